@@ -1,0 +1,269 @@
+// Start-up and shutdown of the runtime.
+#include "Tarnwick.h"
+
+#include "TarnwickBoolResult.h"
+#include "TarnwickClassWrapper.h"
+#include "TarnwickConversion.h"
+#include "TarnwickImport.h"
+#include "TarnwickImportFileInterface.h"
+#include "TarnwickInstanceWrapper.h"
+#include "TarnwickPrivate.h"
+#include "TarnwickProperty.h"
+#include "TarnwickQFileImporter.h"
+#include "TarnwickSignal.h"
+#include "TarnwickSlot.h"
+#include "TarnwickSlotDecorator.h"
+#include "TarnwickStdRedirect.h"
+#include "builtins/TarnwickBuiltins.h"
+
+#include <iostream>
+
+Tarnwick* Tarnwick::_self = nullptr;
+int Tarnwick::_uniqueModuleCount = 0;
+
+namespace {
+
+// Class infos, method infos and the Python objects that point to them do not survive
+// cleanup, so the runtime is started at most once per process.
+bool s_runtimeWasStopped = false;
+
+// The runtime module's definition; its name is set at start-up.
+QByteArray s_runtimeModuleName;
+PyModuleDef s_runtimeModuleDef = {PyModuleDef_HEAD_INIT, nullptr, nullptr, -1, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr};
+
+// One row of the type-readiness table: the type, what to prepare and the number its
+// failure message carries.
+struct TypeToReady
+{
+  PyTypeObject* type;
+  const char* name;
+  int line;
+};
+
+// Starts the interpreter with the program name "Tarnwick", optionally without "site".
+void startInterpreter(bool skipSite)
+{
+  PyConfig config;
+  PyConfig_InitPythonConfig(&config);
+  config.parse_argv = 0;
+  config.configure_c_stdio = 0;  // the host's stdio is left as it is
+  if (skipSite) {
+    config.site_import = 0;
+  }
+  PyStatus status = PyConfig_SetString(&config, &config.program_name, L"Tarnwick");
+  if (!PyStatus_Exception(status)) {
+    status = Py_InitializeFromConfig(&config);
+  }
+  PyConfig_Clear(&config);
+  if (PyStatus_Exception(status)) {
+    std::cerr << "could not start the Python interpreter: "
+              << (status.err_msg ? status.err_msg : "unknown error") << std::endl;
+  }
+}
+
+// Reads one attribute of a module into a handle; a missing attribute leaves it null.
+void readModuleAttribute(TarnwickObjectPtr& module, const char* name, TarnwickObjectPtr& into)
+{
+  into.fromVariant(module.getVariable(QString::fromLatin1(name)));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- private part
+
+TarnwickPrivate::TarnwickPrivate()
+{
+  _defaultImportInterface = new TarnwickQFileImporter();
+}
+
+TarnwickPrivate::~TarnwickPrivate()
+{
+  delete _defaultImportInterface;
+  _defaultImportInterface = nullptr;
+  qDeleteAll(_knownClassInfos);
+  _knownClassInfos.clear();
+}
+
+void TarnwickPrivate::setupSharedLibrarySuffixes()
+{
+  _sharedLibrarySuffixes.clear();
+  // Python 3.12 has no "imp" module; importlib.machinery lists the suffixes directly.
+  TarnwickObjectPtr machinery;
+  machinery.setNewRef(PyImport_ImportModule("importlib.machinery"));
+  if (machinery) {
+    TarnwickObjectPtr suffixes;
+    suffixes.setNewRef(PyObject_GetAttrString(machinery, "EXTENSION_SUFFIXES"));
+    if (suffixes && PySequence_Check(suffixes)) {
+      const Py_ssize_t count = PySequence_Size(suffixes);
+      for (Py_ssize_t i = 0; i < count; i++) {
+        TarnwickObjectPtr item;
+        item.setNewRef(PySequence_GetItem(suffixes, i));
+        if (item && PyUnicode_Check(item)) {
+          _sharedLibrarySuffixes << QString::fromUtf8(PyUnicode_AsUTF8(item));
+        }
+      }
+    }
+  }
+  // Failed imports of earlier start-up steps must not leave an error behind.
+  PyErr_Clear();
+}
+
+// ---------------------------------------------------------------- singleton
+
+void Tarnwick::init(int flags, const QByteArray& moduleName)
+{
+  if (_self) {
+    return;
+  }
+  if (s_runtimeWasStopped) {
+    std::cerr << "Tarnwick::init: the runtime cannot be started again after cleanup" << std::endl;
+    return;
+  }
+  Tarnwick* instance = new Tarnwick(flags, moduleName);
+  _self = instance;
+  TarnwickPrivate* priv = instance->_p;
+
+  // Object handles as Qt meta types.
+  priv->_tarnwickObjectPtrTypeId = qRegisterMetaType<TarnwickObjectPtr>("TarnwickObjectPtr");
+  priv->_tarnwickSafeObjectPtrTypeId = qRegisterMetaType<TarnwickSafeObjectPtr>("TarnwickSafeObjectPtr");
+
+  // importlib's file loaders, used by parseFileWithPythonLoaders.
+  TarnwickObjectPtr machinery = instance->importModule("importlib.machinery");
+  if (machinery) {
+    readModuleAttribute(machinery, "SourceFileLoader", priv->_sourceFileLoader);
+    readModuleAttribute(machinery, "SourcelessFileLoader", priv->_sourcelessFileLoader);
+  }
+
+  // asyncio support, unless the host turned it off (an empty value counts as set).
+  if (qgetenv("TARNWICK_DISABLE_ASYNCIO").isNull()) {
+    TarnwickObjectPtr asyncio = instance->importModule("asyncio");
+    if (asyncio) {
+      readModuleAttribute(asyncio, "ensure_future", priv->_asyncioEnsureFuture);
+      readModuleAttribute(asyncio, "Future", priv->_asyncioFuture);
+    }
+  }
+
+  priv->setupSharedLibrarySuffixes();
+
+  // Built-in value types.
+  Tarnwick_init_QtCoreBuiltin(nullptr);
+  Tarnwick_init_QtGuiBuiltin(nullptr);
+
+  PyErr_Clear();
+}
+
+void Tarnwick::setEnableThreadSupport(bool enabled)
+{
+  TarnwickGILScope::setGILScopeEnabled(enabled);
+}
+
+Tarnwick* Tarnwick::self()
+{
+  return _self;
+}
+
+void Tarnwick::cleanup()
+{
+  if (!_self) {
+    return;
+  }
+  // _self still points to the singleton while it is destroyed.
+  delete _self;
+  _self = nullptr;
+  s_runtimeWasStopped = true;
+}
+
+Tarnwick::Tarnwick(int flags, const QByteArray& moduleName)
+  : QObject(nullptr)
+{
+  _p = new TarnwickPrivate();
+  _p->_initFlags = flags;
+
+  if (!(flags & HostOwnsInterpreter)) {
+    startInterpreter(flags & SkipSiteImport);
+  }
+
+  static const TypeToReady types[] = {
+    {&TarnwickSlotFunction_Type, "TarnwickSlotFunction_Type", 355},
+    {&TarnwickSignalFunction_Type, "TarnwickSignalFunction_Type", 361},
+    {&TarnwickSlotDecorator_Type, "TarnwickSlotDecorator_Type", 367},
+    {&TarnwickProperty_Type, "TarnwickProperty_Type", 373},
+    {&TarnwickBoolResult_Type, "TarnwickBoolResult_Type", 379},
+    {&TarnwickClassWrapper_Type, "TarnwickClassWrapper_Type", 387},
+    {&TarnwickInstanceWrapper_Type, "TarnwickInstanceWrapper_Type", 395},
+    {&TarnwickStdOutRedirectType, "TarnwickStdOutRedirectType", 402},
+    {&TarnwickStdInRedirectType, "TarnwickStdInRedirectType", 409},
+  };
+  for (const TypeToReady& t : types) {
+    if (t.type == &TarnwickBoolResult_Type) {
+      t.type->tp_new = PyType_GenericNew;
+    } else if (t.type == &TarnwickClassWrapper_Type) {
+      t.type->tp_base = &PyType_Type;
+    }
+    if (PyType_Ready(t.type) < 0) {
+      if (t.type == &TarnwickInstanceWrapper_Type) {
+        handleError(true);
+      }
+      std::cerr << "could not initialize " << t.name << ", in Tarnwick:" << t.line << std::endl;
+    }
+    Py_INCREF(t.type);
+  }
+
+  initTarnwickModule(flags & CaptureOutput, moduleName);
+}
+
+Tarnwick::~Tarnwick()
+{
+  delete _p;
+  _p = nullptr;
+}
+
+void Tarnwick::initTarnwickModule(bool redirectStdOut, const QByteArray& moduleName)
+{
+  s_runtimeModuleName = moduleName.isEmpty() ? QByteArray("Tarnwick") : moduleName;
+  s_runtimeModuleDef.m_name = s_runtimeModuleName.constData();
+
+  _p->_runtimeModule.setNewRef(PyModule_Create2(&s_runtimeModuleDef, 1013));
+  _p->_runtimeModuleName = s_runtimeModuleName;
+
+  Py_INCREF(&TarnwickBoolResult_Type);
+  if (PyModule_AddObject(_p->_runtimeModule, "BoolResult", reinterpret_cast<PyObject*>(&TarnwickBoolResult_Type)) < 0) {
+    Py_DECREF(&TarnwickBoolResult_Type);
+  }
+
+  TarnwickObjectPtr sys;
+  sys.setNewRef(PyImport_ImportModule("sys"));
+  PyObject* stdOut = PySys_GetObject("stdout");
+  PyObject* stdErr = PySys_GetObject("stderr");
+  PySys_SetObject("tarnwick_original_stdout", stdOut ? stdOut : Py_None);
+  PySys_SetObject("tarnwick_original_stderr", stdErr ? stdErr : Py_None);
+
+  TarnwickObjectPtr out;
+  out.setNewRef(TarnwickStdOutRedirectType.tp_new(&TarnwickStdOutRedirectType, nullptr, nullptr));
+  reinterpret_cast<TarnwickStdOutRedirect*>(out.object())->_cb = Tarnwick::stdOutRedirectCB;
+  TarnwickObjectPtr err;
+  err.setNewRef(TarnwickStdOutRedirectType.tp_new(&TarnwickStdOutRedirectType, nullptr, nullptr));
+  reinterpret_cast<TarnwickStdOutRedirect*>(err.object())->_cb = Tarnwick::stdErrRedirectCB;
+  PySys_SetObject("tarnwick_stdout", out);
+  PySys_SetObject("tarnwick_stderr", err);
+
+  setRedirectStdOutCallbackEnabled(redirectStdOut);
+
+  PyObject* names = PySys_GetObject("builtin_module_names");
+  if (names && PyTuple_Check(names)) {
+    const Py_ssize_t size = PyTuple_GET_SIZE(names);
+    TarnwickObjectPtr extended;
+    extended.setNewRef(PyTuple_New(size + 1));
+    for (Py_ssize_t i = 0; i < size; i++) {
+      PyObject* item = PyTuple_GET_ITEM(names, i);
+      Py_INCREF(item);
+      PyTuple_SET_ITEM(extended.object(), i, item);
+    }
+    PyTuple_SET_ITEM(extended.object(), size, PyUnicode_FromString(s_runtimeModuleName.constData()));
+    PySys_SetObject("builtin_module_names", extended);
+  }
+
+  PyObject* modules = PyImport_GetModuleDict();
+  PyDict_SetItemString(modules, s_runtimeModuleName.constData(), _p->_runtimeModule);
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The runtime singleton: start-up and shutdown, evaluation, variables, calls,
+// error reporting, stream redirection and import settings.
+#include "TarnwickExport.h"
+#include "TarnwickObjectPtr.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class TarnwickPrivate;
+class TarnwickImportFileInterface;
+
+//! Supplies one line of standard input for a Python readline().
+typedef QString TarnwickStdInReadHook(void* context);
+
+class TARNWICK_EXPORT Tarnwick : public QObject
+{
+  Q_OBJECT
+
+public:
+  enum StartOption {
+    CaptureOutput = 1,       //!< sys.stdout and sys.stderr go to the pythonStdOut / pythonStdErr signals
+    SkipSiteImport = 2,      //!< the interpreter starts without importing "site"
+    HelpBySignal = 4,        //!< help on a wrapped class emits pythonHelpRequest
+    HostOwnsInterpreter = 8  //!< the host has started Python itself
+  };
+
+  //! Starts the runtime once; later calls do nothing. An empty name means "Tarnwick".
+  static void init(int flags = CaptureOutput, const QByteArray& moduleName = QByteArray());
+  static Tarnwick* self();
+  //! Stops the runtime. The interpreter itself keeps running.
+  static void cleanup();
+
+  // --- evaluation, modules and variables ---
+  TarnwickObjectPtr getMainModule();
+  TarnwickObjectPtr importModule(const QString& name);
+  QVariant evalCode(PyObject* object, PyObject* code);
+  QVariant evalScript(PyObject* object, const QString& script, int start = Py_file_input);
+  QVariant evalScript(const QString& script, PyObject* globals, PyObject* locals = nullptr,
+                      int start = Py_file_input);
+  void evalFile(PyObject* module, const QString& filename);
+  TarnwickObjectPtr parseFile(const QString& filename);
+  TarnwickObjectPtr parseFileWithPythonLoaders(const QString& filename);
+  TarnwickObjectPtr createModuleFromFile(const QString& name, const QString& filename);
+  TarnwickObjectPtr createModuleFromScript(const QString& name, const QString& script = QString());
+  TarnwickObjectPtr createUniqueModule();
+
+  void addObject(PyObject* object, const QString& name, QObject* qobject);
+  void addVariable(PyObject* object, const QString& name, const QVariant& v);
+  void removeVariable(PyObject* object, const QString& name);
+  QVariant getVariable(PyObject* object, const QString& name);
+  QVariant getNativeVariable(PyObject* object, const QString& name);
+  TarnwickObjectPtr lookupObject(PyObject* module, const QString& name);
+  TarnwickObjectPtr lookupCallable(PyObject* module, const QString& name);
+
+  QVariant call(PyObject* object, const QString& callable, const QVariantList& args = QVariantList(),
+                const QVariantMap& kwargs = QVariantMap());
+  QVariant call(PyObject* callable, const QVariantList& args = QVariantList(),
+                const QVariantMap& kwargs = QVariantMap());
+  PyObject* callAndReturnPyObject(PyObject* callable, const QVariantList& args = QVariantList(),
+                                  const QVariantMap& kwargs = QVariantMap());
+
+  // --- errors and streams ---
+  bool handleError(bool printStack = true);
+  bool hadError() const;
+  void clearError();
+  void setSystemExitExceptionHandlerEnabled(bool value);
+  bool systemExitExceptionHandlerEnabled() const;
+  static void stdOutRedirectCB(const QString& str);
+  static void stdErrRedirectCB(const QString& str);
+  void setRedirectStdOutCallbackEnabled(bool enabled);
+  bool redirectStdOutCallbackEnabled() const;
+  void setRedirectStdInCallback(TarnwickStdInReadHook* callback, void* callbackData = nullptr);
+  void setRedirectStdInCallbackEnabled(bool enabled);
+
+  // --- threads ---
+  static void setEnableThreadSupport(bool enabled);
+
+  // --- import paths and importer ---
+  void setImporter(TarnwickImportFileInterface* importInterface);
+  static TarnwickImportFileInterface* importInterface();
+  void setImporterIgnorePaths(const QStringList& paths);
+  const QStringList& getImporterIgnorePaths();
+  void addSysPath(const QString& path);
+  void overwriteSysPath(const QStringList& paths);
+  void setModuleImportPath(PyObject* module, const QStringList& paths);
+
+  TarnwickPrivate* p() const { return _p; }
+
+  static Tarnwick* _self;
+  static int _uniqueModuleCount;
+
+Q_SIGNALS:
+  void pythonStdOut(const QString& str);
+  void pythonStdErr(const QString& str);
+  void pythonHelpRequest(const QByteArray& cppClassName);
+  void systemExitExceptionRaised(int exitCode);
+
+private:
+  Tarnwick(int flags, const QByteArray& moduleName);
+  ~Tarnwick() override;
+  void initTarnwickModule(bool redirectStdOut, const QByteArray& moduleName);
+
+  TarnwickPrivate* _p;
+};

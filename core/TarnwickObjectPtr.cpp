@@ -1,0 +1,237 @@
+// Object handles and interpreter-lock scopes.
+#include "TarnwickObjectPtr.h"
+
+#include "Tarnwick.h"
+#include "TarnwickPrivate.h"
+
+bool TarnwickGILScope::_enableGILScope = false;
+
+TarnwickGILScope::TarnwickGILScope()
+  : _state(PyGILState_UNLOCKED), _ensured(false)
+{
+  if (_enableGILScope) {
+    _state = PyGILState_Ensure();
+    _ensured = true;
+  }
+}
+
+TarnwickGILScope::~TarnwickGILScope()
+{
+  release();
+}
+
+void TarnwickGILScope::release()
+{
+  if (_ensured) {
+    PyGILState_Release(_state);
+    _ensured = false;
+  }
+}
+
+void TarnwickGILScope::setGILScopeEnabled(bool enabled)
+{
+  _enableGILScope = enabled;
+}
+
+bool TarnwickGILScope::isGILScopeEnabled()
+{
+  return _enableGILScope;
+}
+
+// ---------------------------------------------------------------- TarnwickObjectPtr
+
+TarnwickObjectPtr::TarnwickObjectPtr(PyObject* o)
+  : _object(o)
+{
+  Py_XINCREF(_object);
+}
+
+TarnwickObjectPtr::TarnwickObjectPtr(TarnwickSafeObjectPtr&& other)
+  : _object(other.takeObject())
+{
+}
+
+TarnwickObjectPtr::~TarnwickObjectPtr()
+{
+  // A handle may outlive an interpreter the host has finalised: then it forgets its object.
+  if (_object && Py_IsInitialized()) {
+    Py_DECREF(_object);
+  }
+}
+
+TarnwickObjectPtr& TarnwickObjectPtr::operator=(TarnwickObjectPtr&& other) noexcept
+{
+  if (this != &other) {
+    PyObject* old = _object;
+    _object = other._object;
+    other._object = nullptr;
+    Py_XDECREF(old);
+  }
+  return *this;
+}
+
+TarnwickObjectPtr& TarnwickObjectPtr::operator=(TarnwickSafeObjectPtr&& other)
+{
+  PyObject* old = _object;
+  _object = other.takeObject();
+  Py_XDECREF(old);
+  return *this;
+}
+
+void TarnwickObjectPtr::setNewRef(PyObject* o)
+{
+  PyObject* old = _object;
+  _object = o;
+  Py_XDECREF(old);
+}
+
+void TarnwickObjectPtr::setObject(PyObject* o)
+{
+  if (o != _object) {
+    PyObject* old = _object;
+    Py_XINCREF(o);
+    _object = o;
+    Py_XDECREF(old);
+  }
+}
+
+bool TarnwickObjectPtr::fromVariant(const QVariant& variant)
+{
+  if (variant.isNull()) {
+    setObject(nullptr);
+    return false;
+  }
+  const TarnwickPrivate* p = Tarnwick::self()->p();
+  const int typeId = variant.userType();
+  if (typeId == p->_tarnwickSafeObjectPtrTypeId) {
+    setObject(static_cast<const TarnwickSafeObjectPtr*>(variant.constData())->object());
+  } else if (typeId == p->_tarnwickObjectPtrTypeId) {
+    setObject(static_cast<const TarnwickObjectPtr*>(variant.constData())->object());
+  } else {
+    setObject(nullptr);
+  }
+  return true;
+}
+
+QVariant TarnwickObjectPtr::toVariant()
+{
+  // TarnwickSafeObjectPtr's constructor adds the reference inside a TarnwickGILScope.
+  return QVariant::fromValue(TarnwickSafeObjectPtr(_object));
+}
+
+QVariant TarnwickObjectPtr::toLocalVariant()
+{
+  return toVariant();
+}
+
+QVariant TarnwickObjectPtr::evalScript(const QString& script, int start)
+{
+  return Tarnwick::self()->evalScript(_object, script, start);
+}
+
+void TarnwickObjectPtr::evalFile(const QString& filename)
+{
+  Tarnwick::self()->evalFile(_object, filename);
+}
+
+QVariant TarnwickObjectPtr::evalCode(PyObject* code)
+{
+  return Tarnwick::self()->evalCode(_object, code);
+}
+
+void TarnwickObjectPtr::addObject(const QString& name, QObject* object)
+{
+  Tarnwick::self()->addObject(_object, name, object);
+}
+
+void TarnwickObjectPtr::addVariable(const QString& name, const QVariant& v)
+{
+  Tarnwick::self()->addVariable(_object, name, v);
+}
+
+void TarnwickObjectPtr::removeVariable(const QString& name)
+{
+  Tarnwick::self()->removeVariable(_object, name);
+}
+
+QVariant TarnwickObjectPtr::getVariable(const QString& name)
+{
+  return Tarnwick::self()->getVariable(_object, name);
+}
+
+QVariant TarnwickObjectPtr::call(const QString& callable, const QVariantList& args, const QVariantMap& kwargs)
+{
+  return Tarnwick::self()->call(_object, callable, args, kwargs);
+}
+
+QVariant TarnwickObjectPtr::call(const QVariantList& args, const QVariantMap& kwargs)
+{
+  return Tarnwick::self()->call(_object, args, kwargs);
+}
+
+// ---------------------------------------------------------------- TarnwickSafeObjectPtr
+
+TarnwickSafeObjectPtr::TarnwickSafeObjectPtr(PyObject* o)
+  : _object(o)
+{
+  if (_object) {
+    TarnwickGILScope gil;
+    Py_INCREF(_object);
+  }
+}
+
+TarnwickSafeObjectPtr::~TarnwickSafeObjectPtr()
+{
+  if (_object) {
+    TarnwickGILScope gil;
+    if (Py_IsInitialized()) {
+      Py_DECREF(_object);
+    }
+  }
+}
+
+TarnwickSafeObjectPtr& TarnwickSafeObjectPtr::operator=(TarnwickSafeObjectPtr&& other) noexcept
+{
+  if (this != &other) {
+    PyObject* old = _object;
+    _object = other._object;
+    other._object = nullptr;
+    if (old) {
+      TarnwickGILScope gil;
+      Py_DECREF(old);
+    }
+  }
+  return *this;
+}
+
+void TarnwickSafeObjectPtr::setObject(PyObject* o)
+{
+  if (o != _object) {
+    TarnwickGILScope gil;
+    setObjectUnsafe(o);
+  }
+}
+
+void TarnwickSafeObjectPtr::setObjectUnsafe(PyObject* o)
+{
+  if (o != _object) {
+    PyObject* old = _object;
+    Py_XINCREF(o);
+    _object = o;
+    Py_XDECREF(old);
+  }
+}
+
+QDebug operator<<(QDebug debug, const TarnwickObjectPtr& ptr)
+{
+  QDebugStateSaver saver(debug);
+  debug.nospace() << "TarnwickObjectPtr(" << static_cast<const void*>(ptr.object()) << ")";
+  return debug;
+}
+
+QDebug operator<<(QDebug debug, const TarnwickSafeObjectPtr& ptr)
+{
+  QDebugStateSaver saver(debug);
+  debug.nospace() << "TarnwickSafeObjectPtr(" << static_cast<const void*>(ptr.object()) << ")";
+  return debug;
+}

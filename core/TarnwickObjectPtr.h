@@ -1,0 +1,163 @@
+#pragma once
+// Handles that own one reference to a Python object, and the interpreter-lock scopes.
+#include "TarnwickExport.h"
+
+#include <QDebug>
+#include <QMetaType>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QObject;
+class TarnwickSafeObjectPtr;
+
+//! Takes the interpreter lock for its lifetime, but only while thread support is on.
+class TARNWICK_EXPORT TarnwickGILScope
+{
+public:
+  TarnwickGILScope();
+  ~TarnwickGILScope();
+  //! Gives the lock back early; the destructor then does nothing.
+  void release();
+
+  static void setGILScopeEnabled(bool enabled);
+  static bool isGILScopeEnabled();
+
+  static bool _enableGILScope;
+
+private:
+  Q_DISABLE_COPY(TarnwickGILScope)
+  PyGILState_STATE _state;
+  bool _ensured;
+};
+
+//! Releases the interpreter lock around a C++ call and takes it back, also when the call throws.
+class TARNWICK_EXPORT TarnwickThreadStateSaver
+{
+public:
+  TarnwickThreadStateSaver() : _state(PyEval_SaveThread()) {}
+  ~TarnwickThreadStateSaver() { restore(); }
+  void restore()
+  {
+    if (_state) {
+      PyEval_RestoreThread(_state);
+      _state = nullptr;
+    }
+  }
+
+private:
+  Q_DISABLE_COPY(TarnwickThreadStateSaver)
+  PyThreadState* _state;
+};
+
+//! Holds one counted reference to a Python object. The caller holds the interpreter lock.
+class TARNWICK_EXPORT TarnwickObjectPtr
+{
+public:
+  TarnwickObjectPtr() : _object(nullptr) {}
+  TarnwickObjectPtr(PyObject* o);
+  TarnwickObjectPtr(const TarnwickObjectPtr& other) : _object(nullptr) { setObject(other._object); }
+  TarnwickObjectPtr(TarnwickObjectPtr&& other) noexcept : _object(other._object) { other._object = nullptr; }
+  TarnwickObjectPtr(TarnwickSafeObjectPtr&& other);
+  ~TarnwickObjectPtr();
+
+  TarnwickObjectPtr& operator=(const TarnwickObjectPtr& other)
+  {
+    setObject(other._object);
+    return *this;
+  }
+  TarnwickObjectPtr& operator=(TarnwickObjectPtr&& other) noexcept;
+  TarnwickObjectPtr& operator=(TarnwickSafeObjectPtr&& other);
+  TarnwickObjectPtr& operator=(PyObject* o)
+  {
+    setObject(o);
+    return *this;
+  }
+
+  bool operator==(const TarnwickObjectPtr& other) const { return _object == other._object; }
+  bool operator!=(const TarnwickObjectPtr& other) const { return _object != other._object; }
+  bool operator<(const TarnwickObjectPtr& other) const { return _object < other._object; }
+  bool operator==(PyObject* o) const { return _object == o; }
+  bool operator!=(PyObject* o) const { return _object != o; }
+  bool operator!() const { return !_object; }
+  bool isNull() const { return !_object; }
+  operator PyObject*() const { return _object; }
+  PyObject* operator->() const { return _object; }
+  PyObject* object() const { return _object; }
+
+  //! Adopts a new reference given by the caller and releases the held object.
+  void setNewRef(PyObject* o);
+  //! Holds o with a reference of its own and releases the held object.
+  void setObject(PyObject* o);
+  //! Takes the Python object out of an object-handle QVariant; see the .cpp for the rules.
+  bool fromVariant(const QVariant& variant);
+  QVariant toVariant();
+  QVariant toLocalVariant();
+
+  QVariant evalScript(const QString& script, int start = Py_file_input);
+  void evalFile(const QString& filename);
+  QVariant evalCode(PyObject* code);
+  void addObject(const QString& name, QObject* object);
+  void addVariable(const QString& name, const QVariant& v);
+  void removeVariable(const QString& name);
+  QVariant getVariable(const QString& name);
+  QVariant call(const QString& callable, const QVariantList& args = QVariantList(),
+                const QVariantMap& kwargs = QVariantMap());
+  QVariant call(const QVariantList& args = QVariantList(), const QVariantMap& kwargs = QVariantMap());
+
+private:
+  PyObject* _object;
+};
+
+//! The same handle, safe to copy and destroy from any thread: every reference change
+//! runs inside a TarnwickGILScope.
+class TARNWICK_EXPORT TarnwickSafeObjectPtr
+{
+public:
+  TarnwickSafeObjectPtr() : _object(nullptr) {}
+  TarnwickSafeObjectPtr(PyObject* o);
+  TarnwickSafeObjectPtr(const TarnwickSafeObjectPtr& other) : _object(nullptr) { setObject(other._object); }
+  TarnwickSafeObjectPtr(const TarnwickObjectPtr& other) : _object(nullptr) { setObject(other.object()); }
+  TarnwickSafeObjectPtr(TarnwickSafeObjectPtr&& other) noexcept : _object(other._object) { other._object = nullptr; }
+  ~TarnwickSafeObjectPtr();
+
+  TarnwickSafeObjectPtr& operator=(const TarnwickSafeObjectPtr& other)
+  {
+    setObject(other._object);
+    return *this;
+  }
+  TarnwickSafeObjectPtr& operator=(TarnwickSafeObjectPtr&& other) noexcept;
+  TarnwickSafeObjectPtr& operator=(PyObject* o)
+  {
+    setObject(o);
+    return *this;
+  }
+
+  bool operator==(const TarnwickSafeObjectPtr& other) const { return _object == other._object; }
+  bool operator!=(const TarnwickSafeObjectPtr& other) const { return _object != other._object; }
+  bool operator<(const TarnwickSafeObjectPtr& other) const { return _object < other._object; }
+  bool operator!() const { return !_object; }
+  bool isNull() const { return !_object; }
+  operator PyObject*() const { return _object; }
+  PyObject* object() const { return _object; }
+
+  void setObject(PyObject* o);
+  //! setObject for callers that already hold the interpreter lock.
+  void setObjectUnsafe(PyObject* o);
+  //! Hands the held reference over to the caller; the handle becomes null.
+  PyObject* takeObject()
+  {
+    PyObject* o = _object;
+    _object = nullptr;
+    return o;
+  }
+
+private:
+  PyObject* _object;
+};
+
+TARNWICK_EXPORT QDebug operator<<(QDebug debug, const TarnwickObjectPtr& ptr);
+TARNWICK_EXPORT QDebug operator<<(QDebug debug, const TarnwickSafeObjectPtr& ptr);
+
+Q_DECLARE_METATYPE(TarnwickObjectPtr)
+Q_DECLARE_METATYPE(TarnwickSafeObjectPtr)

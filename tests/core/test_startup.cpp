@@ -1,0 +1,107 @@
+// Start-up without captured output, with site skipped and asyncio disabled; then shutdown.
+#include "Tarnwick.h"
+#include "TarnwickPrivate.h"
+
+#include <QtTest>
+
+class TestStartup : public QObject
+{
+  Q_OBJECT
+
+private:
+  Tarnwick* runtime() { return Tarnwick::self(); }
+  QVariant eval(const QString& expression)
+  {
+    TarnwickObjectPtr main = runtime()->getMainModule();
+    return main.evalScript(expression, Py_eval_input);
+  }
+
+private Q_SLOTS:
+  void initTestCase()
+  {
+    QVERIFY(!Tarnwick::self());
+    qputenv("TARNWICK_DISABLE_ASYNCIO", "");
+    Tarnwick::init(Tarnwick::SkipSiteImport, QByteArray());
+    QVERIFY(Tarnwick::self());
+  }
+
+  void secondInitChangesNothing()
+  {
+    Tarnwick* first = Tarnwick::self();
+    Tarnwick::init(Tarnwick::CaptureOutput, "Other");
+    QCOMPARE(Tarnwick::self(), first);
+    QCOMPARE(eval("'Other' in __import__('sys').modules").toBool(), false);
+    QCOMPARE(runtime()->redirectStdOutCallbackEnabled(), false);
+  }
+
+  void runtimeModuleIsImportableAndBuiltin()
+  {
+    QCOMPARE(eval("__import__('Tarnwick').__name__").toString(), QString("Tarnwick"));
+    QCOMPARE(eval("__import__('sys').builtin_module_names[-1]").toString(), QString("Tarnwick"));
+    QCOMPARE(eval("__import__('Tarnwick').BoolResult.__name__").toString(), QString("BoolResult"));
+    QCOMPARE(runtime()->p()->_runtimeModuleName, QByteArray("Tarnwick"));
+  }
+
+  void mainModuleIsTheInterpretersMain()
+  {
+    TarnwickObjectPtr main = runtime()->getMainModule();
+    QVERIFY(main);
+    QCOMPARE(QString(PyModule_GetName(main)), QString("__main__"));
+    QVERIFY(main != runtime()->p()->_runtimeModule);
+  }
+
+  void streamsWithoutCapture()
+  {
+    QCOMPARE(eval("__import__('sys').stdout is __import__('sys').tarnwick_original_stdout").toBool(), true);
+    QCOMPARE(eval("__import__('sys').stderr is __import__('sys').tarnwick_original_stderr").toBool(), true);
+    QCOMPARE(eval("type(__import__('sys').tarnwick_stdout).__name__").toString(), QString("TarnwickStdOutRedirect"));
+    QCOMPARE(eval("type(__import__('sys').tarnwick_stderr).__name__").toString(), QString("TarnwickStdOutRedirect"));
+    runtime()->setRedirectStdOutCallbackEnabled(true);
+    QVERIFY(runtime()->redirectStdOutCallbackEnabled());
+    runtime()->setRedirectStdOutCallbackEnabled(false);
+    QVERIFY(!runtime()->redirectStdOutCallbackEnabled());
+  }
+
+  void siteSkippedAndAsyncioDisabled()
+  {
+    QCOMPARE(eval("__import__('sys').flags.no_site").toInt(), 1);
+    QCOMPARE(eval("'site' in __import__('sys').modules").toBool(), false);
+    QCOMPARE(eval("'asyncio' in __import__('sys').modules").toBool(), false);
+    QVERIFY(runtime()->p()->_asyncioEnsureFuture.isNull());
+    QVERIFY(!runtime()->p()->_sourceFileLoader.isNull());
+    QVERIFY(!runtime()->p()->_sourcelessFileLoader.isNull());
+  }
+
+  void programNameAndNoPendingError()
+  {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    QCOMPARE(QString::fromWCharArray(Py_GetProgramName()), QString("Tarnwick"));
+#pragma GCC diagnostic pop
+    QVERIFY(!PyErr_Occurred());
+  }
+
+  void sharedLibrarySuffixes()
+  {
+    const QStringList suffixes = runtime()->p()->sharedLibrarySuffixes();
+    QVERIFY(suffixes.contains(".so"));
+    QVERIFY(suffixes.contains(".abi3.so"));
+  }
+
+  // Must stay last: the runtime is not restarted in this process.
+  void cleanupAndRestartIsRefused()
+  {
+    Tarnwick::cleanup();
+    QVERIFY(!Tarnwick::self());
+    Tarnwick::cleanup();
+    QVERIFY(!Tarnwick::self());
+    Tarnwick::init(Tarnwick::CaptureOutput);
+    QVERIFY(!Tarnwick::self());
+    // Output after cleanup still reaches the process through the redirect objects.
+    PyRun_SimpleString("import sys; sys.tarnwick_stdout.write('after cleanup')");
+    QVERIFY(!PyErr_Occurred());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "test_startup.moc"

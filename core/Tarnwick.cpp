@@ -127,6 +127,14 @@ void Tarnwick::init(int flags, const QByteArray& moduleName)
   // Object handles as Qt meta types.
   priv->_tarnwickObjectPtrTypeId = qRegisterMetaType<TarnwickObjectPtr>("TarnwickObjectPtr");
   priv->_tarnwickSafeObjectPtrTypeId = qRegisterMetaType<TarnwickSafeObjectPtr>("TarnwickSafeObjectPtr");
+  TarnwickConv::_metaTypeToPythonConverters.insert(priv->_tarnwickObjectPtrTypeId,
+                                                   TarnwickConv::convertFromTarnwickObjectPtr);
+  TarnwickConv::_pythonToMetaTypeConverters.insert(priv->_tarnwickObjectPtrTypeId,
+                                                   TarnwickConv::convertToTarnwickObjectPtr);
+  TarnwickConv::_metaTypeToPythonConverters.insert(priv->_tarnwickSafeObjectPtrTypeId,
+                                                   TarnwickConv::convertFromTarnwickSafeObjectPtr);
+  TarnwickConv::_pythonToMetaTypeConverters.insert(priv->_tarnwickSafeObjectPtrTypeId,
+                                                   TarnwickConv::convertToTarnwickSafeObjectPtr);
 
   // importlib's file loaders, used by parseFileWithPythonLoaders.
   TarnwickObjectPtr machinery = instance->importModule("importlib.machinery");

@@ -1,41 +1,209 @@
+// C++ values and QVariants to Python objects, and the converter registries.
 #include "TarnwickConversion.h"
+
+#include "Tarnwick.h"
+#include "TarnwickPrivate.h"
+
+#include <iostream>
+
+QHash<int, PythonToCppConverter*> TarnwickConv::_pythonToMetaTypeConverters;
+QHash<int, CppToPythonConverter*> TarnwickConv::_metaTypeToPythonConverters;
+SequenceToVariantListHook* TarnwickConv::_pythonSequenceToQVariantListCB = nullptr;
+
+namespace {
+
+// The id that parameter descriptions use for a QVariant parameter.
+constexpr int kVariantParameterTypeId = -2;
+
+// True for the meta types of TarnwickObjectPtr and TarnwickSafeObjectPtr: their values are
+// Python objects, never C++ values to be wrapped.
+bool isObjectHandleType(int typeId)
+{
+  const Tarnwick* runtime = Tarnwick::self();
+  if (!runtime || typeId <= 0) {
+    return false;
+  }
+  const TarnwickPrivate* p = runtime->p();
+  return typeId == p->_tarnwickObjectPtrTypeId || typeId == p->_tarnwickSafeObjectPtrTypeId;
+}
+
+PyObject* newNone()
+{
+  Py_RETURN_NONE;
+}
+
+// Fills a new tuple or list with one str per element.
+template <PyObject* (*MakeSequence)(Py_ssize_t), int (*SetItem)(PyObject*, Py_ssize_t, PyObject*)>
+PyObject* stringsToPySequence(const QStringList& list)
+{
+  PyObject* result = MakeSequence(list.size());
+  if (!result) {
+    return nullptr;
+  }
+  for (qsizetype i = 0; i < list.size(); i++) {
+    PyObject* item = TarnwickConv::QStringToPyObject(list.at(i));
+    SetItem(result, i, item ? item : newNone());
+  }
+  PyErr_Clear();
+  return result;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- QVariant and type ids
 
 PyObject* TarnwickConv::QVariantToPyObject(const QVariant& v)
 {
-  switch (v.typeId()) {
-  case QMetaType::Int:
-    return PyLong_FromLong(v.toInt());
-  case QMetaType::LongLong:
-    return PyLong_FromLongLong(v.toLongLong());
-  case QMetaType::Double:
-    return PyFloat_FromDouble(v.toDouble());
-  case QMetaType::Bool:
-    return PyBool_FromLong(v.toBool());
-  case QMetaType::QString: {
-    const QByteArray utf8 = v.toString().toUtf8();
-    return PyUnicode_FromStringAndSize(utf8.constData(), utf8.size());
-  }
-  default:
+  if (!v.isValid()) {
     Py_RETURN_NONE;
   }
+  const int typeId = v.userType();
+  if (typeId > 65535 && !isObjectHandleType(typeId)) {
+    if (CppToPythonConverter* converter = _metaTypeToPythonConverters.value(typeId)) {
+      return converter(v.constData(), typeId);
+    }
+    Py_RETURN_NONE;
+  }
+  return convertQtValueToPythonInternal(typeId, v.constData());
 }
 
-QVariant TarnwickConv::PyObjToQVariant(PyObject* val, int)
+PyObject* TarnwickConv::convertQtValueToPythonInternal(int typeId, const void* value)
 {
-  if (!val || val == Py_None) {
-    return QVariant();
+  switch (typeId) {
+  case QMetaType::Bool:
+    return GetPyBool(*static_cast<const bool*>(value));
+  case QMetaType::Int:
+    return PyLong_FromLong(*static_cast<const int*>(value));
+  case QMetaType::UInt:
+    return PyLong_FromUnsignedLong(*static_cast<const unsigned int*>(value));
+  case QMetaType::LongLong:
+    return PyLong_FromLongLong(*static_cast<const qlonglong*>(value));
+  case QMetaType::ULongLong:
+    return PyLong_FromUnsignedLongLong(*static_cast<const qulonglong*>(value));
+  case QMetaType::Long:
+    return PyLong_FromLong(*static_cast<const long*>(value));
+  case QMetaType::ULong:
+    return PyLong_FromUnsignedLong(*static_cast<const unsigned long*>(value));
+  case QMetaType::Short:
+    return PyLong_FromLong(*static_cast<const short*>(value));
+  case QMetaType::Char:
+    // Signed whatever the platform's plain char is.
+    return PyLong_FromLong(*static_cast<const signed char*>(value));
+  case QMetaType::UChar:
+    return PyLong_FromLong(*static_cast<const unsigned char*>(value));
+  case QMetaType::QChar:
+    return PyLong_FromLong(static_cast<const QChar*>(value)->unicode());
+  case QMetaType::UShort:
+    return PyLong_FromLong(*static_cast<const unsigned short*>(value));
+  case QMetaType::Double:
+    return PyFloat_FromDouble(*static_cast<const double*>(value));
+  case QMetaType::Float:
+    return PyFloat_FromDouble(*static_cast<const float*>(value));
+  case QMetaType::QString:
+    return QStringToPyObject(*static_cast<const QString*>(value));
+  case QMetaType::QStringList:
+    return QStringListToPyObject(*static_cast<const QStringList*>(value));
+  case QMetaType::QVariantList:
+    return QVariantListToPyObject(*static_cast<const QVariantList*>(value));
+  case QMetaType::QVariantMap:
+    return mapToPython(*static_cast<const QVariantMap*>(value));
+  case QMetaType::QVariantHash:
+    return mapToPython(*static_cast<const QVariantHash*>(value));
+  case QMetaType::QVariant:
+  case kVariantParameterTypeId:
+    return QVariantToPyObject(*static_cast<const QVariant*>(value));
+  case QMetaType::Void:
+    Py_RETURN_NONE;
+  default:
+    break;
   }
-  if (PyBool_Check(val)) {
-    return QVariant(val == Py_True);
+  if (isObjectHandleType(typeId)) {
+    const Tarnwick* runtime = Tarnwick::self();
+    return typeId == runtime->p()->_tarnwickObjectPtrTypeId ? convertFromTarnwickObjectPtr(value, typeId)
+                                                            : convertFromTarnwickSafeObjectPtr(value, typeId);
   }
-  if (PyLong_Check(val)) {
-    return QVariant(qlonglong(PyLong_AsLongLong(val)));
+  if (typeId > 0) {
+    Py_RETURN_NONE;
   }
-  if (PyFloat_Check(val)) {
-    return QVariant(PyFloat_AsDouble(val));
-  }
-  if (PyUnicode_Check(val)) {
-    return QVariant(QString::fromUtf8(PyUnicode_AsUTF8(val)));
-  }
-  return QVariant();
+  std::cerr << "Unknown type that can not be converted to Python: " << typeId << ", in TarnwickConversion:230"
+            << std::endl;
+  Py_RETURN_NONE;
 }
+
+// ---------------------------------------------------------------- strings, lists and maps
+
+PyObject* TarnwickConv::QStringToPyObject(const QString& str)
+{
+  if (str.isNull()) {
+    return PyUnicode_FromStringAndSize("", 0);
+  }
+  // An explicit byte order keeps a leading U+FEFF as a character instead of consuming it
+  // as a byte-order mark, and "surrogatepass" turns a lone UTF-16 surrogate into the same
+  // code point in the str instead of failing the whole conversion.
+  int byteOrder = (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) ? -1 : 1;
+  return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(str.utf16()), str.size() * 2, "surrogatepass",
+                               &byteOrder);
+}
+
+PyObject* TarnwickConv::QStringListToPyObject(const QStringList& list)
+{
+  return stringsToPySequence<PyTuple_New, PyTuple_SetItem>(list);
+}
+
+PyObject* TarnwickConv::QStringListToPyList(const QStringList& list)
+{
+  return stringsToPySequence<PyList_New, PyList_SetItem>(list);
+}
+
+PyObject* TarnwickConv::QVariantListToPyObject(const QVariantList& list)
+{
+  PyObject* result = PyTuple_New(list.size());
+  if (!result) {
+    return nullptr;
+  }
+  for (qsizetype i = 0; i < list.size(); i++) {
+    PyObject* item = QVariantToPyObject(list.at(i));
+    PyTuple_SET_ITEM(result, i, item ? item : newNone());
+  }
+  PyErr_Clear();
+  return result;
+}
+
+PyObject* TarnwickConv::QVariantMapToPyObject(const QVariantMap& map)
+{
+  return mapToPython(map);
+}
+
+PyObject* TarnwickConv::QVariantHashToPyObject(const QVariantHash& hash)
+{
+  return mapToPython(hash);
+}
+
+PyObject* TarnwickConv::GetPyBool(bool value)
+{
+  return PyBool_FromLong(value);
+}
+
+template <typename Map>
+PyObject* TarnwickConv::mapToPython(const Map& map)
+{
+  PyObject* dict = PyDict_New();
+  if (!dict) {
+    return nullptr;
+  }
+  for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+    PyObject* key = QStringToPyObject(it.key());
+    PyObject* value = QVariantToPyObject(it.value());
+    if (key) {
+      // A value whose converter failed is stored as None, as in a converted list.
+      PyDict_SetItem(dict, key, value ? value : Py_None);
+    }
+    Py_XDECREF(key);
+    Py_XDECREF(value);
+  }
+  PyErr_Clear();
+  return dict;
+}
+
+template PyObject* TarnwickConv::mapToPython<QVariantMap>(const QVariantMap&);
+template PyObject* TarnwickConv::mapToPython<QVariantHash>(const QVariantHash&);

@@ -1,14 +1,108 @@
 #pragma once
 // Conversion of values between Python objects and Qt / C++ values.
+//
+// TarnwickConv is a class of static functions and static data only. Its parts live in:
+//   TarnwickValueReaders.cpp            Python object -> one plain C++ value (strict / lenient)
+//   TarnwickConversion.cpp              C++ value / QVariant -> Python object, converter registries
+//   TarnwickVariantFromPython.cpp       Python object -> QVariant, Python mapping -> QVariantMap/Hash
+//   TarnwickObjectHandleConverters.cpp  registry entries of TarnwickObjectPtr / TarnwickSafeObjectPtr
 #include "TarnwickExport.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantHash>
+#include <QVariantList>
+#include <QVariantMap>
+
+//! Fills target, an already constructed value of type metaTypeId, from source; true on success.
+typedef bool PythonToCppConverter(PyObject* source, void* target, int metaTypeId, bool strict);
+//! A new reference to the Python form of the value of type metaTypeId at source, or null.
+typedef PyObject* CppToPythonConverter(const void* source, int metaTypeId);
+//! Host hook for Python sequences that are neither list nor tuple; assigns result or leaves it invalid.
+typedef void SequenceToVariantListHook(QVariant* result, PyObject* sequence);
 
 class TARNWICK_EXPORT TarnwickConv
 {
 public:
-  //! A new reference to the Python form of a QVariant; an invalid QVariant gives None.
+  // ------------------------------------------------------------ converter registries
+  //! Python -> C++ converters by QMetaType id. Read only for ids of 65536 and above and for 49
+  //! (see usesConverterRegistry); a new registration under the same id replaces the old one.
+  static QHash<int, PythonToCppConverter*> _pythonToMetaTypeConverters;
+  //! C++ -> Python converters by QMetaType id, under the same rule.
+  static QHash<int, CppToPythonConverter*> _metaTypeToPythonConverters;
+  //! Optional host hook, tried for sequences that are neither list nor tuple.
+  static SequenceToVariantListHook* _pythonSequenceToQVariantListCB;
+
+  //! True for the ids whose values go through the converter registries: user-registered types
+  //! (65536 and above) and QByteArrayList (49). Built-in ids never do, whatever the hashes hold.
+  static bool usesConverterRegistry(int typeId) { return typeId >= 65536 || typeId == QMetaType::QByteArrayList; }
+
+  // ------------------------------------------------------------ Python value readers
+  // Each reader sets ok on every path and never raises. strict accepts only the Python type
+  // that matches exactly; lenient also converts related types. The number readers leave no
+  // Python error set.
+  static QString PyObjGetString(PyObject* object, bool strict, bool& ok);
+  static int PyObjGetInt(PyObject* object, bool strict, bool& ok);
+  static qint64 PyObjGetLongLong(PyObject* object, bool strict, bool& ok);
+  static quint64 PyObjGetULongLong(PyObject* object, bool strict, bool& ok);
+  static bool PyObjGetBool(PyObject* object, bool strict, bool& ok);
+  static double PyObjGetDouble(PyObject* object, bool strict, bool& ok);
+  static QByteArray PyObjGetBytes(PyObject* object, bool strict, bool& ok);
+  static QByteArray PyObjGetBytesAllowString(PyObject* object, bool strict, bool& ok);
+  static QStringList PyObjToStringList(PyObject* object, bool strict, bool& ok);
+
+  //! The text of repr(object); empty when repr() raises.
+  static QString PyObjGetRepresentation(PyObject* object);
+  //! The C++ type name for a Python type given in a Signal, Slot or Property declaration.
+  static QByteArray getCPPTypeName(PyObject* typeSpecification);
+  //! True exactly for str itself, not for a subclass.
+  static bool isStringType(PyTypeObject* type);
+
+  // ------------------------------------------------------------ C++ -> Python (new references)
+  //! The content of a QVariant; an invalid QVariant gives None.
   static PyObject* QVariantToPyObject(const QVariant& v);
-  //! The QVariant form of a Python object; type -1 guesses the type from the object.
+  //! A value known only by its QMetaType id; value points to a value of that type.
+  static PyObject* convertQtValueToPythonInternal(int typeId, const void* value);
+
+  static PyObject* QStringToPyObject(const QString& str);
+  static PyObject* QStringListToPyObject(const QStringList& list);
+  static PyObject* QStringListToPyList(const QStringList& list);
+  static PyObject* QVariantListToPyObject(const QVariantList& list);
+  static PyObject* QVariantMapToPyObject(const QVariantMap& map);
+  static PyObject* QVariantHashToPyObject(const QVariantHash& hash);
+  static PyObject* GetPyBool(bool value);
+
+  // ------------------------------------------------------------ Python -> QVariant
+  //! The QVariant of the requested QMetaType id, or invalid; type -1 or 41 (QVariant) guesses
+  //! the type from the object.
   static QVariant PyObjToQVariant(PyObject* val, int type = -1);
+
+  //! Sets result to a Map (QVariantMap or QVariantHash) read from a Python mapping; leaves it
+  //! unchanged when the object is not a readable mapping.
+  template <typename Map>
+  static void pythonToMapVariant(PyObject* object, QVariant& result);
+  //! A new dict with the entries of a QVariantMap or QVariantHash.
+  template <typename Map>
+  static PyObject* mapToPython(const Map& map);
+
+  // ------------------------------------------------------------ object handles
+  static bool convertToTarnwickObjectPtr(PyObject* source, void* target, int typeId, bool strict);
+  static bool convertToTarnwickSafeObjectPtr(PyObject* source, void* target, int typeId, bool strict);
+  static PyObject* convertFromTarnwickObjectPtr(const void* source, int typeId);
+  static PyObject* convertFromTarnwickSafeObjectPtr(const void* source, int typeId);
+
+private:
+  TarnwickConv() = delete;
+
+  static QVariant sequenceToVariantList(PyObject* object);
+  static QVariant guessVariant(PyObject* object);
+  static QVariant variantOfRequestedType(PyObject* object, int type);
 };
+
+extern template void TarnwickConv::pythonToMapVariant<QVariantMap>(PyObject*, QVariant&);
+extern template void TarnwickConv::pythonToMapVariant<QVariantHash>(PyObject*, QVariant&);
+extern template PyObject* TarnwickConv::mapToPython<QVariantMap>(const QVariantMap&);
+extern template PyObject* TarnwickConv::mapToPython<QVariantHash>(const QVariantHash&);

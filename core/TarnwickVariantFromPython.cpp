@@ -1,0 +1,315 @@
+// Python objects to QVariants: by a requested QMetaType id, or with the type guessed from
+// the object; and Python mappings to QVariantMap / QVariantHash.
+#include "TarnwickConversion.h"
+
+#include "TarnwickObjectPtr.h"
+
+#include <limits>
+
+namespace {
+
+// How many containers may be nested inside each other in one conversion. A container that
+// holds itself would otherwise recurse until the C stack overflows.
+constexpr int kMaxContainerNesting = 64;
+
+// Per thread, since the interpreter lock can change hands while a conversion runs Python code.
+thread_local int t_containerDepth = 0;
+thread_local bool t_nestingExceeded = false;
+
+// Counts one container level of the current conversion. Past the limit it raises a
+// RecursionError once and marks the whole conversion as failed; every enclosing container
+// then gives up as well, so the caller gets one invalid QVariant instead of a partial value.
+class ContainerNestingGuard
+{
+public:
+  ContainerNestingGuard()
+  {
+    if (t_containerDepth >= kMaxContainerNesting) {
+      if (!t_nestingExceeded) {
+        PyErr_Format(PyExc_RecursionError,
+                     "cannot convert to QVariant: the Python container is nested deeper than %d levels "
+                     "or contains itself",
+                     kMaxContainerNesting);
+        t_nestingExceeded = true;
+      }
+      return;
+    }
+    t_containerDepth++;
+    _entered = true;
+  }
+  ~ContainerNestingGuard()
+  {
+    if (_entered) {
+      t_containerDepth--;
+    }
+    if (t_containerDepth == 0) {
+      t_nestingExceeded = false;
+    }
+  }
+  //! False when the limit was hit: the container must not be converted.
+  bool entered() const { return _entered; }
+
+private:
+  Q_DISABLE_COPY(ContainerNestingGuard)
+  bool _entered = false;
+};
+
+bool nestingExceeded()
+{
+  return t_nestingExceeded;
+}
+
+}  // namespace
+
+QVariant TarnwickConv::PyObjToQVariant(PyObject* val, int type)
+{
+  if (type == -1 || type == QMetaType::QVariant) {
+    return guessVariant(val);
+  }
+  return variantOfRequestedType(val, type);
+}
+
+QVariant TarnwickConv::guessVariant(PyObject* object)
+{
+  bool ok;
+  if (!object) {
+    return QVariant();
+  }
+  if (PyBytes_Check(object)) {
+    return QVariant(PyObjGetBytes(object, false, ok));
+  }
+  if (PyUnicode_Check(object)) {
+    return QVariant(PyObjGetString(object, false, ok));
+  }
+  if (object == Py_True || object == Py_False) {
+    return QVariant(object == Py_True);
+  }
+  if (PyLong_Check(object)) {
+    const long long value = PyLong_AsLongLong(object);
+    if (value == -1 && PyErr_Occurred()) {
+      // Beyond 64 bits.
+      PyErr_Clear();
+      return QVariant();
+    }
+    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+      return QVariant(int(value));
+    }
+    return QVariant(qlonglong(value));
+  }
+  if (PyFloat_Check(object)) {
+    const double value = PyObjGetDouble(object, false, ok);
+    return ok ? QVariant(value) : QVariant();
+  }
+  if (object == Py_None) {
+    return QVariant();
+  }
+  if (PyDict_Check(object)) {
+    QVariant result;
+    pythonToMapVariant<QVariantMap>(object, result);
+    return result;
+  }
+  if (PyList_Check(object) || PyTuple_Check(object) || PySequence_Check(object)) {
+    return sequenceToVariantList(object);
+  }
+  // Any other object travels through the QVariant as itself.
+  return TarnwickObjectPtr(object).toVariant();
+}
+
+QVariant TarnwickConv::sequenceToVariantList(PyObject* object)
+{
+  ContainerNestingGuard guard;
+  if (!guard.entered()) {
+    return QVariant();
+  }
+  if (!PyList_Check(object) && !PyTuple_Check(object)) {
+    if (!PySequence_Check(object)) {
+      return QVariant();
+    }
+    if (_pythonSequenceToQVariantListCB) {
+      QVariant result;
+      _pythonSequenceToQVariantListCB(&result, object);
+      if (nestingExceeded()) {
+        return QVariant();
+      }
+      if (result.isValid()) {
+        return result;
+      }
+    }
+  }
+  const Py_ssize_t count = PySequence_Size(object);
+  if (count < 0) {
+    PyErr_Clear();
+    return QVariant();
+  }
+  QVariantList list;
+  list.reserve(count);
+  for (Py_ssize_t i = 0; i < count; i++) {
+    PyObject* item = PySequence_GetItem(object, i);
+    if (!item) {
+      // The sequence shrank or refused the item: it stays an invalid entry.
+      PyErr_Clear();
+      list.append(QVariant());
+      continue;
+    }
+    list.append(PyObjToQVariant(item, -1));
+    Py_DECREF(item);
+    if (nestingExceeded()) {
+      return QVariant();
+    }
+  }
+  return QVariant(list);
+}
+
+QVariant TarnwickConv::variantOfRequestedType(PyObject* object, int type)
+{
+  if (!object) {
+    return QVariant();
+  }
+  bool ok = false;
+  switch (type) {
+  case QMetaType::UnknownType:
+    return QVariant();
+  case QMetaType::Bool: {
+    if (object == Py_True || object == Py_False) {
+      return QVariant(object == Py_True);
+    }
+    const int truth = PyObject_IsTrue(object);
+    return truth < 0 ? QVariant() : QVariant(truth == 1);
+  }
+  // The integer types take the reader's value cut to their own width, without a range check.
+  case QMetaType::Int: {
+    const int value = PyObjGetInt(object, false, ok);
+    return ok ? QVariant(value) : QVariant();
+  }
+  case QMetaType::UInt: {
+    const int value = PyObjGetInt(object, false, ok);
+    return ok ? QVariant(uint(value)) : QVariant();
+  }
+  case QMetaType::LongLong: {
+    const qint64 value = PyObjGetLongLong(object, false, ok);
+    return ok ? QVariant(qlonglong(value)) : QVariant();
+  }
+  case QMetaType::ULongLong: {
+    const quint64 value = PyObjGetULongLong(object, false, ok);
+    return ok ? QVariant(qulonglong(value)) : QVariant();
+  }
+  case QMetaType::Long: {
+    const qint64 value = PyObjGetLongLong(object, false, ok);
+    return ok ? QVariant::fromValue(long(value)) : QVariant();
+  }
+  case QMetaType::ULong: {
+    const qint64 value = PyObjGetLongLong(object, false, ok);
+    return ok ? QVariant::fromValue(static_cast<unsigned long>(value)) : QVariant();
+  }
+  case QMetaType::Short: {
+    const int value = PyObjGetInt(object, false, ok);
+    return ok ? QVariant::fromValue(short(value)) : QVariant();
+  }
+  case QMetaType::UShort: {
+    const int value = PyObjGetInt(object, false, ok);
+    return ok ? QVariant::fromValue(static_cast<unsigned short>(value)) : QVariant();
+  }
+  case QMetaType::Char: {
+    const int value = PyObjGetInt(object, false, ok);
+    return ok ? QVariant::fromValue(char(value)) : QVariant();
+  }
+  case QMetaType::UChar: {
+    const int value = PyObjGetInt(object, false, ok);
+    return ok ? QVariant::fromValue(static_cast<unsigned char>(value)) : QVariant();
+  }
+  case QMetaType::Double: {
+    const double value = PyObjGetDouble(object, false, ok);
+    return ok ? QVariant(value) : QVariant();
+  }
+  case QMetaType::Float: {
+    const double value = PyObjGetDouble(object, false, ok);
+    return ok ? QVariant(float(value)) : QVariant();
+  }
+  case QMetaType::QVariantMap: {
+    QVariant result;
+    pythonToMapVariant<QVariantMap>(object, result);
+    return result;
+  }
+  case QMetaType::QVariantHash: {
+    QVariant result;
+    pythonToMapVariant<QVariantHash>(object, result);
+    return result;
+  }
+  case QMetaType::QVariantList:
+    return sequenceToVariantList(object);
+  case QMetaType::QString:
+    // An object whose str() raises gives the empty string.
+    return QVariant(PyObjGetString(object, false, ok));
+  case QMetaType::QStringList: {
+    const QStringList value = PyObjToStringList(object, false, ok);
+    return ok ? QVariant(value) : QVariant();
+  }
+  case QMetaType::QByteArray:
+    // Anything but bytes gives an empty QByteArray.
+    return QVariant(PyObjGetBytes(object, false, ok));
+  default:
+    break;
+  }
+
+  // Every other type: built-in types outside the cases above (QChar and QDate among them)
+  // cannot be made from a plain Python object; registered types go through their converter.
+  if (!usesConverterRegistry(type)) {
+    return QVariant();
+  }
+  if (PythonToCppConverter* converter = _pythonToMetaTypeConverters.value(type)) {
+    QVariant result(QMetaType(type), nullptr);
+    if (!result.isValid()) {
+      return QVariant();
+    }
+    ContainerNestingGuard guard;
+    if (!guard.entered()) {
+      return QVariant();
+    }
+    if (!converter(object, result.data(), type, true) || nestingExceeded()) {
+      return QVariant();
+    }
+    return result;
+  }
+  return QVariant();
+}
+
+template <typename Map>
+void TarnwickConv::pythonToMapVariant(PyObject* object, QVariant& result)
+{
+  if (!PyMapping_Check(object)) {
+    return;
+  }
+  ContainerNestingGuard guard;
+  if (!guard.entered()) {
+    return;
+  }
+  // Fails (with its Python error left set) for objects without items().
+  PyObject* items = PyMapping_Items(object);
+  if (!items) {
+    return;
+  }
+  Map map;
+  const Py_ssize_t count = PyList_GET_SIZE(items);
+  for (Py_ssize_t i = 0; i < count; i++) {
+    PyObject* pair = PyList_GET_ITEM(items, i);
+    if (!PyTuple_Check(pair) || PyTuple_GET_SIZE(pair) != 2) {
+      // items() of a broken mapping: nothing trustworthy to convert.
+      Py_DECREF(items);
+      return;
+    }
+    bool ok;
+    // Any key becomes its str() text; a later equal key replaces the earlier value.
+    const QString key = PyObjGetString(PyTuple_GET_ITEM(pair, 0), false, ok);
+    QVariant value = PyObjToQVariant(PyTuple_GET_ITEM(pair, 1), -1);
+    if (nestingExceeded()) {
+      Py_DECREF(items);
+      return;
+    }
+    map.insert(key, value);
+  }
+  Py_DECREF(items);
+  result = QVariant::fromValue(map);
+}
+
+template void TarnwickConv::pythonToMapVariant<QVariantMap>(PyObject*, QVariant&);
+template void TarnwickConv::pythonToMapVariant<QVariantHash>(PyObject*, QVariant&);

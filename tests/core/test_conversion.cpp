@@ -1,0 +1,763 @@
+// Value conversion between Python objects and Qt values: the readers (strict and lenient),
+// QVariant from Python (guessed and requested types), C++ values to Python, the converter
+// registries and the object-handle converters.
+#include "Tarnwick.h"
+#include "TarnwickConversion.h"
+#include "TarnwickObjectPtr.h"
+#include "TarnwickPrivate.h"
+
+#include <QtTest>
+
+#include <iostream>
+#include <limits>
+#include <sstream>
+
+// A user type for the registry tests: filled from a Python int and shown as "Point(x)".
+struct ConversionTestPoint
+{
+  int x = 0;
+  bool operator==(const ConversionTestPoint& other) const { return x == other.x; }
+};
+Q_DECLARE_METATYPE(ConversionTestPoint)
+
+namespace {
+
+const char* const kFixtures = R"(
+class IntSub(int): pass
+class FloatSub(float): pass
+class StrSub(str): pass
+class Index:
+    def __index__(self): return 7
+class BadStr:
+    def __str__(self): raise ValueError('no str')
+class BadRepr:
+    def __repr__(self): raise ValueError('no repr')
+class BadBool:
+    def __bool__(self): raise ValueError('no bool')
+class BadLen:
+    def __len__(self): raise ValueError('no len')
+    def __getitem__(self, i): return i
+class Seq:
+    def __len__(self): return 2
+    def __getitem__(self, i):
+        if i >= 2: raise IndexError(i)
+        return i * 10
+def gen():
+    yield 1
+def nested(depth):
+    x = 1
+    for _ in range(depth):
+        x = [x]
+    return x
+self_list = []
+self_list.append(self_list)
+self_dict = {}
+self_dict['me'] = self_dict
+deep_cycle = [[{'a': None}]]
+deep_cycle[0][0]['a'] = deep_cycle
+cycle_tail = []
+cycle_through_tuple = (cycle_tail,)
+cycle_tail.append(cycle_through_tuple)
+)";
+
+int g_pointConverterCalls = 0;
+
+bool pointFromPython(PyObject* source, void* target, int, bool strict)
+{
+  g_pointConverterCalls++;
+  bool ok;
+  const int x = TarnwickConv::PyObjGetInt(source, strict, ok);
+  if (ok) {
+    static_cast<ConversionTestPoint*>(target)->x = x;
+  }
+  return ok;
+}
+
+PyObject* pointToPython(const void* source, int)
+{
+  return PyUnicode_FromFormat("Point(%d)", static_cast<const ConversionTestPoint*>(source)->x);
+}
+
+bool acceptEverything(PyObject*, void*, int, bool)
+{
+  g_pointConverterCalls++;
+  return true;
+}
+
+void fixedListHook(QVariant* result, PyObject* sequence)
+{
+  // Answers for the fixture class Seq only; other sequences go on to the element loop.
+  if (qstrcmp(Py_TYPE(sequence)->tp_name, "Seq") == 0) {
+    *result = QVariantList{QStringLiteral("from hook")};
+  }
+}
+
+QString pythonErrorText()
+{
+  PyObject* type;
+  PyObject* value;
+  PyObject* traceback;
+  PyErr_Fetch(&type, &value, &traceback);
+  QString text;
+  if (value) {
+    PyObject* str = PyObject_Str(value);
+    if (str) {
+      text = QString::fromUtf8(PyUnicode_AsUTF8(str));
+      Py_DECREF(str);
+    }
+  }
+  PyErr_Restore(type, value, traceback);
+  return text;
+}
+
+}  // namespace
+
+class TestConversion : public QObject
+{
+  Q_OBJECT
+
+private:
+  PyObject* _globals = nullptr;
+
+  // The value of a Python expression, evaluated in the fixture namespace.
+  TarnwickObjectPtr eval(const QString& expression)
+  {
+    TarnwickObjectPtr result;
+    result.setNewRef(PyRun_String(expression.toUtf8().constData(), Py_eval_input, _globals, _globals));
+    if (!result) {
+      PyErr_Print();
+    }
+    return result;
+  }
+
+  int safeHandleId() const { return Tarnwick::self()->p()->_tarnwickSafeObjectPtrTypeId; }
+  int handleId() const { return Tarnwick::self()->p()->_tarnwickObjectPtrTypeId; }
+
+private Q_SLOTS:
+  void initTestCase()
+  {
+    Tarnwick::init(Tarnwick::CaptureOutput);
+    _globals = PyModule_GetDict(Tarnwick::self()->getMainModule());
+    TarnwickObjectPtr done;
+    done.setNewRef(PyRun_String(kFixtures, Py_file_input, _globals, _globals));
+    if (!done) {
+      PyErr_Print();
+    }
+    QVERIFY(done);
+  }
+
+  void cleanup()
+  {
+    // No test may leave a Python error behind for the next one.
+    QVERIFY2(!PyErr_Occurred(), qPrintable(pythonErrorText()));
+  }
+
+  // ---------------------------------------------------------------- readers
+
+  void readers_data()
+  {
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<bool>("expectOk");
+    QTest::addColumn<QVariant>("expected");
+
+    const auto row = [](const char* reader, const char* expression, bool strict, bool ok, const QVariant& value) {
+      QTest::addRow("%s(%s, %s)", reader, expression, strict ? "strict" : "lenient")
+          << QString::fromLatin1(reader) << QString::fromUtf8(expression) << strict << ok << value;
+    };
+    const QVariant noString = QVariant(QString());
+
+    row("string", "'abc'", true, true, QStringLiteral("abc"));
+    row("string", "StrSub('sub')", true, true, QStringLiteral("sub"));
+    row("string", "None", true, false, noString);
+    row("string", "None", false, true, QStringLiteral("None"));
+    row("string", "42", true, false, noString);
+    row("string", "42", false, true, QStringLiteral("42"));
+    row("string", "BadStr()", false, false, noString);
+    row("string", "'h\\xe9llo'", true, true, QStringLiteral(u"h\u00e9llo"));
+    row("string", "'\\U0001F600!'", true, true, QString::fromUtf8("\xF0\x9F\x98\x80!"));
+    row("string", "'\\ufeffab'", true, true, QStringLiteral(u"\uFEFFab"));
+    row("string", "'\\ud800x'", true, true, QString(QChar(0xD800)) + QLatin1Char('x'));
+    row("string", "'\\U0001F600\\udc00'", true, true,
+        QString::fromUtf8("\xF0\x9F\x98\x80") + QString(QChar(0xDC00)));
+
+    row("int", "2**32 + 5", true, true, 5);
+    row("int", "-7", true, true, -7);
+    row("int", "2**64", true, false, 0);
+    row("int", "2**64", false, false, 0);
+    row("int", "True", true, false, 0);
+    row("int", "True", false, true, 1);
+    row("int", "IntSub(-4)", false, true, -4);
+    row("int", "2.7", true, false, 0);
+    row("int", "2.7", false, true, 2);
+    row("int", "-2.5", false, true, -3);
+    row("int", "1e300", false, false, 0);
+    row("int", "float('nan')", false, false, 0);
+    row("int", "Index()", true, false, 0);
+    row("int", "Index()", false, true, 7);
+    row("int", "'12'", false, false, 0);
+
+    row("longlong", "2**63 - 1", true, true, std::numeric_limits<qlonglong>::max());
+    row("longlong", "2**63", false, false, qlonglong(0));
+    row("longlong", "True", true, false, qlonglong(0));
+    row("longlong", "True", false, true, qlonglong(1));
+    row("longlong", "2.9", false, true, qlonglong(2));
+    row("longlong", "'12'", false, false, qlonglong(0));
+
+    row("ulonglong", "2**64 - 1", true, true, std::numeric_limits<qulonglong>::max());
+    row("ulonglong", "-1", true, false, qulonglong(0));
+    row("ulonglong", "-1", false, false, qulonglong(0));
+    row("ulonglong", "IntSub(-1)", false, true, std::numeric_limits<qulonglong>::max());
+    row("ulonglong", "3.5", false, true, qulonglong(3));
+    row("ulonglong", "-1.5", false, false, qulonglong(0));
+
+    row("double", "2.5", true, true, 2.5);
+    row("double", "3", true, false, 0.0);
+    row("double", "3", false, true, 3.0);
+    row("double", "True", false, true, 1.0);
+    row("double", "FloatSub(1.5)", true, false, 0.0);
+    row("double", "FloatSub(1.5)", false, true, 1.5);
+    row("double", "Index()", false, true, 7.0);
+    row("double", "'x'", false, false, 0.0);
+    row("double", "2**70", false, false, 0.0);
+
+    row("bool", "True", true, true, true);
+    row("bool", "0", true, false, false);
+    row("bool", "[]", false, true, false);
+    row("bool", "[0]", false, true, true);
+    row("bool", "BadBool()", false, false, false);
+
+    row("bytes", "b'a\\x00b'", true, true, QByteArray("a\0b", 3));
+    row("bytes", "bytearray(b'x')", false, false, QByteArray());
+    row("bytes", "memoryview(b'x')", false, false, QByteArray());
+    row("bytes", "'abc'", false, false, QByteArray());
+
+    row("bytesOrString", "b'xy'", true, true, QByteArray("xy"));
+    row("bytesOrString", "'\\xe9'", false, true, QByteArray("\xc3\xa9"));
+    row("bytesOrString", "'\\xe9'", true, false, QByteArray());
+    row("bytesOrString", "42", false, false, QByteArray());
+
+    row("stringList", "(1, 'x')", true, true, QStringList{"1", "x"});
+    row("stringList", "'ab'", true, false, QStringList());
+    row("stringList", "'ab'", false, true, QStringList{"a", "b"});
+    row("stringList", "b'ab'", true, false, QStringList());
+    row("stringList", "b'ab'", false, true, QStringList{"97", "98"});
+    row("stringList", "[BadStr(), None]", false, true, QStringList{"", "None"});
+    row("stringList", "Seq()", true, true, QStringList{"0", "10"});
+    row("stringList", "{'a': 1}", false, false, QStringList());
+    row("stringList", "BadLen()", false, false, QStringList());
+    row("stringList", "42", false, false, QStringList());
+  }
+
+  void readers()
+  {
+    QFETCH(QString, reader);
+    QFETCH(QString, expression);
+    QFETCH(bool, strict);
+    QFETCH(bool, expectOk);
+    QFETCH(QVariant, expected);
+
+    TarnwickObjectPtr object = eval(expression);
+    QVERIFY(object);
+    bool ok = !expectOk;
+    QVariant value;
+    if (reader == "string") {
+      value = TarnwickConv::PyObjGetString(object, strict, ok);
+    } else if (reader == "int") {
+      value = TarnwickConv::PyObjGetInt(object, strict, ok);
+    } else if (reader == "longlong") {
+      value = qlonglong(TarnwickConv::PyObjGetLongLong(object, strict, ok));
+    } else if (reader == "ulonglong") {
+      value = qulonglong(TarnwickConv::PyObjGetULongLong(object, strict, ok));
+    } else if (reader == "double") {
+      value = TarnwickConv::PyObjGetDouble(object, strict, ok);
+    } else if (reader == "bool") {
+      value = TarnwickConv::PyObjGetBool(object, strict, ok);
+    } else if (reader == "bytes") {
+      value = TarnwickConv::PyObjGetBytes(object, strict, ok);
+    } else if (reader == "bytesOrString") {
+      value = TarnwickConv::PyObjGetBytesAllowString(object, strict, ok);
+    } else if (reader == "stringList") {
+      value = TarnwickConv::PyObjToStringList(object, strict, ok);
+    }
+    // Readers report failure through ok only: no Python error is left behind.
+    QVERIFY2(!PyErr_Occurred(), qPrintable(pythonErrorText()));
+    QCOMPARE(ok, expectOk);
+    QCOMPARE(value.typeId(), expected.typeId());
+    QCOMPARE(value, expected);
+  }
+
+  void stringReaderOfNullObject()
+  {
+    bool ok = false;
+    QCOMPARE(TarnwickConv::PyObjGetString(nullptr, true, ok), QStringLiteral("None"));
+    QVERIFY(ok);
+    QCOMPARE(TarnwickConv::PyObjGetString(nullptr, false, ok), QStringLiteral("None"));
+    QVERIFY(ok);
+  }
+
+  void typeNamesAndRepresentation_data()
+  {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QByteArray>("typeName");
+    QTest::newRow("float") << "float" << QByteArray("double");
+    QTest::newRow("bool") << "bool" << QByteArray("bool");
+    QTest::newRow("int") << "int" << QByteArray("qint64");
+    QTest::newRow("str") << "str" << QByteArray("QString");
+    QTest::newRow("list") << "list" << QByteArray("TarnwickSafeObjectPtr");
+    QTest::newRow("str subclass") << "StrSub" << QByteArray("TarnwickSafeObjectPtr");
+    QTest::newRow("None") << "None" << QByteArray("void");
+    QTest::newRow("spelled with blanks") << "'QList< int >'" << QByteArray("QList<int>");
+    QTest::newRow("const reference") << "'const QString &'" << QByteArray("QString");
+    QTest::newRow("not a type") << "42" << QByteArray();
+  }
+
+  void typeNamesAndRepresentation()
+  {
+    QFETCH(QString, expression);
+    QFETCH(QByteArray, typeName);
+    TarnwickObjectPtr object = eval(expression);
+    QVERIFY(object);
+    QCOMPARE(TarnwickConv::getCPPTypeName(object), typeName);
+  }
+
+  void representationAndStringType()
+  {
+    QCOMPARE(TarnwickConv::PyObjGetRepresentation(eval("'a'")), QStringLiteral("'a'"));
+    QCOMPARE(TarnwickConv::PyObjGetRepresentation(eval("BadRepr()")), QString());
+    PyErr_Clear();
+    QVERIFY(TarnwickConv::isStringType(&PyUnicode_Type));
+    QVERIFY(!TarnwickConv::isStringType(reinterpret_cast<PyTypeObject*>(eval("StrSub").object())));
+    QVERIFY(!TarnwickConv::isStringType(&PyBytes_Type));
+  }
+
+  // ---------------------------------------------------------------- Python -> QVariant
+
+  void guessedVariant_data()
+  {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("small int") << "5" << QVariant(5);
+    QTest::newRow("int beyond 32 bits") << "2**40" << QVariant(qlonglong(1) << 40);
+    QTest::newRow("int beyond 64 bits") << "2**70" << QVariant();
+    QTest::newRow("int subclass") << "IntSub(3)" << QVariant(3);
+    QTest::newRow("bool") << "True" << QVariant(true);
+    QTest::newRow("float") << "1.0" << QVariant(1.0);
+    QTest::newRow("float subclass") << "FloatSub(2.5)" << QVariant(2.5);
+    QTest::newRow("bytes") << "b'a\\x00'" << QVariant(QByteArray("a\0", 2));
+    QTest::newRow("str") << "'x'" << QVariant(QStringLiteral("x"));
+    QTest::newRow("None") << "None" << QVariant();
+    QTest::newRow("empty dict") << "{}" << QVariant(QVariantMap());
+    QTest::newRow("empty tuple") << "()" << QVariant(QVariantList());
+    QTest::newRow("empty list") << "[]" << QVariant(QVariantList());
+    QTest::newRow("range") << "range(3)" << QVariant(QVariantList{0, 1, 2});
+    QTest::newRow("bytearray") << "bytearray(b'\\x01\\x02')" << QVariant(QVariantList{1, 2});
+    QTest::newRow("custom sequence") << "Seq()" << QVariant(QVariantList{0, 10});
+    QTest::newRow("mixed list") << "[1, None, 'a']" << QVariant(QVariantList{1, QVariant(), QStringLiteral("a")});
+    QTest::newRow("int keys collapse")
+        << "{1: 'a', '1': 'b', 2: 'c'}" << QVariant(QVariantMap{{"1", QStringLiteral("b")}, {"2", QStringLiteral("c")}});
+    QTest::newRow("nested")
+        << "{'l': (1, [2.5]), 'm': {'k': 'v'}}"
+        << QVariant(QVariantMap{{"l", QVariantList{1, QVariantList{2.5}}}, {"m", QVariantMap{{"k", QStringLiteral("v")}}}});
+  }
+
+  void guessedVariant()
+  {
+    QFETCH(QString, expression);
+    QFETCH(QVariant, expected);
+    TarnwickObjectPtr object = eval(expression);
+    QVERIFY(object);
+    const QVariant guessed = TarnwickConv::PyObjToQVariant(object);
+    QCOMPARE(guessed.typeId(), expected.typeId());
+    QCOMPARE(guessed, expected);
+    // Requesting QVariant itself means guessing too.
+    QCOMPARE(TarnwickConv::PyObjToQVariant(object, QMetaType::QVariant), expected);
+  }
+
+  void requestedVariant_data()
+  {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("QString from int") << "42" << int(QMetaType::QString) << QVariant(QStringLiteral("42"));
+    QTest::newRow("QString from bad str()") << "BadStr()" << int(QMetaType::QString) << QVariant(QString());
+    QTest::newRow("QByteArray from str") << "'abc'" << int(QMetaType::QByteArray) << QVariant(QByteArray());
+    QTest::newRow("QByteArray from bytes") << "b'abc'" << int(QMetaType::QByteArray) << QVariant(QByteArray("abc"));
+    QTest::newRow("int cut to 32 bits") << "2**32 + 5" << int(QMetaType::Int) << QVariant(5);
+    QTest::newRow("int from float") << "2.9" << int(QMetaType::Int) << QVariant(2);
+    QTest::newRow("int from str") << "'1'" << int(QMetaType::Int) << QVariant();
+    QTest::newRow("uint from -1") << "-1" << int(QMetaType::UInt) << QVariant(uint(4294967295u));
+    QTest::newRow("short cut to 16 bits") << "70000" << int(QMetaType::Short) << QVariant::fromValue(short(4464));
+    QTest::newRow("ushort") << "65535" << int(QMetaType::UShort) << QVariant::fromValue(ushort(65535));
+    QTest::newRow("char") << "65" << int(QMetaType::Char) << QVariant::fromValue(char('A'));
+    QTest::newRow("uchar cut to 8 bits") << "300" << int(QMetaType::UChar) << QVariant::fromValue(uchar(44));
+    QTest::newRow("long") << "-2**40" << int(QMetaType::Long) << QVariant::fromValue(long(-(1LL << 40)));
+    QTest::newRow("ulong from -1") << "-1" << int(QMetaType::ULong)
+                                   << QVariant::fromValue(std::numeric_limits<unsigned long>::max());
+    QTest::newRow("qlonglong") << "-2**62" << int(QMetaType::LongLong) << QVariant(-(qlonglong(1) << 62));
+    QTest::newRow("qulonglong") << "2**64 - 1" << int(QMetaType::ULongLong)
+                                << QVariant(std::numeric_limits<qulonglong>::max());
+    QTest::newRow("double from int") << "3" << int(QMetaType::Double) << QVariant(3.0);
+    QTest::newRow("double from bool") << "True" << int(QMetaType::Double) << QVariant(1.0);
+    QTest::newRow("double from str") << "'1.5'" << int(QMetaType::Double) << QVariant();
+    QTest::newRow("float") << "2.5" << int(QMetaType::Float) << QVariant(2.5f);
+    QTest::newRow("bool from empty list") << "[]" << int(QMetaType::Bool) << QVariant(false);
+    QTest::newRow("bool from str") << "'x'" << int(QMetaType::Bool) << QVariant(true);
+    QTest::newRow("QStringList from str") << "'abc'" << int(QMetaType::QStringList)
+                                          << QVariant(QStringList{"a", "b", "c"});
+    QTest::newRow("QStringList from int") << "5" << int(QMetaType::QStringList) << QVariant();
+    QTest::newRow("QVariantList from tuple") << "(1, 'a')" << int(QMetaType::QVariantList)
+                                             << QVariant(QVariantList{1, QStringLiteral("a")});
+    QTest::newRow("QVariantList from int") << "5" << int(QMetaType::QVariantList) << QVariant();
+    QTest::newRow("QVariantHash") << "{'a': 1}" << int(QMetaType::QVariantHash) << QVariant(QVariantHash{{"a", 1}});
+    QTest::newRow("QVariantMap from int") << "5" << int(QMetaType::QVariantMap) << QVariant();
+    QTest::newRow("QChar from str") << "'a'" << int(QMetaType::QChar) << QVariant();
+    QTest::newRow("QChar from int") << "65" << int(QMetaType::QChar) << QVariant();
+    QTest::newRow("QDate") << "5" << int(QMetaType::QDate) << QVariant();
+    QTest::newRow("unknown type") << "5" << int(QMetaType::UnknownType) << QVariant();
+  }
+
+  void requestedVariant()
+  {
+    QFETCH(QString, expression);
+    QFETCH(int, type);
+    QFETCH(QVariant, expected);
+    TarnwickObjectPtr object = eval(expression);
+    QVERIFY(object);
+    const QVariant result = TarnwickConv::PyObjToQVariant(object, type);
+    QCOMPARE(result.typeId(), expected.typeId());
+    QCOMPARE(result, expected);
+  }
+
+  void requestedMapOfNonMappingLeavesItsError()
+  {
+    // A list passes the mapping check but has no items(): invalid, with Python's error.
+    const QVariant result = TarnwickConv::PyObjToQVariant(eval("[('a', 1)]"), QMetaType::QVariantMap);
+    QVERIFY(!result.isValid());
+    QVERIFY(PyErr_ExceptionMatches(PyExc_AttributeError));
+    PyErr_Clear();
+  }
+
+  void otherObjectsTravelAsHandles_data()
+  {
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("generator") << "gen()";
+    QTest::newRow("object") << "object()";
+    QTest::newRow("set") << "{1, 2}";
+    QTest::newRow("function") << "nested";
+  }
+
+  void otherObjectsTravelAsHandles()
+  {
+    QFETCH(QString, expression);
+    TarnwickObjectPtr object = eval(expression);
+    QVERIFY(object);
+    const Py_ssize_t references = Py_REFCNT(object.object());
+    {
+      const QVariant v = TarnwickConv::PyObjToQVariant(object);
+      QCOMPARE(v.typeId(), safeHandleId());
+      QCOMPARE(v.value<TarnwickSafeObjectPtr>().object(), object.object());
+
+      TarnwickObjectPtr back;
+      back.setNewRef(TarnwickConv::QVariantToPyObject(v));
+      QCOMPARE(back.object(), object.object());
+    }
+    // The round trip keeps no reference of its own.
+    QCOMPARE(Py_REFCNT(object.object()), references);
+  }
+
+  // ---------------------------------------------------------------- self-containing containers
+
+  void selfContainingContainersStop_data()
+  {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("type");
+    QTest::newRow("list holding itself") << "self_list" << -1;
+    QTest::newRow("list holding itself, as QVariantList") << "self_list" << int(QMetaType::QVariantList);
+    QTest::newRow("dict holding itself") << "self_dict" << -1;
+    QTest::newRow("dict holding itself, as QVariantHash") << "self_dict" << int(QMetaType::QVariantHash);
+    QTest::newRow("cycle through list, list, dict") << "deep_cycle" << -1;
+    QTest::newRow("cycle through a tuple") << "cycle_through_tuple" << -1;
+    QTest::newRow("65 nested lists") << "nested(65)" << -1;
+  }
+
+  void selfContainingContainersStop()
+  {
+    QFETCH(QString, expression);
+    QFETCH(int, type);
+    TarnwickObjectPtr object = eval(expression);
+    QVERIFY(object);
+    const QVariant result = TarnwickConv::PyObjToQVariant(object, type);
+    QVERIFY(!result.isValid());
+    QVERIFY(PyErr_ExceptionMatches(PyExc_RecursionError));
+    QVERIFY2(pythonErrorText().contains("nested deeper than 64 levels or contains itself"),
+             qPrintable(pythonErrorText()));
+    PyErr_Clear();
+
+    // The limit is per conversion: the next one starts from the top again.
+    QCOMPARE(TarnwickConv::PyObjToQVariant(eval("[[1]]")), QVariant(QVariantList{QVariantList{1}}));
+  }
+
+  void sixtyFourNestedListsConvert()
+  {
+    QVariant v = TarnwickConv::PyObjToQVariant(eval("nested(64)"));
+    QVERIFY(!PyErr_Occurred());
+    int depth = 0;
+    while (v.typeId() == QMetaType::QVariantList) {
+      v = v.toList().value(0);
+      depth++;
+    }
+    QCOMPARE(depth, 64);
+    QCOMPARE(v, QVariant(1));
+  }
+
+  // ---------------------------------------------------------------- C++ -> Python
+
+  void toPython_data()
+  {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("invalid") << QVariant() << "None";
+    QTest::newRow("bool") << QVariant(true) << "True";
+    QTest::newRow("int") << QVariant(-5) << "-5";
+    QTest::newRow("uint") << QVariant(4294967295u) << "4294967295";
+    QTest::newRow("qlonglong") << QVariant(-(qlonglong(1) << 40)) << "-2**40";
+    QTest::newRow("qulonglong") << QVariant(std::numeric_limits<qulonglong>::max()) << "2**64 - 1";
+    QTest::newRow("long") << QVariant::fromValue(long(-7)) << "-7";
+    QTest::newRow("ulong") << QVariant::fromValue(std::numeric_limits<unsigned long>::max()) << "2**64 - 1";
+    QTest::newRow("short") << QVariant::fromValue(short(-3)) << "-3";
+    QTest::newRow("ushort") << QVariant::fromValue(ushort(65535)) << "65535";
+    QTest::newRow("char is signed") << QVariant::fromValue(char(-5)) << "-5";
+    QTest::newRow("uchar") << QVariant::fromValue(uchar(200)) << "200";
+    QTest::newRow("QChar") << QVariant(QChar(0x20AC)) << "0x20AC";
+    QTest::newRow("double") << QVariant(1.5) << "1.5";
+    QTest::newRow("float") << QVariant(0.25f) << "0.25";
+    QTest::newRow("QString") << QVariant(QStringLiteral(u"h\u00e9llo")) << "'h\\xe9llo'";
+    QTest::newRow("null QString") << QVariant(QString()) << "''";
+    QTest::newRow("astral") << QVariant(QString::fromUtf8("\xF0\x9F\x98\x80")) << "'\\U0001F600'";
+    QTest::newRow("leading U+FEFF kept") << QVariant(QStringLiteral(u"\uFEFFab")) << "'\\ufeffab'";
+    QTest::newRow("only U+FEFF") << QVariant(QStringLiteral(u"\uFEFF")) << "'\\ufeff'";
+    QTest::newRow("lone high surrogate") << QVariant(QString(QChar(0xD800)) + QLatin1Char('x')) << "'\\ud800x'";
+    QTest::newRow("lone low surrogate at end") << QVariant(QLatin1String("x") + QString(QChar(0xDC00)))
+                                               << "'x\\udc00'";
+    QTest::newRow("reversed pair") << QVariant(QString(QChar(0xDC00)) + QString(QChar(0xD800))) << "'\\udc00\\ud800'";
+    QTest::newRow("QStringList") << QVariant(QStringList{"a", QStringLiteral(u"\uFEFF")}) << "('a', '\\ufeff')";
+    QTest::newRow("QVariantList") << QVariant(QVariantList{1, QStringLiteral("a"), QVariant(), QVariantList{2.5}})
+                                  << "(1, 'a', None, (2.5,))";
+    QTest::newRow("QVariantMap") << QVariant(QVariantMap{{"a", 1}, {"b", QVariantMap{{"c", QStringList{"x"}}}}})
+                                 << "{'a': 1, 'b': {'c': ('x',)}}";
+    QTest::newRow("QVariantHash") << QVariant(QVariantHash{{"k", true}, {"", 2}}) << "{'k': True, '': 2}";
+  }
+
+  void toPython()
+  {
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+    TarnwickObjectPtr expectedObject = eval(expected);
+    QVERIFY(expectedObject);
+    TarnwickObjectPtr result;
+    result.setNewRef(TarnwickConv::QVariantToPyObject(value));
+    QVERIFY2(result, qPrintable(pythonErrorText()));
+    QVERIFY2(Py_TYPE(result.object()) == Py_TYPE(expectedObject.object()), Py_TYPE(result.object())->tp_name);
+    QVERIFY2(PyObject_RichCompareBool(result, expectedObject, Py_EQ) == 1,
+             qPrintable(TarnwickConv::PyObjGetRepresentation(result)));
+  }
+
+  void stringListAsPythonList()
+  {
+    TarnwickObjectPtr list;
+    list.setNewRef(TarnwickConv::QStringListToPyList({"a", "b"}));
+    QVERIFY(PyList_CheckExact(list.object()));
+    QVERIFY(PyObject_RichCompareBool(list, eval("['a', 'b']"), Py_EQ) == 1);
+  }
+
+  void unknownTypeIdIsReported()
+  {
+    std::ostringstream captured;
+    std::streambuf* old = std::cerr.rdbuf(captured.rdbuf());
+    TarnwickObjectPtr result;
+    result.setNewRef(TarnwickConv::convertQtValueToPythonInternal(0, nullptr));
+    std::cerr.rdbuf(old);
+    QCOMPARE(result.object(), Py_None);
+    QCOMPARE(QString::fromStdString(captured.str()),
+             QStringLiteral("Unknown type that can not be converted to Python: 0, in TarnwickConversion:230\n"));
+  }
+
+  // ---------------------------------------------------------------- round trips
+
+  void variantRoundTrip_data()
+  {
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("map of numbers, strings and maps")
+        << QVariant(QVariantMap{{"i", 7},
+                                {"big", qlonglong(1) << 50},
+                                {"d", 0.125},
+                                {"s", QStringLiteral(u"\u00e9\u20ac")},
+                                {"m", QVariantMap{{"n", QVariantMap{{"deep", -1}}}, {"empty", QVariantMap()}}}});
+    QTest::newRow("list") << QVariant(QVariantList{1, true, QStringLiteral("x"), QVariantList{2.5, QVariant()}});
+    QTest::newRow("text with U+FEFF and lone surrogates")
+        << QVariant(QString(QChar(0xFEFF)) + QChar(0xD800) + QLatin1String("mid") + QChar(0xDC00));
+    QTest::newRow("astral text") << QVariant(QString::fromUtf8("\xF0\x9F\x98\x80"));
+  }
+
+  void variantRoundTrip()
+  {
+    QFETCH(QVariant, value);
+    TarnwickObjectPtr object;
+    object.setNewRef(TarnwickConv::QVariantToPyObject(value));
+    QVERIFY(object);
+    const QVariant back = TarnwickConv::PyObjToQVariant(object);
+    QCOMPARE(back, value);
+  }
+
+  void pythonRoundTrip_data()
+  {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("lists come back as tuples") << "[1, [2, 'a']]" << "(1, (2, 'a'))";
+    QTest::newRow("dict keys become str") << "{1: None, 'x': {2: 2.5}}" << "{'1': None, 'x': {'2': 2.5}}";
+    QTest::newRow("big int") << "-2**63" << "-2**63";
+    QTest::newRow("object inside a dict") << "{'f': nested}" << "{'f': nested}";
+  }
+
+  void pythonRoundTrip()
+  {
+    QFETCH(QString, expression);
+    QFETCH(QString, expected);
+    TarnwickObjectPtr back;
+    back.setNewRef(TarnwickConv::QVariantToPyObject(TarnwickConv::PyObjToQVariant(eval(expression))));
+    QVERIFY(back);
+    QVERIFY2(PyObject_RichCompareBool(back, eval(expected), Py_EQ) == 1,
+             qPrintable(TarnwickConv::PyObjGetRepresentation(back)));
+  }
+
+  // ---------------------------------------------------------------- registries and handles
+
+  void objectHandleConvertersAreRegistered()
+  {
+    QVERIFY(TarnwickConv::_pythonToMetaTypeConverters.value(handleId()) == &TarnwickConv::convertToTarnwickObjectPtr);
+    QVERIFY(TarnwickConv::_metaTypeToPythonConverters.value(handleId()) == &TarnwickConv::convertFromTarnwickObjectPtr);
+    QVERIFY(TarnwickConv::_pythonToMetaTypeConverters.value(safeHandleId())
+            == &TarnwickConv::convertToTarnwickSafeObjectPtr);
+    QVERIFY(TarnwickConv::_metaTypeToPythonConverters.value(safeHandleId())
+            == &TarnwickConv::convertFromTarnwickSafeObjectPtr);
+  }
+
+  void objectHandlesPassObjectsUnchanged_data()
+  {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("None, plain handle") << "None" << false;
+    QTest::newRow("int, plain handle") << "5" << false;
+    QTest::newRow("list, safe handle") << "[1]" << true;
+    QTest::newRow("None, safe handle") << "None" << true;
+  }
+
+  void objectHandlesPassObjectsUnchanged()
+  {
+    QFETCH(QString, expression);
+    QFETCH(bool, safe);
+    TarnwickObjectPtr object = eval(expression);
+    const int type = safe ? safeHandleId() : handleId();
+    // Requesting a handle type goes through the registry, in the strict pass.
+    const QVariant v = TarnwickConv::PyObjToQVariant(object, type);
+    QCOMPARE(v.typeId(), type);
+    PyObject* held = safe ? v.value<TarnwickSafeObjectPtr>().object() : v.value<TarnwickObjectPtr>().object();
+    QCOMPARE(held, object.object());
+    TarnwickObjectPtr back;
+    back.setNewRef(TarnwickConv::QVariantToPyObject(v));
+    QCOMPARE(back.object(), object.object());
+  }
+
+  void emptyHandlesGiveNone()
+  {
+    TarnwickObjectPtr fromPlain;
+    fromPlain.setNewRef(TarnwickConv::QVariantToPyObject(QVariant::fromValue(TarnwickObjectPtr())));
+    QCOMPARE(fromPlain.object(), Py_None);
+    TarnwickObjectPtr fromSafe;
+    fromSafe.setNewRef(TarnwickConv::QVariantToPyObject(QVariant::fromValue(TarnwickSafeObjectPtr())));
+    QCOMPARE(fromSafe.object(), Py_None);
+  }
+
+  void handleConverterReplacesHeldObject()
+  {
+    TarnwickObjectPtr first = eval("[1]");
+    TarnwickObjectPtr second = eval("[2]");
+    const Py_ssize_t firstReferences = Py_REFCNT(first.object());
+    TarnwickSafeObjectPtr handle(first.object());
+    QVERIFY(TarnwickConv::convertToTarnwickSafeObjectPtr(second, &handle, safeHandleId(), true));
+    QCOMPARE(handle.object(), second.object());
+    // The previous object's reference was released.
+    QCOMPARE(Py_REFCNT(first.object()), firstReferences);
+  }
+
+  void userTypesGoThroughTheRegistry()
+  {
+    const int pointId = qRegisterMetaType<ConversionTestPoint>("ConversionTestPoint");
+    QVERIFY(pointId >= 65536);
+    TarnwickConv::_pythonToMetaTypeConverters.insert(pointId, pointFromPython);
+    TarnwickConv::_metaTypeToPythonConverters.insert(pointId, pointToPython);
+
+    const QVariant point = TarnwickConv::PyObjToQVariant(eval("12"), pointId);
+    QCOMPARE(point.typeId(), pointId);
+    QCOMPARE(point.value<ConversionTestPoint>().x, 12);
+    // A converter that refuses gives an invalid QVariant.
+    QVERIFY(!TarnwickConv::PyObjToQVariant(eval("'x'"), pointId).isValid());
+
+    TarnwickObjectPtr shown;
+    shown.setNewRef(TarnwickConv::QVariantToPyObject(QVariant::fromValue(ConversionTestPoint{3})));
+    bool ok = false;
+    QCOMPARE(TarnwickConv::PyObjGetString(shown, true, ok), QStringLiteral("Point(3)"));
+    // Inside a container too.
+    shown.setNewRef(TarnwickConv::QVariantToPyObject(QVariantList{QVariant::fromValue(ConversionTestPoint{4})}));
+    QVERIFY(PyObject_RichCompareBool(shown, eval("('Point(4)',)"), Py_EQ) == 1);
+
+    TarnwickConv::_pythonToMetaTypeConverters.remove(pointId);
+    TarnwickConv::_metaTypeToPythonConverters.remove(pointId);
+  }
+
+  void builtinTypesIgnoreTheRegistry()
+  {
+    g_pointConverterCalls = 0;
+    TarnwickConv::_pythonToMetaTypeConverters.insert(QMetaType::QChar, acceptEverything);
+    const QVariant result = TarnwickConv::PyObjToQVariant(eval("'a'"), QMetaType::QChar);
+    TarnwickConv::_pythonToMetaTypeConverters.remove(QMetaType::QChar);
+    QVERIFY(!result.isValid());
+    QCOMPARE(g_pointConverterCalls, 0);
+
+    // QByteArrayList (49) is the one built-in id that the registry serves.
+    TarnwickConv::_pythonToMetaTypeConverters.insert(QMetaType::QByteArrayList, acceptEverything);
+    const QVariant list = TarnwickConv::PyObjToQVariant(eval("[b'a']"), QMetaType::QByteArrayList);
+    TarnwickConv::_pythonToMetaTypeConverters.remove(QMetaType::QByteArrayList);
+    QCOMPARE(list.typeId(), int(QMetaType::QByteArrayList));
+    QCOMPARE(g_pointConverterCalls, 1);
+  }
+
+  void sequenceHookServesOtherSequences()
+  {
+    TarnwickConv::_pythonSequenceToQVariantListCB = fixedListHook;
+    const QVariant fromHook = TarnwickConv::PyObjToQVariant(eval("Seq()"));
+    const QVariant list = TarnwickConv::PyObjToQVariant(eval("[1]"));
+    const QVariant declined = TarnwickConv::PyObjToQVariant(eval("range(2)"));
+    TarnwickConv::_pythonSequenceToQVariantListCB = nullptr;
+    QCOMPARE(fromHook, QVariant(QVariantList{QStringLiteral("from hook")}));
+    QCOMPARE(list, QVariant(QVariantList{1}));
+    QCOMPARE(declined, QVariant(QVariantList{0, 1}));
+  }
+
+  // ---------------------------------------------------------------- host API on top
+
+  void hostVariablesConvert()
+  {
+    TarnwickObjectPtr main = Tarnwick::self()->getMainModule();
+    main.addVariable("conv_text", QString(QChar(0xFEFF)) + QLatin1String("x"));
+    QCOMPARE(main.evalScript("len(conv_text)", Py_eval_input), QVariant(2));
+    QCOMPARE(main.getVariable("conv_text"), QVariant(QString(QChar(0xFEFF)) + QLatin1String("x")));
+    QCOMPARE(main.evalScript("{'a': [1, 2.5]}", Py_eval_input),
+             QVariant(QVariantMap{{"a", QVariantList{1, 2.5}}}));
+  }
+};
+
+QTEST_MAIN(TestConversion)
+#include "test_conversion.moc"

@@ -1,7 +1,9 @@
 // Start-up and shutdown of the runtime.
 #include "Tarnwick.h"
 
+#include "TarnwickArgumentFrame.h"
 #include "TarnwickBoolResult.h"
+#include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
 #include "TarnwickImport.h"
@@ -13,6 +15,7 @@
 #include "TarnwickSignal.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotDecorator.h"
+#include "TarnwickSlotInfo.h"
 #include "TarnwickStdRedirect.h"
 #include "builtins/TarnwickBuiltins.h"
 
@@ -81,8 +84,11 @@ TarnwickPrivate::~TarnwickPrivate()
 {
   delete _defaultImportInterface;
   _defaultImportInterface = nullptr;
+  TarnwickClassInfo::clearGlobalNamespaceWrappers();
   qDeleteAll(_knownClassInfos);
   _knownClassInfos.clear();
+  TarnwickMethodInfo::cleanupCachedMethodInfos();
+  TarnwickArgumentFrame::cleanupFreeList();
 }
 
 void TarnwickPrivate::setupSharedLibrarySuffixes()
@@ -164,6 +170,7 @@ void Tarnwick::init(int flags, const QByteArray& moduleName)
 void Tarnwick::setEnableThreadSupport(bool enabled)
 {
   TarnwickGILScope::setGILScopeEnabled(enabled);
+  TarnwickSlotInfo::setGlobalShouldAllowThreads(enabled);
 }
 
 Tarnwick* Tarnwick::self()

@@ -3,6 +3,7 @@
 // error reporting, stream redirection and import settings.
 #include "TarnwickExport.h"
 #include "TarnwickObjectPtr.h"
+#include "TarnwickRegistrationTypes.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -78,6 +79,25 @@ public:
 
   // --- threads ---
   static void setEnableThreadSupport(bool enabled);
+
+  // --- class registration (TarnwickRegistration.cpp) ---
+  void registerClass(const QMetaObject* metaObject, const char* package = nullptr,
+                     TarnwickWrapperMaker* wrapperMaker = nullptr, TarnwickShellBinder* shellBinder = nullptr);
+  void registerCPPClass(const char* className, const char* parentClassName = nullptr, const char* package = nullptr,
+                        TarnwickWrapperMaker* wrapperMaker = nullptr, TarnwickShellBinder* shellBinder = nullptr);
+  void registerQObjectClassNames(const QStringList& names);
+  //! Declares a further base class; offset is the byte distance to its sub-object.
+  //! False when the class is not registered.
+  bool addParentClass(const char* typeName, const char* parentTypeName, int upcastingOffset = 0);
+  void addPolymorphicHandler(const char* typeName, TarnwickDownCastHook* cb);
+
+  // --- decorators (TarnwickDecoratorRegistration.cpp) ---
+  //! Adds every kind of decorator slot of the object; the runtime takes ownership of it.
+  void addDecorators(QObject* object);
+  void addClassDecorators(QObject* object);
+  void addInstanceDecorators(QObject* object);
+  //! Forgets cached failed member lookups, so that decorators added since are found.
+  void clearNotFoundCachedMembers();
 
   // --- import paths and importer ---
   void setImporter(TarnwickImportFileInterface* importInterface);

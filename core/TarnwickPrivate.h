@@ -2,6 +2,7 @@
 // The runtime's private part: every registry of the interpreter runtime, the metadata,
 // the Python types and the conversion layer hangs off this one object.
 #include "Tarnwick.h"
+#include "TarnwickRegistrationTypes.h"
 
 #include <QHash>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QObject>
 
 class TarnwickClassInfo;
+struct TarnwickInstanceWrapper;
 class TarnwickImportFileInterface;
 
 class TARNWICK_EXPORT TarnwickPrivate : public QObject
@@ -26,9 +28,56 @@ public:
 
   const QStringList& sharedLibrarySuffixes() const { return _sharedLibrarySuffixes; }
 
+  // --- class registration (TarnwickRegistration.cpp)
+  void registerClass(const QMetaObject* metaObject, const char* package = nullptr,
+                     TarnwickWrapperMaker* wrapperMaker = nullptr, TarnwickShellBinder* shellBinder = nullptr,
+                     PyObject* module = nullptr, int protocolFlags = 0);
+  void registerCPPClass(const char* className, const char* parentClassName = nullptr, const char* package = nullptr,
+                        TarnwickWrapperMaker* wrapperMaker = nullptr, TarnwickShellBinder* shellBinder = nullptr,
+                        PyObject* module = nullptr, int protocolFlags = 0);
+  //! Publishes the enums and static functions of a namespace wrapper as module-level names.
+  void registerGlobalNamespace(const char* className, const char* package, TarnwickWrapperMaker* wrapperMaker,
+                               const QMetaObject& metaObject, PyObject* module = nullptr);
+  //! A module to import when the class is first asked for.
+  void registerLazyClass(const QByteArray& name, const QByteArray& moduleToImport);
+  void registerQObjectClassNames(const QStringList& names);
+  bool isKnownQObjectClassName(const QByteArray& name) const { return _knownQObjectClassNames.contains(name); }
+  void addPolymorphicHandler(const char* className, TarnwickDownCastHook* hook);
+  bool addParentClass(const char* className, const char* parentClassName, int offset);
+
+  TarnwickClassInfo* getClassInfo(const QByteArray& className);
+  TarnwickClassInfo* getClassInfo(const QMetaObject* metaObject);
+  TarnwickClassInfo* lookupClassInfoAndCreateIfNotPresent(const char* className);
+  //! The package module runtime module name + "." + package ("private" for none); borrowed.
+  PyObject* packageByName(const char* package);
+
+  void createTarnwickClassWrapper(TarnwickClassInfo* info, const char* package, PyObject* module = nullptr);
+  PyObject* createNewTarnwickClassWrapper(TarnwickClassInfo* info, PyObject* module, const QByteArray& pythonName);
+  //! The class info handed over to the class object being allocated; read once.
+  TarnwickClassInfo* currentClassInfoForClassWrapperCreation();
+  PyObject* createNewTarnwickEnumWrapper(const char* enumName, PyObject* parent);
+  PyObject* createEnumValueInstance(PyObject* enumType, unsigned int value);
+
+  // --- decorator registration (TarnwickDecoratorRegistration.cpp)
+  enum DecoratorKind {
+    DecoStaticMethods = 1,
+    DecoConstructors = 2,
+    DecoDestructors = 4,
+    DecoInstanceMethods = 8,
+    DecoEverything = 0xffff
+  };
+  //! Registers the accepted slots of a decorator object and takes ownership of it.
+  void addDecorators(QObject* decoratorObject, int decoratorKinds);
+
   // Members below are in declaration order; the destructor releases them in reverse.
+  //! The live Python wrapper of each wrapped pointer (no reference counted).
+  QHash<void*, TarnwickInstanceWrapper*> _wrappedObjects;
   //! Every registered class, owned.
   QHash<QByteArray, TarnwickClassInfo*> _knownClassInfos;
+  //! Names declared as QObject classes.
+  QHash<QByteArray, bool> _knownQObjectClassNames;
+  //! Class name to the module to import when the class is first asked for.
+  QHash<QByteArray, QByteArray> _knownLazyClasses;
 
   TarnwickObjectPtr _runtimeModule;
   QByteArray _runtimeModuleName;
@@ -44,6 +93,11 @@ public:
   TarnwickObjectPtr _asyncioEnsureFuture;
   TarnwickObjectPtr _asyncioFuture;
   TarnwickObjectPtr _taskDoneCallback;
+
+  //! Package name to its module (borrowed from sys.modules).
+  QHash<QByteArray, PyObject*> _packages;
+  //! Hand-over slot for the class object being created.
+  TarnwickClassInfo* _currentClassInfoForClassWrapperCreation = nullptr;
 
   int _initFlags = 0;
   int _tarnwickObjectPtrTypeId = 0;

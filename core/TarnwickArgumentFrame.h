@@ -1,0 +1,52 @@
+#pragma once
+// Pooled storage for the converted arguments and the return value of one call from
+// Python into C++. Slots handed out never move until the frame is emptied, so their
+// addresses can sit in a pending meta call's argument list.
+#include "TarnwickExport.h"
+
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+//! The number of slots of each kind a frame reserves; more are handed out with a warning.
+#define TARNWICK_MAX_ARGUMENT_FRAME_SIZE 64
+
+class TARNWICK_EXPORT TarnwickArgumentFrame
+{
+public:
+  TarnwickArgumentFrame();
+  ~TarnwickArgumentFrame();
+
+  //! Takes a frame from the free list, or makes one; the caller owns it until deleteFrame.
+  static TarnwickArgumentFrame* newFrame();
+  //! Empties the frame and puts it back on the free list.
+  static void deleteFrame(TarnwickArgumentFrame* frame);
+  //! Deletes every frame of the free list (at shutdown).
+  static void cleanupFreeList();
+
+  //! Destroys the values handed out, last first, keeping the reserved storage.
+  void reset();
+
+  //! A new invalid QVariant slot.
+  QVariant* nextVariantPtr();
+  //! A new zeroed 8-byte slot.
+  quint64* nextPODPtr();
+
+  int variantSlotsInUse() const { return _variantCount; }
+  int podSlotsInUse() const { return _podCount; }
+
+private:
+  Q_DISABLE_COPY(TarnwickArgumentFrame)
+
+  // Storage grows by whole blocks of TARNWICK_MAX_ARGUMENT_FRAME_SIZE slots, so that
+  // slots already handed out keep their addresses.
+  std::vector<std::unique_ptr<QVariant[]>> variantSlots;
+  std::vector<std::unique_ptr<quint64[]>> podSlots;
+  int _variantCount = 0;
+  int _podCount = 0;
+
+  TarnwickArgumentFrame* nextFreeFrame = nullptr;
+
+  static TarnwickArgumentFrame* _freeListHead;
+};

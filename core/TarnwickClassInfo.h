@@ -1,0 +1,163 @@
+#pragma once
+// The runtime's record of one wrapped class: its name, parents with byte offsets,
+// constructors and destructor, decorator provider, Python type, casts and copies.
+// Member lookup (TarnwickMemberLookup.cpp) and enum types (TarnwickEnumWrappers.cpp)
+// work on the same record.
+#include "TarnwickMemberInfo.h"
+#include "TarnwickRegistrationTypes.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+class QMetaObject;
+class QObject;
+class TarnwickSlotInfo;
+
+class TARNWICK_EXPORT TarnwickClassInfo
+{
+public:
+  typedef void ObjectRefCallback(void* object);
+
+  //! One declared base class.
+  struct ParentClassInfo
+  {
+    ParentClassInfo(TarnwickClassInfo* parent, int offset = 0) : parentInfo(parent), upcastOffset(offset) {}
+    TarnwickClassInfo* parentInfo;
+    int upcastOffset;  //!< bytes added to a pointer of this class to reach the base sub-object
+  };
+
+  TarnwickClassInfo();
+  ~TarnwickClassInfo();
+  Q_DISABLE_COPY(TarnwickClassInfo)
+
+  // --- set-up and identity
+  void setupQObject(const QMetaObject* meta);
+  void setupCPPObject(const QByteArray& name);
+  void setMetaObject(const QMetaObject* meta);
+  const QByteArray& className() const;
+  QByteArray unscopedClassName() const;
+  static int findCharOffset(const char* s, char c);
+
+  bool isQObject() const { return _isQObject; }
+  int qtTypeId() const { return _qtTypeId; }
+  const QMetaObject* classMetaObject() const { return _classMetaObject; }
+  PyObject* classWrapper() const { return _classWrapper; }
+  void setClassWrapper(PyObject* object) { _classWrapper = object; }
+  TarnwickShellBinder* shellBinder() const { return _shellBinder; }
+  void setShellBinder(TarnwickShellBinder* binder) { _shellBinder = binder; }
+  int protocolFlags() const { return _protocolFlags; }
+  void setProtocolFlags(int flags) { _protocolFlags = flags; }
+  const QList<ParentClassInfo>& parentClasses() const { return _parentClasses; }
+  void addParentClass(const ParentClassInfo& info) { _parentClasses.append(info); }
+  const QList<TarnwickDownCastHook*>& downCastHooks() const { return _downCastHooks; }
+  void addPolymorphicHandler(TarnwickDownCastHook* hook) { _downCastHooks.append(hook); }
+  const QList<TarnwickClassInfo*>& nestedClasses() const { return _nestedClasses; }
+  const QList<TarnwickObjectPtr>& enumTypes() const { return _enumTypes; }
+  TarnwickWrapperMaker* decoratorProviderMaker() const { return _decoratorProviderMaker; }
+  const QList<TarnwickSlotInfo*>& decoratorSlots() const { return _decoratorSlots; }
+
+  // --- decorator provider, constructors, destructor
+  void setDecoratorProvider(TarnwickWrapperMaker* maker);
+  QObject* decorator();
+  TarnwickSlotInfo* constructors();
+  void addConstructor(TarnwickSlotInfo* slot);
+  TarnwickSlotInfo* destructor();
+  void setDestructor(TarnwickSlotInfo* slot);
+  void addDecoratorSlot(TarnwickSlotInfo* slot);
+  TarnwickSlotInfo* getCopyConstructor();
+
+  // --- class relations and casts
+  void addNestedClass(TarnwickClassInfo* nested);
+  static void addGlobalNamespaceWrapper(TarnwickClassInfo* info);
+  static void clearGlobalNamespaceWrappers();
+  bool inherits(const char* name);
+  bool inherits(TarnwickClassInfo* other);
+  void* castTo(void* ptr, const char* name);
+  void* castDownIfPossible(void* ptr, TarnwickClassInfo** resultInfo);
+  void* recursiveCastDownIfPossible(void* ptr, const char** resultClassName);
+
+  // --- reference counting
+  void setReferenceCounting(ObjectRefCallback* ref, ObjectRefCallback* unref);
+  ObjectRefCallback* referenceCountingRefCB();
+  ObjectRefCallback* referenceCountingUnrefCB();
+
+  // --- values and properties
+  //! Copies the C++ value at ptr with its copy constructor; null when the class has
+  //! none. The caller owns the copy, an object of *copiedInfo's class.
+  void* copyWithCopyConstructor(void* ptr, TarnwickClassInfo** copiedInfo);
+  bool supportsRichCompare();
+  TarnwickClassInfo* getClassInfoForProperty(const QString& name);
+  PyObject* getPythonTypeForProperty(const QString& name);
+
+  // --- collectors
+  void recursiveCollectClassInfos(QList<TarnwickClassInfo*>& list);
+  void recursiveCollectDecoratorObjects(QList<QObject*>& list);
+
+  // --- member lookup (TarnwickMemberLookup.cpp)
+  TarnwickMemberInfo member(const char* name);
+  void clearCachedMembers();
+  void clearNotFoundCachedMembers();
+  bool lookForPropertyAndCache(const char* name);
+  bool lookForMethodAndCache(const char* name);
+  bool lookForEnumAndCache(const QMetaObject* meta, const char* name);
+  TarnwickSlotInfo* recursiveFindDecoratorSlotsFromDecoratorProvider(const char* name, TarnwickSlotInfo* tail, bool& found,
+                                                                     QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset);
+  TarnwickSlotInfo* findDecoratorSlotsFromDecoratorProvider(const char* name, TarnwickSlotInfo* tail, bool& found,
+                                                            QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset);
+  TarnwickSlotInfo* findDecoratorSlots(const char* name, TarnwickSlotInfo* tail, bool& found,
+                                       QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset);
+  static QByteArray escapeReservedNames(const QByteArray& name);
+
+  // --- enum types (TarnwickEnumWrappers.cpp)
+  void createEnumWrappers(const QObject* decoratorProvider);
+  void createEnumWrappers(const QMetaObject* meta);
+  PyObject* findEnumWrapper(const char* name);
+  static PyObject* findEnumWrapper(const QByteArray& typeName, TarnwickClassInfo* localScope, bool* isUnscoped = nullptr);
+
+private:
+  void updateRefCountingCBs();
+
+  QHash<QByteArray, TarnwickMemberInfo> _memberCache;
+  TarnwickSlotInfo* _constructorChain = nullptr;
+  TarnwickSlotInfo* _destructorSlot = nullptr;
+  ObjectRefCallback* _refCallback = nullptr;
+  ObjectRefCallback* _unrefCallback = nullptr;
+  QList<TarnwickSlotInfo*> _decoratorSlots;
+  QList<TarnwickObjectPtr> _enumTypes;
+  const QMetaObject* _classMetaObject = nullptr;
+  QByteArray _qualifiedName;
+  QList<ParentClassInfo> _parentClasses;
+  QList<TarnwickDownCastHook*> _downCastHooks;
+  QList<TarnwickClassInfo*> _nestedClasses;
+  QObject* _decoratorProvider = nullptr;
+  TarnwickWrapperMaker* _decoratorProviderMaker = nullptr;
+  PyObject* _classWrapper = nullptr;
+  TarnwickShellBinder* _shellBinder = nullptr;
+  int _qtTypeId = -1;
+  int _protocolFlags = 0;
+  bool _isQObject = false;
+  bool _enumTypesCreated = false;
+  bool _richCompareProbed = false;
+  bool _inheritDownCastHooks = true;
+  bool _inheritRefCallbacks = true;
+  bool _destructorSlotOwned = false;
+  // Overload chains replaced in the cache stay alive while slot objects may point into them.
+  QList<TarnwickSlotInfo*> _retiredChains;
+
+  static QList<TarnwickClassInfo*> _globalNamespaceWrappers;
+  static QSet<QByteArray> _reservedNames;
+};
+
+//! The record of a Python subclass of a wrapped class.
+class TARNWICK_EXPORT TarnwickDynamicClassInfo
+{
+public:
+  TarnwickDynamicClassInfo() = default;
+  ~TarnwickDynamicClassInfo();
+  Q_DISABLE_COPY(TarnwickDynamicClassInfo)
+
+  const QMetaObject* dynamicMetaObject = nullptr;
+  TarnwickClassInfo* dynamicClassInfo = nullptr;  //!< owned
+};

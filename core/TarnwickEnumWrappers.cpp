@@ -1,0 +1,98 @@
+// Enums of wrapped classes as Python subclasses of int, made once per class on first
+// need, and the search for an enum type by the name a C++ signature uses.
+#include "TarnwickClassInfo.h"
+
+#include "TarnwickPrivate.h"
+
+#include <QMetaEnum>
+#include <QObject>
+
+void TarnwickClassInfo::createEnumWrappers(const QObject* decoratorProvider)
+{
+  if (_enumTypesCreated) {
+    return;
+  }
+  _enumTypesCreated = true;
+  if (_classMetaObject) {
+    createEnumWrappers(_classMetaObject);
+  }
+  if (decoratorProvider) {
+    createEnumWrappers(decoratorProvider->metaObject());
+  }
+  // Parents make their own types; an inherited enum thus exists once, on its class.
+  for (const ParentClassInfo& parent : qAsConst(_parentClasses)) {
+    parent.parentInfo->decorator();
+  }
+}
+
+void TarnwickClassInfo::createEnumWrappers(const QMetaObject* meta)
+{
+  TarnwickPrivate* priv = Tarnwick::self() ? Tarnwick::self()->p() : nullptr;
+  if (!priv) {
+    return;
+  }
+  for (int i = meta->enumeratorOffset(); i < meta->enumeratorCount(); i++) {
+    const QMetaEnum enumerator = meta->enumerator(i);
+    TarnwickObjectPtr type;
+    type.setNewRef(priv->createNewTarnwickEnumWrapper(enumerator.name(), _classWrapper));
+    if (!type) {
+      // Python could not make the type: skip this enumerator.
+      PyErr_Clear();
+      continue;
+    }
+    for (int k = 0; k < enumerator.keyCount(); k++) {
+      TarnwickObjectPtr value;
+      value.setNewRef(priv->createEnumValueInstance(type, uint(enumerator.value(k))));
+      const QByteArray key = escapeReservedNames(QByteArray(enumerator.key(k)));
+      if (!value || PyObject_SetAttrString(type, key.constData(), value) < 0) {
+        PyErr_Clear();
+      }
+    }
+    _enumTypes.append(type);
+  }
+}
+
+PyObject* TarnwickClassInfo::findEnumWrapper(const char* name)
+{
+  if (!_enumTypesCreated) {
+    decorator();
+  }
+  for (const TarnwickObjectPtr& type : qAsConst(_enumTypes)) {
+    if (qstrcmp(reinterpret_cast<PyTypeObject*>(type.object())->tp_name, name) == 0) {
+      return type.object();
+    }
+  }
+  for (const ParentClassInfo& parent : qAsConst(_parentClasses)) {
+    if (PyObject* type = parent.parentInfo->findEnumWrapper(name)) {
+      return type;
+    }
+  }
+  return nullptr;
+}
+
+PyObject* TarnwickClassInfo::findEnumWrapper(const QByteArray& typeName, TarnwickClassInfo* localScope, bool* isUnscoped)
+{
+  if (isUnscoped) {
+    *isUnscoped = true;
+  }
+  const int scope = int(typeName.lastIndexOf("::"));
+  if (scope == -1) {
+    if (localScope) {
+      if (PyObject* type = localScope->findEnumWrapper(typeName.constData())) {
+        return type;
+      }
+    }
+    for (TarnwickClassInfo* info : qAsConst(_globalNamespaceWrappers)) {
+      if (PyObject* type = info->findEnumWrapper(typeName.constData())) {
+        return type;
+      }
+    }
+    return nullptr;
+  }
+  if (isUnscoped) {
+    *isUnscoped = false;
+  }
+  TarnwickPrivate* priv = Tarnwick::self() ? Tarnwick::self()->p() : nullptr;
+  TarnwickClassInfo* info = priv ? priv->getClassInfo(typeName.left(scope)) : nullptr;
+  return info ? info->findEnumWrapper(typeName.mid(scope + 2).constData()) : nullptr;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Parsed C++ signatures: the type of every argument and of the return value of a call
+// between Python and C++, shared per signature text in a process-wide cache.
+#include "TarnwickExport.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMetaMethod>
+
+class TarnwickClassInfo;
+
+class TARNWICK_EXPORT TarnwickMethodInfo
+{
+public:
+  //! The description of one type in a signature.
+  struct ParameterInfo
+  {
+    QByteArray plainTypeName;          //!< without ownership holder, "const ", "*" and "&", aliases applied
+    QByteArray templateArgName;        //!< text between the first "<" and the last ">", one "*" removed
+    PyObject* enumType = nullptr;      //!< the Python enum type for an enum of a wrapped class (borrowed)
+    int qtTypeId = -1;                 //!< Qt meta type id; -1 unknown, -2 QVariant itself, 43 void
+    quint8 pointerDepth = 0;           //!< number of trailing "*"
+    quint8 templateArgPointerDepth = 0;  //!< 1 when the template argument ended with "*"
+    bool constQualified = false;       //!< the text began with "const "
+    bool byReference = false;          //!< the text ended with "&"
+    bool listContainer = false;        //!< plainTypeName begins with "QList<"
+    bool givesOwnershipToCpp = false;     //!< written as TarnwickPassOwnershipToCPP<T*>
+    bool givesOwnershipToPython = false;  //!< written as TarnwickPassOwnershipToPython<T*>
+    bool becomesOwnerOfCallee = false;    //!< written as TarnwickNewOwnerOfThis<T*>
+  };
+
+  TarnwickMethodInfo() = default;
+  //! Parses a meta method's return and parameter types; classInfo scopes enum types.
+  TarnwickMethodInfo(const QMetaMethod& method, TarnwickClassInfo* classInfo);
+  //! Parses written type texts (an empty return type text means void).
+  TarnwickMethodInfo(const QByteArray& returnTypeName, const QList<QByteArray>& argumentTypeNames);
+
+  //! Entry 0 is the return type, entries 1..n the parameters.
+  const QList<ParameterInfo>& parameterInfos() const { return _parameterInfos; }
+  int parameterCount() const { return int(_parameterInfos.size()); }
+  //! Whether the call may run with the interpreter lock released.
+  bool allowThreads() const { return _allowThreads; }
+
+  static void fillParameterInfo(ParameterInfo& info, const QByteArray& typeText,
+                                TarnwickClassInfo* classInfo = nullptr);
+  //! The id of a plain type name from the built-in table, -1 when it is not listed.
+  static int nameToType(const char* name);
+
+  static const TarnwickMethodInfo* getCachedMethodInfo(const QMetaMethod& method, TarnwickClassInfo* classInfo);
+  //! arguments[0] is the return type text, the next numberOfArguments - 1 the parameter texts.
+  static const TarnwickMethodInfo* getCachedMethodInfoFromArgumentList(int numberOfArguments, const char** arguments);
+
+  static QByteArray getInnerTemplateTypeName(const QByteArray& typeName);
+  static int getInnerTemplateMetaType(const QByteArray& typeName);
+  static QByteArray getInnerListTypeName(const QByteArray& typeName);
+
+  static void addParameterTypeAlias(const QByteArray& alias, const QByteArray& name);
+  static const ParameterInfo& getParameterInfoForMetaType(int metaTypeId);
+
+  //! Deletes every cached method info and parameter description (at shutdown).
+  static void cleanupCachedMethodInfos();
+
+  void setupAllowThreads();
+
+protected:
+  QList<ParameterInfo> _parameterInfos;
+  bool _allowThreads = true;
+
+  static QHash<QByteArray, TarnwickMethodInfo*> _cachedSignatures;
+  static QHash<int, ParameterInfo> _cachedParameterInfos;
+  static QHash<QByteArray, QByteArray> _parameterNameAliases;
+  static QHash<QByteArray, int> _parameterTypeDict;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// Ownership markers of generated wrapper slots. Each holds exactly one pointer, so the
+// argument storage of a slot taking one holds a plain pointer; the runtime recognises
+// them only by the name written in the slot's signature.
+
+//! The wrapped object passed as this argument is taken over by C++.
+template <class T>
+class TarnwickPassOwnershipToCPP
+{
+public:
+  TarnwickPassOwnershipToCPP() : _t(nullptr) {}
+  TarnwickPassOwnershipToCPP(const T& t) : _t(t) {}
+  operator T() const { return _t; }
+  T _t;
+};
+
+//! The object passed or returned is taken over by Python.
+template <class T>
+class TarnwickPassOwnershipToPython
+{
+public:
+  TarnwickPassOwnershipToPython() : _t(nullptr) {}
+  TarnwickPassOwnershipToPython(const T& t) : _t(t) {}
+  operator T() const { return _t; }
+  T _t;
+};
+
+//! The object passed as this argument becomes the owner of the object the method is
+//! called on; a null argument gives the callee back to Python.
+template <class T>
+class TarnwickNewOwnerOfThis
+{
+public:
+  TarnwickNewOwnerOfThis() : _t(nullptr) {}
+  TarnwickNewOwnerOfThis(const T& t) : _t(t) {}
+  operator T() const { return _t; }
+  T _t;
+};

@@ -1,0 +1,400 @@
+// Class registration: class infos by name, their Python class objects in the package
+// modules, further base classes, down-cast hooks, namespaces and lazily imported classes.
+#include "TarnwickPrivate.h"
+
+#include "TarnwickClassInfo.h"
+#include "TarnwickClassWrapper.h"
+#include "TarnwickInstanceWrapper.h"
+#include "TarnwickProtocolFlags.h"
+
+#include <QMetaEnum>
+#include <QMetaMethod>
+#include <QSet>
+
+#include <iostream>
+
+namespace {
+
+// True while a lazy import runs, so that lookups made by the imported module do not
+// start further lazy imports.
+bool s_lazyImportRunning = false;
+
+// Adds value to module under name with a reference of its own; false when refused.
+bool addToModule(PyObject* module, const char* name, PyObject* value)
+{
+  Py_INCREF(value);
+  if (PyModule_AddObject(module, name, value) < 0) {
+    Py_DECREF(value);
+    PyErr_Clear();
+    return false;
+  }
+  return true;
+}
+
+// Writes the pending Python error as one line to standard error and clears it.
+void reportAndClearError(const QByteArray& what)
+{
+  PyObject* type = nullptr;
+  PyObject* value = nullptr;
+  PyObject* traceback = nullptr;
+  PyErr_Fetch(&type, &value, &traceback);
+  QByteArray text;
+  if (value) {
+    PyObject* str = PyObject_Str(value);
+    if (str && PyUnicode_Check(str)) {
+      text = PyUnicode_AsUTF8(str);
+    }
+    Py_XDECREF(str);
+  }
+  PyErr_Clear();
+  Py_XDECREF(type);
+  Py_XDECREF(value);
+  Py_XDECREF(traceback);
+  std::cerr << what.constData() << ": " << text.constData() << std::endl;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- public operations
+
+void Tarnwick::registerClass(const QMetaObject* metaObject, const char* package, TarnwickWrapperMaker* wrapperMaker,
+                             TarnwickShellBinder* shellBinder)
+{
+  _p->registerClass(metaObject, package, wrapperMaker, shellBinder, nullptr, 0);
+}
+
+void Tarnwick::registerCPPClass(const char* className, const char* parentClassName, const char* package,
+                                TarnwickWrapperMaker* wrapperMaker, TarnwickShellBinder* shellBinder)
+{
+  _p->registerCPPClass(className, parentClassName, package, wrapperMaker, shellBinder, nullptr, 0);
+}
+
+void Tarnwick::registerQObjectClassNames(const QStringList& names)
+{
+  _p->registerQObjectClassNames(names);
+}
+
+bool Tarnwick::addParentClass(const char* typeName, const char* parentTypeName, int upcastingOffset)
+{
+  return _p->addParentClass(typeName, parentTypeName, upcastingOffset);
+}
+
+void Tarnwick::addPolymorphicHandler(const char* typeName, TarnwickDownCastHook* cb)
+{
+  _p->addPolymorphicHandler(typeName, cb);
+}
+
+// ---------------------------------------------------------------- lookups
+
+TarnwickClassInfo* TarnwickPrivate::lookupClassInfoAndCreateIfNotPresent(const char* className)
+{
+  const QByteArray name(className);
+  TarnwickClassInfo* info = _knownClassInfos.value(name);
+  if (!info) {
+    info = new TarnwickClassInfo();
+    info->setupCPPObject(name);
+    _knownClassInfos.insert(name, info);
+  }
+  return info;
+}
+
+TarnwickClassInfo* TarnwickPrivate::getClassInfo(const QByteArray& className)
+{
+  TarnwickClassInfo* info = _knownClassInfos.value(className);
+  if (info || s_lazyImportRunning) {
+    return info;
+  }
+  auto lazy = _knownLazyClasses.constFind(className);
+  if (lazy == _knownLazyClasses.constEnd()) {
+    return nullptr;
+  }
+  const QByteArray moduleName = lazy.value();
+  s_lazyImportRunning = true;
+  TarnwickObjectPtr module;
+  module.setNewRef(PyImport_ImportModule(moduleName.constData()));
+  s_lazyImportRunning = false;
+  info = _knownClassInfos.value(className);
+  if (!info) {
+    std::cerr << "Tarnwick lazy import " << moduleName.constData() << " did not resolve " << className.constData()
+              << std::endl;
+  }
+  return info;
+}
+
+TarnwickClassInfo* TarnwickPrivate::getClassInfo(const QMetaObject* metaObject)
+{
+  return getClassInfo(QByteArray(metaObject->className()));
+}
+
+void TarnwickPrivate::registerLazyClass(const QByteArray& name, const QByteArray& moduleToImport)
+{
+  _knownLazyClasses.insert(name, moduleToImport);
+}
+
+void TarnwickPrivate::registerQObjectClassNames(const QStringList& names)
+{
+  for (const QString& name : names) {
+    _knownQObjectClassNames.insert(name.toUtf8(), true);
+  }
+}
+
+PyObject* TarnwickPrivate::packageByName(const char* package)
+{
+  const QByteArray name = (package && package[0]) ? QByteArray(package) : QByteArray("private");
+  if (PyObject* module = _packages.value(name)) {
+    return module;
+  }
+  const QByteArray moduleName = _runtimeModuleName + "." + name;
+  PyObject* module = PyImport_AddModule(moduleName.constData());
+  if (!module) {
+    return nullptr;
+  }
+  _packages.insert(name, module);
+  addToModule(_runtimeModule, name.constData(), module);
+  return module;
+}
+
+// ---------------------------------------------------------------- registration
+
+void TarnwickPrivate::registerClass(const QMetaObject* metaObject, const char* package,
+                                    TarnwickWrapperMaker* wrapperMaker, TarnwickShellBinder* shellBinder,
+                                    PyObject* module, int protocolFlags)
+{
+  bool first = true;
+  // The walk goes up to the root, past classes that already have class objects, so
+  // that implicit base classes land in the same package with the same flags.
+  for (const QMetaObject* meta = metaObject; meta; meta = meta->superClass()) {
+    TarnwickClassInfo* info = lookupClassInfoAndCreateIfNotPresent(meta->className());
+    if (!info->classWrapper()) {
+      // Stored before the class object exists: its allocation reads the flags.
+      info->setProtocolFlags(protocolFlags);
+      info->setupQObject(meta);
+      createTarnwickClassWrapper(info, package, module);
+      if (meta->superClass()) {
+        info->addParentClass(
+          TarnwickClassInfo::ParentClassInfo(lookupClassInfoAndCreateIfNotPresent(meta->superClass()->className()), 0));
+      }
+    } else if (first && (module || (package && package[0]))) {
+      // A second registration publishes the class in another package or module.
+      addToModule(module ? module : packageByName(package), meta->className(), info->classWrapper());
+    }
+    if (first) {
+      if (wrapperMaker) {
+        info->setDecoratorProvider(wrapperMaker);
+      }
+      if (shellBinder) {
+        info->setShellBinder(shellBinder);
+      }
+    }
+    first = false;
+  }
+}
+
+void TarnwickPrivate::registerCPPClass(const char* className, const char* parentClassName, const char* package,
+                                       TarnwickWrapperMaker* wrapperMaker, TarnwickShellBinder* shellBinder,
+                                       PyObject* module, int protocolFlags)
+{
+  TarnwickClassInfo* info = lookupClassInfoAndCreateIfNotPresent(className);
+  if (!info->classWrapper()) {
+    info->setProtocolFlags(protocolFlags);
+    info->setupCPPObject(QByteArray(className));
+    createTarnwickClassWrapper(info, package, module);
+  }
+  if (parentClassName && parentClassName[0]) {
+    addParentClass(className, parentClassName, 0);
+  }
+  if (wrapperMaker) {
+    info->setDecoratorProvider(wrapperMaker);
+  }
+  if (shellBinder) {
+    info->setShellBinder(shellBinder);
+  }
+  if ((info->protocolFlags() & ProtocolContextManager) && info->classWrapper()) {
+    // Copies "__enter__" and "__exit__" into the type's dictionary so that a with
+    // statement, which looks them up on the type, finds them.
+    auto* type = reinterpret_cast<PyTypeObject*>(info->classWrapper());
+    for (const char* name : {"__enter__", "__exit__"}) {
+      PyObject* member = PyObject_GetAttrString(info->classWrapper(), name);
+      if (member) {
+        PyDict_SetItemString(type->tp_dict, name, member);
+        Py_DECREF(member);
+      }
+      PyErr_Clear();
+    }
+    // Invalidates the interpreter's attribute cache for this type.
+    PyType_Modified(type);
+  }
+}
+
+void TarnwickPrivate::createTarnwickClassWrapper(TarnwickClassInfo* info, const char* package, PyObject* module)
+{
+  const QByteArray& className = info->className();
+  const int scope = int(className.indexOf("::"));
+  const bool nested = scope > 0;
+  const QByteArray pythonName = nested ? className.mid(scope + 2) : className;
+
+  PyObject* target = module ? module : packageByName(package);
+  PyObject* classObject = createNewTarnwickClassWrapper(info, target, pythonName);
+  if (!classObject) {
+    // The class stays without class object; its Python error must not leak into
+    // the next registration.
+    reportAndClearError("could not create the class object of " + className);
+    return;
+  }
+  if (!nested) {
+    addToModule(target, className.constData(), classObject);
+  } else {
+    lookupClassInfoAndCreateIfNotPresent(className.left(scope).constData())->addNestedClass(info);
+  }
+  if (!module && package && qstrncmp(package, "Qt", 2) == 0) {
+    addToModule(packageByName("Qt"), className.constData(), classObject);
+  }
+  // The registry keeps the reference the creation gave.
+  info->setClassWrapper(classObject);
+}
+
+PyObject* TarnwickPrivate::createNewTarnwickClassWrapper(TarnwickClassInfo* info, PyObject* module,
+                                                         const QByteArray& pythonName)
+{
+  TarnwickObjectPtr moduleName;
+  if (module) {
+    moduleName.setNewRef(PyObject_GetAttrString(module, "__name__"));
+  }
+  if (!moduleName) {
+    PyErr_Clear();
+    moduleName.setNewRef(PyUnicode_FromString(_runtimeModuleName.constData()));
+  }
+  TarnwickObjectPtr dict;
+  dict.setNewRef(PyDict_New());
+  PyDict_SetItemString(dict, "__module__", moduleName);
+  TarnwickObjectPtr name;
+  name.setNewRef(PyUnicode_FromString(pythonName.constData()));
+  TarnwickObjectPtr bases;
+  bases.setNewRef(PyTuple_Pack(1, reinterpret_cast<PyObject*>(&TarnwickInstanceWrapper_Type)));
+  TarnwickObjectPtr args;
+  args.setNewRef(PyTuple_Pack(3, name.object(), bases.object(), dict.object()));
+
+  _currentClassInfoForClassWrapperCreation = info;
+  PyObject* result = PyObject_Call(reinterpret_cast<PyObject*>(&TarnwickClassWrapper_Type), args, nullptr);
+  // Read once by the allocation; a failed call must not leave it for the next class.
+  _currentClassInfoForClassWrapperCreation = nullptr;
+  return result;
+}
+
+TarnwickClassInfo* TarnwickPrivate::currentClassInfoForClassWrapperCreation()
+{
+  TarnwickClassInfo* info = _currentClassInfoForClassWrapperCreation;
+  _currentClassInfoForClassWrapperCreation = nullptr;
+  return info;
+}
+
+PyObject* TarnwickPrivate::createNewTarnwickEnumWrapper(const char* enumName, PyObject* parent)
+{
+  TarnwickObjectPtr dict;
+  dict.setNewRef(PyDict_New());
+  if (parent) {
+    TarnwickObjectPtr moduleName;
+    moduleName.setNewRef(PyObject_GetAttrString(parent, "__module__"));
+    if (moduleName) {
+      PyDict_SetItemString(dict, "__module__", moduleName);
+    }
+    PyErr_Clear();
+  }
+  TarnwickObjectPtr name;
+  name.setNewRef(PyUnicode_FromString(enumName));
+  TarnwickObjectPtr bases;
+  bases.setNewRef(PyTuple_Pack(1, reinterpret_cast<PyObject*>(&PyLong_Type)));
+  TarnwickObjectPtr args;
+  args.setNewRef(PyTuple_Pack(3, name.object(), bases.object(), dict.object()));
+  return PyObject_Call(reinterpret_cast<PyObject*>(&PyType_Type), args, nullptr);
+}
+
+PyObject* TarnwickPrivate::createEnumValueInstance(PyObject* enumType, unsigned int value)
+{
+  return PyObject_CallFunction(enumType, "i", int(value));
+}
+
+bool TarnwickPrivate::addParentClass(const char* className, const char* parentClassName, int offset)
+{
+  TarnwickClassInfo* info = _knownClassInfos.value(QByteArray(className));
+  if (!info) {
+    return false;
+  }
+  info->addParentClass(TarnwickClassInfo::ParentClassInfo(lookupClassInfoAndCreateIfNotPresent(parentClassName), offset));
+  return true;
+}
+
+void TarnwickPrivate::addPolymorphicHandler(const char* className, TarnwickDownCastHook* hook)
+{
+  lookupClassInfoAndCreateIfNotPresent(className)->addPolymorphicHandler(hook);
+}
+
+void TarnwickPrivate::registerGlobalNamespace(const char* className, const char* package,
+                                              TarnwickWrapperMaker* wrapperMaker, const QMetaObject& metaObject,
+                                              PyObject* module)
+{
+  registerCPPClass(className, "", package, wrapperMaker, nullptr, module, 0);
+  PyObject* target = module ? module : packageByName(package);
+  TarnwickClassInfo* info = getClassInfo(QByteArray(className));
+  PyObject* classObject = info ? info->classWrapper() : nullptr;
+  if (!target || !classObject) {
+    return;
+  }
+  const char* packageName = package ? package : "";
+  auto publish = [&](const QByteArray& name, PyObject* value) {
+    // PyModule_AddObject takes the reference on success only.
+    if (PyModule_AddObject(target, name.constData(), value) < 0) {
+      Py_DECREF(value);
+      PyErr_Clear();
+      std::cerr << "failed to add " << name.constData() << " to " << packageName << "\n";
+    }
+  };
+
+  // Static functions "static_" + class name + "_" + name become module functions.
+  const QByteArray prefix = "static_" + QByteArray(className) + "_";
+  QSet<QByteArray> names;
+  for (int i = metaObject.methodOffset(); i < metaObject.methodCount(); i++) {
+    names.insert(metaObject.method(i).name());
+  }
+  for (const QByteArray& name : qAsConst(names)) {
+    if (!name.startsWith(prefix)) {
+      continue;
+    }
+    const QByteArray stripped = name.mid(prefix.size());
+    PyObject* function = PyObject_GetAttrString(classObject, stripped.constData());
+    if (function) {
+      publish(stripped, function);
+    } else {
+      PyErr_Clear();
+      std::cerr << "method not found " << stripped.constData() << std::endl;
+    }
+  }
+
+  for (int i = metaObject.enumeratorOffset(); i < metaObject.enumeratorCount(); i++) {
+    const QMetaEnum enumerator = metaObject.enumerator(i);
+    PyObject* enumType = PyObject_GetAttrString(classObject, enumerator.name());
+    if (!enumType) {
+      // The class's member lookup answers the same when the attribute access of the
+      // class object does not reach it.
+      PyErr_Clear();
+      const TarnwickMemberInfo member = info->member(enumerator.name());
+      if (member.kind == TarnwickMemberInfo::EnumTypeMember) {
+        enumType = member.pythonType;
+        Py_INCREF(enumType);
+      }
+    }
+    if (enumType) {
+      publish(QByteArray(enumerator.name()), enumType);
+    } else {
+      PyErr_Clear();
+      std::cerr << "enum type not found " << enumerator.name() << std::endl;
+    }
+    if (!enumerator.isScoped()) {
+      for (int k = 0; k < enumerator.keyCount(); k++) {
+        publish(TarnwickClassInfo::escapeReservedNames(QByteArray(enumerator.key(k))),
+                PyLong_FromLong(enumerator.value(k)));
+      }
+    }
+  }
+  TarnwickClassInfo::addGlobalNamespaceWrapper(info);
+}

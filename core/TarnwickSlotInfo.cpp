@@ -1,0 +1,218 @@
+#include "TarnwickSlotInfo.h"
+
+#include "TarnwickObjectPtr.h"
+
+#include <QObject>
+
+bool TarnwickSlotInfo::_globalShouldAllowThreads = false;
+
+TarnwickSlotInfo::TarnwickSlotInfo(const TarnwickMethodInfo& info, int slotIndex, QObject* decoratorObject,
+                                   SlotKind kind, const QMetaMethod& metaMethod, int baseOffset)
+  : TarnwickMethodInfo(info),
+    _slotIndex(slotIndex),
+    _decoratorObject(decoratorObject),
+    _slotKind(kind),
+    _metaMethod(metaMethod),
+    _baseOffset(baseOffset)
+{
+}
+
+TarnwickSlotInfo::TarnwickSlotInfo(const TarnwickSlotInfo& other)
+  : TarnwickMethodInfo(other),
+    _slotIndex(other._slotIndex),
+    _nextOverload(nullptr),
+    _decoratorObject(other._decoratorObject),
+    _slotKind(other._slotKind),
+    _metaMethod(other._metaMethod),
+    _baseOffset(other._baseOffset)
+{
+}
+
+void TarnwickSlotInfo::deleteOverloadsAndThis()
+{
+  TarnwickSlotInfo* info = this;
+  while (info) {
+    TarnwickSlotInfo* next = info->_nextOverload;
+    delete info;
+    info = next;
+  }
+}
+
+bool TarnwickSlotInfo::checkInvocationArgumentCount() const
+{
+  if (parameterCount() <= MaxInvocationArguments) {
+    return true;
+  }
+  PyErr_Format(PyExc_TypeError, "%s has %d parameters, more than the %d a call can pass",
+               _metaMethod.methodSignature().constData(), parameterCount() - 1, MaxInvocationArguments - 1);
+  return false;
+}
+
+QString TarnwickSlotInfo::fullSignature(bool skipReturnValue, int optionalArgsIndex) const
+{
+  QByteArray name = _metaMethod.name();
+  const QList<QByteArray> names = _metaMethod.parameterNames();
+  bool isStatic = false;
+  bool isDestructor = false;
+  if (_slotKind == ClassDecoratorSlot) {
+    if (name.startsWith("new_")) {
+      name = name.mid(4);
+    } else if (name.startsWith("py_q_")) {
+      name = name.mid(5);
+    } else if (name.startsWith("delete_")) {
+      name = name.mid(7);
+      isDestructor = true;
+    } else if (name.startsWith("static_")) {
+      name = name.mid(7);
+      isStatic = true;
+      const int underscore = int(name.indexOf('_'));
+      if (underscore != -1) {
+        name = name.mid(underscore + 1);
+      }
+    }
+  }
+
+  QString text = QString::fromLatin1(name) + "(";
+  const int first = firstPythonArgumentIndex();
+  for (int i = first; i < _parameterInfos.size(); i++) {
+    const int k = i - first;
+    if (k == optionalArgsIndex) {
+      text += " [";
+    }
+    if (k != 0) {
+      text += ", ";
+    }
+    const ParameterInfo& param = _parameterInfos.at(i);
+    if (param.plainTypeName == "bool" && param.pointerDepth == 1) {
+      text += "Tarnwick.BoolResult";
+    } else {
+      text += QString::fromLatin1(param.plainTypeName);
+    }
+    const QByteArray paramName = i - 1 < names.size() ? names.at(i - 1) : QByteArray();
+    if (!paramName.isEmpty()) {
+      text += " " + QString::fromLatin1(paramName);
+    }
+  }
+  if (optionalArgsIndex != -1) {
+    text += "]";
+  }
+  text += ")";
+  if (isStatic) {
+    text = "static " + text;
+  }
+  if (isDestructor) {
+    text = "~" + text;
+  }
+  if (!skipReturnValue && !_parameterInfos.isEmpty() && !_parameterInfos.at(0).plainTypeName.isEmpty()) {
+    text += " -> " + QString::fromLatin1(_parameterInfos.at(0).plainTypeName);
+  }
+  return text;
+}
+
+QByteArray TarnwickSlotInfo::slotName(bool removeDecorationPrefix) const
+{
+  QByteArray name = _metaMethod.name();
+  if (removeDecorationPrefix) {
+    if (name.startsWith("py_q_")) {
+      name = name.mid(5);
+    } else if (name.startsWith("static_")) {
+      name = name.mid(7);
+      const int underscore = int(name.indexOf('_'));
+      if (underscore != -1) {
+        name = name.mid(underscore + 1);
+      }
+    }
+  }
+  return name;
+}
+
+QByteArray TarnwickSlotInfo::signature() const
+{
+  return _metaMethod.methodSignature();
+}
+
+QList<TarnwickMethodInfo::ParameterInfo> TarnwickSlotInfo::arguments() const
+{
+  return _parameterInfos.mid(firstPythonArgumentIndex());
+}
+
+QStringList TarnwickSlotInfo::overloads(bool skipReturnValue) const
+{
+  QList<const TarnwickSlotInfo*> all;
+  for (const TarnwickSlotInfo* info = this; info; info = info->_nextOverload) {
+    all << info;
+  }
+  QList<const TarnwickSlotInfo*> remaining = all;
+  QStringList result;
+  while (!remaining.isEmpty()) {
+    const TarnwickSlotInfo* first = remaining.first();
+    const TarnwickSlotInfo* reference = first;
+    QList<ParameterInfo> referenceArgs = reference->arguments();
+    QList<const TarnwickSlotInfo*> group{first};
+    int shared = 1000;
+    for (const TarnwickSlotInfo* other : all) {
+      if (other == reference) {
+        continue;
+      }
+      if (other->_parameterInfos.at(0).plainTypeName != reference->_parameterInfos.at(0).plainTypeName) {
+        continue;
+      }
+      const QList<ParameterInfo> otherArgs = other->arguments();
+      const int n = int(qMin(otherArgs.size(), referenceArgs.size()));
+      if (n <= 0) {
+        continue;
+      }
+      bool same = true;
+      for (int i = 0; i < n && same; i++) {
+        same = otherArgs.at(i).plainTypeName == referenceArgs.at(i).plainTypeName;
+      }
+      if (!same) {
+        continue;
+      }
+      group << other;
+      shared = qMin(shared, n);
+      if (otherArgs.size() > referenceArgs.size()) {
+        reference = other;
+        referenceArgs = otherArgs;
+      }
+    }
+    if (group.size() >= 2) {
+      result << reference->fullSignature(skipReturnValue, shared);
+    } else {
+      result << first->fullSignature(skipReturnValue, -1);
+    }
+    for (const TarnwickSlotInfo* member : group) {
+      remaining.removeOne(member);
+    }
+  }
+  return result;
+}
+
+QByteArray TarnwickSlotInfo::getImplementingClassName() const
+{
+  if (isInstanceDecorator()) {
+    return _parameterInfos.size() > 1 ? _parameterInfos.at(1).plainTypeName : QByteArray();
+  }
+  if (isClassDecorator()) {
+    QByteArray name = _metaMethod.name();
+    if (name.startsWith("static_")) {
+      name = name.mid(7);
+      const int underscore = int(name.indexOf('_'));
+      return underscore == -1 ? name : name.left(underscore);
+    }
+    return name;
+  }
+  const QMetaObject* meta = _metaMethod.enclosingMetaObject();
+  return meta ? QByteArray(meta->className()) : QByteArray();
+}
+
+void TarnwickSlotInfo::invokeQtMethod(QObject* object, TarnwickSlotInfo* slot, void** argumentList)
+{
+  if (slot->allowThreads() && _globalShouldAllowThreads) {
+    // The saver takes the lock back on return and when an exception leaves the call.
+    TarnwickThreadStateSaver saver;
+    object->qt_metacall(QMetaObject::InvokeMetaMethod, slot->slotIndex(), argumentList);
+  } else {
+    object->qt_metacall(QMetaObject::InvokeMetaMethod, slot->slotIndex(), argumentList);
+  }
+}

@@ -1,0 +1,75 @@
+#pragma once
+// One callable C++ method overload as Python sees it: a parsed signature plus what is
+// needed to invoke it through Qt's meta-call interface. Overloads of one Python name
+// form a singly linked chain.
+#include "TarnwickMethodInfo.h"
+
+#include <QStringList>
+
+class QObject;
+
+class TARNWICK_EXPORT TarnwickSlotInfo : public TarnwickMethodInfo
+{
+public:
+  enum SlotKind {
+    MetaObjectSlot = 0,         //!< method of the object's own meta object, called on the object
+    InstanceDecoratorSlot = 1,  //!< decorator slot taking the C++ object as first argument
+    ClassDecoratorSlot = 2      //!< constructor, destructor or static slot, called without an object
+  };
+
+  //! The largest argument list a slot call fills: the return value and 31 parameters.
+  static constexpr int MaxInvocationArguments = 32;
+
+  TarnwickSlotInfo(const TarnwickMethodInfo& info, int slotIndex, QObject* decoratorObject,
+                   SlotKind kind, const QMetaMethod& metaMethod, int baseOffset = 0);
+  //! A copy of one overload (same method, index, decorator and kind), not linked.
+  TarnwickSlotInfo(const TarnwickSlotInfo& other);
+  TarnwickSlotInfo& operator=(const TarnwickSlotInfo&) = delete;
+
+  int slotIndex() const { return _slotIndex; }
+  TarnwickSlotInfo* nextOverload() const { return _nextOverload; }
+  void setNextOverload(TarnwickSlotInfo* next) { _nextOverload = next; }
+  QObject* decoratorObject() const { return _decoratorObject; }
+  SlotKind slotKind() const { return _slotKind; }
+  const QMetaMethod& metaMethod() const { return _metaMethod; }
+  int baseOffset() const { return _baseOffset; }
+  void setBaseOffset(int offset) { _baseOffset = offset; }
+
+  //! A slot of a decorator object that takes the wrapped object as first argument.
+  bool isInstanceDecorator() const { return _decoratorObject && _slotKind == InstanceDecoratorSlot; }
+  //! A constructor, destructor or static slot of a decorator object.
+  bool isClassDecorator() const { return _decoratorObject && _slotKind == ClassDecoratorSlot; }
+  //! Index in parameterInfos() of the first argument a Python caller supplies.
+  int firstPythonArgumentIndex() const { return isInstanceDecorator() ? 2 : 1; }
+
+  //! Whether the slot's argument list fits into the invocation array; otherwise sets a
+  //! Python TypeError and returns false, so that the call is refused.
+  bool checkInvocationArgumentCount() const;
+
+  QString fullSignature(bool skipReturnValue = false, int optionalArgsIndex = -1) const;
+  QByteArray slotName(bool removeDecorationPrefix = false) const;
+  QByteArray signature() const;
+  QStringList overloads(bool skipReturnValue = false) const;
+  QList<ParameterInfo> arguments() const;
+  QByteArray getImplementingClassName() const;
+
+  //! Invokes the slot through object's meta-call entry; releases the interpreter lock
+  //! around the call when the slot and the global switch both allow it.
+  static void invokeQtMethod(QObject* object, TarnwickSlotInfo* slot, void** argumentList);
+
+  static void setGlobalShouldAllowThreads(bool flag) { _globalShouldAllowThreads = flag; }
+  static bool getGlobalShouldAllowThreads() { return _globalShouldAllowThreads; }
+
+  //! Deletes this slot info and every one after it in its chain.
+  void deleteOverloadsAndThis();
+
+private:
+  int _slotIndex;
+  TarnwickSlotInfo* _nextOverload = nullptr;
+  QObject* _decoratorObject;
+  SlotKind _slotKind;
+  QMetaMethod _metaMethod;
+  int _baseOffset;
+
+  static bool _globalShouldAllowThreads;
+};

@@ -34,5 +34,5 @@ bool TarnwickQFileImporter::isEggArchive(const QString& filename)
 
 QDateTime TarnwickQFileImporter::lastModifiedDate(const QString& filename)
 {
-  return QFileInfo(filename).lastModified();
+  return QFileInfo(filename).fileTime(QFileDevice::FileModificationTime);
 }

@@ -53,8 +53,9 @@ void TarnwickClassInfo::setupQObject(const QMetaObject* meta)
 {
   _isQObject = true;
   _classMetaObject = meta;
-  // Qt numbers QObject classes as meta types only when something asks for them, so the
-  // record must not depend on that: a QObject class has no value meta type.
+  // Qt numbers QObject classes as meta types only when something asks for them, so a
+  // record first made by name may have found one: a QObject class has no value meta
+  // type, whatever Qt had registered by then.
   _qtTypeId = -1;
 }
 
@@ -64,11 +65,7 @@ void TarnwickClassInfo::setupCPPObject(const QByteArray& name)
   _qualifiedName = name;
   _qtTypeId = -1;
   const QMetaType type = QMetaType::fromName(name);
-  // A QObject class the name-lookup happens to know is not a value type.
-  const QMetaObject* meta = type.isValid() ? type.metaObject() : nullptr;
-  const bool isQObjectClass = meta && !(type.flags() & QMetaType::PointerToQObject)
-                              && meta->inherits(&QObject::staticMetaObject);
-  if (type.isValid() && !isQObjectClass) {
+  if (type.isValid()) {
     const int id = type.id();
     _qtTypeId = id ? id : -1;
   }

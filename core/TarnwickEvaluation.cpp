@@ -21,6 +21,17 @@ PyObject* namespaceDict(PyObject* object)
   return nullptr;
 }
 
+// Converts a result for the host. A conversion that fails (for example a container that
+// contains itself) leaves a Python error behind, which is reported like any other error.
+QVariant resultToVariant(Tarnwick* runtime, PyObject* result)
+{
+  QVariant converted = TarnwickConv::PyObjToQVariant(result, -1);
+  if (PyErr_Occurred()) {
+    runtime->handleError(true);
+  }
+  return converted;
+}
+
 // Runs PyRun_StringFlags and converts its result.
 QVariant runString(Tarnwick* runtime, const QString& script, int start, PyObject* globals, PyObject* locals)
 {
@@ -29,7 +40,7 @@ QVariant runString(Tarnwick* runtime, const QString& script, int start, PyObject
   TarnwickObjectPtr r;
   r.setNewRef(PyRun_StringFlags(source.constData(), start, globals, locals, nullptr));
   if (r) {
-    result = TarnwickConv::PyObjToQVariant(r);
+    result = resultToVariant(runtime, r);
   } else {
     runtime->handleError(true);
   }
@@ -89,7 +100,7 @@ QVariant Tarnwick::evalCode(PyObject* object, PyObject* code)
   TarnwickObjectPtr r;
   r.setNewRef(PyEval_EvalCode(code, globals, locals));
   if (r) {
-    result = TarnwickConv::PyObjToQVariant(r);
+    result = resultToVariant(this, r);
   } else {
     handleError(true);
   }
@@ -279,7 +290,10 @@ QVariant Tarnwick::getVariable(PyObject* object, const QString& name)
 {
   TarnwickObjectPtr found = lookupObject(object, name);
   if (found) {
-    return TarnwickConv::PyObjToQVariant(found, -1);
+    // Reads never report: a value that cannot be converted reads as invalid.
+    QVariant value = TarnwickConv::PyObjToQVariant(found, -1);
+    PyErr_Clear();
+    return value;
   }
   return QVariant();
 }
@@ -364,7 +378,7 @@ QVariant Tarnwick::call(PyObject* callable, const QVariantList& args, const QVar
   r.setNewRef(callAndReturnPyObject(callable, args, kwargs));
   clearError();
   if (r) {
-    result = TarnwickConv::PyObjToQVariant(r, -1);
+    result = resultToVariant(this, r);
   } else {
     handleError(true);
   }

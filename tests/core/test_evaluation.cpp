@@ -65,6 +65,18 @@ private Q_SLOTS:
     QVERIFY(!rt()->hadError());
   }
 
+  void unconvertibleResultIsReported()
+  {
+    _main.evalScript("loop = []\nloop.append(loop)\n", Py_file_input);
+    QVERIFY(!_main.evalScript("loop", Py_eval_input).isValid());
+    QVERIFY(rt()->hadError());
+    QVERIFY(_stdErr.join("").contains("RecursionError"));
+    QVERIFY(!PyErr_Occurred());
+    QCOMPARE(_main.evalScript("1+1", Py_eval_input).toInt(), 2);
+    QVERIFY(!_main.getVariable("loop").isValid());
+    QVERIFY(!PyErr_Occurred());
+  }
+
   void evalScriptWithExplicitNamespaces()
   {
     TarnwickObjectPtr globals;

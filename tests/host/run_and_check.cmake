@@ -1,0 +1,10 @@
+# Runs tarnwick-run on one script and checks its exit status and output.
+# -DRUNNER=... -DSCRIPT=... -DEXPECTED_STATUS=N -DEXPECTED_OUTPUT=regex [-DARGS="a;b"]
+execute_process(COMMAND ${RUNNER} ${SCRIPT} ${ARGS}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL EXPECTED_STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected ${EXPECTED_STATUS}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if(NOT "${out}${err}" MATCHES "${EXPECTED_OUTPUT}")
+  message(FATAL_ERROR "output does not match '${EXPECTED_OUTPUT}'\nstdout:\n${out}\nstderr:\n${err}")
+endif()

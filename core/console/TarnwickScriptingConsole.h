@@ -1,0 +1,62 @@
+#pragma once
+// An interactive Python console widget: a prompt, lines run in a context module or
+// dictionary, all Python output of the process shown line by line, a command history and
+// name completion.
+#include "TarnwickExport.h"
+#include "TarnwickObjectPtr.h"
+
+#include <QStringList>
+#include <QTextCharFormat>
+#include <QTextEdit>
+
+class QCompleter;
+
+class TARNWICK_EXPORT TarnwickScriptingConsole : public QTextEdit
+{
+  Q_OBJECT
+
+public:
+  //! context: the module or dictionary in which lines run; anything else runs nothing.
+  TarnwickScriptingConsole(QWidget* parent = nullptr, const TarnwickObjectPtr& context = TarnwickObjectPtr(),
+                           Qt::WindowFlags windowFlags = Qt::WindowFlags());
+  ~TarnwickScriptingConsole() override;
+
+  //! Makes text typed or inserted next appear in this colour and weight, until the next message.
+  void setCurrentFont(const QColor& color = QColor(0, 0, 0), bool bold = false);
+
+public Q_SLOTS:
+  //! Takes the text after the prompt; runs it with the stored lines unless storeOnly.
+  void executeLine(bool storeOnly);
+  void keyPressEvent(QKeyEvent* e) override;
+  //! Shows message as a paragraph of its own.
+  void consoleMessage(const QString& message);
+  QStringList history() { return commandHistory; }
+  void setHistory(const QStringList& h);
+  //! Clears the text and shows a new prompt; history and stored lines stay.
+  void clear();
+  //! Cuts the selection, but only the part after the prompt.
+  virtual void cut();
+  void stdOut(const QString& s);
+  void stdErr(const QString& s);
+  void insertCompletion(const QString& completion);
+  void appendCommandPrompt(bool storeOnly = false);
+
+private:
+  void executeCode(const QString& code);
+  void flushStdOut();
+  int commandPromptPosition();
+  void changeHistory();
+  bool verifySelectionBeforeDeletion();
+  void handleTabCompletion();
+  QStringList completionCandidates(const QString& lookupObject);
+
+  TarnwickObjectPtr contextModule;
+  QStringList commandHistory;
+  int historyIndex = 0;
+  QString promptText;
+  QString pendingCode;
+  QString outputLineBuffer;
+  QString errorLineBuffer;
+  QTextCharFormat baseCharFormat;
+  QCompleter* nameCompleter = nullptr;
+};

@@ -267,6 +267,7 @@ private Q_SLOTS:
     QTest::newRow("truncated code") << good.left(good.size() - 5) << "has bad pyc data";
     QTest::newRow("garbage code") << good.left(12) + QByteArray(40, '\xee') << "has bad pyc data";
     QTest::newRow("other interpreter") << cacheBytes("x = 'cache'\n", magic + 1, 1700000000) << "";
+    QTest::newRow("not code") << good.left(12) + QByteArray("i\x07\x00\x00\x00", 5) << "";
   }
   void unusableCacheFallsBackToSource()
   {
@@ -406,6 +407,20 @@ private Q_SLOTS:
         "    sys.path.remove(_dir)\n");
     QCOMPARE(value("pkg.__file__").toString(), d + "/hookpkg/__init__.py");
     QCOMPARE(value("pkg.__cached__").toString(), d + "/hookpkg/__init__.pyc");
+
+    // Reloading runs the module's current source again in the same module.
+    writeFile(dir.filePath("hookmod.py"), "x = 'reloaded'\n");
+    setModificationTime(dir.filePath("hookmod.py"), 1800000000);
+    run("_before = mod\n"
+        "sys.path.insert(0, _dir)\n"
+        "try:\n"
+        "    with warnings.catch_warnings(record=True) as _caught:\n"
+        "        warnings.simplefilter('always')\n"
+        "        mod = importlib.reload(mod)\n"
+        "finally:\n"
+        "    sys.path.remove(_dir)\n"
+        "assert not _caught\n");
+    QCOMPARE(value("mod.x if mod is _before else 'another module'").toString(), QString("reloaded"));
   }
 
   void staleCacheGoesOnToTheSource()
@@ -588,6 +603,11 @@ private Q_SLOTS:
         "    sys.path.remove(_dir)\n");
     QCOMPARE(QFileInfo(value("ext.__file__").toString()).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
     QCOMPARE(value("hasattr(ext, 'Xxo')").toBool(), true);
+    // The legacy loading entry loads extensions too.
+    run("sys.modules.pop('xxlimited_35')\n"
+        "ext2 = TarnwickImport.TarnwickImporter(_dir).load_module('xxlimited_35')\n");
+    QCOMPARE(value("ext2 is sys.modules['xxlimited_35'] and ext2 is not ext and hasattr(ext2, 'Xxo')").toBool(),
+             true);
   }
 
   // ---- a host's own file interface

@@ -1,0 +1,379 @@
+"""Reads C++ headers with libclang and turns the classes into plain Python data.
+
+Everything the later stages need is copied out of the clang cursors here, so the slot
+rules and the C++ writer work on simple, testable objects.
+"""
+import os
+import re
+from dataclasses import dataclass, field
+from typing import Dict, List, Optional
+
+import clang.cindex as ci
+
+from . import typespell
+
+K = ci.CursorKind
+
+QT_INCLUDE_DIR = "/usr/include/x86_64-linux-gnu/qt6"
+
+# Makes the Q_SIGNALS / Q_SLOTS sections visible as annotations on the access specifiers.
+CLANG_ARGS = [
+    "-x", "c++", "-std=c++17", "-fPIC",
+    "-DQT_ANNOTATE_ACCESS_SPECIFIER(a)=__attribute__((annotate(#a)))",
+    "-DQT_CORE_LIB", "-DQT_GUI_LIB", "-DQT_NO_DEBUG",
+]
+
+
+@dataclass
+class Param:
+    name: str              # the declared name, or arg__N when the header leaves it unnamed
+    type: str              # spelling for wrapper slots and shells (qualified, no blank before * and &)
+    override_type: str     # spelling for overrideArgumentTypes (typedefs kept, "T " template arguments)
+    canonical: str         # canonical type, used to match overrides with their base declarations
+    default: Optional[str]  # the default expression, qualified so it compiles outside the class
+    class_names: List[str]  # class and enum names the type refers to
+    is_rvalue_ref: bool = False
+
+
+@dataclass
+class Function:
+    name: str
+    kind: str               # "ctor", "dtor", "method", "operator", "conversion"
+    access: str             # "public", "protected", "private"
+    params: List[Param]
+    result: str = "void"
+    result_override: str = ""
+    result_canonical: str = "void"
+    result_class_names: List[str] = field(default_factory=list)
+    is_static: bool = False
+    is_virtual: bool = False
+    is_pure: bool = False
+    is_const: bool = False
+    is_final: bool = False
+    is_deleted: bool = False
+    is_noexcept: bool = False
+    is_template: bool = False
+    ref_qualifier: str = ""  # "", "&" or "&&"
+    qt_section: str = ""     # "qt_slot", "qt_signal" or ""
+    is_copy_ctor: bool = False
+    is_move_ctor: bool = False
+
+    def key(self):
+        """Identity of a virtual function across a class hierarchy."""
+        return (self.name, tuple(p.canonical for p in self.params), self.is_const)
+
+
+@dataclass
+class Field:
+    name: str
+    type: str
+    access: str
+    is_const: bool
+    class_names: List[str]
+
+
+@dataclass
+class Enum:
+    name: str               # "" for an anonymous enum
+    scoped: bool
+    underlying: str
+    keys: List[tuple]       # (name, value)
+
+
+@dataclass
+class CppClass:
+    name: str               # qualified name, "Outer::Inner" for nested classes
+    header: str             # include path relative to the Qt include folder, e.g. QtCore/qobject.h
+    bases: List[str]        # public bases, qualified, in declaration order
+    functions: List[Function] = field(default_factory=list)
+    fields: List[Field] = field(default_factory=list)
+    enums: List[Enum] = field(default_factory=list)
+    flags: Dict[str, str] = field(default_factory=dict)  # QFlags typedef name -> enum name
+    is_qobject_macro: bool = False
+    is_abstract: bool = False
+    is_final: bool = False
+
+
+@dataclass
+class FreeOperator:
+    name: str
+    params: List[Param]
+    result: str
+    result_class_names: List[str]
+
+
+@dataclass
+class HeaderModel:
+    classes: Dict[str, CppClass]
+    free_operators: List[FreeOperator]
+    global_enums: Dict[str, Enum]
+
+    def is_qobject(self, name):
+        seen = set()
+        while name and name not in seen:
+            seen.add(name)
+            if name == "QObject":
+                return True
+            cls = self.classes.get(name)
+            if not cls or not cls.bases:
+                return False
+            name = cls.bases[0]
+        return False
+
+    def subclass_chain(self, name):
+        """The class and its bases, nearest first (first bases before further bases)."""
+        order, todo = [], [name]
+        while todo:
+            current = todo.pop(0)
+            if current in order or current not in self.classes:
+                continue
+            order.append(current)
+            todo[0:0] = self.classes[current].bases
+        return order
+
+
+def qualified_name(cursor):
+    parts = []
+    c = cursor
+    while c is not None and c.kind != K.TRANSLATION_UNIT:
+        if c.kind == K.ENUM_DECL and not c.is_scoped_enum() and c is not cursor:
+            c = c.semantic_parent
+            continue
+        if c.kind == K.NAMESPACE and (not c.spelling or _is_inline_namespace(c)):
+            c = c.semantic_parent
+            continue
+        if c.spelling:
+            parts.append(c.spelling)
+        c = c.semantic_parent
+    return "::".join(reversed(parts))
+
+
+def _is_inline_namespace(cursor):
+    # The standard library's versioning namespaces (std::__cxx11, std::__1) are inline.
+    return cursor.spelling.startswith("__")
+
+
+class _Reader:
+    def __init__(self, tu):
+        self.tu = tu
+        self.classes = {}
+        self.free_operators = []
+        self.global_enums = {}
+
+    def read(self):
+        self._scope(self.tu.cursor, top=True)
+        return HeaderModel(self.classes, self.free_operators, self.global_enums)
+
+    def _scope(self, cursor, top=False):
+        for c in cursor.get_children():
+            if c.kind == K.NAMESPACE:
+                self._scope(c)
+            elif c.kind in (K.CLASS_DECL, K.STRUCT_DECL) and c.is_definition() and c.spelling:
+                self._class(c)
+            elif c.kind == K.FUNCTION_DECL and c.spelling.startswith("operator"):
+                self._free_operator(c)
+            elif c.kind == K.ENUM_DECL and c.is_definition() and c.spelling and cursor.kind == K.TRANSLATION_UNIT:
+                self.global_enums[c.spelling] = self._enum(c)
+
+    def _free_operator(self, c):
+        params = self._params(c)
+        if params is None:
+            return
+        rt = c.result_type
+        self.free_operators.append(FreeOperator(
+            c.spelling, params, typespell.wrapper_spelling(rt), typespell.class_names(rt)))
+
+    def _class(self, cursor):
+        name = qualified_name(cursor)
+        if name in self.classes:
+            return
+        header = _header_of(cursor)
+        cls = CppClass(name=name, header=header, bases=[])
+        self.classes[name] = cls
+        cls.is_abstract = cursor.is_abstract_record()
+        access = "private" if cursor.kind == K.CLASS_DECL else "public"
+        section = ""
+        anonymous_count = 0
+        for c in cursor.get_children():
+            k = c.kind
+            if k == K.CXX_ACCESS_SPEC_DECL:
+                access = c.access_specifier.name.lower()
+                section = ""
+                for a in c.get_children():
+                    if a.kind == K.ANNOTATE_ATTR and a.spelling in ("qt_slot", "qt_signal"):
+                        section = a.spelling
+            elif k == K.CXX_FINAL_ATTR:
+                cls.is_final = True
+            elif k == K.CXX_BASE_SPECIFIER:
+                if c.access_specifier.name.lower() == "public":
+                    decl = c.type.get_declaration()
+                    base = qualified_name(decl) if decl.kind != K.NO_DECL_FOUND else c.type.spelling
+                    cls.bases.append(base)
+            elif k in (K.CXX_METHOD, K.CONSTRUCTOR, K.DESTRUCTOR, K.CONVERSION_FUNCTION):
+                f = self._function(c, access, section)
+                if f:
+                    cls.functions.append(f)
+            elif k == K.FUNCTION_TEMPLATE:
+                cls.functions.append(Function(name=c.spelling, kind="method", access=access,
+                                              params=[], is_template=True,
+                                              is_static=c.is_static_method()))
+            elif k == K.FIELD_DECL:
+                cls.fields.append(Field(c.spelling, typespell.wrapper_spelling(c.type), access,
+                                        c.type.is_const_qualified(), typespell.class_names(c.type)))
+            elif k == K.ENUM_DECL and c.is_definition():
+                if access != "public":
+                    continue
+                e = self._enum(c)
+                if not e.name:
+                    anonymous_count += 1
+                cls.enums.append(e)
+            elif k == K.TYPEDEF_DECL:
+                under = c.underlying_typedef_type
+                m = re.match(r"^QFlags<(.+)>$", under.get_canonical().spelling)
+                if m and access == "public":
+                    cls.flags[c.spelling] = m.group(1).split("::")[-1]
+            elif k == K.FRIEND_DECL:
+                for fc in c.get_children():
+                    if fc.kind == K.FUNCTION_DECL and fc.spelling.startswith("operator"):
+                        self._free_operator(fc)
+            elif k in (K.CLASS_DECL, K.STRUCT_DECL) and c.is_definition() and c.spelling:
+                if access == "public":
+                    self._class(c)
+            elif k == K.VAR_DECL and c.spelling == "staticMetaObject":
+                cls.is_qobject_macro = True
+
+    def _enum(self, c):
+        keys = [(k.spelling, k.enum_value) for k in c.get_children() if k.kind == K.ENUM_CONSTANT_DECL]
+        return Enum(name=c.spelling if not c.is_anonymous() else "",
+                    scoped=c.is_scoped_enum(), underlying=c.enum_type.spelling, keys=keys)
+
+    def _params(self, c):
+        params = []
+        for i, a in enumerate(c.get_arguments(), start=1):
+            t = a.type
+            params.append(Param(
+                name=a.spelling or "arg__%d" % i,
+                type=typespell.wrapper_spelling(t),
+                override_type=typespell.override_spelling(t),
+                canonical=t.get_canonical().spelling,
+                default=default_expression(a),
+                class_names=typespell.class_names(t),
+                is_rvalue_ref=t.kind == ci.TypeKind.RVALUEREFERENCE,
+            ))
+        return params
+
+    def _function(self, c, access, section):
+        params = self._params(c)
+        kind = {K.CONSTRUCTOR: "ctor", K.DESTRUCTOR: "dtor", K.CONVERSION_FUNCTION: "conversion"}.get(c.kind, "method")
+        if kind == "method" and re.match(r"^operator\W", c.spelling):
+            kind = "operator"
+        rt = c.result_type
+        f = Function(
+            name=c.spelling, kind=kind, access=access, params=params,
+            is_static=c.is_static_method(), is_virtual=c.is_virtual_method(),
+            is_pure=c.is_pure_virtual_method(), is_const=c.is_const_method(),
+            is_deleted=c.availability == ci.AvailabilityKind.NOT_AVAILABLE,
+            qt_section=section,
+        )
+        if kind not in ("ctor", "dtor"):
+            f.result = typespell.wrapper_spelling(rt)
+            f.result_override = typespell.override_spelling(rt)
+            f.result_canonical = rt.get_canonical().spelling
+            f.result_class_names = typespell.class_names(rt)
+        if kind == "ctor":
+            f.is_copy_ctor = c.is_copy_constructor()
+            f.is_move_ctor = c.is_move_constructor()
+        for a in c.get_children():
+            if a.kind == K.CXX_FINAL_ATTR:
+                f.is_final = True
+        esk = c.exception_specification_kind
+        f.is_noexcept = esk in (ci.ExceptionSpecificationKind.BASIC_NOEXCEPT,
+                                ci.ExceptionSpecificationKind.COMPUTED_NOEXCEPT) and _noexcept_true(c)
+        rq = c.type.get_ref_qualifier()
+        f.ref_qualifier = {ci.RefQualifierKind.LVALUE: "&", ci.RefQualifierKind.RVALUE: "&&"}.get(rq, "")
+        return f
+
+
+def _noexcept_true(c):
+    # noexcept(false) is rare in Qt; treat every noexcept specification as a real one.
+    return True
+
+
+def _header_of(cursor):
+    f = cursor.location.file
+    if f is None:
+        return ""
+    path = os.path.normpath(f.name)
+    root = os.path.normpath(QT_INCLUDE_DIR) + os.sep
+    if path.startswith(root):
+        return path[len(root):]
+    return os.path.basename(path)
+
+
+_IDENT = re.compile(r"^[A-Za-z_]\w*$")
+
+
+def default_expression(param_cursor):
+    """The default argument of a parameter, with names qualified so that the expression
+    also compiles in a wrapper outside the class (AllEvents -> QEventLoop::AllEvents)."""
+    expr = None
+    for ch in param_cursor.get_children():
+        if ch.kind.is_expression() or ch.kind in (K.UNEXPOSED_EXPR,):
+            expr = ch
+    if expr is None:
+        return None
+    tokens = list(expr.get_tokens())
+    if not tokens:
+        return None
+    # Tokens of a default written through a macro do not belong to the expression; give up
+    # on those (the caller then treats the parameter as having no default).
+    if expr.extent.start.file is None or param_cursor.extent.start.file is None or \
+            expr.extent.start.file.name != param_cursor.extent.start.file.name:
+        return None
+    out = []
+    tu = param_cursor.translation_unit
+    for i, tok in enumerate(tokens):
+        text = tok.spelling
+        prev = tokens[i - 1].spelling if i > 0 else ""
+        if tok.kind == ci.TokenKind.IDENTIFIER and prev != "::" and _IDENT.match(text):
+            ref = ci.Cursor.from_location(tu, tok.location)
+            target = ref.referenced if ref is not None else None
+            if target is not None and target.kind in (
+                    K.ENUM_CONSTANT_DECL, K.VAR_DECL, K.CLASS_DECL, K.STRUCT_DECL, K.ENUM_DECL,
+                    K.TYPEDEF_DECL, K.TYPE_ALIAS_DECL, K.CONSTRUCTOR, K.FUNCTION_DECL, K.CXX_METHOD,
+                    K.NAMESPACE, K.CLASS_TEMPLATE):
+                if target.kind == K.CONSTRUCTOR:
+                    target = target.semantic_parent
+                q = qualified_name(target)
+                if q and q.split("::")[-1] == text:
+                    text = q
+        out.append(text)
+    return _join_tokens(out)
+
+
+def _join_tokens(tokens):
+    text = ""
+    for t in tokens:
+        if text and (text[-1].isalnum() or text[-1] == "_") and (t[0].isalnum() or t[0] == "_"):
+            text += " "
+        text += t
+    return text
+
+
+def parse(includes, extra_source="", include_dirs=(), defines=()):
+    """Parses the given headers (e.g. ["QtCore/QtCore"]) plus optional extra source text."""
+    source = "".join("#include <%s>\n" % h for h in includes) + extra_source
+    args = list(CLANG_ARGS)
+    args += ["-I" + QT_INCLUDE_DIR]
+    for sub in ("QtCore", "QtGui", "QtWidgets"):
+        args.append("-I" + os.path.join(QT_INCLUDE_DIR, sub))
+    args += ["-I" + d for d in include_dirs]
+    args += ["-D" + d for d in defines]
+    index = ci.Index.create()
+    tu = index.parse("tarnwick_generator_input.cpp", args=args,
+                     unsaved_files=[("tarnwick_generator_input.cpp", source)],
+                     options=ci.TranslationUnit.PARSE_SKIP_FUNCTION_BODIES)
+    errors = [d for d in tu.diagnostics if d.severity >= ci.Diagnostic.Error]
+    if errors:
+        raise RuntimeError("clang could not parse the headers:\n" + "\n".join(str(d) for d in errors[:10]))
+    return _Reader(tu).read()

@@ -1,0 +1,91 @@
+"""Loads a module description (bindings/<module>/<module>.toml); see generator/README.md."""
+import os
+import tomllib
+from dataclasses import dataclass, field
+from typing import Dict, List, Optional
+
+
+@dataclass
+class ClassRule:
+    name: str
+    shell: bool = False
+    flags: int = 0
+    constructors: bool = True
+    implicit_copy: bool = False
+    enums: List[str] = field(default_factory=list)
+    reject: List[str] = field(default_factory=list)
+    return_address: List[str] = field(default_factory=list)
+    ownership: Dict[str, str] = field(default_factory=dict)
+    to_string: Optional[str] = None
+    nonzero: Optional[str] = None
+    hand_written: Optional[str] = None
+
+    @property
+    def c_name(self):
+        return self.name.replace("::", "__")
+
+
+@dataclass
+class PolymorphicCase:
+    values: List[int]
+    class_name: str
+
+
+@dataclass
+class PolymorphicHandler:
+    base: str
+    discriminator: str
+    cases: List[PolymorphicCase]
+
+
+@dataclass
+class Description:
+    path: str
+    module: str
+    package: str
+    headers: List[str]
+    export_macro: str
+    export_header: str
+    known_classes: List[str]
+    classes: Dict[str, ClassRule]
+    global_enums: List[str]
+    polymorphic_handlers: List[PolymorphicHandler]
+    list_converters: List[str]
+    aliases: List[tuple]
+
+    @property
+    def directory(self):
+        return os.path.dirname(self.path)
+
+
+_CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "enums", "reject", "return_address",
+               "ownership", "to_string", "nonzero", "hand_written"}
+
+
+def load(path):
+    with open(path, "rb") as f:
+        data = tomllib.load(f)
+    classes = {}
+    for name, rules in sorted(data.get("class", {}).items()):
+        unknown = set(rules) - _CLASS_KEYS
+        if unknown:
+            raise ValueError("%s: class %s has unknown keys %s" % (path, name, sorted(unknown)))
+        classes[name] = ClassRule(name=name, **rules)
+    handlers = []
+    for h in data.get("polymorphic_handler", []):
+        cases = [PolymorphicCase(values=list(c["values"]), class_name=c["class"]) for c in h["cases"]]
+        handlers.append(PolymorphicHandler(h["base"], h.get("discriminator", "type"), cases))
+    return Description(
+        path=os.path.abspath(path),
+        module=data["module"],
+        package=data.get("package", data["module"]),
+        headers=list(data.get("headers", [])),
+        export_macro=data.get("export_macro", "TARNWICK_FULLSET_EXPORT"),
+        export_header=data.get("export_header", "TarnwickFullset.h"),
+        known_classes=list(data.get("known_classes", [])),
+        classes=classes,
+        global_enums=list(data.get("global_namespace", {}).get("enums", [])),
+        polymorphic_handlers=handlers,
+        list_converters=list(data.get("list_converters", [])),
+        aliases=[tuple(a) for a in data.get("aliases", [])],
+    )

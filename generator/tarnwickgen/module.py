@@ -1,0 +1,84 @@
+"""Builds a whole module: description + headers -> bound classes, files and report."""
+import os
+import time
+
+from . import cppmodel, description as description_mod, emit, slots
+
+# The repository root, for the relative path written into the banner of generated files.
+REPO_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+class ModuleBuild:
+    def __init__(self, description_path, other_descriptions=()):
+        started = time.monotonic()
+        self.description = description_mod.load(description_path)
+        others = [description_mod.load(p) for p in other_descriptions]
+        other_known = set()
+        for o in others:
+            other_known |= set(o.classes) | set(o.known_classes)
+        self.model = cppmodel.parse(self.description.headers)
+        self.parse_seconds = time.monotonic() - started
+        binder = slots.Binder(self.model, self.description, other_known)
+        # Wrapper classes in ASCII order of their names: the order of the registrations.
+        rules = sorted(self.description.classes.values(), key=lambda r: "TarnwickWrapper_" + r.c_name)
+        self.bound = [binder.bind(r) for r in rules]
+        for b in self.bound:
+            if b.rule.hand_written:
+                with open(os.path.join(self.description.directory, b.rule.hand_written)) as f:
+                    b.hand_written = f.read()
+        self.global_enums = [self.model.global_enums[n] for n in self.description.global_enums
+                             if n in self.model.global_enums]
+        self.seconds = time.monotonic() - started
+
+    def by_name(self, name):
+        for b in self.bound:
+            if b.name == name:
+                return b
+        raise KeyError(name)
+
+    def files(self):
+        rel = os.path.relpath(self.description.path, REPO_ROOT)
+        writer = emit.ModuleWriter(self.description, self.bound, self.global_enums, rel)
+        return writer.files()
+
+    def report(self):
+        """What the description names but the installed headers lack, and what was left out."""
+        d = self.description
+        missing, notes = [], []
+        for b in self.bound:
+            if b.cpp is None:
+                missing.append("class %s: not declared by the installed Qt headers" % b.name)
+                continue
+            names = {f.name for f in b.cpp.functions}
+            for entry in b.rule.reject + b.rule.return_address:
+                if entry.split("(")[0] not in names:
+                    missing.append("%s: function %s (listed in the description) not declared" % (b.name, entry))
+            for key in b.rule.ownership:
+                if key.split(".")[0] not in names:
+                    missing.append("%s: function %s (ownership rule) not declared" % (b.name, key))
+            for s in b.skipped:
+                (missing if "missing" in s or "no anonymous" in s else notes).append(s)
+        for n in d.global_enums:
+            if n not in self.model.global_enums:
+                missing.append("global enum %s: not declared" % n)
+        bound_names = {b.name for b in self.bound if b.cpp is not None}
+        for t in d.list_converters:
+            if t not in bound_names:
+                notes.append("list converter QList<%s>: element class not bound in this build" % t)
+        for h in d.polymorphic_handlers:
+            for c in h.cases:
+                if c.class_name not in bound_names:
+                    notes.append("down-cast case %s of %s: class not bound in this build" % (c.class_name, h.base))
+        lines = ["Binding report of module %s" % d.module, "",
+                 "Named by the description but missing from the installed Qt headers:"]
+        lines += ["  " + m for m in missing] or ["  (nothing)"]
+        lines += ["", "Left out (types Python cannot see, rules of the generator):"]
+        lines += ["  " + n for n in notes] or ["  (nothing)"]
+        return "\n".join(lines) + "\n"
+
+    def write(self, out_dir):
+        changed = 0
+        for name, text in sorted(self.files().items()):
+            changed += emit.write_if_changed(os.path.join(out_dir, name), text)
+        emit.write_if_changed(os.path.join(out_dir, "%s_report.txt" % self.description.module), self.report())
+        return changed

@@ -1,0 +1,564 @@
+"""Decides, per bound class, the wrapper slots, the shell constructors and overrides.
+
+This is the generator's rule book. It works on the plain data of cppmodel and the class
+rules of the description, and produces a BoundClass that the C++ writer prints as is.
+"""
+import re
+from dataclasses import dataclass, field
+from typing import List, Optional
+
+from . import cppmodel
+from .description import ClassRule
+
+# Q_OBJECT / Q_GADGET boilerplate and other members that are never slots.
+BOILERPLATE = {"metaObject", "qt_metacast", "qt_metacall", "tr", "trUtf8", "d_func",
+               "qt_static_metacall", "qt_check_for_QGADGET_macro", "qt_check_for_QOBJECT_macro"}
+# Virtual functions a shell never overrides: the meta functions are replaced by hand-made
+# overrides (metaObject, qt_metacall), the notify hooks stay Qt's.
+NEVER_OVERRIDDEN = {"metaObject", "qt_metacast", "qt_metacall", "connectNotify", "disconnectNotify"}
+
+# Classes the core library registers itself; bindings may name them in signatures.
+CORE_BUILTIN_CLASSES = {
+    "QPoint", "QPointF", "QSize", "QSizeF", "QLine", "QLineF", "QRect", "QRectF", "QDate", "QTime",
+    "QDateTime", "QBitArray", "QLocale", "QRegularExpression", "QUrl", "Qt", "QBrush", "QPen",
+    "QPalette", "QCursor", "QKeySequence", "QSizePolicy", "QTextFormat", "QTextLength", "QImage",
+    "QPixmap", "QBitmap", "QIcon", "QFont", "QColor", "QTransform", "QMatrix4x4", "QPolygon",
+    "QRegion", "QMetaObject",
+}
+# Types the runtime converts without a class registration.
+VALUE_BUILTINS = {
+    "QString", "QByteArray", "QVariant", "QChar", "QList", "QMap", "QHash", "QMultiMap", "QMultiHash",
+    "QPair", "std::pair", "QFlags", "QAnyStringView", "QStringView", "QByteArrayView",
+    "QLatin1String", "QLatin1StringView", "QKeyCombination", "QJsonValue", "QSet",
+}
+# Types that make a function unusable from Python wherever they appear.
+EXCLUDED_TYPE_PATTERNS = [
+    re.compile(r"QPrivateSignal$"), re.compile(r"^QBindable$"), re.compile(r"^QProperty$"),
+    re.compile(r"^QtPrivate::"), re.compile(r"^std::(?!pair$)"), re.compile(r"^<"),
+    re.compile(r"Private$"), re.compile(r"^QBindingStorage$"), re.compile(r"^QPostEventList$"),
+]
+
+BINARY_OPERATORS = {
+    "+": "__add__", "-": "__sub__", "*": "__mul__", "/": "__div__", "%": "__mod__",
+    "&": "__and__", "|": "__or__", "^": "__xor__",
+}
+INPLACE_OPERATORS = {
+    "+=": "__iadd__", "-=": "__isub__", "*=": "__imul__", "/=": "__idiv__", "%=": "__imod__",
+    "&=": "__iand__", "|=": "__ior__", "^=": "__ixor__",
+}
+COMPARE_OPERATORS = {"==": "__eq__", "!=": "__ne__", "<": "__lt__", "<=": "__le__", ">": "__gt__", ">=": "__ge__"}
+
+OWNERSHIP_MARKERS = {"cpp": "TarnwickPassOwnershipToCPP", "python": "TarnwickPassOwnershipToPython",
+                     "this": "TarnwickNewOwnerOfThis"}
+
+# Ranks of the slot groups in declaration order.
+RANK_NEW, RANK_DELETE, RANK_MEMBER, RANK_TO_STRING, RANK_NONZERO = range(5)
+
+
+@dataclass
+class SlotParam:
+    type: str
+    name: str
+    default: Optional[str] = None
+    unnamed: bool = False   # declared without a name in the wrapper header
+
+
+@dataclass
+class Slot:
+    name: str
+    result: str
+    params: List[SlotParam]
+    body: str
+    rank: int = RANK_MEMBER
+    sort_name: str = ""
+    subrank: int = 0
+
+    def param_key(self):
+        return ", ".join("%s %s" % (p.type, p.name) for p in self.params if p.name != "theWrappedObject")
+
+    def sort_key(self):
+        return (self.rank, self.sort_name, self.subrank, self.param_key())
+
+    def meta_count(self):
+        """Meta methods moc makes of this slot: itself plus one per omitted trailing default."""
+        return 1 + sum(1 for p in self.params if p.default is not None)
+
+
+@dataclass
+class ShellOverride:
+    name: str
+    result: str
+    params: List[SlotParam]
+    is_const: bool
+    is_noexcept: bool
+    ref_qualifier: str
+    argument_types: List[str]     # overrideArgumentTypes: result ("" for void), then parameters
+    fallback: Optional[str]       # class whose implementation runs without a Python method; None when pure
+    python_callable: bool = True  # False for a pure virtual with types Python cannot see
+
+
+@dataclass
+class BoundClass:
+    rule: ClassRule
+    cpp: Optional[cppmodel.CppClass]
+    is_qobject: bool = False
+    has_shell: bool = False
+    base_name: str = ""
+    slots: List[Slot] = field(default_factory=list)
+    shell_ctors: List[List[SlotParam]] = field(default_factory=list)
+    shell_overrides: List[ShellOverride] = field(default_factory=list)
+    shell_virtual_dtor: bool = True
+    shell_registry: bool = False   # new_ slots record shells: the class has no virtual destructor
+    promoted: list = field(default_factory=list)  # (kind, name, params, result) for the promoter
+    enums: list = field(default_factory=list)     # (emitted name, Enum, [flag alias names])
+    further_bases: List[str] = field(default_factory=list)  # bound public bases after the first
+    hand_written: str = ""
+    skipped: List[str] = field(default_factory=list)  # human-readable notes for the report
+
+    @property
+    def name(self):
+        return self.rule.name
+
+    @property
+    def c_name(self):
+        return self.rule.c_name
+
+
+class Binder:
+    def __init__(self, model, description, other_known=()):
+        self.model = model
+        self.description = description
+        self.known = set(CORE_BUILTIN_CLASSES) | VALUE_BUILTINS | set(description.classes) | \
+            set(description.known_classes) | set(other_known)
+
+    # --- type knowledge -------------------------------------------------------------------
+    def is_known_name(self, name):
+        for pattern in EXCLUDED_TYPE_PATTERNS:
+            if pattern.search(name):
+                return False
+        if name in self.known:
+            return True
+        parts = name.split("::")
+        for i in range(len(parts) - 1, 0, -1):
+            if "::".join(parts[:i]) in self.known:
+                return True
+        return False
+
+    def unknown_names(self, names):
+        return [n for n in names if not self.is_known_name(n)]
+
+    def function_unknowns(self, f):
+        names = list(f.result_class_names)
+        for p in f.params:
+            names += p.class_names
+        return self.unknown_names(names)
+
+    # --- helpers ------------------------------------------------------------------------------
+    def wrapped_base(self, name):
+        """The first base (along first bases) that is bound anywhere, or ""."""
+        for base in self.model.subclass_chain(name)[1:]:
+            if base in self.known and base not in VALUE_BUILTINS:
+                return base
+        return ""
+
+    def is_rejected(self, rule, f):
+        for r in rule.reject:
+            if "(" in r:
+                name, sig = r.split("(", 1)
+                sig = sig.rstrip(")")
+                if name == f.name and sig == ", ".join(p.type for p in f.params):
+                    return True
+            elif r == f.name:
+                return True
+        return False
+
+    def overrides_base(self, cls, f):
+        key = f.key()
+        for base in self.model.subclass_chain(cls.name)[1:]:
+            for g in self.model.classes[base].functions:
+                if g.is_virtual and g.key() == key:
+                    return True
+        return False
+
+    # --- the class ---------------------------------------------------------------------------
+    def bind(self, rule):
+        cls = self.model.classes.get(rule.name)
+        b = BoundClass(rule=rule, cpp=cls)
+        if cls is None:
+            return b
+        b.is_qobject = self.model.is_qobject(cls.name)
+        b.has_shell = rule.shell and not cls.is_final
+        b.base_name = "" if b.is_qobject else self.wrapped_base(cls.name)
+        b.further_bases = [base for base in cls.bases[1:] if base in self.known and base not in VALUE_BUILTINS]
+        dtors = [f for f in cls.functions if f.kind == "dtor"]
+        dtor = dtors[0] if dtors else None
+        if dtor and (dtor.access == "private" or dtor.is_deleted):
+            b.has_shell = False
+            b.skipped.append("%s: destructor not accessible, no shell and no delete_ slot" % cls.name)
+        virtual_dtor = any(f.kind == "dtor" and f.is_virtual
+                           for c in self.model.subclass_chain(cls.name)
+                           for f in self.model.classes[c].functions)
+        b.shell_virtual_dtor = virtual_dtor
+        b.shell_registry = b.has_shell and not virtual_dtor
+        self._constructors(b, cls, rule)
+        if not dtor or (dtor.access == "public" and not dtor.is_deleted):
+            b.slots.append(Slot("delete_" + rule.c_name, "void",
+                                [SlotParam(cls.name + "*", "obj")],
+                                "TarnwickShellRegistry<TarnwickShell_%s>::destroy<%s>(obj);" % (rule.c_name, cls.name)
+                                if b.shell_registry else "delete obj;",
+                                rank=RANK_DELETE))
+        self._members(b, cls, rule)
+        self._fields(b, cls, rule)
+        self._operators(b, cls, rule)
+        self._to_string(b, cls, rule)
+        if rule.nonzero:
+            b.slots.append(Slot("__nonzero__", "bool", [SlotParam(cls.name + "*", "obj")],
+                                "return %s;" % rule.nonzero, rank=RANK_NONZERO))
+        self._dedupe(b)
+        b.slots.sort(key=lambda s: s.sort_key())
+        if b.has_shell:
+            self._shell_overrides(b, cls, rule)
+        self._enums(b, cls, rule)
+        return b
+
+    def _constructors(self, b, cls, rule):
+        if not rule.constructors:
+            return
+        if cls.is_abstract and not b.has_shell:
+            return
+        maker = ("TarnwickShell_" + rule.c_name) if b.has_shell else cls.name
+        short = cls.name.split("::")[-1]
+        declared_copy = False
+        for f in cls.functions:
+            if f.kind != "ctor" or f.is_deleted or f.is_move_ctor:
+                continue
+            if f.is_copy_ctor:
+                declared_copy = True
+            if f.access == "private" or (f.access == "protected" and not (f.is_copy_ctor and b.has_shell)):
+                continue
+            if any(p.is_rvalue_ref for p in f.params):
+                continue
+            if self.is_rejected(rule, f) or self.is_rejected(rule, _renamed(f, short)):
+                continue
+            unknown = self.function_unknowns(f)
+            if unknown:
+                b.skipped.append("%s(%s): unknown types %s" % (cls.name, _sig(f), ", ".join(unknown)))
+                continue
+            params = [SlotParam(p.type, p.name, p.default) for p in f.params]
+            args = ", ".join(p.name for p in params)
+            body = "return new %s(%s);" % (maker, args)
+            if b.shell_registry:
+                body = "return TarnwickShellRegistry<%s>::add(new %s(%s));" % (maker, maker, args)
+            b.slots.append(Slot("new_" + rule.c_name, cls.name + "*", params, body, rank=RANK_NEW))
+            b.shell_ctors.append(params)
+        if not any(f.kind == "ctor" for f in cls.functions):
+            # No declared constructor: C++ gives the class a default one.
+            body = "return new %s();" % maker
+            if b.shell_registry:
+                body = "return TarnwickShellRegistry<%s>::add(new %s());" % (maker, maker)
+            b.slots.append(Slot("new_" + rule.c_name, cls.name + "*", [], body, rank=RANK_NEW))
+            b.shell_ctors.append([])
+        if rule.implicit_copy and not declared_copy:
+            params = [SlotParam("const %s&" % cls.name, "other")]
+            body = "return new %s(other);" % maker
+            if b.shell_registry:
+                body = "return TarnwickShellRegistry<%s>::add(new %s(other));" % (maker, maker)
+            # After every declared constructor, whatever its parameters.
+            b.slots.append(Slot("new_" + rule.c_name, cls.name + "*", params, body,
+                                rank=RANK_NEW, sort_name="\x7f"))
+            b.shell_ctors.append(params)
+
+    def _call_params(self, b, rule, f):
+        params = [SlotParam(cls_ptr(b), "theWrappedObject")]
+        for p in f.params:
+            t = p.type
+            marker = rule.ownership.get("%s.%s" % (f.name, p.name))
+            if marker:
+                t = "%s<%s>" % (OWNERSHIP_MARKERS[marker], t)
+            params.append(SlotParam(t, p.name, p.default))
+        return params
+
+    def _result(self, rule, f):
+        r = f.result
+        if f.name in rule.return_address:
+            return "const %s*" % _strip_ref(r), True
+        marker = rule.ownership.get("%s.return" % f.name)
+        r = _strip_ref(r)
+        if marker:
+            r = "%s<%s>" % (OWNERSHIP_MARKERS[marker], r)
+        return r, False
+
+    def _members(self, b, cls, rule):
+        promoter = "TarnwickPublicPromoter_" + rule.c_name
+        for f in cls.functions:
+            if f.kind not in ("method",) or f.is_template or f.is_deleted:
+                continue
+            if f.name in BOILERPLATE or f.access == "private":
+                continue
+            if self.is_rejected(rule, f):
+                continue
+            if any(p.is_rvalue_ref for p in f.params) or f.ref_qualifier == "&&":
+                continue
+            if f.access == "protected" and (cls.is_final or f.is_static):
+                continue
+            is_signal_or_slot = b.is_qobject and f.qt_section in ("qt_slot", "qt_signal")
+            if is_signal_or_slot and not f.is_virtual:
+                continue
+            unknown = self.function_unknowns(f)
+            if unknown:
+                b.skipped.append("%s::%s(%s): unknown types %s" % (cls.name, f.name, _sig(f), ", ".join(unknown)))
+                continue
+            result, address = self._result(rule, f)
+            args = ", ".join(p.name for p in f.params)
+            wrap = (lambda e: "return &(%s);" % e) if address else (lambda e: "return %s;" % e)
+            if f.is_static:
+                if "_" in rule.c_name:
+                    b.skipped.append("%s::%s: static functions of a class whose name contains \"_\" cannot be slots"
+                                     % (cls.name, f.name))
+                    continue
+                params = [SlotParam(p.type, p.name, p.default) for p in self._call_params(b, rule, f)[1:]]
+                b.slots.append(Slot("static_%s_%s" % (rule.c_name, f.name), result, params,
+                                    wrap("%s::%s(%s)" % (cls.name, f.name, args)), sort_name=f.name))
+                continue
+            params = self._call_params(b, rule, f)
+            overrides = f.is_virtual and self.overrides_base(cls, f)
+            if not is_signal_or_slot and not overrides:
+                if f.access == "protected":
+                    expr = "((%s*)theWrappedObject)->promoted_%s(%s)" % (promoter, f.name, args)
+                    b.promoted.append(("promoted", f))
+                else:
+                    expr = "theWrappedObject->%s(%s)" % (f.name, args)
+                b.slots.append(Slot(f.name, result, params, wrap(expr), sort_name=f.name))
+            if f.is_virtual and f.qt_section != "qt_signal":
+                if f.access == "protected":
+                    expr = "((%s*)theWrappedObject)->py_q_%s(%s)" % (promoter, f.name, args)
+                    b.promoted.append(("py_q", f))
+                elif f.is_pure:
+                    expr = "theWrappedObject->%s(%s)" % (f.name, args)
+                else:
+                    expr = "theWrappedObject->%s::%s(%s)" % (cls.name, f.name, args)
+                b.slots.append(Slot("py_q_" + f.name, result, params, wrap(expr), sort_name=f.name, subrank=1))
+
+    def _fields(self, b, cls, rule):
+        for fd in sorted(cls.fields, key=lambda x: x.name):
+            if fd.access != "public" or not fd.name:
+                continue
+            unknown = self.unknown_names(fd.class_names)
+            if unknown:
+                b.skipped.append("%s::%s: unknown types %s" % (cls.name, fd.name, ", ".join(unknown)))
+                continue
+            obj = SlotParam(cls_ptr(b), "theWrappedObject")
+            if not fd.is_const:
+                b.slots.append(Slot("py_set_" + fd.name, "void", [obj, SlotParam(fd.type, fd.name)],
+                                    "theWrappedObject->%s = %s;" % (fd.name, fd.name),
+                                    sort_name=fd.name, subrank=0))
+            b.slots.append(Slot("py_get_" + fd.name, fd.type, [obj],
+                                "return theWrappedObject->%s;" % fd.name, sort_name=fd.name, subrank=1))
+
+    def _operators(self, b, cls, rule):
+        promoter = "TarnwickPublicPromoter_" + rule.c_name
+        candidates = [(f, False) for f in cls.functions if f.kind in ("operator", "conversion")]
+        for op in self.model.free_operators:
+            if op.params and op.params[0].class_names[:1] == [cls.name]:
+                candidates.append((op, True))
+        for f, free in candidates:
+            if getattr(f, "is_deleted", False) or getattr(f, "access", "public") == "private":
+                continue
+            if self.is_rejected(rule, f):
+                continue
+            params = f.params[1:] if free else f.params
+            if any(p.is_rvalue_ref for p in params) or getattr(f, "ref_qualifier", "") == "&&":
+                continue
+            names = list(f.result_class_names) + [n for p in params for n in p.class_names]
+            if self.unknown_names(names):
+                continue
+            token = f.name[len("operator"):].strip()
+            protected = getattr(f, "access", "public") == "protected"
+            obj = SlotParam(cls_ptr(b), "theWrappedObject")
+            sp = [SlotParam(p.type, p.name, p.default) for p in params]
+            result = _strip_ref(f.result)
+            slot = None
+            if f.kind == "conversion":
+                cast = re.sub(r"\W+", "_", token).strip("_")
+                slot = Slot("operator_cast_" + cast, result, [obj],
+                            "return theWrappedObject->operator %s();" % token)
+            elif token == "=":
+                if len(sp) != 1:
+                    continue
+                if protected:
+                    b.promoted.append(("promoted", f))
+                    expr = "((%s*)theWrappedObject)->promoted_%s(%s);" % (promoter, _op_ident(f.name), sp[0].name)
+                else:
+                    expr = "(*theWrappedObject) = %s;" % sp[0].name
+                slot = Slot("operator_assign", cls_ptr(b), [obj] + sp, expr + " return theWrappedObject;")
+            elif protected:
+                continue
+            elif token in ("<<", ">>"):
+                continue  # stream operators are not slots
+            elif token in COMPARE_OPERATORS and len(sp) == 1:
+                slot = Slot(COMPARE_OPERATORS[token], "bool", [obj] + sp,
+                            "return (*theWrappedObject) %s %s;" % (token, sp[0].name))
+            elif token in INPLACE_OPERATORS and len(sp) == 1:
+                slot = Slot(INPLACE_OPERATORS[token], cls_ptr(b), [obj] + sp,
+                            "(*theWrappedObject) %s %s; return theWrappedObject;" % (token, sp[0].name))
+            elif token in BINARY_OPERATORS and len(sp) == 1:
+                if f.result.endswith("&") and _strip_ref(f.result).replace("const ", "") == cls.name:
+                    slot = Slot(BINARY_OPERATORS[token], cls_ptr(b), [obj] + sp,
+                                "return &((*theWrappedObject) %s %s);" % (token, sp[0].name))
+                else:
+                    slot = Slot(BINARY_OPERATORS[token], result, [obj] + sp,
+                                "return (*theWrappedObject) %s %s;" % (token, sp[0].name))
+            elif token in ("+", "-", "~") and not sp:
+                name = {"+": "__add__", "-": "__sub__", "~": "__invert__"}[token]
+                slot = Slot(name, result, [obj], "return %s(*theWrappedObject);" % token)
+            elif token == "[]" and len(sp) == 1:
+                slot = Slot("operator_subscript", result, [obj] + sp,
+                            "return (*theWrappedObject)[%s];" % sp[0].name)
+            elif token == "()":
+                slot = Slot("operator_cast_", result, [obj] + sp,
+                            "return (*theWrappedObject)(%s);" % ", ".join(p.name for p in sp))
+            elif token in ("++", "--") and not sp:
+                slot = Slot("operator_increment" if token == "++" else "operator_decrement", cls_ptr(b), [obj],
+                            "%s(*theWrappedObject); return theWrappedObject;" % token)
+            if slot:
+                slot.sort_name = "operator" + (" " + token if f.kind == "conversion" else token)
+                b.slots.append(slot)
+
+    def _to_string(self, b, cls, rule):
+        how = rule.to_string
+        if how is None:
+            how = "qdebug" if self._has_qdebug_value_operator(cls.name) else "none"
+        if how == "none":
+            return
+        if how == "qdebug":
+            body = "QString result;\n  {\n    QDebug d(&result);\n    d << *obj;\n  }\n  return result;"
+        elif how == "pointer":
+            body = ("QString result;\n  {\n    QDebug d(&result);\n    d << static_cast<const void*>(obj);\n  }\n"
+                    "  return result;")
+        elif how.startswith("expr:"):
+            body = "return %s;" % how[len("expr:"):].strip()
+        else:
+            raise ValueError("%s: unknown to_string %r" % (cls.name, how))
+        b.slots.append(Slot("py_toString", "QString", [SlotParam(cls.name + "*", "obj", unnamed=True)], body,
+                            rank=RANK_TO_STRING))
+
+    def _has_qdebug_value_operator(self, name):
+        for op in self.model.free_operators:
+            if op.name == "operator<<" and len(op.params) == 2 and op.params[0].class_names[:1] == ["QDebug"]:
+                p = op.params[1]
+                if p.class_names[:1] == [name] and "*" not in p.type:
+                    return True
+        return False
+
+    def _dedupe(self, b):
+        """Const and non-const twins give the same slot signature; keep the first."""
+        seen, kept = set(), []
+        for s in b.slots:
+            key = (s.name, tuple(_moc_type(p.type) for p in s.params))
+            if key in seen:
+                continue
+            seen.add(key)
+            kept.append(s)
+        b.slots = kept
+
+    # --- shell ---------------------------------------------------------------------------------
+    def _shell_overrides(self, b, cls, rule):
+        chain = self.model.subclass_chain(cls.name)
+        order = []
+        self._vtable_keys(cls.name, order, set())
+        for key in order:
+            decl, owner = None, None
+            for c in chain:
+                for g in self.model.classes[c].functions:
+                    if g.is_virtual and g.kind != "dtor" and g.key() == key:
+                        decl, owner = g, c
+                        break
+                if decl:
+                    break
+            if decl is None or decl.access == "private" or decl.is_final or decl.name in NEVER_OVERRIDDEN:
+                continue
+            if decl.ref_qualifier == "&&" or any(p.is_rvalue_ref for p in decl.params):
+                continue
+            fallback = None
+            for c in chain:
+                impl = [g for g in self.model.classes[c].functions if g.is_virtual and g.key() == key]
+                if impl and not impl[0].is_pure:
+                    fallback = c
+                    break
+                if impl and impl[0].is_pure:
+                    break
+            unknown = self.function_unknowns(decl)
+            python_callable = not unknown and not decl.result.endswith("&")
+            if not python_callable and fallback is not None:
+                b.skipped.append("shell %s: %s not overridden (types %s)" % (
+                    cls.name, decl.name, ", ".join(unknown) or decl.result))
+                continue
+            params = [SlotParam(p.type, p.name) for p in decl.params]
+            types = ["" if decl.result_override == "void" else decl.result_override] + \
+                [p.override_type for p in decl.params]
+            b.shell_overrides.append(ShellOverride(decl.name, decl.result, params, decl.is_const,
+                                                   decl.is_noexcept, decl.ref_qualifier, types, fallback,
+                                                   python_callable))
+
+    def _vtable_keys(self, name, order, seen_classes):
+        if name in seen_classes or name not in self.model.classes:
+            return
+        seen_classes.add(name)
+        cls = self.model.classes[name]
+        for base in cls.bases:
+            self._vtable_keys(base, order, seen_classes)
+        for f in cls.functions:
+            if f.is_virtual and f.kind != "dtor" and f.key() not in order:
+                order.append(f.key())
+
+    def _enums(self, b, cls, rule):
+        anonymous = [e for e in cls.enums if not e.name]
+        for wanted in rule.enums:
+            m = re.match(r"^enum_(\d+)$", wanted)
+            if m:
+                i = int(m.group(1)) - 1
+                if i < len(anonymous):
+                    b.enums.append((wanted, anonymous[i], []))
+                else:
+                    b.skipped.append("%s: no anonymous enum %s" % (cls.name, wanted))
+                continue
+            found = [e for e in cls.enums if e.name == wanted]
+            if not found:
+                b.skipped.append("%s: enum %s missing" % (cls.name, wanted))
+                continue
+            flags = sorted(f for f, e in cls.flags.items() if e == wanted)
+            b.enums.append((wanted, found[0], flags))
+
+
+def cls_ptr(b):
+    return b.cpp.name + "*"
+
+
+def _strip_ref(t):
+    if t.endswith("&"):
+        t = t.rstrip("&")
+        if t.startswith("const "):
+            t = t[len("const "):]
+    return t
+
+
+def _moc_type(t):
+    t = t.replace(" ", "")
+    if t.endswith("&") and t.startswith("const"):
+        t = t[len("const"):-1]
+    return t
+
+
+def _sig(f):
+    return ", ".join(p.type for p in f.params)
+
+
+def _renamed(f, name):
+    import copy
+    g = copy.copy(f)
+    g.name = name
+    return g
+
+
+def _op_ident(name):
+    return {"operator=": "operator_assign"}.get(name, re.sub(r"\W", "_", name))

@@ -1,0 +1,115 @@
+"""Type spellings.
+
+Two spellings are needed for every type:
+- the wrapper spelling, used in slot and shell signatures: clang's qualified spelling with
+  no blank before "*" and "&", and a few typedefs resolved (moc and the runtime know the
+  resolved names better than the typedefs);
+- the override spelling, written into a shell override's overrideArgumentTypes: typedefs
+  kept, every template argument followed by a blank and arguments joined by ", ", as the
+  runtime's type parser expects ("QList<QModelIndex >", "QMap<int , QVariant >&").
+"""
+import re
+
+import clang.cindex as ci
+
+# Typedefs that wrapper signatures spell resolved.
+RESOLVED_TYPEDEFS = {
+    "qreal": "double",
+    "QRgb": "uint",
+    "QObjectList": "QList<QObject*>",
+}
+
+
+def tidy(spelling):
+    s = re.sub(r"\s+([*&])", r"\1", spelling.strip())
+    s = re.sub(r"([*&])(?=[A-Za-z_])", r"\1 ", s)
+    return s
+
+
+def resolve_typedefs(spelling):
+    for name, resolved in RESOLVED_TYPEDEFS.items():
+        spelling = re.sub(r"\b%s\b" % re.escape(name), resolved, spelling)
+    return spelling
+
+
+def wrapper_spelling(t):
+    return resolve_typedefs(tidy(t.spelling))
+
+
+def override_spelling(t):
+    return spaced_templates(tidy(t.spelling))
+
+
+def spaced_templates(s):
+    """QMap<int, QVariant>& -> QMap<int , QVariant >&"""
+    out, i = [], 0
+    while i < len(s):
+        ch = s[i]
+        if ch == "<":
+            depth, j = 1, i + 1
+            while j < len(s) and depth:
+                if s[j] == "<":
+                    depth += 1
+                elif s[j] == ">":
+                    depth -= 1
+                j += 1
+            inner = s[i + 1:j - 1]
+            args = [spaced_templates(a.strip()) + " " for a in split_top_level(inner)]
+            out.append("<" + ", ".join(args) + ">")
+            i = j
+        else:
+            out.append(ch)
+            i += 1
+    return "".join(out)
+
+
+def split_top_level(text):
+    parts, depth, start = [], 0, 0
+    for i, ch in enumerate(text):
+        if ch in "<([":
+            depth += 1
+        elif ch in ">)]":
+            depth -= 1
+        elif ch == "," and depth == 0:
+            parts.append(text[start:i])
+            start = i + 1
+    parts.append(text[start:])
+    return [p for p in parts if p.strip()]
+
+
+def class_names(t):
+    """Qualified names of the classes, enums and templates a type refers to (canonical form)."""
+    names = []
+    _collect(t.get_canonical(), names, 0)
+    return names
+
+
+def _collect(t, names, depth):
+    if depth > 8:
+        return
+    kind = t.kind
+    if kind in (ci.TypeKind.POINTER, ci.TypeKind.LVALUEREFERENCE, ci.TypeKind.RVALUEREFERENCE):
+        _collect(t.get_pointee(), names, depth + 1)
+        return
+    if kind in (ci.TypeKind.CONSTANTARRAY, ci.TypeKind.INCOMPLETEARRAY):
+        names.append("<array>")
+        return
+    if kind in (ci.TypeKind.FUNCTIONPROTO, ci.TypeKind.FUNCTIONNOPROTO, ci.TypeKind.MEMBERPOINTER):
+        names.append("<function>")
+        return
+    if kind in (ci.TypeKind.RECORD, ci.TypeKind.ENUM, ci.TypeKind.ELABORATED):
+        decl = t.get_declaration()
+        if decl.kind != ci.CursorKind.NO_DECL_FOUND:
+            from .cppmodel import qualified_name
+            names.append(qualified_name(decl))
+        n = t.get_num_template_arguments()
+        for i in range(max(n, 0)):
+            arg = t.get_template_argument_type(i)
+            if arg.kind != ci.TypeKind.INVALID:
+                _collect(arg.get_canonical(), names, depth + 1)
+        return
+    if kind == ci.TypeKind.UNEXPOSED:
+        # A template specialisation that clang does not expose; read the names from the text.
+        for n in re.findall(r"[A-Za-z_][\w:]*", t.spelling):
+            if n not in ("const", "volatile", "unsigned", "signed"):
+                names.append(n)

@@ -1,0 +1,172 @@
+"""The generator's rules on a small made-up header: slot order, constructor keys, moc
+clones of default arguments, qualified defaults, arg__N names, where plain and py_q_ slots
+go, what shells override, and the type spellings of overrides."""
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "generator"))
+
+from tarnwickgen import cppmodel, slots  # noqa: E402
+from tarnwickgen.description import ClassRule, Description  # noqa: E402
+
+SOURCE = r"""
+#include <QtCore/qobject.h>
+#include <QtCore/qvariant.h>
+#include <QtCore/qabstractitemmodel.h>
+
+class Shape {
+public:
+    enum Kind { Round, Square };
+    Shape();
+    Shape(int w, int h = 3);
+    Shape(double h11, double h12, double h21);
+    Shape(double h11, double h12, double h13, double h14);
+    virtual ~Shape();
+    void resize(Kind k = Round, const QString& s = QString());
+    int area() const;
+    void area(int scale);
+    virtual int sides() const = 0;
+    virtual void draw(int);
+    static int count(int unused = 0);
+    bool operator==(const Shape& o) const;
+    Shape& operator+=(const Shape& o);
+    operator bool() const;
+    void beta();
+    void Alpha();
+    int width;
+    int height;
+    virtual QMap<int, QVariant> roles(const QList<QModelIndex>& indexes) const;
+protected:
+    void helper();
+    virtual void paint();
+};
+
+class Circle : public Shape {
+public:
+    Circle();
+    int sides() const override;
+    void draw(int) override;
+private:
+    void paint() override;
+};
+
+class Widget : public QObject {
+    Q_OBJECT
+public:
+    explicit Widget(QObject* parent = nullptr);
+    void plain();
+public Q_SLOTS:
+    void aSlot();
+    virtual void vSlot();
+Q_SIGNALS:
+    void changed();
+};
+"""
+
+# Every slot of a class in declaration order: (name, parameters without the wrapped object).
+EXPECTED_SLOTS = {
+    "Shape": [
+        ("new_Shape", ""),
+        ("new_Shape", "double h11, double h12, double h13, double h14"),  # h13 < h21: names are in the key
+        ("new_Shape", "double h11, double h12, double h21"),
+        ("new_Shape", "int w, int h"),
+        ("delete_Shape", "Shape* obj"),
+        ("Alpha", ""),                      # plain ASCII order: upper case first
+        ("area", ""),
+        ("area", "int scale"),
+        ("beta", ""),
+        ("static_Shape_count", "int unused"),  # statics sort by their bare name
+        ("draw", "int arg__1"),
+        ("py_q_draw", "int arg__1"),        # py_q_ right after its plain slot
+        ("py_set_height", "int height"),    # fields: setter, then getter
+        ("py_get_height", ""),
+        ("helper", ""),                     # protected, through the promoter
+        ("operator_cast_bool", ""),         # "operator bool" sorts before "operator+="
+        ("__iadd__", "const Shape& o"),
+        ("__eq__", "const Shape& o"),
+        ("paint", ""),
+        ("py_q_paint", ""),
+        ("resize", "Shape::Kind k, const QString& s"),
+        ("roles", "const QList<QModelIndex>& indexes"),
+        ("py_q_roles", "const QList<QModelIndex>& indexes"),
+        ("sides", ""),
+        ("py_q_sides", ""),
+        ("py_set_width", "int width"),
+        ("py_get_width", ""),
+    ],
+    # Reimplemented virtuals get only py_q_ slots; the private override none.
+    "Circle": [("new_Circle", ""), ("delete_Circle", "Circle* obj"), ("py_q_draw", "int arg__1"),
+               ("py_q_sides", "")],
+    # A QObject class repeats none of its Qt signals and slots; a virtual Qt slot keeps its py_q_.
+    "Widget": [("new_Widget", "QObject* parent"), ("delete_Widget", "Widget* obj"), ("plain", ""),
+               ("py_q_vSlot", "")],
+}
+
+# Shell overrides: (name, overrideArgumentTypes, class whose implementation is the fallback).
+EXPECTED_OVERRIDES = {
+    "Shape": [("sides", ["int"], None), ("draw", ["", "int"], "Shape"), ("roles", [
+        "QMap<int , QVariant >", "const QList<QModelIndex >&"], "Shape"), ("paint", [""], "Shape")],
+    "Circle": [("sides", ["int"], "Circle"), ("draw", ["", "int"], "Circle"),
+               ("roles", ["QMap<int , QVariant >", "const QList<QModelIndex >&"], "Shape")],
+}
+
+
+class Rules(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        model = cppmodel.parse([], extra_source=SOURCE)
+        rules = {n: ClassRule(name=n, shell=True) for n in ("Shape", "Circle", "Widget")}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="",
+                        export_header="", known_classes=["QModelIndex", "QObject", "QEvent", "QTimerEvent", "QChildEvent"], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = slots.Binder(model, d)
+        cls.bound = {n: binder.bind(r) for n, r in rules.items()}
+
+    def slot(self, cls, name, index=0):
+        return [s for s in self.bound[cls].slots if s.name == name][index]
+
+    def test_slot_order_and_parameters(self):
+        for cls, expected in EXPECTED_SLOTS.items():
+            actual = [(s.name, s.param_key()) for s in self.bound[cls].slots]
+            self.assertEqual(actual, expected, cls)
+
+    def test_default_arguments(self):
+        cases = [
+            # (class, slot, overload, defaults of the parameters after the wrapped object, meta methods)
+            ("Shape", "new_Shape", 3, [None, "3"], 2),
+            ("Shape", "resize", 0, ["Shape::Round", "QString()"], 3),
+            ("Shape", "static_Shape_count", 0, ["0"], 2),
+            ("Widget", "new_Widget", 0, ["nullptr"], 2),
+        ]
+        for cls, name, index, defaults, count in cases:
+            s = self.slot(cls, name, index)
+            params = [p for p in s.params if p.name != "theWrappedObject"]
+            self.assertEqual([p.default for p in params], defaults, name)
+            self.assertEqual(s.meta_count(), count, name)
+
+    def test_bodies(self):
+        cases = [
+            ("Shape", "py_q_sides", "theWrappedObject->sides()"),      # pure: through the vtable
+            ("Shape", "py_q_draw", "theWrappedObject->Shape::draw(arg__1)"),
+            ("Circle", "py_q_sides", "theWrappedObject->Circle::sides()"),
+            ("Shape", "helper", "TarnwickPublicPromoter_Shape*)theWrappedObject)->promoted_helper()"),
+            ("Shape", "py_q_paint", "TarnwickPublicPromoter_Shape*)theWrappedObject)->py_q_paint()"),
+            ("Shape", "new_Shape", "new TarnwickShell_Shape()"),
+            ("Shape", "__iadd__", "return theWrappedObject;"),
+        ]
+        for cls, name, fragment in cases:
+            self.assertIn(fragment, self.slot(cls, name).body, name)
+
+    def test_shell_overrides(self):
+        for cls, expected in EXPECTED_OVERRIDES.items():
+            actual = [(o.name, o.argument_types, o.fallback) for o in self.bound[cls].shell_overrides]
+            self.assertEqual(actual, expected, cls)
+        self.assertTrue(self.bound["Widget"].is_qobject)
+        self.assertEqual([o.name for o in self.bound["Widget"].shell_overrides],
+                         ["event", "eventFilter", "timerEvent", "childEvent", "customEvent", "vSlot"])
+
+
+if __name__ == "__main__":
+    unittest.main()

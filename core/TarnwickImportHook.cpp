@@ -223,9 +223,10 @@ int TarnwickImporter_init(TarnwickImporter* self, PyObject* args, PyObject* /*kw
       return -1;
     }
   }
-  // Only directories are served: a regular file on sys.path (a zip archive, say) is left to
-  // the other path hooks. Paths a host serves from its own storage are not on disk and pass.
-  if (QFileInfo(path).isFile()) {
+  // With the default file access only directories are served: a regular file on sys.path
+  // (a zip archive, say) is left to the other path hooks. A host's own interface decides
+  // for itself what a path holds, archives of its own included.
+  if (!Tarnwick::self()->p()->_importInterface && QFileInfo(path).isFile()) {
     PyErr_SetString(importErrorClass(), "path is not a directory");
     return -1;
   }

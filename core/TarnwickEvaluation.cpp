@@ -21,6 +21,24 @@ PyObject* namespaceDict(PyObject* object)
   return nullptr;
 }
 
+// Adds a value to a module, a dict or any other object's attributes, taking over the
+// reference to value. A failure leaves its Python error set for the caller.
+void addToNamespace(PyObject* object, const QString& name, PyObject* value)
+{
+  const QByteArray key = name.toUtf8();
+  if (PyModule_Check(object)) {
+    if (PyModule_AddObject(object, key.constData(), value) < 0) {
+      Py_DECREF(value);
+    }
+  } else if (PyDict_Check(object)) {
+    PyDict_SetItemString(object, key.constData(), value);
+    Py_DECREF(value);
+  } else {
+    PyObject_SetAttrString(object, key.constData(), value);
+    Py_DECREF(value);
+  }
+}
+
 // Converts a result for the host. A conversion that fails (for example a container that
 // contains itself) leaves a Python error behind, which is reported like any other error.
 QVariant resultToVariant(Tarnwick* runtime, PyObject* result)
@@ -234,20 +252,8 @@ void Tarnwick::addObject(PyObject* object, const QString& name, QObject* qobject
     return;
   }
   // Wrapping QObjects arrives with the instance wrapper; until then None stands in.
-  PyObject* wrapper = Py_None;
-  Py_INCREF(wrapper);
-  const QByteArray key = name.toUtf8();
-  if (PyModule_Check(object)) {
-    if (PyModule_AddObject(object, key.constData(), wrapper) < 0) {
-      Py_DECREF(wrapper);
-    }
-  } else if (PyDict_Check(object)) {
-    PyDict_SetItemString(object, key.constData(), wrapper);
-    Py_DECREF(wrapper);
-  } else {
-    PyObject_SetAttrString(object, key.constData(), wrapper);
-    Py_DECREF(wrapper);
-  }
+  Py_INCREF(Py_None);
+  addToNamespace(object, name, Py_None);
 }
 
 void Tarnwick::addVariable(PyObject* object, const QString& name, const QVariant& v)
@@ -256,20 +262,8 @@ void Tarnwick::addVariable(PyObject* object, const QString& name, const QVariant
     return;
   }
   PyObject* value = TarnwickConv::QVariantToPyObject(v);
-  if (!value) {
-    return;
-  }
-  const QByteArray key = name.toUtf8();
-  if (PyModule_Check(object)) {
-    if (PyModule_AddObject(object, key.constData(), value) < 0) {
-      Py_DECREF(value);
-    }
-  } else if (PyDict_Check(object)) {
-    PyDict_SetItemString(object, key.constData(), value);
-    Py_DECREF(value);
-  } else {
-    PyObject_SetAttrString(object, key.constData(), value);
-    Py_DECREF(value);
+  if (value) {
+    addToNamespace(object, name, value);
   }
 }
 

@@ -20,6 +20,12 @@
 #include <QObject>
 #include <QSet>
 
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
 //! Remembers the objects that new_ slots created as shells of a class without a virtual
 //! destructor, so that its delete_ slot can destroy them as shells (running the shell's
 //! destructor, which detaches the Python object, and freeing the whole shell storage)
@@ -66,3 +72,54 @@ private:
     return m;
   }
 };
+
+//! Guards the py_q_ slot of a pure virtual function. Such a slot calls through the virtual
+//! table; on an object of a Python subclass that reaches the Python override, and an
+//! override that calls the base implementation (Base.method(self)) would come straight
+//! back here and loop until the stack overflows. Re-entering the slot for the same object
+//! on the same thread therefore raises RuntimeError (through the C++ exception the runtime
+//! turns into a Python one) instead.
+class TarnwickPureVirtualGuard
+{
+public:
+  TarnwickPureVirtualGuard(const void* object, const char* function)
+  {
+    for (const auto& entry : active()) {
+      if (entry.first == object && std::strcmp(entry.second, function) == 0) {
+        throw std::runtime_error(std::string(function) +
+                                 " is pure virtual: there is no C++ implementation to call");
+      }
+    }
+    active().emplace_back(object, function);
+  }
+  ~TarnwickPureVirtualGuard() { active().pop_back(); }
+  TarnwickPureVirtualGuard(const TarnwickPureVirtualGuard&) = delete;
+  TarnwickPureVirtualGuard& operator=(const TarnwickPureVirtualGuard&) = delete;
+
+private:
+  static std::vector<std::pair<const void*, const char*>>& active()
+  {
+    static thread_local std::vector<std::pair<const void*, const char*>> calls;
+    return calls;
+  }
+};
+
+//! Called with the result of a Python override that returns a pointer to a wrapped class.
+//! C++ goes on using that object after the override returns (an event's clone, a model's
+//! mime data), so when Python owns it, C++ takes it over, and a shell object keeps its
+//! Python object alive until C++ deletes it.
+inline void tarnwickPassOverrideResultToCPP(PyObject* result)
+{
+  if (!PyObject_TypeCheck(result, &TarnwickInstanceWrapper_Type)) {
+    return;
+  }
+  TarnwickInstanceWrapper* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(result);
+  if (!wrapper->ownedByRuntime) {
+    return;
+  }
+  wrapper->ownedByRuntime = false;
+  if (wrapper->isShellObject && !wrapper->shellHoldsWrapper) {
+    Py_INCREF(result);
+    wrapper->shellHoldsWrapper = true;
+  }
+}

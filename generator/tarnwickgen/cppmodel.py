@@ -96,10 +96,16 @@ class CppClass:
 
 @dataclass
 class FreeOperator:
+    """An operator declared outside its class (namespace scope or friend); its first
+    parameter is the left operand."""
     name: str
     params: List[Param]
     result: str
     result_class_names: List[str]
+    kind: str = "operator"
+    access: str = "public"
+    is_deleted: bool = False
+    ref_qualifier: str = ""
 
 
 @dataclass

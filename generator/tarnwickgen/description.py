@@ -62,6 +62,11 @@ _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "enums", "reje
                "ownership", "to_string", "nonzero", "hand_written"}
 
 
+_TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "known_classes", "class",
+             "global_namespace", "polymorphic_handler", "list_converters", "aliases"}
+_HANDLER_KEYS = {"base", "discriminator", "cases"}
+
+
 def load(path):
     with open(path, "rb") as f:
         data = tomllib.load(f)
@@ -71,8 +76,13 @@ def load(path):
         if unknown:
             raise ValueError("%s: class %s has unknown keys %s" % (path, name, sorted(unknown)))
         classes[name] = ClassRule(name=name, **rules)
+    unknown = set(data) - _TOP_KEYS
+    if unknown:
+        raise ValueError("%s: unknown keys %s" % (path, sorted(unknown)))
     handlers = []
     for h in data.get("polymorphic_handler", []):
+        if set(h) - _HANDLER_KEYS:
+            raise ValueError("%s: polymorphic_handler has unknown keys %s" % (path, sorted(set(h) - _HANDLER_KEYS)))
         cases = [PolymorphicCase(values=list(c["values"]), class_name=c["class"]) for c in h["cases"]]
         handlers.append(PolymorphicHandler(h["base"], h.get("discriminator", "type"), cases))
     return Description(

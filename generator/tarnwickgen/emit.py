@@ -168,7 +168,7 @@ class ModuleWriter:
             elif kind == "promoted":
                 call = "this->%s(%s)" % (f.name, args)
             elif f.is_pure:
-                call = "this->%s(%s)" % (f.name, args)
+                call = '(TarnwickPureVirtualGuard(this, "%s::%s"), this->%s(%s))' % (name, f.name, f.name, args)
             else:
                 call = "this->%s::%s(%s)" % (name, f.name, args)
             out.append("  inline decltype(auto) %s(%s) { return %s; }\n" % (fn, params, call))
@@ -245,8 +245,12 @@ class ModuleWriter:
                 '            %s->handleVirtualOverloadReturnError("%s", overrideMethodInfo, tarnwickResult);\n' % (CORE, o.name),
                 "          } else if (tarnwickConverted != &tarnwickReturn) {\n",
                 "            tarnwickReturn = *static_cast<%s*>(tarnwickConverted);\n" % o.result,
-                "          }\n",
-                "        }\n"]
+                "          }\n"]
+            if o.result_to_cpp:
+                lines += ["          if (tarnwickConverted) {\n",
+                          "            tarnwickPassOverrideResultToCPP(tarnwickResult);\n",
+                          "          }\n"]
+            lines += ["        }\n"]
         lines += ["        Py_XDECREF(tarnwickResult);\n",
                   "        Py_DECREF(tarnwickMethod);\n",
                   "        return%s;\n" % ("" if void else " tarnwickReturn"),

@@ -19,6 +19,7 @@ class ModuleBuild:
         self.model = cppmodel.parse(self.description.headers)
         self.parse_seconds = time.monotonic() - started
         binder = slots.Binder(self.model, self.description, other_known)
+        self.binder = binder
         # Wrapper classes in ASCII order of their names: the order of the registrations.
         rules = sorted(self.description.classes.values(), key=lambda r: "TarnwickWrapper_" + r.c_name)
         self.bound = [binder.bind(r) for r in rules]
@@ -56,6 +57,10 @@ class ModuleBuild:
             for key in b.rule.ownership:
                 if key.split(".")[0] not in names:
                     missing.append("%s: function %s (ownership rule) not declared" % (b.name, key))
+            implied, given = self.binder.implied_flags(b), b.rule.flags & 0xffffffff
+            if implied & ~given:
+                notes.append("%s: its operators suggest protocol bits 0x%x that the flag word 0x%x lacks"
+                             % (b.name, implied & ~given, given))
             for s in b.skipped:
                 (missing if "missing" in s or "no anonymous" in s else notes).append(s)
         for n in d.global_enums:

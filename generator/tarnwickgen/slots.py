@@ -54,6 +54,34 @@ OWNERSHIP_MARKERS = {"cpp": "TarnwickPassOwnershipToCPP", "python": "TarnwickPas
 # Ranks of the slot groups in declaration order.
 RANK_NEW, RANK_DELETE, RANK_MEMBER, RANK_TO_STRING, RANK_NONZERO = range(5)
 
+# Text parameter types that only repeat an overload taking a QString.
+STRING_VIEW_TYPES = {"QStringView", "QLatin1String", "QLatin1StringView", "QUtf8StringView",
+                     "QAnyStringView", "const char*"}
+
+# Operator tokens and the protocol bits their presence implies (report cross-check only).
+OPERATOR_FLAG_BITS = {
+    "+": 0x1, "-": 0x2, "*": 0x4, "/": 0x8, "%": 0x10, "&": 0x20, "|": 0x40, "^": 0x80,
+    "+=": 0x400, "-=": 0x800, "*=": 0x1000, "/=": 0x2000, "%=": 0x4000, "&=": 0x8000, "|=": 0x10000,
+    "^=": 0x20000, "~": 0x20000000,
+    "==": 0x40000000, "!=": 0x40000000, "<": 0x40000000, "<=": 0x40000000, ">": 0x40000000, ">=": 0x40000000,
+}
+
+
+def is_string_view_twin(f, siblings):
+    """True when f differs from another overload only by taking a string view (or a
+    const char*) where that overload takes a QString: Python passes str to both."""
+    for i, p in enumerate(f.params):
+        if p.type not in STRING_VIEW_TYPES:
+            continue
+        for g in siblings:
+            if g is f or g.name != f.name or g.kind != f.kind or len(g.params) != len(f.params):
+                continue
+            if g.params[i].type not in ("const QString&", "QString"):
+                continue
+            if all(a.type == b.type for j, (a, b) in enumerate(zip(f.params, g.params)) if j != i):
+                return True
+    return False
+
 
 @dataclass
 class SlotParam:
@@ -95,6 +123,7 @@ class ShellOverride:
     argument_types: List[str]     # overrideArgumentTypes: result ("" for void), then parameters
     fallback: Optional[str]       # class whose implementation runs without a Python method; None when pure
     python_callable: bool = True  # False for a pure virtual with types Python cannot see
+    result_to_cpp: bool = False   # the result points to a wrapped object that C++ takes over
 
 
 @dataclass
@@ -240,6 +269,8 @@ class Binder:
                 continue
             if self.is_rejected(rule, f) or self.is_rejected(rule, _renamed(f, short)):
                 continue
+            if is_string_view_twin(f, cls.functions):
+                continue
             unknown = self.function_unknowns(f)
             if unknown:
                 b.skipped.append("%s(%s): unknown types %s" % (cls.name, _sig(f), ", ".join(unknown)))
@@ -301,6 +332,8 @@ class Binder:
                 continue
             if f.access == "protected" and (cls.is_final or f.is_static):
                 continue
+            if is_string_view_twin(f, cls.functions):
+                continue
             is_signal_or_slot = b.is_qobject and f.qt_section in ("qt_slot", "qt_signal")
             if is_signal_or_slot and not f.is_virtual:
                 continue
@@ -334,7 +367,8 @@ class Binder:
                     expr = "((%s*)theWrappedObject)->py_q_%s(%s)" % (promoter, f.name, args)
                     b.promoted.append(("py_q", f))
                 elif f.is_pure:
-                    expr = "theWrappedObject->%s(%s)" % (f.name, args)
+                    expr = "(TarnwickPureVirtualGuard(theWrappedObject, \"%s::%s\"), theWrappedObject->%s(%s))" % (
+                        cls.name, f.name, f.name, args)
                 else:
                     expr = "theWrappedObject->%s::%s(%s)" % (cls.name, f.name, args)
                 b.slots.append(Slot("py_q_" + f.name, result, params, wrap(expr), sort_name=f.name, subrank=1))
@@ -450,6 +484,24 @@ class Binder:
                     return True
         return False
 
+    def implied_flags(self, b):
+        """Protocol bits the class's C++ operators and validity test suggest (before any
+        rejection); the description's flag word is the authority, this only cross-checks it."""
+        bits = 0
+        cls = b.cpp
+        ops = [f for f in cls.functions if f.kind == "operator" and f.access == "public" and not f.is_deleted]
+        ops += [op for op in self.model.free_operators
+                if op.params and op.params[0].class_names[:1] == [cls.name]]
+        for f in ops:
+            token = f.name[len("operator"):].strip()
+            arity = len(f.params) - (1 if isinstance(f, cppmodel.FreeOperator) else 0)
+            if token in ("+", "-") and arity == 0:
+                continue
+            bits |= OPERATOR_FLAG_BITS.get(token, 0)
+        if b.rule.nonzero:
+            bits |= 0x80000000
+        return bits
+
     def _dedupe(self, b):
         """Const and non-const twins give the same slot signature; keep the first."""
         seen, kept = set(), []
@@ -496,9 +548,11 @@ class Binder:
             params = [SlotParam(p.type, p.name) for p in decl.params]
             types = ["" if decl.result_override == "void" else decl.result_override] + \
                 [p.override_type for p in decl.params]
+            result_to_cpp = decl.result.endswith("*") and bool(decl.result_class_names) and \
+                decl.result_class_names[0] in self.known and decl.result_class_names[0] not in VALUE_BUILTINS
             b.shell_overrides.append(ShellOverride(decl.name, decl.result, params, decl.is_const,
                                                    decl.is_noexcept, decl.ref_qualifier, types, fallback,
-                                                   python_callable))
+                                                   python_callable, result_to_cpp))
 
     def _vtable_keys(self, name, order, seen_classes):
         if name in seen_classes or name not in self.model.classes:

@@ -98,6 +98,8 @@ class Fidelity(unittest.TestCase):
                 ("clone", [name + "*"], name),
             ], name)
             self.assertEqual(b.base_name, "" if name == "QEvent" else "QEvent")
+            # A clone made by a Python override is taken over by C++.
+            self.assertEqual([o.result_to_cpp for o in b.shell_overrides], [False, True], name)
 
     def test_extra_shells(self):
         fallbacks = {o.name: o.fallback for o in self.bound("QTimer").shell_overrides}

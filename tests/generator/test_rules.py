@@ -8,8 +8,8 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "generator"))
 
-from tarnwickgen import cppmodel, slots  # noqa: E402
-from tarnwickgen.description import ClassRule, Description  # noqa: E402
+from tarnwickgen import cppmodel, emit, slots  # noqa: E402
+from tarnwickgen.description import ClassRule, Description, PolymorphicCase, PolymorphicHandler  # noqa: E402
 
 SOURCE = r"""
 #include <QtCore/qobject.h>
@@ -41,6 +41,19 @@ public:
 protected:
     void helper();
     virtual void paint();
+};
+
+int operator+(const Shape& a, const Shape& b);
+int operator*(int factor, const Shape& s);           // scalar first: not a slot of Shape
+inline bool operator<(const Shape& a, const Shape& b) { return false; }
+
+class Label {
+public:
+    Label(const QString& text);
+    Label(QStringView text);                           // string-view twin: left out
+    void setText(const QString& text);
+    void setText(const char* text);                    // twin: left out
+    void setText(QStringView text, int start);         // no QString twin: kept
 };
 
 class Circle : public Shape {
@@ -84,7 +97,9 @@ EXPECTED_SLOTS = {
         ("py_get_height", ""),
         ("helper", ""),                     # protected, through the promoter
         ("operator_cast_bool", ""),         # "operator bool" sorts before "operator+="
+        ("__add__", "const Shape& b"),      # free operators whose first operand is the class
         ("__iadd__", "const Shape& o"),
+        ("__lt__", "const Shape& b"),
         ("__eq__", "const Shape& o"),
         ("paint", ""),
         ("py_q_paint", ""),
@@ -96,6 +111,8 @@ EXPECTED_SLOTS = {
         ("py_set_width", "int width"),
         ("py_get_width", ""),
     ],
+    "Label": [("new_Label", "const QString& text"), ("delete_Label", "Label* obj"),
+              ("setText", "QStringView text, int start"), ("setText", "const QString& text")],
     # Reimplemented virtuals get only py_q_ slots; the private override none.
     "Circle": [("new_Circle", ""), ("delete_Circle", "Circle* obj"), ("py_q_draw", "int arg__1"),
                ("py_q_sides", "")],
@@ -117,12 +134,18 @@ class Rules(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         model = cppmodel.parse([], extra_source=SOURCE)
-        rules = {n: ClassRule(name=n, shell=True) for n in ("Shape", "Circle", "Widget")}
-        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="",
-                        export_header="", known_classes=["QModelIndex", "QObject", "QEvent", "QTimerEvent", "QChildEvent"], classes=rules, global_enums=[],
-                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        rules = {n: ClassRule(name=n, shell=True) for n in ("Shape", "Circle", "Widget", "Label")}
+        handler = PolymorphicHandler("Shape", "sides", [PolymorphicCase([3], "Shape"), PolymorphicCase([1, 2], "Circle"),
+                                                        PolymorphicCase([9], "Unbound")])
+        d = Description(path="test.toml", module="Test", package="Test", headers=["QtCore/qobject.h"],
+                        export_macro="EXPORT", export_header="Export.h",
+                        known_classes=["QModelIndex", "QObject", "QEvent", "QTimerEvent", "QChildEvent"],
+                        classes=rules, global_enums=[], polymorphic_handlers=[handler],
+                        list_converters=["Unbound", "Label", "Shape"], aliases=[("QList<Kind>", "QList<int>")])
         binder = slots.Binder(model, d)
         cls.bound = {n: binder.bind(r) for n, r in rules.items()}
+        ordered = [cls.bound[n] for n in sorted(rules, key=lambda n: "TarnwickWrapper_" + n)]
+        cls.init = emit.ModuleWriter(d, ordered, [], "test.toml").init_source()
 
     def slot(self, cls, name, index=0):
         return [s for s in self.bound[cls].slots if s.name == name][index]
@@ -148,7 +171,8 @@ class Rules(unittest.TestCase):
 
     def test_bodies(self):
         cases = [
-            ("Shape", "py_q_sides", "theWrappedObject->sides()"),      # pure: through the vtable
+            ("Shape", "py_q_sides", "theWrappedObject->sides()"),      # pure: through the vtable,
+            ("Shape", "py_q_sides", 'TarnwickPureVirtualGuard(theWrappedObject, "Shape::sides")'),  # not re-entered
             ("Shape", "py_q_draw", "theWrappedObject->Shape::draw(arg__1)"),
             ("Circle", "py_q_sides", "theWrappedObject->Circle::sides()"),
             ("Shape", "helper", "TarnwickPublicPromoter_Shape*)theWrappedObject)->promoted_helper()"),
@@ -166,6 +190,35 @@ class Rules(unittest.TestCase):
         self.assertTrue(self.bound["Widget"].is_qobject)
         self.assertEqual([o.name for o in self.bound["Widget"].shell_overrides],
                          ["event", "eventFilter", "timerEvent", "childEvent", "customEvent", "vSlot"])
+
+
+    def test_init(self):
+        lines = [line.strip() for line in self.init.splitlines()]
+        calls = [line for line in lines if line.startswith(("Tarnwick::", "TarnwickConv::", "TarnwickMethodInfo::",
+                                                            "int listTypeId"))]
+        expected_prefixes = [
+            'Tarnwick::_self->p()->registerCPPClass("Circle", "Shape", "Test"',   # ASCII order of wrapper names
+            'Tarnwick::_self->p()->registerCPPClass("Label", "", "Test"',
+            'Tarnwick::_self->p()->registerCPPClass("Shape", "", "Test"',
+            'Tarnwick::_self->p()->registerClass(&Widget::staticMetaObject, "Test"',
+            'Tarnwick::_self->p()->registerGlobalNamespace("Test", "Test"',
+            'Tarnwick::self()->addPolymorphicHandler("Shape", polymorphicHandler_Test_Shape)',
+            'int listTypeId1 = qRegisterMetaType<QList<Label>>("QList<Label>")',  # unbound classes left out
+            "TarnwickConv::_pythonToMetaTypeConverters.insert(listTypeId1, "
+            "TarnwickConvertPythonListToListOfKnownClass<QList<Label>, Label>)",
+            "TarnwickConv::_metaTypeToPythonConverters.insert(listTypeId1, "
+            "TarnwickConvertListOfKnownClassToPythonList<QList<Label>, Label>)",
+            'int listTypeId2 = qRegisterMetaType<QList<Shape>>("QList<Shape>")',
+            "TarnwickConv::_pythonToMetaTypeConverters.insert(listTypeId2,",
+            "TarnwickConv::_metaTypeToPythonConverters.insert(listTypeId2,",
+            'TarnwickMethodInfo::addParameterTypeAlias("QList<Kind>", "QList<int>")',
+        ]
+        self.assertEqual(len(calls), len(expected_prefixes), "\n".join(calls))
+        for call, prefix in zip(calls, expected_prefixes):
+            self.assertTrue(call.startswith(prefix), "%s\n  does not start with\n%s" % (call, prefix))
+        handler = self.init[self.init.index("polymorphicHandler_Test_Shape("):]
+        self.assertIn('case 1:\n  case 2:\n    *className = "Circle";', handler)
+        self.assertNotIn("Unbound", handler)
 
 
 if __name__ == "__main__":

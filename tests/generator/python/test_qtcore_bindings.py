@@ -1,0 +1,151 @@
+"""The generated QtCore bindings from Python: QObject and QCoreApplication members, Python
+overrides of QObject's event handlers, and the QtCore events (construction, down-casts,
+ownership of posted events)."""
+import unittest
+
+from Tarnwick.QtCore import (QApplicationStateChangeEvent, QChildEvent, QCoreApplication,
+                             QDynamicPropertyChangeEvent, QEvent, QObject, QTimerEvent)
+
+
+def process_until(condition, rounds=200):
+    for _ in range(rounds):
+        QCoreApplication.processEvents()
+        if condition():
+            return True
+        QCoreApplication.sendPostedEvents()
+    return condition()
+
+
+class Recorder(QObject):
+    """Keeps the class name and type of every event Qt delivers."""
+
+    def __init__(self, parent=None, base_call=False):
+        super().__init__(parent)
+        self.events = []
+        self.base_call = base_call
+        self.base_results = []
+
+    def event(self, e):
+        self.events.append((type(e).__name__, int(e.type())))
+        if self.base_call:
+            result = QObject.event(self, e)  # QObject's implementation, not this method again
+            self.base_results.append(result)
+            return result
+        return True
+
+
+class ObjectAndApplication(unittest.TestCase):
+    def test_object_members(self):
+        parent = QObject()
+        child = QObject(parent)
+        child.setObjectName("child")
+        self.assertEqual(child.objectName(), "child")
+        self.assertEqual([c.objectName() for c in parent.children()], ["child"])
+        self.assertFalse(child.signalsBlocked())
+        self.assertFalse(child.blockSignals(True))
+        self.assertTrue(child.signalsBlocked())
+        self.assertFalse(child.isWidgetType())
+
+    def test_application_statics(self):
+        app = QCoreApplication.instance()
+        self.assertIsNotNone(app)
+        old = QCoreApplication.applicationName()
+        try:
+            QCoreApplication.setApplicationName("tarnwick-bindings")
+            self.assertEqual(QCoreApplication.applicationName(), "tarnwick-bindings")
+        finally:
+            QCoreApplication.setApplicationName(old)
+        self.assertFalse(QCoreApplication.closingDown())
+        QCoreApplication.sendPostedEvents()          # every default argument
+        QCoreApplication.processEvents()
+        self.assertEqual(QCoreApplication.translate("ctx", "text"), "text")
+        with self.assertRaises(Exception):
+            QCoreApplication()                        # no constructor slots
+
+
+class PythonOverrides(unittest.TestCase):
+    def test_event_override_replaces_the_cpp_handler(self):
+        r = Recorder()
+        self.assertTrue(QCoreApplication.sendEvent(r, QEvent(QEvent.User)))
+        self.assertEqual(r.events, [("QEvent", 1000)])
+
+    def test_base_implementation_runs_once(self):
+        r = Recorder(base_call=True)
+        # QObject::event does not handle user events: false, and no second Python call.
+        self.assertFalse(QCoreApplication.sendEvent(r, QEvent(QEvent.User)))
+        self.assertEqual(r.events, [("QEvent", 1000)])
+        self.assertEqual(r.base_results, [False])
+
+    def test_timer_events_arrive_as_timer_events(self):
+        class Ticker(QObject):
+            def __init__(self):
+                super().__init__()
+                self.ids = []
+
+            def timerEvent(self, e):
+                self.ids.append((type(e).__name__, e.timerId()))
+
+        t = Ticker()
+        timer_id = t.startTimer(1)
+        self.assertGreater(timer_id, 0)
+        try:
+            self.assertTrue(process_until(lambda: t.ids))
+        finally:
+            t.killTimer(timer_id)
+        self.assertEqual(t.ids[0], ("QTimerEvent", timer_id))
+
+    def test_events_made_by_qt_are_down_cast(self):
+        r = Recorder(base_call=True)
+        child = QObject(r)                      # Qt sends ChildAdded (68) to the parent
+        self.assertIn(("QChildEvent", 68), r.events)
+        timer_id = r.startTimer(1)              # Timer (1) through event(), declared QEvent*
+        try:
+            self.assertTrue(process_until(lambda: ("QTimerEvent", 1) in r.events))
+        finally:
+            r.killTimer(timer_id)
+        del child
+
+    def test_posted_event_belongs_to_qt(self):
+        r = Recorder()
+        QCoreApplication.postEvent(r, QEvent(QEvent.User))   # the Python object goes away at once
+        self.assertTrue(process_until(lambda: r.events))
+        self.assertEqual(r.events, [("QEvent", 1000)])
+
+
+class Events(unittest.TestCase):
+    def test_construction_and_accessors(self):
+        owner = QObject()
+        cases = [
+            (QEvent(QEvent.User), QEvent, 1000),
+            (QTimerEvent(7), QTimerEvent, 1),
+            (QChildEvent(QEvent.ChildAdded, owner), QChildEvent, 68),
+            (QDynamicPropertyChangeEvent(b"name"), QDynamicPropertyChangeEvent, 170),
+            (QApplicationStateChangeEvent(0), QApplicationStateChangeEvent, 214),
+        ]
+        for event, cls, type_number in cases:
+            with self.subTest(cls=cls.__name__):
+                self.assertIsInstance(event, cls)
+                self.assertEqual(int(event.type()), type_number)
+        self.assertEqual(cases[1][0].timerId(), 7)
+        self.assertTrue(cases[2][0].added())
+        self.assertIs(cases[2][0].child(), owner)
+        self.assertEqual(bytes(cases[3][0].propertyName()), b"name")
+
+    def test_accept_ignore_and_copy(self):
+        e = QEvent(QEvent.User)
+        e.ignore()
+        self.assertFalse(e.isAccepted())
+        e.accept()
+        self.assertTrue(e.isAccepted())
+        copy = QEvent(e)
+        self.assertEqual(int(copy.type()), 1000)
+
+    def test_registered_types_are_user_types(self):
+        self.assertGreaterEqual(QEvent.registerEventType(), 1000)
+
+    def test_text_is_the_address(self):
+        self.assertRegex(str(QEvent(QEvent.User)), r"0x[0-9a-f]+")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -65,7 +65,7 @@ class ModuleWriter:
         under = ""
         if enum.scoped or enum.underlying not in ("int", "unsigned int"):
             under = " : " + enum.underlying
-        text = "  %s %s%s {\n%s\n  };\n  Q_ENUM(%s)\n" % (kind, name, under, body + ("" if not body else ""), name)
+        text = "  %s %s%s {\n%s\n  };\n  Q_ENUM(%s)\n" % (kind, name, under, body, name)
         if not enum.keys:
             text = "  %s %s%s {};\n  Q_ENUM(%s)\n" % (kind, name, under, name)
         for f in flags:
@@ -177,8 +177,7 @@ class ModuleWriter:
 
     def slot_definition(self, b, s: Slot):
         cls = "TarnwickWrapper_" + b.c_name
-        body = s.body.replace("\n", "\n")
-        return "%s %s::%s(%s)\n{\n  %s\n}\n\n" % (s.result, cls, s.name, _params_decl(s.params, False), body)
+        return "%s %s::%s(%s)\n{\n  %s\n}\n\n" % (s.result, cls, s.name, _params_decl(s.params, False), s.body)
 
     def shell_definitions(self, b):
         name, shell = b.cpp.name, "TarnwickShell_" + b.c_name

@@ -424,7 +424,7 @@ class Binder:
                     expr = "((%s*)theWrappedObject)->promoted_%s(%s);" % (promoter, _op_ident(f.name), sp[0].name)
                 else:
                     expr = "(*theWrappedObject) = %s;" % sp[0].name
-                slot = Slot("operator_assign", cls_ptr(b), [obj] + sp, expr + " return theWrappedObject;")
+                slot = Slot("operator_assign", cls_ptr(b), [obj] + sp, expr + "\n  return theWrappedObject;")
             elif protected:
                 continue
             elif token in ("<<", ">>"):
@@ -434,7 +434,7 @@ class Binder:
                             "return (*theWrappedObject) %s %s;" % (token, sp[0].name))
             elif token in INPLACE_OPERATORS and len(sp) == 1:
                 slot = Slot(INPLACE_OPERATORS[token], cls_ptr(b), [obj] + sp,
-                            "(*theWrappedObject) %s %s; return theWrappedObject;" % (token, sp[0].name))
+                            "(*theWrappedObject) %s %s;\n  return theWrappedObject;" % (token, sp[0].name))
             elif token in BINARY_OPERATORS and len(sp) == 1:
                 if f.result.endswith("&") and _strip_ref(f.result).replace("const ", "") == cls.name:
                     slot = Slot(BINARY_OPERATORS[token], cls_ptr(b), [obj] + sp,
@@ -453,7 +453,7 @@ class Binder:
                             "return (*theWrappedObject)(%s);" % ", ".join(p.name for p in sp))
             elif token in ("++", "--") and not sp:
                 slot = Slot("operator_increment" if token == "++" else "operator_decrement", cls_ptr(b), [obj],
-                            "%s(*theWrappedObject); return theWrappedObject;" % token)
+                            "%s(*theWrappedObject);\n  return theWrappedObject;" % token)
             if slot:
                 slot.sort_name = "operator" + (" " + token if f.kind == "conversion" else token)
                 b.slots.append(slot)

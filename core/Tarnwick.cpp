@@ -16,6 +16,7 @@
 #include "TarnwickSlot.h"
 #include "TarnwickSlotDecorator.h"
 #include "TarnwickSlotInfo.h"
+#include "TarnwickStartupConverters.h"
 #include "TarnwickStdRedirect.h"
 #include "builtins/TarnwickBuiltins.h"
 
@@ -69,6 +70,81 @@ void startInterpreter(bool skipSite)
 void readModuleAttribute(TarnwickObjectPtr& module, const char* name, TarnwickObjectPtr& into)
 {
   into.fromVariant(module.getVariable(QString::fromLatin1(name)));
+}
+
+// The 16 Qt helper functions, static functions of the class "Qt" made from the standard
+// decorators, become module-level functions of the packages "QtCore" and "Qt".
+void publishQtHelperFunctions(TarnwickPrivate* priv)
+{
+  static const char* const names[] = {"SIGNAL",   "SLOT",   "qAbs",          "qBound", "qDebug", "qWarning",
+                                      "qCritical", "qFatal", "qFuzzyCompare", "qMax",   "qMin",   "qRound",
+                                      "qRound64", "qVersion", "qrand",        "qsrand"};
+  PyObject* qtCore = priv->packageByName("QtCore");
+  PyObject* qt = priv->packageByName("Qt");
+  TarnwickClassInfo* info = priv->getClassInfo(QByteArray("Qt"));
+  PyObject* qtClass = info ? info->classWrapper() : nullptr;
+  for (const char* name : names) {
+    PyObject* function = qtClass ? PyObject_GetAttrString(qtClass, name) : nullptr;
+    if (!function) {
+      PyErr_Clear();
+      std::cerr << "method not found " << name << std::endl;
+      continue;
+    }
+    // PyModule_AddObject takes over one reference only on success.
+    Py_INCREF(function);
+    if (!qtCore || PyModule_AddObject(qtCore, name, function) < 0) {
+      Py_DECREF(function);
+      PyErr_Clear();
+      std::cerr << "failed to add " << name << " to QtCore" << std::endl;
+    }
+    Py_INCREF(function);
+    if (!qt || PyModule_AddObject(qt, name, function) < 0) {
+      Py_DECREF(function);
+      PyErr_Clear();
+      std::cerr << "failed to add " << name << " to Qt" << std::endl;
+    }
+    Py_DECREF(function);
+  }
+}
+
+// The Qt message types as ints of "QtCore" and "Qt"; a failure here prints nothing.
+void publishMessageTypes(TarnwickPrivate* priv)
+{
+  static const struct
+  {
+    const char* name;
+    long value;
+  } messageTypes[] = {{"QtDebugMsg", 0}, {"QtWarningMsg", 1}, {"QtCriticalMsg", 2}, {"QtFatalMsg", 3},
+                      {"QtSystemMsg", 2}};
+  for (const char* package : {"QtCore", "Qt"}) {
+    PyObject* module = priv->packageByName(package);
+    for (const auto& entry : messageTypes) {
+      if (!module || PyModule_AddIntConstant(module, entry.name, entry.value) < 0) {
+        PyErr_Clear();
+      }
+    }
+  }
+}
+
+// The declaration types of Python classes: "Slot", "Signal" and "Property" in "QtCore".
+void publishDeclarationTypes(TarnwickPrivate* priv)
+{
+  PyObject* qtCore = priv->packageByName("QtCore");
+  const struct
+  {
+    const char* name;
+    PyTypeObject* type;
+  } types[] = {{"Slot", &TarnwickSlotDecorator_Type},
+               {"Signal", &TarnwickSignalFunction_Type},
+               {"Property", &TarnwickProperty_Type}};
+  for (const auto& entry : types) {
+    PyObject* type = reinterpret_cast<PyObject*>(entry.type);
+    Py_INCREF(type);
+    if (!qtCore || PyModule_AddObject(qtCore, entry.name, type) < 0) {
+      Py_DECREF(type);
+      PyErr_Clear();
+    }
+  }
 }
 
 }  // namespace
@@ -130,17 +206,8 @@ void Tarnwick::init(int flags, const QByteArray& moduleName)
   _self = instance;
   TarnwickPrivate* priv = instance->_p;
 
-  // Object handles as Qt meta types.
-  priv->_tarnwickObjectPtrTypeId = qRegisterMetaType<TarnwickObjectPtr>("TarnwickObjectPtr");
-  priv->_tarnwickSafeObjectPtrTypeId = qRegisterMetaType<TarnwickSafeObjectPtr>("TarnwickSafeObjectPtr");
-  TarnwickConv::_metaTypeToPythonConverters.insert(priv->_tarnwickObjectPtrTypeId,
-                                                   TarnwickConv::convertFromTarnwickObjectPtr);
-  TarnwickConv::_pythonToMetaTypeConverters.insert(priv->_tarnwickObjectPtrTypeId,
-                                                   TarnwickConv::convertToTarnwickObjectPtr);
-  TarnwickConv::_metaTypeToPythonConverters.insert(priv->_tarnwickSafeObjectPtrTypeId,
-                                                   TarnwickConv::convertFromTarnwickSafeObjectPtr);
-  TarnwickConv::_pythonToMetaTypeConverters.insert(priv->_tarnwickSafeObjectPtrTypeId,
-                                                   TarnwickConv::convertToTarnwickSafeObjectPtr);
+  // Object handles as Qt meta types (container run 0).
+  TarnwickStartupConverters::registerObjectHandleTypes(priv);
 
   // importlib's file loaders, used by parseFileWithPythonLoaders.
   TarnwickObjectPtr machinery = instance->importModule("importlib.machinery");
@@ -160,9 +227,29 @@ void Tarnwick::init(int flags, const QByteArray& moduleName)
 
   priv->setupSharedLibrarySuffixes();
 
-  // Built-in value types.
+  // Container run 1: object lists, numbers, string views, pairs, lists of pairs, integer maps.
+  TarnwickStartupConverters::registerValueContainers();
+
+  // Built-in value types of "QtCore" and "QtGui", and the class "Qt".
   Tarnwick_init_QtCoreBuiltin(nullptr);
   Tarnwick_init_QtGuiBuiltin(nullptr);
+
+  // Standard decorators of every QObject, all decorator kinds: added here, before "QMetaObject".
+  // (Not built yet.)
+
+  // The class "QMetaObject" of package "QtCore": registered here, before container run 2.
+  // (Not built yet.)
+
+  // Container run 2: lists of the wrapped value classes.
+  TarnwickStartupConverters::registerKnownClassLists();
+
+  publishQtHelperFunctions(priv);
+  publishMessageTypes(priv);
+
+  // "Debug" and then "Config" into the runtime module with addObject: added here.
+  // (Not built yet.)
+
+  publishDeclarationTypes(priv);
 
   PyErr_Clear();
 }

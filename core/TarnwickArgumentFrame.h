@@ -33,6 +33,17 @@ public:
   //! A new zeroed 8-byte slot.
   quint64* nextPODPtr();
 
+  //! Keeps a copy of value alive until the frame is returned and gives its address: storage
+  //! itself (assigned the value) when given, else the value inside a frame QVariant.
+  //! T is QByteArray, QString or QStringList.
+  template <typename T>
+  void* establishPersistentPtr(void* storage, const T& value);
+  //! A View (QStringView, QAnyStringView or QByteArrayView) over a copy of value that lives
+  //! in the frame, also when storage is given; the view is written into storage, or kept in
+  //! a second frame QVariant whose view address is returned.
+  template <typename Owner, typename View>
+  void* establishPersistentViewPtr(void* storage, const Owner& value);
+
   int variantSlotsInUse() const { return _variantCount; }
   int podSlotsInUse() const { return _podCount; }
 

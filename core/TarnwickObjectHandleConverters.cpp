@@ -37,3 +37,39 @@ PyObject* TarnwickConv::convertFromTarnwickSafeObjectPtr(const void* source, int
   Py_INCREF(object);
   return object;
 }
+
+bool TarnwickConv::convertToQListOfTarnwickObjectPtr(PyObject* source, void* target, int, bool)
+{
+  if (!PySequence_Check(source)) {
+    return false;
+  }
+  const Py_ssize_t count = PySequence_Size(source);
+  if (count < 0) {
+    return false;
+  }
+  auto* list = static_cast<QList<TarnwickObjectPtr>*>(target);
+  for (Py_ssize_t i = 0; i < count; i++) {
+    // The handle keeps its own reference; the temporary one goes with item.
+    TarnwickObjectPtr item;
+    item.setNewRef(PySequence_GetItem(source, i));
+    if (!item) {
+      // The sequence refused an item it reported: its Python error stays set.
+      return false;
+    }
+    list->append(item);
+  }
+  return true;
+}
+
+PyObject* TarnwickConv::convertFromQListOfTarnwickObjectPtr(const void* source, int)
+{
+  const auto* list = static_cast<const QList<TarnwickObjectPtr>*>(source);
+  PyObject* result = PyTuple_New(list->size());
+  if (!result) {
+    return nullptr;
+  }
+  for (qsizetype i = 0; i < list->size(); i++) {
+    PyTuple_SET_ITEM(result, i, convertFromTarnwickObjectPtr(&list->at(i), 0));
+  }
+  return result;
+}

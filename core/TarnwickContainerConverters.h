@@ -1,0 +1,383 @@
+#pragma once
+// Converters of container types built from plain values: lists and std::vectors of numbers,
+// pairs, lists of pairs and maps with int keys. Each instantiation is a PythonToCppConverter
+// or a CppToPythonConverter (TarnwickConversion.h) and is reached only through the converter
+// registries, under the QMetaType id of its container type (registered at start-up in
+// TarnwickStartupConverters.cpp).
+//
+// The element types are resolved from the container's meta type name on the first call of an
+// instantiation and kept. Elements are converted one by one with the single-value
+// conversions (TarnwickConv::PyObjToQVariant, TarnwickConv::convertQtValueToPythonInternal),
+// always leniently: the strict flag is ignored. Python gets immutable results: sequences
+// become tuples, pairs 2-tuples, maps dicts. A Python -> C++ converter appends to the
+// container it is given and never clears it.
+#include "TarnwickConversion.h"
+#include "TarnwickMethodInfo.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+
+#include <iostream>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace TarnwickContainerDetail {
+
+//! Writes "<converter name>: unknown inner type <container type name>" to standard error.
+inline void reportUnknownInnerType(const char* converterName, int containerTypeId)
+{
+  std::cerr << converterName << ": unknown inner type " << QMetaType(containerTypeId).name() << std::endl;
+}
+
+//! The template arguments of a container type name, split at the top-level commas and trimmed:
+//! "QMap<int, QList<int>>" gives "int" and "QList<int>".
+inline QList<QByteArray> templateArguments(const QByteArray& typeName)
+{
+  const QByteArray inner = TarnwickMethodInfo::getInnerTemplateTypeName(typeName);
+  QList<QByteArray> arguments;
+  int depth = 0;
+  int start = 0;
+  for (int i = 0; i <= inner.size(); i++) {
+    const char c = i < inner.size() ? inner.at(i) : ',';
+    if (c == '<') {
+      depth++;
+    } else if (c == '>') {
+      depth--;
+    } else if (c == ',' && depth == 0) {
+      arguments << inner.mid(start, i - start).trimmed();
+      start = i + 1;
+    }
+  }
+  if (arguments.size() == 1 && arguments.first().isEmpty()) {
+    arguments.clear();
+  }
+  return arguments;
+}
+
+//! The element type name of a list container ("QList<int>" -> "int"). Qt names a std::vector
+//! with its allocator ("std::vector<int,std::allocator<int>>"), so only the first template
+//! argument counts.
+inline QByteArray listElementTypeName(int containerTypeId)
+{
+  const QList<QByteArray> arguments = templateArguments(QByteArray(QMetaType(containerTypeId).name()));
+  return arguments.isEmpty() ? QByteArray() : arguments.first();
+}
+
+//! The id of the element type of a list container; 0 when Qt knows no such type.
+inline int singleInnerTypeId(int containerTypeId)
+{
+  const QByteArray element = listElementTypeName(containerTypeId);
+  if (element.isEmpty()) {
+    return 0;
+  }
+  const QMetaType type = QMetaType::fromName(element);
+  return type.isValid() ? type.id() : 0;
+}
+
+//! The id of the index-th template argument (0 when Qt knows no such type).
+inline int templateArgumentTypeId(int containerTypeId, int index)
+{
+  const QList<QByteArray> arguments = templateArguments(QByteArray(QMetaType(containerTypeId).name()));
+  if (index >= arguments.size()) {
+    return 0;
+  }
+  const QMetaType type = QMetaType::fromName(arguments.at(index));
+  return type.isValid() ? type.id() : 0;
+}
+
+//! Converts one Python item into an element of type T (element type id given); false when
+//! the item gives no valid QVariant of that type.
+template <typename T>
+bool elementFromPython(PyObject* item, int elementTypeId, T& element)
+{
+  const QVariant v = TarnwickConv::PyObjToQVariant(item, elementTypeId);
+  if (!v.isValid()) {
+    return false;
+  }
+  if constexpr (std::is_same_v<T, QVariant>) {
+    element = v;
+  } else {
+    const QMetaType target = QMetaType::fromType<T>();
+    if (v.metaType() == target || v.userType() == target.id()) {
+      element = *static_cast<const T*>(v.constData());
+    } else {
+      // A conversion Qt cannot do leaves the zero or default value.
+      T converted{};
+      QMetaType::convert(v.metaType(), v.constData(), target, &converted);
+      element = converted;
+    }
+  }
+  return true;
+}
+
+//! A new reference to the Python form of one element; None when its conversion gives nothing.
+inline PyObject* elementToPython(int elementTypeId, const void* element)
+{
+  PyObject* object = TarnwickConv::convertQtValueToPythonInternal(elementTypeId, element);
+  if (!object) {
+    PyErr_Clear();
+    Py_INCREF(Py_None);
+    object = Py_None;
+  }
+  return object;
+}
+
+template <typename List, typename T>
+void appendElement(List& list, const T& value)
+{
+  if constexpr (std::is_same_v<List, std::vector<T>>) {
+    list.push_back(value);
+  } else {
+    list.append(value);
+  }
+}
+
+}  // namespace TarnwickContainerDetail
+
+// ---------------------------------------------------------------- value-type lists
+
+//! Any Python sequence (a str or bytes object included) into a QList or std::vector of T.
+template <typename ListType, typename T>
+bool TarnwickConvertPythonListToListOfValueType(PyObject* source, void* target, int typeId, bool /*strict*/)
+{
+  static const int innerType = TarnwickContainerDetail::singleInnerTypeId(typeId);
+  if (innerType == 0) {
+    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPythonListToListOfValueType", typeId);
+  }
+  if (!PySequence_Check(source)) {
+    return false;
+  }
+  const Py_ssize_t count = PySequence_Size(source);
+  if (count < 0) {
+    return false;
+  }
+  ListType& list = *static_cast<ListType*>(target);
+  for (Py_ssize_t i = 0; i < count; i++) {
+    PyObject* item = PySequence_GetItem(source, i);
+    if (!item) {
+      return false;
+    }
+    T value{};
+    const bool ok = TarnwickContainerDetail::elementFromPython<T>(item, innerType, value);
+    Py_DECREF(item);
+    if (!ok) {
+      return false;
+    }
+    TarnwickContainerDetail::appendElement(list, value);  // std::vector<bool> stores one bit
+  }
+  return true;
+}
+
+//! A tuple with the converted elements of a QList or std::vector of T.
+template <typename ListType, typename T>
+PyObject* TarnwickConvertListOfValueTypeToPythonList(const void* source, int typeId)
+{
+  static const int innerType = TarnwickContainerDetail::singleInnerTypeId(typeId);
+  if (innerType == 0) {
+    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertListOfValueTypeToPythonList", typeId);
+  }
+  const ListType& list = *static_cast<const ListType*>(source);
+  PyObject* result = PyTuple_New(Py_ssize_t(list.size()));
+  if (!result) {
+    return nullptr;
+  }
+  Py_ssize_t index = 0;
+  for (auto it = list.begin(); it != list.end(); ++it, ++index) {
+    const T value = *it;  // std::vector<bool>: the bit read into a bool
+    PyTuple_SET_ITEM(result, index, TarnwickContainerDetail::elementToPython(innerType, &value));
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------- pairs
+
+//! A Python sequence of exactly two items into a std::pair (QPair) of T1 and T2.
+template <typename T1, typename T2>
+bool TarnwickConvertPythonToPair(PyObject* source, void* target, int typeId, bool /*strict*/)
+{
+  static int innerType1 = -1;
+  static int innerType2 = -1;
+  if (innerType1 == -1) {
+    innerType1 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 0);
+    innerType2 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
+  }
+  if (innerType1 == 0 || innerType2 == 0) {
+    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPythonToPair", typeId);
+  }
+  if (!PySequence_Check(source) || PySequence_Size(source) != 2) {
+    PyErr_Clear();  // a sequence whose size cannot be read is simply not a pair
+    return false;
+  }
+  auto& pair = *static_cast<std::pair<T1, T2>*>(target);
+  for (int i = 0; i < 2; i++) {
+    PyObject* item = PySequence_GetItem(source, i);
+    if (!item) {
+      return false;
+    }
+    const bool ok = i == 0 ? TarnwickContainerDetail::elementFromPython<T1>(item, innerType1, pair.first)
+                           : TarnwickContainerDetail::elementFromPython<T2>(item, innerType2, pair.second);
+    Py_DECREF(item);
+    if (!ok) {
+      return false;
+    }
+  }
+  return true;
+}
+
+//! A 2-tuple (first, second) of a std::pair (QPair) of T1 and T2.
+template <typename T1, typename T2>
+PyObject* TarnwickConvertPairToPython(const void* source, int typeId)
+{
+  static int innerType1 = -1;
+  static int innerType2 = -1;
+  if (innerType1 == -1) {
+    innerType1 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 0);
+    innerType2 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
+  }
+  if (innerType1 == 0 || innerType2 == 0) {
+    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPairToPython", typeId);
+  }
+  const auto& pair = *static_cast<const std::pair<T1, T2>*>(source);
+  PyObject* result = PyTuple_New(2);
+  if (!result) {
+    return nullptr;
+  }
+  PyTuple_SET_ITEM(result, 0, TarnwickContainerDetail::elementToPython(innerType1, &pair.first));
+  PyTuple_SET_ITEM(result, 1, TarnwickContainerDetail::elementToPython(innerType2, &pair.second));
+  return result;
+}
+
+// ---------------------------------------------------------------- lists of pairs
+
+//! A Python sequence of 2-item sequences into a list of std::pair of T1 and T2.
+template <typename ListType, typename T1, typename T2>
+bool TarnwickConvertPythonListToListOfPair(PyObject* source, void* target, int typeId, bool /*strict*/)
+{
+  static const int pairType = TarnwickContainerDetail::singleInnerTypeId(typeId);
+  if (pairType == 0) {
+    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPythonListToListOfPair", typeId);
+  }
+  if (!PySequence_Check(source)) {
+    return false;
+  }
+  const Py_ssize_t count = PySequence_Size(source);
+  if (count < 0) {
+    return false;
+  }
+  ListType& list = *static_cast<ListType*>(target);
+  for (Py_ssize_t i = 0; i < count; i++) {
+    PyObject* item = PySequence_GetItem(source, i);
+    if (!item) {
+      return false;
+    }
+    std::pair<T1, T2> pair{};
+    const bool ok = TarnwickConvertPythonToPair<T1, T2>(item, &pair, pairType, false);
+    Py_DECREF(item);
+    if (!ok) {
+      return false;
+    }
+    TarnwickContainerDetail::appendElement(list, pair);
+  }
+  return true;
+}
+
+//! A tuple of 2-tuples of a list of std::pair of T1 and T2.
+template <typename ListType, typename T1, typename T2>
+PyObject* TarnwickConvertListOfPairToPythonList(const void* source, int typeId)
+{
+  static const int pairType = TarnwickContainerDetail::singleInnerTypeId(typeId);
+  if (pairType == 0) {
+    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertListOfPairToPythonList", typeId);
+  }
+  const ListType& list = *static_cast<const ListType*>(source);
+  PyObject* result = PyTuple_New(Py_ssize_t(list.size()));
+  if (!result) {
+    return nullptr;
+  }
+  Py_ssize_t index = 0;
+  for (auto it = list.begin(); it != list.end(); ++it, ++index) {
+    PyObject* pair = TarnwickConvertPairToPython<T1, T2>(&*it, pairType);
+    if (!pair) {
+      PyErr_Clear();
+      Py_INCREF(Py_None);
+      pair = Py_None;
+    }
+    PyTuple_SET_ITEM(result, index, pair);
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------- maps with int keys
+
+//! A Python mapping into a QMap<int, T> or QHash<int, T>. Keys are read as ints leniently
+//! (floats floored, objects with __index__); a later equal key replaces the earlier value.
+template <typename MapType, typename T>
+bool TarnwickConvertPythonToIntegerMap(PyObject* source, void* target, int typeId, bool /*strict*/)
+{
+  static int innerType = -1;
+  if (innerType == -1) {
+    innerType = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
+  }
+  if (innerType == 0) {
+    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPythonToIntegerMap", typeId);
+  }
+  if (!PyMapping_Check(source)) {
+    return false;
+  }
+  PyObject* items = PyMapping_Items(source);
+  if (!items) {
+    // A mapping whose items cannot be read converts to nothing: a failure, not an empty map.
+    PyErr_Clear();
+    return false;
+  }
+  MapType& map = *static_cast<MapType*>(target);
+  const Py_ssize_t count = PyList_GET_SIZE(items);
+  for (Py_ssize_t i = 0; i < count; i++) {
+    PyObject* pair = PyList_GET_ITEM(items, i);
+    if (!PyTuple_Check(pair) || PyTuple_GET_SIZE(pair) != 2) {
+      Py_DECREF(items);
+      return false;
+    }
+    bool ok = false;
+    const int key = TarnwickConv::PyObjGetInt(PyTuple_GET_ITEM(pair, 0), false, ok);
+    T value{};
+    if (!ok || !TarnwickContainerDetail::elementFromPython<T>(PyTuple_GET_ITEM(pair, 1), innerType, value)) {
+      Py_DECREF(items);
+      return false;
+    }
+    map.insert(key, value);
+  }
+  Py_DECREF(items);
+  return true;
+}
+
+//! A dict with int keys of a QMap<int, T> (ascending keys) or QHash<int, T> (hash order).
+template <typename MapType, typename T>
+PyObject* TarnwickConvertIntegerMapToPython(const void* source, int typeId)
+{
+  static int innerType = -1;
+  if (innerType == -1) {
+    innerType = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
+  }
+  if (innerType == 0) {
+    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertIntegerMapToPython", typeId);
+  }
+  const MapType& map = *static_cast<const MapType*>(source);
+  PyObject* result = PyDict_New();
+  if (!result) {
+    return nullptr;
+  }
+  for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+    PyObject* key = PyLong_FromLong(it.key());
+    PyObject* value = TarnwickContainerDetail::elementToPython(innerType, &it.value());
+    if (key) {
+      PyDict_SetItem(result, key, value);
+    }
+    Py_XDECREF(key);
+    Py_DECREF(value);
+  }
+  return result;
+}

@@ -12,12 +12,13 @@ import re
 
 import clang.cindex as ci
 
-# Typedefs that wrapper signatures spell resolved.
-RESOLVED_TYPEDEFS = {
-    "qreal": "double",
-    "QRgb": "uint",
+# Typedefs of lists that every spelling resolves: the runtime knows the list types.
+RESOLVED_LIST_TYPEDEFS = {
     "QObjectList": "QList<QObject*>",
+    "QModelIndexList": "QList<QModelIndex>",
 }
+# Typedefs that wrapper signatures also spell resolved.
+RESOLVED_TYPEDEFS = dict(RESOLVED_LIST_TYPEDEFS, qreal="double", QRgb="uint")
 
 
 def tidy(spelling):
@@ -26,8 +27,8 @@ def tidy(spelling):
     return s
 
 
-def resolve_typedefs(spelling):
-    for name, resolved in RESOLVED_TYPEDEFS.items():
+def resolve_typedefs(spelling, table=RESOLVED_TYPEDEFS):
+    for name, resolved in table.items():
         spelling = re.sub(r"\b%s\b" % re.escape(name), resolved, spelling)
     return spelling
 
@@ -37,7 +38,7 @@ def wrapper_spelling(t):
 
 
 def override_spelling(t):
-    return spaced_templates(tidy(t.spelling))
+    return spaced_templates(resolve_typedefs(tidy(t.spelling), RESOLVED_LIST_TYPEDEFS))
 
 
 def spaced_templates(s):

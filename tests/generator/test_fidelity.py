@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.join(ROOT, "generator"))
 sys.path.insert(0, HERE)
 
 from tarnwickgen.module import ModuleBuild  # noqa: E402
-from expected_slots import EXPECTED, QT64_DIFFERENCES  # noqa: E402
+from expected_slots import EXPECTED, ITEM_MODEL_OVERRIDES, QT64_DIFFERENCES  # noqa: E402
 
 QTCORE = os.path.join(ROOT, "bindings", "qtcore", "qtcore.toml")
 EXTRA = os.path.join(HERE, "data", "fidelity_extra.toml")
@@ -109,6 +109,24 @@ class Fidelity(unittest.TestCase):
         self.assertEqual(fallbacks["event"], "QEventLoop")
         keys = self.bound("QFactoryInterface").shell_overrides
         self.assertEqual([(o.name, o.argument_types, o.fallback) for o in keys], [("keys", ["QStringList"], None)])
+
+    def test_item_model_shells(self):
+        model = self.bound("QAbstractItemModel")
+        self.assertEqual([(o.name, o.argument_types) for o in model.shell_overrides], ITEM_MODEL_OVERRIDES)
+        pure = [o.name for o in model.shell_overrides if o.fallback is None]
+        self.assertEqual(pure, ["index", "parent", "rowCount", "columnCount", "data"])
+        # QAbstractListModel makes parent, columnCount and hasChildren private: not routed.
+        names = [n for n, _ in ITEM_MODEL_OVERRIDES]
+        list_model = [o.name for o in self.bound("QAbstractListModel").shell_overrides]
+        self.assertEqual(list_model, [n for n in names if n not in ("parent", "columnCount", "hasChildren")])
+        proxy = [o.name for o in self.bound("QIdentityProxyModel").shell_overrides]
+        self.assertEqual(proxy, names + ["setSourceModel", "mapToSource", "mapFromSource", "mapSelectionToSource",
+                                         "mapSelectionFromSource"])
+        fallbacks = {o.name: o.fallback for o in self.bound("QIdentityProxyModel").shell_overrides}
+        self.assertEqual((fallbacks["index"], fallbacks["data"], fallbacks["sort"]),
+                         ("QIdentityProxyModel", "QAbstractProxyModel", "QAbstractProxyModel"))
+        mime = [s for s in model.slots if s.name in ("mimeData", "py_q_mimeData")]
+        self.assertEqual([s.result for s in mime], ["TarnwickPassOwnershipToPython<QMimeData*>"] * 2)
 
     def test_enums(self):
         name, enum, flags = self.bound("QCoreApplication").enums[0]

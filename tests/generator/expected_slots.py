@@ -109,6 +109,20 @@ EXPECTED = {
         "py_q_parent", "py_q_removeColumns (2)", "py_q_removeRows (2)", "py_q_rowCount (2)",
         "setHandleSourceDataChanges", "setHandleSourceLayoutChanges", "py_q_setSourceModel", "py_q_sibling",
     ],
+    "QAbstractEventDispatcher": [
+        "new_QAbstractEventDispatcher (2)", "delete_QAbstractEventDispatcher", "closingDown", "py_q_closingDown",
+        "filterNativeEvent", "static_QAbstractEventDispatcher_instance (2)", "interrupt", "py_q_interrupt",
+        "processEvents", "py_q_processEvents", "registerSocketNotifier", "py_q_registerSocketNotifier",
+        "registerTimer (2)", "py_q_registerTimer", "registeredTimers", "py_q_registeredTimers", "remainingTime",
+        "py_q_remainingTime", "startingUp", "py_q_startingUp", "unregisterSocketNotifier",
+        "py_q_unregisterSocketNotifier", "unregisterTimer (2)", "py_q_unregisterTimer", "unregisterTimers",
+        "py_q_unregisterTimers", "wakeUp", "py_q_wakeUp",
+    ],
+    "QAbstractEventDispatcher::TimerInfo": [
+        "new_QAbstractEventDispatcher__TimerInfo (2)", "delete_QAbstractEventDispatcher__TimerInfo",
+        "py_set_interval", "py_get_interval", "py_set_timerId", "py_get_timerId", "py_set_timerType",
+        "py_get_timerType",
+    ],
 }
 
 # The item model shell's overrides in virtual-table order: (name, overrideArgumentTypes).
@@ -176,6 +190,11 @@ QT64_DIFFERENCES = [
     ("QBasicTimer", "id", None, "QBasicTimer::id is newer than Qt 6.4"),
     ("QEventLoop", "processEvents (4)", "processEvents (3)",
      "Qt 6.4 has no processEvents(ProcessEventsFlags, QDeadlineTimer) overload"),
+    ("QAbstractEventDispatcher", "unregisterTimer (2)", "unregisterTimer",
+     "Qt 6.4 has no unregisterTimer(Qt::TimerId) overload"),
+    ("QAbstractEventDispatcher::TimerInfo", "new_QAbstractEventDispatcher__TimerInfo (2)",
+     "new_QAbstractEventDispatcher__TimerInfo",
+     "Qt 6.4's TimerInfo has no default constructor; the reference one needs a hand-written shell constructor"),
     ("QIdentityProxyModel", "handleSourceDataChanges", None, "newer than Qt 6.4"),
     ("QIdentityProxyModel", "handleSourceLayoutChanges", None, "newer than Qt 6.4"),
     ("QIdentityProxyModel", "setHandleSourceDataChanges", None, "newer than Qt 6.4"),

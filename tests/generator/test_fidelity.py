@@ -128,6 +128,16 @@ class Fidelity(unittest.TestCase):
         mime = [s for s in model.slots if s.name in ("mimeData", "py_q_mimeData")]
         self.assertEqual([s.result for s in mime], ["TarnwickPassOwnershipToPython<QMimeData*>"] * 2)
 
+    def test_nested_value_class(self):
+        info = self.bound("QAbstractEventDispatcher::TimerInfo")
+        self.assertEqual(info.c_name, "QAbstractEventDispatcher__TimerInfo")
+        # No virtual destructor: shells made by new_ are remembered so delete_ destroys them as shells.
+        self.assertTrue(info.shell_registry)
+        self.assertIn("TarnwickShellRegistry<TarnwickShell_QAbstractEventDispatcher__TimerInfo>::destroy",
+                      [s for s in info.slots if s.name.startswith("delete_")][0].body)
+        timers = [o for o in self.bound("QAbstractEventDispatcher").shell_overrides if o.name == "registeredTimers"]
+        self.assertEqual(timers[0].argument_types, ["QList<QAbstractEventDispatcher::TimerInfo >", "QObject*"])
+
     def test_enums(self):
         name, enum, flags = self.bound("QCoreApplication").enums[0]
         self.assertEqual((name, enum.keys), ("enum_1", [("ApplicationFlags", installed_qt_version())]))

@@ -4,6 +4,7 @@
 #include "TarnwickExport.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickRegistrationTypes.h"
+#include "TarnwickWrapperFactory.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -13,6 +14,7 @@
 
 class TarnwickPrivate;
 class TarnwickImportFileInterface;
+class TarnwickClassInfo;
 
 //! Supplies one line of standard input for a Python readline().
 typedef QString TarnwickStdInReadHook(void* context);
@@ -108,6 +110,27 @@ public:
   void overwriteSysPath(const QStringList& paths);
   void setModuleImportPath(PyObject* module, const QStringList& paths);
 
+  // --- wrapping C++ objects (TarnwickWrapping.cpp) ---
+  void addWrapperFactory(TarnwickCppWrapperFactory* factory);
+  void addWrapperFactory(TarnwickForeignWrapperFactory* factory);
+  void removeWrapperFactory(TarnwickCppWrapperFactory* factory);
+  void removeWrapperFactory(TarnwickForeignWrapperFactory* factory);
+  void setQObjectWrappedCallback(TarnwickObjectWrappedHook* callback);
+  void setQObjectNoLongerWrappedCallback(TarnwickObjectReleasedHook* callback);
+  static void setQObjectMissingAttributeCallback(TarnwickMissingAttributeHook* callback);
+  //! Tells the host that a wrapper let go of a live, parentless QObject it did not own.
+  static void qObjectNoLongerWrappedCB(QObject* object);
+  //! The host's extra text for a missing attribute; null without runtime or hook.
+  static QString qObjectMissingAttributeCallback(QObject* object, const QString& attributeName);
+
+  // --- help and profiling of wrapped classes ---
+  enum ProfilingCallbackState { CallBegins = 1, CallEnds = 2 };
+  typedef void ProfilingCallback(ProfilingCallbackState state, const char* className, const char* methodName,
+                                 PyObject* args);
+  //! The help text of a class as str, or None after emitting pythonHelpRequest (HelpBySignal).
+  PyObject* helpCalled(TarnwickClassInfo* info);
+  void setProfilingCallback(ProfilingCallback* callback);
+
   TarnwickPrivate* p() const { return _p; }
 
   static Tarnwick* _self;
@@ -126,3 +149,6 @@ private:
 
   TarnwickPrivate* _p;
 };
+
+//! Reports the begin and end of every wrapped slot call and Qt property access.
+typedef Tarnwick::ProfilingCallback TarnwickProfilingHook;

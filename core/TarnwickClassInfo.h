@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QString>
+#include <QStringList>
 
 class QMetaObject;
 class QObject;
@@ -87,9 +89,22 @@ public:
   //! Copies the C++ value at ptr with its copy constructor; null when the class has
   //! none. The caller owns the copy, an object of *copiedInfo's class.
   void* copyWithCopyConstructor(void* ptr, TarnwickClassInfo** copiedInfo);
+  //! A Python wrapper owning a copy of the value at ptr (meta type or copy constructor);
+  //! null, with a message on standard error, when no copy can be made.
+  PyObject* copyObject(void* ptr);
   bool supportsRichCompare();
   TarnwickClassInfo* getClassInfoForProperty(const QString& name);
   PyObject* getPythonTypeForProperty(const QString& name);
+
+  // --- help and member lists (TarnwickClassHelp.cpp)
+  //! The human-readable help text: properties, constructors, slots, enums and signals.
+  QString help();
+  //! Every member name, without duplicates, in no particular order.
+  QStringList memberList();
+  //! Qt property names, then the fields exposed through "py_get_" getters.
+  QStringList propertyList();
+  //! Appends the Python names of the decorator provider's and explicit decorator slots.
+  void listDecoratorSlotsFromDecoratorProvider(QStringList& list, bool onlyStatic);
 
   // --- collectors
   void recursiveCollectClassInfos(QList<TarnwickClassInfo*>& list);

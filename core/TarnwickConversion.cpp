@@ -59,10 +59,9 @@ PyObject* TarnwickConv::QVariantToPyObject(const QVariant& v)
   }
   const int typeId = v.userType();
   if (typeId > 65535 && !isObjectHandleType(typeId)) {
-    if (CppToPythonConverter* converter = _metaTypeToPythonConverters.value(typeId)) {
-      return converter(v.constData(), typeId);
-    }
-    Py_RETURN_NONE;
+    // Registered containers, lists of object pointers and user types reach their rules
+    // through the parameter description of their meta type.
+    return ConvertQtValueToPython(TarnwickMethodInfo::getParameterInfoForMetaType(typeId), v.constData());
   }
   return convertQtValueToPythonInternal(typeId, v.constData());
 }
@@ -114,6 +113,8 @@ PyObject* TarnwickConv::convertQtValueToPythonInternal(int typeId, const void* v
     return QVariantToPyObject(*static_cast<const QVariant*>(value));
   case QMetaType::Void:
     Py_RETURN_NONE;
+  case QMetaType::QObjectStar:
+    return Tarnwick::self()->p()->wrapQObject(*static_cast<QObject* const*>(value));
   default:
     break;
   }
@@ -123,7 +124,8 @@ PyObject* TarnwickConv::convertQtValueToPythonInternal(int typeId, const void* v
                                                             : convertFromTarnwickSafeObjectPtr(value, typeId);
   }
   if (typeId > 0) {
-    Py_RETURN_NONE;
+    // Every other value becomes a wrapped copy owned by Python.
+    return createCopyFromMetaType(typeId, value);
   }
   std::cerr << "Unknown type that can not be converted to Python: " << typeId << ", in TarnwickConversion:230"
             << std::endl;

@@ -7,6 +7,7 @@
 //   TarnwickVariantFromPython.cpp       Python object -> QVariant, Python mapping -> QVariantMap/Hash
 //   TarnwickObjectHandleConverters.cpp  registry entries of TarnwickObjectPtr / TarnwickSafeObjectPtr
 #include "TarnwickExport.h"
+#include "TarnwickMethodInfo.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -18,6 +19,10 @@
 #include <QVariantMap>
 
 //! Fills target, an already constructed value of type metaTypeId, from source; true on success.
+class TarnwickArgumentFrame;
+class TarnwickClassInfo;
+struct TarnwickInstanceWrapper;
+
 typedef bool PythonToCppConverter(PyObject* source, void* target, int metaTypeId, bool strict);
 //! A new reference to the Python form of the value of type metaTypeId at source, or null.
 typedef PyObject* CppToPythonConverter(const void* source, int metaTypeId);
@@ -75,6 +80,34 @@ public:
   static PyObject* QVariantHashToPyObject(const QVariantHash& hash);
   static PyObject* GetPyBool(bool value);
 
+  // ------------------------------------------------------------ parameters and wrapped objects
+  // Python -> C++ (TarnwickPythonToCpp.cpp)
+  //! The address of the converted value for a parameter (for a pointer parameter, of a slot
+  //! holding the pointer); null when the object does not convert. Temporaries live in frame
+  //! (or in storage, a constructed value of the parameter's type, when given).
+  static void* ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& parameter, PyObject* object, bool strict,
+                                 TarnwickClassInfo* classInfo, void* storage, TarnwickArgumentFrame* frame);
+  //! The automatic constructions of the lenient pass (QColor, QPen, QBrush, QCursor).
+  static void* handlePythonToQtAutoConversion(int typeId, PyObject* object, void* storage,
+                                              TarnwickArgumentFrame* frame);
+  //! The wrapper's object as a pointer to className; ok tells whether the class fits.
+  static void* castWrapperTo(TarnwickInstanceWrapper* wrapper, const QByteArray& className, bool& ok);
+  //! Appends the objects of a sequence of wrappers of the parameter's element class.
+  static bool ConvertPythonListToQListOfPointerType(PyObject* object, QList<void*>* list,
+                                                    const TarnwickMethodInfo::ParameterInfo& parameter, bool strict);
+  // C++ -> Python (TarnwickCppToPython.cpp)
+  //! The Python object for the value described by parameter (value points to it, or for a
+  //! pointer to a variable holding the pointer); a new reference.
+  static PyObject* ConvertQtValueToPython(const TarnwickMethodInfo::ParameterInfo& parameter, const void* value);
+  //! A copy of the value made by its meta type, wrapped and owned by Python.
+  static PyObject* createCopyFromMetaType(int typeId, const void* value);
+  static PyObject* ConvertQListOfPointerTypeToPythonList(QList<void*>* list,
+                                                         const TarnwickMethodInfo::ParameterInfo& parameter);
+  //! Storage in the frame for a slot's return value, or null when none can be made.
+  static void* CreateQtReturnValue(const TarnwickMethodInfo::ParameterInfo& returnType, TarnwickArgumentFrame* frame);
+  //! The text str() and repr() show for a wrapped value of a Qt meta type.
+  static QString CPPObjectToString(int typeId, const void* value);
+
   // ------------------------------------------------------------ Python -> QVariant
   //! The QVariant of the requested QMetaType id, or invalid; type -1 or 41 (QVariant) guesses
   //! the type from the object.
@@ -116,6 +149,8 @@ private:
   static QVariant sequenceToVariantList(PyObject* object);
   static QVariant guessVariant(PyObject* object);
   static QVariant variantOfRequestedType(PyObject* object, int type);
+  static QVariant wrapperToVariant(TarnwickInstanceWrapper* wrapper);
+  static QVariant wrapperToVariantOfType(TarnwickInstanceWrapper* wrapper, int type);
 };
 
 extern template void TarnwickConv::pythonToMapVariant<QVariantMap>(PyObject*, QVariant&);

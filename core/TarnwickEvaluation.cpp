@@ -247,13 +247,15 @@ TarnwickObjectPtr Tarnwick::createUniqueModule()
 
 void Tarnwick::addObject(PyObject* object, const QString& name, QObject* qobject)
 {
-  Q_UNUSED(qobject);
   if (!object) {
     return;
   }
-  // Wrapping QObjects arrives with the instance wrapper; until then None stands in.
-  Py_INCREF(Py_None);
-  addToNamespace(object, name, Py_None);
+  PyObject* wrapper = _p->wrapQObject(qobject);
+  if (!wrapper) {
+    PyErr_Clear();
+    return;
+  }
+  addToNamespace(object, name, wrapper);
 }
 
 void Tarnwick::addVariable(PyObject* object, const QString& name, const QVariant& v)

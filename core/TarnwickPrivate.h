@@ -12,6 +12,7 @@
 class TarnwickClassInfo;
 struct TarnwickInstanceWrapper;
 class TarnwickImportFileInterface;
+class TarnwickDebugAPI;
 
 class TARNWICK_EXPORT TarnwickPrivate : public QObject
 {
@@ -69,6 +70,25 @@ public:
   //! Registers the accepted slots of a decorator object and takes ownership of it.
   void addDecorators(QObject* decoratorObject, int decoratorKinds);
 
+  // --- wrapping C++ objects (TarnwickWrapping.cpp)
+  //! None for null, else the object's one wrapper (new reference).
+  PyObject* wrapQObject(QObject* object);
+  //! None for null, else the pointer's wrapper of the most derived known class (new reference).
+  PyObject* wrapPtr(void* pointer, const QByteArray& className, bool passOwnership = false);
+  //! A new wrapper of the class, filled from C++ and entered in the wrapper map (new reference).
+  TarnwickInstanceWrapper* createNewTarnwickInstanceWrapper(QObject* object, TarnwickClassInfo* info,
+                                                            void* plainPointer = nullptr);
+  //! The live wrapper of the pointer (borrowed), dropping a stale entry; null when none.
+  TarnwickInstanceWrapper* findWrapperAndRemoveUnused(void* pointer);
+  void addWrapperPointer(void* pointer, TarnwickInstanceWrapper* wrapper);
+  void removeWrapperPointer(void* pointer);
+  //! The marker tuple ("dummy",): calling a wrapped class with it makes an empty wrapper.
+  static PyObject* dummyTuple();
+  void* unwrapForeignWrapper(const QByteArray& className, PyObject* object);
+  bool isMethodDescriptor(PyObject* object) const;
+  PyObject* wrapMemoryAsBuffer(const void* data, Py_ssize_t size);
+  PyObject* wrapMemoryAsBuffer(void* data, Py_ssize_t size);
+
   // Members below are in declaration order; the destructor releases them in reverse.
   //! The live Python wrapper of each wrapped pointer (no reference counted).
   QHash<void*, TarnwickInstanceWrapper*> _wrappedObjects;
@@ -93,6 +113,14 @@ public:
   TarnwickObjectPtr _asyncioEnsureFuture;
   TarnwickObjectPtr _asyncioFuture;
   TarnwickObjectPtr _taskDoneCallback;
+
+  TarnwickObjectReleasedHook* _noLongerWrappedCB = nullptr;
+  TarnwickObjectWrappedHook* _wrappedCB = nullptr;
+  TarnwickMissingAttributeHook* _missingAttributeCB = nullptr;
+  QList<TarnwickCppWrapperFactory*> _cppWrapperFactories;          //!< not owned
+  QList<TarnwickForeignWrapperFactory*> _foreignWrapperFactories;  //!< not owned
+  TarnwickProfilingHook* _profilingCB = nullptr;
+  TarnwickDebugAPI* _debugAPI = nullptr;  //!< child of this object
 
   //! Package name to its module (borrowed from sys.modules).
   QHash<QByteArray, PyObject*> _packages;

@@ -1,8 +1,386 @@
+// The slot object type "builtin_qt_slot": a method of a wrapped object or class with its
+// overload chain, introspection of the overloads, documentation and binding.
 #include "TarnwickSlot.h"
 
-// Minimal type record; its behaviour is filled in with the object types.
+#include "TarnwickClassInfo.h"
+#include "TarnwickClassWrapper.h"
+#include "TarnwickPrivate.h"
+#include "TarnwickSlotInfo.h"
+
+#include <QMetaMethod>
+
+#include <cstring>
+
+#include <structmember.h>
+
+namespace {
+
+// Deallocated records wait here for reuse, linked through their selfObject field.
+TarnwickSlotObject* s_freeSlotObjects = nullptr;
+
+inline TarnwickSlotObject* asSlot(PyObject* object)
+{
+  return reinterpret_cast<TarnwickSlotObject*>(object);
+}
+
+PyObject* newSlotObject(TarnwickSlotInfo* chain, PyObject* self, PyObject* module)
+{
+  TarnwickSlotObject* op = s_freeSlotObjects;
+  if (op) {
+    s_freeSlotObjects = reinterpret_cast<TarnwickSlotObject*>(op->selfObject);
+    (void)PyObject_INIT(op, &TarnwickSlotFunction_Type);
+  } else {
+    op = PyObject_GC_New(TarnwickSlotObject, &TarnwickSlotFunction_Type);
+    if (!op) {
+      return nullptr;
+    }
+  }
+  op->slotChain = chain;
+  Py_XINCREF(self);
+  op->selfObject = self;
+  Py_XINCREF(module);
+  op->moduleObject = module;
+  PyObject_GC_Track(op);
+  return reinterpret_cast<PyObject*>(op);
+}
+
+void slotDealloc(PyObject* object)
+{
+  TarnwickSlotObject* op = asSlot(object);
+  PyObject_GC_UnTrack(op);
+  Py_XDECREF(op->selfObject);
+  Py_XDECREF(op->moduleObject);
+  op->moduleObject = nullptr;
+  op->selfObject = reinterpret_cast<PyObject*>(s_freeSlotObjects);
+  s_freeSlotObjects = op;
+}
+
+int slotTraverse(PyObject* object, visitproc visit, void* arg)
+{
+  TarnwickSlotObject* op = asSlot(object);
+  Py_VISIT(op->selfObject);
+  Py_VISIT(op->moduleObject);
+  return 0;
+}
+
+PyObject* slotRepr(PyObject* object)
+{
+  TarnwickSlotObject* op = asSlot(object);
+  const QByteArray name = op->slotChain ? op->slotChain->slotName() : QByteArray();
+  if (op->selfObject && Py_TYPE(op->selfObject) == &TarnwickClassWrapper_Type) {
+    TarnwickClassInfo* info = reinterpret_cast<TarnwickClassWrapper*>(op->selfObject)->wrappedClass;
+    return PyUnicode_FromFormat("<unbound qt slot %s of %s type>", name.constData(),
+                                info ? info->className().constData() : "");
+  }
+  return PyUnicode_FromFormat("<qt slot %s of %s instance at %p>", name.constData(),
+                              op->selfObject ? Py_TYPE(op->selfObject)->tp_name : "NULL", op->selfObject);
+}
+
+Py_hash_t slotHash(PyObject* object)
+{
+  TarnwickSlotObject* op = asSlot(object);
+  Py_hash_t h = 0;
+  if (op->selfObject) {
+    h = PyObject_Hash(op->selfObject);
+    if (h == -1) {
+      return -1;
+    }
+  }
+  const Py_hash_t p = _Py_HashPointer(op->slotChain);
+  Py_hash_t result = h ^ p;
+  return result == -1 ? -2 : result;
+}
+
+PyObject* slotRichCompare(PyObject* a, PyObject* b, int op)
+{
+  if (Py_TYPE(a) != &TarnwickSlotFunction_Type || Py_TYPE(b) != &TarnwickSlotFunction_Type) {
+    Py_RETURN_NOTIMPLEMENTED;
+  }
+  TarnwickSlotObject* sa = asSlot(a);
+  TarnwickSlotObject* sb = asSlot(b);
+  int c = 0;
+  if (sa->selfObject == sb->selfObject) {
+    if (sa->slotChain != sb->slotChain) {
+      const QByteArray left = sa->slotChain ? sa->slotChain->signature() : QByteArray();
+      const QByteArray right = sb->slotChain ? sb->slotChain->signature() : QByteArray();
+      c = std::strcmp(left.constData(), right.constData());
+    }
+  } else {
+    c = sa->selfObject < sb->selfObject ? -1 : 1;
+  }
+  bool result = false;
+  switch (op) {
+  case Py_LT:
+    result = c < 0;
+    break;
+  case Py_LE:
+    result = c <= 0;
+    break;
+  case Py_EQ:
+    result = c == 0;
+    break;
+  case Py_NE:
+    result = c != 0;
+    break;
+  case Py_GT:
+    result = c > 0;
+    break;
+  case Py_GE:
+    result = c >= 0;
+    break;
+  }
+  return PyBool_FromLong(result);
+}
+
+PyObject* slotDescrGet(PyObject* slot, PyObject* object, PyObject* /*type*/)
+{
+  if (Py_TYPE(slot) != &TarnwickSlotFunction_Type || !object || object == Py_None) {
+    // Read through a class there is no receiver to bind: the slot object stays as it is.
+    Py_INCREF(slot);
+    return slot;
+  }
+  return newSlotObject(asSlot(slot)->slotChain, object, nullptr);
+}
+
+// ---------------------------------------------------------------- attributes
+
+// The Python type name a return type documents as.
+QByteArray pythonTypeNameOf(const TarnwickMethodInfo::ParameterInfo& r)
+{
+  const QByteArray& n = r.plainTypeName;
+  if (n == "QString" || n == "SbName" || n == "SbString") {
+    return "str";
+  }
+  if (n.startsWith("QVector<") || n.startsWith("QList<") || n == "QStringList" || n == "QObjectList" ||
+      n == "QVariantList") {
+    return "tuple";
+  }
+  if (n.startsWith("QHash<") || n.startsWith("QMap<") || n == "QVariantMap" || n == "QVariantHash") {
+    return "dict";
+  }
+  switch (r.qtTypeId) {
+  case 2: case 3: case 4: case 5: case 32: case 33: case 34: case 35: case 36: case 37:
+    return "int";
+  case -2:
+    return "object";
+  case 1:
+    return "bool";
+  case 6: case 38:
+    return "float";
+  default:
+    break;
+  }
+  Tarnwick* runtime = Tarnwick::self();
+  TarnwickClassInfo* info = runtime && !n.isEmpty() ? runtime->p()->getClassInfo(n) : nullptr;
+  if (info && info->classWrapper()) {
+    PyObject* module = PyObject_GetAttrString(info->classWrapper(), "__module__");
+    if (module) {
+      const char* text = PyUnicode_Check(module) ? PyUnicode_AsUTF8(module) : nullptr;
+      QByteArray result = text ? QByteArray(text) + "." + n : QByteArray();
+      Py_DECREF(module);
+      PyErr_Clear();
+      return result;
+    }
+    PyErr_Clear();
+  }
+  return QByteArray();
+}
+
+PyObject* slotDoc(PyObject* object, void*)
+{
+  TarnwickSlotInfo* first = asSlot(object)->slotChain;
+  if (!first) {
+    Py_RETURN_NONE;
+  }
+  TarnwickSlotInfo* longest = first;
+  for (TarnwickSlotInfo* o = first; o; o = o->nextOverload()) {
+    if (o->parameterCount() > longest->parameterCount()) {
+      longest = o;
+    }
+  }
+  QByteArray text = "X." + first->slotName(true) + "(";
+  const QList<QByteArray> names = longest->metaMethod().parameterNames();
+  const int start = first->isInstanceDecorator() ? 2 : 1;
+  for (int i = start; i < longest->parameterCount(); i++) {
+    const int position = i - start;
+    if (position > 0) {
+      text += ", ";
+    }
+    const QByteArray name = i - 1 < names.size() ? names.at(i - 1) : QByteArray();
+    text += name.isEmpty() ? QByteArray(1, char('a' + position % 26)) : name;
+  }
+  text += ")";
+  const QByteArray typeName = pythonTypeNameOf(first->parameterInfos().at(0));
+  if (!typeName.isEmpty()) {
+    text += " -> " + typeName;
+  }
+  return PyUnicode_FromString(text.constData());
+}
+
+PyObject* slotName(PyObject* object, void*)
+{
+  TarnwickSlotInfo* first = asSlot(object)->slotChain;
+  return PyUnicode_FromString(first ? first->slotName(true).constData() : "");
+}
+
+PyObject* slotSelf(PyObject* object, void*)
+{
+  PyObject* self = asSlot(object)->selfObject;
+  if (!self) {
+    Py_RETURN_NONE;
+  }
+  Py_INCREF(self);
+  return self;
+}
+
+PyObject* slotParameterTypes(PyObject* object, PyObject*)
+{
+  return TarnwickMemberFunction_parameterTypes(asSlot(object)->slotChain);
+}
+
+PyObject* slotParameterNames(PyObject* object, PyObject*)
+{
+  return TarnwickMemberFunction_parameterNames(asSlot(object)->slotChain);
+}
+
+PyObject* slotTypeName(PyObject* object, PyObject*)
+{
+  return TarnwickMemberFunction_typeName(asSlot(object)->slotChain);
+}
+
+PyMethodDef s_slotMethods[] = {
+  {"parameterTypes", slotParameterTypes, METH_NOARGS,
+   "Returns a tuple of tuples of the C++ parameter types for all overloads of the slot"},
+  {"parameterNames", slotParameterNames, METH_NOARGS,
+   "Returns a tuple of tuples of the C++ parameter type names (if available), for all overloads of the slot"},
+  {"typeName", slotTypeName, METH_NOARGS, "Returns a tuple of the C++ return value types of each slot overload"},
+  {nullptr, nullptr, 0, nullptr}};
+
+PyMemberDef s_slotMembers[] = {
+  {"__module__", T_OBJECT, offsetof(TarnwickSlotObject, moduleObject), 0, nullptr},
+  {nullptr, 0, 0, 0, nullptr}};
+
+PyGetSetDef s_slotGetSets[] = {
+  {"__doc__", slotDoc, nullptr, nullptr, nullptr},
+  {"__name__", slotName, nullptr, nullptr, nullptr},
+  {"__self__", slotSelf, nullptr, nullptr, nullptr},
+  {nullptr, nullptr, nullptr, nullptr, nullptr}};
+
+// One tuple per overload, made by perOverload.
+template <typename F>
+PyObject* tupleOfOverloads(TarnwickSlotInfo* chain, F perOverload)
+{
+  int count = 0;
+  for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
+    count++;
+  }
+  PyObject* result = PyTuple_New(count);
+  int i = 0;
+  for (TarnwickSlotInfo* o = chain; o && result; o = o->nextOverload()) {
+    PyTuple_SET_ITEM(result, i++, perOverload(o));
+  }
+  return result;
+}
+
+PyObject* tupleOfTexts(const QList<QByteArray>& texts)
+{
+  PyObject* tuple = PyTuple_New(texts.size());
+  for (qsizetype i = 0; i < texts.size() && tuple; i++) {
+    PyTuple_SET_ITEM(tuple, i, PyUnicode_FromString(texts.at(i).constData()));
+  }
+  return tuple;
+}
+
+}  // namespace
+
+PyObject* TarnwickMemberFunction_parameterTypes(TarnwickSlotInfo* chain)
+{
+  return tupleOfOverloads(chain, [](TarnwickSlotInfo* o) { return tupleOfTexts(o->metaMethod().parameterTypes()); });
+}
+
+PyObject* TarnwickMemberFunction_parameterNames(TarnwickSlotInfo* chain)
+{
+  return tupleOfOverloads(chain, [](TarnwickSlotInfo* o) { return tupleOfTexts(o->metaMethod().parameterNames()); });
+}
+
+PyObject* TarnwickMemberFunction_typeName(TarnwickSlotInfo* chain)
+{
+  return tupleOfOverloads(chain, [](TarnwickSlotInfo* o) {
+    const QByteArray name = o->metaMethod().typeName();
+    return PyUnicode_FromString(name == "void" ? "" : name.constData());
+  });
+}
+
+PyObject* TarnwickSlotFunction_New(TarnwickSlotInfo* chain, PyObject* self, PyObject* module)
+{
+  return newSlotObject(chain, self, module);
+}
+
+TarnwickSlotInfo* TarnwickSlotFunction_GetSlotInfo(PyObject* object)
+{
+  if (Py_TYPE(object) != &TarnwickSlotFunction_Type) {
+    PyErr_Format(PyExc_SystemError, "%s:%d: bad argument to internal function", "TarnwickSlot", __LINE__);
+    return nullptr;
+  }
+  return asSlot(object)->slotChain;
+}
+
+PyObject* TarnwickSlotFunction_GetSelf(PyObject* object)
+{
+  if (Py_TYPE(object) != &TarnwickSlotFunction_Type) {
+    PyErr_Format(PyExc_SystemError, "%s:%d: bad argument to internal function", "TarnwickSlot", __LINE__);
+    return nullptr;
+  }
+  return asSlot(object)->selfObject;
+}
+
+void TarnwickSlotFunction_Fini()
+{
+  while (s_freeSlotObjects) {
+    TarnwickSlotObject* op = s_freeSlotObjects;
+    s_freeSlotObjects = reinterpret_cast<TarnwickSlotObject*>(op->selfObject);
+    PyObject_GC_Del(op);
+  }
+}
+
+PyObject* TarnwickSlotFunction_Call(PyObject* slotObject, PyObject* args, PyObject* kwargs)
+{
+  TarnwickSlotObject* op = asSlot(slotObject);
+  return TarnwickMemberFunction_Call(op->slotChain, op->selfObject, args, kwargs);
+}
+
 PyTypeObject TarnwickSlotFunction_Type = {
-  PyVarObject_HEAD_INIT(nullptr, 0)
-  "builtin_qt_slot",        /* tp_name */
-  sizeof(PyObject), /* tp_basicsize */
+  PyVarObject_HEAD_INIT(&PyType_Type, 0)
+  "builtin_qt_slot",                        /* tp_name */
+  sizeof(TarnwickSlotObject),               /* tp_basicsize */
+  0,                                        /* tp_itemsize */
+  slotDealloc,                              /* tp_dealloc */
+  0,                                        /* tp_vectorcall_offset */
+  nullptr,                                  /* tp_getattr */
+  nullptr,                                  /* tp_setattr */
+  nullptr,                                  /* tp_as_async */
+  slotRepr,                                 /* tp_repr */
+  nullptr,                                  /* tp_as_number */
+  nullptr,                                  /* tp_as_sequence */
+  nullptr,                                  /* tp_as_mapping */
+  slotHash,                                 /* tp_hash */
+  TarnwickSlotFunction_Call,                /* tp_call */
+  nullptr,                                  /* tp_str */
+  PyObject_GenericGetAttr,                  /* tp_getattro */
+  nullptr,                                  /* tp_setattro */
+  nullptr,                                  /* tp_as_buffer */
+  Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC,  /* tp_flags */
+  nullptr,                                  /* tp_doc */
+  slotTraverse,                             /* tp_traverse */
+  nullptr,                                  /* tp_clear */
+  slotRichCompare,                          /* tp_richcompare */
+  0,                                        /* tp_weaklistoffset */
+  nullptr,                                  /* tp_iter */
+  nullptr,                                  /* tp_iternext */
+  s_slotMethods,                            /* tp_methods */
+  s_slotMembers,                            /* tp_members */
+  s_slotGetSets,                            /* tp_getset */
+  nullptr,                                  /* tp_base */
+  nullptr,                                  /* tp_dict */
+  slotDescrGet,                             /* tp_descr_get */
 };

@@ -1,4 +1,65 @@
 #pragma once
+// Methods of wrapped objects and classes as Python sees them: the slot object type
+// (TarnwickSlot.cpp), call dispatch with overload resolution (TarnwickSlotCall.cpp) and
+// the invocation of one overload (TarnwickSlotInvocation.cpp).
 #include "TarnwickExport.h"
 
+#include <QString>
+
+class QObject;
+class TarnwickClassInfo;
+class TarnwickSlotInfo;
+
+//! The ownership change a call requests for the object it was called on.
+enum TarnwickPassThisOwnershipType {
+  KeepThisOwnership = 0,  //!< no change
+  ThisOwnedByCpp = 1,     //!< a TarnwickNewOwnerOfThis parameter received an object
+  ThisOwnedByPython = 2   //!< such a parameter received null
+};
+
+//! A method of a wrapped object (bound) or class (unbound): its overload chain and receiver.
+struct TarnwickSlotObject
+{
+  PyObject_HEAD
+  TarnwickSlotInfo* slotChain;  //!< first overload; borrowed from the class info's member cache
+  PyObject* selfObject;         //!< owned: the instance wrapper, or the class object when unbound
+  PyObject* moduleObject;       //!< owned or null; exposed as __module__
+};
+
 extern TARNWICK_EXPORT PyTypeObject TarnwickSlotFunction_Type;
+
+//! A new slot object (taken from the free list when possible).
+TARNWICK_EXPORT PyObject* TarnwickSlotFunction_New(TarnwickSlotInfo* chain, PyObject* self, PyObject* module);
+TARNWICK_EXPORT TarnwickSlotInfo* TarnwickSlotFunction_GetSlotInfo(PyObject* object);
+TARNWICK_EXPORT PyObject* TarnwickSlotFunction_GetSelf(PyObject* object);
+//! Frees the records kept on the free list.
+TARNWICK_EXPORT void TarnwickSlotFunction_Fini();
+PyObject* TarnwickSlotFunction_Call(PyObject* slotObject, PyObject* args, PyObject* kwargs);
+
+// Introspection of an overload chain, shared with the signal type (new tuples).
+TARNWICK_EXPORT PyObject* TarnwickMemberFunction_parameterTypes(TarnwickSlotInfo* chain);
+TARNWICK_EXPORT PyObject* TarnwickMemberFunction_parameterNames(TarnwickSlotInfo* chain);
+TARNWICK_EXPORT PyObject* TarnwickMemberFunction_typeName(TarnwickSlotInfo* chain);
+
+//! Resolves the receiver of a bound or unbound call and calls the chain on it.
+TARNWICK_EXPORT PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, PyObject* args,
+                                                      PyObject* kwargs);
+
+//! Chooses the overload of chain for args / kwargs and calls it. With
+//! directReturnValuePointer the C++ result pointer is stored there and the Python result
+//! is null on success too. Null with a Python exception on failure.
+TARNWICK_EXPORT PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* objectToCall,
+                                                        TarnwickSlotInfo* chain, PyObject* args, PyObject* kwargs,
+                                                        void* firstArgument = nullptr,
+                                                        void** directReturnValuePointer = nullptr,
+                                                        TarnwickPassThisOwnershipType* passThisOwnership = nullptr);
+
+//! One attempt to call one overload; args holds exactly its Python-supplied arguments.
+//! False when an argument did not convert (no exception of its own) or the call failed.
+TARNWICK_EXPORT bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObject* args, bool strict,
+                                      TarnwickSlotInfo* info, void* firstArgument, PyObject** pythonReturnValue,
+                                      void** directReturnValuePointer = nullptr,
+                                      TarnwickPassThisOwnershipType* passThisOwnership = nullptr);
+
+//! The argument text of error messages, cut to 2000 characters around "...".
+TARNWICK_EXPORT QString shortenArgumentText(const QString& text, const QString& ellipsis = QStringLiteral("..."));

@@ -4,6 +4,8 @@
 // and never raise.
 #include "TarnwickConversion.h"
 
+#include "TarnwickInstanceWrapper.h"
+
 #include <QMetaObject>
 
 #include <cmath>
@@ -206,6 +208,15 @@ QByteArray TarnwickConv::PyObjGetBytes(PyObject* object, bool strict, bool& ok)
   ok = true;
   if (PyBytes_Check(object)) {
     return QByteArray(PyBytes_AS_STRING(object), PyBytes_GET_SIZE(object));
+  }
+  if (TarnwickInstanceWrapper_Check(object)) {
+    // A wrapped QByteArray gives its bytes.
+    bool isByteArray = false;
+    const void* bytes =
+      castWrapperTo(reinterpret_cast<TarnwickInstanceWrapper*>(object), QByteArrayLiteral("QByteArray"), isByteArray);
+    if (isByteArray && bytes) {
+      return *static_cast<const QByteArray*>(bytes);
+    }
   }
   ok = false;
   return QByteArray();

@@ -2,6 +2,8 @@
 // the object; and Python mappings to QVariantMap / QVariantHash.
 #include "TarnwickConversion.h"
 
+#include "TarnwickClassInfo.h"
+#include "TarnwickInstanceWrapper.h"
 #include "TarnwickObjectPtr.h"
 
 #include <limits>
@@ -99,6 +101,9 @@ QVariant TarnwickConv::guessVariant(PyObject* object)
   if (PyFloat_Check(object)) {
     const double value = PyObjGetDouble(object, false, ok);
     return ok ? QVariant(value) : QVariant();
+  }
+  if (TarnwickInstanceWrapper_Check(object)) {
+    return wrapperToVariant(reinterpret_cast<TarnwickInstanceWrapper*>(object));
   }
   if (object == Py_None) {
     return QVariant();
@@ -251,6 +256,9 @@ QVariant TarnwickConv::variantOfRequestedType(PyObject* object, int type)
     break;
   }
 
+  if (TarnwickInstanceWrapper_Check(object)) {
+    return wrapperToVariantOfType(reinterpret_cast<TarnwickInstanceWrapper*>(object), type);
+  }
   // Every other type: built-in types outside the cases above (QChar and QDate among them)
   // cannot be made from a plain Python object; registered types go through their converter.
   if (!usesConverterRegistry(type)) {
@@ -270,7 +278,60 @@ QVariant TarnwickConv::variantOfRequestedType(PyObject* object, int type)
     }
     return result;
   }
+  // A list of object pointers, filled from a sequence of wrappers.
+  const TarnwickMethodInfo::ParameterInfo& parameter = TarnwickMethodInfo::getParameterInfoForMetaType(type);
+  if (parameter.listContainer && parameter.templateArgPointerDepth == 1) {
+    QVariant result(QMetaType(type), nullptr);
+    if (!result.isValid() ||
+        !ConvertPythonListToQListOfPointerType(object, static_cast<QList<void*>*>(result.data()), parameter, false)) {
+      return QVariant();
+    }
+    return result;
+  }
   return QVariant();
+}
+
+QVariant TarnwickConv::wrapperToVariant(TarnwickInstanceWrapper* wrapper)
+{
+  TarnwickClassInfo* info = wrapper->classInfo();
+  if (!info) {
+    return QVariant();
+  }
+  if (info->isQObject()) {
+    return QVariant::fromValue(wrapper->liveObject());
+  }
+  if (info->qtTypeId() > 0) {
+    // A copy of the wrapped value; a default value when the wrapper holds nothing.
+    return QVariant(QMetaType(info->qtTypeId()), wrapper->plainObject);
+  }
+  return QVariant::fromValue(wrapper->plainObject);
+}
+
+QVariant TarnwickConv::wrapperToVariantOfType(TarnwickInstanceWrapper* wrapper, int type)
+{
+  TarnwickClassInfo* info = wrapper->classInfo();
+  if (!info) {
+    return QVariant();
+  }
+  if (!info->isQObject() && info->qtTypeId() == type) {
+    return QVariant(QMetaType(type), wrapper->plainObject);
+  }
+  const QMetaType metaType(type);
+  QByteArray name = metaType.isValid() ? QByteArray(metaType.name()) : QByteArray();
+  const bool isPointer = name.endsWith('*');
+  if (isPointer) {
+    name.chop(1);
+  }
+  bool ok = false;
+  void* pointer = castWrapperTo(wrapper, name, ok);
+  if (!ok) {
+    return QVariant();
+  }
+  if (isPointer) {
+    // Qt keeps pointer values inline: the variant holds the pointer itself.
+    return QVariant(metaType, &pointer);
+  }
+  return QVariant(metaType, pointer);
 }
 
 template <typename Map>

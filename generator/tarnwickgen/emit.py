@@ -238,7 +238,7 @@ class ModuleWriter:
         if not void:
             lines += [
                 "        if (tarnwickResult) {\n",
-                "          void* tarnwickConverted = TarnwickConv::ConvertPythonToQt(overrideMethodInfo->parameters().at(0),\n"
+                "          void* tarnwickConverted = TarnwickConv::ConvertPythonToQt(overrideMethodInfo->parameterInfos().at(0),\n"
                 "            tarnwickResult, false, nullptr, &tarnwickReturn, nullptr);\n",
                 "          if (!tarnwickConverted) {\n",
                 '            %s->handleVirtualOverloadReturnError("%s", overrideMethodInfo, tarnwickResult);\n' % (CORE, o.name),

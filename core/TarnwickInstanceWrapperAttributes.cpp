@@ -1,0 +1,359 @@
+// Attribute access on wrapped objects: Python-level attributes first, then the class's C++
+// members (methods, signals, enums, nested classes, Qt properties), then the
+// conventional "py_get_" / "py_set_" fields, dynamic properties and child objects.
+#include "TarnwickInstanceWrapper.h"
+
+#include "TarnwickClassInfo.h"
+#include "TarnwickConversion.h"
+#include "TarnwickPrivate.h"
+#include "TarnwickSlot.h"
+#include "TarnwickSlotInfo.h"
+
+#include <QMetaProperty>
+#include <QVariant>
+
+#include <iostream>
+
+namespace {
+
+inline TarnwickInstanceWrapper* asWrapper(PyObject* object)
+{
+  return reinterpret_cast<TarnwickInstanceWrapper*>(object);
+}
+
+// The interpreter's generic lookup without raising AttributeError for a missing name:
+// on the hot path of every C++ member read, no exception object is made and dropped.
+inline PyObject* genericLookup(PyObject* self, PyObject* name)
+{
+  return _PyObject_GenericGetAttrWithDict(self, name, nullptr, 1);
+}
+
+PyObject* callSlot(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickSlotInfo* slot, PyObject* args,
+                   void** directReturn = nullptr)
+{
+  return TarnwickSlotFunction_CallImpl(info, self->liveObject(), slot, args, nullptr, self->plainObject,
+                                       directReturn);
+}
+
+TarnwickSlotInfo* methodOf(TarnwickClassInfo* info, const QByteArray& name)
+{
+  const TarnwickMemberInfo member = info->member(name.constData());
+  return member.kind == TarnwickMemberInfo::MethodMember ? member.slot : nullptr;
+}
+
+// Reports a Qt property access to the host's profiling hook around the access.
+class PropertyProfiling
+{
+public:
+  PropertyProfiling(QObject* object, const char* what, const QByteArray& name)
+  {
+    _hook = Tarnwick::self()->p()->_profilingCB;
+    if (_hook) {
+      const QByteArray text = QByteArray(what) + "('" + name + "')";
+      _hook(Tarnwick::CallBegins, object->metaObject()->className(), text.constData(), nullptr);
+    }
+  }
+  ~PropertyProfiling()
+  {
+    if (_hook) {
+      _hook(Tarnwick::CallEnds, nullptr, nullptr, nullptr);
+    }
+  }
+
+private:
+  TarnwickProfilingHook* _hook;
+};
+
+PyObject* readProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const QMetaProperty& property,
+                       const char* name)
+{
+  QObject* live = self->liveObject();
+  if (!live) {
+    PyErr_Format(PyExc_ValueError, "Trying to read property '%s' from a destroyed %s object", name,
+                 info->className().constData());
+    return nullptr;
+  }
+  if (property.userType() == 0) {
+    Py_RETURN_NONE;
+  }
+  QVariant value;
+  {
+    PropertyProfiling profiling(live, "getProperty", QByteArray(name));
+    value = property.read(live);
+  }
+  return TarnwickConv::QVariantToPyObject(value);
+}
+
+PyObject* buildDict(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, PyObject* instanceDict)
+{
+  PyObject* dict = instanceDict && PyDict_Check(instanceDict) ? PyDict_Copy(instanceDict) : PyDict_New();
+  if (!dict) {
+    return nullptr;
+  }
+  PyObject* object = reinterpret_cast<PyObject*>(self);
+  auto addAttribute = [&](const QByteArray& name, const char* failure) {
+    PyObject* value = PyObject_GetAttrString(object, name.constData());
+    if (value) {
+      PyDict_SetItemString(dict, name.constData(), value);
+      Py_DECREF(value);
+    } else {
+      // The entry is left out; its error must not leak into the caller.
+      PyErr_Clear();
+      std::cerr << failure << name.constData() << std::endl;
+    }
+  };
+  if (QObject* live = self->liveObject()) {
+    for (const QString& name : info->propertyList()) {
+      addAttribute(name.toUtf8(), "TarnwickInstanceWrapper: something is wrong, could not get attribute ");
+    }
+    for (const QByteArray& name : live->dynamicPropertyNames()) {
+      addAttribute(name, "TarnwickInstanceWrapper: dynamic property could not be read ");
+    }
+  }
+  if (TarnwickSlotInfo* dynamicDict = methodOf(info, "py_dynamic_dict")) {
+    PyObject* extra = callSlot(self, info, dynamicDict, nullptr);
+    if (extra && PyDict_Check(extra)) {
+      PyDict_Merge(dict, extra, 0);
+    } else {
+      PyErr_Clear();
+      std::cerr << "py_dynamic_dict() should return a dictionary!" << std::endl;
+    }
+    Py_XDECREF(extra);
+  }
+  return dict;
+}
+
+PyObject* missingAttribute(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, PyObject* name,
+                           const char* utf8Name)
+{
+  const QByteArray attribute(utf8Name);
+  if (TarnwickSlotInfo* getter = methodOf(info, "py_get_" + attribute)) {
+    return callSlot(self, info, getter, nullptr);
+  }
+  if (TarnwickSlotInfo* dynamicGet = methodOf(info, "py_dynamic_get_attrib")) {
+    PyObject* args = PyTuple_Pack(1, name);
+    PyObject* result = callSlot(self, info, dynamicGet, args);
+    Py_DECREF(args);
+    if (result) {
+      return result;
+    }
+    PyErr_Clear();
+  }
+  QObject* live = self->liveObject();
+  if (live) {
+    const QVariant dynamicValue = live->property(utf8Name);
+    if (dynamicValue.isValid()) {
+      return TarnwickConv::QVariantToPyObject(dynamicValue);
+    }
+  }
+  PyObject* object = reinterpret_cast<PyObject*>(self);
+  if (PyObject* found = genericLookup(object, name)) {
+    return found;
+  }
+  PyErr_Clear();
+  if (live) {
+    const QString childName = QString::fromUtf8(utf8Name);
+    for (QObject* child : live->children()) {
+      if (child->objectName() == childName) {
+        return Tarnwick::self()->p()->wrapQObject(child);
+      }
+    }
+  }
+  QString message = QString::fromUtf8(info->className()) + " has no attribute named '" + QString::fromUtf8(utf8Name) +
+                    "'";
+  if (live) {
+    message += Tarnwick::qObjectMissingAttributeCallback(live, QString::fromUtf8(utf8Name));
+  }
+  PyErr_SetString(PyExc_AttributeError, message.toUtf8().constData());
+  return nullptr;
+}
+
+}  // namespace
+
+PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
+{
+  if (!tarnwickRuntimeIsUp()) {
+    return PyObject_GenericGetAttr(object, name);
+  }
+  const char* utf8Name = PyUnicode_AsUTF8(name);
+  if (!utf8Name) {
+    return nullptr;
+  }
+  TarnwickInstanceWrapper* self = asWrapper(object);
+  PyObject* found = genericLookup(object, name);
+  if (!found && PyErr_Occurred()) {
+    // A descriptor or property of a Python subclass raised something else than a miss.
+    if (!PyErr_ExceptionMatches(PyExc_AttributeError)) {
+      return nullptr;
+    }
+    PyErr_Clear();
+  }
+  TarnwickClassInfo* info = self->classInfo();
+  if (!info) {
+    if (!found && !PyErr_Occurred()) {
+      PyErr_Format(PyExc_AttributeError, "'%s' object has no attribute '%s'", Py_TYPE(object)->tp_name, utf8Name);
+    }
+    return found;
+  }
+  if (utf8Name[0] == '_' && qstrcmp(utf8Name, "__dict__") == 0) {
+    PyObject* dict = buildDict(self, info, found);
+    Py_XDECREF(found);
+    return dict;
+  }
+  if (found) {
+    // Python-declared properties and class-body signals resolve here once their types
+    // exist; every other Python-level attribute is returned as it is.
+    return found;
+  }
+
+  const TarnwickMemberInfo member = info->member(utf8Name);
+  switch (member.kind) {
+  case TarnwickMemberInfo::MethodMember:
+    return TarnwickSlotFunction_New(member.slot, object, nullptr);
+  case TarnwickMemberInfo::SignalMember:
+    // Until the signal type exists, a signal reads as a method: calling it emits it.
+    return TarnwickSlotFunction_New(member.slot, object, nullptr);
+  case TarnwickMemberInfo::EnumValueMember: {
+    PyObject* value = member.enumValue.object();
+    Py_XINCREF(value);
+    return value;
+  }
+  case TarnwickMemberInfo::EnumTypeMember:
+  case TarnwickMemberInfo::NestedClassMember:
+    Py_XINCREF(member.pythonType);
+    return member.pythonType;
+  case TarnwickMemberInfo::PropertyMember:
+    return readProperty(self, info, member.property, utf8Name);
+  default:
+    return missingAttribute(self, info, name, utf8Name);
+  }
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+int failWrite(const QString& message)
+{
+  PyErr_SetString(PyExc_AttributeError, message.toUtf8().constData());
+  return -1;
+}
+
+QString valueDescription(PyObject* value)
+{
+  return QString::fromUtf8(Py_TYPE(value)->tp_name) + " (" + TarnwickConv::PyObjGetRepresentation(value) + ")";
+}
+
+int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const QMetaProperty& property,
+                  const QString& name, PyObject* value)
+{
+  const QString typeName = QString::fromUtf8(Py_TYPE(self)->tp_name);
+  QObject* live = self->liveObject();
+  if (!live) {
+    return failWrite("Trying to set property '" + name + "' on a destroyed " + QString::fromUtf8(info->className()) +
+                     " object");
+  }
+  if (!value) {
+    return failWrite("Property '" + name + "' of " + typeName + " object can not be deleted");
+  }
+  if (!property.isWritable()) {
+    return failWrite("Property '" + name + "' of " + typeName + " object is not writable");
+  }
+  const QVariant converted = TarnwickConv::PyObjToQVariant(value, property.isEnumType() ? -1 : property.userType());
+  if (converted.isValid()) {
+    bool written = false;
+    {
+      PropertyProfiling profiling(live, "setProperty", name.toUtf8());
+      written = property.write(live, converted);
+    }
+    if (written) {
+      return 0;
+    }
+  }
+  // A failed conversion of an element may have left its error behind.
+  PyErr_Clear();
+  return failWrite("Property '" + name + "' of type '" + QString::fromUtf8(property.typeName()) +
+                   "' does not accept an object of type " + valueDescription(value));
+}
+
+}  // namespace
+
+int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject* value)
+{
+  if (!tarnwickRuntimeIsUp()) {
+    PyErr_SetString(PyExc_AttributeError,
+                    "Tarnwick is not initialized (or has been finalized); cannot set attributes on this wrapper");
+    return -1;
+  }
+  const char* utf8Name = PyUnicode_AsUTF8(name);
+  if (!utf8Name) {
+    return -1;
+  }
+  TarnwickInstanceWrapper* self = asWrapper(object);
+  TarnwickClassInfo* info = self->classInfo();
+  if (!info) {
+    return PyObject_GenericSetAttr(object, name, value);
+  }
+  const QString attribute = QString::fromUtf8(utf8Name);
+  const QString typeName = QString::fromUtf8(Py_TYPE(object)->tp_name);
+  const TarnwickMemberInfo member = info->member(utf8Name);
+  const char* kindText = nullptr;
+  switch (member.kind) {
+  case TarnwickMemberInfo::MethodMember:
+    kindText = "Slot '";
+    break;
+  case TarnwickMemberInfo::SignalMember:
+    kindText = "Signal '";
+    break;
+  case TarnwickMemberInfo::EnumValueMember:
+    kindText = "EnumValue '";
+    break;
+  case TarnwickMemberInfo::EnumTypeMember:
+    kindText = "Enum '";
+    break;
+  case TarnwickMemberInfo::NestedClassMember:
+    kindText = "Nested class '";
+    break;
+  case TarnwickMemberInfo::PropertyMember:
+    return writeProperty(self, info, member.property, attribute, value);
+  default:
+    break;
+  }
+  if (kindText) {
+    return failWrite(QString::fromLatin1(kindText) + attribute + "' can not be overwritten on " + typeName +
+                     " object");
+  }
+
+  if (TarnwickSlotInfo* setter = methodOf(info, "py_set_" + QByteArray(utf8Name))) {
+    if (!value) {
+      return failWrite("Attribute '" + attribute + "' of " + typeName + " object can not be deleted");
+    }
+    PyObject* args = PyTuple_Pack(1, value);
+    void* ignored = nullptr;
+    callSlot(self, info, setter, args, &ignored);
+    Py_DECREF(args);
+    // A setter that raised (or took no such value) fails the assignment.
+    return PyErr_Occurred() ? -1 : 0;
+  }
+  QObject* live = self->liveObject();
+  if (live && live->property(utf8Name).isValid()) {
+    if (!value) {
+      return failWrite("Dynamic property '" + attribute + "' of " + typeName + " object can not be deleted");
+    }
+    const QVariant converted = TarnwickConv::PyObjToQVariant(value, -1);
+    if (!converted.isValid()) {
+      PyErr_Clear();
+      return failWrite("Dynamic property '" + attribute + "' does not accept an object of type " +
+                       valueDescription(value));
+    }
+    live->setProperty(utf8Name, converted);
+    return 0;
+  }
+  if (Py_TYPE(object)->tp_base == &TarnwickInstanceWrapper_Type) {
+    return failWrite("'" + attribute + "' does not exist on " + typeName +
+                     " and creating new attributes on C++ objects is not allowed");
+  }
+  // An object of a Python subclass: an ordinary attribute (a Python-declared property's
+  // setter runs through the base object's descriptor handling).
+  return PyBaseObject_Type.tp_setattro(object, name, value);
+}

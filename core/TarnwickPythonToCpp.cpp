@@ -1,0 +1,468 @@
+// Python arguments to C++ parameters: wrapped objects cast to the parameter's class,
+// BoolResult out-parameters, pointers, numbers with their ranges, strings, QVariants,
+// enums, lists of object pointers and registered converters, strictly or leniently.
+#include "TarnwickConversion.h"
+
+#include "TarnwickArgumentFrame.h"
+#include "TarnwickBoolResult.h"
+#include "TarnwickClassInfo.h"
+#include "TarnwickClassWrapper.h"
+#include "TarnwickInstanceWrapper.h"
+#include "TarnwickOwnershipTransfer.h"
+#include "TarnwickPrivate.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QCursor>
+#include <QPen>
+
+#include <limits>
+
+namespace {
+
+using ParameterInfo = TarnwickMethodInfo::ParameterInfo;
+
+inline TarnwickInstanceWrapper* asWrapper(PyObject* object)
+{
+  return reinterpret_cast<TarnwickInstanceWrapper*>(object);
+}
+
+// Puts a pointer into the caller's storage or a zeroed frame slot; null without either.
+void* putPointer(void* pointer, void* storage, TarnwickArgumentFrame* frame)
+{
+  void** slot = storage ? static_cast<void**>(storage)
+                        : (frame ? reinterpret_cast<void**>(frame->nextPODPtr()) : nullptr);
+  if (slot) {
+    *slot = pointer;
+  }
+  return slot;
+}
+
+// Writes a number of its own width at the start of the caller's storage or a frame slot.
+template <typename T>
+void* putNumber(T value, void* storage, TarnwickArgumentFrame* frame)
+{
+  void* slot = storage ? storage : (frame ? static_cast<void*>(frame->nextPODPtr()) : nullptr);
+  if (slot) {
+    *static_cast<T*>(slot) = value;
+  }
+  return slot;
+}
+
+// Keeps a value alive in the caller's storage or in a frame QVariant, and gives its address.
+template <typename T>
+void* putPersistent(const T& value, void* storage, TarnwickArgumentFrame* frame)
+{
+  if (storage) {
+    *static_cast<T*>(storage) = value;
+    return storage;
+  }
+  if (!frame) {
+    return nullptr;
+  }
+  QVariant* variant = frame->nextVariantPtr();
+  *variant = QVariant::fromValue(value);
+  return variant->data();
+}
+
+// Reads an integer and checks it against the parameter type's range: a value that does
+// not fit fails the conversion instead of being cut to the type's width.
+template <typename T>
+void* putRangedInteger(PyObject* object, bool strict, void* storage, TarnwickArgumentFrame* frame)
+{
+  bool ok = false;
+  const qint64 value = TarnwickConv::PyObjGetLongLong(object, strict, ok);
+  if (!ok || value < qint64(std::numeric_limits<T>::min()) || value > qint64(std::numeric_limits<T>::max())) {
+    return nullptr;
+  }
+  return putNumber<T>(T(value), storage, frame);
+}
+
+// True for a Python int below zero (no unsigned parameter takes it).
+bool isNegativeInt(PyObject* object)
+{
+  return PyLong_Check(object) && _PyLong_Sign(object) < 0;
+}
+
+int qtTypeIdOf(const char* name)
+{
+  return QMetaType::fromName(name).id();
+}
+
+// The rows of the lenient pass's automatic constructions.
+struct AutoConversionTypes
+{
+  int pen = qtTypeIdOf("QPen");
+  int brush = qtTypeIdOf("QBrush");
+  int cursor = qtTypeIdOf("QCursor");
+  int color = qtTypeIdOf("QColor");
+  PyObject* globalColor = TarnwickClassInfo::findEnumWrapper(QByteArray("Qt::GlobalColor"), nullptr);
+  PyObject* cursorShape = TarnwickClassInfo::findEnumWrapper(QByteArray("Qt::CursorShape"), nullptr);
+  PyObject* colorClass = nullptr;
+
+  AutoConversionTypes()
+  {
+    TarnwickClassInfo* info = Tarnwick::self()->p()->getClassInfo(QByteArray("QColor"));
+    colorClass = info ? info->classWrapper() : nullptr;
+  }
+};
+
+template <typename T>
+void* putAutoValue(const T& value, int typeId, void* storage, TarnwickArgumentFrame* frame)
+{
+  if (storage) {
+    *static_cast<T*>(storage) = value;
+    return storage;
+  }
+  if (!frame) {
+    return nullptr;
+  }
+  QVariant* variant = frame->nextVariantPtr();
+  *variant = QVariant(QMetaType(typeId), nullptr);
+  *static_cast<T*>(variant->data()) = value;
+  return variant->data();
+}
+
+// The wrapped QColor of an object of exactly the QColor class, or null.
+const QColor* wrappedColor(PyObject* object, PyObject* colorClass)
+{
+  if (!colorClass || Py_TYPE(object) != reinterpret_cast<PyTypeObject*>(colorClass)) {
+    return nullptr;
+  }
+  return static_cast<const QColor*>(asWrapper(object)->plainObject);
+}
+
+// The id of the list type that holds object pointers of any class.
+int pointerListTypeId()
+{
+  static const int id = QMetaType::fromType<QList<void*>>().id();
+  return id;
+}
+
+}  // namespace
+
+void* TarnwickConv::castWrapperTo(TarnwickInstanceWrapper* wrapper, const QByteArray& className, bool& ok)
+{
+  TarnwickClassInfo* info = wrapper->classInfo();
+  if (!info) {
+    ok = false;
+    return nullptr;
+  }
+  void* pointer = info->isQObject() ? static_cast<void*>(wrapper->liveObject()) : wrapper->plainObject;
+  if (!pointer) {
+    // A gone or empty object is accepted (as null) for a class it inherits.
+    ok = info->inherits(className.constData());
+    return nullptr;
+  }
+  void* result = info->castTo(pointer, className.constData());
+  ok = result != nullptr;
+  return result;
+}
+
+void* TarnwickConv::handlePythonToQtAutoConversion(int typeId, PyObject* object, void* storage,
+                                                   TarnwickArgumentFrame* frame)
+{
+  if (typeId <= 0) {
+    return nullptr;
+  }
+  static const AutoConversionTypes types;
+  PyTypeObject* type = Py_TYPE(object);
+  if (typeId == types.cursor && types.cursorShape && type == reinterpret_cast<PyTypeObject*>(types.cursorShape)) {
+    return putAutoValue(QCursor(Qt::CursorShape(PyLong_AsLong(object))), typeId, storage, frame);
+  }
+  if (typeId == types.pen) {
+    if (types.globalColor && type == reinterpret_cast<PyTypeObject*>(types.globalColor)) {
+      return putAutoValue(QPen(QColor(Qt::GlobalColor(PyLong_AsLong(object)))), typeId, storage, frame);
+    }
+    if (const QColor* color = wrappedColor(object, types.colorClass)) {
+      return putAutoValue(QPen(*color), typeId, storage, frame);
+    }
+  }
+  if (typeId == types.brush) {
+    if (types.globalColor && type == reinterpret_cast<PyTypeObject*>(types.globalColor)) {
+      return putAutoValue(QBrush(QColor(Qt::GlobalColor(PyLong_AsLong(object))), Qt::SolidPattern), typeId, storage,
+                          frame);
+    }
+    if (const QColor* color = wrappedColor(object, types.colorClass)) {
+      return putAutoValue(QBrush(*color, Qt::SolidPattern), typeId, storage, frame);
+    }
+  }
+  if (typeId == types.color && types.globalColor && type == reinterpret_cast<PyTypeObject*>(types.globalColor)) {
+    return putAutoValue(QColor(Qt::GlobalColor(PyLong_AsLong(object))), typeId, storage, frame);
+  }
+  return nullptr;
+}
+
+bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList<void*>* list,
+                                                         const TarnwickMethodInfo::ParameterInfo& parameter,
+                                                         bool /*strict*/)
+{
+  if (!PySequence_Check(object)) {
+    return false;
+  }
+  const Py_ssize_t count = PySequence_Size(object);
+  if (count < 0) {
+    PyErr_Clear();
+    return false;
+  }
+  for (Py_ssize_t i = 0; i < count; i++) {
+    PyObject* item = PySequence_GetItem(object, i);
+    if (!item) {
+      PyErr_Clear();
+      return false;
+    }
+    if (!TarnwickInstanceWrapper_Check(item)) {
+      Py_DECREF(item);
+      return false;
+    }
+    bool ok = false;
+    void* pointer = castWrapperTo(asWrapper(item), parameter.templateArgName, ok);
+    if (ok && pointer) {
+      TarnwickOwnershipTransfer::request(asWrapper(item), parameter.givesOwnershipToCpp,
+                                         parameter.givesOwnershipToPython);
+    }
+    Py_DECREF(item);
+    if (!ok) {
+      return false;
+    }
+    list->append(pointer);
+  }
+  return true;
+}
+
+void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& parameter, PyObject* object,
+                                      bool strict, TarnwickClassInfo* /*classInfo*/, void* storage,
+                                      TarnwickArgumentFrame* frame)
+{
+  const int typeId = parameter.qtTypeId;
+  const int depth = parameter.pointerDepth;
+
+  if (!strict && depth == 0) {
+    if (void* converted = handlePythonToQtAutoConversion(typeId, object, storage, frame)) {
+      return converted;
+    }
+  }
+
+  if (depth == 1 && typeId == QMetaType::Bool && Py_TYPE(object) == &TarnwickBoolResult_Type) {
+    // The callee writes its bool straight into the BoolResult.
+    return putPointer(&reinterpret_cast<TarnwickBoolResultObject*>(object)->value, storage, frame);
+  }
+
+  if (TarnwickInstanceWrapper_Check(object)) {
+    const TarnwickPrivate* priv = Tarnwick::self()->p();
+    const bool excluded = typeId == -2 || typeId == priv->_tarnwickObjectPtrTypeId ||
+                          typeId == priv->_tarnwickSafeObjectPtrTypeId || parameter.plainTypeName == "QByteArrayView";
+    if (!excluded) {
+      bool ok = false;
+      void* pointer = castWrapperTo(asWrapper(object), parameter.plainTypeName, ok);
+      if (ok) {
+        if (depth == 0) {
+          // The callee works on the wrapped object itself; a gone object cannot be a value.
+          if (!pointer) {
+            return nullptr;
+          }
+          TarnwickOwnershipTransfer::request(asWrapper(object), parameter.givesOwnershipToCpp,
+                                             parameter.givesOwnershipToPython);
+          return pointer;
+        }
+        if (depth == 1) {
+          void* slot = putPointer(pointer, storage, frame);
+          if (slot) {
+            TarnwickOwnershipTransfer::request(asWrapper(object), parameter.givesOwnershipToCpp,
+                                               parameter.givesOwnershipToPython);
+          }
+          return slot;
+        }
+        return nullptr;
+      }
+      if (parameter.plainTypeName == "PyObject" && depth == 1) {
+        return putPointer(object, storage, frame);
+      }
+      return nullptr;
+    }
+  }
+
+  if (depth == 1) {
+    bool ok = false;
+    if (typeId == QMetaType::QString) {
+      const QString text = PyObjGetString(object, strict, ok);
+      if (!ok || !frame) {
+        return nullptr;
+      }
+      QVariant* variant = frame->nextVariantPtr();
+      *variant = QVariant(text);
+      return putPointer(variant->data(), storage, frame);
+    }
+    if (typeId == QMetaType::Char || typeId == QMetaType::UChar) {
+      if (PyBytes_CheckExact(object)) {
+        return putPointer(PyBytes_AS_STRING(object), storage, frame);
+      }
+      const QString text = PyObjGetString(object, strict, ok);
+      if (!ok || !frame) {
+        return nullptr;
+      }
+      QVariant* variant = frame->nextVariantPtr();
+      *variant = QVariant(text.toUtf8());
+      return putPointer(static_cast<QByteArray*>(variant->data())->data(), storage, frame);
+    }
+    if (parameter.plainTypeName == "PyObject") {
+      return putPointer(object, storage, frame);
+    }
+    if (object == Py_None) {
+      return putPointer(nullptr, storage, frame);
+    }
+    if (void* foreign = Tarnwick::self()->p()->unwrapForeignWrapper(parameter.plainTypeName, object)) {
+      return putPointer(foreign, storage, frame);
+    }
+    if (!strict && PyLong_CheckExact(object) && _PyLong_Sign(object) == 0) {
+      return putPointer(nullptr, storage, frame);
+    }
+    return nullptr;
+  }
+  if (depth > 1) {
+    return nullptr;
+  }
+
+  bool ok = false;
+  switch (typeId) {
+  case QMetaType::Bool: {
+    if (object == Py_True || object == Py_False) {
+      return putNumber<bool>(object == Py_True, storage, frame);
+    }
+    if (strict) {
+      return nullptr;
+    }
+    const int truth = PyObject_IsTrue(object);
+    if (truth < 0) {
+      PyErr_Clear();
+      return nullptr;
+    }
+    return putNumber<bool>(truth == 1, storage, frame);
+  }
+  case QMetaType::Int:
+    return putRangedInteger<qint32>(object, strict, storage, frame);
+  case QMetaType::UInt:
+    return putRangedInteger<quint32>(object, strict, storage, frame);
+  case QMetaType::LongLong:
+  case QMetaType::Long: {
+    const qint64 value = PyObjGetLongLong(object, strict, ok);
+    return ok ? putNumber<qint64>(value, storage, frame) : nullptr;
+  }
+  case QMetaType::ULongLong:
+  case QMetaType::ULong: {
+    if (isNegativeInt(object)) {
+      return nullptr;
+    }
+    const quint64 value = PyObjGetULongLong(object, strict, ok);
+    return ok ? putNumber<quint64>(value, storage, frame) : nullptr;
+  }
+  case QMetaType::Double: {
+    const double value = PyObjGetDouble(object, strict, ok);
+    return ok ? putNumber<double>(value, storage, frame) : nullptr;
+  }
+  case QMetaType::Float: {
+    const double value = PyObjGetDouble(object, strict, ok);
+    return ok ? putNumber<float>(float(value), storage, frame) : nullptr;
+  }
+  case QMetaType::QChar:
+  case QMetaType::UShort:
+    return putRangedInteger<quint16>(object, strict, storage, frame);
+  case QMetaType::Short:
+    return putRangedInteger<qint16>(object, strict, storage, frame);
+  case QMetaType::Char:
+    return putRangedInteger<qint8>(object, strict, storage, frame);
+  case QMetaType::UChar:
+    return putRangedInteger<quint8>(object, strict, storage, frame);
+  case QMetaType::QString: {
+    const QString value = PyObjGetString(object, strict, ok);
+    return ok ? putPersistent(value, storage, frame) : nullptr;
+  }
+  case QMetaType::QStringList: {
+    const QStringList value = PyObjToStringList(object, strict, ok);
+    return ok ? putPersistent(value, storage, frame) : nullptr;
+  }
+  case QMetaType::QByteArray: {
+    const QByteArray value = PyObjGetBytesAllowString(object, strict, ok);
+    return ok ? putPersistent(value, storage, frame) : nullptr;
+  }
+  case -2: {
+    QVariant* target = storage ? static_cast<QVariant*>(storage) : (frame ? frame->nextVariantPtr() : nullptr);
+    if (target) {
+      *target = PyObjToQVariant(object, -1);
+    }
+    return target;
+  }
+  default:
+    break;
+  }
+
+  if (parameter.enumType) {
+    qint64 value = 0;
+    if (Py_TYPE(object) == reinterpret_cast<PyTypeObject*>(parameter.enumType)) {
+      value = PyLong_AsLongLong(object);
+    } else if (strict) {
+      return nullptr;
+    } else {
+      value = PyObjGetLongLong(object, false, ok);
+      if (!ok) {
+        return nullptr;
+      }
+    }
+    // Enum values are 32 bits: signed, or unsigned for flag words.
+    if (value < std::numeric_limits<qint32>::min() || value > qint64(std::numeric_limits<quint32>::max())) {
+      PyErr_Clear();
+      return nullptr;
+    }
+    return putNumber<qint32>(qint32(quint32(value)), storage, frame);
+  }
+
+  const bool userOrUnknown = typeId == -1 || typeId >= 65536;
+  if (userOrUnknown && parameter.listContainer && parameter.templateArgPointerDepth == 1) {
+    QList<void*>* list = nullptr;
+    if (storage) {
+      list = static_cast<QList<void*>*>(storage);
+    } else if (frame) {
+      QVariant* variant = frame->nextVariantPtr();
+      *variant = QVariant(QMetaType(pointerListTypeId()), nullptr);
+      list = static_cast<QList<void*>*>(variant->data());
+    }
+    if (!list || !ConvertPythonListToQListOfPointerType(object, list, parameter, false)) {
+      return nullptr;
+    }
+    return list;
+  }
+  if (usesConverterRegistry(typeId)) {
+    if (PythonToCppConverter* converter = _pythonToMetaTypeConverters.value(typeId)) {
+      void* target = storage;
+      if (!target && frame) {
+        QVariant* variant = frame->nextVariantPtr();
+        *variant = QVariant(QMetaType(typeId), nullptr);
+        target = variant->data();
+      }
+      if (!target) {
+        return nullptr;
+      }
+      return converter(object, target, typeId, strict) ? target : nullptr;
+    }
+  }
+  if (typeId == -1) {
+    return nullptr;
+  }
+  QVariant value = PyObjToQVariant(object, typeId);
+  if (!value.isValid()) {
+    PyErr_Clear();
+    return nullptr;
+  }
+  if (storage) {
+    const QMetaType type(typeId);
+    type.destruct(storage);
+    type.construct(storage, value.constData());
+    return storage;
+  }
+  if (!frame) {
+    return nullptr;
+  }
+  QVariant* variant = frame->nextVariantPtr();
+  *variant = std::move(value);
+  return variant->data();
+}

@@ -1,0 +1,200 @@
+// One attempt to call one C++ overload with Python arguments: argument conversion into a
+// pooled frame, return storage, the meta call with C++ exceptions turned into Python
+// ones, the result's conversion and the ownership changes the signature asks for.
+#include "TarnwickSlot.h"
+
+#include "TarnwickArgumentFrame.h"
+#include "TarnwickClassInfo.h"
+#include "TarnwickConversion.h"
+#include "TarnwickInstanceWrapper.h"
+#include "TarnwickOwnershipTransfer.h"
+#include "TarnwickPrivate.h"
+#include "TarnwickSlotInfo.h"
+
+#include <QMetaType>
+
+#include <exception>
+#include <new>
+#include <stdexcept>
+
+thread_local TarnwickOwnershipTransfer* TarnwickOwnershipTransfer::_current = nullptr;
+
+namespace {
+
+// Runs the meta call; a C++ exception becomes the matching Python exception.
+bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** argumentList)
+{
+  try {
+    TarnwickSlotInfo::invokeQtMethod(target, info, argumentList);
+    return true;
+  } catch (const std::out_of_range& e) {
+    PyErr_Format(PyExc_IndexError, "std::out_of_range: %s", e.what());
+  } catch (const std::bad_alloc& e) {
+    PyErr_Format(PyExc_MemoryError, "std::bad_alloc: %s", e.what());
+  } catch (const std::runtime_error& e) {
+    PyErr_Format(PyExc_RuntimeError, "std::runtime_error: %s", e.what());
+  } catch (const std::logic_error& e) {
+    PyErr_Format(PyExc_RuntimeError, "std::logic_error: %s", e.what());
+  } catch (const std::exception& e) {
+    PyErr_Format(PyExc_RuntimeError, "std::exception: %s", e.what());
+  } catch (...) {
+    PyErr_SetString(PyExc_RuntimeError, "Unknown C++ exception.");
+  }
+  return false;
+}
+
+PyObject* emptyTuple()
+{
+  static PyObject* tuple = PyTuple_New(0);
+  return tuple;
+}
+
+}  // namespace
+
+bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObject* args, bool strict,
+                      TarnwickSlotInfo* info, void* firstArgument, PyObject** pythonReturnValue,
+                      void** directReturnValuePointer, TarnwickPassThisOwnershipType* passThisOwnership)
+{
+  *pythonReturnValue = nullptr;
+  if (directReturnValuePointer) {
+    *directReturnValuePointer = nullptr;
+  }
+  const QList<TarnwickMethodInfo::ParameterInfo>& params = info->parameterInfos();
+  const int argc = args ? int(PyTuple_GET_SIZE(args)) : 0;
+  const int firstPythonArgument = info->firstPythonArgumentIndex();
+  if (firstPythonArgument + argc != params.size()) {
+    PyErr_Format(PyExc_TypeError, "%s takes %d arguments, %d given", info->signature().constData(),
+                 int(params.size()) - firstPythonArgument, argc);
+    return false;
+  }
+  if (!info->checkInvocationArgumentCount()) {
+    return false;
+  }
+
+  TarnwickArgumentFrame* frame = TarnwickArgumentFrame::newFrame();
+  void* argumentList[TarnwickSlotInfo::MaxInvocationArguments];
+  void* receiver = nullptr;
+  if (info->isInstanceDecorator()) {
+    receiver = firstArgument ? firstArgument : static_cast<void*>(objectToCall);
+    if (receiver) {
+      receiver = static_cast<char*>(receiver) + info->baseOffset();
+    }
+    argumentList[1] = &receiver;
+  }
+
+  // Ownership markers of the arguments wait until the call has run.
+  TarnwickOwnershipTransfer ownership;
+  ownership.startCollecting();
+  TarnwickPassThisOwnershipType request = KeepThisOwnership;
+  for (int i = 0; i < argc; i++) {
+    const TarnwickMethodInfo::ParameterInfo& parameter = params.at(firstPythonArgument + i);
+    void* value =
+      TarnwickConv::ConvertPythonToQt(parameter, PyTuple_GET_ITEM(args, i), strict, classInfo, nullptr, frame);
+    if (!value) {
+      ownership.stopCollecting();
+      TarnwickArgumentFrame::deleteFrame(frame);
+      return false;
+    }
+    argumentList[firstPythonArgument + i] = value;
+    if (parameter.becomesOwnerOfCallee) {
+      request = *static_cast<void**>(value) ? ThisOwnedByCpp : ThisOwnedByPython;
+    }
+  }
+  ownership.stopCollecting();
+
+  // Return value storage.
+  const TarnwickMethodInfo::ParameterInfo& returnType = params.at(0);
+  PyObject* returnWrapper = nullptr;
+  if (returnType.qtTypeId == QMetaType::Void) {
+    argumentList[0] = nullptr;
+  } else if (directReturnValuePointer) {
+    argumentList[0] = directReturnValuePointer;
+  } else {
+    argumentList[0] = TarnwickConv::CreateQtReturnValue(returnType, frame);
+    if (!argumentList[0]) {
+      // A wrapped class Qt has no meta type for: its default constructor makes the object
+      // the callee's result is assigned into.
+      TarnwickClassInfo* returnClass = Tarnwick::self()->p()->getClassInfo(returnType.plainTypeName);
+      if (returnClass && returnClass->classWrapper()) {
+        returnWrapper = PyObject_Call(returnClass->classWrapper(), emptyTuple(), nullptr);
+        if (returnWrapper && TarnwickInstanceWrapper_Check(returnWrapper)) {
+          argumentList[0] = reinterpret_cast<TarnwickInstanceWrapper*>(returnWrapper)->plainObject;
+        } else {
+          Py_CLEAR(returnWrapper);
+          PyErr_Clear();
+        }
+      }
+    }
+  }
+
+  TarnwickProfilingHook* profiling = Tarnwick::self()->p()->_profilingCB;
+  QObject* target = info->decoratorObject() ? info->decoratorObject() : objectToCall;
+  if (profiling) {
+    const QByteArray signature = info->signature();
+    profiling(Tarnwick::CallBegins, target ? target->metaObject()->className() : "", signature.constData(), args);
+  }
+  // Conversions that succeeded may have left a Python error of a failed inner read.
+  PyErr_Clear();
+  bool called = false;
+  if (!target) {
+    PyErr_SetString(PyExc_RuntimeError, "Trying to call a slot on a deleted QObject!");
+  } else {
+    called = invokeCatchingExceptions(target, info, argumentList);
+  }
+  if (profiling) {
+    profiling(Tarnwick::CallEnds, nullptr, nullptr, nullptr);
+  }
+  if (!called) {
+    Py_XDECREF(returnWrapper);
+    TarnwickArgumentFrame::deleteFrame(frame);
+    return false;
+  }
+
+  // The call has run: the ownership it asked for takes effect.
+  ownership.commit();
+  if (passThisOwnership) {
+    *passThisOwnership = request;
+  }
+
+  if (!argumentList[0] && returnType.qtTypeId != QMetaType::Void) {
+    PyErr_SetString(PyExc_ValueError,
+                    ("Called " + info->fullSignature() + ", return type '" +
+                     QString::fromLatin1(returnType.plainTypeName) +
+                     "' is ignored because it is unknown to Tarnwick. Probably you should register it using "
+                     "qRegisterMetaType() or add a default constructor decorator to the class.")
+                      .toUtf8()
+                      .constData());
+    TarnwickArgumentFrame::deleteFrame(frame);
+    return false;
+  }
+  if (directReturnValuePointer) {
+    TarnwickArgumentFrame::deleteFrame(frame);
+    return returnType.qtTypeId == QMetaType::Void || *directReturnValuePointer != nullptr;
+  }
+
+  PyObject* result = returnWrapper;
+  if (!result) {
+    if (returnType.byReference && !returnType.constQualified && returnType.pointerDepth == 0) {
+      // The callee's reference result was copied into frame storage that the next call
+      // reuses: Python gets a copy of the value, never a wrapper of that storage.
+      TarnwickMethodInfo::ParameterInfo byValue = returnType;
+      byValue.byReference = false;
+      result = TarnwickConv::ConvertQtValueToPython(byValue, argumentList[0]);
+    } else {
+      result = TarnwickConv::ConvertQtValueToPython(returnType, argumentList[0]);
+    }
+  }
+  TarnwickArgumentFrame::deleteFrame(frame);
+  if (result && PyErr_Occurred()) {
+    // A slot that set a Python error (a PyObject* result of null) has failed.
+    Py_CLEAR(result);
+  }
+  if (!result) {
+    return false;
+  }
+  if (returnType.givesOwnershipToPython && TarnwickInstanceWrapper_Check(result)) {
+    reinterpret_cast<TarnwickInstanceWrapper*>(result)->passOwnershipToPython();
+  }
+  *pythonReturnValue = result;
+  return true;
+}

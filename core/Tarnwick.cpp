@@ -5,10 +5,12 @@
 #include "TarnwickBoolResult.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
+#include "TarnwickConfigAPI.h"
 #include "TarnwickConversion.h"
 #include "TarnwickImport.h"
 #include "TarnwickImportFileInterface.h"
 #include "TarnwickInstanceWrapper.h"
+#include "TarnwickMetaObjectWrapper.h"
 #include "TarnwickPrivate.h"
 #include "TarnwickProperty.h"
 #include "TarnwickQFileImporter.h"
@@ -17,6 +19,7 @@
 #include "TarnwickSlotDecorator.h"
 #include "TarnwickSlotInfo.h"
 #include "TarnwickStartupConverters.h"
+#include "TarnwickStdDecorators.h"
 #include "TarnwickStdRedirect.h"
 #include "builtins/TarnwickBuiltins.h"
 
@@ -154,6 +157,7 @@ void publishDeclarationTypes(TarnwickPrivate* priv)
 TarnwickPrivate::TarnwickPrivate()
 {
   _defaultImportInterface = new TarnwickQFileImporter();
+  _configAPI = new TarnwickConfigAPI(this);
 }
 
 TarnwickPrivate::~TarnwickPrivate()
@@ -234,11 +238,11 @@ void Tarnwick::init(int flags, const QByteArray& moduleName)
   Tarnwick_init_QtCoreBuiltin(nullptr);
   Tarnwick_init_QtGuiBuiltin(nullptr);
 
-  // Standard decorators of every QObject, all decorator kinds: added here, before "QMetaObject".
-  // (Not built yet.)
+  // Standard decorators of every QObject, all decorator kinds; the runtime owns them.
+  priv->addDecorators(new TarnwickStdDecorators(), TarnwickPrivate::DecoEverything);
 
-  // The class "QMetaObject" of package "QtCore": registered here, before container run 2.
-  // (Not built yet.)
+  // The class "QMetaObject" of package "QtCore", before container run 2.
+  priv->registerCPPClass("QMetaObject", nullptr, "QtCore", TarnwickCreateObject<TarnwickWrapper_QMetaObject>);
 
   // Container run 2: lists of the wrapped value classes.
   TarnwickStartupConverters::registerKnownClassLists();
@@ -246,8 +250,8 @@ void Tarnwick::init(int flags, const QByteArray& moduleName)
   publishQtHelperFunctions(priv);
   publishMessageTypes(priv);
 
-  // "Debug" and then "Config" into the runtime module with addObject: added here.
-  // (Not built yet.)
+  // "Debug" and then "Config" into the runtime module with addObject.
+  instance->addObject(priv->_runtimeModule, QStringLiteral("Config"), priv->_configAPI);
 
   publishDeclarationTypes(priv);
 
@@ -270,6 +274,8 @@ void Tarnwick::cleanup()
   if (!_self) {
     return;
   }
+  // Receivers first: they release their callables while the runtime still exists.
+  _self->removeSignalHandlers();
   // _self still points to the singleton while it is destroyed.
   delete _self;
   _self = nullptr;

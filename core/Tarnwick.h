@@ -82,6 +82,18 @@ public:
   // --- threads ---
   static void setEnableThreadSupport(bool enabled);
 
+  // --- signal handlers (TarnwickSignalHandlers.cpp) ---
+  //! Calls callable on every emission of the signal; signal is a SIGNAL() text ("2name(args)").
+  //! False when the sender has no such signal.
+  bool addSignalHandler(QObject* sender, const char* signal, PyObject* callable);
+  //! The same with the callable found by a dotted name in module.
+  bool addSignalHandler(QObject* sender, const char* signal, PyObject* module, const QString& callableName);
+  //! Removes the handlers equal to callable; a null callable removes every handler of the signal.
+  bool removeSignalHandler(QObject* sender, const char* signal, PyObject* callable);
+  bool removeSignalHandler(QObject* sender, const char* signal, PyObject* module, const QString& callableName);
+  //! Removes and deletes every signal receiver (at shutdown).
+  void removeSignalHandlers();
+
   // --- class registration (TarnwickRegistration.cpp) ---
   void registerClass(const QMetaObject* metaObject, const char* package = nullptr,
                      TarnwickWrapperMaker* wrapperMaker = nullptr, TarnwickShellBinder* shellBinder = nullptr);

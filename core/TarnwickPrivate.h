@@ -8,7 +8,13 @@
 #include <QList>
 #include <QMultiHash>
 #include <QObject>
+#include <QPair>
 
+class QMetaMethod;
+class TarnwickClassWrapper;
+class TarnwickConfigAPI;
+class TarnwickMethodInfo;
+class TarnwickSignalReceiver;
 class TarnwickClassInfo;
 struct TarnwickInstanceWrapper;
 class TarnwickImportFileInterface;
@@ -28,6 +34,40 @@ public:
   TarnwickObjectPtr createModule(const QString& name, PyObject* code);
 
   const QStringList& sharedLibrarySuffixes() const { return _sharedLibrarySuffixes; }
+
+  //! The printable call signature of a Python function, method or class; empty when none
+  //! (TarnwickIntrospection.cpp).
+  QString getSignature(PyObject* object);
+
+  // --- signal handlers (TarnwickSignalHandlers.cpp)
+  //! Connects the signal (text with its code character) to the callable; false when the
+  //! sender has no such signal.
+  bool addSignalHandler(QObject* sender, const char* signal, PyObject* callable);
+  //! Removes the handlers equal to callable, or every handler of the signal for null.
+  bool removeSignalHandler(QObject* sender, const char* signal, PyObject* callable);
+  //! Forgets a receiver that is being destroyed.
+  void removeSignalReceiver(TarnwickSignalReceiver* receiver);
+
+  // --- coroutines (TarnwickCoroutines.cpp)
+  //! Schedules a coroutine object on asyncio; the task, or null for anything else.
+  TarnwickObjectPtr checkAndRunCoroutine(const TarnwickObjectPtr& object);
+  TarnwickObjectPtr createAsyncioFuture();
+  void setTaskDoneCallback(const TarnwickObjectPtr& callable);
+
+  // --- Python subclasses and shells (TarnwickDynamicMetaObject.cpp)
+  //! The meta object of a shell's Python class (built on first use), else base.
+  const QMetaObject* getDynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base);
+  const QMetaObject* setupDynamicMetaObjectChain(TarnwickClassWrapper* type, const QMetaObject* base);
+  const QMetaObject* buildDynamicMetaObject(TarnwickClassWrapper* type, const QMetaObject* superClass);
+  //! Serves a meta call beyond the C++ class: id is the absolute index the shell received.
+  int handleMetaCall(QObject* object, TarnwickInstanceWrapper* wrapper, QMetaObject::Call call, int id,
+                     void** arguments);
+  void callMethodInPython(QMetaMethod& method, TarnwickInstanceWrapper* wrapper, void** arguments);
+  //! Reports a Python override result that does not convert to the C++ return type.
+  void handleVirtualOverloadReturnError(const char* methodName, const TarnwickMethodInfo* methodInfo,
+                                        PyObject* result);
+  //! A shell object is being destroyed: cut its Python wrapper loose.
+  void shellClassDeleted(void* shellObject);
 
   // --- class registration (TarnwickRegistration.cpp)
   void registerClass(const QMetaObject* metaObject, const char* package = nullptr,
@@ -98,6 +138,8 @@ public:
   QHash<QByteArray, bool> _knownQObjectClassNames;
   //! Class name to the module to import when the class is first asked for.
   QHash<QByteArray, QByteArray> _knownLazyClasses;
+  //! The Python signal handlers: one receiver per connection, by (sender, signal index).
+  QMultiHash<QPair<QObject*, int>, TarnwickSignalReceiver*> _signalReceivers;
 
   TarnwickObjectPtr _runtimeModule;
   QByteArray _runtimeModuleName;
@@ -133,4 +175,6 @@ public:
 
   bool _hadError = false;
   bool _systemExitExceptionHandlerEnabled = false;
+
+  TarnwickConfigAPI* _configAPI = nullptr;  //!< child of this object
 };

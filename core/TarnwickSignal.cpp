@@ -1,8 +1,406 @@
+// The signal object type: bound and unbound Qt signals of wrapped objects and classes,
+// and Signal(*types) declarations in Python class bodies.
 #include "TarnwickSignal.h"
 
-// Minimal type record; its behaviour is filled in with the object types.
-PyTypeObject TarnwickSignalFunction_Type = {
-  PyVarObject_HEAD_INIT(nullptr, 0)
-  "QtCore.Signal",        /* tp_name */
-  sizeof(PyObject), /* tp_basicsize */
-};
+#include "Tarnwick.h"
+#include "TarnwickClassInfo.h"
+#include "TarnwickClassWrapper.h"
+#include "TarnwickConversion.h"
+#include "TarnwickInstanceWrapper.h"
+#include "TarnwickSlot.h"
+#include "TarnwickSlotInfo.h"
+
+#include <QObject>
+
+#include <structmember.h>
+
+#include <cstring>
+
+namespace {
+
+// Released signal objects, linked through their self field.
+TarnwickSignalObject* freeSignalObjects = nullptr;
+
+TarnwickSignalObject* allocateSignalObject()
+{
+  TarnwickSignalObject* object = freeSignalObjects;
+  if (object) {
+    freeSignalObjects = reinterpret_cast<TarnwickSignalObject*>(object->selfObject);
+    (void)PyObject_Init(reinterpret_cast<PyObject*>(object), &TarnwickSignalFunction_Type);
+  } else {
+    object = PyObject_GC_New(TarnwickSignalObject, &TarnwickSignalFunction_Type);
+    if (!object) {
+      return nullptr;
+    }
+  }
+  object->slotChain = nullptr;
+  object->selfObject = nullptr;
+  object->moduleObject = nullptr;
+  object->declaredSignal = nullptr;
+  return object;
+}
+
+// The QObject of a bound signal; otherwise null with a Python exception set, so that
+// connect and disconnect fail without touching any connection.
+QObject* boundSender(TarnwickSignalObject* self, const char* operation)
+{
+  if (!self->slotChain) {
+    PyErr_Format(PyExc_TypeError, "Cannot %s a signal declaration; use the signal of an instance", operation);
+    return nullptr;
+  }
+  if (!self->selfObject || !TarnwickInstanceWrapper_Check(self->selfObject)) {
+    PyErr_Format(PyExc_TypeError, "Cannot %s the unbound signal '%s'; use the signal of an instance", operation,
+                 self->slotChain->signature().constData());
+    return nullptr;
+  }
+  auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(self->selfObject);
+  QObject* sender = wrapper->plainObject ? nullptr : wrapper->guardedObject.data();
+  if (!sender) {
+    PyErr_Format(PyExc_ValueError, "Trying to %s '%s' on a destroyed %s object", operation,
+                 self->slotChain->slotName().constData(), Py_TYPE(self->selfObject)->tp_name);
+    return nullptr;
+  }
+  return sender;
+}
+
+// Emitting or calling needs an object to emit on: a declaration has none.
+bool checkCallable(TarnwickSignalObject* self)
+{
+  if (!self->slotChain || !self->selfObject) {
+    PyErr_SetString(PyExc_TypeError, "Cannot emit a signal declaration; use the signal of an instance");
+    return false;
+  }
+  return true;
+}
+
+QByteArray signalText(TarnwickSignalObject* self)
+{
+  return "2" + self->slotChain->signature();
+}
+
+// --- declaration, Signal(*types)
+
+bool declaredTypeName(PyObject* type, QByteArray& name)
+{
+  name = TarnwickConv::getCPPTypeName(type);
+  if (name.isEmpty()) {
+    PyErr_Format(PyExc_TypeError, "Unknown Signal argument type: %s", Py_TYPE(type)->tp_name);
+    return false;
+  }
+  return true;
+}
+
+int signalInit(PyObject* object, PyObject* args, PyObject* /*kwargs*/)
+{
+  auto* self = reinterpret_cast<TarnwickSignalObject*>(object);
+  delete self->declaredSignal;
+  self->declaredSignal = new TarnwickDeclaredSignal();
+  TarnwickDeclaredSignal* declaration = self->declaredSignal;
+
+  QList<QByteArray> plainTypes;
+  const Py_ssize_t count = PyTuple_Size(args);
+  for (Py_ssize_t i = 0; i < count; i++) {
+    PyObject* argument = PyTuple_GET_ITEM(args, i);
+    if (PyUnicode_Check(argument) || !PySequence_Check(argument)) {
+      QByteArray name;
+      if (!declaredTypeName(argument, name)) {
+        return -1;
+      }
+      plainTypes << name;
+      continue;
+    }
+    const Py_ssize_t size = PySequence_Size(argument);
+    if (size < 0) {
+      PyErr_Clear();
+      continue;
+    }
+    QList<QByteArray> overloadTypes;
+    for (Py_ssize_t j = 0; j < size; j++) {
+      PyObject* item = PySequence_GetItem(argument, j);
+      if (!item) {
+        return -1;
+      }
+      QByteArray name;
+      const bool ok = declaredTypeName(item, name);
+      Py_DECREF(item);
+      if (!ok) {
+        return -1;
+      }
+      overloadTypes << name;
+    }
+    declaration->signatures << overloadTypes.join(',');
+  }
+  if (!plainTypes.isEmpty()) {
+    declaration->signatures << plainTypes.join(',');
+  }
+  if (declaration->signatures.isEmpty()) {
+    declaration->signatures << QByteArray();
+  }
+  return 0;
+}
+
+PyObject* signalNew(PyTypeObject* /*type*/, PyObject* /*args*/, PyObject* /*kwargs*/)
+{
+  TarnwickSignalObject* object = allocateSignalObject();
+  if (object) {
+    PyObject_GC_Track(object);
+  }
+  return reinterpret_cast<PyObject*>(object);
+}
+
+// --- object slots
+
+void signalDealloc(PyObject* object)
+{
+  auto* self = reinterpret_cast<TarnwickSignalObject*>(object);
+  PyObject_GC_UnTrack(object);
+  delete self->declaredSignal;
+  self->declaredSignal = nullptr;
+  Py_CLEAR(self->selfObject);
+  Py_CLEAR(self->moduleObject);
+  self->selfObject = reinterpret_cast<PyObject*>(freeSignalObjects);
+  freeSignalObjects = self;
+}
+
+int signalTraverse(PyObject* object, visitproc visit, void* arg)
+{
+  auto* self = reinterpret_cast<TarnwickSignalObject*>(object);
+  Py_VISIT(self->selfObject);
+  Py_VISIT(self->moduleObject);
+  return 0;
+}
+
+PyObject* signalRepr(PyObject* object)
+{
+  auto* self = reinterpret_cast<TarnwickSignalObject*>(object);
+  if (!self->slotChain) {
+    return PyUnicode_FromString("Signal");
+  }
+  const QByteArray name = self->slotChain->slotName();
+  if (self->selfObject && Py_TYPE(self->selfObject) == &TarnwickClassWrapper_Type) {
+    TarnwickClassInfo* info = reinterpret_cast<TarnwickClassWrapper*>(self->selfObject)->classInfo();
+    return PyUnicode_FromFormat("<unbound qt signal %s of %s type>", name.constData(),
+                                info ? info->className().constData() : "?");
+  }
+  return PyUnicode_FromFormat("<qt signal %s of %s instance at %p>", name.constData(),
+                              self->selfObject ? Py_TYPE(self->selfObject)->tp_name : "no",
+                              static_cast<void*>(self->selfObject));
+}
+
+Py_hash_t signalHash(PyObject* object)
+{
+  auto* self = reinterpret_cast<TarnwickSignalObject*>(object);
+  Py_hash_t h = 0;
+  if (self->selfObject) {
+    h = PyObject_Hash(self->selfObject);
+    if (h == -1) {
+      return -1;
+    }
+  }
+  h ^= _Py_HashPointer(self->slotChain);
+  return h == -1 ? -2 : h;
+}
+
+PyObject* signalRichCompare(PyObject* a, PyObject* b, int op)
+{
+  if (Py_TYPE(a) != &TarnwickSignalFunction_Type || Py_TYPE(b) != &TarnwickSignalFunction_Type) {
+    Py_RETURN_NOTIMPLEMENTED;
+  }
+  auto* left = reinterpret_cast<TarnwickSignalObject*>(a);
+  auto* right = reinterpret_cast<TarnwickSignalObject*>(b);
+  int c;
+  if (left->selfObject != right->selfObject) {
+    c = left->selfObject < right->selfObject ? -1 : 1;
+  } else if (left->slotChain == right->slotChain) {
+    c = 0;
+  } else if (!left->slotChain || !right->slotChain) {
+    c = left->slotChain ? 1 : -1;
+  } else {
+    c = std::strcmp(left->slotChain->signature().constData(), right->slotChain->signature().constData());
+    // Equal signatures of different chains never count as equal.
+    if (c == 0) {
+      c = 1;
+    }
+  }
+  bool result = false;
+  switch (op) {
+    case Py_LT: result = c < 0; break;
+    case Py_LE: result = c <= 0; break;
+    case Py_EQ: result = c == 0; break;
+    case Py_NE: result = c != 0; break;
+    case Py_GT: result = c > 0; break;
+    case Py_GE: result = c >= 0; break;
+  }
+  return PyBool_FromLong(result);
+}
+
+PyObject* signalCall(PyObject* object, PyObject* args, PyObject* kwargs)
+{
+  auto* self = reinterpret_cast<TarnwickSignalObject*>(object);
+  if (!checkCallable(self)) {
+    return nullptr;
+  }
+  return TarnwickMemberFunction_Call(self->slotChain, self->selfObject, args, kwargs);
+}
+
+// --- methods
+
+PyObject* signalEmit(PyObject* object, PyObject* args)
+{
+  auto* self = reinterpret_cast<TarnwickSignalObject*>(object);
+  if (!checkCallable(self)) {
+    return nullptr;
+  }
+  return TarnwickMemberFunction_Call(self->slotChain, self->selfObject, args, nullptr);
+}
+
+PyObject* signalConnect(PyObject* object, PyObject* args)
+{
+  auto* self = reinterpret_cast<TarnwickSignalObject*>(object);
+  QObject* sender = boundSender(self, "connect");
+  if (!sender) {
+    return nullptr;
+  }
+  if (PyTuple_Size(args) != 1) {
+    PyErr_SetString(PyExc_ValueError, "Called connect with wrong number of arguments");
+    return nullptr;
+  }
+  const bool connected =
+    Tarnwick::self()->addSignalHandler(sender, signalText(self).constData(), PyTuple_GET_ITEM(args, 0));
+  return PyBool_FromLong(connected);
+}
+
+PyObject* signalDisconnect(PyObject* object, PyObject* args)
+{
+  auto* self = reinterpret_cast<TarnwickSignalObject*>(object);
+  QObject* sender = boundSender(self, "disconnect");
+  if (!sender) {
+    return nullptr;
+  }
+  const QByteArray text = signalText(self);
+  const Py_ssize_t count = PyTuple_Size(args);
+  if (count == 0) {
+    // Every Python handler, then every other connection of the signal, C++ ones included.
+    bool removed = Tarnwick::self()->removeSignalHandler(sender, text.constData(), nullptr);
+    removed = QObject::disconnect(sender, text.constData(), nullptr, nullptr) || removed;
+    return PyBool_FromLong(removed);
+  }
+  if (count == 1) {
+    return PyBool_FromLong(
+      Tarnwick::self()->removeSignalHandler(sender, text.constData(), PyTuple_GET_ITEM(args, 0)));
+  }
+  PyErr_SetString(PyExc_ValueError, "Called disconnect with wrong number of arguments");
+  return nullptr;
+}
+
+PyObject* signalParameterTypes(PyObject* object, PyObject*)
+{
+  return TarnwickMemberFunction_parameterTypes(reinterpret_cast<TarnwickSignalObject*>(object)->slotChain);
+}
+
+PyObject* signalParameterNames(PyObject* object, PyObject*)
+{
+  return TarnwickMemberFunction_parameterNames(reinterpret_cast<TarnwickSignalObject*>(object)->slotChain);
+}
+
+PyObject* signalTypeName(PyObject* object, PyObject*)
+{
+  return TarnwickMemberFunction_typeName(reinterpret_cast<TarnwickSignalObject*>(object)->slotChain);
+}
+
+// --- attributes
+
+PyObject* signalDocGetter(PyObject*, void*)
+{
+  Py_RETURN_NONE;
+}
+
+PyObject* signalNameGetter(PyObject* object, void*)
+{
+  auto* self = reinterpret_cast<TarnwickSignalObject*>(object);
+  if (!self->slotChain) {
+    return PyUnicode_FromString("Signal");
+  }
+  return PyUnicode_FromString(self->slotChain->signature().constData());
+}
+
+PyObject* signalSelfGetter(PyObject* object, void*)
+{
+  PyObject* self = reinterpret_cast<TarnwickSignalObject*>(object)->selfObject;
+  if (!self) {
+    self = Py_None;
+  }
+  Py_INCREF(self);
+  return self;
+}
+
+PyMethodDef signalMethods[] = {
+  {"parameterTypes", signalParameterTypes, METH_NOARGS,
+   "Returns a tuple of tuples of the C++ parameter types for all overloads of the signal"},
+  {"parameterNames", signalParameterNames, METH_NOARGS,
+   "Returns a tuple of tuples of the C++ parameter type names (if available), for all overloads of the signal"},
+  {"typeName", signalTypeName, METH_NOARGS, "Returns a tuple of the C++ return value types of each signal overload"},
+  {"connect", signalConnect, METH_VARARGS, "Connects the signal to the Python callable"},
+  {"disconnect", signalDisconnect, METH_VARARGS,
+   "Disconnects the signal from the given Python callable or disconnects all if no argument is passed."},
+  {"emit", signalEmit, METH_VARARGS, "Emits the signal with given arguments"},
+  {nullptr, nullptr, 0, nullptr}};
+
+PyMemberDef signalMembers[] = {
+  {"__module__", T_OBJECT, offsetof(TarnwickSignalObject, moduleObject), 0, nullptr},
+  {nullptr, 0, 0, 0, nullptr}};
+
+PyGetSetDef signalGetSet[] = {{"__doc__", signalDocGetter, nullptr, nullptr, nullptr},
+                              {"__name__", signalNameGetter, nullptr, nullptr, nullptr},
+                              {"__self__", signalSelfGetter, nullptr, nullptr, nullptr},
+                              {nullptr, nullptr, nullptr, nullptr, nullptr}};
+
+PyTypeObject makeSignalType()
+{
+  PyTypeObject type = {PyVarObject_HEAD_INIT(nullptr, 0)};
+  type.tp_name = "QtCore.Signal";
+  type.tp_basicsize = sizeof(TarnwickSignalObject);
+  type.tp_dealloc = signalDealloc;
+  type.tp_repr = signalRepr;
+  type.tp_hash = signalHash;
+  type.tp_call = signalCall;
+  type.tp_getattro = PyObject_GenericGetAttr;
+  type.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC;
+  type.tp_doc = "Signal(*types) -> Signal\n";
+  type.tp_traverse = signalTraverse;
+  type.tp_richcompare = signalRichCompare;
+  type.tp_methods = signalMethods;
+  type.tp_members = signalMembers;
+  type.tp_getset = signalGetSet;
+  type.tp_init = signalInit;
+  type.tp_new = signalNew;
+  return type;
+}
+
+}  // namespace
+
+PyTypeObject TarnwickSignalFunction_Type = makeSignalType();
+
+PyObject* TarnwickSignalFunction_New(TarnwickSlotInfo* chain, PyObject* self, PyObject* module)
+{
+  TarnwickSignalObject* object = allocateSignalObject();
+  if (!object) {
+    return nullptr;
+  }
+  object->slotChain = chain;
+  Py_XINCREF(self);
+  object->selfObject = self;
+  Py_XINCREF(module);
+  object->moduleObject = module;
+  PyObject_GC_Track(object);
+  return reinterpret_cast<PyObject*>(object);
+}
+
+void TarnwickSignalFunction_Fini()
+{
+  while (freeSignalObjects) {
+    TarnwickSignalObject* object = freeSignalObjects;
+    freeSignalObjects = reinterpret_cast<TarnwickSignalObject*>(object->selfObject);
+    PyObject_GC_Del(object);
+  }
+}

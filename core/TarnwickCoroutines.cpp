@@ -1,0 +1,41 @@
+// Coroutines returned by Python signal handlers run as asyncio tasks; the host can also
+// ask for a new asyncio Future.
+#include "TarnwickPrivate.h"
+
+#include <iostream>
+
+TarnwickObjectPtr TarnwickPrivate::checkAndRunCoroutine(const TarnwickObjectPtr& object)
+{
+  TarnwickObjectPtr task;
+  if (!object || Py_TYPE(object.object()) != &PyCoro_Type) {
+    return task;
+  }
+  if (!_asyncioEnsureFuture) {
+    std::cerr << "Tarnwick: ensure_future not initialized" << std::endl;
+    return task;
+  }
+  PyObject* args = PyTuple_Pack(1, object.object());
+  task.setNewRef(PyObject_CallObject(_asyncioEnsureFuture, args));
+  Py_DECREF(args);
+  if (task && _taskDoneCallback) {
+    PyObject* added = PyObject_CallMethod(task, "add_done_callback", "O", _taskDoneCallback.object());
+    Py_XDECREF(added);
+  }
+  return task;
+}
+
+TarnwickObjectPtr TarnwickPrivate::createAsyncioFuture()
+{
+  TarnwickObjectPtr future;
+  if (!_asyncioFuture) {
+    std::cerr << "Tarnwick: _pyFutureClass not initialized" << std::endl;
+    return future;
+  }
+  future.fromVariant(_asyncioFuture.call());
+  return future;
+}
+
+void TarnwickPrivate::setTaskDoneCallback(const TarnwickObjectPtr& callable)
+{
+  _taskDoneCallback = callable;
+}

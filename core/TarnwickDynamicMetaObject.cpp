@@ -1,0 +1,295 @@
+// Python subclasses of wrapped C++ classes: the dynamic meta object built from a class
+// body's Signal, Property and Slot declarations, the meta calls through which Qt reaches
+// them, and the services that shell classes call (override result errors, deletion).
+#include "TarnwickPrivate.h"
+
+#include "TarnwickClassInfo.h"
+#include "TarnwickClassWrapper.h"
+#include "TarnwickConversion.h"
+#include "TarnwickInstanceWrapper.h"
+#include "TarnwickMethodInfo.h"
+#include "TarnwickProperty.h"
+#include "TarnwickSignal.h"
+#include "TarnwickSignalReceiver.h"
+
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QtCore/private/qmetaobjectbuilder_p.h>
+
+#include <iostream>
+
+namespace {
+
+// The class record of a Python type, when the type is a wrapped class or a subclass of one.
+TarnwickClassWrapper* classWrapperOf(PyTypeObject* type)
+{
+  if (!type || !PyObject_TypeCheck(reinterpret_cast<PyObject*>(type), &TarnwickClassWrapper_Type)) {
+    return nullptr;
+  }
+  return reinterpret_cast<TarnwickClassWrapper*>(type);
+}
+
+// Stores a converted value in Qt's argument slot: the conversion either wrote it in place
+// or handed back the address of an existing value, which is copied.
+bool storeConverted(void* converted, void* target, QMetaType type)
+{
+  if (!converted) {
+    return false;
+  }
+  if (converted != target && target && type.isValid()) {
+    type.destruct(target);
+    type.construct(target, converted);
+  }
+  return true;
+}
+
+}  // namespace
+
+const QMetaObject* TarnwickPrivate::getDynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base)
+{
+  TarnwickGILScope gil;
+  TarnwickClassWrapper* type = classWrapperOf(Py_TYPE(reinterpret_cast<PyObject*>(wrapper)));
+  if (!type || !type->subclassInfo) {
+    return base;
+  }
+  if (type->subclassInfo->dynamicMetaObject) {
+    return type->subclassInfo->dynamicMetaObject;
+  }
+  return setupDynamicMetaObjectChain(type, base);
+}
+
+const QMetaObject* TarnwickPrivate::setupDynamicMetaObjectChain(TarnwickClassWrapper* type, const QMetaObject* base)
+{
+  if (type->subclassInfo->dynamicMetaObject) {
+    return type->subclassInfo->dynamicMetaObject;
+  }
+  TarnwickClassWrapper* pythonBase = classWrapperOf(reinterpret_cast<PyTypeObject*>(type)->tp_base);
+  if (!pythonBase || !pythonBase->subclassInfo) {
+    return buildDynamicMetaObject(type, base);
+  }
+  return buildDynamicMetaObject(type, setupDynamicMetaObjectChain(pythonBase, base));
+}
+
+const QMetaObject* TarnwickPrivate::buildDynamicMetaObject(TarnwickClassWrapper* type, const QMetaObject* superClass)
+{
+  static PyObject* slotsAttributeName = PyUnicode_InternFromString("_qtSlots");
+  auto* pythonType = reinterpret_cast<PyTypeObject*>(type);
+
+  QMetaObjectBuilder builder;
+  builder.setSuperClass(superClass);
+  builder.setClassName(pythonType->tp_name);
+  bool added = false;
+
+  PyObject* dict = pythonType->tp_dict;
+  PyObject* key;
+  PyObject* value;
+  Py_ssize_t position = 0;
+  // Signals first: they must precede the class's other methods.
+  while (PyDict_Next(dict, &position, &key, &value)) {
+    TarnwickDeclaredSignal* declaration = TarnwickSignalFunction_declaration(value);
+    if (!declaration || !PyUnicode_Check(key)) {
+      continue;
+    }
+    declaration->name = PyUnicode_AsUTF8(key);
+    for (const QByteArray& signature : qAsConst(declaration->signatures)) {
+      builder.addSignal(declaration->name + "(" + signature + ")");
+      added = true;
+    }
+  }
+
+  position = 0;
+  while (PyDict_Next(dict, &position, &key, &value)) {
+    if (!PyUnicode_Check(key)) {
+      continue;
+    }
+    if (TarnwickPropertyData* data = TarnwickProperty_data(value)) {
+      QMetaPropertyBuilder property = builder.addProperty(PyUnicode_AsUTF8(key), data->cppType);
+      property.setReadable(true);
+      property.setWritable(data->fset != nullptr);
+      property.setResettable(data->freset != nullptr);
+      property.setDesignable(data->designable);
+      property.setScriptable(data->scriptable);
+      property.setStored(data->stored);
+      property.setUser(data->user);
+      property.setConstant(data->constant);
+      property.setFinal(data->final);
+      added = true;
+      TarnwickDeclaredSignal* notify = data->notify ? TarnwickSignalFunction_declaration(data->notify) : nullptr;
+      if (notify && !notify->signatures.isEmpty()) {
+        const QByteArray signature = notify->name + "(" + notify->signatures.first() + ")";
+        const int index = builder.indexOfSignal(signature);
+        if (index >= 0) {
+          property.setNotifySignal(builder.method(index));
+        } else {
+          std::cerr << "could not find notify signal signature " << signature.constData();
+        }
+      }
+    } else if (PyFunction_Check(value)) {
+      PyObject* slotTexts = PyObject_GetAttr(value, slotsAttributeName);
+      if (!slotTexts) {
+        PyErr_Clear();
+        continue;
+      }
+      if (PyList_Check(slotTexts)) {
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(slotTexts); i++) {
+          PyObject* entry = PyList_GET_ITEM(slotTexts, i);
+          const char* text = PyUnicode_Check(entry) ? PyUnicode_AsUTF8(entry) : nullptr;
+          const QList<QByteArray> parts = text ? QByteArray(text).split(' ') : QList<QByteArray>();
+          if (parts.size() < 2) {
+            PyErr_Clear();
+            continue;
+          }
+          QMetaMethodBuilder slot = builder.addSlot(parts.at(1));
+          slot.setReturnType(parts.at(0));
+          added = true;
+        }
+      }
+      Py_DECREF(slotTexts);
+    }
+  }
+
+  TarnwickDynamicClassInfo* info = type->subclassInfo;
+  if (added) {
+    info->dynamicMetaObject = builder.toMetaObject();
+    delete info->dynamicClassInfo;
+    info->dynamicClassInfo = new TarnwickClassInfo();
+    info->dynamicClassInfo->setupQObject(info->dynamicMetaObject);
+  } else {
+    info->dynamicMetaObject = superClass;
+  }
+  return info->dynamicMetaObject;
+}
+
+int TarnwickPrivate::handleMetaCall(QObject* object, TarnwickInstanceWrapper* wrapper, QMetaObject::Call call, int id,
+                                    void** arguments)
+{
+  const QMetaObject* meta = object->metaObject();
+  const int methodCount = meta->methodCount();
+
+  if (call == QMetaObject::InvokeMetaMethod) {
+    QMetaMethod method = meta->method(id);
+    if (!method.isValid()) {
+      return id - methodCount;
+    }
+    if (method.methodType() == QMetaMethod::Signal) {
+      // Signals are declared first in each class, so the local method index is the
+      // local signal index.
+      const QMetaObject* enclosing = method.enclosingMetaObject();
+      QMetaObject::activate(object, enclosing, id - enclosing->methodOffset(), arguments);
+    } else if (wrapper) {
+      TarnwickGILScope gil;
+      callMethodInPython(method, wrapper, arguments);
+    }
+    return id - methodCount;
+  }
+
+  if (call != QMetaObject::ReadProperty && call != QMetaObject::WriteProperty
+      && call != QMetaObject::ResetProperty) {
+    return id - methodCount;
+  }
+  // Without a Python object there is no Python function to serve the property.
+  if (!wrapper) {
+    return id - methodCount;
+  }
+  TarnwickGILScope gil;
+  const QMetaProperty property = meta->property(id);
+  if (!property.isReadable()) {
+    return id - methodCount;
+  }
+  // The generic lookup finds what Python defined: the instance dictionary, then the class.
+  PyObject* name = PyUnicode_FromString(property.name());
+  PyObject* found = name ? PyObject_GenericGetAttr(reinterpret_cast<PyObject*>(wrapper), name) : nullptr;
+  Py_XDECREF(name);
+  if (!found) {
+    PyErr_Clear();
+    return id - methodCount;
+  }
+  TarnwickPropertyData* data = TarnwickProperty_data(found);
+  if (!data) {
+    Py_DECREF(found);
+    return id - methodCount;
+  }
+  const TarnwickMethodInfo::ParameterInfo& parameter =
+    TarnwickMethodInfo::getParameterInfoForMetaType(property.userType());
+  PyObject* self = reinterpret_cast<PyObject*>(wrapper);
+  int result = -1;
+  if (call == QMetaObject::ReadProperty) {
+    PyObject* value = data->callGetter(self);
+    if (value) {
+      void* converted = TarnwickConv::ConvertPythonToQt(parameter, value, false, nullptr, arguments[0], nullptr);
+      if (storeConverted(converted, arguments[0], property.metaType())) {
+        result = 0;
+      }
+      Py_DECREF(value);
+    }
+  } else if (call == QMetaObject::WriteProperty) {
+    PyObject* value = TarnwickConv::ConvertQtValueToPython(parameter, arguments[0]);
+    if (value) {
+      result = data->callSetter(self, value) ? 0 : -1;
+      Py_DECREF(value);
+    }
+  } else {
+    result = data->callReset(self) ? 0 : -1;
+  }
+  if (PyErr_Occurred()) {
+    Tarnwick::self()->handleError(true);
+  }
+  Py_DECREF(found);
+  return result;
+}
+
+void TarnwickPrivate::callMethodInPython(QMetaMethod& method, TarnwickInstanceWrapper* wrapper, void** arguments)
+{
+  PyObject* callable = PyObject_GetAttrString(reinterpret_cast<PyObject*>(wrapper), method.name().constData());
+  if (!callable) {
+    PyErr_Clear();
+    return;
+  }
+  const TarnwickMethodInfo* info = TarnwickMethodInfo::getCachedMethodInfo(method, nullptr);
+  PyObject* result = TarnwickSignalTarget::call(callable, info, arguments, false);
+  if (result) {
+    const TarnwickMethodInfo::ParameterInfo& returnType = info->parameterInfos().at(0);
+    if (arguments[0] && method.returnMetaType().id() != QMetaType::Void) {
+      void* converted = TarnwickConv::ConvertPythonToQt(returnType, result, false, nullptr, arguments[0], nullptr);
+      if (!storeConverted(converted, arguments[0], method.returnMetaType())) {
+        // A result that does not convert is not reported.
+        PyErr_Clear();
+      }
+    }
+    Py_DECREF(result);
+  }
+  Py_DECREF(callable);
+}
+
+void TarnwickPrivate::handleVirtualOverloadReturnError(const char* methodName, const TarnwickMethodInfo* methodInfo,
+                                                       PyObject* result)
+{
+  bool ok;
+  const QString resultText = TarnwickConv::PyObjGetString(result, false, ok);
+  const QByteArray typeName =
+    methodInfo && methodInfo->parameterCount() > 0 ? methodInfo->parameterInfos().at(0).plainTypeName : QByteArray();
+  const QString message = QStringLiteral("Return value '") + resultText
+                          + QStringLiteral("' can not be converted to expected C++ type '")
+                          + QString::fromUtf8(typeName) + QStringLiteral("' as return value of virtual method ")
+                          + QString::fromUtf8(methodName);
+  PyErr_SetString(PyExc_AttributeError, message.toUtf8().constData());
+  Tarnwick::self()->handleError(true);
+}
+
+void TarnwickPrivate::shellClassDeleted(void* shellObject)
+{
+  TarnwickGILScope gil;
+  TarnwickInstanceWrapper* wrapper = _wrappedObjects.value(shellObject);
+  if (!wrapper) {
+    return;
+  }
+  if (wrapper->plainObject) {
+    wrapper->plainObject = nullptr;
+    _wrappedObjects.remove(shellObject);
+  }
+  if (wrapper->shellHoldsWrapper) {
+    wrapper->shellHoldsWrapper = false;
+    // May destroy the Python object.
+    Py_DECREF(reinterpret_cast<PyObject*>(wrapper));
+  }
+}

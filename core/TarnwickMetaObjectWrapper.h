@@ -1,0 +1,60 @@
+#pragma once
+// The wrapper object of class "QMetaObject" (package "QtCore"): makes const QMetaObject*
+// values, such as the result of obj.metaObject(), usable from Python.
+#include "TarnwickExport.h"
+
+#include <QByteArray>
+#include <QMetaClassInfo>
+#include <QMetaEnum>
+#include <QMetaMethod>
+#include <QMetaObject>
+#include <QMetaProperty>
+#include <QObject>
+
+class TARNWICK_EXPORT TarnwickWrapper_QMetaObject : public QObject
+{
+  Q_OBJECT
+
+public Q_SLOTS:
+  const char* getClassName(QMetaObject* obj) const { return obj->className(); }
+  const QMetaObject* superClass(QMetaObject* obj) const { return obj->superClass(); }
+
+  int methodOffset(QMetaObject* obj) const { return obj->methodOffset(); }
+  int enumeratorOffset(QMetaObject* obj) const { return obj->enumeratorOffset(); }
+  int propertyOffset(QMetaObject* obj) const { return obj->propertyOffset(); }
+  int classInfoOffset(QMetaObject* obj) const { return obj->classInfoOffset(); }
+
+  int constructorCount(QMetaObject* obj) const { return obj->constructorCount(); }
+  int methodCount(QMetaObject* obj) const { return obj->methodCount(); }
+  int enumeratorCount(QMetaObject* obj) const { return obj->enumeratorCount(); }
+  int propertyCount(QMetaObject* obj) const { return obj->propertyCount(); }
+  int classInfoCount(QMetaObject* obj) const { return obj->classInfoCount(); }
+
+  int indexOfConstructor(QMetaObject* obj, const char* constructor) const
+  {
+    return obj->indexOfConstructor(constructor);
+  }
+  int indexOfMethod(QMetaObject* obj, const char* method) const { return obj->indexOfMethod(method); }
+  int indexOfSignal(QMetaObject* obj, const char* signal) const { return obj->indexOfSignal(signal); }
+  int indexOfSlot(QMetaObject* obj, const char* slot) const { return obj->indexOfSlot(slot); }
+  int indexOfEnumerator(QMetaObject* obj, const char* name) const { return obj->indexOfEnumerator(name); }
+  int indexOfProperty(QMetaObject* obj, const char* name) const { return obj->indexOfProperty(name); }
+  int indexOfClassInfo(QMetaObject* obj, const char* name) const { return obj->indexOfClassInfo(name); }
+
+  QMetaMethod constructor(QMetaObject* obj, int index) const { return obj->constructor(index); }
+  QMetaMethod method(QMetaObject* obj, int index) const { return obj->method(index); }
+  QMetaEnum enumerator(QMetaObject* obj, int index) const { return obj->enumerator(index); }
+  QMetaProperty property(QMetaObject* obj, int index) const { return obj->property(index); }
+  QMetaClassInfo classInfo(QMetaObject* obj, int index) const { return obj->classInfo(index); }
+  QMetaProperty userProperty(QMetaObject* obj) const { return obj->userProperty(); }
+
+  bool static_QMetaObject_checkConnectArgs(const char* signal, const char* method)
+  {
+    return QMetaObject::checkConnectArgs(signal, method);
+  }
+  QByteArray static_QMetaObject_normalizedSignature(const char* method)
+  {
+    return QMetaObject::normalizedSignature(method);
+  }
+  QByteArray static_QMetaObject_normalizedType(const char* type) { return QMetaObject::normalizedType(type); }
+};

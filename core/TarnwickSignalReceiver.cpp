@@ -1,0 +1,226 @@
+// Signal receivers (one QObject per Python handler of a Qt signal) and signal targets
+// (the conversion of C++ arguments and the call of the Python callable).
+#include "TarnwickSignalReceiver.h"
+
+#include "TarnwickClassInfo.h"
+#include "TarnwickConversion.h"
+#include "TarnwickInstanceWrapper.h"
+#include "TarnwickMethodInfo.h"
+#include "TarnwickPrivate.h"
+
+#include <QMetaMethod>
+#include <QThread>
+
+#include <iostream>
+#include <mutex>
+
+int TarnwickSignalReceiver::_slotCount = 0;
+
+namespace {
+
+int destroyedSignalIndex = -1;
+
+void initReceiverNumbers()
+{
+  static std::once_flag once;
+  std::call_once(once, [] {
+    destroyedSignalIndex = QObject::staticMetaObject.indexOfSignal("destroyed(QObject*)");
+    if (destroyedSignalIndex == -1) {
+      std::cerr << "Tarnwick: could not find destroyed signal index, should never happen!" << std::endl;
+    }
+    TarnwickSignalReceiver::_slotCount = TarnwickSignalReceiverBase::staticMetaObject.methodOffset();
+  });
+}
+
+// How many positional parameters a Python function takes, or -2 for no limit.
+int positionalLimit(PyObject* callable)
+{
+  PyObject* function = nullptr;
+  int selfParameters = 0;
+  if (Py_TYPE(callable) == &PyFunction_Type) {
+    function = callable;
+  } else if (Py_TYPE(callable) == &PyMethod_Type) {
+    function = PyMethod_GET_FUNCTION(callable);
+    selfParameters = 1;
+    if (Py_TYPE(function) != &PyFunction_Type) {
+      return -2;
+    }
+  } else {
+    return -2;
+  }
+  auto* code = reinterpret_cast<PyCodeObject*>(PyFunction_GET_CODE(function));
+  if (code->co_flags & CO_VARARGS) {
+    return -2;
+  }
+  return code->co_argcount - selfParameters;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- target
+
+PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
+                                     bool /*skipFirst*/)
+{
+  const QList<TarnwickMethodInfo::ParameterInfo>& parameters = methodInfo->parameterInfos();
+  const int n = int(parameters.size());
+  int count = n;
+  const int limit = positionalLimit(callable);
+  // A bound method whose function declares no positional parameter at all (limit -1)
+  // receives every argument.
+  if (limit != -2 && limit != -1 && limit + 1 < n) {
+    count = limit + 1;
+  }
+
+  PyObject* args = nullptr;
+  if (count >= 2) {
+    args = PyTuple_New(count - 1);
+    if (!args) {
+      return nullptr;
+    }
+    for (int i = 1; i < count; i++) {
+      const TarnwickMethodInfo::ParameterInfo& parameter = parameters.at(i);
+      PyObject* value;
+      if (parameter.pointerDepth == 1 && parameter.plainTypeName == "PyObject") {
+        // The emitted object itself, with a reference of the tuple's own.
+        value = *reinterpret_cast<PyObject**>(arguments[i]);
+        if (!value) {
+          value = Py_None;
+        }
+        Py_INCREF(value);
+      } else {
+        value = TarnwickConv::ConvertQtValueToPython(parameter, arguments[i]);
+      }
+      if (!value) {
+        Py_DECREF(args);
+        return nullptr;
+      }
+      PyTuple_SET_ITEM(args, i - 1, value);
+    }
+  }
+
+  PyErr_Clear();
+  PyObject* result = PyObject_CallObject(callable, args);
+  if (!result) {
+    Tarnwick::self()->handleError(true);
+  }
+  Py_XDECREF(args);
+  return result;
+}
+
+void TarnwickSignalTarget::call(void** arguments) const
+{
+  TarnwickGILScope gil;
+  PyObject* result = call(_callable.object(), _methodInfo, arguments, false);
+  if (result) {
+    Tarnwick* runtime = Tarnwick::self();
+    if (runtime) {
+      runtime->p()->checkAndRunCoroutine(TarnwickObjectPtr(result));
+    }
+    Py_DECREF(result);
+  }
+}
+
+bool TarnwickSignalTarget::isSame(PyObject* callable) const
+{
+  if (!callable || !_callable.object()) {
+    return false;
+  }
+  if (callable == _callable.object()) {
+    return true;
+  }
+  // A comparison that raises means "not the same", and its error must not stay pending.
+  const int equal = PyObject_RichCompareBool(callable, _callable.object(), Py_EQ);
+  if (equal < 0) {
+    PyErr_Clear();
+    return false;
+  }
+  return equal == 1;
+}
+
+// ---------------------------------------------------------------- receiver
+
+TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex, PyObject* callable)
+  : _sender(sender), _signalIndex(signalIndex)
+{
+  initReceiverNumbers();
+  TarnwickPrivate* priv = Tarnwick::self()->p();
+
+  const QMetaObject* meta = sender->metaObject();
+  TarnwickClassInfo* info = priv->getClassInfo(meta);
+  if (!info || !info->isQObject()) {
+    Tarnwick::self()->registerClass(meta);
+    info = priv->getClassInfo(meta);
+  }
+  if (info) {
+    // Creates the class's enum types, which argument conversion may need.
+    info->decorator();
+  }
+  _target = TarnwickSignalTarget(TarnwickMethodInfo::getCachedMethodInfo(meta->method(signalIndex), info), callable);
+
+  QMetaObject::connect(sender, signalIndex, this, _slotCount, Qt::AutoConnection, nullptr);
+  if (destroyedSignalIndex != -1) {
+    QMetaObject::connect(sender, destroyedSignalIndex, this, _slotCount + 1, Qt::QueuedConnection, nullptr);
+  }
+
+  // A bound method of a wrapped QObject: the receiver lives and dies with that object.
+  if (Py_TYPE(callable) == &PyMethod_Type) {
+    PyObject* self = PyMethod_GET_SELF(callable);
+    if (self && TarnwickInstanceWrapper_Check(self)) {
+      auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(self);
+      QObject* owner = wrapper->plainObject ? nullptr : wrapper->guardedObject.data();
+      if (owner) {
+        moveToThread(owner->thread());
+        setParent(owner);
+      }
+    }
+  }
+}
+
+TarnwickSignalReceiver::~TarnwickSignalReceiver()
+{
+  if (!_removed) {
+    Tarnwick* runtime = Tarnwick::self();
+    if (runtime && runtime->p()) {
+      runtime->p()->removeSignalReceiver(this);
+    }
+  }
+}
+
+int TarnwickSignalReceiver::getSignalIndex(QObject* object, const char* signal)
+{
+  if (!object || !signal || !signal[0]) {
+    return -1;
+  }
+  const char* signature = signal + 1;
+  const QMetaObject* meta = object->metaObject();
+  const int index = meta->indexOfSignal(signature);
+  if (index >= 0) {
+    return index;
+  }
+  return meta->indexOfSignal(QMetaObject::normalizedSignature(signature).constData());
+}
+
+void TarnwickSignalReceiver::markAsRemoved()
+{
+  _removed = true;
+  setParent(nullptr);
+}
+
+int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** arguments)
+{
+  if (call != QMetaObject::InvokeMetaMethod) {
+    return QObject::qt_metacall(call, id, arguments);
+  }
+  if (_removed) {
+    return 0;
+  }
+  if (id == _slotCount) {
+    _target.call(arguments);
+  } else if (id == _slotCount + 1) {
+    // The sender is gone (delivered queued, in this receiver's thread).
+    setParent(nullptr);
+    delete this;
+  }
+  return 0;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// How a Qt signal reaches a Python callable: one TarnwickSignalReceiver per connection,
+// a QObject that Qt calls by method number and that hands each emission to its
+// TarnwickSignalTarget. TarnwickSignalTarget::call is also the one entry through which
+// shell overrides and the meta calls of Python subclasses call Python with C++ arguments.
+#include "TarnwickExport.h"
+#include "TarnwickObjectPtr.h"
+
+#include <QObject>
+
+class TarnwickMethodInfo;
+
+//! The Python side of one connection: the callable and the signal's parameter types.
+class TARNWICK_EXPORT TarnwickSignalTarget
+{
+public:
+  TarnwickSignalTarget() = default;
+  TarnwickSignalTarget(const TarnwickMethodInfo* methodInfo, PyObject* callable)
+    : _methodInfo(methodInfo), _callable(callable)
+  {
+  }
+
+  //! Delivers one emission (Qt's argument array) to the callable.
+  void call(void** arguments) const;
+
+  //! Calls callable with the arguments 1..k of a Qt argument array described by
+  //! methodInfo, passing only as many as the callable accepts. A new reference to the
+  //! result, or null when an argument did not convert or the call raised (reported).
+  //! The last argument has no effect.
+  static PyObject* call(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
+                        bool skipFirst = false);
+
+  //! Python equality with the held callable; a failing comparison counts as different.
+  bool isSame(PyObject* callable) const;
+  PyObject* callable() const { return _callable.object(); }
+
+private:
+  const TarnwickMethodInfo* _methodInfo = nullptr;
+  TarnwickSafeObjectPtr _callable;
+};
+
+//! Base class whose method count gives the receiver its two free method numbers.
+class TARNWICK_EXPORT TarnwickSignalReceiverBase : public QObject
+{
+  Q_OBJECT
+
+public:
+  TarnwickSignalReceiverBase() : QObject(nullptr) {}
+};
+
+class TARNWICK_EXPORT TarnwickSignalReceiver : public TarnwickSignalReceiverBase
+{
+public:
+  //! Connects signal signalIndex of sender to callable; the index must be valid.
+  TarnwickSignalReceiver(QObject* sender, int signalIndex, PyObject* callable);
+  ~TarnwickSignalReceiver() override;
+
+  int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
+
+  //! The method index of the signal text (with its leading code character) on object's
+  //! meta object, also found through the normalised form; -1 when absent.
+  static int getSignalIndex(QObject* object, const char* signal);
+
+  bool isSameCallable(PyObject* callable) const { return _target.isSame(callable); }
+  //! Ignores further deliveries and leaves the parent; the registry deletes it next.
+  void markAsRemoved();
+  bool isRemoved() const { return _removed; }
+
+  QObject* senderObject() const { return _sender; }
+  int signalIndex() const { return _signalIndex; }
+
+  //! The first method number after TarnwickSignalReceiverBase's: the delivery slot;
+  //! the next one receives the sender's destroyed signal.
+  static int _slotCount;
+
+private:
+  QObject* _sender;
+  int _signalIndex;
+  bool _removed = false;
+  TarnwickSignalTarget _target;
+};

@@ -1,0 +1,418 @@
+// The standard decorators of every QObject and the Qt helper functions.
+#include "TarnwickStdDecorators.h"
+
+#include "TarnwickClassInfo.h"
+#include "TarnwickClassWrapper.h"
+#include "Tarnwick.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QRandomGenerator>
+#include <QtGlobal>
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+// A text that does not start with a digit gets Qt's code character put in front.
+QByteArray withCode(const QByteArray& text, char code)
+{
+  if (!text.isEmpty() && text.at(0) >= '0' && text.at(0) <= '9') {
+    return text;
+  }
+  return code + text;
+}
+
+// Writes the "does not exist" line when the signal is not found on the sender.
+void reportMissingSignal(QObject* sender, const QByteArray& signalText, const QByteArray& givenText,
+                         const char* operation)
+{
+  const QByteArray normalized = QMetaObject::normalizedSignature(signalText.constData() + 1);
+  if (sender->metaObject()->indexOfSignal(normalized.constData()) < 0) {
+    std::cerr << "Tarnwick: QObject::" << operation << "() signal '" << givenText.constData()
+              << "' does not exist on " << sender->metaObject()->className() << std::endl;
+  }
+}
+
+// The type criterion of findChild and findChildren.
+struct ChildCriterion
+{
+  const QMetaObject* meta = nullptr;
+  QByteArray className;
+
+  bool valid() const { return meta || !className.isEmpty(); }
+  bool matches(QObject* object) const
+  {
+    if (meta) {
+      return meta->cast(object) != nullptr;
+    }
+    return object->qt_metacast(className.constData()) != nullptr;
+  }
+};
+
+ChildCriterion criterionFor(PyObject* type)
+{
+  ChildCriterion criterion;
+  TarnwickClassInfo* info = nullptr;
+  if (PyObject_TypeCheck(type, &TarnwickClassWrapper_Type)) {
+    info = reinterpret_cast<TarnwickClassWrapper*>(type)->classInfo();
+  } else if (PyObject_TypeCheck(reinterpret_cast<PyObject*>(Py_TYPE(type)), &TarnwickClassWrapper_Type)) {
+    // An instance of a wrapped class: the class of the object.
+    info = reinterpret_cast<TarnwickClassWrapper*>(Py_TYPE(type))->classInfo();
+  } else if (PyUnicode_Check(type)) {
+    const char* text = PyUnicode_AsUTF8(type);
+    if (text) {
+      criterion.className = text;
+    } else {
+      PyErr_Clear();
+    }
+  } else if (PyBytes_Check(type)) {
+    criterion.className = PyBytes_AS_STRING(type);
+  }
+  if (info) {
+    criterion.meta = info->classMetaObject();
+  }
+  return criterion;
+}
+
+bool nameMatches(QObject* child, const QString& name)
+{
+  return name.isNull() || child->objectName() == name;
+}
+
+QObject* findChildRecursive(QObject* parent, const ChildCriterion& criterion, const QString& name)
+{
+  const QObjectList& children = parent->children();
+  // The first level is searched completely before any grandchild.
+  for (QObject* child : children) {
+    if (child && nameMatches(child, name) && criterion.matches(child)) {
+      return child;
+    }
+  }
+  for (QObject* child : children) {
+    if (!child) {
+      continue;
+    }
+    if (QObject* found = findChildRecursive(child, criterion, name)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+template <typename Accept>
+void findChildrenRecursive(QObject* parent, const ChildCriterion& criterion, const Accept& accept,
+                           QList<QObject*>& result)
+{
+  for (QObject* child : parent->children()) {
+    if (!child) {
+      continue;
+    }
+    if (accept(child) && criterion.matches(child)) {
+      result << child;
+    }
+    findChildrenRecursive(child, criterion, accept, result);
+  }
+}
+
+// qrand and qsrand use a generator of the runtime's own: Qt refuses to reseed its global one.
+QRandomGenerator& scriptRandomGenerator()
+{
+  static QRandomGenerator generator(QRandomGenerator::global()->generate());
+  return generator;
+}
+
+// Halves round away from zero.
+double roundHalfAway(double a)
+{
+  return std::trunc(a + std::copysign(0.5, a));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- connect / disconnect
+
+bool TarnwickStdDecorators::connect(QObject* sender, const QByteArray& signal, PyObject* callable)
+{
+  if (signal.isEmpty()) {
+    std::cerr << "Tarnwick: QObject::connect() signal is empty." << std::endl;
+    return false;
+  }
+  const QByteArray signalText = withCode(signal, '2');
+  if (!sender) {
+    return false;
+  }
+  if (Tarnwick::self()->addSignalHandler(sender, signalText.constData(), callable)) {
+    return true;
+  }
+  reportMissingSignal(sender, signalText, signal, "connect");
+  return false;
+}
+
+bool TarnwickStdDecorators::connect(QObject* sender, const QByteArray& signal, QObject* receiver,
+                                    const QByteArray& slot, Qt::ConnectionType type)
+{
+  if (signal.isEmpty()) {
+    std::cerr << "Tarnwick: QObject::connect() signal is empty." << std::endl;
+    return false;
+  }
+  if (slot.isEmpty()) {
+    std::cerr << "Tarnwick: QObject::connect() slot is empty." << std::endl;
+    return false;
+  }
+  if (!sender || !receiver) {
+    return false;
+  }
+  return bool(QObject::connect(sender, withCode(signal, '2').constData(), receiver, withCode(slot, '1').constData(),
+                               type));
+}
+
+bool TarnwickStdDecorators::connect(QObject* receiver, QObject* sender, const QByteArray& signal,
+                                    const QByteArray& slot, Qt::ConnectionType type)
+{
+  return connect(sender, signal, receiver, slot, type);
+}
+
+bool TarnwickStdDecorators::static_QObject_connect(QObject* sender, const QByteArray& signal, PyObject* callable)
+{
+  return connect(sender, signal, callable);
+}
+
+bool TarnwickStdDecorators::static_QObject_connect(QObject* sender, const QByteArray& signal, QObject* receiver,
+                                                   const QByteArray& slot, Qt::ConnectionType type)
+{
+  return connect(sender, signal, receiver, slot, type);
+}
+
+bool TarnwickStdDecorators::disconnect(QObject* sender, const QByteArray& signal, PyObject* callable)
+{
+  if (signal.isEmpty()) {
+    std::cerr << "Tarnwick: QObject::disconnect() signal is empty." << std::endl;
+    return false;
+  }
+  const QByteArray signalText = withCode(signal, '2');
+  if (!sender) {
+    return false;
+  }
+  bool success = Tarnwick::self()->removeSignalHandler(sender, signalText.constData(), callable);
+  if (!callable) {
+    // Also every other connection of the signal, C++ ones included.
+    success = QObject::disconnect(sender, signalText.constData(), nullptr, nullptr) || success;
+  }
+  if (!success) {
+    reportMissingSignal(sender, signalText, signal, "disconnect");
+  }
+  return success;
+}
+
+bool TarnwickStdDecorators::disconnect(QObject* sender, const QByteArray& signal, QObject* receiver,
+                                       const QByteArray& slot)
+{
+  if (signal.isEmpty()) {
+    std::cerr << "Tarnwick: QObject::disconnect() signal is empty." << std::endl;
+    return false;
+  }
+  if (slot.isEmpty()) {
+    std::cerr << "Tarnwick: QObject::disconnect() slot is empty." << std::endl;
+    return false;
+  }
+  if (!sender || !receiver) {
+    return false;
+  }
+  return QObject::disconnect(sender, withCode(signal, '2').constData(), receiver, withCode(slot, '1').constData());
+}
+
+bool TarnwickStdDecorators::static_QObject_disconnect(QObject* sender, const QByteArray& signal, PyObject* callable)
+{
+  return disconnect(sender, signal, callable);
+}
+
+bool TarnwickStdDecorators::static_QObject_disconnect(QObject* sender, const QByteArray& signal, QObject* receiver,
+                                                      const QByteArray& slot)
+{
+  return disconnect(sender, signal, receiver, slot);
+}
+
+// ---------------------------------------------------------------- object tree and properties
+
+const QMetaObject* TarnwickStdDecorators::metaObject(QObject* obj)
+{
+  return obj->metaObject();
+}
+
+QObject* TarnwickStdDecorators::parent(QObject* o)
+{
+  return o->parent();
+}
+
+void TarnwickStdDecorators::setParent(QObject* o, TarnwickNewOwnerOfThis<QObject*> parent)
+{
+  o->setParent(parent);
+}
+
+const QObjectList* TarnwickStdDecorators::children(QObject* o)
+{
+  return &o->children();
+}
+
+QObject* TarnwickStdDecorators::findChild(QObject* parent, PyObject* type, const QString& name)
+{
+  const ChildCriterion criterion = criterionFor(type);
+  if (!criterion.valid()) {
+    return nullptr;
+  }
+  return findChildRecursive(parent, criterion, name);
+}
+
+QList<QObject*> TarnwickStdDecorators::findChildren(QObject* parent, PyObject* type, const QString& name)
+{
+  QList<QObject*> result;
+  const ChildCriterion criterion = criterionFor(type);
+  if (criterion.valid()) {
+    findChildrenRecursive(parent, criterion, [&](QObject* child) { return nameMatches(child, name); }, result);
+  }
+  return result;
+}
+
+QList<QObject*> TarnwickStdDecorators::findChildren(QObject* parent, PyObject* type, const QRegularExpression& regExp)
+{
+  QList<QObject*> result;
+  const ChildCriterion criterion = criterionFor(type);
+  if (criterion.valid()) {
+    findChildrenRecursive(
+      parent, criterion, [&](QObject* child) { return regExp.match(child->objectName()).hasMatch(); }, result);
+  }
+  return result;
+}
+
+bool TarnwickStdDecorators::setProperty(QObject* o, const char* name, const QVariant& value)
+{
+  return o->setProperty(name, value);
+}
+
+QVariant TarnwickStdDecorators::property(QObject* o, const char* name)
+{
+  return o->property(name);
+}
+
+// ---------------------------------------------------------------- Qt helper functions
+
+double TarnwickStdDecorators::static_Qt_qAbs(double a)
+{
+  return qAbs(a);
+}
+
+double TarnwickStdDecorators::static_Qt_qBound(double a, double b, double c)
+{
+  return qMax(a, qMin(c, b));
+}
+
+void TarnwickStdDecorators::static_Qt_qDebug(const QByteArray& msg)
+{
+  QMessageLogger(nullptr, 0, nullptr, "default").debug("%s", msg.constData());
+}
+
+void TarnwickStdDecorators::static_Qt_qWarning(const QByteArray& msg)
+{
+  QMessageLogger(nullptr, 0, nullptr, "default").warning("%s", msg.constData());
+}
+
+void TarnwickStdDecorators::static_Qt_qCritical(const QByteArray& msg)
+{
+  QMessageLogger(nullptr, 0, nullptr, "default").critical("%s", msg.constData());
+}
+
+void TarnwickStdDecorators::static_Qt_qFatal(const QByteArray& msg)
+{
+  QMessageLogger(nullptr, 0, nullptr, "default").fatal("%s", msg.constData());
+}
+
+bool TarnwickStdDecorators::static_Qt_qFuzzyCompare(double a, double b)
+{
+  return std::abs(a - b) * 1000000000000. <= qMin(std::abs(a), std::abs(b));
+}
+
+double TarnwickStdDecorators::static_Qt_qMax(double a, double b)
+{
+  return qMax(a, b);
+}
+
+double TarnwickStdDecorators::static_Qt_qMin(double a, double b)
+{
+  return qMin(a, b);
+}
+
+int TarnwickStdDecorators::static_Qt_qRound(double a)
+{
+  return int(roundHalfAway(a));
+}
+
+qlonglong TarnwickStdDecorators::static_Qt_qRound64(double a)
+{
+  return qlonglong(roundHalfAway(a));
+}
+
+const char* TarnwickStdDecorators::static_Qt_qVersion()
+{
+  return qVersion();
+}
+
+int TarnwickStdDecorators::static_Qt_qrand()
+{
+  return int(scriptRandomGenerator().generate());
+}
+
+void TarnwickStdDecorators::static_Qt_qsrand(uint a)
+{
+  scriptRandomGenerator().seed(quint32(a));
+}
+
+QString TarnwickStdDecorators::tr(QObject* obj, const QString& text, const QString& ambig, int n)
+{
+  const QByteArray source = text.toUtf8();
+  const QByteArray disambiguation = ambig.toUtf8();
+  return QCoreApplication::translate(obj->metaObject()->className(), source.constData(),
+                                     disambiguation.isEmpty() ? nullptr : disambiguation.constData(), n);
+}
+
+QString TarnwickStdDecorators::static_Qt_SIGNAL(const QString& s)
+{
+  return QLatin1String("2") + s;
+}
+
+QString TarnwickStdDecorators::static_Qt_SLOT(const QString& s)
+{
+  return QLatin1String("1") + s;
+}
+
+void TarnwickStdDecorators::static_QTimer_singleShot(int msec, PyObject* callable)
+{
+  auto* timer = new TarnwickSingleShotTimer(msec, callable);
+  timer->start();
+}
+
+// ---------------------------------------------------------------- single-shot timer
+
+TarnwickSingleShotTimer::TarnwickSingleShotTimer(int msec, PyObject* callable)
+  : QTimer(nullptr), _callable(callable)
+{
+  setSingleShot(true);
+  setInterval(msec);
+  QObject::connect(this, SIGNAL(timeout()), this, SLOT(slotTimeout()));
+}
+
+TarnwickSingleShotTimer::~TarnwickSingleShotTimer()
+{
+  TarnwickGILScope gil;
+  _callable = nullptr;
+}
+
+void TarnwickSingleShotTimer::slotTimeout()
+{
+  if (_callable) {
+    TarnwickGILScope gil;
+    _callable.call();
+  }
+  deleteLater();
+}

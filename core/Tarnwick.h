@@ -143,6 +143,31 @@ public:
   PyObject* helpCalled(TarnwickClassInfo* info);
   void setProfilingCallback(ProfilingCallback* callback);
 
+  // --- introspection (TarnwickIntrospection.cpp) ---
+  //! The kind of member an introspection query lists.
+  enum ObjectType {
+    TypeObjects = 0,     //!< classes, wrapped or Python
+    Callables = 1,       //!< slot objects, bound methods, built-in and Python functions
+    DataAttributes = 2,  //!< everything that is neither callable, type, nor module
+    Modules = 3,         //!< modules
+    AllMembers = 4,      //!< every member
+    CallSignatures = 5   //!< the call signatures of the object itself
+  };
+  //! Lists the members (or call signatures) of the object found by a dotted name in module;
+  //! an empty name means the module itself.
+  QStringList introspection(PyObject* module, const QString& objectName, ObjectType kind);
+  QStringList introspectObject(PyObject* object, ObjectType kind);
+  //! As introspection, for an object found by a dotted type name ("module.Class.member").
+  QStringList introspectType(const QString& typeName, ObjectType kind);
+  //! The object of a dotted type name in sys.modules, or a built-in; a new reference or null.
+  PyObject* getObjectByType(const QString& typeName);
+  //! The C++ return type of a wrapped method, prefixed with its class's module when that
+  //! class is wrapped; empty when unknown or a template type.
+  QString getReturnTypeOfWrappedMethod(PyObject* module, const QString& dottedName);
+  QString getReturnTypeOfWrappedMethod(const QString& typeName, const QString& methodName);
+  QString getReturnTypeOfWrappedMethodHelper(const TarnwickObjectPtr& object, const QString& methodName,
+                                             const QString& context);
+
   TarnwickPrivate* p() const { return _p; }
 
   static Tarnwick* _self;

@@ -8,9 +8,7 @@
 
 #include "TarnwickContainerConverters.h"
 #include "TarnwickConversion.h"
-#if TARNWICK_WRAPPING_READY
 #include "TarnwickKnownClassListConverters.h"
-#endif
 #include "TarnwickMethodInfo.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickPrivate.h"
@@ -104,7 +102,6 @@ void registerIntegerMap(const char* name)
 template <typename T>
 void registerKnownClassRow(const char* className)
 {
-#if TARNWICK_WRAPPING_READY
   const QByteArray name(className);
   for (const char* prefix : {"QList<", "QVector<"}) {
     registerContainer<QList<T>>(QByteArray(prefix + name + ">").constData(),
@@ -114,9 +111,6 @@ void registerKnownClassRow(const char* className)
   registerContainer<std::vector<T>>(QByteArray("std::vector<" + name + ">").constData(),
                                     TarnwickConvertPythonListToListOfKnownClass<std::vector<T>, T>,
                                     TarnwickConvertListOfKnownClassToPythonList<std::vector<T>, T>);
-#else
-  Q_UNUSED(className);
-#endif
 }
 
 }  // namespace

@@ -358,11 +358,13 @@ void TarnwickScriptingConsole::keyPressEvent(QKeyEvent* e)
 
 QStringList TarnwickScriptingConsole::completionCandidates(const QString& lookupObject)
 {
-  // The candidates are the member names that the runtime's introspection gives for the
-  // lookup object in the context (all members). The runtime does not offer introspection
-  // yet, so no names are offered.
-  Q_UNUSED(lookupObject);
-  return QStringList();
+  // Every member of the object named left of the last dot (of the context itself when there
+  // is no dot), as the runtime's introspection lists it.
+  Tarnwick* runtime = Tarnwick::self();
+  if (!runtime || !contextModule) {
+    return QStringList();
+  }
+  return runtime->introspection(contextModule, lookupObject, Tarnwick::AllMembers);
 }
 
 void TarnwickScriptingConsole::handleTabCompletion()

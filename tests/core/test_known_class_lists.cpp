@@ -1,0 +1,233 @@
+// Lists of a wrapped value class: Python sequences of wrappers into C++ lists of copies, and
+// C++ lists back into tuples of wrappers that own their copies. The fixture classes stand in
+// for the built-in value classes: TestFixturePoint (a plain value class) and TestFixtureShape
+// (with the derived class TestFixtureCircle).
+#include "Tarnwick.h"
+#include "TarnwickConversion.h"
+#include "TarnwickKnownClassListConverters.h"
+#include "TarnwickPrivate.h"
+#include "TestFixturePoint.h"
+#include "TestFixtureShapes.h"
+#include "TestFixtures.h"
+
+#include <QtTest>
+
+#include <vector>
+
+// An element class no library registers.
+struct UnregisteredValue
+{
+  int value = 0;
+};
+
+namespace {
+
+template <typename List, typename T>
+int registerKnownClassList(const char* name)
+{
+  const int id = qRegisterMetaType<List>(name);
+  TarnwickConv::_pythonToMetaTypeConverters.insert(id, TarnwickConvertPythonListToListOfKnownClass<List, T>);
+  TarnwickConv::_metaTypeToPythonConverters.insert(id, TarnwickConvertListOfKnownClassToPythonList<List, T>);
+  return id;
+}
+
+QString pythonErrorText()
+{
+  PyObject* type;
+  PyObject* value;
+  PyObject* traceback;
+  PyErr_Fetch(&type, &value, &traceback);
+  bool ok = false;
+  QString text = value ? TarnwickConv::PyObjGetString(value, false, ok) : QString();
+  Py_XDECREF(type);
+  Py_XDECREF(value);
+  Py_XDECREF(traceback);
+  return text;
+}
+
+}  // namespace
+
+class TestKnownClassLists : public QObject
+{
+  Q_OBJECT
+
+private:
+  PyObject* _globals = nullptr;
+  int _pointList = 0;
+  int _pointVector = 0;
+  int _shapeList = 0;
+  int _unregisteredList = 0;
+
+  TarnwickObjectPtr eval(const QString& expression)
+  {
+    TarnwickObjectPtr result;
+    result.setNewRef(PyRun_String(expression.toUtf8().constData(), Py_eval_input, _globals, _globals));
+    if (!result) {
+      PyErr_Print();
+    }
+    return result;
+  }
+
+  void run(const QString& statements)
+  {
+    TarnwickObjectPtr result;
+    result.setNewRef(PyRun_String(statements.toUtf8().constData(), Py_file_input, _globals, _globals));
+    if (!result) {
+      PyErr_Print();
+    }
+    QVERIFY(result);
+  }
+
+private Q_SLOTS:
+  void initTestCase()
+  {
+    Tarnwick::init(Tarnwick::CaptureOutput);
+    registerTestFixtures();
+    _pointList = registerKnownClassList<QList<TestFixturePoint>, TestFixturePoint>("QList<TestFixturePoint>");
+    _pointVector =
+      registerKnownClassList<std::vector<TestFixturePoint>, TestFixturePoint>("std::vector<TestFixturePoint>");
+    _shapeList = registerKnownClassList<QList<TestFixtureShape>, TestFixtureShape>("QList<TestFixtureShape>");
+    _unregisteredList =
+      registerKnownClassList<QList<UnregisteredValue>, UnregisteredValue>("QList<UnregisteredValue>");
+    _globals = PyModule_GetDict(Tarnwick::self()->getMainModule());
+    run("from Tarnwick.TestFixtures import TestFixturePoint, TestFixtureCircle\n"
+        "points = [TestFixturePoint(1, 2), TestFixturePoint(3, 4)]\n");
+  }
+
+  void cleanup()
+  {
+    QVERIFY(!PyErr_Occurred());
+  }
+
+  void sequencesOfWrappersBecomeListsOfCopies()
+  {
+    for (const QString& sequence : {QString("points"), QString("tuple(points)")}) {
+      const QVariant list = TarnwickConv::PyObjToQVariant(eval(sequence), _pointList);
+      QVERIFY2(list.isValid(), qPrintable(sequence));
+      const auto points = list.value<QList<TestFixturePoint>>();
+      QCOMPARE(points.size(), 2);
+      QCOMPARE(points.at(1).x, 3);
+      QCOMPARE(points.at(1).y, 4);
+    }
+    const auto vector = TarnwickConv::PyObjToQVariant(eval("points"), _pointVector).value<std::vector<TestFixturePoint>>();
+    QCOMPARE(int(vector.size()), 2);
+    QCOMPARE(vector.at(0).x, 1);
+  }
+
+  void derivedClassesAreAccepted()
+  {
+    const QVariant list = TarnwickConv::PyObjToQVariant(eval("[TestFixtureCircle()]"), _shapeList);
+    QVERIFY(list.isValid());
+    QCOMPARE(list.value<QList<TestFixtureShape>>().size(), 1);
+  }
+
+  void unusableElementsFailTheConversion_data()
+  {
+    QTest::addColumn<QString>("sequence");
+    QTest::newRow("None") << "[points[0], None]";
+    QTest::newRow("int") << "[3]";
+    QTest::newRow("tuple for a value") << "[(1, 2)]";
+    QTest::newRow("unrelated wrapper") << "[TestFixtureCircle()]";
+    QTest::newRow("non-empty str") << "'ab'";
+    QTest::newRow("not a sequence") << "5";
+  }
+  void unusableElementsFailTheConversion()
+  {
+    QFETCH(QString, sequence);
+    TarnwickObjectPtr source = eval(sequence);
+    QVERIFY(source);
+    QList<TestFixturePoint> list;
+    for (bool strict : {true, false}) {
+      QVERIFY((!TarnwickConvertPythonListToListOfKnownClass<QList<TestFixturePoint>, TestFixturePoint>(
+        source, &list, _pointList, strict)));
+    }
+  }
+
+  void emptySequencesGiveEmptyLists()
+  {
+    for (const QString& empty : {QString("[]"), QString("''"), QString("()")}) {
+      const QVariant list = TarnwickConv::PyObjToQVariant(eval(empty), _pointList);
+      QVERIFY2(list.isValid(), qPrintable(empty));
+      QVERIFY(list.value<QList<TestFixturePoint>>().isEmpty());
+    }
+  }
+
+  // A wrapper whose C++ object was deleted has nothing to copy: the conversion fails with a
+  // Python error instead of reading freed memory.
+  void wrapperWithoutObjectFailsWithError()
+  {
+    run("gone = TestFixturePoint(5, 6)\ngone.delete()\n");
+    QList<TestFixturePoint> list;
+    QVERIFY((!TarnwickConvertPythonListToListOfKnownClass<QList<TestFixturePoint>, TestFixturePoint>(
+      eval("[points[0], gone]"), &list, _pointList, false)));
+    QVERIFY(PyErr_ExceptionMatches(PyExc_TypeError));
+    QVERIFY2(pythonErrorText().contains("holds no C++ object"), "error text");
+  }
+
+  void listsComeBackAsTuplesOfOwnedCopies()
+  {
+    const int destroyedBefore = TestFixturePoint::destroyedCount;
+    {
+      QList<TestFixturePoint> source{{7, 8}, {9, 10}, {7, 8}};
+      TarnwickObjectPtr tuple;
+      tuple.setNewRef(TarnwickConv::QVariantToPyObject(QVariant::fromValue(source)));
+      QVERIFY(tuple && PyTuple_Check(tuple));
+      QCOMPARE(PyTuple_GET_SIZE(tuple.object()), Py_ssize_t(3));
+      PyDict_SetItemString(_globals, "returned", tuple);
+      QCOMPARE(PyLong_AsLong(eval("returned[1].y")), 10L);
+      // Equal elements are distinct objects, and changing one leaves the C++ list alone.
+      QCOMPARE(PyObject_IsTrue(eval("returned[0] is not returned[2]")), 1);
+      run("returned[0].x = 70\n");
+      QCOMPARE(source.at(0).x, 7);
+      const int destroyedWhileHeld = TestFixturePoint::destroyedCount;
+      PyDict_DelItemString(_globals, "returned");
+      tuple = TarnwickObjectPtr();
+      // The three copies go with their wrappers.
+      QCOMPARE(TestFixturePoint::destroyedCount - destroyedWhileHeld, 3);
+    }
+    QVERIFY(TestFixturePoint::destroyedCount - destroyedBefore >= 3);
+    TarnwickObjectPtr empty;
+    empty.setNewRef(TarnwickConv::QVariantToPyObject(QVariant::fromValue(std::vector<TestFixturePoint>())));
+    QVERIFY(empty && PyTuple_Check(empty) && PyTuple_GET_SIZE(empty.object()) == 0);
+  }
+
+  // An element class that is not registered is reported on every call; an empty sequence still
+  // converts, anything that needs the class fails with a Python error.
+  void unknownElementClassIsReported()
+  {
+    for (int round = 0; round < 2; round++) {
+      CaptureStdErr capture;
+      QList<UnregisteredValue> list;
+      QVERIFY((TarnwickConvertPythonListToListOfKnownClass<QList<UnregisteredValue>, UnregisteredValue>(
+        eval("[]"), &list, _unregisteredList, true)));
+      QVERIFY(!(TarnwickConvertPythonListToListOfKnownClass<QList<UnregisteredValue>, UnregisteredValue>(
+        eval("points"), &list, _unregisteredList, true)));
+      QVERIFY(PyErr_ExceptionMatches(PyExc_TypeError));
+      PyErr_Clear();
+      QVERIFY2(capture.text().find("TarnwickConvertPythonListToListOfKnownClass: unknown inner type for "
+                                   "QList<UnregisteredValue>") != std::string::npos,
+               capture.text().c_str());
+    }
+    CaptureStdErr capture;
+    QList<UnregisteredValue> values{{1}};
+    PyObject* result =
+      TarnwickConvertListOfKnownClassToPythonList<QList<UnregisteredValue>, UnregisteredValue>(&values, _unregisteredList);
+    QVERIFY(!result);
+    QVERIFY(PyErr_ExceptionMatches(PyExc_TypeError));
+    PyErr_Clear();
+    QVERIFY(capture.text().find("TarnwickConvertListOfKnownClassToPythonList: unknown inner type for") !=
+            std::string::npos);
+  }
+
+  // Qt's own byte-array list is served by the registry, but QByteArray is no wrapped class.
+  void byteArrayListReportsItsElementClass()
+  {
+    CaptureStdErr capture;
+    const QVariant empty = TarnwickConv::PyObjToQVariant(eval("[]"), QMetaType::QByteArrayList);
+    QVERIFY(empty.isValid());
+    QVERIFY2(capture.text().find("unknown inner type for QByteArrayList") != std::string::npos, capture.text().c_str());
+  }
+};
+
+QTEST_MAIN(TestKnownClassLists)
+#include "test_known_class_lists.moc"

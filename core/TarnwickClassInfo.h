@@ -112,6 +112,10 @@ public:
 
   // --- member lookup (TarnwickMemberLookup.cpp)
   TarnwickMemberInfo member(const char* name);
+  //! member() for an attribute name given as a Python str. Answers for interned names (the
+  //! names written in code) are kept by the str object itself, so a repeated attribute read
+  //! costs one pointer lookup. The answer is valid until the next lookup on this class.
+  const TarnwickMemberInfo* memberForPythonName(PyObject* name, const char* utf8Name);
   void clearCachedMembers();
   void clearNotFoundCachedMembers();
   bool lookForPropertyAndCache(const char* name);
@@ -135,6 +139,10 @@ private:
   void updateRefCountingCBs();
 
   QHash<QByteArray, TarnwickMemberInfo> _memberCache;
+  //! Answers by interned Python name; each key holds a reference. Emptied with _memberCache.
+  QHash<PyObject*, TarnwickMemberInfo> _pythonNameCache;
+  TarnwickMemberInfo _uncachedAnswer;
+  void clearPythonNameCache();
   TarnwickSlotInfo* _constructorChain = nullptr;
   TarnwickSlotInfo* _destructorSlot = nullptr;
   ObjectRefCallback* _refCallback = nullptr;

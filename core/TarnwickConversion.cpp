@@ -4,6 +4,7 @@
 #include "Tarnwick.h"
 #include "TarnwickPrivate.h"
 
+#include <cstring>
 #include <iostream>
 
 QHash<int, PythonToCppConverter*> TarnwickConv::_pythonToMetaTypeConverters;
@@ -142,8 +143,35 @@ PyObject* TarnwickConv::QStringToPyObject(const QString& str)
   // An explicit byte order keeps a leading U+FEFF as a character instead of consuming it
   // as a byte-order mark, and "surrogatepass" turns a lone UTF-16 surrogate into the same
   // code point in the str instead of failing the whole conversion.
+  // Text without surrogates (all of the Basic Multilingual Plane) is copied straight into
+  // a str of the narrowest kind; the codec is needed only for surrogate pairs.
+  const char16_t* units = reinterpret_cast<const char16_t*>(str.constData());
+  const qsizetype size = str.size();
+  char16_t maxUnit = 0;
+  bool surrogates = false;
+  for (qsizetype i = 0; i < size; i++) {
+    const char16_t unit = units[i];
+    maxUnit = unit > maxUnit ? unit : maxUnit;
+    surrogates = surrogates || (unit >= 0xD800 && unit < 0xE000);
+  }
+  if (!surrogates) {
+    PyObject* result = PyUnicode_New(size, maxUnit);
+    if (!result) {
+      return nullptr;
+    }
+    if (maxUnit < 0x100) {
+      Py_UCS1* data = PyUnicode_1BYTE_DATA(result);
+      for (qsizetype i = 0; i < size; i++) {
+        data[i] = Py_UCS1(units[i]);
+      }
+    } else {
+      memcpy(PyUnicode_2BYTE_DATA(result), units, size_t(size) * 2);
+    }
+    return result;
+  }
   int byteOrder = (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) ? -1 : 1;
-  return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(str.utf16()), str.size() * 2, "surrogatepass",
+  // constData(), unlike utf16(), never copies a string whose data is static (a literal).
+  return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(str.constData()), str.size() * 2, "surrogatepass",
                                &byteOrder);
 }
 

@@ -45,11 +45,11 @@ TarnwickSlotInfo* methodOf(TarnwickClassInfo* info, const QByteArray& name)
 class PropertyProfiling
 {
 public:
-  PropertyProfiling(QObject* object, const char* what, const QByteArray& name)
+  PropertyProfiling(QObject* object, const char* what, const char* name)
   {
     _hook = Tarnwick::self()->p()->_profilingCB;
     if (_hook) {
-      const QByteArray text = QByteArray(what) + "('" + name + "')";
+      const QByteArray text = QByteArray(what) + "('" + QByteArray(name) + "')";
       _hook(Tarnwick::CallBegins, object->metaObject()->className(), text.constData(), nullptr);
     }
   }
@@ -78,7 +78,7 @@ PyObject* readProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, c
   }
   QVariant value;
   {
-    PropertyProfiling profiling(live, "getProperty", QByteArray(name));
+    PropertyProfiling profiling(live, "getProperty", name);
     value = property.read(live);
   }
   return TarnwickConv::QVariantToPyObject(value);
@@ -180,15 +180,31 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
     return nullptr;
   }
   TarnwickInstanceWrapper* self = asWrapper(object);
+  TarnwickClassInfo* info = self->classInfo();
+  PyTypeObject* type = Py_TYPE(object);
+  if (info && type->tp_base == &TarnwickInstanceWrapper_Type && !_PyType_Lookup(type, name)) {
+    // An object of a wrapped class's own type has no instance dictionary: when its type
+    // chain has no attribute of that name, the generic lookup would find nothing either,
+    // so the C++ member is looked up straight away (the commonest read).
+    const TarnwickMemberInfo* member = info->memberForPythonName(name, utf8Name);
+    if (member->kind == TarnwickMemberInfo::MethodMember) {
+      return TarnwickSlotFunction_New(member->slot, object, nullptr);
+    }
+    if (member->kind == TarnwickMemberInfo::PropertyMember) {
+      const QMetaProperty property = member->property;
+      return readProperty(self, info, property, utf8Name);
+    }
+  }
   PyObject* found = genericLookup(object, name);
-  if (!found && PyErr_Occurred()) {
+  // Only a Python subclass has descriptors of its own that can raise during the lookup;
+  // the error test is skipped for wrapped classes, whose reads come through here most.
+  if (!found && Py_TYPE(object)->tp_base != &TarnwickInstanceWrapper_Type && PyErr_Occurred()) {
     // A descriptor or property of a Python subclass raised something else than a miss.
     if (!PyErr_ExceptionMatches(PyExc_AttributeError)) {
       return nullptr;
     }
     PyErr_Clear();
   }
-  TarnwickClassInfo* info = self->classInfo();
   if (!info) {
     if (!found && !PyErr_Occurred()) {
       PyErr_Format(PyExc_AttributeError, "'%s' object has no attribute '%s'", Py_TYPE(object)->tp_name, utf8Name);
@@ -206,7 +222,7 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
     return found;
   }
 
-  const TarnwickMemberInfo member = info->member(utf8Name);
+  const TarnwickMemberInfo member = *info->memberForPythonName(name, utf8Name);
   switch (member.kind) {
   case TarnwickMemberInfo::MethodMember:
     return TarnwickSlotFunction_New(member.slot, object, nullptr);
@@ -263,7 +279,7 @@ int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const 
   if (converted.isValid()) {
     bool written = false;
     {
-      PropertyProfiling profiling(live, "setProperty", name.toUtf8());
+      PropertyProfiling profiling(live, "setProperty", name.toUtf8().constData());
       written = property.write(live, converted);
     }
     if (written) {

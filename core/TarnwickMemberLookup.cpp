@@ -57,11 +57,12 @@ TarnwickSlotInfo* appendOverload(TarnwickSlotInfo* newSlot, const char* name, Ta
 
 TarnwickMemberInfo TarnwickClassInfo::member(const char* name)
 {
-  const QByteArray key(name);
-  auto cached = _memberCache.constFind(key);
+  // A cached answer is found without copying the name: attribute access asks on every read.
+  auto cached = _memberCache.constFind(QByteArray::fromRawData(name, int(qstrlen(name))));
   if (cached != _memberCache.constEnd() && cached->kind != TarnwickMemberInfo::NoMember) {
     return *cached;
   }
+  const QByteArray key(name);
 
   bool found = lookForPropertyAndCache(name);
   if (!found) {
@@ -151,6 +152,7 @@ bool TarnwickClassInfo::lookForMethodAndCache(const char* name)
       && previous.slot) {
     _memberCache.remove(QByteArray(name));
     _retiredChains << previous.slot;
+    clearPythonNameCache();
   }
   bool found = false;
   recursiveFindDecoratorSlotsFromDecoratorProvider(name, nullptr, found, _memberCache, 0);
@@ -274,8 +276,33 @@ bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char*
   return found;
 }
 
+const TarnwickMemberInfo* TarnwickClassInfo::memberForPythonName(PyObject* name, const char* utf8Name)
+{
+  auto cached = _pythonNameCache.constFind(name);
+  if (cached != _pythonNameCache.constEnd()) {
+    return &cached.value();
+  }
+  if (!PyUnicode_CHECK_INTERNED(name)) {
+    // Names made at run time (getattr with a computed str) are not kept alive by the cache.
+    _uncachedAnswer = member(utf8Name);
+    return &_uncachedAnswer;
+  }
+  const TarnwickMemberInfo answer = member(utf8Name);
+  Py_INCREF(name);
+  return &_pythonNameCache.insert(name, answer).value();
+}
+
+void TarnwickClassInfo::clearPythonNameCache()
+{
+  for (auto it = _pythonNameCache.constBegin(); it != _pythonNameCache.constEnd(); ++it) {
+    Py_DECREF(it.key());
+  }
+  _pythonNameCache.clear();
+}
+
 void TarnwickClassInfo::clearCachedMembers()
 {
+  clearPythonNameCache();
   for (const TarnwickMemberInfo& info : qAsConst(_memberCache)) {
     deleteChainOf(info);
   }
@@ -284,6 +311,7 @@ void TarnwickClassInfo::clearCachedMembers()
 
 void TarnwickClassInfo::clearNotFoundCachedMembers()
 {
+  clearPythonNameCache();
   for (auto it = _memberCache.begin(); it != _memberCache.end();) {
     if (it->kind == TarnwickMemberInfo::MissingMember) {
       it = _memberCache.erase(it);

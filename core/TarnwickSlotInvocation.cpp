@@ -84,7 +84,14 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
 
   // Ownership markers of the arguments wait until the call has run.
   TarnwickOwnershipTransfer ownership;
-  ownership.startCollecting();
+  bool hasOwnershipMarkers = false;
+  for (int i = firstPythonArgument; i < params.size(); i++) {
+    const TarnwickMethodInfo::ParameterInfo& parameter = params.at(i);
+    hasOwnershipMarkers = hasOwnershipMarkers || parameter.givesOwnershipToCpp || parameter.givesOwnershipToPython;
+  }
+  if (hasOwnershipMarkers) {
+    ownership.startCollecting();
+  }
   TarnwickPassThisOwnershipType request = KeepThisOwnership;
   for (int i = 0; i < argc; i++) {
     const TarnwickMethodInfo::ParameterInfo& parameter = params.at(firstPythonArgument + i);
@@ -105,8 +112,13 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   // Return value storage.
   const TarnwickMethodInfo::ParameterInfo& returnType = params.at(0);
   PyObject* returnWrapper = nullptr;
+  // The commonest result type gets its storage here rather than in a frame QVariant.
+  QString returnedString;
   if (returnType.qtTypeId == QMetaType::Void) {
     argumentList[0] = nullptr;
+  } else if (returnType.qtTypeId == QMetaType::QString && returnType.pointerDepth == 0 && !directReturnValuePointer &&
+             !returnType.enumType) {
+    argumentList[0] = &returnedString;
   } else if (directReturnValuePointer) {
     argumentList[0] = directReturnValuePointer;
   } else {
@@ -133,8 +145,12 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     const QByteArray signature = info->signature();
     profiling(Tarnwick::CallBegins, target ? target->metaObject()->className() : "", signature.constData(), args);
   }
-  // Conversions that succeeded may have left a Python error of a failed inner read.
-  PyErr_Clear();
+  // A slot returning a PyObject* reports a failure as a Python error with a null result;
+  // an error a successful conversion left behind must not be taken for that.
+  const bool returnsPythonObject = returnType.pointerDepth == 1 && returnType.plainTypeName == "PyObject";
+  if (returnsPythonObject) {
+    PyErr_Clear();
+  }
   bool called = false;
   if (!target) {
     PyErr_SetString(PyExc_RuntimeError, "Trying to call a slot on a deleted QObject!");
@@ -185,8 +201,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     }
   }
   TarnwickArgumentFrame::deleteFrame(frame);
-  if (result && PyErr_Occurred()) {
-    // A slot that set a Python error (a PyObject* result of null) has failed.
+  if (returnsPythonObject && result && PyErr_Occurred()) {
     Py_CLEAR(result);
   }
   if (!result) {

@@ -4,6 +4,8 @@
 // and never raise.
 #include "TarnwickConversion.h"
 
+#include "TarnwickClassInfo.h"
+#include "TarnwickClassWrapper.h"
 #include "TarnwickInstanceWrapper.h"
 
 #include <QMetaObject>
@@ -279,6 +281,13 @@ QByteArray TarnwickConv::getCPPTypeName(PyObject* typeSpecification)
 {
   if (PyType_Check(typeSpecification)) {
     PyTypeObject* type = reinterpret_cast<PyTypeObject*>(typeSpecification);
+    // A wrapped class (or a Python subclass of one) names its C++ class; QObjects go by pointer.
+    if (TarnwickClassWrapper_Check(typeSpecification)) {
+      TarnwickClassInfo* info = reinterpret_cast<TarnwickClassWrapper*>(typeSpecification)->classInfo();
+      if (info) {
+        return info->isQObject() ? info->className() + "*" : info->className();
+      }
+    }
     if (type == &PyFloat_Type) {
       return "double";
     }

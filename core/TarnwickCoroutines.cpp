@@ -37,5 +37,10 @@ TarnwickObjectPtr TarnwickPrivate::createAsyncioFuture()
 
 void TarnwickPrivate::setTaskDoneCallback(const TarnwickObjectPtr& callable)
 {
-  _taskDoneCallback = callable;
+  // None means no callback: add_done_callback(None) would fail for every task.
+  if (callable.object() == Py_None) {
+    _taskDoneCallback = TarnwickObjectPtr();
+  } else {
+    _taskDoneCallback = callable;
+  }
 }

@@ -116,6 +116,11 @@ void TarnwickSignalTarget::call(void** arguments) const
     Tarnwick* runtime = Tarnwick::self();
     if (runtime) {
       runtime->p()->checkAndRunCoroutine(TarnwickObjectPtr(result));
+      // Scheduling failed (for example without an event loop): report it here rather than
+      // leave the error pending for unrelated code.
+      if (PyErr_Occurred()) {
+        runtime->handleError(true);
+      }
     }
     Py_DECREF(result);
   }

@@ -282,6 +282,41 @@ private Q_SLOTS:
     emit sender.valueChanged(1);
   }
 
+  // The receiver of a bound method lives in the thread of the method's QObject, and
+  // deliveries run there under the interpreter lock.
+  void receiverOfBoundMethodLivesInItsOwnersThread()
+  {
+    Tarnwick::setEnableThreadSupport(true);
+    QThread worker;
+    worker.start();
+    TestFixtureVirtualObject sender;
+    auto* owner = new TestFixtureVirtualObject();
+    TarnwickObjectPtr wrapper;
+    wrapper.setNewRef(priv()->wrapQObject(owner));
+    owner->moveToThread(&worker);
+    _module.evalScript("import threading\n"
+                       "threads = []\n"
+                       "def where(*args): threads.append(threading.get_ident())\n");
+    TarnwickObjectPtr method;
+    method.setNewRef(PyMethod_New(object("where"), wrapper));
+    QVERIFY(rt()->addSignalHandler(&sender, "2valueChanged(int)", method));
+    QObject* receiver = receiverOf(&sender);
+    QCOMPARE(receiver->thread(), &worker);
+    emit sender.valueChanged(1);
+    {
+      // Let the worker take the interpreter lock for the queued delivery.
+      TarnwickThreadStateSaver unlocked;
+      QTest::qWait(100);
+      QMetaObject::invokeMethod(owner, "deleteLater");
+      worker.quit();
+      worker.wait();
+    }
+    Tarnwick::setEnableThreadSupport(false);
+    QCOMPARE(eval("len(threads)").toInt(), 1);
+    QVERIFY(eval("threads[0] != threading.get_ident()").toBool());
+    QCOMPARE(receiversOf(&sender), 0);
+  }
+
   void coroutineHandlerRunsAsTask()
   {
     TestFixtureVirtualObject sender;
@@ -303,6 +338,32 @@ private Q_SLOTS:
     QCOMPARE(eval("repr(calls)").toString(), QString("[('coroutine', 21)]"));
     QCOMPARE(eval("done").toList(), QVariantList({42}));
     priv()->setTaskDoneCallback(TarnwickObjectPtr());
+  }
+
+  // A coroutine that cannot be scheduled is reported at delivery, not left pending.
+  void failedSchedulingIsReported()
+  {
+    TestFixtureVirtualObject sender;
+    _module.evalScript("def refuse(coroutine):\n"
+                       "    coroutine.close()\n"
+                       "    raise RuntimeError('no loop here')\n"
+                       "async def later(v): pass\n");
+    const TarnwickObjectPtr ensureFuture = priv()->_asyncioEnsureFuture;
+    priv()->_asyncioEnsureFuture = pyObject("refuse");
+    QVERIFY(rt()->addSignalHandler(&sender, "2valueChanged(int)", object("later")));
+    emit sender.valueChanged(1);
+    priv()->_asyncioEnsureFuture = ensureFuture;
+    QVERIFY(!PyErr_Occurred());
+    QVERIFY(_stdErr.join("").contains("RuntimeError: no loop here"));
+    rt()->clearError();
+  }
+
+  void noneClearsTheTaskDoneCallback()
+  {
+    priv()->setTaskDoneCallback(pyObject("none"));
+    QVERIFY(priv()->_taskDoneCallback);
+    priv()->setTaskDoneCallback(TarnwickObjectPtr(Py_None));
+    QVERIFY(!priv()->_taskDoneCallback);
   }
 
   void nonCoroutineResultsPassThrough()

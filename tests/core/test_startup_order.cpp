@@ -202,6 +202,9 @@ private Q_SLOTS:
     QTest::newRow("declaration types")
       << "[hasattr(__import__('Tarnwick.QtCore').QtCore, n) for n in ('Slot', 'Signal', 'Property')]"
       << QVariant(QVariantList{true, true, true});
+    // Qt helper functions: static functions of the class "Qt", copied into both packages.
+    QTest::newRow("qAbs in both packages") << QString("%1qAbs is %2qAbs").arg(qtCore, qt) << QVariant(true);
+    QTest::newRow("qVersion") << qtCore + "qVersion() == " + qt + "Qt.qVersion()" << QVariant(true);
     QTest::newRow("runtime BoolResult") << "hasattr(__import__('Tarnwick'), 'BoolResult')" << QVariant(true);
   }
   void packageModulesHoldStartupNames()

@@ -1,6 +1,11 @@
 # Runs the binding generator at build time and compiles what it writes.
 #
-#   tarnwick_generate_module(<target> <description.toml>)
+#   tarnwick_generate_module(<target> <description.toml> [CORE])
+#
+# CORE: the module belongs to the core library <target> (its built-in value types). Its
+# sources are compiled as an object library of their own, so that the unity batches and
+# the precompiled Qt header stay away from the core's hand-written sources, and <target>
+# gets TARNWICK_HAVE_<Module>_BINDINGS, which compiles out the module's stand-in init.
 #
 # The generator writes the module's wrapper, shell and init sources into
 # <build>/bindings/generated/<Module>/ (files whose text is unchanged keep their time
@@ -21,6 +26,7 @@ file(GLOB TARNWICK_GENERATOR_SOURCES CONFIGURE_DEPENDS
      ${TARNWICK_GENERATOR_DIR}/*.py ${TARNWICK_GENERATOR_DIR}/tarnwickgen/*.py)
 
 function(tarnwick_generate_module target description)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "CORE" "" "")
   get_filename_component(description ${description} ABSOLUTE)
   get_filename_component(description_dir ${description} DIRECTORY)
   # The file list depends on the description only, so CMake can know it before the build.
@@ -60,6 +66,24 @@ function(tarnwick_generate_module target description)
 
   set(sources ${outputs})
   list(FILTER sources INCLUDE REGEX "\\.(cpp|h)$")
+  if(arg_CORE)
+    set(objects tarnwick_generated_${module})
+    add_library(${objects} OBJECT ${sources})
+    set_source_files_properties(${sources} PROPERTIES GENERATED TRUE)
+    # The core's own headers, the generated pattern header and the core's dependencies;
+    # the objects are part of the core library, so they export what it exports.
+    target_include_directories(${objects} PRIVATE ${out_dir} ${CMAKE_SOURCE_DIR}/core ${CMAKE_SOURCE_DIR}/bindings)
+    target_link_libraries(${objects} PRIVATE TarnwickPython Qt6::Core Qt6::Gui Qt6::Widgets)
+    target_compile_definitions(${objects} PRIVATE TARNWICK_BUILDING_CORE)
+    add_dependencies(${objects} tarnwick_generate_${module})
+    target_compile_options(${objects} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+    set_target_properties(${objects} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${TARNWICK_GENERATED_UNITY_BATCH})
+    target_precompile_headers(${objects} PRIVATE ${out_dir}/TarnwickIncludes_${module}.h)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${objects}>)
+    target_compile_definitions(${target} PRIVATE TARNWICK_HAVE_${module}_BINDINGS)
+    return()
+  endif()
   target_sources(${target} PRIVATE ${sources})
   set_source_files_properties(${sources} PROPERTIES GENERATED TRUE)
   target_include_directories(${target} PRIVATE ${out_dir} ${CMAKE_CURRENT_SOURCE_DIR})

@@ -92,6 +92,8 @@ class CppClass:
     is_qobject_macro: bool = False
     is_abstract: bool = False
     is_final: bool = False
+    is_namespace: bool = False   # a namespace read as a class of static functions
+    from_template: List[Function] = field(default_factory=list)  # public members of a template base
 
 
 @dataclass
@@ -113,6 +115,7 @@ class HeaderModel:
     classes: Dict[str, CppClass]
     free_operators: List[FreeOperator]
     global_enums: Dict[str, Enum]
+    namespaces: Dict[str, CppClass] = field(default_factory=dict)
 
     def is_qobject(self, name):
         seen = set()
@@ -165,10 +168,16 @@ class _Reader:
         self.classes = {}
         self.free_operators = []
         self.global_enums = {}
+        self.namespaces = {}
+        self.templates = {}         # qualified name -> class template definition cursor
+        self.template_bases = []    # (class, template name, argument spellings)
 
     def read(self):
         self._scope(self.tu.cursor, top=True)
-        return HeaderModel(self.classes, self.free_operators, self.global_enums)
+        for cls, template, arguments in self.template_bases:
+            if template in self.templates:
+                cls.from_template = self._template_members(self.templates[template], arguments)
+        return HeaderModel(self.classes, self.free_operators, self.global_enums, self.namespaces)
 
     def _scope(self, cursor, top=False):
         for c in cursor.get_children():
@@ -176,10 +185,28 @@ class _Reader:
                 self._scope(c)
             elif c.kind in (K.CLASS_DECL, K.STRUCT_DECL) and c.is_definition() and c.spelling:
                 self._class(c)
+            elif c.kind == K.CLASS_TEMPLATE and c.is_definition():
+                self.templates.setdefault(qualified_name(c), c)
             elif c.kind == K.FUNCTION_DECL and c.spelling.startswith("operator"):
                 self._free_operator(c)
+            elif c.kind == K.FUNCTION_DECL and cursor.kind == K.NAMESPACE and c.spelling:
+                self._namespace_function(cursor, c)
             elif c.kind == K.ENUM_DECL and c.is_definition() and c.spelling and cursor.kind == K.TRANSLATION_UNIT:
                 self.global_enums[c.spelling] = self._enum(c)
+
+    def _namespace_function(self, namespace, c):
+        """A function of a namespace, kept as a static function of a class named after the
+        namespace, so that a description can bind the namespace like a class."""
+        name = qualified_name(namespace)
+        ns = self.namespaces.get(name)
+        if ns is None:
+            ns = self.namespaces[name] = CppClass(name=name, header="", bases=[], is_namespace=True)
+        f = self._function(c, "public", "")
+        f.is_static = True
+        key = (f.name, tuple(p.canonical for p in f.params))
+        if any((g.name, tuple(p.canonical for p in g.params)) == key for g in ns.functions):
+            return   # declared again by another header
+        ns.functions.append(f)
 
     def _free_operator(self, c):
         params = self._params(c)
@@ -215,6 +242,12 @@ class _Reader:
                     decl = c.type.get_declaration()
                     base = qualified_name(decl) if decl.kind != K.NO_DECL_FOUND else c.type.spelling
                     cls.bases.append(base)
+                    n = c.type.get_num_template_arguments()
+                    if n > 0 and not any(True for _ in decl.get_children()):
+                        # An implicit instantiation (QPolygon : QList<QPoint>): libclang shows
+                        # no members, so they are read from the template itself later.
+                        args = [typespell.tidy(c.type.get_template_argument_type(i).spelling) for i in range(n)]
+                        self.template_bases.append((cls, base, args))
             elif k in (K.CXX_METHOD, K.CONSTRUCTOR, K.DESTRUCTOR, K.CONVERSION_FUNCTION):
                 f = self._function(c, access, section)
                 if f:
@@ -247,6 +280,52 @@ class _Reader:
                     self._class(c)
             elif k == K.VAR_DECL and c.spelling == "staticMetaObject":
                 cls.is_qobject_macro = True
+
+    def _template_members(self, template, arguments):
+        """The public methods and operators of a class template with its type parameters
+        replaced by the arguments. Types the template spells through its own member
+        typedefs (parameter_type, const_reference, iterator, ...) stay as written, so the
+        rules leave those functions out as types Python cannot see."""
+        names = [c.spelling for c in template.get_children() if c.kind == K.TEMPLATE_TYPE_PARAMETER]
+        table = dict(zip(names, arguments))
+        self_name = qualified_name(template)
+        self_spelled = "%s<%s>" % (self_name, ", ".join(arguments))
+
+        def subst(text):
+            for name, arg in table.items():
+                text = re.sub(r"\b%s\b" % re.escape(name), arg, text)
+            # The injected class name (QList inside QList<T>) is the instantiation too.
+            return re.sub(r"\b%s\b(?!<)" % re.escape(self_name), self_spelled, text)
+
+        def names_of(text):
+            return [n for n in re.findall(r"[A-Za-z_][\w:]*", text) if n not in _PLAIN_WORDS]
+
+        out = []
+        access = "private" if template.kind == K.CLASS_DECL else "public"
+        for c in template.get_children():
+            if c.kind == K.CXX_ACCESS_SPEC_DECL:
+                access = c.access_specifier.name.lower()
+                continue
+            if access != "public":
+                continue
+            if c.kind == K.FUNCTION_TEMPLATE:
+                out.append(Function(name=c.spelling, kind="method", access=access, params=[], is_template=True,
+                                    is_static=c.is_static_method()))
+                continue
+            if c.kind != K.CXX_METHOD:
+                continue
+            f = self._function(c, access, "")
+            for p in f.params:
+                p.type = subst(p.type)
+                p.override_type = subst(p.override_type)
+                p.canonical = p.type
+                p.class_names = names_of(p.type)
+            f.result = subst(f.result)
+            f.result_override = subst(f.result_override)
+            f.result_canonical = f.result
+            f.result_class_names = names_of(f.result)
+            out.append(f)
+        return out
 
     def _enum(self, c):
         keys = [(k.spelling, k.enum_value) for k in c.get_children() if k.kind == K.ENUM_CONSTANT_DECL]
@@ -318,6 +397,11 @@ def _header_of(cursor):
 
 _IDENT = re.compile(r"^[A-Za-z_]\w*$")
 
+# Words of type spellings that name no class (for spellings read as text).
+_PLAIN_WORDS = {"const", "volatile", "unsigned", "signed", "int", "long", "short", "char", "bool", "void",
+                "double", "float", "qsizetype", "qint64", "quint64", "qint32", "quint32", "qint16", "quint16",
+                "qint8", "quint8", "uint", "ushort", "uchar", "ulong", "qreal", "size_t", "qlonglong", "qulonglong"}
+
 
 def default_expression(param_cursor):
     """The default argument of a parameter, with names qualified so that the expression
@@ -330,12 +414,12 @@ def default_expression(param_cursor):
         return None
     tokens = list(expr.get_tokens())
     if not tokens:
-        return None
+        return _macro_default(param_cursor)
     # Tokens of a default written through a macro do not belong to the expression; give up
     # on those (the caller then treats the parameter as having no default).
     if expr.extent.start.file is None or param_cursor.extent.start.file is None or \
             expr.extent.start.file.name != param_cursor.extent.start.file.name:
-        return None
+        return _macro_default(param_cursor)
     out = []
     tu = param_cursor.translation_unit
     for i, tok in enumerate(tokens):
@@ -355,6 +439,18 @@ def default_expression(param_cursor):
                     text = q
         out.append(text)
     return _join_tokens(out)
+
+
+def _macro_default(param_cursor):
+    """A default that is one macro name (a = USHRT_MAX): the name compiles wherever the
+    header does, so it is copied as written. Other macro defaults are given up."""
+    tokens = [t.spelling for t in param_cursor.get_tokens()]
+    if "=" not in tokens:
+        return None
+    rest = tokens[tokens.index("=") + 1:]
+    if len(rest) == 1 and _IDENT.match(rest[0]) and rest[0].isupper():
+        return rest[0]
+    return None
 
 
 def _join_tokens(tokens):

@@ -19,6 +19,9 @@ class ClassRule:
     to_string: Optional[str] = None
     nonzero: Optional[str] = None
     hand_written: Optional[str] = None
+    hand_written_constructors: Optional[str] = None
+    parents: List[str] = field(default_factory=list)
+    checks: Dict[str, str] = field(default_factory=dict)
 
     @property
     def c_name(self):
@@ -52,6 +55,8 @@ class Description:
     polymorphic_handlers: List[PolymorphicHandler]
     list_converters: List[str]
     aliases: List[tuple]
+    core_library: bool = False
+    includes: List[str] = field(default_factory=list)
 
     @property
     def directory(self):
@@ -59,11 +64,13 @@ class Description:
 
 
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "enums", "reject", "return_address",
-               "ownership", "to_string", "nonzero", "hand_written"}
+               "ownership", "to_string", "nonzero", "hand_written", "hand_written_constructors", "parents",
+               "checks"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "known_classes", "class",
-             "global_namespace", "polymorphic_handler", "list_converters", "aliases"}
+             "global_namespace", "polymorphic_handler", "list_converters", "aliases",
+             "core_library", "includes"}
 _HANDLER_KEYS = {"base", "discriminator", "cases"}
 
 
@@ -98,4 +105,6 @@ def load(path):
         polymorphic_handlers=handlers,
         list_converters=list(data.get("list_converters", [])),
         aliases=[tuple(a) for a in data.get("aliases", [])],
+        core_library=bool(data.get("core_library", False)),
+        includes=list(data.get("includes", [])),
     )

@@ -12,8 +12,9 @@ CORE = "Tarnwick::_self->p()"
 def file_names(description):
     """The files written for a module, known from the description alone."""
     m = description.module
-    names = ["TarnwickIncludes_%s.h" % m, "TarnwickWrapper_%s.h" % m, "TarnwickWrapper_%s.cpp" % m,
-             "Tarnwick_init_%s.cpp" % m]
+    names = ["TarnwickIncludes_%s.h" % m, "Tarnwick_init_%s.cpp" % m]
+    if not description.core_library:
+        names += ["TarnwickWrapper_%s.h" % m, "TarnwickWrapper_%s.cpp" % m]
     for rule in description.classes.values():
         names += ["TarnwickWrapper_%s.h" % rule.c_name, "TarnwickWrapper_%s.cpp" % rule.c_name]
     return sorted(names)
@@ -36,8 +37,10 @@ def _int_literal(value):
 
 
 class ModuleWriter:
-    def __init__(self, description, bound, global_enums, relative_description):
+    def __init__(self, description, bound, global_enums, relative_description, converted_elsewhere=()):
         self.d = description
+        # List elements bound by another library that the installed headers declare.
+        self.converted_elsewhere = set(converted_elsewhere)
         self.bound = bound                  # list of BoundClass, in wrapper-name order
         self.global_enums = global_enums    # list of cppmodel.Enum
         self.banner = BANNER % relative_description
@@ -46,7 +49,9 @@ class ModuleWriter:
     def files(self):
         m = self.d.module
         out = {"TarnwickIncludes_%s.h" % m: self.includes_header()}
-        out["TarnwickWrapper_%s.h" % m], out["TarnwickWrapper_%s.cpp" % m] = self.namespace_files()
+        if not self.d.core_library:
+            # A core library module has no global namespace wrapper of its own.
+            out["TarnwickWrapper_%s.h" % m], out["TarnwickWrapper_%s.cpp" % m] = self.namespace_files()
         for b in self.bound:
             out["TarnwickWrapper_%s.h" % b.c_name] = self.class_header(b)
             out["TarnwickWrapper_%s.cpp" % b.c_name] = self.class_source(b)
@@ -57,6 +62,9 @@ class ModuleWriter:
         lines = [self.banner, "#pragma once\n", "// Python first, then Qt: the pattern header includes Python.\n",
                  '#include "TarnwickGeneratedPattern.h"\n\n']
         lines += ["#include <%s>\n" % h for h in self.d.headers]
+        if self.d.includes:
+            lines.append("\n// What the hand-written slots use.\n")
+            lines += ['#include "%s"\n' % h for h in self.d.includes]
         return "".join(lines)
 
     def _enum_block(self, name, enum, flags):
@@ -126,7 +134,15 @@ class ModuleWriter:
         for name, enum, flags in b.enums:
             out.append(self._enum_block(name, enum, flags))
         out.append("\npublic Q_SLOTS:\n")
-        for s in b.slots:
+        constructors_written = False
+        for s in b.declaration_order():
+            if isinstance(s, str):
+                if not constructors_written and b.hand_written_constructors:
+                    # The hand-written constructors stand with the generated ones.
+                    out.append("  // Hand-written constructors.\n")
+                    out.append(b.hand_written_constructors.rstrip() + "\n")
+                    constructors_written = True
+                continue
             out.append("  %s %s(%s);\n" % (s.result, s.name, _params_decl(s.params, True)))
         if b.hand_written:
             out.append("\n  // Hand-written slots.\n")
@@ -264,8 +280,9 @@ class ModuleWriter:
     # --- init ----------------------------------------------------------------------------------
     def init_source(self):
         m = self.d.module
-        out = [self.banner, '#include "TarnwickIncludes_%s.h"\n' % m, '#include "%s"\n' % self.d.export_header,
-               '#include "TarnwickWrapper_%s.h"\n' % m]
+        out = [self.banner, '#include "TarnwickIncludes_%s.h"\n' % m, '#include "%s"\n' % self.d.export_header]
+        if not self.d.core_library:
+            out.append('#include "TarnwickWrapper_%s.h"\n' % m)
         present = [b for b in self.bound if b.cpp is not None]
         for b in present:
             out.append('#include "TarnwickWrapper_%s.h"\n' % b.c_name)
@@ -299,14 +316,15 @@ class ModuleWriter:
                 out.append('  Tarnwick::self()->addParentClass("%s", "%s", int(reinterpret_cast<char*>(static_cast<%s*>('
                            'reinterpret_cast<%s*>(0x1000))) - reinterpret_cast<char*>(0x1000)));\n'
                            % (b.name, base, base, b.cpp.name))
-        out.append('  %s->registerGlobalNamespace("%s", "%s", TarnwickCreateObject<TarnwickWrapper_%s>, '
-                   'TarnwickWrapper_%s::staticMetaObject, module);\n' % (CORE, m, self.d.package, m, m))
+        if not self.d.core_library:
+            out.append('  %s->registerGlobalNamespace("%s", "%s", TarnwickCreateObject<TarnwickWrapper_%s>, '
+                       'TarnwickWrapper_%s::staticMetaObject, module);\n' % (CORE, m, self.d.package, m, m))
         for h in self.d.polymorphic_handlers:
             if h.base in bound_names:
                 out.append('  Tarnwick::self()->addPolymorphicHandler("%s", polymorphicHandler_%s_%s);\n'
                            % (h.base, m, h.base.replace("::", "__")))
         for i, t in enumerate(self.d.list_converters):
-            if t not in bound_names:
+            if t not in bound_names and t not in self.converted_elsewhere:
                 continue
             lt = "QList<%s>" % t
             out.append("  int listTypeId%d = qRegisterMetaType<%s>(\"%s\");\n" % (i, lt, lt))

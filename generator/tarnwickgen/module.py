@@ -27,6 +27,14 @@ class ModuleBuild:
             if b.rule.hand_written:
                 with open(os.path.join(self.description.directory, b.rule.hand_written)) as f:
                     b.hand_written = f.read()
+            if b.rule.hand_written_constructors:
+                with open(os.path.join(self.description.directory, b.rule.hand_written_constructors)) as f:
+                    b.hand_written_constructors = f.read()
+        # A core library refers to the binding library's classes by name: its list
+        # converters stand for every element class the installed headers declare.
+        self.converted_elsewhere = []
+        if self.description.core_library:
+            self.converted_elsewhere = [t for t in self.description.list_converters if t in self.model.classes]
         self.global_enums = [self.model.global_enums[n] for n in self.description.global_enums
                              if n in self.model.global_enums]
         self.seconds = time.monotonic() - started
@@ -39,7 +47,7 @@ class ModuleBuild:
 
     def files(self):
         rel = os.path.relpath(self.description.path, REPO_ROOT)
-        writer = emit.ModuleWriter(self.description, self.bound, self.global_enums, rel)
+        writer = emit.ModuleWriter(self.description, self.bound, self.global_enums, rel, self.converted_elsewhere)
         return writer.files()
 
     def report(self):
@@ -50,7 +58,7 @@ class ModuleBuild:
             if b.cpp is None:
                 missing.append("class %s: not declared by the installed Qt headers" % b.name)
                 continue
-            names = {f.name for f in b.cpp.functions}
+            names = {f.name for f in b.cpp.functions + b.cpp.from_template}
             for entry in b.rule.reject + b.rule.return_address:
                 if entry.split("(")[0] not in names:
                     missing.append("%s: function %s (listed in the description) not declared" % (b.name, entry))
@@ -68,7 +76,9 @@ class ModuleBuild:
                 missing.append("global enum %s: not declared" % n)
         bound_names = {b.name for b in self.bound if b.cpp is not None}
         for t in d.list_converters:
-            if t not in bound_names:
+            if d.core_library and t not in self.model.classes:
+                missing.append("list converter QList<%s>: element class not declared" % t)
+            elif t not in bound_names and t not in self.converted_elsewhere:
                 notes.append("list converter QList<%s>: element class not bound in this build" % t)
         for h in d.polymorphic_handlers:
             for c in h.cases:

@@ -12,7 +12,10 @@ from .description import ClassRule
 
 # Q_OBJECT / Q_GADGET boilerplate and other members that are never slots.
 BOILERPLATE = {"metaObject", "qt_metacast", "qt_metacall", "tr", "trUtf8", "d_func",
-               "qt_static_metacall", "qt_check_for_QGADGET_macro", "qt_check_for_QOBJECT_macro"}
+               "qt_static_metacall", "qt_check_for_QGADGET_macro", "qt_check_for_QOBJECT_macro",
+               "qt_getEnumMetaObject", "qt_getEnumName"}
+# Implicit-sharing internals: how Qt shares the data is not part of the Python API.
+SHARING_INTERNALS = {"detach", "isDetached", "data_ptr"}
 # Virtual functions a shell never overrides: the meta functions are replaced by hand-made
 # overrides (metaObject, qt_metacall), the notify hooks stay Qt's.
 NEVER_OVERRIDDEN = {"metaObject", "qt_metacast", "qt_metacall", "connectNotify", "disconnectNotify"}
@@ -29,13 +32,16 @@ CORE_BUILTIN_CLASSES = {
 VALUE_BUILTINS = {
     "QString", "QByteArray", "QVariant", "QChar", "QList", "QMap", "QHash", "QMultiMap", "QMultiHash",
     "QPair", "std::pair", "QFlags", "QAnyStringView", "QStringView", "QByteArrayView",
-    "QLatin1String", "QLatin1StringView", "QKeyCombination", "QJsonValue", "QSet",
+    "QLatin1String", "QLatin1StringView", "QKeyCombination", "QJsonValue", "QSet", "QUrlTwoFlags",
 }
 # Types that make a function unusable from Python wherever they appear.
 EXCLUDED_TYPE_PATTERNS = [
     re.compile(r"QPrivateSignal$"), re.compile(r"^QBindable$"), re.compile(r"^QProperty$"),
     re.compile(r"^QtPrivate::"), re.compile(r"^std::(?!pair$)"), re.compile(r"^<"),
     re.compile(r"Private$"), re.compile(r"^QBindingStorage$"), re.compile(r"^QPostEventList$"),
+    # Tag types of Qt's transition overloads (bitmap(Qt::ReturnByValue)) and of its
+    # uninitialised constructors: nothing Python can ask for.
+    re.compile(r"^Qt::ReturnByValueConstant$"), re.compile(r"^Qt::Initialization$"),
 ]
 
 BINARY_OPERATORS = {
@@ -69,14 +75,19 @@ OPERATOR_FLAG_BITS = {
 
 def is_string_view_twin(f, siblings):
     """True when f differs from another overload only by taking a string view (or a
-    const char*) where that overload takes a QString: Python passes str to both."""
+    const char*) where that overload takes a QString, or a byte array view where it takes
+    a QByteArray: Python passes the same str or bytes to both."""
     for i, p in enumerate(f.params):
-        if p.type not in STRING_VIEW_TYPES:
+        if p.type in STRING_VIEW_TYPES:
+            owners = ("const QString&", "QString")
+        elif p.type == "QByteArrayView":
+            owners = ("const QByteArray&", "QByteArray")
+        else:
             continue
         for g in siblings:
             if g is f or g.name != f.name or g.kind != f.kind or len(g.params) != len(f.params):
                 continue
-            if g.params[i].type not in ("const QString&", "QString"):
+            if g.params[i].type not in owners:
                 continue
             if all(a.type == b.type for j, (a, b) in enumerate(zip(f.params, g.params)) if j != i):
                 return True
@@ -142,11 +153,24 @@ class BoundClass:
     enums: list = field(default_factory=list)     # (emitted name, Enum, [flag alias names])
     further_bases: List[str] = field(default_factory=list)  # bound public bases after the first
     hand_written: str = ""
+    hand_written_constructors: str = ""
     skipped: List[str] = field(default_factory=list)  # human-readable notes for the report
 
     @property
     def name(self):
         return self.rule.name
+
+    def declaration_order(self):
+        """The wrapper's slots as declared: generated slots, hand-written constructors right
+        after the generated new_ slots, the other hand-written slots last. Entries are Slot
+        objects, or for hand-written ones their names."""
+        out, ctors = [], hand_written_slot_names(self.hand_written_constructors)
+        for i, s in enumerate(self.slots):
+            out.append(s)
+            if s.name.startswith("new_") and (i + 1 == len(self.slots) or not self.slots[i + 1].name.startswith("new_")):
+                out += ctors
+                ctors = []
+        return out + ctors + hand_written_slot_names(self.hand_written)
 
     @property
     def c_name(self):
@@ -183,10 +207,11 @@ class Binder:
         return self.unknown_names(names)
 
     # --- helpers ------------------------------------------------------------------------------
-    def wrapped_base(self, name):
-        """The first base (along first bases) that is bound anywhere, or ""."""
+    def wrapped_base(self, name, parents=()):
+        """The first base (along first bases) that is bound anywhere, or "". Bases the
+        description declares as further parents are not the first wrapped base."""
         for base in self.model.subclass_chain(name)[1:]:
-            if base in self.known and base not in VALUE_BUILTINS:
+            if base in self.known and base not in VALUE_BUILTINS and base not in parents:
                 return base
         return ""
 
@@ -211,14 +236,23 @@ class Binder:
 
     # --- the class ---------------------------------------------------------------------------
     def bind(self, rule):
-        cls = self.model.classes.get(rule.name)
+        cls = self.model.classes.get(rule.name) or self.model.namespaces.get(rule.name)
         b = BoundClass(rule=rule, cpp=cls)
         if cls is None:
             return b
+        if cls.is_namespace:
+            # A namespace holder: its functions as static slots, nothing else.
+            self._members(b, cls, rule)
+            self._dedupe(b)
+            b.slots.sort(key=lambda s: s.sort_key())
+            self._enums(b, cls, rule)
+            return b
         b.is_qobject = self.model.is_qobject(cls.name)
         b.has_shell = rule.shell and not cls.is_final
-        b.base_name = "" if b.is_qobject else self.wrapped_base(cls.name)
-        b.further_bases = [base for base in cls.bases[1:] if base in self.known and base not in VALUE_BUILTINS]
+        b.base_name = "" if b.is_qobject else self.wrapped_base(cls.name, rule.parents)
+        b.further_bases = list(rule.parents) + [
+            base for base in cls.bases[1:]
+            if base in self.known and base not in VALUE_BUILTINS and base not in rule.parents]
         dtors = [f for f in cls.functions if f.kind == "dtor"]
         dtor = dtors[0] if dtors else None
         if dtor and (dtor.access == "private" or dtor.is_deleted):
@@ -313,18 +347,41 @@ class Binder:
         r = f.result
         if f.name in rule.return_address:
             return "const %s*" % _strip_ref(r), True
+        if _is_mutable_class_ref(f):
+            # A non-const reference (the object itself, an element, a stream): Python gets
+            # the object it refers to, not a copy.
+            return r[:-1] + "*", True
         marker = rule.ownership.get("%s.return" % f.name)
         r = _strip_ref(r)
         if marker:
             r = "%s<%s>" % (OWNERSHIP_MARKERS[marker], r)
         return r, False
 
+    def _check_for(self, rule, f, params, result):
+        """The argument check the description asks for before the call (see README), as C++
+        statements that raise a Python error and return; "" when there is none."""
+        sig = "%s(%s)" % (f.name, ", ".join(p.type for p in params))
+        spec = rule.checks.get(sig, rule.checks.get(f.name))
+        if spec is None:
+            return ""
+        return check_statements(spec, [p.name for p in params], sig, rule.name, result == "void")
+
+    def _inherited_from_template(self, cls):
+        """Members of a template base (QList<QPoint> of QPolygon) that Python sees on the
+        class: those the class does not hide by declaring the same name itself."""
+        own = {f.name for f in cls.functions}
+        return [f for f in cls.from_template if f.name not in own and f.name != "operator="]
+
     def _members(self, b, cls, rule):
         promoter = "TarnwickPublicPromoter_" + rule.c_name
-        for f in cls.functions:
+        for f in cls.functions + self._inherited_from_template(cls):
             if f.kind not in ("method",) or f.is_template or f.is_deleted:
                 continue
-            if f.name in BOILERPLATE or f.access == "private":
+            if f.name in BOILERPLATE or f.name in SHARING_INTERNALS or f.access == "private":
+                continue
+            if _is_mutable_number_ref(f):
+                # rx(), rwidth() and the like: Python numbers cannot write through a reference.
+                b.skipped.append("%s::%s: returns a reference to a number" % (cls.name, f.name))
                 continue
             if self.is_rejected(rule, f):
                 continue
@@ -343,7 +400,11 @@ class Binder:
                 continue
             result, address = self._result(rule, f)
             args = ", ".join(p.name for p in f.params)
-            wrap = (lambda e: "return &(%s);" % e) if address else (lambda e: "return %s;" % e)
+            check = self._check_for(rule, f, f.params, result)
+            if address:
+                wrap = lambda e: check + "return &(%s);" % e  # noqa: E731
+            else:
+                wrap = lambda e: check + "return %s;" % e  # noqa: E731
             if f.is_static:
                 if "_" in rule.c_name:
                     b.skipped.append("%s::%s: static functions of a class whose name contains \"_\" cannot be slots"
@@ -391,7 +452,8 @@ class Binder:
 
     def _operators(self, b, cls, rule):
         promoter = "TarnwickPublicPromoter_" + rule.c_name
-        candidates = [(f, False) for f in cls.functions if f.kind in ("operator", "conversion")]
+        candidates = [(f, False) for f in cls.functions + self._inherited_from_template(cls)
+                      if f.kind in ("operator", "conversion")]
         for op in self.model.free_operators:
             if op.params and op.params[0].class_names[:1] == [cls.name]:
                 candidates.append((op, True))
@@ -413,6 +475,8 @@ class Binder:
             result = _strip_ref(f.result)
             slot = None
             if f.kind == "conversion":
+                if token == "QVariant":
+                    continue  # the runtime turns any value into a QVariant itself
                 cast = re.sub(r"\W+", "_", token).strip("_")
                 slot = Slot("operator_cast_" + cast, result, [obj],
                             "return theWrappedObject->operator %s();" % token)
@@ -455,6 +519,7 @@ class Binder:
                 slot = Slot("operator_increment" if token == "++" else "operator_decrement", cls_ptr(b), [obj],
                             "%s(*theWrappedObject);\n  return theWrappedObject;" % token)
             if slot:
+                slot.body = self._check_for(rule, f, params, slot.result) + slot.body
                 slot.sort_name = "operator" + (" " + token if f.kind == "conversion" else token)
                 b.slots.append(slot)
 
@@ -584,6 +649,64 @@ class Binder:
             b.enums.append((wanted, found[0], flags))
 
 
+# Argument checks a description can ask for (class key "checks"): Qt only asserts on these
+# preconditions in debug builds, so the slot tests them and raises a Python error instead of
+# reading or writing out of bounds. size() and isEmpty() are the wrapped object's.
+_CHECKS = {
+    # index:i[,j...]: each argument lies in 0 .. size()-1
+    "index": ("PyExc_IndexError", "{0} < 0 || {0} >= theWrappedObject->size()", "index out of range"),
+    # below:i,N: an unsigned argument below the constant N
+    "below": ("PyExc_IndexError", "{0} >= {1}", "index out of range"),
+    # count:n: a count of elements in 0 .. size()
+    "count": ("PyExc_IndexError", "{0} < 0 || {0} > theWrappedObject->size()", "count out of range"),
+    # span:pos,n: the n elements from pos lie inside
+    "span": ("PyExc_IndexError", "{0} < 0 || {1} < 0 || {0} > theWrappedObject->size() - {1}",
+             "position or count out of range"),
+    # range:first,last: 0 <= first <= last <= size()
+    "range": ("PyExc_IndexError", "{0} < 0 || {0} > {1} || {1} > theWrappedObject->size()", "range out of bounds"),
+    # nonempty: the object holds at least one element
+    "nonempty": ("PyExc_IndexError", "theWrappedObject->isEmpty()", "the object is empty"),
+    # divisor:c: a divisor other than zero
+    "divisor": ("PyExc_ZeroDivisionError", "{0} == 0", "division by zero"),
+}
+
+
+def check_statements(spec, param_names, where, class_name, void=False):
+    kind, _, args = spec.partition(":")
+    if kind not in _CHECKS:
+        raise ValueError("%s: unknown check %r for %s" % (class_name, spec, where))
+    exc, condition, message = _CHECKS[kind]
+    names = [a.strip() for a in args.split(",") if a.strip()]
+    for n in names:
+        if n not in param_names and not n.isdigit():
+            raise ValueError("%s: check %r names %s, which %s does not take" % (class_name, spec, n, where))
+    if kind == "index":
+        conditions = [condition.format(n) for n in names]
+    elif kind == "nonempty":
+        conditions = [condition]
+    else:
+        conditions = [condition.format(*names)]
+    back = "return;" if void else "return {};"
+    return "".join('if (%s) {\n    PyErr_SetString(%s, "%s");\n    %s\n  }\n  ' % (c, exc, message, back)
+                   for c in conditions)
+
+
+def _is_mutable_number_ref(f):
+    r = f.result
+    return r.endswith("&") and not r.endswith("&&") and not r.startswith("const ") and r[:-1] in _PLAIN_NUMBER_TYPES
+
+
+def _is_mutable_class_ref(f):
+    r = f.result
+    return r.endswith("&") and not r.endswith("&&") and not r.startswith("const ") and \
+        bool(f.result_class_names) and not r[:-1].endswith("*") and \
+        re.match(r"^[A-Za-z_][\w:]*(<.*>)?&$", r) is not None and r[:-1] not in _PLAIN_NUMBER_TYPES
+
+
+# Reference results of these types stay values (Python numbers cannot refer to C++ storage).
+_PLAIN_NUMBER_TYPES = {"int", "uint", "float", "double", "qreal", "bool", "qsizetype", "qint64", "quint64"}
+
+
 def cls_ptr(b):
     return b.cpp.name + "*"
 
@@ -616,3 +739,9 @@ def _renamed(f, name):
 
 def _op_ident(name):
     return {"operator=": "operator_assign"}.get(name, re.sub(r"\W", "_", name))
+
+
+def hand_written_slot_names(text):
+    """Names of the slots a hand-written snippet declares, in order: every line indented
+    by exactly two blanks that starts a declaration "type name(" (bodies are indented deeper)."""
+    return re.findall(r"^  (?! )[^(/{}]*?\b(\w+)\(", text, re.M)

@@ -1,6 +1,7 @@
-"""Checks the generator's output for representative classes against their reference
-binding: wrapper slot names, order and overload counts, shell constructors and overrides,
-registration rows, re-declared enums, and that generation is deterministic."""
+"""Checks the generator's output for representative classes and for the core library's
+built-in value types against their reference binding: wrapper slot names, order and
+overload counts, shell constructors and overrides, registration rows, re-declared enums,
+argument checks, and that generation is deterministic."""
 import os
 import re
 import subprocess
@@ -15,21 +16,49 @@ sys.path.insert(0, HERE)
 
 from tarnwickgen.module import ModuleBuild  # noqa: E402
 from expected_slots import EXPECTED, ITEM_MODEL_OVERRIDES, QT64_DIFFERENCES  # noqa: E402
+from expected_builtin_slots import (BUILTIN_DIFFERENCES, BUILTIN_REGISTRATIONS, EXPECTED_BUILTINS,  # noqa: E402
+                                    PAINT_DEVICE_OVERRIDES)
 
 QTCORE = os.path.join(ROOT, "bindings", "qtcore", "qtcore.toml")
 EXTRA = os.path.join(HERE, "data", "fidelity_extra.toml")
+BUILTINS = {"QtCoreBuiltin": os.path.join(ROOT, "core", "builtins", "qtcorebuiltin.toml"),
+            "QtGuiBuiltin": os.path.join(ROOT, "core", "builtins", "qtguibuiltin.toml")}
 
 
 def grouped(slots):
     """Slot list in the reference form: consecutive meta methods of one name
-    (overloads and moc clones) become "name (n)"."""
+    (overloads and moc clones) become "name (n)". Hand-written slots come as names."""
     out = []
     for s in slots:
-        if out and out[-1][0] == s.name:
-            out[-1][1] += s.meta_count()
+        name, count = (s, 1) if isinstance(s, str) else (s.name, s.meta_count())
+        if out and out[-1][0] == name:
+            out[-1][1] += count
         else:
-            out.append([s.name, s.meta_count()])
+            out.append([name, count])
     return [name if n == 1 else "%s (%d)" % (name, n) for name, n in out]
+
+
+def slot_list_problems(expected_lists, differences, bound):
+    """The classes whose generated slot list differs from the reference once the listed
+    differences are applied."""
+    problems = []
+    for name, expected in expected_lists.items():
+        adjusted = list(expected)
+        for cls, reference_entry, ours, reason in differences:
+            if cls != name:
+                continue
+            if reference_entry not in adjusted:
+                problems.append("stale difference entry for %s: %s" % (cls, reference_entry))
+                continue
+            i = adjusted.index(reference_entry)
+            if ours is None:
+                del adjusted[i]
+            else:
+                adjusted[i] = ours
+        actual = grouped(bound(name).declaration_order())
+        if actual != adjusted:
+            problems.append("%s\n  expected: %s\n  generated: %s" % (name, adjusted, actual))
+    return problems
 
 
 def installed_qt_version():
@@ -43,30 +72,17 @@ class Fidelity(unittest.TestCase):
     def setUpClass(cls):
         cls.core = ModuleBuild(QTCORE)
         cls.extra = ModuleBuild(EXTRA, [QTCORE])
+        cls.builtins = {m: ModuleBuild(path) for m, path in BUILTINS.items()}
 
     def bound(self, name):
-        for build in (self.core, self.extra):
+        for build in (self.core, self.extra, *self.builtins.values()):
             for b in build.bound:
                 if b.name == name:
                     return b
         self.fail("class %s is not generated" % name)
 
     def test_slot_lists(self):
-        problems = []
-        for name, expected in EXPECTED.items():
-            adjusted = list(expected)
-            for cls, reference_entry, ours, reason in QT64_DIFFERENCES:
-                if cls != name:
-                    continue
-                self.assertIn(reference_entry, adjusted, "stale difference entry for %s: %s" % (cls, reference_entry))
-                i = adjusted.index(reference_entry)
-                if ours is None:
-                    del adjusted[i]
-                else:
-                    adjusted[i] = ours
-            actual = grouped(self.bound(name).slots)
-            if actual != adjusted:
-                problems.append("%s\n  expected: %s\n  generated: %s" % (name, adjusted, actual))
+        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
         self.assertFalse(problems, "\n".join(problems))
 
     def test_qobject_shell(self):
@@ -166,12 +182,116 @@ class Fidelity(unittest.TestCase):
         self.assertIn("TarnwickPassOwnershipToCPP<QEvent*> event",
                       self.core.files()["TarnwickWrapper_QCoreApplication.h"])
 
+    # --- the core library's built-in value types -------------------------------------------
+    def test_builtin_slot_lists(self):
+        problems = slot_list_problems(EXPECTED_BUILTINS, BUILTIN_DIFFERENCES, self.bound)
+        self.assertFalse(problems, "\n".join(problems))
+
+    def test_builtin_init(self):
+        row = re.compile(r'registerCPPClass\("([\w:]+)", "([\w:]*)", "(\w+)", TarnwickCreateObject<TarnwickWrapper_\w+>, '
+                         r'(nullptr|TarnwickSetInstanceWrapperOnShell<TarnwickShell_\w+>), module, ([^;]+)\);')
+        for module, package in (("QtCoreBuiltin", "QtCore"), ("QtGuiBuiltin", "QtGui")):
+            build = self.builtins[module]
+            files = build.files()
+            init = files["Tarnwick_init_%s.cpp" % module]
+            self.assertIn("TARNWICK_EXPORT void Tarnwick_init_%s(PyObject* module)" % module, init)
+            rows = [(name, base, shell != "nullptr", int(re.sub(r"[^0-9a-fx]", "", flags.replace("int", "")), 16))
+                    for name, base, pkg, shell, flags in row.findall(init) if self.assertEqual(pkg, package) is None]
+            self.assertEqual(rows, BUILTIN_REGISTRATIONS[module])
+            # A core library module has no global namespace wrapper of its own.
+            self.assertNotIn("registerGlobalNamespace", init)
+            self.assertNotIn("TarnwickWrapper_%s.h" % module, files)
+        core = self.builtins["QtCoreBuiltin"].files()["Tarnwick_init_QtCoreBuiltin.cpp"]
+        steps = [core.index(s) for s in ('registerCPPClass("Qt"',
+                                          'addParameterTypeAlias("QList<QLocale::Country>", "QList<int>")',
+                                          'addParameterTypeAlias("QList<Qt::DayOfWeek>", "QList<int>")')]
+        self.assertEqual(steps, sorted(steps))
+        gui = self.builtins["QtGuiBuiltin"].files()["Tarnwick_init_QtGuiBuiltin.cpp"]
+        order = [gui.index(s) for s in ('registerCPPClass("QImage"', 'addParentClass("QImage", "QPaintDevice"',
+                                         'registerCPPClass("QKeySequence"', 'registerCPPClass("QPixmap"',
+                                         'addParentClass("QPixmap", "QPaintDevice"', 'registerCPPClass("QPolygon"')]
+        self.assertEqual(order, sorted(order))
+        self.assertEqual(gui.count("addParentClass("), 2)
+        # Qt 6.4 has no QFont::Tag: no list converter, and the report says why.
+        self.assertNotIn("qRegisterMetaType", gui)
+        self.assertIn("list converter QList<QFont::Tag>: element class not declared",
+                      self.builtins["QtGuiBuiltin"].report())
+
+    def test_builtin_shells(self):
+        for name, column in (("QImage", 2), ("QPixmap", 3), ("QBitmap", 3)):
+            b = self.bound(name)
+            self.assertTrue(b.has_shell, name)
+            self.assertEqual([(o.name, o.argument_types, o.fallback) for o in b.shell_overrides],
+                             [(row[0], row[1], row[column]) for row in PAINT_DEVICE_OVERRIDES], name)
+        self.assertEqual(sorted([p.type for p in c] for c in self.bound("QImage").shell_ctors), sorted([
+            [], ["const QImage&"], ["const QSize&", "QImage::Format"], ["const QString&", "const char*"],
+            ["int", "int", "QImage::Format"]]))
+        locale = self.bound("QLocale")
+        self.assertTrue(locale.has_shell)
+        self.assertEqual(locale.shell_overrides, [])
+        self.assertIn("new TarnwickShell_QLocale(", locale.slots[0].body)
+        qt = self.bound("Qt")
+        self.assertTrue(qt.cpp.is_namespace)
+        self.assertEqual({s.name.startswith("static_Qt_") for s in qt.slots}, {True})
+        hex_slot = [s for s in qt.slots if s.name == "static_Qt_hex"][0]
+        # A manipulator hands back the stream it was given, not a copy.
+        self.assertEqual((hex_slot.result, hex_slot.body), ("QTextStream*", "return &(Qt::hex(s));"))
+
+    def test_builtin_checks(self):
+        def body(cls, name, index=0):
+            return [s for s in self.bound(cls).slots if s.name == name][index].body
+        cases = [
+            ("QBitArray", "setBit", 0, "i < 0 || i >= theWrappedObject->size()", "PyExc_IndexError"),
+            ("QBitArray", "fill", 0, "first < 0 || first > last || last > theWrappedObject->size()",
+             "PyExc_IndexError"),
+            ("QKeySequence", "operator_subscript", 0, "i >= 4", "PyExc_IndexError"),
+            ("QPoint", "__div__", 0, "c == 0", "PyExc_ZeroDivisionError"),
+            ("QPoint", "__idiv__", 0, "divisor == 0", "PyExc_ZeroDivisionError"),
+            ("QSize", "__div__", 0, "c == 0", "PyExc_ZeroDivisionError"),
+            ("QSize", "__idiv__", 0, "c == 0", "PyExc_ZeroDivisionError"),
+        ]
+        for cls, name, index, condition, error in cases:
+            text = body(cls, name, index)
+            self.assertIn("if (%s) {\n    PyErr_SetString(%s" % (condition, error), text, (cls, name))
+            self.assertLess(text.index("PyErr_SetString"), text.rindex("return"), (cls, name))
+        # Floating-point division is Qt's (an infinite result, no undefined conversion).
+        self.assertNotIn("PyErr_SetString", body("QPointF", "__div__"))
+        header = self.builtins["QtGuiBuiltin"].files()["TarnwickWrapper_QImage.h"]
+        for fragment in ("PyObject* bits(QImage* image)", "PyObject* scanLine(QImage* image, int line)",
+                         "QImage* new_QImage(const QByteArray& data, int width, int height, QImage::Format format)"):
+            self.assertIn(fragment, header)
+        self.assertLess(header.index("new_QImage(const QByteArray&"), header.index("delete_QImage"))
+        self.assertIn('#include "builtins/TarnwickImageMemory.h"',
+                      self.builtins["QtGuiBuiltin"].files()["TarnwickIncludes_QtGuiBuiltin.h"])
+
+    def test_builtin_enums(self):
+        def keys(cls, enum):
+            for name, e, flags in self.bound(cls).enums:
+                if name == enum:
+                    return dict(e.keys), flags
+            self.fail("%s has no re-declared enum %s" % (cls, enum))
+        values, _ = keys("QTextFormat", "Property")
+        self.assertEqual((values["FontCapitalization"], values["FirstFontProperty"]), (0x1FE0, 0x1FE0))
+        values, flags = keys("QSizePolicy", "ControlType")
+        self.assertEqual((values["DefaultType"], values["ToolButton"], flags), (1, 16384, ["ControlTypes"]))
+        values, _ = keys("QUrl", "ComponentFormattingOption")
+        self.assertEqual(values["FullyDecoded"], 0x7F00000)
+        values, _ = keys("QDateTime", "YearRange")
+        self.assertEqual(values, {"First": -292275056, "Last": 292278994})
+        values, _ = keys("QLineF", "IntersectionType")
+        self.assertEqual(values, {"NoIntersection": 0, "BoundedIntersection": 1, "UnboundedIntersection": 2})
+        values, _ = keys("QLocale", "Language")
+        self.assertEqual((values["AnyLanguage"], values["C"], values["Uighur"]), (0, 1, values["Uyghur"]))
+        self.assertEqual([n for n, _, _ in self.bound("QImage").enums], ["Format", "InvertMode"])
+        self.assertEqual(self.bound("Qt").enums, [])
+
     def test_deterministic(self):
         outputs = []
         for _ in range(2):
             with tempfile.TemporaryDirectory() as d:
-                subprocess.run([sys.executable, os.path.join(ROOT, "generator", "generate.py"), QTCORE, "--out", d],
-                               check=True, stdout=subprocess.DEVNULL)
+                for description in (QTCORE, BUILTINS["QtGuiBuiltin"]):
+                    subprocess.run([sys.executable, os.path.join(ROOT, "generator", "generate.py"), description,
+                                    "--out", d], check=True, stdout=subprocess.DEVNULL)
                 files = {}
                 for name in sorted(os.listdir(d)):
                     with open(os.path.join(d, name), "rb") as f:

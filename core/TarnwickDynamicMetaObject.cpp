@@ -55,7 +55,14 @@ const QMetaObject* TarnwickPrivate::getDynamicMetaObject(TarnwickInstanceWrapper
   if (type->subclassInfo->dynamicMetaObject) {
     return type->subclassInfo->dynamicMetaObject;
   }
-  return setupDynamicMetaObjectChain(type, base);
+  // Qt may ask for the meta object while a Python error is pending; building must not lose it.
+  PyObject* errorType;
+  PyObject* errorValue;
+  PyObject* errorTraceback;
+  PyErr_Fetch(&errorType, &errorValue, &errorTraceback);
+  const QMetaObject* meta = setupDynamicMetaObjectChain(type, base);
+  PyErr_Restore(errorType, errorValue, errorTraceback);
+  return meta;
 }
 
 const QMetaObject* TarnwickPrivate::setupDynamicMetaObjectChain(TarnwickClassWrapper* type, const QMetaObject* base)

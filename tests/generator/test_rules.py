@@ -221,5 +221,128 @@ class Rules(unittest.TestCase):
         self.assertNotIn("Unbound", handler)
 
 
+# Rules a core library module's value types need: namespaces, template bases, reference
+# results, further parents, argument checks, tag types and macro defaults.
+VALUE_SOURCE = r"""
+#include <climits>
+#include <QtCore/qvariant.h>
+#include <QtCore/qnamespace.h>
+
+class Device {
+public:
+    virtual ~Device();
+    int depth() const;
+};
+
+namespace Tools {
+    QString shout(const QString& text);
+    class Stream;
+    Stream& pass(Stream& s);
+    int qt_getEnumName(int);
+}
+namespace Tools { QString shout(const QString& text); }   // declared again
+
+template <typename T> class Box {
+public:
+    using parameter_type = const T&;
+    T& front();
+    const T& front() const;
+    void put(parameter_type t);
+    void putAll(const Box<T>& other);
+    T take(int i);
+    int size() const;
+    Box<T>& operator+=(const Box<T>& other);
+    void hidden();
+};
+
+class Item { public: int v; };
+
+class Crate : public Box<Item>, public Device {
+public:
+    Crate();
+    Crate(Qt::Initialization);
+    void hidden(int level);
+    int& rx();
+    Crate& grow();
+    void setAt(int i, int value);
+    Crate operator/(double c) const;
+    void detach();
+    operator QVariant() const;
+    void limit(unsigned short a = USHRT_MAX);
+};
+"""
+
+
+class ValueTypeRules(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.model = cppmodel.parse([], extra_source=VALUE_SOURCE)
+        cls.rules = {
+            "Crate": ClassRule(name="Crate", parents=["Device"],
+                               checks={"setAt": "index:i", "operator/": "divisor:c", "front": "nonempty"}),
+            "Tools": ClassRule(name="Tools"),
+        }
+        cls.description = Description(
+            path="test.toml", module="TestBuiltin", package="Test", headers=[], export_macro="EXPORT",
+            export_header="Export.h", known_classes=["Device", "Item", "Box", "Tools::Stream"], classes=cls.rules,
+            global_enums=[], polymorphic_handlers=[], list_converters=["Item", "Missing"], aliases=[],
+            core_library=True)
+        binder = slots.Binder(cls.model, cls.description)
+        cls.bound = {n: binder.bind(r) for n, r in cls.rules.items()}
+
+    def slot(self, cls, name, index=0):
+        return [s for s in self.bound[cls].slots if s.name == name][index]
+
+    def test_slots(self):
+        self.assertEqual([(s.name, s.result, s.param_key()) for s in self.bound["Crate"].slots], [
+            ("new_Crate", "Crate*", ""),                      # no Qt::Initialization constructor
+            ("delete_Crate", "void", "Crate* obj"),
+            ("front", "Item*", ""),                           # T& of the template: the element itself
+            ("grow", "Crate*", ""),                           # a reference to the object: the object
+            ("hidden", "void", "int level"),                  # hides the template's hidden()
+            ("limit", "void", "unsigned short a"),
+            ("__iadd__", "Crate*", "const Box<Item>& other"),   # "operator+=" before "operator/"
+            ("__div__", "Crate", "double c"),
+            ("putAll", "void", "const Box<Item>& other"),     # put(parameter_type) stays out
+            ("setAt", "void", "int i, int value"),
+            ("size", "int", ""),
+            ("take", "Item", "int i"),
+        ])                                                    # no rx, detach, QVariant cast
+        self.assertEqual(self.slot("Crate", "limit").params[1].default, "USHRT_MAX")
+        self.assertEqual(self.bound["Crate"].base_name, "")   # a further parent, not the first base
+        self.assertEqual(self.bound["Crate"].further_bases, ["Device"])
+
+    def test_namespace(self):
+        tools = self.bound["Tools"]
+        self.assertEqual([(s.name, s.result) for s in tools.slots],
+                         [("static_Tools_pass", "Tools::Stream*"), ("static_Tools_shout", "QString")])
+        self.assertEqual(self.slot("Tools", "static_Tools_pass").body, "return &(Tools::pass(s));")
+
+    def test_checks(self):
+        cases = [
+            ("setAt", "if (i < 0 || i >= theWrappedObject->size()) {\n    PyErr_SetString(PyExc_IndexError",
+             "    return;\n"),
+            ("__div__", "if (c == 0) {\n    PyErr_SetString(PyExc_ZeroDivisionError", "    return {};\n"),
+            ("front", "if (theWrappedObject->isEmpty()) {", "    return {};\n"),
+        ]
+        for name, condition, back in cases:
+            body = self.slot("Crate", name).body
+            self.assertTrue(body.startswith(condition), body)
+            self.assertIn(back, body)
+        bad = ClassRule(name="Crate", checks={"setAt": "index:j"})
+        with self.assertRaises(ValueError):
+            slots.Binder(self.model, self.description).bind(bad)
+
+    def test_core_library_init(self):
+        writer = emit.ModuleWriter(self.description, [self.bound["Crate"], self.bound["Tools"]], [], "test.toml")
+        init = writer.init_source()
+        self.assertNotIn("registerGlobalNamespace", init)
+        self.assertIn('registerCPPClass("Crate", "", "Test"', init)
+        self.assertIn('Tarnwick::self()->addParentClass("Crate", "Device"', init)
+        self.assertIn('registerCPPClass("Tools", "", "Test", TarnwickCreateObject<TarnwickWrapper_Tools>, nullptr',
+                      init)
+        self.assertNotIn("TarnwickWrapper_TestBuiltin.h", writer.files())
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -1,0 +1,65 @@
+"""Index arguments that Qt only asserts on in debug builds raise IndexError instead of
+reading or writing out of bounds. Runs only in builds that compile the generated
+built-in wrappers."""
+import unittest
+
+from Tarnwick.QtCore import QBitArray, QPoint
+from Tarnwick.QtGui import QKeySequence, QPolygon
+
+
+def polygon(n):
+    return QPolygon([QPoint(i, i) for i in range(n)])
+
+
+class IndexChecks(unittest.TestCase):
+    def test_out_of_range_raises(self):
+        cases = [
+            ("QBitArray.at", lambda: QBitArray(3).at(3)),
+            ("QBitArray.testBit negative", lambda: QBitArray(3).testBit(-1)),
+            ("QBitArray.setBit", lambda: QBitArray(3).setBit(3)),
+            ("QBitArray.setBit value", lambda: QBitArray(3).setBit(5, True)),
+            ("QBitArray.clearBit", lambda: QBitArray(0).clearBit(0)),
+            ("QBitArray.toggleBit", lambda: QBitArray(2).toggleBit(2)),
+            ("QBitArray.fill range past the end", lambda: QBitArray(4).fill(True, 1, 5)),
+            ("QBitArray.fill reversed range", lambda: QBitArray(4).fill(True, 3, 1)),
+            ("QKeySequence subscript", lambda: QKeySequence("Ctrl+A").operator_subscript(4)),
+            ("QPolygon.first of empty", lambda: QPolygon().first()),
+            ("QPolygon.constLast of empty", lambda: QPolygon().constLast()),
+            ("QPolygon.pop_back of empty", lambda: QPolygon().pop_back()),
+            ("QPolygon.removeFirst of empty", lambda: QPolygon().removeFirst()),
+            ("QPolygon.takeAt", lambda: polygon(3).takeAt(3)),
+            ("QPolygon.removeAt", lambda: polygon(3).removeAt(-1)),
+            ("QPolygon.remove past the end", lambda: polygon(3).remove(2, 2)),
+            ("QPolygon.move", lambda: polygon(3).move(0, 3)),
+            ("QPolygon.swapItemsAt", lambda: polygon(3).swapItemsAt(0, 7)),
+            ("QPolygon.first(n)", lambda: polygon(3).first(4)),
+            ("QPolygon.last(n)", lambda: polygon(3).last(-1)),
+            ("QPolygon.sliced(pos)", lambda: polygon(3).sliced(4)),
+            ("QPolygon.sliced(pos, n)", lambda: polygon(3).sliced(2, 2)),
+        ]
+        for name, call in cases:
+            with self.subTest(name):
+                with self.assertRaises(IndexError):
+                    call()
+
+    def test_in_range_still_works(self):
+        a = QBitArray(4)
+        a.setBit(3)
+        self.assertTrue(a.at(3))
+        self.assertTrue(a.toggleBit(3))
+        self.assertFalse(a.testBit(3))
+        a.fill(True, 0, 4)
+        self.assertEqual(a.count(True), 4)
+        self.assertEqual(QKeySequence("Ctrl+A").operator_subscript(3).toCombined(), 0)
+        p = polygon(3)
+        self.assertEqual(p.takeAt(2), QPoint(2, 2))
+        p.remove(0, 2)
+        self.assertTrue(p.isEmpty())
+        self.assertEqual(polygon(3).sliced(1, 2), [QPoint(1, 1), QPoint(2, 2)])
+        # value and mid accept any position, as Qt does.
+        self.assertEqual(polygon(3).value(5), QPoint(0, 0))
+        self.assertEqual(polygon(3).mid(1), [QPoint(1, 1), QPoint(2, 2)])
+
+
+if __name__ == "__main__":
+    unittest.main()

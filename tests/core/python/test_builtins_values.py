@@ -1,0 +1,171 @@
+"""The built-in value types the core library registers at start-up: packages, text forms,
+truth values, operators (in place, reversed, division by zero), comparisons, enums and the
+list aliases. Runs only in builds that compile the generated built-in wrappers."""
+import unittest
+
+import Tarnwick
+from Tarnwick.QtCore import (QBitArray, QDate, QDateTime, QLine, QLineF, QLocale, QPoint, QPointF, QRect,
+                             QRectF, QRegularExpression, QSize, QSizeF, QTime, QUrl, Qt)
+from Tarnwick.QtGui import (QBrush, QColor, QCursor, QFont, QIcon, QImage, QKeySequence, QMatrix4x4, QPalette,
+                            QPen, QPixmap, QPolygon, QRegion, QSizePolicy, QTextFormat, QTextLength, QTransform)
+
+
+class Registration(unittest.TestCase):
+    def test_packages(self):
+        for package, names in (("QtCore", ["QPoint", "QDateTime", "QLocale", "Qt"]),
+                               ("QtGui", ["QColor", "QTransform", "QImage", "QBitmap"])):
+            for name in names:
+                with self.subTest(package=package, name=name):
+                    cls = getattr(getattr(Tarnwick, package), name)
+                    self.assertIs(getattr(Tarnwick.Qt, name), cls)
+
+    def test_bitmap_answers_pixmap_members(self):
+        from Tarnwick.QtGui import QBitmap
+        b = QBitmap(4, 2)
+        self.assertEqual((b.width(), b.height()), (4, 2))
+        self.assertTrue(b)
+        self.assertFalse(QBitmap())
+
+    def test_qt_namespace_functions(self):
+        self.assertEqual(Qt.convertFromPlainText("a<b"), Qt.convertFromPlainText("a<b", Qt.WhiteSpacePre))
+        self.assertTrue(Qt.mightBeRichText("<b>x</b>"))
+
+
+class TruthValues(unittest.TestCase):
+    CASES = [
+        (QPoint(), False), (QPoint(0, 1), True), (QPointF(0, 0), False),
+        (QSize(), False), (QSize(0, 5), False), (QSizeF(3.0, 0.0), False), (QSize(1, 1), True),
+        (QRect(), False), (QRect(0, 0, 1, 1), True), (QRect(0, 0, 0, 0), False), (QRectF(0, 0, 0, 5), False),
+        (QLine(1, 1, 1, 1), False), (QLine(0, 0, 1, 0), True),
+        (QDate(2024, 2, 29), True), (QDate(2023, 2, 29), False), (QDate(), False),
+        (QTime(0, 0), True), (QTime(), False), (QTime(25, 0), False),
+        (QBitArray(), False), (QBitArray(3), True),
+        (QRegularExpression("("), False), (QRegularExpression(), True),
+        (QUrl(), False), (QUrl("http://example.org"), True),
+        (QColor(), False), (QColor(255, 0, 0), True), (QColor(256, 0, 0), False),
+        (QKeySequence(), False), (QImage(), False), (QImage(1, 1, QImage.Format_RGB32), True),
+        (QPixmap(), False), (QPixmap(4, 4), True), (QIcon(), False),
+        (QPolygon(), False), (QPolygon([QPoint(1, 2)]), True), (QRegion(), False), (QRegion(0, 0, 2, 2), True),
+        (QTextFormat(), False), (QTextFormat(QTextFormat.CharFormat), False),
+        # Classes without a truth test are always true.
+        (QLocale(), True), (QBrush(), True), (QPen(), True), (QPalette(), True), (QFont(), True),
+        (QCursor(), True), (QSizePolicy(), True), (QTextLength(), True), (QTransform(), True),
+        (QMatrix4x4(), True),
+    ]
+
+    def test_truth_values(self):
+        for value, expected in self.CASES:
+            with self.subTest(value=repr(value)):
+                self.assertIs(bool(value), expected)
+
+
+class TextForms(unittest.TestCase):
+    def test_text_forms(self):
+        cases = [
+            (str(QPoint(1, 2)), "1, 2"), (str(QSize(3, 4)), "3, 4"), (str(QRect(1, 2, 3, 4)), "1, 2, 3, 4"),
+            (str(QDate(2024, 3, 5)), "2024-03-05"), (str(QTime(7, 8, 9)), "07:08:09"),
+            (QDate(2024, 3, 5).py_toString(), QDate(2024, 3, 5).toString(Qt.TextDate)),
+            (str(QUrl("http://example.org/a")), "http://example.org/a"),
+            (QKeySequence("Ctrl+A").py_toString(), "Ctrl+A"),
+            (str(QImage(640, 480, QImage.Format_RGB32)), "Image 640, 480"),
+            (str(QPixmap(16, 8)), "Pixmap 16, 8"),
+        ]
+        for actual, expected in cases:
+            with self.subTest(expected=expected):
+                self.assertEqual(actual, expected)
+        font = QFont("Sans", 12)
+        self.assertEqual(str(font), font.toString())
+        self.assertTrue(QFont().fromString(str(font)))
+        # Debug texts of classes the runtime has no text form of its own for.
+        self.assertIn("QLine", str(QLine(1, 2, 3, 4)))
+        self.assertIn("QPoint", QPoint(1, 2).py_toString())
+
+
+class Operators(unittest.TestCase):
+    def test_results(self):
+        cases = [
+            (QPoint(1, 2) + QPoint(3, 4), QPoint(4, 6)), (-QPoint(1, 2), QPoint(-1, -2)),
+            (2 * QPoint(1, 2), QPoint(2, 4)), (QPoint(4, 6) / 2, QPoint(2, 3)),
+            (QSize(2, 4) * 1.5, QSize(3, 6)),
+            (QRect(0, 0, 10, 10) & QRect(5, 5, 10, 10), QRect(5, 5, 5, 5)),
+            (QRect(0, 0, 10, 10) | QRect(5, 5, 10, 10), QRect(0, 0, 15, 15)),
+            (QRegion(QRect(0, 0, 10, 10)) & QRect(5, 5, 10, 10), QRegion(QRect(5, 5, 5, 5))),
+        ]
+        for actual, expected in cases:
+            with self.subTest(expected=repr(expected)):
+                self.assertEqual(actual, expected)
+        bits = ~QBitArray(3)
+        self.assertEqual([bits.testBit(i) for i in range(3)], [True] * 3)
+        both = QBitArray(2, True) & QBitArray(4, True)
+        self.assertEqual([both.testBit(i) for i in range(4)], [True, True, False, False])
+
+    def test_in_place_operators_keep_the_object(self):
+        def iadd(v, o):
+            v += o
+            return v
+
+        def iand(v, o):
+            v &= o
+            return v
+
+        def ior(v, o):
+            v |= o
+            return v
+
+        def imul(v, o):
+            v *= o
+            return v
+
+        cases = [
+            (QPoint(1, 1), iadd, QPoint(1, 1), QPoint(2, 2)),
+            (QSize(2, 2), imul, 2.0, QSize(4, 4)),
+            (QRect(0, 0, 10, 10), iand, QRect(5, 5, 10, 10), QRect(5, 5, 5, 5)),
+            (QBitArray(2), ior, QBitArray(2, True), QBitArray(2, True)),
+        ]
+        for value, op, operand, expected in cases:
+            with self.subTest(expected=repr(expected)):
+                self.assertIs(op(value, operand), value)
+                self.assertEqual(value, expected)
+
+    def test_integer_division_by_zero(self):
+        for value in (QPoint(1, 2), QSize(3, 4)):
+            with self.subTest(value=repr(value)):
+                with self.assertRaises(ZeroDivisionError):
+                    value / 0
+                with self.assertRaises(ZeroDivisionError):
+                    value /= 0.0
+        # Floating-point points divide as Qt does.
+        self.assertEqual(QPointF(1, 2) / 2, QPointF(0.5, 1))
+
+    def test_comparisons(self):
+        self.assertTrue(QDate(2024, 1, 1) < QDate(2024, 1, 2))
+        self.assertTrue(QTime(10, 0) >= QTime(9, 59, 59, 999))
+        self.assertTrue(QUrl("http://a") < QUrl("http://b"))
+        a, b = QKeySequence("Ctrl+A"), QKeySequence("Ctrl+A")
+        self.assertTrue(a <= b and a >= b)
+        self.assertEqual(QLocale(QLocale.German), QLocale(QLocale.German))
+        self.assertNotEqual(QLocale(QLocale.German), object())
+        with self.assertRaises(TypeError):
+            QLocale() < QLocale()
+        self.assertEqual(QColor("#ff0000"), QColor(255, 0, 0))
+        self.assertEqual(QTextLength(), QTextLength(QTextLength.VariableLength, 0.0))
+
+
+class EnumsAndAliases(unittest.TestCase):
+    def test_enum_keys(self):
+        self.assertEqual(QLocale.AnyCountry, 0)
+        self.assertEqual(QUrl.None_, 0)   # reserved names get a trailing underscore
+        self.assertEqual(QRegularExpression.AnchorAtOffsetMatchOption, QRegularExpression.AnchoredMatchOption)
+        self.assertEqual(QLineF.BoundedIntersection, 1)
+        self.assertEqual(QTextFormat.FontCapitalization, QTextFormat.FirstFontProperty)
+
+    def test_locale_lists_are_integers(self):
+        weekdays = QLocale().weekdays()
+        self.assertTrue(weekdays)
+        self.assertTrue(all(type(d) is int for d in weekdays))
+        countries = QLocale.countriesForLanguage(QLocale.German)
+        self.assertTrue(countries and all(type(c) is int for c in countries))
+
+
+if __name__ == "__main__":
+    unittest.main()

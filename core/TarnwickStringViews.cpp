@@ -35,5 +35,5 @@ PyObject* TarnwickConv::convertFromByteArrayView(const void* source, int)
 {
   // A QByteArray value reaches Python as a wrapped copy owned by Python.
   const QByteArray copy = static_cast<const QByteArrayView*>(source)->toByteArray();
-  return convertQtValueToPythonInternal(QMetaType::QByteArray, &copy);
+  return createCopyFromMetaType(QMetaType::QByteArray, &copy);
 }

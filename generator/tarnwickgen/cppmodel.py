@@ -420,6 +420,8 @@ def default_expression(param_cursor):
     if expr.extent.start.file is None or param_cursor.extent.start.file is None or \
             expr.extent.start.file.name != param_cursor.extent.start.file.name:
         return _macro_default(param_cursor)
+    if tokens[0].spelling == "=":
+        tokens = tokens[1:]   # the extent of an empty braced default ({}) starts at its "="
     out = []
     tu = param_cursor.translation_unit
     for i, tok in enumerate(tokens):
@@ -437,8 +439,24 @@ def default_expression(param_cursor):
                 q = qualified_name(target)
                 if q and q.split("::")[-1] == text:
                     text = q
+            if text == tok.spelling:
+                # Some names (a member typedef used as a functional cast) do not resolve to
+                # themselves at their token: a type declared by the function's class is its own.
+                text = _class_member_type(param_cursor, text) or text
         out.append(text)
     return _join_tokens(out)
+
+
+def _class_member_type(param_cursor, name):
+    function = param_cursor.semantic_parent
+    owner = function.semantic_parent if function is not None else None
+    if owner is None or owner.kind not in (K.CLASS_DECL, K.STRUCT_DECL):
+        return None
+    for c in owner.get_children():
+        if c.spelling == name and c.kind in (K.TYPEDEF_DECL, K.TYPE_ALIAS_DECL, K.ENUM_DECL, K.CLASS_DECL,
+                                             K.STRUCT_DECL):
+            return qualified_name(owner) + "::" + name
+    return None
 
 
 def _macro_default(param_cursor):

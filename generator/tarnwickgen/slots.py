@@ -309,13 +309,18 @@ class Binder:
             if unknown:
                 b.skipped.append("%s(%s): unknown types %s" % (cls.name, _sig(f), ", ".join(unknown)))
                 continue
-            params = [SlotParam(p.type, p.name, p.default) for p in f.params]
+            params = []
+            for p in f.params:
+                # An ownership rule of a constructor is keyed by the class's short name.
+                marker = rule.ownership.get("%s.%s" % (short, p.name))
+                t = "%s<%s>" % (OWNERSHIP_MARKERS[marker], p.type) if marker else p.type
+                params.append(SlotParam(t, p.name, p.default))
             args = ", ".join(p.name for p in params)
             body = "return new %s(%s);" % (maker, args)
             if b.shell_registry:
                 body = "return TarnwickShellRegistry<%s>::add(new %s(%s));" % (maker, maker, args)
             b.slots.append(Slot("new_" + rule.c_name, cls.name + "*", params, body, rank=RANK_NEW))
-            b.shell_ctors.append(params)
+            b.shell_ctors.append([SlotParam(p.type, p.name, p.default) for p in f.params])
         if not any(f.kind == "ctor" for f in cls.functions):
             # No declared constructor: C++ gives the class a default one.
             body = "return new %s();" % maker

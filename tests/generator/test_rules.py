@@ -269,6 +269,9 @@ public:
     void detach();
     operator QVariant() const;
     void limit(unsigned short a = USHRT_MAX);
+    enum Option { Plain = 0, Fancy = 1 };
+    typedef QFlags<Option> Options;
+    void style(Options options = Options(Fancy), Options extra = {});
 };
 """
 
@@ -306,9 +309,12 @@ class ValueTypeRules(unittest.TestCase):
             ("putAll", "void", "const Box<Item>& other"),     # put(parameter_type) stays out
             ("setAt", "void", "int i, int value"),
             ("size", "int", ""),
+            ("style", "void", "Crate::Options options, Crate::Options extra"),
             ("take", "Item", "int i"),
         ])                                                    # no rx, detach, QVariant cast
         self.assertEqual(self.slot("Crate", "limit").params[1].default, "USHRT_MAX")
+        self.assertEqual([p.default for p in self.slot("Crate", "style").params[1:]],
+                         ["Crate::Options(Crate::Fancy)", "{}"])
         self.assertEqual(self.bound["Crate"].base_name, "")   # a further parent, not the first base
         self.assertEqual(self.bound["Crate"].further_bases, ["Device"])
 

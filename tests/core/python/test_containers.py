@@ -2,7 +2,10 @@
 integer maps, object handles and string views, through the converters start-up registers."""
 import unittest
 
+import Tarnwick
 from Tarnwick.TestFixtures import TestFixtureContainers as C
+
+HAVE_VALUE_CLASSES = hasattr(Tarnwick.QtCore, "QDate") and hasattr(Tarnwick.QtGui, "QPixmap")
 
 
 class ValueContainers(unittest.TestCase):
@@ -64,6 +67,35 @@ class ObjectHandles(unittest.TestCase):
         self.assertEqual(C.handles("ab"), ("a", "b"))
         with self.assertRaises(ValueError):
             C.handles(3)
+
+
+@unittest.skipUnless(HAVE_VALUE_CLASSES, "the built-in value classes are not compiled into this build")
+class ListsOfValueClasses(unittest.TestCase):
+    def test_sequences_of_wrappers(self):
+        from Tarnwick.QtCore import QDate
+        first = QDate(2020, 1, 1)
+        result = C.nextDays([first, QDate(2021, 1, 1)])
+        self.assertIsInstance(result, tuple)
+        self.assertEqual([d.toString("yyyy-MM-dd") for d in result], ["2020-01-02", "2021-01-02"])
+        self.assertEqual(first.toString("yyyy-MM-dd"), "2020-01-01")
+        self.assertEqual(C.nextDays(()), ())
+
+    def test_unusable_elements(self):
+        from Tarnwick.QtCore import QDate
+        for given in ([None], [3], [(2020, 1, 1)], "ab", [QDate(2020, 1, 1), 0]):
+            with self.subTest(given=given):
+                with self.assertRaises(ValueError):
+                    C.nextDays(given)
+
+    def test_derived_classes_are_copied_as_the_element_class(self):
+        from Tarnwick.QtGui import QBitmap, QPixmap
+        self.assertEqual(C.widths([QPixmap(3, 1), QBitmap(4, 1)]), 7)
+
+    def test_gradient_stops(self):
+        from Tarnwick.QtGui import QColor
+        stops = C.gradient([(0, QColor(255, 0, 0)), (1.0, QColor(0, 0, 255))])
+        self.assertEqual(stops[0][0], 0.0)
+        self.assertEqual(stops[1][1].blue(), 255)
 
 
 class StringViews(unittest.TestCase):

@@ -6,6 +6,7 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConfigAPI.h"
+#include "TarnwickDebugAPI.h"
 #include "TarnwickConversion.h"
 #include "TarnwickImport.h"
 #include "TarnwickImportFileInterface.h"
@@ -157,6 +158,7 @@ void publishDeclarationTypes(TarnwickPrivate* priv)
 TarnwickPrivate::TarnwickPrivate()
 {
   _defaultImportInterface = new TarnwickQFileImporter();
+  _debugAPI = new TarnwickDebugAPI(this);
   _configAPI = new TarnwickConfigAPI(this);
 }
 
@@ -251,6 +253,7 @@ void Tarnwick::init(int flags, const QByteArray& moduleName)
   publishMessageTypes(priv);
 
   // "Debug" and then "Config" into the runtime module with addObject.
+  instance->addObject(priv->_runtimeModule, QStringLiteral("Debug"), priv->_debugAPI);
   instance->addObject(priv->_runtimeModule, QStringLiteral("Config"), priv->_configAPI);
 
   publishDeclarationTypes(priv);

@@ -3,6 +3,7 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickPrivate.h"
+#include "TarnwickSignal.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
 
@@ -162,8 +163,7 @@ PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
     case TarnwickMemberInfo::PropertyMember:
       return TarnwickClassWrapper_propertyPlaceholder(self, QString::fromUtf8(utf8Name));
     case TarnwickMemberInfo::SignalMember:
-      // Until the signal type exists, an unbound signal reads as an unbound method.
-      return TarnwickSlotFunction_New(member.slot, type, nullptr);
+      return TarnwickSignalFunction_New(member.slot, type, nullptr);
     case TarnwickMemberInfo::MethodMember: {
       // The base-class implementation of a virtual or protected method, when there is one.
       const TarnwickMemberInfo baseImplementation = info->member(("py_q_" + QByteArray(utf8Name)).constData());

@@ -4,8 +4,11 @@
 #include "TarnwickInstanceWrapper.h"
 
 #include "TarnwickClassInfo.h"
+#include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
 #include "TarnwickPrivate.h"
+#include "TarnwickProperty.h"
+#include "TarnwickSignal.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
 
@@ -13,6 +16,7 @@
 #include <QVariant>
 
 #include <iostream>
+#include <limits>
 
 namespace {
 
@@ -123,6 +127,39 @@ PyObject* buildDict(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, PyOb
   return dict;
 }
 
+// A Signal declared in a Python class body, read on an instance: the signal of the class's
+// dynamic meta object, bound to the instance. The declaration itself when there is none.
+PyObject* boundDeclaredSignal(TarnwickInstanceWrapper* self, PyObject* declaration, const char* name)
+{
+  auto* type = reinterpret_cast<TarnwickClassWrapper*>(Py_TYPE(self));
+  QObject* live = self->liveObject();
+  if ((!type->subclassInfo || !type->subclassInfo->dynamicMetaObject) && live) {
+    // For a shell of a Python subclass this builds the dynamic meta objects.
+    live->metaObject();
+  }
+  if (!type->subclassInfo) {
+    return declaration;
+  }
+  for (PyTypeObject* k = Py_TYPE(self); k; k = k->tp_base) {
+    if (!TarnwickClassWrapper_Check(reinterpret_cast<PyObject*>(k))) {
+      break;
+    }
+    TarnwickDynamicClassInfo* dynamic = reinterpret_cast<TarnwickClassWrapper*>(k)->subclassInfo;
+    if (!dynamic) {
+      break;
+    }
+    if (!dynamic->dynamicClassInfo) {
+      continue;
+    }
+    const TarnwickMemberInfo member = dynamic->dynamicClassInfo->member(name);
+    if (member.kind == TarnwickMemberInfo::SignalMember) {
+      Py_DECREF(declaration);
+      return TarnwickSignalFunction_New(member.slot, reinterpret_cast<PyObject*>(self), nullptr);
+    }
+  }
+  return declaration;
+}
+
 PyObject* missingAttribute(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, PyObject* name,
                            const char* utf8Name)
 {
@@ -217,8 +254,15 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
     return dict;
   }
   if (found) {
-    // Python-declared properties and class-body signals resolve here once their types
-    // exist; every other Python-level attribute is returned as it is.
+    if (TarnwickPropertyData* property = TarnwickProperty_data(found)) {
+      // A Property declared in a Python class body.
+      PyObject* value = property->callGetter(object);
+      Py_DECREF(found);
+      return value;
+    }
+    if (TarnwickSignalFunction_declaration(found)) {
+      return boundDeclaredSignal(self, found, utf8Name);
+    }
     return found;
   }
 
@@ -227,8 +271,7 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
   case TarnwickMemberInfo::MethodMember:
     return TarnwickSlotFunction_New(member.slot, object, nullptr);
   case TarnwickMemberInfo::SignalMember:
-    // Until the signal type exists, a signal reads as a method: calling it emits it.
-    return TarnwickSlotFunction_New(member.slot, object, nullptr);
+    return TarnwickSignalFunction_New(member.slot, object, nullptr);
   case TarnwickMemberInfo::EnumValueMember: {
     PyObject* value = member.enumValue.object();
     Py_XINCREF(value);
@@ -260,6 +303,43 @@ QString valueDescription(PyObject* value)
   return QString::fromUtf8(Py_TYPE(value)->tp_name) + " (" + TarnwickConv::PyObjGetRepresentation(value) + ")";
 }
 
+// Whether a value for an integer property fits the property's type: the conversion to a
+// QVariant would cut it to the type's width, and the property would take a different number.
+bool fitsIntegerProperty(int type, PyObject* value)
+{
+  qint64 low = 0;
+  qint64 high = 0;
+  switch (type) {
+  case QMetaType::Int:
+    low = std::numeric_limits<qint32>::min();
+    high = std::numeric_limits<qint32>::max();
+    break;
+  case QMetaType::UInt:
+    high = std::numeric_limits<quint32>::max();
+    break;
+  case QMetaType::Short:
+    low = std::numeric_limits<qint16>::min();
+    high = std::numeric_limits<qint16>::max();
+    break;
+  case QMetaType::UShort:
+    high = std::numeric_limits<quint16>::max();
+    break;
+  case QMetaType::Char:
+  case QMetaType::SChar:
+    low = std::numeric_limits<qint8>::min();
+    high = std::numeric_limits<qint8>::max();
+    break;
+  case QMetaType::UChar:
+    high = std::numeric_limits<quint8>::max();
+    break;
+  default:
+    return true;
+  }
+  bool ok = false;
+  const qint64 number = TarnwickConv::PyObjGetLongLong(value, false, ok);
+  return ok && number >= low && number <= high;
+}
+
 int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const QMetaProperty& property,
                   const QString& name, PyObject* value)
 {
@@ -275,7 +355,9 @@ int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const 
   if (!property.isWritable()) {
     return failWrite("Property '" + name + "' of " + typeName + " object is not writable");
   }
-  const QVariant converted = TarnwickConv::PyObjToQVariant(value, property.isEnumType() ? -1 : property.userType());
+  const QVariant converted = fitsIntegerProperty(property.userType(), value)
+                              ? TarnwickConv::PyObjToQVariant(value, property.isEnumType() ? -1 : property.userType())
+                              : QVariant();
   if (converted.isValid()) {
     bool written = false;
     {
@@ -352,7 +434,9 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
     return PyErr_Occurred() ? -1 : 0;
   }
   QObject* live = self->liveObject();
-  if (live && live->property(utf8Name).isValid()) {
+  // Only a dynamic property set on the object itself: a property of a Python class's
+  // dynamic meta object is written through its Property declaration below.
+  if (live && live->property(utf8Name).isValid() && live->dynamicPropertyNames().contains(QByteArray(utf8Name))) {
     if (!value) {
       return failWrite("Dynamic property '" + attribute + "' of " + typeName + " object can not be deleted");
     }
@@ -369,7 +453,19 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
     return failWrite("'" + attribute + "' does not exist on " + typeName +
                      " and creating new attributes on C++ objects is not allowed");
   }
-  // An object of a Python subclass: an ordinary attribute (a Python-declared property's
-  // setter runs through the base object's descriptor handling).
+  // An object of a Python subclass: a Property declared in its class body, or an ordinary
+  // attribute in the instance dictionary.
+  PyObject* found = genericLookup(object, name);
+  if (found) {
+    TarnwickPropertyData* property = TarnwickProperty_data(found);
+    Py_DECREF(found);
+    if (property) {
+      if (!value) {
+        return failWrite("Property '" + attribute + "' of " + typeName + " object can not be deleted");
+      }
+      return property->callSetter(object, value) ? 0 : -1;
+    }
+  }
+  PyErr_Clear();
   return PyBaseObject_Type.tp_setattro(object, name, value);
 }

@@ -1,0 +1,111 @@
+"""Values crossing a slot call in both directions: arguments by parameter type (one
+overload, so the lenient pass), results by return type, and QVariant type guessing."""
+import math
+import unittest
+
+from Tarnwick.TestFixtures import TestFixtureCallee, TestFixturePoint
+
+FAILS = object()  # the argument does not convert: the call raises ValueError
+
+
+class Arguments(unittest.TestCase):
+    def check(self, cases):
+        callee = TestFixtureCallee()
+        for method, argument, expected in cases:
+            with self.subTest(method=method, argument=argument):
+                call = getattr(callee, method)
+                if expected is FAILS:
+                    with self.assertRaises(ValueError) as raised:
+                        call(argument)
+                    self.assertIn(" with wrong arguments: ", str(raised.exception))
+                else:
+                    self.assertEqual(call(argument), expected)
+
+    def test_numbers_and_their_ranges(self):
+        self.check([
+            ("takeInt", 5, 5), ("takeInt", True, 1), ("takeInt", 2.7, 2), ("takeInt", -2.5, -3),
+            ("takeInt", 2 ** 31 - 1, 2 ** 31 - 1), ("takeInt", 2 ** 31, FAILS), ("takeInt", -2 ** 31 - 1, FAILS),
+            ("takeInt", "5", FAILS), ("takeInt", math.nan, FAILS), ("takeInt", math.inf, FAILS),
+            ("takeUInt", 4294967295, 4294967295), ("takeUInt", 4294967296, FAILS), ("takeUInt", -1, FAILS),
+            ("takeUShort", 65535, 65535), ("takeUShort", 70000, FAILS), ("takeUShort", -1, FAILS),
+            ("takeChar", 127, 127), ("takeChar", -128, -128), ("takeChar", 128, FAILS),
+            ("takeQChar", 97, 97), ("takeQChar", "a", FAILS),
+            ("takeULongLong", 2 ** 64 - 1, 2 ** 64 - 1), ("takeULongLong", -1, FAILS),
+            ("takeULongLong", 2 ** 64, FAILS),
+            ("takeDouble", 1, 1.0), ("takeDouble", 0.5, 0.5), ("takeDouble", "x", FAILS),
+            ("takeBool", True, True), ("takeBool", 0, False), ("takeBool", [], False), ("takeBool", "a", True),
+        ])
+
+    def test_strings_and_bytes(self):
+        self.check([
+            ("takeStringPointer", "abc", "abc"), ("takeStringPointer", None, "None"),
+            ("takeStringList", ["x", "y"], "x|y"), ("takeStringList", "ab", "a|b"),
+            ("takeBytes", b"abc", 3), ("takeBytes", "h\u00e9", 3), ("takeBytes", bytearray(b"ab"), FAILS),
+            ("levelName", TestFixtureCallee.High, "High"), ("levelName", 1, "High"), ("levelName", "x", FAILS),
+        ])
+        callee = TestFixtureCallee()
+        self.assertEqual(callee.takeBytes(callee.bytes()), 3, "a wrapped QByteArray is the value itself")
+
+    def test_pointers_and_wrappers(self):
+        callee = TestFixtureCallee()
+        self.check([
+            ("isNull", None, True), ("isNull", 0, True), ("isNull", callee, False),
+            ("isNull", TestFixturePoint(), FAILS), ("isNull", 1, FAILS),
+            ("countObjects", [callee, TestFixtureCallee()], 2), ("countObjects", (), 0),
+            ("countObjects", [callee, 5], FAILS), ("countObjects", 5, FAILS),
+        ])
+        anything = object()
+        self.assertIs(callee.identity(anything), anything)
+        self.assertIs(callee.identity(None), None)
+        self.assertIs(callee.identity(callee), callee, "a PyObject* parameter receives the wrapper itself")
+
+    def test_property_writes_check_ranges(self):
+        callee = TestFixtureCallee()
+        callee.small = 65535
+        with self.assertRaises(AttributeError) as raised:
+            callee.small = 70000
+        self.assertEqual(str(raised.exception), "Property 'small' of type 'ushort' does not accept an "
+                                                "object of type int (70000)")
+        self.assertEqual(callee.small, 65535)
+        with self.assertRaises(AttributeError):
+            callee.count = 2 ** 31
+
+
+class Results(unittest.TestCase):
+    def test_result_types(self):
+        callee = TestFixtureCallee()
+        child = TestFixtureCallee(callee)
+        self.assertEqual(callee.names(), ("a", "b"))
+        self.assertEqual(callee.children2(), (child,))
+        self.assertIsNone(callee.nothing())
+        self.assertIsNone(callee.noText())
+        level = callee.level(-1)
+        self.assertIs(type(level), TestFixtureCallee.Level)
+        self.assertEqual(level, -1)
+        raw = callee.bytes()
+        self.assertEqual(raw.className(), "QByteArray")
+        self.assertEqual(str(raw), "b'raw'")
+
+
+class VariantGuessing(unittest.TestCase):
+    def test_round_trip_through_qvariant(self):
+        echo = TestFixtureCallee().echo
+        generator = (i for i in range(2))
+        callee = TestFixtureCallee()
+        cases = [
+            (5, 5), (2 ** 40, 2 ** 40), (True, True), (1.0, 1.0), ("s", "s"), (None, None),
+            ({}, {}), ([], ()), ([1, None, "a"], (1, None, "a")), (range(3), (0, 1, 2)),
+            ({1: 2, "1": 3}, {"1": 3}), ({"a": {"b": [1.5]}}, {"a": {"b": (1.5,)}}),
+        ]
+        for value, expected in cases:
+            with self.subTest(value=value):
+                result = echo(value)
+                self.assertEqual(result, expected)
+                self.assertIs(type(result), type(expected))
+        self.assertIs(echo(generator), generator, "other objects travel through the QVariant as themselves")
+        self.assertIs(echo(callee), callee, "a wrapped QObject travels as its pointer")
+        self.assertEqual(str(echo(b"xy")), "b'xy'")
+
+
+if __name__ == "__main__":
+    unittest.main()

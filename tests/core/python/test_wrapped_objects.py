@@ -1,0 +1,189 @@
+"""Wrapped objects as Python objects: construction through constructor slots, ownership
+and deletion, text forms, hash, truth value, comparison and the methods every wrapper has."""
+import gc
+import unittest
+
+import Tarnwick
+from Tarnwick.TestFixtures import (TestFixtureCallee, TestFixtureCircle, TestFixtureCounted,
+                                   TestFixtureObject, TestFixturePoint, TestFixtureVector)
+
+
+class Construction(unittest.TestCase):
+    def test_class_without_constructors(self):
+        with self.assertRaises(ValueError) as raised:
+            TestFixtureObject()
+        self.assertEqual(str(raised.exception), "No constructors available for TestFixtureObject")
+
+    def test_constructor_overloads(self):
+        self.assertEqual((TestFixturePoint().x, TestFixturePoint().y), (0, 0))
+        point = TestFixturePoint(3, 4)
+        self.assertEqual((point.x, point.y), (3, 4))
+        copy = TestFixturePoint(point)
+        self.assertEqual((copy.x, copy.y), (3, 4))
+        self.assertNotEqual(hash(copy), hash(point))
+
+    def test_constructor_with_wrong_arguments(self):
+        with self.assertRaises(ValueError) as raised:
+            TestFixturePoint("a", "b", "c")
+        self.assertTrue(str(raised.exception).startswith("Could not find matching overload for given arguments:\n"))
+
+    def test_base_type_cannot_be_instantiated_or_subclassed(self):
+        base = TestFixturePoint.__bases__[0]
+        with self.assertRaises(TypeError):
+            base()
+        with self.assertRaises(TypeError) as raised:
+            class Direct(base):
+                pass
+        self.assertEqual(str(raised.exception), "type Direct is not derived from TarnwickClassWrapper")
+
+
+class Ownership(unittest.TestCase):
+    def test_parentless_object_made_by_python_is_deleted_with_its_wrapper(self):
+        callee = TestFixtureCallee()
+        self.assertTrue(Tarnwick.Debug.isOwnedByPython(callee))
+        child = TestFixtureCallee(callee)
+        self.assertFalse(Tarnwick.Debug.isOwnedByPython(child))
+        kept = callee.children2()
+        self.assertEqual(len(kept), 1)
+        del child, kept
+        gc.collect()
+        self.assertEqual(len(callee.children2()), 1, "a child with a parent stays alive")
+
+    def test_delete_destroys_and_leaves_an_empty_wrapper(self):
+        parent = TestFixtureCallee()
+        child = TestFixtureCallee(parent)
+        child.delete()
+        self.assertEqual(parent.children2(), ())
+        self.assertFalse(child)
+        self.assertEqual(hash(child), 0)
+        self.assertTrue(child == None)  # noqa: E711 - the identity answer for an empty wrapper
+        with self.assertRaises(ValueError) as raised:
+            child.text()
+        self.assertEqual(str(raised.exception), "Trying to call 'text' on a destroyed TestFixtureCallee object")
+        with self.assertRaises(ValueError) as raised:
+            child.count
+        self.assertEqual(str(raised.exception), "Trying to read property 'count' from a destroyed TestFixtureCallee object")
+        with self.assertRaises(AttributeError) as raised:
+            child.count = 1
+        self.assertEqual(str(raised.exception), "Trying to set property 'count' on a destroyed TestFixtureCallee object")
+        self.assertTrue(repr(child).startswith("TestFixtureCallee (TestFixtureCallee at: "))
+
+    def test_reference_counted_object_is_released_not_deleted(self):
+        counted = TestFixtureCounted()
+        self.assertEqual(counted.references(), 1)
+        counted.delete()
+        self.assertFalse(counted)
+
+    def test_ownership_markers_and_debug(self):
+        owner = TestFixtureCallee()
+        adopted = TestFixtureCallee()
+        self.assertTrue(Tarnwick.Debug.isOwnedByPython(adopted))
+        owner.adopt(adopted, 1)
+        self.assertFalse(Tarnwick.Debug.isOwnedByPython(adopted))
+        owner.release(adopted)
+        self.assertTrue(Tarnwick.Debug.isOwnedByPython(adopted))
+        self.assertTrue(Tarnwick.Debug.passOwnershipToCPP(adopted))
+        self.assertFalse(Tarnwick.Debug.isOwnedByPython(adopted))
+        self.assertTrue(Tarnwick.Debug.passOwnershipToPython(adopted))
+        self.assertTrue(Tarnwick.Debug.isOwnedByPython(adopted))
+
+    def test_markers_need_a_call_that_ran(self):
+        owner = TestFixtureCallee()
+        adopted = TestFixtureCallee()
+        # The first overload throws: the wrapper stays Python's.
+        with self.assertRaises(RuntimeError):
+            owner.adopt(adopted, -1)
+        self.assertTrue(Tarnwick.Debug.isOwnedByPython(adopted))
+        # Tried in the strict pass and rejected for its second argument, the first overload
+        # moves nothing; the lenient pass then calls it with 2.
+        owner.adopt(adopted, 2.5)
+        self.assertFalse(Tarnwick.Debug.isOwnedByPython(adopted))
+
+    def test_new_owner_of_this(self):
+        callee = TestFixtureCallee()
+        parent = TestFixtureCallee()
+        callee.setOwner(parent)
+        self.assertFalse(Tarnwick.Debug.isOwnedByPython(callee))
+        callee.setOwner(None)
+        self.assertTrue(Tarnwick.Debug.isOwnedByPython(callee))
+
+    def test_results_with_ownership(self):
+        callee = TestFixtureCallee()
+        self.assertTrue(Tarnwick.Debug.isOwnedByPython(callee.makeOwned()))
+        unowned = callee.makeUnowned()
+        self.assertFalse(Tarnwick.Debug.isOwnedByPython(unowned))
+        unowned.delete()
+
+    def test_debug_on_other_objects(self):
+        debug = Tarnwick.Debug
+        self.assertTrue(debug.isOwnedByPython(5))
+        self.assertFalse(debug.passOwnershipToCPP(5))
+        self.assertFalse(debug.passOwnershipToPython("x"))
+        self.assertFalse(debug.isDerivedShellInstance(TestFixturePoint()))
+        self.assertFalse(debug.hasExtraShellRefCount(TestFixturePoint()))
+        self.assertTrue(debug.isTarnwickClassWrapper(TestFixturePoint))
+        self.assertFalse(debug.isTarnwickClassWrapper(TestFixturePoint()))
+        self.assertTrue(debug.isTarnwickInstanceWrapper(TestFixturePoint()))
+        self.assertFalse(debug.isTarnwickInstanceWrapper(TestFixturePoint))
+
+
+class TextForms(unittest.TestCase):
+    def test_forms(self):
+        callee = TestFixtureCallee()
+        callee.count = 3
+        # py_toString gives the text; repr adds the type and address unless it starts with it.
+        self.assertEqual(str(callee), "Callee 3")
+        self.assertRegex(repr(callee), r"^TestFixtureCallee \(Callee 3, at: 0x[0-9a-f]+\)$")
+        self.assertEqual(repr(TestFixtureVector(1, 2)), "TestFixtureVector(1, 2)")
+        self.assertRegex(repr(TestFixturePoint()), r"^TestFixturePoint \(C\+\+ object at: 0x[0-9a-f]+\)$")
+        self.assertRegex(str(TestFixturePoint()), r"^TestFixturePoint \(C\+\+ Object 0x[0-9a-f]+\)$")
+
+    def test_wrapped_byte_array(self):
+        raw = TestFixtureCallee().bytes()
+        self.assertEqual(str(raw), "b'raw'")
+        self.assertEqual(raw.className(), "QByteArray")
+
+
+class Comparison(unittest.TestCase):
+    def test_identity(self):
+        parent = TestFixtureCallee()
+        child = TestFixtureCallee(parent)
+        first, = parent.children2()
+        self.assertIs(first, child, "one wrapper per object")
+        self.assertTrue(first == child)
+        self.assertFalse(parent == child)
+        self.assertTrue(parent != child)
+        self.assertFalse(parent == None)  # noqa: E711
+        self.assertFalse(parent == 5)
+
+    def test_comparison_slots(self):
+        self.assertTrue(TestFixtureVector(1, 2) == TestFixtureVector(1, 2))
+        self.assertFalse(TestFixtureVector(1, 2) != TestFixtureVector(1, 2))
+        # No "__eq__" overload takes a str: unequal, without an exception.
+        self.assertFalse(TestFixtureVector(1, 2) == "x")
+        self.assertTrue(TestFixtureVector(1, 2) != "x")
+        # Only "__lt__" exists on points: the other operators are not implemented.
+        self.assertTrue(TestFixturePoint(1, 0) < TestFixturePoint(2, 0))
+        with self.assertRaises(TypeError):
+            TestFixturePoint(1, 0) <= TestFixturePoint(2, 0)
+
+
+class Methods(unittest.TestCase):
+    def test_class_name_and_inherits(self):
+        circle = TestFixtureCircle()
+        self.assertEqual(circle.className(), "TestFixtureCircle")
+        self.assertTrue(circle.inherits("TestFixtureNamed"))
+        self.assertTrue(circle.inherits("TestFixtureCircle"))
+        self.assertFalse(circle.inherits("QObject"))
+        with self.assertRaises(TypeError):
+            circle.inherits(5)
+
+    def test_help(self):
+        text = TestFixturePoint().help()
+        self.assertTrue(text.startswith("--- TestFixturePoint ---\n"))
+        self.assertIn("Constructors:\n", text)
+        self.assertIn("Slots:\nQString help()\nQString className()\n", text)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -3,6 +3,7 @@
 // signal and the profiling hook around slot calls and property accesses.
 #include "Tarnwick.h"
 #include "TarnwickPrivate.h"
+#include "TarnwickSignal.h"
 #include "TestFixtureObject.h"
 #include "TestFixtures.h"
 
@@ -138,6 +139,16 @@ private Q_SLOTS:
     const QStringList method = runtime()->introspection(_module, "point.manhattanLength", Tarnwick::CallSignatures);
     QCOMPARE(method.size(), 1);
     QVERIFY2(method.first().contains("manhattanLength("), qPrintable(method.first()));
+  }
+
+  void signalCallSignatures()
+  {
+    TarnwickObjectPtr signal = lookup("fixtureObject.valueChanged");
+    QVERIFY(signal);
+    QCOMPARE(Py_TYPE(signal.object()), &TarnwickSignalFunction_Type);
+    const QStringList signatures = runtime()->introspectObject(signal, Tarnwick::CallSignatures);
+    QCOMPARE(signatures.size(), 1);
+    QVERIFY2(signatures.first().startsWith("valueChanged(int"), qPrintable(signatures.first()));
   }
 
   void membersByKind_data()

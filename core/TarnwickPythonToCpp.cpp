@@ -11,10 +11,13 @@
 #include "TarnwickOwnershipTransfer.h"
 #include "TarnwickPrivate.h"
 
+#include <QAnyStringView>
 #include <QBrush>
+#include <QByteArrayView>
 #include <QColor>
 #include <QCursor>
 #include <QPen>
+#include <QStringView>
 
 #include <limits>
 
@@ -251,7 +254,8 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
   if (TarnwickInstanceWrapper_Check(object)) {
     const TarnwickPrivate* priv = Tarnwick::self()->p();
     const bool excluded = typeId == -2 || typeId == priv->_tarnwickObjectPtrTypeId ||
-                          typeId == priv->_tarnwickSafeObjectPtrTypeId || parameter.plainTypeName == "QByteArrayView";
+                          typeId == priv->_tarnwickSafeObjectPtrTypeId ||
+                          (byteArrayViewTypeId > 0 && typeId == byteArrayViewTypeId);
     if (!excluded) {
       bool ok = false;
       void* pointer = castWrapperTo(asWrapper(object), parameter.plainTypeName, ok);
@@ -414,6 +418,23 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
       return nullptr;
     }
     return putNumber<qint32>(qint32(quint32(value)), storage, frame);
+  }
+
+  // String views look into text that lives in the frame until the call has returned.
+  if (typeId > 0 && (typeId == stringViewTypeId || typeId == anyStringViewTypeId)) {
+    const QString text = PyObjGetString(object, strict, ok);
+    if (!ok || !frame) {
+      return nullptr;
+    }
+    return typeId == stringViewTypeId ? frame->establishPersistentViewPtr<QString, QStringView>(storage, text)
+                                      : frame->establishPersistentViewPtr<QString, QAnyStringView>(storage, text);
+  }
+  if (typeId > 0 && typeId == byteArrayViewTypeId) {
+    const QByteArray bytes = PyObjGetBytesAllowString(object, strict, ok);
+    if (!ok || !frame) {
+      return nullptr;
+    }
+    return frame->establishPersistentViewPtr<QByteArray, QByteArrayView>(storage, bytes);
   }
 
   const bool userOrUnknown = typeId == -1 || typeId >= 65536;

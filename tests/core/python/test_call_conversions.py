@@ -45,6 +45,10 @@ class Arguments(unittest.TestCase):
         ])
         callee = TestFixtureCallee()
         self.assertEqual(callee.takeBytes(callee.bytes()), 3, "a wrapped QByteArray is the value itself")
+        self.check([
+            ("takeStringView", "abc", 3), ("takeStringView", 5, 1),
+            ("takeBytesView", b"ab", 2), ("takeBytesView", "h\u00e9", 3), ("takeBytesView", callee.bytes(), 3),
+        ])
 
     def test_pointers_and_wrappers(self):
         callee = TestFixtureCallee()

@@ -197,6 +197,13 @@ class Binder:
                 return True
         return False
 
+    def is_copyable(self, name):
+        cls = self.model.classes.get(name)
+        if cls is None:
+            return False   # only declared here: nothing Python could copy
+        return not any(f.kind == "ctor" and f.is_copy_ctor and (f.is_deleted or f.access != "public")
+                       for f in cls.functions)
+
     def unknown_names(self, names):
         return [n for n in names if not self.is_known_name(n)]
 
@@ -352,9 +359,11 @@ class Binder:
         r = f.result
         if f.name in rule.return_address:
             return "const %s*" % _strip_ref(r), True
-        if _is_mutable_class_ref(f):
-            # A non-const reference (the object itself, an element, a stream): Python gets
-            # the object it refers to, not a copy.
+        if _is_mutable_class_ref(f) and (_strip_ref(r) == rule.name or not self.is_copyable(_strip_ref(r))):
+            # A reference to the object itself (rotate() returning *this) or to an object
+            # that cannot be copied (a stream): Python gets that object. References to
+            # elements stay copies, since storage a later change may free must not be
+            # reachable from Python.
             return r[:-1] + "*", True
         marker = rule.ownership.get("%s.return" % f.name)
         r = _strip_ref(r)

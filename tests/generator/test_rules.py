@@ -300,7 +300,7 @@ class ValueTypeRules(unittest.TestCase):
         self.assertEqual([(s.name, s.result, s.param_key()) for s in self.bound["Crate"].slots], [
             ("new_Crate", "Crate*", ""),                      # no Qt::Initialization constructor
             ("delete_Crate", "void", "Crate* obj"),
-            ("front", "Item*", ""),                           # T& of the template: the element itself
+            ("front", "Item", ""),                            # T& of an element: a copy
             ("grow", "Crate*", ""),                           # a reference to the object: the object
             ("hidden", "void", "int level"),                  # hides the template's hidden()
             ("limit", "void", "unsigned short a"),

@@ -204,4 +204,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestSignalObjects)
-#include "test_signal_objects.moc"
+#include "test_signals_objects.moc"

@@ -68,6 +68,15 @@ private:
   TarnwickProfilingHook* _hook;
 };
 
+// Reads a property whose type is that of *value into it.
+void readPropertyInto(QObject* object, const QMetaProperty& property, void* value)
+{
+  int status = -1;
+  QVariant unused;
+  void* arguments[] = {value, &unused, &status};
+  QMetaObject::metacall(object, QMetaObject::ReadProperty, property.propertyIndex(), arguments);
+}
+
 PyObject* readProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const QMetaProperty& property,
                        const char* name)
 {
@@ -80,12 +89,33 @@ PyObject* readProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, c
   if (property.userType() == 0) {
     Py_RETURN_NONE;
   }
-  QVariant value;
-  {
-    PropertyProfiling profiling(live, "getProperty", name);
-    value = property.read(live);
+  PropertyProfiling profiling(live, "getProperty", name);
+  // The commonest property types are read straight into a local value, without a QVariant;
+  // the meta call is the one QMetaProperty::read makes.
+  switch (property.userType()) {
+  case QMetaType::Int: {
+    int value = 0;
+    readPropertyInto(live, property, &value);
+    return PyLong_FromLong(value);
   }
-  return TarnwickConv::QVariantToPyObject(value);
+  case QMetaType::Bool: {
+    bool value = false;
+    readPropertyInto(live, property, &value);
+    return PyBool_FromLong(value);
+  }
+  case QMetaType::Double: {
+    double value = 0;
+    readPropertyInto(live, property, &value);
+    return PyFloat_FromDouble(value);
+  }
+  case QMetaType::QString: {
+    QString value;
+    readPropertyInto(live, property, &value);
+    return TarnwickConv::QStringToPyObject(value);
+  }
+  default:
+    return TarnwickConv::QVariantToPyObject(property.read(live));
+  }
 }
 
 PyObject* buildDict(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, PyObject* instanceDict)
@@ -212,6 +242,7 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
   if (!tarnwickRuntimeIsUp()) {
     return PyObject_GenericGetAttr(object, name);
   }
+  // A str keeps its UTF-8 form once made, so asking again costs little.
   const char* utf8Name = PyUnicode_AsUTF8(name);
   if (!utf8Name) {
     return nullptr;

@@ -240,6 +240,17 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
   const int typeId = parameter.qtTypeId;
   const int depth = parameter.pointerDepth;
 
+  // The commonest arguments, an exact int for an int and an exact float for a double, go
+  // straight to the rules below that would take them anyway.
+  if (depth == 0 && !parameter.enumType) {
+    if (typeId == QMetaType::Int && PyLong_CheckExact(object)) {
+      return putRangedInteger<qint32>(object, strict, storage, frame);
+    }
+    if (typeId == QMetaType::Double && PyFloat_CheckExact(object)) {
+      return putNumber<double>(PyFloat_AS_DOUBLE(object), storage, frame);
+    }
+  }
+
   if (!strict && depth == 0) {
     if (void* converted = handlePythonToQtAutoConversion(typeId, object, storage, frame)) {
       return converted;

@@ -67,7 +67,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
                  int(params.size()) - firstPythonArgument, argc);
     return false;
   }
-  if (!info->checkInvocationArgumentCount()) {
+  if (params.size() > TarnwickSlotInfo::MaxInvocationArguments && !info->checkInvocationArgumentCount()) {
     return false;
   }
 

@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite.
+# Builds everything and runs the whole test suite, then builds the core with
+# AddressSanitizer + UndefinedBehaviorSanitizer and runs the core tests again under it.
+# TARNWICK_SKIP_SANITIZER=1 leaves the second run out.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+
 "$root/tools/build.sh"
 build="${TARNWICK_BUILD_DIR:-$root/build}"
-cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+(cd "$build" && ctest --output-on-failure -j "$jobs")
+
+if [ "${TARNWICK_SKIP_SANITIZER:-0}" != "1" ]; then
+  asan="${TARNWICK_ASAN_BUILD_DIR:-$root/build-asan}"
+  TARNWICK_BUILD_DIR="$asan" "$root/tools/build.sh" -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON \
+    -DTARNWICK_GENERATED_BINDINGS=OFF
+  (cd "$asan" && ctest --output-on-failure -j "$jobs" -L core)
+fi

@@ -15,6 +15,7 @@
 #include "TarnwickProtocolFlags.h"
 #include "TarnwickRegistrationTypes.h"
 #include "TarnwickSignal.h"
+#include "TarnwickSignalReceiver.h"
 
 #include <QDebug>
 #include <QMutex>

@@ -106,7 +106,8 @@ private slots:
 
     auto heldDuring = [this](TarnwickSlotInfo* slot) {
       int result = -1;
-      int argument = 0;
+      // Wide enough for either parameter: an int or a PyObject*.
+      quint64 argument = 0;
       void* args[2] = {&result, &argument};
       TarnwickSlotInfo::invokeQtMethod(&_samples, slot, args);
       return result;

@@ -294,8 +294,11 @@ const TarnwickMemberInfo* TarnwickClassInfo::memberForPythonName(PyObject* name,
 
 void TarnwickClassInfo::clearPythonNameCache()
 {
-  for (auto it = _pythonNameCache.constBegin(); it != _pythonNameCache.constEnd(); ++it) {
-    Py_DECREF(it.key());
+  // A host that finalised Python itself has freed the names already.
+  if (Py_IsInitialized()) {
+    for (auto it = _pythonNameCache.constBegin(); it != _pythonNameCache.constEnd(); ++it) {
+      Py_DECREF(it.key());
+    }
   }
   _pythonNameCache.clear();
 }

@@ -43,6 +43,17 @@ bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** ar
   return false;
 }
 
+// Whether the value of a parameter is a number, bool, enum or pointer: at most 8 bytes,
+// constructed by zeroing.
+inline bool fitsInCell(const TarnwickMethodInfo::ParameterInfo& parameter)
+{
+  if (parameter.pointerDepth == 1 || parameter.enumType) {
+    return parameter.pointerDepth <= 1;
+  }
+  const int type = parameter.qtTypeId;
+  return parameter.pointerDepth == 0 && ((type >= 1 && type <= 7) || (type >= 32 && type <= 38));
+}
+
 PyObject* emptyTuple()
 {
   static PyObject* tuple = PyTuple_New(0);
@@ -93,10 +104,18 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     ownership.startCollecting();
   }
   TarnwickPassThisOwnershipType request = KeepThisOwnership;
+  // Numbers, bools, enums and pointers are written into these 8-byte cells; everything else
+  // lives in the frame.
+  quint64 cells[TarnwickSlotInfo::MaxInvocationArguments];
   for (int i = 0; i < argc; i++) {
     const TarnwickMethodInfo::ParameterInfo& parameter = params.at(firstPythonArgument + i);
+    void* storage = nullptr;
+    if (fitsInCell(parameter)) {
+      cells[i] = 0;
+      storage = &cells[i];
+    }
     void* value =
-      TarnwickConv::ConvertPythonToQt(parameter, PyTuple_GET_ITEM(args, i), strict, classInfo, nullptr, frame);
+      TarnwickConv::ConvertPythonToQt(parameter, PyTuple_GET_ITEM(args, i), strict, classInfo, storage, frame);
     if (!value) {
       ownership.stopCollecting();
       TarnwickArgumentFrame::deleteFrame(frame);
@@ -112,15 +131,17 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   // Return value storage.
   const TarnwickMethodInfo::ParameterInfo& returnType = params.at(0);
   PyObject* returnWrapper = nullptr;
-  // The commonest result type gets its storage here rather than in a frame QVariant.
+  // The commonest result types get their storage here rather than in the frame.
   QString returnedString;
+  quint64 returnedCell = 0;
   if (returnType.qtTypeId == QMetaType::Void) {
     argumentList[0] = nullptr;
-  } else if (returnType.qtTypeId == QMetaType::QString && returnType.pointerDepth == 0 && !directReturnValuePointer &&
-             !returnType.enumType) {
-    argumentList[0] = &returnedString;
   } else if (directReturnValuePointer) {
     argumentList[0] = directReturnValuePointer;
+  } else if (returnType.qtTypeId == QMetaType::QString && returnType.pointerDepth == 0 && !returnType.enumType) {
+    argumentList[0] = &returnedString;
+  } else if (returnType.pointerDepth == 1 || (returnType.pointerDepth == 0 && fitsInCell(returnType))) {
+    argumentList[0] = &returnedCell;
   } else {
     argumentList[0] = TarnwickConv::CreateQtReturnValue(returnType, frame);
     if (!argumentList[0]) {

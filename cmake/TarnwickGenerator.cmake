@@ -76,7 +76,8 @@ function(tarnwick_generate_module target description)
     target_link_libraries(${objects} PRIVATE TarnwickPython Qt6::Core Qt6::Gui Qt6::Widgets)
     target_compile_definitions(${objects} PRIVATE TARNWICK_BUILDING_CORE)
     add_dependencies(${objects} tarnwick_generate_${module})
-    target_compile_options(${objects} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+    # The bindings offer Qt's deprecated functions too, as long as Qt has them.
+    target_compile_options(${objects} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1> -Wno-deprecated-declarations)
     set_target_properties(${objects} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${TARNWICK_GENERATED_UNITY_BATCH})
     target_precompile_headers(${objects} PRIVATE ${out_dir}/TarnwickIncludes_${module}.h)
@@ -92,7 +93,8 @@ function(tarnwick_generate_module target description)
 
   # Build speed: the generated code is thin forwarding, so light optimisation loses
   # little; unity batches and a precompiled Qt header share the header parse.
-  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  # The bindings offer Qt's deprecated functions too, as long as Qt has them.
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1> -Wno-deprecated-declarations)
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${TARNWICK_GENERATED_UNITY_BATCH})
   target_precompile_headers(${target} PRIVATE ${out_dir}/TarnwickIncludes_${module}.h)

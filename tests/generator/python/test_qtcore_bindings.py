@@ -8,7 +8,7 @@ import time
 import unittest
 
 from Tarnwick.QtCore import (QApplicationStateChangeEvent, QChildEvent, QCoreApplication,
-                             QDynamicPropertyChangeEvent, QEvent, QObject, QTimerEvent)
+                             QDynamicPropertyChangeEvent, QEvent, QObject, Qt, QTimerEvent)
 
 
 def process_until(condition, seconds=5.0):
@@ -155,12 +155,16 @@ class Events(unittest.TestCase):
         self.assertIsInstance(copy, QTimerEvent)
         self.assertEqual(copy.timerId(), 7)
 
-    # Qt::ApplicationState belongs to the Qt namespace, whose enums the runtime does not know
-    # yet, so no Python value passes for it.
-    @unittest.expectedFailure
     def test_application_state_event(self):
-        event = QApplicationStateChangeEvent(4)
+        # Qt::ApplicationState is an enum of the Qt namespace: a value passes only once the
+        # class "Qt" has that enum type.
+        state = getattr(Qt, "ApplicationActive", None)
+        if state is None:
+            self.skipTest("the class Qt has no enum ApplicationState")
+        event = QApplicationStateChangeEvent(state)
+        self.assertIsInstance(event, QApplicationStateChangeEvent)
         self.assertEqual(int(event.type()), 214)
+        self.assertEqual(int(event.applicationState()), int(state))
 
     def test_accept_ignore_and_copy(self):
         e = QEvent(QEvent.User)

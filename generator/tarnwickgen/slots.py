@@ -386,6 +386,11 @@ class Binder:
         own = {f.name for f in cls.functions}
         return [f for f in cls.from_template if f.name not in own and f.name != "operator="]
 
+    def _check_kind(self, rule, f, params):
+        sig = "%s(%s)" % (f.name, ", ".join(p.type for p in params))
+        spec = rule.checks.get(sig, rule.checks.get(f.name))
+        return spec.partition(":")[0] if spec else None
+
     def _members(self, b, cls, rule):
         promoter = "TarnwickPublicPromoter_" + rule.c_name
         for f in cls.functions + self._inherited_from_template(cls):
@@ -533,6 +538,8 @@ class Binder:
                 slot = Slot("operator_increment" if token == "++" else "operator_decrement", cls_ptr(b), [obj],
                             "%s(*theWrappedObject);\n  return theWrappedObject;" % token)
             if slot:
+                if self._check_kind(rule, f, params) == "divisor":
+                    _result_through_python(slot, cls.name)
                 slot.body = self._check_for(rule, f, params, slot.result) + slot.body
                 slot.sort_name = "operator" + (" " + token if f.kind == "conversion" else token)
                 b.slots.append(slot)
@@ -665,21 +672,23 @@ class Binder:
 
 # Argument checks a description can ask for (class key "checks"): Qt only asserts on these
 # preconditions in debug builds, so the slot tests them and raises a Python error instead of
-# reading or writing out of bounds. size() and isEmpty() are the wrapped object's.
+# reading or writing out of bounds. size() and isEmpty() are the wrapped object's. A range
+# error is thrown as std::out_of_range, which the runtime raises as IndexError whatever the
+# slot's result type; a zero divisor sets ZeroDivisionError and returns.
 _CHECKS = {
     # index:i[,j...]: each argument lies in 0 .. size()-1
-    "index": ("PyExc_IndexError", "{0} < 0 || {0} >= theWrappedObject->size()", "index out of range"),
+    "index": ("range", "{0} < 0 || {0} >= theWrappedObject->size()", "index out of range"),
     # below:i,N: an unsigned argument below the constant N
-    "below": ("PyExc_IndexError", "{0} >= {1}", "index out of range"),
+    "below": ("range", "{0} >= {1}", "index out of range"),
     # count:n: a count of elements in 0 .. size()
-    "count": ("PyExc_IndexError", "{0} < 0 || {0} > theWrappedObject->size()", "count out of range"),
+    "count": ("range", "{0} < 0 || {0} > theWrappedObject->size()", "count out of range"),
     # span:pos,n: the n elements from pos lie inside
-    "span": ("PyExc_IndexError", "{0} < 0 || {1} < 0 || {0} > theWrappedObject->size() - {1}",
+    "span": ("range", "{0} < 0 || {1} < 0 || {0} > theWrappedObject->size() - {1}",
              "position or count out of range"),
     # range:first,last: 0 <= first <= last <= size()
-    "range": ("PyExc_IndexError", "{0} < 0 || {0} > {1} || {1} > theWrappedObject->size()", "range out of bounds"),
+    "range": ("range", "{0} < 0 || {0} > {1} || {1} > theWrappedObject->size()", "range out of bounds"),
     # nonempty: the object holds at least one element
-    "nonempty": ("PyExc_IndexError", "theWrappedObject->isEmpty()", "the object is empty"),
+    "nonempty": ("range", "theWrappedObject->isEmpty()", "the object is empty"),
     # divisor:c: a divisor other than zero
     "divisor": ("PyExc_ZeroDivisionError", "{0} == 0", "division by zero"),
 }
@@ -689,7 +698,7 @@ def check_statements(spec, param_names, where, class_name, void=False):
     kind, _, args = spec.partition(":")
     if kind not in _CHECKS:
         raise ValueError("%s: unknown check %r for %s" % (class_name, spec, where))
-    exc, condition, message = _CHECKS[kind]
+    error, condition, message = _CHECKS[kind]
     names = [a.strip() for a in args.split(",") if a.strip()]
     for n in names:
         if n not in param_names and not n.isdigit():
@@ -700,9 +709,36 @@ def check_statements(spec, param_names, where, class_name, void=False):
         conditions = [condition]
     else:
         conditions = [condition.format(*names)]
-    back = "return;" if void else "return {};"
-    return "".join('if (%s) {\n    PyErr_SetString(%s, "%s");\n    %s\n  }\n  ' % (c, exc, message, back)
-                   for c in conditions)
+    if error == "range":
+        action = 'throw std::out_of_range("%s: %s");' % (where, message)
+    else:
+        # The slot returns PyObject* (see _result_through_python): null with the error set
+        # is a failed call whatever the runtime's conversions.
+        action = 'PyErr_SetString(%s, "%s");\n    return nullptr;' % (error, message)
+    return "".join("if (%s) {\n    %s\n  }\n  " % (c, action) for c in conditions)
+
+
+def _result_through_python(slot, class_name):
+    """Turns a slot into one that returns PyObject*, so that it can fail with a Python
+    error of its own (ZeroDivisionError): the runtime takes a PyObject* result that is
+    null as a failed call. The result is the same Python object the runtime would make: a
+    copy of a value, or the existing wrapper of the object itself for in-place operators."""
+    body = slot.body
+    if slot.result.endswith("*"):
+        assert body.endswith("return theWrappedObject;"), body
+        # The Python object of the wrapped value itself, as a pointer result would give.
+        slot.body = body[:-len("return theWrappedObject;")] + (
+            "TarnwickInstanceWrapper* tarnwickSelf = Tarnwick::_self->p()->findWrapperAndRemoveUnused(theWrappedObject);\n"
+            "  if (tarnwickSelf && tarnwickSelf->plainObject == theWrappedObject) {\n"
+            "    Py_INCREF(tarnwickSelf);\n"
+            "    return reinterpret_cast<PyObject*>(tarnwickSelf);\n"
+            "  }\n"
+            '  return Tarnwick::_self->p()->wrapPtr(theWrappedObject, "%s");' % class_name)
+    else:
+        assert body.startswith("return ") and body.endswith(";"), body
+        slot.body = "const %s tarnwickResult = %s;\n  return TarnwickConv::createCopyFromMetaType(" \
+            "qMetaTypeId<%s>(), &tarnwickResult);" % (slot.result, body[len("return "):-1], slot.result)
+    slot.result = "PyObject*"
 
 
 def _is_mutable_number_ref(f):

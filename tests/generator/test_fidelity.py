@@ -241,21 +241,23 @@ class Fidelity(unittest.TestCase):
         def body(cls, name, index=0):
             return [s for s in self.bound(cls).slots if s.name == name][index].body
         cases = [
-            ("QBitArray", "setBit", 0, "i < 0 || i >= theWrappedObject->size()", "PyExc_IndexError"),
+            ("QBitArray", "setBit", 0, "i < 0 || i >= theWrappedObject->size()", "throw std::out_of_range"),
             ("QBitArray", "fill", 0, "first < 0 || first > last || last > theWrappedObject->size()",
-             "PyExc_IndexError"),
-            ("QKeySequence", "operator_subscript", 0, "i >= 4", "PyExc_IndexError"),
-            ("QPoint", "__div__", 0, "c == 0", "PyExc_ZeroDivisionError"),
-            ("QPoint", "__idiv__", 0, "divisor == 0", "PyExc_ZeroDivisionError"),
-            ("QSize", "__div__", 0, "c == 0", "PyExc_ZeroDivisionError"),
-            ("QSize", "__idiv__", 0, "c == 0", "PyExc_ZeroDivisionError"),
+             "throw std::out_of_range"),
+            ("QKeySequence", "operator_subscript", 0, "i >= 4", "throw std::out_of_range"),
+            ("QPolygon", "first", 0, "theWrappedObject->isEmpty()", "throw std::out_of_range"),
+            ("QPolygon", "sliced", 1, "pos < 0 || n < 0 || pos > theWrappedObject->size() - n",
+             "throw std::out_of_range"),
+            ("QPoint", "__div__", 0, "c == 0", "PyErr_SetString(PyExc_ZeroDivisionError"),
+            ("QPoint", "__idiv__", 0, "divisor == 0", "PyErr_SetString(PyExc_ZeroDivisionError"),
+            ("QSize", "__div__", 0, "c == 0", "PyErr_SetString(PyExc_ZeroDivisionError"),
+            ("QSize", "__idiv__", 0, "c == 0", "PyErr_SetString(PyExc_ZeroDivisionError"),
         ]
-        for cls, name, index, condition, error in cases:
+        for cls, name, index, condition, action in cases:
             text = body(cls, name, index)
-            self.assertIn("if (%s) {\n    PyErr_SetString(%s" % (condition, error), text, (cls, name))
-            self.assertLess(text.index("PyErr_SetString"), text.rindex("return"), (cls, name))
+            self.assertTrue(text.startswith("if (%s) {\n    %s" % (condition, action)), (cls, name, text))
         # Floating-point division is Qt's (an infinite result, no undefined conversion).
-        self.assertNotIn("PyErr_SetString", body("QPointF", "__div__"))
+        self.assertNotIn("if (", body("QPointF", "__div__"))
         header = self.builtins["QtGuiBuiltin"].files()["TarnwickWrapper_QImage.h"]
         for fragment in ("PyObject* bits(QImage* image)", "PyObject* scanLine(QImage* image, int line)",
                          "QImage* new_QImage(const QByteArray& data, int width, int height, QImage::Format format)"):

@@ -305,7 +305,7 @@ class ValueTypeRules(unittest.TestCase):
             ("hidden", "void", "int level"),                  # hides the template's hidden()
             ("limit", "void", "unsigned short a"),
             ("__iadd__", "Crate*", "const Box<Item>& other"),   # "operator+=" before "operator/"
-            ("__div__", "Crate", "double c"),
+            ("__div__", "PyObject*", "double c"),             # fails with ZeroDivisionError
             ("putAll", "void", "const Box<Item>& other"),     # put(parameter_type) stays out
             ("setAt", "void", "int i, int value"),
             ("size", "int", ""),
@@ -326,15 +326,16 @@ class ValueTypeRules(unittest.TestCase):
 
     def test_checks(self):
         cases = [
-            ("setAt", "if (i < 0 || i >= theWrappedObject->size()) {\n    PyErr_SetString(PyExc_IndexError",
-             "    return;\n"),
-            ("__div__", "if (c == 0) {\n    PyErr_SetString(PyExc_ZeroDivisionError", "    return {};\n"),
-            ("front", "if (theWrappedObject->isEmpty()) {", "    return {};\n"),
+            ("setAt", 'if (i < 0 || i >= theWrappedObject->size()) {\n    '
+                      'throw std::out_of_range("setAt(int, int): index out of range");'),
+            ("__div__", "if (c == 0) {\n    PyErr_SetString(PyExc_ZeroDivisionError, \"division by zero\");\n"
+                        "    return nullptr;\n  }\n  const Crate tarnwickResult = (*theWrappedObject) / c;\n"
+                        "  return TarnwickConv::createCopyFromMetaType(qMetaTypeId<Crate>(), &tarnwickResult);"),
+            ("front", 'if (theWrappedObject->isEmpty()) {\n    throw std::out_of_range("front(): the object is empty");'),
         ]
-        for name, condition, back in cases:
+        for name, start in cases:
             body = self.slot("Crate", name).body
-            self.assertTrue(body.startswith(condition), body)
-            self.assertIn(back, body)
+            self.assertTrue(body.startswith(start), body)
         bad = ClassRule(name="Crate", checks={"setAt": "index:j"})
         with self.assertRaises(ValueError):
             slots.Binder(self.model, self.description).bind(bad)

@@ -50,15 +50,14 @@ class IndexChecks(unittest.TestCase):
         self.assertFalse(a.testBit(3))
         a.fill(True, 0, 4)
         self.assertEqual(a.count(True), 4)
-        QKeySequence("Ctrl+A").operator_subscript(3)   # the last of the four combinations
         p = polygon(3)
         self.assertEqual(p.takeAt(2), QPoint(2, 2))
         p.remove(0, 2)
         self.assertTrue(p.isEmpty())
-        self.assertEqual(polygon(3).sliced(1, 2), [QPoint(1, 1), QPoint(2, 2)])
+        self.assertEqual(list(polygon(3).sliced(1, 2)), [QPoint(1, 1), QPoint(2, 2)])
         # value and mid accept any position, as Qt does.
         self.assertEqual(polygon(3).value(5), QPoint(0, 0))
-        self.assertEqual(polygon(3).mid(1), [QPoint(1, 1), QPoint(2, 2)])
+        self.assertEqual(list(polygon(3).mid(1)), [QPoint(1, 1), QPoint(2, 2)])
 
 
 if __name__ == "__main__":

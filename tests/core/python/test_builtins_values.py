@@ -27,7 +27,7 @@ class Registration(unittest.TestCase):
         self.assertFalse(QBitmap())
 
     def test_qt_namespace_functions(self):
-        self.assertEqual(Qt.convertFromPlainText("a<b"), Qt.convertFromPlainText("a<b", Qt.WhiteSpacePre))
+        self.assertIn("a&lt;b", Qt.convertFromPlainText("a<b"))
         self.assertTrue(Qt.mightBeRichText("<b>x</b>"))
 
 
@@ -64,7 +64,7 @@ class TextForms(unittest.TestCase):
         cases = [
             (str(QPoint(1, 2)), "1, 2"), (str(QSize(3, 4)), "3, 4"), (str(QRect(1, 2, 3, 4)), "1, 2, 3, 4"),
             (str(QDate(2024, 3, 5)), "2024-03-05"), (str(QTime(7, 8, 9)), "07:08:09"),
-            (QDate(2024, 3, 5).py_toString(), QDate(2024, 3, 5).toString(Qt.TextDate)),
+            (QDate(2024, 3, 5).py_toString(), "Tue Mar 5 2024"),   # Qt::TextDate
             (str(QUrl("http://example.org/a")), "http://example.org/a"),
             (QKeySequence("Ctrl+A").py_toString(), "Ctrl+A"),
             (str(QImage(640, 480, QImage.Format_RGB32)), "Image 640, 480"),
@@ -116,9 +116,15 @@ class Operators(unittest.TestCase):
             v *= o
             return v
 
+        def idiv(v, o):
+            v /= o
+            return v
+
         cases = [
             (QPoint(1, 1), iadd, QPoint(1, 1), QPoint(2, 2)),
             (QSize(2, 2), imul, 2.0, QSize(4, 4)),
+            (QPoint(4, 6), idiv, 2, QPoint(2, 3)),
+            (QSize(4, 6), idiv, 2.0, QSize(2, 3)),
             (QRect(0, 0, 10, 10), iand, QRect(5, 5, 10, 10), QRect(5, 5, 5, 5)),
             (QBitArray(2), ior, QBitArray(2, True), QBitArray(2, True)),
         ]

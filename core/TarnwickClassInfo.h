@@ -143,6 +143,8 @@ private:
   QHash<PyObject*, TarnwickMemberInfo> _pythonNameCache;
   TarnwickMemberInfo _uncachedAnswer;
   void clearPythonNameCache();
+  //! Moves a method or signal chain of a dropped cache entry to _retiredChains.
+  void retireChainOf(const TarnwickMemberInfo& info);
   TarnwickSlotInfo* _constructorChain = nullptr;
   TarnwickSlotInfo* _destructorSlot = nullptr;
   ObjectRefCallback* _refCallback = nullptr;

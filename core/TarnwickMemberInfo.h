@@ -25,7 +25,7 @@ struct TARNWICK_EXPORT TarnwickMemberInfo
   explicit TarnwickMemberInfo(const QMetaProperty& prop);
 
   MemberKind kind = NoMember;
-  TarnwickSlotInfo* slot = nullptr;  //!< owned by the cache entry it was made for
+  TarnwickSlotInfo* slot = nullptr;  //!< owned by the class info that cached it, freed with it
   PyObject* pythonType = nullptr;    //!< borrowed
   TarnwickObjectPtr enumValue;
   QMetaProperty property;

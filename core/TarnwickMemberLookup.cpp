@@ -33,13 +33,6 @@ QByteArray TarnwickClassInfo::escapeReservedNames(const QByteArray& name)
 
 namespace {
 
-void deleteChainOf(const TarnwickMemberInfo& info)
-{
-  if ((info.kind == TarnwickMemberInfo::MethodMember || info.kind == TarnwickMemberInfo::SignalMember) && info.slot) {
-    info.slot->deleteOverloadsAndThis();
-  }
-}
-
 // Appends one overload to the chain being built; the first one becomes the cache entry.
 TarnwickSlotInfo* appendOverload(TarnwickSlotInfo* newSlot, const char* name, TarnwickSlotInfo* tail, bool& found,
                                  QHash<QByteArray, TarnwickMemberInfo>& cache)
@@ -144,6 +137,15 @@ bool TarnwickClassInfo::lookForPropertyAndCache(const char* name)
   return true;
 }
 
+void TarnwickClassInfo::retireChainOf(const TarnwickMemberInfo& info)
+{
+  // Slot and signal objects held by Python point into the chain without owning it, so it
+  // is kept until the class info goes away rather than deleted with its cache entry.
+  if ((info.kind == TarnwickMemberInfo::MethodMember || info.kind == TarnwickMemberInfo::SignalMember) && info.slot) {
+    _retiredChains << info.slot;
+  }
+}
+
 bool TarnwickClassInfo::lookForMethodAndCache(const char* name)
 {
   // A chain cached before may be in use by slot objects: keep it alive.
@@ -151,7 +153,7 @@ bool TarnwickClassInfo::lookForMethodAndCache(const char* name)
   if ((previous.kind == TarnwickMemberInfo::MethodMember || previous.kind == TarnwickMemberInfo::SignalMember)
       && previous.slot) {
     _memberCache.remove(QByteArray(name));
-    _retiredChains << previous.slot;
+    retireChainOf(previous);
     clearPythonNameCache();
   }
   bool found = false;
@@ -307,7 +309,7 @@ void TarnwickClassInfo::clearCachedMembers()
 {
   clearPythonNameCache();
   for (const TarnwickMemberInfo& info : qAsConst(_memberCache)) {
-    deleteChainOf(info);
+    retireChainOf(info);
   }
   _memberCache.clear();
 }

@@ -56,6 +56,44 @@ public:
   }
 };
 
+//! A plain class with a decorator provider that a host factory later serves as well.
+struct WrappingLateThing
+{
+  int value = 5;
+};
+
+class WrappingLateThingDecorators : public QObject
+{
+  Q_OBJECT
+
+public slots:
+  int twice(WrappingLateThing* self) { return 2 * self->value; }
+};
+
+class WrappingLateThingWrapper : public QObject
+{
+  Q_OBJECT
+
+public:
+  explicit WrappingLateThingWrapper(WrappingLateThing* thing) : _thing(thing) {}
+
+public slots:
+  int value() { return _thing->value; }
+
+private:
+  WrappingLateThing* _thing;
+};
+
+class LateHostFactory : public TarnwickCppWrapperFactory
+{
+public:
+  QObject* wrapperObjectFor(const QByteArray& className, void* pointer) override
+  {
+    return className == "WrappingLateThing" ? new WrappingLateThingWrapper(static_cast<WrappingLateThing*>(pointer))
+                                            : nullptr;
+  }
+};
+
 class ForeignFactory : public TarnwickForeignWrapperFactory
 {
 public:
@@ -206,6 +244,33 @@ private slots:
     QCOMPARE(priv()->unwrapForeignWrapper("ForeignThing", foreignObject), static_cast<void*>(&target));
     Py_DECREF(foreignObject);
     Tarnwick::self()->removeWrapperFactory(&foreign);
+  }
+
+  void heldMethodsOutliveARebuiltMemberCache()
+  {
+    priv()->registerCPPClass("WrappingLateThing", "", nullptr, TarnwickCreateObject<WrappingLateThingDecorators>);
+    WrappingLateThing first;
+    TarnwickObjectPtr main = Tarnwick::self()->getMainModule();
+    PyObject* wrapper = priv()->wrapPtr(&first, "WrappingLateThing", false);
+    PyDict_SetItemString(PyModule_GetDict(main), "late", wrapper);
+    Py_DECREF(wrapper);
+    QCOMPARE(run("held = late.twice\nheldUnbound = type(late).twice\nresult = held()"), QVariant(10));
+
+    // The first object served by the host factory brings the class a new meta object,
+    // and with it a new member cache; the methods Python holds keep working.
+    LateHostFactory factory;
+    Tarnwick::self()->addWrapperFactory(&factory);
+    WrappingLateThing second;
+    second.value = 9;
+    PyObject* served = priv()->wrapPtr(&second, "WrappingLateThing", false);
+    Tarnwick::self()->removeWrapperFactory(&factory);
+    QCOMPARE(priv()->getClassInfo(QByteArray("WrappingLateThing"))->classMetaObject(),
+             &WrappingLateThingWrapper::staticMetaObject);
+    PyDict_SetItemString(PyModule_GetDict(main), "served", served);
+    Py_DECREF(served);
+    QCOMPARE(run("result = [held(), heldUnbound(late), late.twice(), served.value(), served.twice()]").toList(),
+             QVariantList({10, 10, 10, 9, 18}));
+    run("del held, heldUnbound, late, served");
   }
 
   void hooks()

@@ -68,6 +68,14 @@ inline TarnwickClassWrapper* asClass(PyObject* type)
   return reinterpret_cast<TarnwickClassWrapper*>(type);
 }
 
+// The instance wrappers' own "help" method (borrowed), as every wrapped class inherits it.
+PyObject* instanceHelpDescriptor()
+{
+  return PyDict_GetItemString(TarnwickInstanceWrapper_Type.tp_dict, "help");
+}
+
+PyMethodDef* classAttributeHelpDef();
+
 PyObject* classDict(PyObject* type, TarnwickClassInfo* info)
 {
   PyObject* dict = PyDict_New();
@@ -145,6 +153,12 @@ PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
   }
   PyObject* result = PyType_Type.tp_getattro(type, name);
   if (result) {
+    if (qstrcmp(utf8Name, "help") == 0 && result == instanceHelpDescriptor()) {
+      // The unbound instance method would hide the class's own help: Class.help() shows
+      // the class's help, Class.help(object) still that of the object.
+      Py_DECREF(result);
+      return PyCFunction_New(classAttributeHelpDef(), type);
+    }
     return result;
   }
   PyErr_Clear();
@@ -224,6 +238,24 @@ PyObject* classHelp(PyObject* type, PyObject*)
     Py_RETURN_NONE;
   }
   return Tarnwick::self()->helpCalled(info);
+}
+
+// "help" read from a wrapped class: without arguments the class's help, with an object
+// first what the unbound instance method gives for it.
+PyObject* classAttributeHelp(PyObject* type, PyObject* args)
+{
+  if (PyTuple_GET_SIZE(args) == 0) {
+    return classHelp(type, nullptr);
+  }
+  return PyObject_Call(instanceHelpDescriptor(), args, nullptr);
+}
+
+PyMethodDef s_classAttributeHelp = {"help", classAttributeHelp, METH_VARARGS,
+                                    "Shows the help of available methods for this class"};
+
+PyMethodDef* classAttributeHelpDef()
+{
+  return &s_classAttributeHelp;
 }
 
 PyObject* classDelete(PyObject*, PyObject* args)

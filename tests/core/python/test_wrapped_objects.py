@@ -184,6 +184,31 @@ class Methods(unittest.TestCase):
         self.assertIn("Constructors:\n", text)
         self.assertIn("Slots:\nQString help()\nQString className()\n", text)
 
+    def test_help_on_classes(self):
+        point_help = TestFixturePoint().help()
+        # A class shows its help without an instance, also a class that has no constructors.
+        self.assertEqual(TestFixturePoint.help(), point_help)
+        self.assertTrue(TestFixtureObject.help().startswith("--- TestFixtureObject ---\n"))
+        self.assertEqual(type(TestFixturePoint).help(TestFixturePoint), point_help)
+        self.assertEqual(TestFixturePoint.__dict__["help"](), point_help)
+        # Called like the unbound instance method, it describes the object given.
+        self.assertEqual(TestFixturePoint.help(TestFixturePoint()), point_help)
+        with self.assertRaises(TypeError):
+            TestFixturePoint.help(5)
+
+        class Sub(TestFixturePoint):
+            pass
+
+        self.assertEqual(Sub.help(), point_help)
+        self.assertEqual(Sub().help(), point_help)
+
+        class OwnHelp(TestFixturePoint):
+            def help(self):
+                return "own"
+
+        self.assertEqual(OwnHelp().help(), "own")
+        self.assertEqual(OwnHelp.help(OwnHelp()), "own")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -151,15 +151,10 @@ QVariant Tarnwick::evalScript(const QString& script, PyObject* globals, PyObject
 
 void Tarnwick::evalFile(PyObject* module, const QString& filename)
 {
-  TarnwickObjectPtr code;
-  code.setNewRef(TarnwickImport::getCodeFromPyc(filename));
-  clearError();
-  if (!code) {
-    handleError(true);
-    _p->_hadError = true;
-    return;
+  TarnwickObjectPtr code = parseFile(filename);
+  if (code) {
+    evalCode(module, code);
   }
-  evalCode(module, code);
 }
 
 TarnwickObjectPtr Tarnwick::parseFile(const QString& filename)
@@ -168,6 +163,7 @@ TarnwickObjectPtr Tarnwick::parseFile(const QString& filename)
   code.setNewRef(TarnwickImport::getCodeFromPyc(filename));
   clearError();
   if (!code) {
+    // A compile error is printed; a file that could not be read sets the flag all the same.
     handleError(true);
     _p->_hadError = true;
   }
@@ -219,12 +215,8 @@ TarnwickObjectPtr TarnwickPrivate::createModule(const QString& name, PyObject* c
 
 TarnwickObjectPtr Tarnwick::createModuleFromFile(const QString& name, const QString& filename)
 {
-  TarnwickObjectPtr code;
-  code.setNewRef(TarnwickImport::getCodeFromPyc(filename));
-  clearError();
+  TarnwickObjectPtr code = parseFile(filename);
   if (!code) {
-    handleError(true);
-    _p->_hadError = true;
     return TarnwickObjectPtr();
   }
   return _p->createModule(name, code);

@@ -11,10 +11,11 @@
 # <build>/bindings/generated/<Module>/ (files whose text is unchanged keep their time
 # stamps, so only changed classes recompile) together with <Module>_report.txt, the list
 # of what the description names but the installed Qt headers lack. The generator always
-# runs as part of the build; its sources are compiled into <target> only with
-# TARNWICK_GENERATED_BINDINGS=ON.
+# runs as part of the build; its sources are compiled into <target> unless
+# TARNWICK_GENERATED_BINDINGS is OFF (then the libraries keep their stand-in inits and a
+# build takes about half the compile time).
 
-option(TARNWICK_GENERATED_BINDINGS "Compile the generated binding sources into the binding library" OFF)
+option(TARNWICK_GENERATED_BINDINGS "Compile the generated binding sources into the two libraries" ON)
 set(TARNWICK_GENERATOR_PYTHON /usr/bin/python3 CACHE FILEPATH
     "Python that runs the binding generator (Debian's, which has python3-clang-14)")
 set(TARNWICK_GENERATOR_DIR ${CMAKE_SOURCE_DIR}/generator)

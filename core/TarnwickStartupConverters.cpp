@@ -149,6 +149,8 @@ void TarnwickStartupConverters::registerValueContainers()
   registerValueListRow<quint32>("quint32");
   registerValueListRow<qint64>("qint64");
   registerValueListRow<quint64>("quint64");
+  // QLocale::Country is two bytes wide in Qt 6: its lists need 16-bit elements.
+  registerValueListRow<quint16>("quint16");
 
   alias("QList<qreal>", "QList<double>");
   alias("QVector<qreal>", "QVector<double>");
@@ -166,7 +168,7 @@ void TarnwickStartupConverters::registerValueContainers()
   alias("QVector<GLuint64>", "QVector<quint64>");
   alias("QList<GLint64>", "QList<qint64>");
   alias("QVector<GLint64>", "QVector<qint64>");
-  alias("QList<QLocale::Country>", "QList<int>");
+  alias("QList<QLocale::Country>", "QList<quint16>");
   alias("QList<Qt::DayOfWeek>", "QList<int>");
 
   registerPair<int, int>("QPair<int,int>");

@@ -207,7 +207,7 @@ private Q_SLOTS:
     QTest::newRow("GLint") << QByteArray("QList<GLint>") << QByteArray("QList<int>");
     QTest::newRow("GLint64") << QByteArray("QList<GLint64>") << QByteArray("QList<qint64>");
     QTest::newRow("GLuint64") << QByteArray("QList<GLuint64>") << QByteArray("QList<quint64>");
-    QTest::newRow("countries") << QByteArray("QList<QLocale::Country>") << QByteArray("QList<int>");
+    QTest::newRow("countries") << QByteArray("QList<QLocale::Country>") << QByteArray("QList<quint16>");
     QTest::newRow("week days") << QByteArray("QList<Qt::DayOfWeek>") << QByteArray("QList<int>");
     QTest::newRow("qreal pair") << QByteArray("std::pair<qreal,qreal>") << QByteArray("QPair<double,double>");
     QTest::newRow("texture filters") << QByteArray("std::pair<QOpenGLTexture::Filter,QOpenGLTexture::Filter>")

@@ -52,6 +52,8 @@ const Registered kRegistrationOrder[] = {
   {"std::vector<qint64>", true},
   {"QList<quint64>", true},
   {"std::vector<quint64>", true},
+  {"QList<quint16>", true},
+  {"std::vector<quint16>", true},
   {"QPair<int,int>", true},
   {"QPair<float,float>", true},
   {"QPair<double,double>", true},
@@ -153,7 +155,7 @@ private Q_SLOTS:
         bothDirections.insert(typeIdOf(QByteArray(container) + className + ">"));
       }
     }
-    QCOMPARE(int(bothDirections.size()), 101);
+    QCOMPARE(int(bothDirections.size()), 103);
     QCOMPARE(int(toPythonOnly.size()), 3);
 
     std::set<int> toCppKeys;

@@ -203,7 +203,7 @@ class Fidelity(unittest.TestCase):
             self.assertNotIn("TarnwickWrapper_%s.h" % module, files)
         core = self.builtins["QtCoreBuiltin"].files()["Tarnwick_init_QtCoreBuiltin.cpp"]
         steps = [core.index(s) for s in ('registerCPPClass("Qt"',
-                                          'addParameterTypeAlias("QList<QLocale::Country>", "QList<int>")',
+                                          'addParameterTypeAlias("QList<QLocale::Country>", "QList<quint16>")',
                                           'addParameterTypeAlias("QList<Qt::DayOfWeek>", "QList<int>")')]
         self.assertEqual(steps, sorted(steps))
         gui = self.builtins["QtGuiBuiltin"].files()["Tarnwick_init_QtGuiBuiltin.cpp"]

@@ -143,6 +143,12 @@ class Operators(unittest.TestCase):
         # Floating-point points divide as Qt does.
         self.assertEqual(QPointF(1, 2) / 2, QPointF(0.5, 1))
 
+    def test_locale_country_lists(self):
+        # Country values are two bytes wide: every entry must be a real country.
+        countries = QLocale.countriesForLanguage(QLocale.German)
+        self.assertIn(int(QLocale.Germany), [int(c) for c in countries])
+        self.assertTrue(all(0 < int(c) <= int(QLocale.LastCountry) for c in countries))
+
     def test_comparisons(self):
         self.assertTrue(QDate(2024, 1, 1) < QDate(2024, 1, 2))
         self.assertTrue(QTime(10, 0) >= QTime(9, 59, 59, 999))

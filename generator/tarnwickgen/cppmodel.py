@@ -93,6 +93,7 @@ class CppClass:
     is_abstract: bool = False
     is_final: bool = False
     is_namespace: bool = False   # a namespace read as a class of static functions
+    has_meta_object: bool = False  # a namespace with its own meta object (Q_NAMESPACE: its enums)
     from_template: List[Function] = field(default_factory=list)  # public members of a template base
 
 
@@ -191,16 +192,22 @@ class _Reader:
                 self._free_operator(c)
             elif c.kind == K.FUNCTION_DECL and cursor.kind == K.NAMESPACE and c.spelling:
                 self._namespace_function(cursor, c)
+            elif c.kind == K.VAR_DECL and cursor.kind == K.NAMESPACE and c.spelling == "staticMetaObject":
+                self._namespace(cursor).has_meta_object = True
             elif c.kind == K.ENUM_DECL and c.is_definition() and c.spelling and cursor.kind == K.TRANSLATION_UNIT:
                 self.global_enums[c.spelling] = self._enum(c)
 
-    def _namespace_function(self, namespace, c):
-        """A function of a namespace, kept as a static function of a class named after the
-        namespace, so that a description can bind the namespace like a class."""
+    def _namespace(self, namespace):
         name = qualified_name(namespace)
         ns = self.namespaces.get(name)
         if ns is None:
             ns = self.namespaces[name] = CppClass(name=name, header="", bases=[], is_namespace=True)
+        return ns
+
+    def _namespace_function(self, namespace, c):
+        """A function of a namespace, kept as a static function of a class named after the
+        namespace, so that a description can bind the namespace like a class."""
+        ns = self._namespace(namespace)
         f = self._function(c, "public", "")
         f.is_static = True
         key = (f.name, tuple(p.canonical for p in f.params))

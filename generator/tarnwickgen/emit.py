@@ -284,6 +284,8 @@ class ModuleWriter:
         if not self.d.core_library:
             out.append('#include "TarnwickWrapper_%s.h"\n' % m)
         present = [b for b in self.bound if b.cpp is not None]
+        if any(b.cpp.is_namespace and b.cpp.has_meta_object for b in present):
+            out.append('#include "TarnwickClassInfo.h"\n')   # setMetaObject of a namespace class
         for b in present:
             out.append('#include "TarnwickWrapper_%s.h"\n' % b.c_name)
         out.append("\n")
@@ -312,6 +314,11 @@ class ModuleWriter:
             else:
                 out.append('  %s->registerCPPClass("%s", "%s", "%s", %s, %s, module, %s);\n'
                            % (CORE, b.name, b.base_name, self.d.package, maker, shell, flags))
+                if b.cpp.is_namespace and b.cpp.has_meta_object:
+                    # The namespace's enums (Qt::AlignmentFlag, Qt::DateFormat, ...) come from
+                    # its own meta object: class attributes, and enum parameters find them.
+                    out.append('  %s->getClassInfo("%s")->setMetaObject(&%s::staticMetaObject);\n'
+                               % (CORE, b.name, b.cpp.name))
             for base in b.further_bases:
                 out.append('  Tarnwick::self()->addParentClass("%s", "%s", int(reinterpret_cast<char*>(static_cast<%s*>('
                            'reinterpret_cast<%s*>(0x1000))) - reinterpret_cast<char*>(0x1000)));\n'

@@ -235,6 +235,7 @@ public:
 };
 
 namespace Tools {
+    Q_NAMESPACE
     QString shout(const QString& text);
     class Stream;
     Stream& pass(Stream& s);
@@ -348,6 +349,12 @@ class ValueTypeRules(unittest.TestCase):
         self.assertIn('Tarnwick::self()->addParentClass("Crate", "Device"', init)
         self.assertIn('registerCPPClass("Tools", "", "Test", TarnwickCreateObject<TarnwickWrapper_Tools>, nullptr',
                       init)
+        # A namespace with its own meta object (Q_NAMESPACE) gets it: its enums become the
+        # class's enum types. Crate is no namespace, so no other class is given one.
+        self.assertIn('module, 0x0);\n  Tarnwick::_self->p()->getClassInfo("Tools")->setMetaObject('
+                      '&Tools::staticMetaObject);\n', init)
+        self.assertEqual(init.count("setMetaObject"), 1)
+        self.assertIn('#include "TarnwickClassInfo.h"', init)
         self.assertNotIn("TarnwickWrapper_TestBuiltin.h", writer.files())
 
 

@@ -171,6 +171,28 @@ class EnumsAndAliases(unittest.TestCase):
         self.assertEqual(QLineF.BoundedIntersection, 1)
         self.assertEqual(QTextFormat.FontCapitalization, QTextFormat.FirstFontProperty)
 
+    def test_qt_namespace_enums(self):
+        # The Qt namespace's enums are types of class Qt. Keys of its plain enums are class
+        # attributes too; those of a flags-only enum (Qt::Alignment) live on the flags type.
+        self.assertIs(type(Qt.ApplicationActive), Qt.ApplicationState)
+        self.assertEqual((Qt.ISODate, Qt.red, Qt.CoarseTimer), (1, 7, 1))
+        self.assertEqual(Qt.DateFormat.ISODate, Qt.ISODate)
+        align = Qt.Alignment
+        self.assertEqual((align.AlignLeft, align.AlignRight, align.AlignTop), (0x1, 0x2, 0x20))
+        self.assertIs(type(align.AlignLeft), align)
+        self.assertEqual(align.AlignLeft | align.AlignTop, 0x21)
+        self.assertEqual(Qt.ShiftModifier | Qt.ControlModifier, 0x06000000)
+
+    def test_qt_namespace_enum_arguments(self):
+        d = QDate(2024, 1, 2)
+        for fmt, text in ((Qt.ISODate, "2024-01-02"), (int(Qt.ISODate), "2024-01-02"),
+                          (Qt.TextDate, "Tue Jan 2 2024")):
+            with self.subTest(fmt=fmt):
+                self.assertEqual(d.toString(fmt), text)
+        self.assertEqual(QDate.fromString("2024-01-02", Qt.ISODate), d)
+        self.assertEqual(QColor(Qt.red), QColor(255, 0, 0))
+        self.assertEqual(QBrush(Qt.blue).color(), QColor(0, 0, 255))
+
     def test_locale_lists_are_integers(self):
         weekdays = QLocale().weekdays()
         self.assertTrue(weekdays)

@@ -105,7 +105,7 @@ class PythonOverrides(unittest.TestCase):
                 self.ids.append((type(e).__name__, e.timerId()))
 
         t = Ticker()
-        timer_id = t.startTimer(1)
+        timer_id = t.startTimer(1, Qt.PreciseTimer)   # a Qt::TimerType argument
         self.assertGreater(timer_id, 0)
         try:
             self.assertTrue(process_until(lambda: t.ids))
@@ -156,15 +156,14 @@ class Events(unittest.TestCase):
         self.assertEqual(copy.timerId(), 7)
 
     def test_application_state_event(self):
-        # Qt::ApplicationState is an enum of the Qt namespace: a value passes only once the
-        # class "Qt" has that enum type.
-        state = getattr(Qt, "ApplicationActive", None)
-        if state is None:
-            self.skipTest("the class Qt has no enum ApplicationState")
-        event = QApplicationStateChangeEvent(state)
-        self.assertIsInstance(event, QApplicationStateChangeEvent)
-        self.assertEqual(int(event.type()), 214)
-        self.assertEqual(int(event.applicationState()), int(state))
+        # Qt::ApplicationState is an enum of the Qt namespace: its values and plain integers pass.
+        for state in (Qt.ApplicationActive, int(Qt.ApplicationInactive)):
+            with self.subTest(state=state):
+                event = QApplicationStateChangeEvent(state)
+                self.assertIsInstance(event, QApplicationStateChangeEvent)
+                self.assertEqual(int(event.type()), 214)
+                self.assertEqual(event.applicationState(), state)
+                self.assertIs(type(event.applicationState()), Qt.ApplicationState)
 
     def test_accept_ignore_and_copy(self):
         e = QEvent(QEvent.User)

@@ -32,6 +32,33 @@ inline void reportUnknownInnerType(const char* converterName, int containerTypeI
   std::cerr << converterName << ": unknown inner type " << QMetaType(containerTypeId).name() << std::endl;
 }
 
+//! Calls fn(item, index) for each item of a Python sequence, in order, and stops at the first
+//! false. Not a sequence, an unreadable size or an item that cannot be fetched (whose error
+//! stays set) also give false. fn borrows the item.
+template <typename Fn>
+bool forEachSequenceItem(PyObject* source, Fn fn)
+{
+  if (!PySequence_Check(source)) {
+    return false;
+  }
+  const Py_ssize_t count = PySequence_Size(source);
+  if (count < 0) {
+    return false;
+  }
+  for (Py_ssize_t i = 0; i < count; i++) {
+    PyObject* item = PySequence_GetItem(source, i);
+    if (!item) {
+      return false;
+    }
+    const bool ok = fn(item, i);
+    Py_DECREF(item);
+    if (!ok) {
+      return false;
+    }
+  }
+  return true;
+}
+
 //! The template arguments of a container type name, split at the top-level commas and trimmed:
 //! "QMap<int, QList<int>>" gives "int" and "QList<int>".
 inline QList<QByteArray> templateArguments(const QByteArray& typeName)
@@ -147,28 +174,15 @@ bool TarnwickConvertPythonListToListOfValueType(PyObject* source, void* target, 
   if (innerType == 0) {
     TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPythonListToListOfValueType", typeId);
   }
-  if (!PySequence_Check(source)) {
-    return false;
-  }
-  const Py_ssize_t count = PySequence_Size(source);
-  if (count < 0) {
-    return false;
-  }
   ListType& list = *static_cast<ListType*>(target);
-  for (Py_ssize_t i = 0; i < count; i++) {
-    PyObject* item = PySequence_GetItem(source, i);
-    if (!item) {
-      return false;
-    }
+  return TarnwickContainerDetail::forEachSequenceItem(source, [&](PyObject* item, Py_ssize_t) {
     T value{};
-    const bool ok = TarnwickContainerDetail::elementFromPython<T>(item, innerType, value);
-    Py_DECREF(item);
-    if (!ok) {
+    if (!TarnwickContainerDetail::elementFromPython<T>(item, innerType, value)) {
       return false;
     }
     TarnwickContainerDetail::appendElement(list, value);  // std::vector<bool> stores one bit
-  }
-  return true;
+    return true;
+  });
 }
 
 //! A tuple with the converted elements of a QList or std::vector of T.
@@ -260,28 +274,15 @@ bool TarnwickConvertPythonListToListOfPair(PyObject* source, void* target, int t
   if (pairType == 0) {
     TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPythonListToListOfPair", typeId);
   }
-  if (!PySequence_Check(source)) {
-    return false;
-  }
-  const Py_ssize_t count = PySequence_Size(source);
-  if (count < 0) {
-    return false;
-  }
   ListType& list = *static_cast<ListType*>(target);
-  for (Py_ssize_t i = 0; i < count; i++) {
-    PyObject* item = PySequence_GetItem(source, i);
-    if (!item) {
-      return false;
-    }
+  return TarnwickContainerDetail::forEachSequenceItem(source, [&](PyObject* item, Py_ssize_t) {
     std::pair<T1, T2> pair{};
-    const bool ok = TarnwickConvertPythonToPair<T1, T2>(item, &pair, pairType, false);
-    Py_DECREF(item);
-    if (!ok) {
+    if (!TarnwickConvertPythonToPair<T1, T2>(item, &pair, pairType, false)) {
       return false;
     }
     TarnwickContainerDetail::appendElement(list, pair);
-  }
-  return true;
+    return true;
+  });
 }
 
 //! A tuple of 2-tuples of a list of std::pair of T1 and T2.

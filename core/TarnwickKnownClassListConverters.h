@@ -63,32 +63,18 @@ bool TarnwickConvertPythonListToListOfKnownClass(PyObject* source, void* target,
   if (!innerType) {
     TarnwickKnownClassDetail::reportUnknownElementClass("TarnwickConvertPythonListToListOfKnownClass", metaTypeId);
   }
-  if (!PySequence_Check(source)) {
-    return false;
-  }
-  const Py_ssize_t count = PySequence_Size(source);
-  if (count < 0) {
-    return false;
-  }
   ListType& list = *static_cast<ListType*>(target);
-  for (Py_ssize_t i = 0; i < count; i++) {
-    PyObject* item = PySequence_GetItem(source, i);
-    if (!item) {
-      return false;  // the sequence's own error stays set
-    }
+  return TarnwickContainerDetail::forEachSequenceItem(source, [&](PyObject* item, Py_ssize_t i) {
     if (!TarnwickInstanceWrapper_Check(item)) {
-      Py_DECREF(item);
       return false;
     }
     if (!innerType) {
       // Without the class there is nothing to cast the wrapper to.
-      Py_DECREF(item);
       return TarnwickKnownClassDetail::failElement(metaTypeId, i, "its element class is not registered");
     }
     bool ok = false;
     void* object =
       TarnwickConv::castWrapperTo(reinterpret_cast<TarnwickInstanceWrapper*>(item), innerType->className(), ok);
-    Py_DECREF(item);
     if (!ok) {
       return false;
     }
@@ -101,8 +87,8 @@ bool TarnwickConvertPythonListToListOfKnownClass(PyObject* source, void* target,
     } else {
       list.append(*static_cast<T*>(object));
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 //! A tuple of new wrappers, each owning a copy of one element of a QList or std::vector of T.

@@ -244,8 +244,10 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
     info.templateArgName = argument;
   }
 
-  // Enums of wrapped classes are often unknown to Qt's registry.
-  if (info.qtTypeId == -1 || info.qtTypeId >= QMetaType::User) {
+  // Enums of wrapped classes are often unknown to Qt's registry; the few enums Qt counts
+  // among its own types (QCborSimpleType) are enums all the same.
+  const bool qtEnum = info.qtTypeId > 0 && (QMetaType(info.qtTypeId).flags() & QMetaType::IsEnumeration);
+  if (info.qtTypeId == -1 || info.qtTypeId >= QMetaType::User || qtEnum) {
     info.enumType = TarnwickClassInfo::findEnumWrapper(name, classInfo, nullptr);
   }
 }

@@ -177,6 +177,9 @@ void TarnwickPrivate::registerClass(const QMetaObject* metaObject, const char* p
     } else if (first && (module || (package && package[0]))) {
       // A second registration publishes the class in another package or module.
       addToModule(module ? module : packageByName(package), meta->className(), info->classWrapper());
+      if (!module && qstrncmp(package, "Qt", 2) == 0) {
+        addToModule(packageByName("Qt"), meta->className(), info->classWrapper());
+      }
     }
     if (first) {
       if (wrapperMaker) {

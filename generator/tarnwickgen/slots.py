@@ -182,7 +182,8 @@ class Binder:
         self.model = model
         self.description = description
         self.known = set(CORE_BUILTIN_CLASSES) | VALUE_BUILTINS | set(description.classes) | \
-            set(description.known_classes) | set(other_known)
+            set(description.known_classes) | set(other_known) | \
+            set(description.global_enums)   # re-declared by the module's namespace wrapper
 
     # --- type knowledge -------------------------------------------------------------------
     def is_known_name(self, name):

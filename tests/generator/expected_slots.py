@@ -123,6 +123,18 @@ EXPECTED = {
         "py_set_interval", "py_get_interval", "py_set_timerId", "py_get_timerId", "py_set_timerType",
         "py_get_timerType",
     ],
+    "QModelIndex": [
+        "new_QModelIndex (2)", "delete_QModelIndex", "column", "constInternalPointer", "data (2)", "flags",
+        "internalId", "internalPointer", "isValid", "model", "multiData", "__ne__ (2)", "__lt__ (2)", "__le__ (2)",
+        "__eq__ (2)", "__gt__ (2)", "__ge__ (2)", "parent", "row", "sibling", "siblingAtColumn", "siblingAtRow",
+        "py_toString", "__nonzero__",
+    ],
+    "QPersistentModelIndex": [
+        "new_QPersistentModelIndex (3)", "delete_QPersistentModelIndex", "column", "constInternalPointer",
+        "data (2)", "flags", "internalId", "isValid", "model", "multiData", "operator_cast_QModelIndex",
+        "__ne__ (2)", "__lt__ (2)", "__le__ (2)", "__eq__ (2)", "__gt__ (2)", "__ge__ (2)", "parent", "row",
+        "sibling", "swap", "py_toString", "__nonzero__",
+    ],
 }
 
 # The item model shell's overrides in virtual-table order: (name, overrideArgumentTypes).
@@ -174,6 +186,22 @@ ITEM_MODEL_OVERRIDES = [
 # Differences that the installed Qt 6.4.2 explains: (class, reference entry, entry as
 # generated or None when the slot is absent, reason).
 QT64_DIFFERENCES = [
+    ("QModelIndex", "__ne__ (2)", "__ne__", "Qt 6.4 compares a QModelIndex with a QModelIndex only"),
+    ("QModelIndex", "__lt__ (2)", "__lt__", "Qt 6.4 compares a QModelIndex with a QModelIndex only"),
+    ("QModelIndex", "__le__ (2)", None, "Qt 6.4 has no <= for model indexes"),
+    ("QModelIndex", "__eq__ (2)", "__eq__", "Qt 6.4 compares a QModelIndex with a QModelIndex only"),
+    ("QModelIndex", "__gt__ (2)", None, "Qt 6.4 has no > for model indexes"),
+    ("QModelIndex", "__ge__ (2)", None, "Qt 6.4 has no >= for model indexes"),
+    ("QPersistentModelIndex", "isValid", "internalPointer", "Qt 6.4 still has QPersistentModelIndex::internalPointer"),
+    ("QPersistentModelIndex", "model", "isValid", "(shifted by internalPointer)"),
+    ("QPersistentModelIndex", "multiData", "model", "(shifted by internalPointer)"),
+    ("QPersistentModelIndex", "operator_cast_QModelIndex", "multiData", "(shifted by internalPointer)"),
+    ("QPersistentModelIndex", "__ne__ (2)", "operator_cast_QModelIndex", "(shifted by internalPointer)"),
+    ("QPersistentModelIndex", "__lt__ (2)", "__ne__ (2)",
+     "Qt 6.4 orders a QPersistentModelIndex against its own class only"),
+    ("QPersistentModelIndex", "__le__ (2)", "__lt__", "Qt 6.4 has no <= for model indexes"),
+    ("QPersistentModelIndex", "__gt__ (2)", None, "Qt 6.4 has no > for model indexes"),
+    ("QPersistentModelIndex", "__ge__ (2)", None, "Qt 6.4 has no >= for model indexes"),
     ("QObject", "isQmlExposed", None, "QObject::isQmlExposed is newer than Qt 6.4"),
     ("QObject", "killTimer (2)", "killTimer", "Qt 6.4 has no killTimer(Qt::TimerId) overload"),
     ("QObject", "moveToThread (2)", "moveToThread",

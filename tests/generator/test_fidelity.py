@@ -20,7 +20,6 @@ from expected_builtin_slots import (BUILTIN_DIFFERENCES, BUILTIN_REGISTRATIONS, 
                                     PAINT_DEVICE_OVERRIDES)
 
 QTCORE = os.path.join(ROOT, "bindings", "qtcore", "qtcore.toml")
-EXTRA = os.path.join(HERE, "data", "fidelity_extra.toml")
 BUILTINS = {"QtCoreBuiltin": os.path.join(ROOT, "core", "builtins", "qtcorebuiltin.toml"),
             "QtGuiBuiltin": os.path.join(ROOT, "core", "builtins", "qtguibuiltin.toml")}
 
@@ -71,11 +70,10 @@ class Fidelity(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.core = ModuleBuild(QTCORE)
-        cls.extra = ModuleBuild(EXTRA, [QTCORE])
         cls.builtins = {m: ModuleBuild(path) for m, path in BUILTINS.items()}
 
     def bound(self, name):
-        for build in (self.core, self.extra, *self.builtins.values()):
+        for build in (self.core, *self.builtins.values()):
             for b in build.bound:
                 if b.name == name:
                     return b

@@ -1,0 +1,168 @@
+"""The QtCore registration beyond objects and events: package contents and the module
+namespace, nested classes, the list converters, item models written in Python with their
+indexes, and timers."""
+import time
+import unittest
+
+import Tarnwick
+from Tarnwick.QtCore import (QAbstractEventDispatcher, QAbstractListModel, QCborValue, QCommandLineOption,
+                             QCoreApplication, QEvent, QFileInfo, QMimeType, QModelIndex, QObject,
+                             QPersistentModelIndex, QStorageInfo, Qt, QTimer)
+from Tarnwick.TestFixtures import TestFixtureContainers as C
+
+BOUND = ["QAbstractEventDispatcher", "QAbstractItemModel", "QAbstractListModel", "QApplicationStateChangeEvent",
+         "QBasicTimer", "QCborValue", "QChildEvent", "QCommandLineOption", "QCoreApplication",
+         "QDynamicPropertyChangeEvent", "QEvent", "QEventLoop", "QFactoryInterface", "QFileInfo",
+         "QIdentityProxyModel", "QMimeType", "QModelIndex", "QObject", "QPersistentModelIndex", "QSocketNotifier",
+         "QStorageInfo", "QTimer", "QTimerEvent"]
+
+
+def process_until(condition, seconds=5.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        QCoreApplication.processEvents()
+        if condition():
+            return True
+        QCoreApplication.sendPostedEvents()
+        time.sleep(0.001)
+    return condition()
+
+
+class Names(QAbstractListModel):
+    """A list model over Python strings; rowCount and data are the C++ pure virtuals."""
+
+    def __init__(self, names):
+        super().__init__()
+        self.names = list(names)
+
+    def rowCount(self, parent=QModelIndex()):
+        return 0 if parent.isValid() else len(self.names)
+
+    def data(self, index, role=Qt.DisplayRole):
+        if role == Qt.DisplayRole and index.isValid():
+            return self.names[index.row()]
+        return None
+
+    def insert(self, row, name):
+        self.beginInsertRows(QModelIndex(), row, row)
+        self.names.insert(row, name)
+        self.endInsertRows()
+
+
+class Registration(unittest.TestCase):
+    def test_classes_in_the_packages(self):
+        for name in BOUND:
+            with self.subTest(name=name):
+                cls = getattr(Tarnwick.QtCore, name)
+                self.assertIs(getattr(Tarnwick.Qt, name), cls)
+        # A nested class is reached through its outer class only.
+        self.assertFalse(hasattr(Tarnwick.QtCore, "TimerInfo"))
+        self.assertEqual(QAbstractEventDispatcher.TimerInfo.__name__, "TimerInfo")
+
+    def test_module_namespace(self):
+        self.assertEqual(Tarnwick.QtCore.QtDebugMsg, 0)
+        self.assertEqual(Tarnwick.QtCore.QtInfoMsg, 4)
+        self.assertEqual(int(Tarnwick.QtCore.QCborSimpleType.Null), 22)
+        # A parameter typed with a module-level enum takes its values.
+        self.assertTrue(QCborValue(Tarnwick.QtCore.QCborSimpleType.Null).isNull())
+
+    def test_other_events_stay_plain(self):
+        seen = []
+
+        class Receiver(QObject):
+            def event(self, e):
+                seen.append((type(e).__name__, int(e.type())))
+                return True
+
+        r = Receiver()
+        for number in (70, 12):   # not down-cast by the QtCore handler
+            QCoreApplication.postEvent(r, QEvent(QEvent.Type(number)))
+        self.assertTrue(process_until(lambda: len(seen) == 2))
+        self.assertEqual(seen, [("QEvent", 70), ("QEvent", 12)])
+
+
+class ListConverters(unittest.TestCase):
+    def test_known_class_lists_both_ways(self):
+        self.assertEqual(C.fileNames([QFileInfo("/tmp/a.txt"), QFileInfo("b")]), "a.txt,b")
+        self.assertEqual(C.fileNames([]), "")
+        infos = C.fileInfos(["/x/y.txt", "z"])
+        self.assertEqual([type(i).__name__ for i in infos], ["QFileInfo", "QFileInfo"])
+        self.assertEqual([i.fileName() for i in infos], ["y.txt", "z"])
+        with self.assertRaises(ValueError):   # no overload takes a list with a foreign item
+            C.fileNames([QFileInfo("a"), "not a file info"])
+
+    def test_model_index_list_result(self):
+        m = Names(["alpha", "beta", "gamma", "beta2"])
+        found = m.match(m.index(0, 0), Qt.DisplayRole, "beta", -1)
+        self.assertEqual([(type(i).__name__, i.row()) for i in found], [("QModelIndex", 1), ("QModelIndex", 3)])
+
+
+class ModelIndexes(unittest.TestCase):
+    def test_invalid_and_valid(self):
+        invalid = QModelIndex()
+        self.assertFalse(invalid)
+        self.assertEqual((invalid.row(), invalid.column()), (-1, -1))
+        self.assertFalse(QPersistentModelIndex())
+        m = Names(["a", "b"])
+        index = m.index(1, 0)
+        self.assertTrue(index)
+        self.assertEqual(index.data(), "b")
+        self.assertIsNone(index.data(Qt.UserRole))
+        self.assertIsNone(m.index(5, 0).data())
+        self.assertFalse(m.index(5, 0))
+
+    def test_comparisons(self):
+        m = Names(["a", "b", "c"])
+        self.assertIsNot(m.index(1, 0), m.index(1, 0))
+        self.assertEqual(m.index(1, 0), m.index(1, 0))
+        self.assertNotEqual(m.index(1, 0), m.index(2, 0))
+        self.assertLess(m.index(0, 0), m.index(1, 0))
+        persistent = QPersistentModelIndex(m.index(1, 0))
+        self.assertTrue(persistent == m.index(1, 0))
+        self.assertFalse(persistent != m.index(1, 0))
+        # Qt 6.4 compares a QModelIndex with its own class only: the persistent index
+        # stands for its current position through its cast.
+        self.assertTrue(m.index(1, 0) == persistent.operator_cast_QModelIndex())
+        self.assertEqual(QModelIndex(m.index(2, 0)).row(), 2)
+
+    def test_persistent_index_follows_inserts(self):
+        m = Names(["a", "b"])
+        persistent = QPersistentModelIndex(m.index(1, 0))
+        m.insert(0, "first")
+        self.assertEqual(persistent.row(), 2)
+        self.assertEqual(persistent.data(), "b")
+        self.assertEqual(persistent.operator_cast_QModelIndex(), m.index(2, 0))
+        self.assertEqual(m.rowCount(), 3)
+
+    def test_text_form(self):
+        m = Names(["a"])
+        self.assertIn("QModelIndex(0,0", str(m.index(0, 0)))
+
+
+class DataClasses(unittest.TestCase):
+    def test_values(self):
+        self.assertEqual(QCborValue(5).toInteger(), 5)
+        self.assertEqual(QCborValue("text").toString(), "text")
+        self.assertEqual(QCborValue(5), QCborValue(5))
+        option = QCommandLineOption("verbose", "Say more")
+        self.assertEqual(list(option.names()), ["verbose"])
+        self.assertEqual(QFileInfo("/tmp/x.tar.gz").completeSuffix(), "tar.gz")
+        self.assertFalse(QMimeType())
+        self.assertTrue(QStorageInfo.root())
+
+
+class Timers(unittest.TestCase):
+    def test_single_shot_timer_fires_once(self):
+        fired = []
+        timer = QTimer()
+        timer.setSingleShot(True)
+        timer.timeout.connect(lambda: fired.append(1))
+        timer.start(1)
+        self.assertTrue(process_until(lambda: fired))
+        self.assertFalse(timer.isActive())
+        process_until(lambda: False, 0.05)
+        self.assertEqual(fired, [1])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -4,23 +4,11 @@ ownership of posted events).
 
 A Qt property hides a wrapper slot of the same name: objectName and applicationName are
 read and written as attributes, not called."""
-import time
 import unittest
 
+from event_loop import process_until
 from Tarnwick.QtCore import (QApplicationStateChangeEvent, QChildEvent, QCoreApplication,
                              QDynamicPropertyChangeEvent, QEvent, QObject, Qt, QTimerEvent)
-
-
-def process_until(condition, seconds=5.0):
-    """Processes events until condition() holds; processEvents does not wait for timers."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        QCoreApplication.processEvents()
-        if condition():
-            return True
-        QCoreApplication.sendPostedEvents()
-        time.sleep(0.001)
-    return condition()
 
 
 class Recorder(QObject):

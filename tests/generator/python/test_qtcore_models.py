@@ -1,10 +1,10 @@
 """The QtCore registration beyond objects and events: package contents and the module
 namespace, nested classes, the list converters, item models written in Python with their
 indexes, and timers."""
-import time
 import unittest
 
 import Tarnwick
+from event_loop import process_until
 from Tarnwick.QtCore import (QAbstractEventDispatcher, QAbstractListModel, QCborValue, QCommandLineOption,
                              QCoreApplication, QEvent, QFileInfo, QMimeType, QModelIndex, QObject,
                              QPersistentModelIndex, QStorageInfo, Qt, QTimer)
@@ -16,16 +16,6 @@ BOUND = ["QAbstractEventDispatcher", "QAbstractItemModel", "QAbstractListModel",
          "QIdentityProxyModel", "QMimeType", "QModelIndex", "QObject", "QPersistentModelIndex", "QSocketNotifier",
          "QStorageInfo", "QTimer", "QTimerEvent"]
 
-
-def process_until(condition, seconds=5.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        QCoreApplication.processEvents()
-        if condition():
-            return True
-        QCoreApplication.sendPostedEvents()
-        time.sleep(0.001)
-    return condition()
 
 
 class Names(QAbstractListModel):

@@ -23,6 +23,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QImage>
+#include <QKeyCombination>
 #include <QKeySequence>
 #include <QLine>
 #include <QLocale>
@@ -136,6 +137,9 @@ void TarnwickStartupConverters::registerValueContainers()
   qRegisterMetaType<QList<QObject*>>("QList<QObject*>");
 
   qRegisterMetaType<quint64>("size_t");
+  // Known to Qt only once used: registered by name so that QKeySequence's subscript result
+  // and constructor arguments convert through the meta type (a copy held by Python).
+  qRegisterMetaType<QKeyCombination>("QKeyCombination");
   TarnwickConv::registerStringViewTypes();
   registerContainer<QList<TarnwickObjectPtr>>("QList<TarnwickObjectPtr>",
                                               TarnwickConv::convertToQListOfTarnwickObjectPtr,

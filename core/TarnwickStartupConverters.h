@@ -12,8 +12,8 @@ namespace TarnwickStartupConverters {
 void registerObjectHandleTypes(TarnwickPrivate* priv);
 
 //! Run 1, before the built-in value-type bindings: the QObject-pointer list names, "size_t",
-//! the string views, the object-handle list, value-type lists, pairs, lists of pairs,
-//! integer maps and their aliases.
+//! "QKeyCombination", the string views, the object-handle list, value-type lists, pairs,
+//! lists of pairs, integer maps and their aliases.
 void registerValueContainers();
 
 //! Run 2, after the built-in value-type bindings: lists and vectors of 31 wrapped value classes.

@@ -15,6 +15,7 @@ class ClassRule:
     enums: List[str] = field(default_factory=list)
     reject: List[str] = field(default_factory=list)
     return_address: List[str] = field(default_factory=list)
+    copy_result: List[str] = field(default_factory=list)
     ownership: Dict[str, str] = field(default_factory=dict)
     to_string: Optional[str] = None
     nonzero: Optional[str] = None
@@ -63,7 +64,7 @@ class Description:
         return os.path.dirname(self.path)
 
 
-_CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "enums", "reject", "return_address",
+_CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "enums", "reject", "return_address", "copy_result",
                "ownership", "to_string", "nonzero", "hand_written", "hand_written_constructors", "parents",
                "checks"}
 

@@ -387,6 +387,25 @@ class Binder:
         own = {f.name for f in cls.functions}
         return [f for f in cls.from_template if f.name not in own and f.name != "operator="]
 
+    def _copied_pointer_result(self, rule, f):
+        """The class of a `const T*` result that the description asks to return as a copy
+        (key "copy_result"); None otherwise."""
+        if f.name not in rule.copy_result:
+            return None
+        m = re.match(r"^const\s+([\w:]+)\s*\*$", f.result.strip())
+        if not m:
+            raise ValueError("%s::%s: copy_result needs a const T* result, not %s" % (rule.name, f.name, f.result))
+        return m.group(1)
+
+    def _sized_bytes_param(self, rule, f):
+        """The `const char*` parameter that a "bytes" check turns into a QByteArray, so that
+        the slot knows how many bytes Python gave; None for other functions."""
+        sig = "%s(%s)" % (f.name, ", ".join(p.type for p in f.params))
+        spec = rule.checks.get(sig, rule.checks.get(f.name))
+        if not spec or spec.partition(":")[0] != "bytes":
+            return None
+        return spec.partition(":")[2].split(",")[0].strip()
+
     def _check_kind(self, rule, f, params):
         sig = "%s(%s)" % (f.name, ", ".join(p.type for p in params))
         spec = rule.checks.get(sig, rule.checks.get(f.name))
@@ -419,22 +438,36 @@ class Binder:
                 b.skipped.append("%s::%s(%s): unknown types %s" % (cls.name, f.name, _sig(f), ", ".join(unknown)))
                 continue
             result, address = self._result(rule, f)
-            args = ", ".join(p.name for p in f.params)
+            sized = self._sized_bytes_param(rule, f)
+            args = ", ".join(p.name + (".constData()" if p.name == sized else "") for p in f.params)
             check = self._check_for(rule, f, f.params, result)
             if address:
                 wrap = lambda e: check + "return &(%s);" % e  # noqa: E731
             else:
                 wrap = lambda e: check + "return %s;" % e  # noqa: E731
+            copied = self._copied_pointer_result(rule, f)
+            if copied:
+                # A pointer into the object's own storage: Python gets an owned copy made
+                # through the meta type (None for a null pointer), never a view that dies
+                # with the object.
+                result = "PyObject*"
+                wrap = lambda e: check + (  # noqa: E731
+                    "if (const %s* tarnwickResult = %s) {\n"
+                    "    return TarnwickConv::createCopyFromMetaType(qMetaTypeId<%s>(), tarnwickResult);\n"
+                    "  }\n  Py_RETURN_NONE;" % (copied, e, copied))
             if f.is_static:
                 if "_" in rule.c_name:
                     b.skipped.append("%s::%s: static functions of a class whose name contains \"_\" cannot be slots"
                                      % (cls.name, f.name))
                     continue
-                params = [SlotParam(p.type, p.name, p.default) for p in self._call_params(b, rule, f)[1:]]
+                params = [SlotParam("const QByteArray&" if p.name == sized else p.type, p.name, p.default)
+                          for p in self._call_params(b, rule, f)[1:]]
                 b.slots.append(Slot("static_%s_%s" % (rule.c_name, f.name), result, params,
                                     wrap("%s::%s(%s)" % (cls.name, f.name, args)), sort_name=f.name))
                 continue
             params = self._call_params(b, rule, f)
+            if sized:
+                params = [SlotParam("const QByteArray&", p.name, p.default) if p.name == sized else p for p in params]
             overrides = f.is_virtual and self.overrides_base(cls, f)
             if not is_signal_or_slot and not overrides:
                 if f.access == "protected":
@@ -690,6 +723,8 @@ _CHECKS = {
     "range": ("range", "{0} < 0 || {0} > {1} || {1} > theWrappedObject->size()", "range out of bounds"),
     # nonempty: the object holds at least one element
     "nonempty": ("range", "theWrappedObject->isEmpty()", "the object is empty"),
+    # bytes:data,n: n bits read from the bytes of data (the slot takes data as a QByteArray)
+    "bytes": ("range", "{1} < 0 || {1} > {0}.size() * 8", "bit count exceeds the data given"),
     # divisor:c: a divisor other than zero
     "divisor": ("PyExc_ZeroDivisionError", "{0} == 0", "division by zero"),
 }

@@ -201,5 +201,40 @@ class EnumsAndAliases(unittest.TestCase):
         self.assertTrue(countries and all(type(c) is int for c in countries))
 
 
+class MemberEdgeCases(unittest.TestCase):
+    def test_results(self):
+        def intersection():
+            p = QPointF()
+            kind = QLineF(0, 0, 1, 0).intersects(QLineF(0.5, -1, 0.5, 1), p)
+            return kind, p   # the point argument is written through
+
+        def fill_to(n):
+            bits = QBitArray(3)
+            return bits.fill(True, n), bits.size(), bits.count(True)
+
+        cases = [
+            ("fuzzy point equality", lambda: QPointF(0.1 + 0.2, 0) == QPointF(0.3, 0), True),
+            ("rect contains", lambda: QRect(1, 2, 3, 4).contains(2, 3), True),
+            ("rect span", lambda: QRect.span(QPoint(5, 5), QPoint(1, 1)), QRect(1, 1, 5, 5)),
+            ("line intersection", intersection, (QLineF.BoundedIntersection, QPointF(0.5, 0))),
+            ("bit array fill resizes", lambda: fill_to(8), (True, 8, 8)),
+            ("bit array equality", lambda: (QBitArray(3) == QBitArray(3, False), QBitArray(3) != QBitArray(4)),
+             (True, True)),
+            ("two-digit year", lambda: QDate.fromString("05.03.24", "dd.MM.yy"), QDate(1924, 3, 5)),
+            ("text lengths", lambda: [QTextLength(QTextLength.PercentageLength, 50).value(200),
+                                      QTextLength(QTextLength.FixedLength, 30).value(200), QTextLength().value(200)],
+             [100, 30, 200]),
+            ("empty url list", lambda: list(QUrl.fromStringList([])), []),
+            ("url list", lambda: list(QUrl.fromStringList(["http://a", "http://b"])), [QUrl("http://a"), QUrl("http://b")]),
+        ]
+        for name, call, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(call(), expected)
+
+    def test_size_has_no_unary_minus(self):
+        with self.assertRaises(ValueError):
+            -QSize(1, 2)
+
+
 if __name__ == "__main__":
     unittest.main()

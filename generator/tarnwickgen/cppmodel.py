@@ -336,6 +336,12 @@ class _Reader:
 
     def _enum(self, c):
         keys = [(k.spelling, k.enum_value) for k in c.get_children() if k.kind == K.ENUM_CONSTANT_DECL]
+        # libclang reads the values as signed unless the underlying type is spelled as a
+        # built-in unsigned type; through a typedef (quint8) 0x80 would come out as -128.
+        underlying = c.enum_type.get_canonical()
+        if underlying.kind in _UNSIGNED_KINDS:
+            bits = 8 * underlying.get_size()
+            keys = [(name, value % (1 << bits)) for name, value in keys]
         return Enum(name=c.spelling if not c.is_anonymous() else "",
                     scoped=c.is_scoped_enum(), underlying=c.enum_type.spelling, keys=keys)
 
@@ -384,6 +390,10 @@ class _Reader:
         rq = c.type.get_ref_qualifier()
         f.ref_qualifier = {ci.RefQualifierKind.LVALUE: "&", ci.RefQualifierKind.RVALUE: "&&"}.get(rq, "")
         return f
+
+
+_UNSIGNED_KINDS = (ci.TypeKind.UCHAR, ci.TypeKind.CHAR_U, ci.TypeKind.USHORT, ci.TypeKind.UINT,
+                   ci.TypeKind.ULONG, ci.TypeKind.ULONGLONG, ci.TypeKind.CHAR16, ci.TypeKind.CHAR32)
 
 
 def _noexcept_true(c):

@@ -184,6 +184,51 @@ class Binder:
         self.known = set(CORE_BUILTIN_CLASSES) | VALUE_BUILTINS | set(description.classes) | \
             set(description.known_classes) | set(other_known) | \
             set(description.global_enums)   # re-declared by the module's namespace wrapper
+        self._rehome_base_enums()
+
+    def _rehome_base_enums(self):
+        """An enum that a bound class re-declares from a direct base nobody binds (QIODevice
+        re-declaring QIODeviceBase::OpenModeFlag) is named through that class everywhere
+        (QIODevice::OpenMode, the same C++ type), so the runtime finds its Python enum type;
+        the first such class in ASCII order is the enum's home."""
+        homes = {}
+        for rule in sorted(self.description.classes.values(), key=lambda r: r.name):
+            cls = self.model.classes.get(rule.name)
+            if cls is None:
+                continue
+            for wanted in rule.enums:
+                if any(e.name == wanted for e in cls.enums):
+                    continue
+                base_cls = self._unbound_base_declaring(cls, wanted)
+                if base_cls is not None:
+                    for name in [wanted] + [f for f, e in base_cls.flags.items() if e == wanted]:
+                        homes.setdefault(base_cls.name + "::" + name, rule.name + "::" + name)
+        if not homes:
+            return
+        pattern = re.compile(r"\b(%s)\b" % "|".join(re.escape(n) for n in homes))
+
+        def respell(text):
+            return pattern.sub(lambda m: homes[m.group(1)], text) if text else text
+
+        for cls in list(self.model.classes.values()):
+            for f in cls.functions + cls.from_template:
+                f.result, f.result_override = respell(f.result), respell(f.result_override)
+                f.result_class_names = [homes.get(n, n) for n in f.result_class_names]
+                for p in f.params:
+                    p.type, p.override_type = respell(p.type), respell(p.override_type)
+                    p.class_names = [homes.get(n, n) for n in p.class_names]
+            for fd in cls.fields:
+                fd.type = respell(fd.type)
+                fd.class_names = [homes.get(n, n) for n in fd.class_names]
+
+    def _unbound_base_declaring(self, cls, enum_name):
+        """The direct base of cls that nobody binds and that declares the enum, or None."""
+        for base in cls.bases:
+            base_cls = self.model.classes.get(base)
+            if base_cls is not None and not self.is_known_name(base) and \
+                    any(e.name == enum_name for e in base_cls.enums):
+                return base_cls
+        return None
 
     # --- type knowledge -------------------------------------------------------------------
     def is_known_name(self, name):
@@ -225,6 +270,8 @@ class Binder:
 
     def is_rejected(self, rule, f):
         for r in rule.reject:
+            if r == f.name:   # also "operator()", whose name holds parentheses
+                return True
             if "(" in r:
                 name, sig = r.split("(", 1)
                 sig = sig.rstrip(")")
@@ -696,11 +743,16 @@ class Binder:
                 else:
                     b.skipped.append("%s: no anonymous enum %s" % (cls.name, wanted))
                 continue
+            owner = cls
             found = [e for e in cls.enums if e.name == wanted]
+            if not found:
+                # An enum of a direct base nobody binds (see _rehome_base_enums).
+                owner = self._unbound_base_declaring(cls, wanted) or cls
+                found = [e for e in owner.enums if e.name == wanted]
             if not found:
                 b.skipped.append("%s: enum %s missing" % (cls.name, wanted))
                 continue
-            flags = sorted(f for f, e in cls.flags.items() if e == wanted)
+            flags = sorted(f for f, e in owner.flags.items() if e == wanted)
             b.enums.append((wanted, found[0], flags))
 
 

@@ -16,6 +16,7 @@ import clang.cindex as ci
 RESOLVED_LIST_TYPEDEFS = {
     "QObjectList": "QList<QObject*>",
     "QModelIndexList": "QList<QModelIndex>",
+    "QFileInfoList": "QList<QFileInfo>",
 }
 # Typedefs that wrapper signatures also spell resolved.
 RESOLVED_TYPEDEFS = dict(RESOLVED_LIST_TYPEDEFS, qreal="double", QRgb="uint")

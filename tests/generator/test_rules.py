@@ -358,5 +358,52 @@ class ValueTypeRules(unittest.TestCase):
         self.assertNotIn("TarnwickWrapper_TestBuiltin.h", writer.files())
 
 
+# Enums of a base class nobody binds (an enum-only base), an unsigned enum spelled through a
+# typedef, and a rejected call operator.
+ENUM_BASE_SOURCE = r"""
+#include <QtCore/qflags.h>
+
+typedef unsigned char byte_t;
+
+class FlagBase {
+public:
+    enum ModeFlag : byte_t { None = 0, High = 0x80 };
+    Q_DECLARE_FLAGS(Mode, ModeFlag)
+protected:
+    FlagBase() = default;
+};
+
+class Port : public FlagBase {
+public:
+    Port();
+    bool open(FlagBase::Mode mode);
+    Port& operator()();
+};
+
+class Pipe : public FlagBase {
+public:
+    Pipe(FlagBase::Mode mode);
+};
+"""
+
+
+class EnumBaseRules(unittest.TestCase):
+    def test_enum_of_unbound_base_lives_in_the_class_that_declares_it_again(self):
+        model = cppmodel.parse([], extra_source=ENUM_BASE_SOURCE)
+        rules = {"Port": ClassRule(name="Port", enums=["ModeFlag"], reject=["operator()"]),
+                 "Pipe": ClassRule(name="Pipe")}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", known_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = slots.Binder(model, d)
+        port, pipe = binder.bind(rules["Port"]), binder.bind(rules["Pipe"])
+        [(name, enum, flags)] = port.enums
+        self.assertEqual((name, enum.keys, flags), ("ModeFlag", [("None", 0), ("High", 128)], ["Mode"]))
+        self.assertEqual([(s.name, s.param_key()) for s in port.slots],
+                         [("new_Port", ""), ("delete_Port", "Port* obj"), ("open", "Port::Mode mode")])
+        self.assertEqual([(s.name, s.param_key()) for s in pipe.slots if s.name.startswith("new_")],
+                         [("new_Pipe", "Port::Mode mode")])
+
+
 if __name__ == "__main__":
     unittest.main()

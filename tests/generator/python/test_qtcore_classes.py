@@ -1,0 +1,201 @@
+"""The QtCore classes beyond objects, events and models: every registered class is reachable
+from Python, and a few calls per family (files and directories, JSON, timers, threads,
+locks, identifiers, margins, settings, URL queries, versions) behave as in Qt."""
+import os
+import tempfile
+import unittest
+
+import Tarnwick.Qt
+import Tarnwick.QtCore
+from Tarnwick.QtCore import (QCoreApplication, QDir, QElapsedTimer, QFile, QIODevice,
+                             QJsonDocument, QMarginsF, QMutex, QReadLocker, QReadWriteLock,
+                             QSettings, QTemporaryFile, QThread, QUrlQuery, QUuid,
+                             QVersionNumber, QWriteLocker)
+
+# The classes the QtCore init registers; Qt 6.4 lacks QBasicReadWriteLock, QNativeIpcKey
+# and QOperatingSystemVersionUnexported, so they are not bound.
+REGISTERED = """
+QAbstractAnimation QAbstractEventDispatcher QAbstractItemModel QAbstractListModel
+QAnimationGroup QApplicationStateChangeEvent QBasicMutex QBasicTimer QBuffer
+QByteArrayMatcher QCalendar QCborArray QCborError QCborMap QCborParserError QCborStreamReader
+QCborStreamWriter QCborValue QChildEvent QCollator QCollatorSortKey QCommandLineOption
+QCommandLineParser QCoreApplication QCryptographicHash QDeadlineTimer QDir QDirIterator
+QDynamicPropertyChangeEvent QEasingCurve QElapsedTimer QEvent QEventLoop QFactoryInterface
+QFile QFileDevice QFileInfo QFileSelector QFileSystemWatcher QHashSeed QIODevice
+QIdentityProxyModel QJsonArray QJsonDocument QJsonObject QJsonParseError QJsonValue QLibrary
+QLibraryInfo QLockFile QLoggingCategory QMarginsF QMessageAuthenticationCode
+QMessageLogContext QMessageLogger QMetaClassInfo QMetaEnum QMetaMethod QMetaProperty
+QMetaType QMimeData QMimeDatabase QMimeType QModelIndex QModelRoleData QModelRoleDataSpan
+QMutex QObject QOperatingSystemVersion QOperatingSystemVersionBase QParallelAnimationGroup
+QPauseAnimation QPersistentModelIndex QProcess QProcessEnvironment QPropertyAnimation
+QRandomGenerator64 QReadLocker QReadWriteLock QRecursiveMutex QRegularExpressionMatch
+QRegularExpressionMatchIterator QResource QRunnable QSaveFile QSemaphore
+QSequentialAnimationGroup QSettings QSharedMemory QSignalBlocker QSignalMapper
+QSocketNotifier QStandardPaths QStorageInfo QStringMatcher QSysInfo QSystemSemaphore
+QTemporaryDir QTemporaryFile QTextBoundaryFinder QTextStream QThread QThreadPool QTimeLine
+QTimeZone QTimer QTimerEvent QTranslator QUrlQuery QUuid QVariantAnimation QVersionNumber
+QWaitCondition QWriteLocker QXmlStreamEntityResolver
+""".split()
+NESTED = [("QAbstractEventDispatcher", "TimerInfo"), ("QCalendar", "YearMonthDay")]
+
+
+class Registration(unittest.TestCase):
+    def test_classes_reachable(self):
+        self.assertEqual(len(REGISTERED) + len(NESTED), 117)
+        for name in REGISTERED:
+            with self.subTest(name=name):
+                self.assertTrue(hasattr(Tarnwick.QtCore, name))
+                self.assertIs(getattr(Tarnwick.Qt, name), getattr(Tarnwick.QtCore, name))
+        for outer, inner in NESTED:
+            with self.subTest(name=outer + "." + inner):
+                self.assertTrue(hasattr(getattr(Tarnwick.QtCore, outer), inner))
+
+    def test_enums_of_base_without_binding(self):
+        # OpenModeFlag is declared by QIODeviceBase; QIODevice carries it for its subclasses.
+        self.assertEqual(int(QIODevice.ReadOnly), 1)
+        self.assertEqual(int(QFile.WriteOnly), 2)
+
+
+class FilesAndDirectories(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def test_file_write_then_read(self):
+        path = os.path.join(self.tmp.name, "a.txt")
+        f = QFile(path)
+        self.assertTrue(f.open(QIODevice.WriteOnly | QIODevice.Text))
+        self.assertEqual(f.write(b"hello\n"), 6)
+        f.close()
+        g = QFile(path)
+        self.assertTrue(g.open(QIODevice.ReadOnly))
+        self.assertEqual(str(g.readAll()), "b'hello\\n'")  # a QByteArray
+        g.close()
+        self.assertFalse(QFile(os.path.join(self.tmp.name, "missing")).open(QIODevice.ReadOnly))
+
+    def test_temporary_file(self):
+        t = QTemporaryFile(os.path.join(self.tmp.name, "XXXXXX.tmp"))
+        self.assertTrue(t.open())
+        t.write(b"xyz")
+        t.flush()
+        self.assertTrue(os.path.exists(t.fileName()))
+        t.seek(0)
+        self.assertEqual(str(t.readAll()), "b'xyz'")
+
+    def test_dir_listing_and_truth(self):
+        d = QDir(self.tmp.name)
+        self.assertFalse(d)  # no entries
+        for name in ("b.txt", "a.txt", "c.dat"):
+            open(os.path.join(self.tmp.name, name), "w").close()
+        self.assertTrue(d)
+        self.assertEqual(list(d.entryList(["*.txt"], QDir.Files, QDir.Name)), ["a.txt", "b.txt"])
+        self.assertEqual([i.fileName() for i in d.entryInfoList(QDir.Files, QDir.Name)],
+                         ["a.txt", "b.txt", "c.dat"])
+
+    def test_settings_round_trip(self):
+        path = os.path.join(self.tmp.name, "s.ini")
+        s = QSettings(path, QSettings.IniFormat)
+        s.setValue("group/key", 42)
+        s.sync()
+        self.assertEqual(s.status(), QSettings.NoError)
+        self.assertEqual(int(QSettings(path, QSettings.IniFormat).value("group/key")), 42)
+
+
+class DataClasses(unittest.TestCase):
+    def test_json_round_trip(self):
+        doc = QJsonDocument.fromJson(b'{"a": [1, 2], "b": "x"}')
+        self.assertTrue(doc)
+        self.assertTrue(doc.isObject())
+        obj = doc.object()
+        self.assertEqual(obj.value("b").toString(), "x")
+        self.assertEqual(obj.value("a").toArray().size(), 2)
+        again = QJsonDocument.fromJson(doc.toJson(QJsonDocument.Compact))
+        self.assertEqual(again, doc)
+        self.assertFalse(QJsonDocument.fromJson(b"{broken"))
+
+    def test_uuid_truth_and_comparison(self):
+        null = QUuid()
+        self.assertFalse(null)
+        u = QUuid.createUuid()
+        self.assertTrue(u)
+        self.assertEqual(QUuid(u.toString()), u)
+        self.assertNotEqual(u, null)
+
+    def test_margins_arithmetic(self):
+        m = QMarginsF(1, 2, 3, 4)
+        total = m + QMarginsF(1, 1, 1, 1)
+        self.assertEqual((total.left(), total.top(), total.right(), total.bottom()), (2, 3, 4, 5))
+        self.assertEqual(m * 2, QMarginsF(2, 4, 6, 8))
+        self.assertEqual(m / 2, QMarginsF(0.5, 1, 1.5, 2))
+        alias = m
+        m *= 2
+        self.assertEqual(alias.right(), 6)
+        self.assertFalse(QMarginsF(0, 1e-13, 0, 0))
+        self.assertTrue(QMarginsF(0, 0.5, 0, 0))
+
+    def test_url_query(self):
+        q = QUrlQuery("a=1&b=two")
+        self.assertTrue(q)
+        self.assertTrue(q.hasQueryItem("b"))
+        self.assertEqual(q.queryItemValue("b"), "two")
+        q.removeQueryItem("a")
+        self.assertEqual(q.query(), "b=two")
+        self.assertFalse(QUrlQuery())
+
+    def test_version_number_ordering(self):
+        cases = [("1.2.3", "1.10", True), ("2", "1.9.9", False), ("1.2", "1.2.0", True)]
+        for a, b, less in cases:
+            with self.subTest(a=a, b=b):
+                self.assertEqual(QVersionNumber.fromString(a) < QVersionNumber.fromString(b), less)
+        self.assertFalse(QVersionNumber())
+        self.assertEqual(QVersionNumber(1, 2).toString(), "1.2")
+
+
+class TimersThreadsLocks(unittest.TestCase):
+    def test_elapsed_timer(self):
+        t = QElapsedTimer()
+        self.assertFalse(t)
+        t.start()
+        self.assertTrue(t)
+        self.assertGreaterEqual(t.elapsed(), 0)
+        t.invalidate()
+        self.assertFalse(t)
+
+    def test_current_thread(self):
+        current = QThread.currentThread()
+        self.assertIsInstance(current, QThread)
+        self.assertIs(current, QCoreApplication.instance().thread())
+        self.assertIs(QThread.currentThread(), current)
+
+    def test_mutex_methods_through_base(self):
+        m = QMutex()
+        self.assertTrue(m.tryLock())
+        self.assertFalse(m.tryLock(10))  # the same thread, non-recursive: times out
+        m.unlock()
+        m.lock()
+        m.unlock()
+
+    def test_lockers_as_context_managers(self):
+        lock = QReadWriteLock()
+        with QWriteLocker(lock) as bound:
+            self.assertIsNone(bound)
+            self.assertFalse(lock.tryLockForRead())
+        self.assertTrue(lock.tryLockForWrite())
+        lock.unlock()
+        with self.assertRaises(ZeroDivisionError):
+            with QReadLocker(lock):
+                self.assertFalse(lock.tryLockForWrite())
+                1 / 0
+        self.assertTrue(lock.tryLockForWrite())  # the exception left the block unlocked
+        lock.unlock()
+        locker = QWriteLocker(lock)
+        locker.unlock()
+        with locker:  # entering does not lock again
+            self.assertTrue(lock.tryLockForRead())
+            lock.unlock()
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -181,6 +181,10 @@ class ModuleWriter:
             if kind == "promoted" and f.kind == "operator":
                 # The promoter's own implicit operators would hide the class's.
                 call = "this->%s::%s(%s)" % (name, f.name, args)
+            elif kind == "promoted" and f.is_static:
+                out.append("  static inline decltype(auto) %s(%s) { return %s::%s(%s); }\n"
+                           % (fn, params, name, f.name, args))
+                continue
             elif kind == "promoted":
                 call = "this->%s(%s)" % (f.name, args)
             elif f.is_pure:

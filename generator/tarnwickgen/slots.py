@@ -473,7 +473,7 @@ class Binder:
                 continue
             if any(p.is_rvalue_ref for p in f.params) or f.ref_qualifier == "&&":
                 continue
-            if f.access == "protected" and (cls.is_final or f.is_static):
+            if f.access == "protected" and cls.is_final:
                 continue
             if is_string_view_twin(f, cls.functions):
                 continue
@@ -509,8 +509,14 @@ class Binder:
                     continue
                 params = [SlotParam("const QByteArray&" if p.name == sized else p.type, p.name, p.default)
                           for p in self._call_params(b, rule, f)[1:]]
+                if f.access == "protected":
+                    # QThread::setTerminationEnabled: a static of the promoter calls it.
+                    expr = "%s::promoted_%s(%s)" % (promoter, f.name, args)
+                    b.promoted.append(("promoted", f))
+                else:
+                    expr = "%s::%s(%s)" % (cls.name, f.name, args)
                 b.slots.append(Slot("static_%s_%s" % (rule.c_name, f.name), result, params,
-                                    wrap("%s::%s(%s)" % (cls.name, f.name, args)), sort_name=f.name))
+                                    wrap(expr), sort_name=f.name))
                 continue
             params = self._call_params(b, rule, f)
             if sized:

@@ -41,6 +41,7 @@ public:
 protected:
     void helper();
     virtual void paint();
+    static int secret();
 };
 
 int operator+(const Shape& a, const Shape& b);
@@ -106,6 +107,7 @@ EXPECTED_SLOTS = {
         ("resize", "Shape::Kind k, const QString& s"),
         ("roles", "const QList<QModelIndex>& indexes"),
         ("py_q_roles", "const QList<QModelIndex>& indexes"),
+        ("static_Shape_secret", ""),        # a protected static, through the promoter
         ("sides", ""),
         ("py_q_sides", ""),
         ("py_set_width", "int width"),
@@ -177,6 +179,7 @@ class Rules(unittest.TestCase):
             ("Circle", "py_q_sides", "theWrappedObject->Circle::sides()"),
             ("Shape", "helper", "TarnwickPublicPromoter_Shape*)theWrappedObject)->promoted_helper()"),
             ("Shape", "py_q_paint", "TarnwickPublicPromoter_Shape*)theWrappedObject)->py_q_paint()"),
+            ("Shape", "static_Shape_secret", "TarnwickPublicPromoter_Shape::promoted_secret()"),
             ("Shape", "new_Shape", "new TarnwickShell_Shape()"),
             ("Shape", "__iadd__", "return theWrappedObject;"),
         ]

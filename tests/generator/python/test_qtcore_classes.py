@@ -168,6 +168,7 @@ class TimersThreadsLocks(unittest.TestCase):
         self.assertIsInstance(current, QThread)
         self.assertIs(current, QCoreApplication.instance().thread())
         self.assertIs(QThread.currentThread(), current)
+        QThread.setTerminationEnabled()  # protected static in Qt, reached through the promoter
 
     def test_mutex_methods_through_base(self):
         m = QMutex()

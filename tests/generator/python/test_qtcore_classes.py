@@ -56,6 +56,23 @@ class Registration(unittest.TestCase):
         self.assertEqual(int(QFile.WriteOnly), 2)
 
 
+class TruthValues(unittest.TestCase):
+    def test_truth_of_empty_and_valid_objects(self):
+        C = Tarnwick.QtCore
+        cases = [
+            ("QMetaType()", C.QMetaType(), False), ("QMetaType(Int)", C.QMetaType(2), True),
+            ("QTranslator()", C.QTranslator(), False), ("QCalendar()", C.QCalendar(), True),
+            ("QTimeZone()", C.QTimeZone(), False), ("QTemporaryDir()", C.QTemporaryDir(), True),
+            ("QCborArray()", C.QCborArray(), False), ("QJsonArray()", C.QJsonArray(), False),
+            ("QJsonObject()", C.QJsonObject(), False), ("QProcessEnvironment()", C.QProcessEnvironment(), False),
+            ("systemEnvironment()", C.QProcessEnvironment.systemEnvironment(), True),
+            ("QResource(missing)", C.QResource(":/no/such/resource"), False),
+        ]
+        for text, obj, expected in cases:
+            with self.subTest(text):
+                self.assertIs(bool(obj), expected)
+
+
 class FilesAndDirectories(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()

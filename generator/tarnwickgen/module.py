@@ -60,7 +60,7 @@ class ModuleBuild:
                 continue
             names = {f.name for f in b.cpp.functions + b.cpp.from_template}
             for entry in b.rule.reject + b.rule.return_address:
-                if entry.split("(")[0] not in names:
+                if entry not in names and entry.split("(")[0] not in names:   # "operator()" is a name
                     missing.append("%s: function %s (listed in the description) not declared" % (b.name, entry))
             for key in b.rule.ownership:
                 if key.split(".")[0] not in names:

@@ -116,6 +116,11 @@ QObject* TarnwickClassInfo::decorator()
     if (provider) {
       _decoratorProvider = provider;
       TarnwickPrivate* priv = runtimePrivate();
+      // A class first used on a worker thread (a Python runnable) makes its provider
+      // there; it joins the runtime's thread so that the runtime can own it.
+      if (priv && provider->thread() != priv->thread()) {
+        provider->moveToThread(priv->thread());
+      }
       provider->setParent(priv);
       if (!_enumTypesCreated) {
         createEnumWrappers(provider);

@@ -310,7 +310,17 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
     }
     if (typeId == QMetaType::Char || typeId == QMetaType::UChar) {
       if (PyBytes_CheckExact(object)) {
-        return putPointer(PyBytes_AS_STRING(object), storage, frame);
+        if (parameter.constQualified) {
+          return putPointer(PyBytes_AS_STRING(object), storage, frame);
+        }
+        // A callee that may write through the pointer gets a copy: a bytes object is
+        // immutable and may be shared (interned single characters, constants).
+        if (!frame) {
+          return nullptr;
+        }
+        QVariant* variant = frame->nextVariantPtr();
+        *variant = QVariant(QByteArray(PyBytes_AS_STRING(object), PyBytes_GET_SIZE(object)));
+        return putPointer(static_cast<QByteArray*>(variant->data())->data(), storage, frame);
       }
       const QString text = PyObjGetString(object, strict, ok);
       if (!ok || !frame) {

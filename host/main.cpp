@@ -28,6 +28,8 @@ int main(int argc, char** argv)
   }
 
   Tarnwick::init(Tarnwick::CaptureOutput);
+  // Scripts may run Python code on Qt's worker threads (thread pools, QThread).
+  Tarnwick::setEnableThreadSupport(true);
   Tarnwick* runtime = Tarnwick::self();
   QObject::connect(runtime, &Tarnwick::pythonStdOut, [](const QString& text) {
     const QByteArray utf8 = text.toUtf8();

@@ -266,9 +266,12 @@ ITEM_MODEL_OVERRIDES = [
     ("resetInternalData", [""]),
 ]
 
-# Differences that the installed Qt 6.4.2 explains: (class, reference entry, entry as
-# generated or None when the slot is absent, reason).
+# Differences that the installed Qt 6.4.2 explains, and slots left out because Python could
+# not call them safely: (class, reference entry, entry as generated or None when the slot is
+# absent, reason).
 QT64_DIFFERENCES = [
+    ("QMetaMethod", "getParameterTypes", None,
+     "left out: Qt writes parameterCount() ints through an int* that Python can only give as null"),
     ("QModelIndex", "__ne__ (2)", "__ne__", "Qt 6.4 compares a QModelIndex with a QModelIndex only"),
     ("QModelIndex", "__lt__ (2)", "__lt__", "Qt 6.4 compares a QModelIndex with a QModelIndex only"),
     ("QModelIndex", "__le__ (2)", None, "Qt 6.4 has no <= for model indexes"),

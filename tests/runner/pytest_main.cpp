@@ -20,6 +20,8 @@ int main(int argc, char** argv)
   }
   QApplication app(argc, argv);
   Tarnwick::init(Tarnwick::CaptureOutput);
+  // Tests run Python code on Qt's worker threads (thread pools, QThread).
+  Tarnwick::setEnableThreadSupport(true);
   Tarnwick* runtime = Tarnwick::self();
   QObject::connect(runtime, &Tarnwick::pythonStdOut, [](const QString& text) {
     std::fputs(text.toUtf8().constData(), stdout);

@@ -8,6 +8,8 @@
     const qsizetype needed = image->sizeInBytes();
     if (data.size() < needed) {
       delete image;
+      // The call may run with the interpreter lock released (thread support).
+      TarnwickGILScope gil;
       PyErr_Format(PyExc_ValueError, "an image of %d x %d pixels in this format needs %lld bytes, the data holds %lld",
                    width, height, static_cast<long long>(needed), static_cast<long long>(data.size()));
       return nullptr;

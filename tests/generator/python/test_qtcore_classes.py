@@ -7,10 +7,10 @@ import unittest
 
 import Tarnwick.Qt
 import Tarnwick.QtCore
-from Tarnwick.QtCore import (QCoreApplication, QDir, QElapsedTimer, QFile, QIODevice,
-                             QJsonDocument, QMarginsF, QMutex, QReadLocker, QReadWriteLock,
-                             QSettings, QTemporaryFile, QThread, QUrlQuery, QUuid,
-                             QVersionNumber, QWriteLocker)
+from Tarnwick.QtCore import (QBuffer, QCoreApplication, QDir, QElapsedTimer, QFile, QIODevice,
+                             QJsonDocument, QMarginsF, QMutex, QReadLocker, QReadWriteLock, QRunnable,
+                             QSettings, QTemporaryFile, QTextBoundaryFinder, QTextStream, QThread,
+                             QThreadPool, QUrlQuery, QUuid, QVersionNumber, QWriteLocker)
 
 # The classes the QtCore init registers; Qt 6.4 lacks QBasicReadWriteLock, QNativeIpcKey
 # and QOperatingSystemVersionUnexported, so they are not bound.
@@ -213,6 +213,49 @@ class TimersThreadsLocks(unittest.TestCase):
         with locker:  # entering does not lock again
             self.assertTrue(lock.tryLockForRead())
             lock.unlock()
+
+
+
+class Task(QRunnable):
+    def __init__(self, results):
+        super().__init__()
+        self.results = results
+
+    def run(self):
+        self.results.append(QThread.currentThread() is not QCoreApplication.instance().thread())
+
+
+class BuffersAndOwnership(unittest.TestCase):
+    def test_text_from_python_strings_is_copied(self):
+        # Only the copying forms exist: a stream or finder made from a Python str must not
+        # point at text that went away with the call.
+        stream = QTextStream("first line\nsecond")
+        self.assertEqual(stream.readLine(), "first line")
+        self.assertEqual(stream.readAll(), "second")
+        finder = QTextBoundaryFinder(QTextBoundaryFinder.Word, "two words")
+        self.assertTrue(finder)
+        self.assertEqual(finder.toNextBoundary(), 3)
+        self.assertFalse(hasattr(stream, "setString"))  # it would keep a pointer into the call
+        for cls, name in ((QIODevice, "read"), (QBuffer, "setData")):
+            with self.subTest(name=name):
+                self.assertTrue(hasattr(cls, name))   # the QByteArray forms remain
+
+    def test_device_writes_never_reach_python_bytes(self):
+        buffer = QBuffer()
+        buffer.setData(b"qt")
+        self.assertTrue(buffer.open(QIODevice.ReadOnly))
+        target = b"z"
+        self.assertTrue(buffer.getChar(target))   # Qt writes into a copy
+        self.assertEqual(target, b"z")
+        with self.assertRaises(ValueError):
+            buffer.read(b"xx", 100)               # no caller-buffer form
+
+    def test_runnable_outlives_its_python_reference(self):
+        results = []
+        pool = QThreadPool()
+        pool.start(Task(results))                 # the only reference goes away here
+        self.assertTrue(pool.waitForDone(5000))
+        self.assertEqual(results, [True])
 
 
 if __name__ == "__main__":

@@ -8,8 +8,9 @@ import unittest
 import Tarnwick.Qt
 import Tarnwick.QtCore
 from Tarnwick.QtCore import (QBuffer, QCoreApplication, QDir, QElapsedTimer, QFile, QIODevice,
-                             QJsonDocument, QMarginsF, QMutex, QReadLocker, QReadWriteLock, QRunnable,
-                             QSettings, QTemporaryFile, QTextBoundaryFinder, QTextStream, QThread,
+                             QJsonDocument, QMarginsF, QMutex, QPauseAnimation, QReadLocker,
+                             QReadWriteLock, QRunnable, QSequentialAnimationGroup, QSettings,
+                             QTemporaryFile, QTextBoundaryFinder, QTextStream, QThread,
                              QThreadPool, QUrlQuery, QUuid, QVersionNumber, QWriteLocker)
 
 # The classes the QtCore init registers; Qt 6.4 lacks QBasicReadWriteLock, QNativeIpcKey
@@ -256,6 +257,22 @@ class BuffersAndOwnership(unittest.TestCase):
         pool.start(Task(results))                 # the only reference goes away here
         self.assertTrue(pool.waitForDone(5000))
         self.assertEqual(results, [True])
+
+
+    def test_animation_group_owns_what_it_holds(self):
+        group = QSequentialAnimationGroup()
+        group.addAnimation(QPauseAnimation(10))   # the group keeps the only object
+        group.insertAnimation(0, QPauseAnimation(20))
+        self.assertEqual(group.animationCount(), 2)
+        self.assertEqual(group.animationAt(1).duration, 10)
+        self.assertEqual(group.duration, 30)             # a Qt property
+        taken = group.takeAnimation(0)              # handed back: Python owns it again
+        self.assertEqual((taken.duration, group.animationCount()), (20, 1))
+        destroyed = []
+        taken.destroyed.connect(lambda: destroyed.append(True))
+        del taken
+        self.assertEqual(destroyed, [True])
+        del group                                   # deletes the pause it still holds
 
 
 if __name__ == "__main__":

@@ -243,13 +243,39 @@ TarnwickSlotInfo* TarnwickClassInfo::findDecoratorSlots(const char* name, Tarnwi
   return tail;
 }
 
+namespace {
+
+// Whether meta declares an enumerator of that name (Qt's indexOfEnumerator also answers
+// for the enum name behind a flags type, which is the question asked here).
+bool declaresEnumerator(const QMetaObject* meta, const char* name)
+{
+  for (int i = 0; i < meta->enumeratorCount(); i++) {
+    if (qstrcmp(meta->enumerator(i).name(), name) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
 bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char* name)
 {
   bool found = false;
   for (int i = 0; i < meta->enumeratorCount(); i++) {
     const QMetaEnum enumerator = meta->enumerator(i);
-    if (enumerator.isFlag() || enumerator.keyCount() == 0) {
+    if (enumerator.keyCount() == 0) {
       continue;
+    }
+    // A flags type's keys are those of its enum and are published through the enum. Only
+    // a flags type whose enum the meta object does not declare (Qt 6 declares Qt::Alignment
+    // but not Qt::AlignmentFlag) publishes them itself, so that Qt.AlignLeft exists.
+    if (enumerator.isFlag()) {
+      const bool enumUndeclared = qstrcmp(enumerator.enumName(), enumerator.name()) != 0 &&
+                                  !declaresEnumerator(meta, enumerator.enumName());
+      if (!enumUndeclared) {
+        continue;
+      }
     }
     for (int k = 0; k < enumerator.keyCount(); k++) {
       if (escapeReservedNames(QByteArray(enumerator.key(k))) != name) {

@@ -85,6 +85,16 @@ class ListConverters(unittest.TestCase):
         m = Names(["alpha", "beta", "gamma", "beta2"])
         found = m.match(m.index(0, 0), Qt.DisplayRole, "beta", -1)
         self.assertEqual([(type(i).__name__, i.row()) for i in found], [("QModelIndex", 1), ("QModelIndex", 3)])
+        exact = m.match(m.index(0, 0), Qt.DisplayRole, "beta", -1, Qt.MatchExactly)
+        self.assertEqual([i.row() for i in exact], [1])
+
+    def test_keys_of_flags_only_enums(self):
+        # Qt's meta object declares only the flags types of these enums: their keys are
+        # values of the flags type, reachable from Qt itself too.
+        self.assertIs(type(Qt.AlignLeft), Qt.Alignment)
+        self.assertEqual(Qt.AlignLeft, Qt.Alignment.AlignLeft)
+        self.assertEqual(int(Qt.AlignLeft | Qt.AlignTop), 0x21)
+        self.assertEqual((int(Qt.MatchExactly), int(Qt.ItemIsEnabled)), (0, 32))
 
 
 class ModelIndexes(unittest.TestCase):

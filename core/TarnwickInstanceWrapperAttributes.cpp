@@ -35,6 +35,13 @@ inline PyObject* genericLookup(PyObject* self, PyObject* name)
 PyObject* callSlot(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickSlotInfo* slot, PyObject* args,
                    void** directReturn = nullptr)
 {
+  // Field getters and setters take the wrapped object: a destroyed one cannot be handed on.
+  if (!slot->isClassDecorator() && !self->liveObject() && !self->plainObject) {
+    const QByteArray className = info ? info->className() : QByteArray();
+    PyErr_Format(PyExc_ValueError, "Trying to call '%s' on a destroyed %s object", slot->slotName().constData(),
+                 className.constData());
+    return nullptr;
+  }
   return TarnwickSlotFunction_CallImpl(info, self->liveObject(), slot, args, nullptr, self->plainObject,
                                        directReturn);
 }

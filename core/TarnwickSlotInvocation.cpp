@@ -82,6 +82,15 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     return false;
   }
 
+  if (info->isInstanceDecorator() && !firstArgument && !objectToCall) {
+    // An overload working on the object, reached through a chain that also holds static
+    // overloads, on a wrapper whose object is gone.
+    const QByteArray className = classInfo ? classInfo->className() : QByteArray();
+    PyErr_Format(PyExc_ValueError, "Trying to call '%s' on a destroyed %s object", info->slotName().constData(),
+                 className.constData());
+    return false;
+  }
+
   TarnwickArgumentFrame* frame = TarnwickArgumentFrame::newFrame();
   void* argumentList[TarnwickSlotInfo::MaxInvocationArguments];
   void* receiver = nullptr;

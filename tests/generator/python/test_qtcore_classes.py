@@ -7,11 +7,12 @@ import unittest
 
 import Tarnwick.Qt
 import Tarnwick.QtCore
-from Tarnwick.QtCore import (QBuffer, QCoreApplication, QDir, QElapsedTimer, QFile, QIODevice,
-                             QJsonDocument, QMarginsF, QMutex, QPauseAnimation, QReadLocker,
-                             QReadWriteLock, QRunnable, QSequentialAnimationGroup, QSettings,
-                             QTemporaryFile, QTextBoundaryFinder, QTextStream, QThread,
-                             QThreadPool, QUrlQuery, QUuid, QVersionNumber, QWriteLocker)
+from Tarnwick.QtCore import (QBuffer, QCoreApplication, QDir, QElapsedTimer, QFile, QFileDevice,
+                             QIODevice, QJsonDocument, QJsonParseError, QMarginsF, QMutex,
+                             QPauseAnimation, QReadLocker, QReadWriteLock, QRunnable,
+                             QSequentialAnimationGroup, QSettings, QSocketNotifier, QTemporaryFile,
+                             QTextBoundaryFinder, QTextStream, QThread, QThreadPool, QUrlQuery,
+                             QUuid, QVersionNumber, QWriteLocker)
 
 # The classes the QtCore init registers; Qt 6.4 lacks QBasicReadWriteLock, QNativeIpcKey
 # and QOperatingSystemVersionUnexported, so they are not bound.
@@ -92,6 +93,27 @@ class FilesAndDirectories(unittest.TestCase):
         self.assertEqual(str(g.readAll()), "b'hello\\n'")  # a QByteArray
         g.close()
         self.assertFalse(QFile(os.path.join(self.tmp.name, "missing")).open(QIODevice.ReadOnly))
+
+    def test_permissions_are_flags_of_the_file_device(self):
+        path = os.path.join(self.tmp.name, "p.txt")
+        with open(path, "w") as f:
+            f.write("x")
+        file = QFile(path)
+        self.assertTrue(file.permissions() & QFile.ReadOwner)   # found through QFileDevice
+        self.assertEqual(QFile.ReadOwner, QFileDevice.ReadOwner)
+        self.assertTrue(file.setPermissions(QFileDevice.ReadOwner | QFileDevice.WriteOwner))
+        self.assertEqual(os.stat(path).st_mode & 0o777, 0o600)
+        self.assertEqual(QSocketNotifier(QSocketNotifier.Read).type(), QSocketNotifier.Read)
+
+    def test_destroyed_objects_refuse_every_access(self):
+        error = QJsonParseError()
+        error.delete()
+        file = QFile()
+        file.delete()
+        # Fields, and an instance overload in a chain that also holds a static one.
+        for access in (lambda: error.offset, lambda: setattr(error, "offset", 1), lambda: file.permissions()):
+            with self.assertRaisesRegex(ValueError, "destroyed"):
+                access()
 
     def test_temporary_file(self):
         t = QTemporaryFile(os.path.join(self.tmp.name, "XXXXXX.tmp"))

@@ -9,7 +9,7 @@ import Tarnwick.Qt
 import Tarnwick.QtCore
 from Tarnwick.QtCore import (QBuffer, QCoreApplication, QDir, QElapsedTimer, QFile, QFileDevice,
                              QIODevice, QJsonDocument, QJsonParseError, QMarginsF, QMutex,
-                             QPauseAnimation, QReadLocker, QReadWriteLock, QRunnable,
+                             QPauseAnimation, QReadLocker, QReadWriteLock, QRunnable, QSaveFile,
                              QSequentialAnimationGroup, QSettings, QSocketNotifier, QTemporaryFile,
                              QTextBoundaryFinder, QTextStream, QThread, QThreadPool, QUrlQuery,
                              QUuid, QVersionNumber, QWriteLocker)
@@ -114,6 +114,17 @@ class FilesAndDirectories(unittest.TestCase):
         for access in (lambda: error.offset, lambda: setattr(error, "offset", 1), lambda: file.permissions()):
             with self.assertRaisesRegex(ValueError, "destroyed"):
                 access()
+
+    def test_save_file_is_finished_by_commit(self):
+        path = os.path.join(self.tmp.name, "saved.txt")
+        saved = QSaveFile(path)
+        self.assertTrue(saved.open(QIODevice.WriteOnly))
+        saved.write(b"kept")
+        with self.assertRaises(RuntimeError):   # Qt would end the process
+            saved.close()
+        self.assertTrue(saved.commit())
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), b"kept")
 
     def test_temporary_file(self):
         t = QTemporaryFile(os.path.join(self.tmp.name, "XXXXXX.tmp"))

@@ -7,9 +7,10 @@ import unittest
 
 import Tarnwick.Qt
 import Tarnwick.QtCore
-from Tarnwick.QtCore import (QBuffer, QCoreApplication, QDir, QElapsedTimer, QFile, QFileDevice,
-                             QIODevice, QJsonDocument, QJsonParseError, QMarginsF, QMutex,
-                             QPauseAnimation, QReadLocker, QReadWriteLock, QRunnable, QSaveFile,
+from Tarnwick.QtCore import (QBuffer, QCborArray, QCborValue, QCoreApplication, QDir,
+                             QElapsedTimer, QFile, QFileDevice, QIODevice, QJsonArray,
+                             QJsonDocument, QJsonParseError, QMarginsF, QMutex, QPauseAnimation,
+                             QReadLocker, QReadWriteLock, QRunnable, QSaveFile,
                              QSequentialAnimationGroup, QSettings, QSocketNotifier, QTemporaryFile,
                              QTextBoundaryFinder, QTextStream, QThread, QThreadPool, QUrlQuery,
                              QUuid, QVersionNumber, QWriteLocker)
@@ -165,6 +166,20 @@ class DataClasses(unittest.TestCase):
         again = QJsonDocument.fromJson(doc.toJson(QJsonDocument.Compact))
         self.assertEqual(again, doc)
         self.assertFalse(QJsonDocument.fromJson(b"{broken"))
+
+    def test_container_indexes_are_checked(self):
+        # Qt only asserts on these: Python gets IndexError instead of memory past the end.
+        for make, name, args in ((QCborArray, "operator_subscript", (-1,)), (QCborArray, "removeAt", (0,)),
+                                 (QCborArray, "takeAt", (0,)), (QCborArray, "removeLast", ()),
+                                 (QCborArray, "takeFirst", ()), (QJsonArray, "operator_subscript", (0,))):
+            with self.subTest(cls=make.__name__, name=name):
+                with self.assertRaises(IndexError):
+                    getattr(make(), name)(*args)
+        array = QCborArray()
+        array.append(QCborValue(5))
+        self.assertEqual(array.operator_subscript(0).toInteger(), 5)
+        self.assertEqual(array.takeLast().toInteger(), 5)
+        self.assertFalse(array)
 
     def test_uuid_truth_and_comparison(self):
         null = QUuid()

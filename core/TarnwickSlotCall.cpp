@@ -54,6 +54,28 @@ PyObject* withoutFirst(PyObject* args)
   return PyTuple_GetSlice(args, 1, PyTuple_GET_SIZE(args));
 }
 
+// Whether a chain holds an overload that works on an object, and one that does not (a
+// static function sharing its name with a method: QFile.permissions).
+bool hasObjectOverload(TarnwickSlotInfo* chain)
+{
+  for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
+    if (!o->isClassDecorator()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool hasStaticOverload(TarnwickSlotInfo* chain)
+{
+  for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
+    if (o->isClassDecorator()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 QString shortenArgumentText(const QString& text, const QString& ellipsis)
@@ -77,8 +99,8 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
     TarnwickInstanceWrapper* wrapper = asWrapper(self);
     TarnwickClassInfo* info = wrapper->classInfo();
     QObject* live = wrapper->liveObject();
-    if (!chain->isClassDecorator() && !live && !wrapper->plainObject) {
-      return raiseValueError("Trying to call '" + QString::fromLatin1(chain->slotName()) + "' on a destroyed " +
+    if (hasObjectOverload(chain) && !live && !wrapper->plainObject) {
+      return raiseValueError("Trying to call '" + QString::fromLatin1(chain->slotName(true)) + "' on a destroyed " +
                              QString::fromLatin1(info ? info->className() : QByteArray()) + " object");
     }
     TarnwickPassThisOwnershipType request = KeepThisOwnership;
@@ -98,7 +120,22 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
     }
     PyObject* first = PyTuple_GET_ITEM(args, 0);
     TarnwickClassInfo* firstInfo = TarnwickInstanceWrapper_Check(first) ? asWrapper(first)->classInfo() : nullptr;
-    if (firstInfo && classInfo && firstInfo->inherits(classInfo)) {
+    const bool instanceFirst = firstInfo && classInfo && firstInfo->inherits(classInfo);
+    if (!instanceFirst && classInfo) {
+      // No object to work on: only static overloads can take these arguments. The class
+      // attribute of a virtual method is its base implementation's chain, so the statics of
+      // the same name are looked up under that name.
+      TarnwickSlotInfo* statics = chain;
+      if (!hasStaticOverload(chain)) {
+        const TarnwickMemberInfo member = classInfo->member(chain->slotName(true).constData());
+        statics = member.kind == TarnwickMemberInfo::MethodMember && hasStaticOverload(member.slot) ? member.slot
+                                                                                                  : nullptr;
+      }
+      if (statics) {
+        return TarnwickSlotFunction_CallImpl(classInfo, nullptr, statics, args, kwargs);
+      }
+    }
+    if (instanceFirst) {
       TarnwickInstanceWrapper* wrapper = asWrapper(first);
       QObject* live = wrapper->liveObject();
       if (!live && !wrapper->plainObject) {

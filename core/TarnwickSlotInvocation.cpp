@@ -83,11 +83,8 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   }
 
   if (info->isInstanceDecorator() && !firstArgument && !objectToCall) {
-    // An overload working on the object, reached through a chain that also holds static
-    // overloads, on a wrapper whose object is gone.
-    const QByteArray className = classInfo ? classInfo->className() : QByteArray();
-    PyErr_Format(PyExc_ValueError, "Trying to call '%s' on a destroyed %s object", info->slotName().constData(),
-                 className.constData());
+    // An overload working on an object, in a chain called without one (a static overload
+    // of the same name is being looked for): it cannot take these arguments.
     return false;
   }
 

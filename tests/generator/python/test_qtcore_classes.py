@@ -102,6 +102,8 @@ class FilesAndDirectories(unittest.TestCase):
         file = QFile(path)
         self.assertTrue(file.permissions() & QFile.ReadOwner)   # found through QFileDevice
         self.assertEqual(QFile.ReadOwner, QFileDevice.ReadOwner)
+        # The static overload of the same name, called on the class.
+        self.assertEqual(QFile.permissions(path), file.permissions())
         self.assertTrue(file.setPermissions(QFileDevice.ReadOwner | QFileDevice.WriteOwner))
         self.assertEqual(os.stat(path).st_mode & 0o777, 0o600)
         self.assertEqual(QSocketNotifier(QSocketNotifier.Read).type(), QSocketNotifier.Read)

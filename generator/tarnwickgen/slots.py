@@ -456,7 +456,7 @@ class Binder:
     def _check_kind(self, rule, f, params):
         sig = "%s(%s)" % (f.name, ", ".join(p.type for p in params))
         spec = rule.checks.get(sig, rule.checks.get(f.name))
-        return spec.partition(":")[0] if spec else None
+        return spec.split(";")[0].partition(":")[0].strip() if spec else None
 
     def _members(self, b, cls, rule):
         promoter = "TarnwickPublicPromoter_" + rule.c_name
@@ -772,6 +772,11 @@ _CHECKS = {
     "index": ("range", "{0} < 0 || {0} >= theWrappedObject->size()", "index out of range"),
     # below:i,N: an unsigned argument below the constant N
     "below": ("range", "{0} >= {1}", "index out of range"),
+    # within:i[,j...],N: each argument in 0 .. N-1; N is any C++ expression (a constant, an
+    # enum's count, theWrappedObject->colorCount())
+    "within": ("range", "int({0}) < 0 || int({0}) >= int({1})", "index out of range"),
+    # nonnegative:n[,m...]: sizes and enum values Qt would use as offsets
+    "nonnegative": ("range", "{0} < 0", "negative value"),
     # count:n: a count of elements in 0 .. size()
     "count": ("range", "{0} < 0 || {0} > theWrappedObject->size()", "count out of range"),
     # span:pos,n: the n elements from pos lie inside
@@ -789,16 +794,22 @@ _CHECKS = {
 
 
 def check_statements(spec, param_names, where, class_name, void=False):
+    if ";" in spec:   # several checks, made in order
+        return "".join(check_statements(part.strip(), param_names, where, class_name, void)
+                       for part in spec.split(";"))
     kind, _, args = spec.partition(":")
     if kind not in _CHECKS:
         raise ValueError("%s: unknown check %r for %s" % (class_name, spec, where))
     error, condition, message = _CHECKS[kind]
     names = [a.strip() for a in args.split(",") if a.strip()]
+    bound = names.pop() if kind == "within" else None
     for n in names:
         if n not in param_names and not n.isdigit():
             raise ValueError("%s: check %r names %s, which %s does not take" % (class_name, spec, n, where))
-    if kind == "index":
+    if kind in ("index", "nonnegative"):
         conditions = [condition.format(n) for n in names]
+    elif kind == "within":
+        conditions = [condition.format(n, bound) for n in names]
     elif kind == "nonempty":
         conditions = [condition]
     else:

@@ -355,6 +355,14 @@ _COLOR_SPACE = "Qt 6.4 has only the overload taking the transform or colour spac
 # Differences that the installed Qt 6.4.2 explains: (class, reference entry, entry as
 # generated or None when the slot is absent, reason).
 BUILTIN_DIFFERENCES = [
+    # Left out because Python could not call them safely.
+    ("QBitArray", "bits", None, "binary data that Python would read as text up to the first NUL"),
+    ("QMatrix4x4", "new_QMatrix4x4 (6)", "new_QMatrix4x4 (4)",
+     "the const float* constructors read 16 (or cols x rows) floats from a pointer Python gives only as None"),
+    ("QMatrix4x4", "constData", None, "a pointer into the matrix"),
+    ("QMatrix4x4", "copyDataTo", None, "writes 16 floats through a pointer Python gives only as None"),
+    ("QMatrix4x4", "data", None, "a pointer into the matrix"),
+    ("QRegion", "setRects", None, "reads num rectangles from a pointer to one"),
     ("QDate", "static_QDate_fromString (6)", "static_QDate_fromString (4)", _NO_BASE_YEAR),
     ("QDateTime", "new_QDateTime (8)", "new_QDateTime (6)",
      _NO_RESOLUTION + "; its (date, time, spec, offsetSeconds) constructor defaults both (three entries)"),

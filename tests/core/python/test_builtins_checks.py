@@ -4,7 +4,7 @@ built-in wrappers."""
 import unittest
 
 from Tarnwick.QtCore import QBitArray, QPoint
-from Tarnwick.QtGui import QKeySequence, QPolygon
+from Tarnwick.QtGui import QColor, QImage, QKeySequence, QMatrix4x4, QPalette, QPolygon
 
 
 def polygon(n):
@@ -36,6 +36,18 @@ class IndexChecks(unittest.TestCase):
             ("QPolygon.last(n)", lambda: polygon(3).last(-1)),
             ("QPolygon.sliced(pos)", lambda: polygon(3).sliced(4)),
             ("QPolygon.sliced(pos, n)", lambda: polygon(3).sliced(2, 2)),
+            ("QPolygon.resize negative", lambda: polygon(3).resize(-3)),
+            ("QBitArray.resize negative", lambda: QBitArray(3).resize(-1)),
+            ("QBitArray.truncate negative", lambda: QBitArray(3).truncate(-1000)),
+            ("QMatrix4x4.row", lambda: QMatrix4x4().row(4)),
+            ("QMatrix4x4.column negative", lambda: QMatrix4x4().column(-7)),
+            ("QMatrix4x4 element", lambda: QMatrix4x4().operator_cast_(1, 4)),
+            ("QImage.color without a colour table", lambda: QImage(2, 2, QImage.Format_RGB32).color(3)),
+            ("QPalette.color role", lambda: QPalette().color(QPalette.Active, 10000000)),
+            ("QPalette.color negative group", lambda: QPalette().color(-100000000, QPalette.Window)),
+            ("QPalette.setColor role", lambda: QPalette().setColor(QPalette.Active, 100, QColor(1, 2, 3))),
+            ("QPalette.brush role", lambda: QPalette().brush(-1)),
+            ("QPalette.setCurrentColorGroup", lambda: QPalette().setCurrentColorGroup(-5)),
         ]
         for name, call in cases:
             with self.subTest(name):
@@ -55,6 +67,11 @@ class IndexChecks(unittest.TestCase):
         p.remove(0, 2)
         self.assertTrue(p.isEmpty())
         self.assertEqual(list(polygon(3).sliced(1, 2)), [QPoint(1, 1), QPoint(2, 2)])
+        m = QMatrix4x4(*range(16))
+        self.assertEqual(m.operator_cast_(1, 2), 6.0)
+        palette = QPalette()
+        palette.setColor(QPalette.Active, QPalette.Window, QColor(1, 2, 3))
+        self.assertEqual(palette.color(QPalette.Active, QPalette.Window), QColor(1, 2, 3))
         # value and mid accept any position, as Qt does.
         self.assertEqual(polygon(3).value(5), QPoint(0, 0))
         self.assertEqual(list(polygon(3).mid(1)), [QPoint(1, 1), QPoint(2, 2)])

@@ -302,8 +302,8 @@ class BuffersAndOwnership(unittest.TestCase):
             buffer.read(b"xx", 100)               # no caller-buffer form
         # Neither are the device implementations that fill or read a caller's buffer, nor
         # mapped memory, which Python would read as text past its end.
-        for obj, name in ((buffer, "readData"), (buffer, "writeData"), (QFile("x"), "readLineData"),
-                          (QFile("x"), "map")):
+        for obj, name in ((buffer, "readData"), (buffer, "writeData"), (buffer, "skipData"),
+                          (QFile("x"), "readLineData"), (QFile("x"), "map")):
             with self.subTest(name=name):
                 self.assertFalse(hasattr(obj, name))
 

@@ -268,9 +268,11 @@ PyObject* TarnwickInstanceWrapper_richcompare(PyObject* object, PyObject* other,
     PyObject* result = callMember(self, info, slot, args);
     Py_DECREF(args);
     if (!result && (op == Py_EQ || op == Py_NE)) {
-      // An object no comparison overload accepts is simply unequal.
+      // An object no comparison overload accepts is unequal, unless its own type can compare
+      // itself with this one (a persistent model index with a model index): Python asks the
+      // other side next and, when that cannot either, compares identities.
       PyErr_Clear();
-      return TarnwickConv::GetPyBool(op == Py_NE);
+      Py_RETURN_NOTIMPLEMENTED;
     }
     return result;
   }

@@ -118,10 +118,12 @@ class ModelIndexes(unittest.TestCase):
         self.assertNotEqual(m.index(1, 0), m.index(2, 0))
         self.assertLess(m.index(0, 0), m.index(1, 0))
         persistent = QPersistentModelIndex(m.index(1, 0))
-        self.assertTrue(persistent == m.index(1, 0))
-        self.assertFalse(persistent != m.index(1, 0))
-        # Qt 6.4 compares a QModelIndex with its own class only: the persistent index
-        # stands for its current position through its cast.
+        # Qt 6.4 compares a persistent index with an index, not the other way round: the
+        # comparison from the index's side is answered by the persistent index.
+        for left, right in ((persistent, m.index(1, 0)), (m.index(1, 0), persistent)):
+            self.assertTrue(left == right)
+            self.assertFalse(left != right)
+        self.assertTrue(m.index(2, 0) != persistent)
         self.assertTrue(m.index(1, 0) == persistent.operator_cast_QModelIndex())
         self.assertEqual(QModelIndex(m.index(2, 0)).row(), 2)
 

@@ -165,15 +165,10 @@ PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
   if (info && Tarnwick::self() && qstrncmp(utf8Name, "py_", 3) != 0) {
     const TarnwickMemberInfo member = info->member(utf8Name);
     switch (member.kind) {
-    case TarnwickMemberInfo::EnumValueMember: {
-      PyObject* value = member.enumValue.object();
-      Py_XINCREF(value);
-      return value;
-    }
+    case TarnwickMemberInfo::EnumValueMember:
     case TarnwickMemberInfo::EnumTypeMember:
     case TarnwickMemberInfo::NestedClassMember:
-      Py_XINCREF(member.pythonType);
-      return member.pythonType;
+      return member.newPythonObjectReference();
     case TarnwickMemberInfo::PropertyMember:
       return TarnwickClassWrapper_propertyPlaceholder(self, QString::fromUtf8(utf8Name));
     case TarnwickMemberInfo::SignalMember:

@@ -310,15 +310,10 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
     return TarnwickSlotFunction_New(member.slot, object, nullptr);
   case TarnwickMemberInfo::SignalMember:
     return TarnwickSignalFunction_New(member.slot, object, nullptr);
-  case TarnwickMemberInfo::EnumValueMember: {
-    PyObject* value = member.enumValue.object();
-    Py_XINCREF(value);
-    return value;
-  }
+  case TarnwickMemberInfo::EnumValueMember:
   case TarnwickMemberInfo::EnumTypeMember:
   case TarnwickMemberInfo::NestedClassMember:
-    Py_XINCREF(member.pythonType);
-    return member.pythonType;
+    return member.newPythonObjectReference();
   case TarnwickMemberInfo::PropertyMember:
     return readProperty(self, info, member.property, utf8Name);
   default:

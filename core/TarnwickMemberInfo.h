@@ -24,6 +24,10 @@ struct TARNWICK_EXPORT TarnwickMemberInfo
   explicit TarnwickMemberInfo(const TarnwickObjectPtr& enumValueObject);
   explicit TarnwickMemberInfo(const QMetaProperty& prop);
 
+  //! A new reference to the Python object an enum value, enum type or nested class member
+  //! stands for, the same on the class and its instances; null for the other kinds.
+  PyObject* newPythonObjectReference() const;
+
   MemberKind kind = NoMember;
   TarnwickSlotInfo* slot = nullptr;  //!< owned by the class info that cached it, freed with it
   PyObject* pythonType = nullptr;    //!< borrowed

@@ -26,6 +26,18 @@ TarnwickMemberInfo::TarnwickMemberInfo(const TarnwickObjectPtr& enumValueObject)
 
 TarnwickMemberInfo::TarnwickMemberInfo(const QMetaProperty& prop) : kind(PropertyMember), property(prop) {}
 
+PyObject* TarnwickMemberInfo::newPythonObjectReference() const
+{
+  PyObject* object = nullptr;
+  if (kind == EnumValueMember) {
+    object = enumValue.object();
+  } else if (kind == EnumTypeMember || kind == NestedClassMember) {
+    object = pythonType;
+  }
+  Py_XINCREF(object);
+  return object;
+}
+
 QByteArray TarnwickClassInfo::escapeReservedNames(const QByteArray& name)
 {
   return _reservedNames.contains(name) ? name + "_" : name;

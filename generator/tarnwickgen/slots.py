@@ -419,14 +419,20 @@ class Binder:
             r = "%s<%s>" % (OWNERSHIP_MARKERS[marker], r)
         return r, False
 
-    def _check_for(self, rule, f, params, result):
+    @staticmethod
+    def _check_text(rule, f, params):
+        """The signature text of f and the argument check the description gives for it
+        (keyed by that signature or by the bare name); None when there is none."""
+        sig = "%s(%s)" % (f.name, ", ".join(p.type for p in params))
+        return sig, rule.checks.get(sig, rule.checks.get(f.name))
+
+    def _check_for(self, rule, f, params):
         """The argument check the description asks for before the call (see README), as C++
         statements that raise a Python error and return; "" when there is none."""
-        sig = "%s(%s)" % (f.name, ", ".join(p.type for p in params))
-        spec = rule.checks.get(sig, rule.checks.get(f.name))
-        if spec is None:
+        sig, check = self._check_text(rule, f, params)
+        if check is None:
             return ""
-        return check_statements(spec, [p.name for p in params], sig, rule.name, result == "void")
+        return check_statements(check, [p.name for p in params], sig, rule.name)
 
     def _inherited_from_template(self, cls):
         """Members of a template base (QList<QPoint> of QPolygon) that Python sees on the
@@ -447,16 +453,14 @@ class Binder:
     def _sized_bytes_param(self, rule, f):
         """The `const char*` parameter that a "bytes" check turns into a QByteArray, so that
         the slot knows how many bytes Python gave; None for other functions."""
-        sig = "%s(%s)" % (f.name, ", ".join(p.type for p in f.params))
-        spec = rule.checks.get(sig, rule.checks.get(f.name))
-        if not spec or spec.partition(":")[0] != "bytes":
+        check = self._check_text(rule, f, f.params)[1]
+        if not check or check.partition(":")[0] != "bytes":
             return None
-        return spec.partition(":")[2].split(",")[0].strip()
+        return check.partition(":")[2].split(",")[0].strip()
 
     def _check_kind(self, rule, f, params):
-        sig = "%s(%s)" % (f.name, ", ".join(p.type for p in params))
-        spec = rule.checks.get(sig, rule.checks.get(f.name))
-        return spec.split(";")[0].partition(":")[0].strip() if spec else None
+        check = self._check_text(rule, f, params)[1]
+        return check.split(";")[0].partition(":")[0].strip() if check else None
 
     def _members(self, b, cls, rule):
         promoter = "TarnwickPublicPromoter_" + rule.c_name
@@ -487,7 +491,7 @@ class Binder:
             result, address = self._result(rule, f)
             sized = self._sized_bytes_param(rule, f)
             args = ", ".join(p.name + (".constData()" if p.name == sized else "") for p in f.params)
-            check = self._check_for(rule, f, f.params, result)
+            check = self._check_for(rule, f, f.params)
             if address:
                 wrap = lambda e: check + "return &(%s);" % e  # noqa: E731
             else:
@@ -627,7 +631,7 @@ class Binder:
             if slot:
                 if self._check_kind(rule, f, params) == "divisor":
                     _result_through_python(slot, cls.name)
-                slot.body = self._check_for(rule, f, params, slot.result) + slot.body
+                slot.body = self._check_for(rule, f, params) + slot.body
                 slot.sort_name = "operator" + (" " + token if f.kind == "conversion" else token)
                 b.slots.append(slot)
 
@@ -793,19 +797,19 @@ _CHECKS = {
 }
 
 
-def check_statements(spec, param_names, where, class_name, void=False):
-    if ";" in spec:   # several checks, made in order
-        return "".join(check_statements(part.strip(), param_names, where, class_name, void)
-                       for part in spec.split(";"))
-    kind, _, args = spec.partition(":")
+def check_statements(check, param_names, where, class_name):
+    if ";" in check:   # several checks, made in order
+        return "".join(check_statements(part.strip(), param_names, where, class_name)
+                       for part in check.split(";"))
+    kind, _, args = check.partition(":")
     if kind not in _CHECKS:
-        raise ValueError("%s: unknown check %r for %s" % (class_name, spec, where))
+        raise ValueError("%s: unknown check %r for %s" % (class_name, check, where))
     error, condition, message = _CHECKS[kind]
     names = [a.strip() for a in args.split(",") if a.strip()]
     bound = names.pop() if kind == "within" else None
     for n in names:
         if n not in param_names and not n.isdigit():
-            raise ValueError("%s: check %r names %s, which %s does not take" % (class_name, spec, n, where))
+            raise ValueError("%s: check %r names %s, which %s does not take" % (class_name, check, n, where))
     if kind in ("index", "nonnegative"):
         conditions = [condition.format(n) for n in names]
     elif kind == "within":

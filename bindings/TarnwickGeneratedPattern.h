@@ -14,6 +14,7 @@
 #include "TarnwickPrivate.h"
 #include "TarnwickProtocolFlags.h"
 #include "TarnwickRegistrationTypes.h"
+#include "TarnwickShellOverride.h"
 #include "TarnwickSignal.h"
 #include "TarnwickSignalReceiver.h"
 
@@ -105,23 +106,3 @@ private:
     return calls;
   }
 };
-
-//! Called with the result of a Python override that returns a pointer to a wrapped class.
-//! C++ goes on using that object after the override returns (an event's clone, a model's
-//! mime data), so when Python owns it, C++ takes it over, and a shell object keeps its
-//! Python object alive until C++ deletes it.
-inline void tarnwickPassOverrideResultToCPP(PyObject* result)
-{
-  if (!PyObject_TypeCheck(result, &TarnwickInstanceWrapper_Type)) {
-    return;
-  }
-  TarnwickInstanceWrapper* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(result);
-  if (!wrapper->ownedByRuntime) {
-    return;
-  }
-  wrapper->ownedByRuntime = false;
-  if (wrapper->isShellObject && !wrapper->shellHoldsWrapper) {
-    Py_INCREF(result);
-    wrapper->shellHoldsWrapper = true;
-  }
-}

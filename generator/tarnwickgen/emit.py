@@ -30,6 +30,12 @@ def _params_decl(params, with_defaults):
     return ", ".join(out)
 
 
+def _out_of_line(slot):
+    """A slot with a parameter the declaration leaves unnamed is defined outside the class,
+    where its body can name it."""
+    return any(p.unnamed for p in slot.params)
+
+
 def _int_literal(value):
     if value >= 0x80000000:
         return "int(0x%xu)" % value
@@ -103,6 +109,8 @@ class ModuleWriter:
         out.append("\n")
         if b.has_shell:
             out.append(self.shell_declaration(b))
+        if b.promoted:
+            out.append(self.promoter(b))
         out.append(self.wrapper_declaration(b))
         return "".join(out)
 
@@ -112,11 +120,15 @@ class ModuleWriter:
                "class %s : public %s\n{\npublic:\n" % (shell, name)]
         for params in b.shell_ctors:
             args = ", ".join(p.name for p in params)
-            out.append("  %s(%s)\n    : %s(%s)\n  {\n  }\n" % (shell, _params_decl(params, True), name, args))
-        out.append("  ~%s()%s;\n" % (shell, " override" if b.shell_virtual_dtor else ""))
+            out.append("  %s(%s) : %s(%s) {}\n" % (shell, _params_decl(params, True), name, args))
+        out.append("  ~%s()%s { tarnwickShellDestroyed(this); }\n" % (shell, " override" if b.shell_virtual_dtor else ""))
         if b.is_qobject:
-            out.append("\n  const QMetaObject* metaObject() const override;\n")
-            out.append("  int qt_metacall(QMetaObject::Call call, int id, void** args) override;\n")
+            out.append("\n  const QMetaObject* metaObject() const override\n  {\n"
+                       "    return tarnwickShellMetaObject(QObject::d_ptr.data(), _instanceWrapper, &%s::staticMetaObject);\n"
+                       "  }\n" % name)
+            out.append("  int qt_metacall(QMetaObject::Call call, int id, void** args) override\n  {\n"
+                       "    return tarnwickShellMetaCall(this, _instanceWrapper, %s::qt_metacall(call, id, args), call, id, args);\n"
+                       "  }\n" % name)
         if b.shell_overrides:
             out.append("\n")
         for o in b.shell_overrides:
@@ -143,7 +155,7 @@ class ModuleWriter:
                     out.append(b.hand_written_constructors.rstrip() + "\n")
                     constructors_written = True
                 continue
-            out.append("  %s %s(%s);\n" % (s.result, s.name, _params_decl(s.params, True)))
+            out.append(self.slot_inline(s))
         if b.hand_written:
             out.append("\n  // Hand-written slots.\n")
             out.append(b.hand_written.rstrip() + "\n")
@@ -155,12 +167,11 @@ class ModuleWriter:
         cls = "TarnwickWrapper_" + b.c_name
         out = [self.banner, '#include "%s.h"\n\n' % cls]
         if b.cpp is not None:
-            if b.promoted:
-                out.append(self.promoter(b))
             if b.has_shell:
                 out.append(self.shell_definitions(b))
             for s in b.slots:
-                out.append(self.slot_definition(b, s))
+                if _out_of_line(s):
+                    out.append(self.slot_definition(b, s))
         out.append('#include "moc_%s.cpp"\n' % cls)
         return "".join(out)
 
@@ -195,29 +206,23 @@ class ModuleWriter:
         out.append("};\n\n")
         return "".join(out)
 
+    def slot_inline(self, s: Slot):
+        """A slot as the wrapper class declares it: defined in the class, on one line when its
+        body is one statement."""
+        decl = "  %s %s(%s)" % (s.result, s.name, _params_decl(s.params, True))
+        if _out_of_line(s):
+            return decl + ";\n"
+        if "\n" not in s.body:
+            return "%s { %s }\n" % (decl, s.body)
+        return "%s\n  {\n    %s\n  }\n" % (decl, s.body.replace("\n", "\n  "))
+
     def slot_definition(self, b, s: Slot):
         cls = "TarnwickWrapper_" + b.c_name
         return "%s %s::%s(%s)\n{\n  %s\n}\n\n" % (s.result, cls, s.name, _params_decl(s.params, False), s.body)
 
     def shell_definitions(self, b):
         name, shell = b.cpp.name, "TarnwickShell_" + b.c_name
-        out = ["%s::~%s()\n{\n" % (shell, shell),
-               "  // The runtime may already be gone when a shell outlives it.\n",
-               "  if (Tarnwick::_self && %s) {\n    %s->shellClassDeleted(this);\n  }\n}\n\n" % (CORE, CORE)]
-        if b.is_qobject:
-            out.append(
-                "const QMetaObject* %s::metaObject() const\n{\n"
-                "  if (%s::d_ptr->metaObject) {\n    return %s::d_ptr->dynamicMetaObject();\n  }\n"
-                "  if (_instanceWrapper && Tarnwick::_self && %s) {\n"
-                "    return %s->getDynamicMetaObject(_instanceWrapper, &%s::staticMetaObject);\n  }\n"
-                "  return &%s::staticMetaObject;\n}\n\n" % (shell, name, name, CORE, CORE, name, name))
-            out.append(
-                "int %s::qt_metacall(QMetaObject::Call call, int id, void** args)\n{\n"
-                "  int result = %s::qt_metacall(call, id, args);\n"
-                "  if (result < 0 || !Tarnwick::_self || !%s) {\n    return result;\n  }\n"
-                "  // The runtime expects the absolute index the shell received.\n"
-                "  return %s->handleMetaCall(this, _instanceWrapper, call, id, args);\n}\n\n"
-                % (shell, name, CORE, CORE))
+        out = []
         for o in b.shell_overrides:
             out.append(self.override_definition(b, o))
         return "".join(out)
@@ -241,44 +246,26 @@ class ModuleWriter:
         n = len(o.params) + 1
         types = ", ".join('"%s"' % t for t in o.argument_types)
         arg_ptrs = ", ".join(["nullptr"] + ["(void*)&%s" % p.name for p in o.params])
+        # Prefixed local names: a parameter may be called "result" or "args".
         lines = [sig, "\n{\n",
-                 "  if (_instanceWrapper && Tarnwick::_self) {\n",
-                 "    TarnwickGILScope tarnwickGil;\n",
-                 "    if (Py_REFCNT((PyObject*)_instanceWrapper) > 0) {\n",
-                 '      static PyObject* overrideNameObject = PyUnicode_FromString("%s");\n' % o.name,
-                 "      PyObject* tarnwickMethod = PyBaseObject_Type.tp_getattro((PyObject*)_instanceWrapper, overrideNameObject);\n",
-                 "      if (tarnwickMethod) {\n",
-                 "        static const char* overrideArgumentTypes[] = {%s};\n" % types,
-                 "        static const TarnwickMethodInfo* overrideMethodInfo =\n"
-                 "          TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(%d, overrideArgumentTypes);\n" % n]
-        if not void:
-            lines.append("        %s tarnwickReturn{};\n" % o.result)
-        lines.append("        void* tarnwickArgs[%d] = {%s};\n" % (n, arg_ptrs))
-        lines.append("        PyObject* tarnwickResult = TarnwickSignalTarget::call(tarnwickMethod, overrideMethodInfo, tarnwickArgs, true);\n")
-        if not void:
-            lines += [
-                "        if (tarnwickResult) {\n",
-                "          void* tarnwickConverted = TarnwickConv::ConvertPythonToQt(overrideMethodInfo->parameterInfos().at(0),\n"
-                "            tarnwickResult, false, nullptr, &tarnwickReturn, nullptr);\n",
-                "          if (!tarnwickConverted) {\n",
-                '            %s->handleVirtualOverloadReturnError("%s", overrideMethodInfo, tarnwickResult);\n' % (CORE, o.name),
-                "          } else if (tarnwickConverted != &tarnwickReturn) {\n",
-                "            tarnwickReturn = *static_cast<%s*>(tarnwickConverted);\n" % o.result,
-                "          }\n"]
-            if o.result_to_cpp:
-                lines += ["          if (tarnwickConverted) {\n",
-                          "            tarnwickPassOverrideResultToCPP(tarnwickResult);\n",
-                          "          }\n"]
-            lines += ["        }\n"]
-        lines += ["        Py_XDECREF(tarnwickResult);\n",
-                  "        Py_DECREF(tarnwickMethod);\n",
-                  "        return%s;\n" % ("" if void else " tarnwickReturn"),
-                  "      }\n",
-                  "      PyErr_Clear();\n",
-                  "    }\n",
-                  "  }\n",
-                  "  // No Python method: the C++ implementation, without the interpreter lock.\n",
-                  fallback, "}\n\n"]
+                 "  static const char* const tarnwickTypes[] = {%s};\n" % types,
+                 '  static TarnwickShellOverride tarnwickSite = {"%s", %d, tarnwickTypes, %s, nullptr, nullptr};\n'
+                 % (o.name, n, "true" if o.result_to_cpp else "false"),
+                 "  void* tarnwickArgs[] = {%s};\n" % arg_ptrs]
+        call = "tarnwickSite.call(_instanceWrapper, tarnwickArgs%s)" % ("" if void else ", tarnwickResult")
+        if void:
+            # Without a Python method the C++ implementation runs, without the interpreter lock.
+            if o.fallback is not None:
+                lines += ["  if (!%s) {\n" % call, "    %s::%s(%s);\n" % (o.fallback, o.name, args), "  }\n"]
+            else:
+                lines.append("  %s;\n" % call)
+        else:
+            lines.append("  %s tarnwickResult{};\n" % o.result)
+            if o.fallback is not None:
+                lines.append("  return %s ? tarnwickResult : %s::%s(%s);\n" % (call, o.fallback, o.name, args))
+            else:
+                lines += ["  %s;\n" % call, "  return tarnwickResult;\n"]
+        lines.append("}\n\n")
         return "".join(lines)
 
     # --- init ----------------------------------------------------------------------------------

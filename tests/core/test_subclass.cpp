@@ -7,7 +7,12 @@
 #include "TestFixtures.h"
 
 #include <QMetaProperty>
+#include <QTemporaryFile>
 #include <QtTest>
+
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
 
 class TestSubclass : public QObject
 {
@@ -198,6 +203,33 @@ private Q_SLOTS:
     QVERIFY(_stdErr.join("").contains("RuntimeError: event failed"));
     QVERIFY(!PyErr_Occurred());
     rt()->clearError();
+  }
+
+  // Without thread support only the interpreter's thread may enter Python: a virtual that Qt
+  // calls elsewhere writes one line naming the method and runs the C++ implementation.
+  void overrideOnAnotherThreadWithoutThreadSupportRunsCpp()
+  {
+    auto* raising = static_cast<TestFixtureVirtualObject*>(cppObject("raising"));
+    QTemporaryFile captured;
+    QVERIFY(captured.open());
+    std::fflush(stderr);
+    const int savedStdErr = dup(2);
+    dup2(captured.handle(), 2);
+    int result = -1;
+    std::thread worker([&] { result = raising->callCompute(3, 4); });
+    worker.join();
+    std::fflush(stderr);
+    dup2(savedStdErr, 2);
+    close(savedStdErr);
+    QCOMPARE(result, 7);
+    QFile written(captured.fileName());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains("compute"), lines.first().constData());
+    QVERIFY(lines.first().contains("thread support is off"));
+    QVERIFY(_stdErr.isEmpty());
+    QVERIFY(!rt()->hadError());
   }
 
   // An object a Python override creates and returns belongs to C++ from then on; its shell

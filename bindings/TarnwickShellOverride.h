@@ -1,0 +1,169 @@
+#pragma once
+// What every shell runs: the procedure of a virtual override (find the Python method, call
+// it, convert its result) and the shell's destructor, meta object and meta call. A generated
+// shell holds only its own data (a TarnwickShellOverride per override) and its C++ fallbacks.
+#include "TarnwickPythonInclude.h"
+
+#include "Tarnwick.h"
+#include "TarnwickConversion.h"
+#include "TarnwickInstanceWrapper.h"
+#include "TarnwickMethodInfo.h"
+#include "TarnwickPrivate.h"
+#include "TarnwickSignalReceiver.h"
+
+#include <QObject>
+
+#include <cstdio>
+
+//! A shell's destructor: the runtime detaches the Python object from the dying C++ object.
+//! The runtime may already be gone when a shell outlives it.
+inline void tarnwickShellDestroyed(void* shell)
+{
+  if (Tarnwick::_self && Tarnwick::_self->p()) {
+    Tarnwick::_self->p()->shellClassDeleted(shell);
+  }
+}
+
+//! A QObject shell's metaObject(): a dynamic meta object Qt already has, else the one the
+//! runtime builds for a Python subclass (its signals, slots and properties), else the class's.
+inline const QMetaObject* tarnwickShellMetaObject(const QObjectData* data, TarnwickInstanceWrapper* wrapper,
+                                                  const QMetaObject* staticMetaObject)
+{
+  if (data->metaObject) {
+    return data->dynamicMetaObject();
+  }
+  if (wrapper && Tarnwick::_self && Tarnwick::_self->p()) {
+    return Tarnwick::_self->p()->getDynamicMetaObject(wrapper, staticMetaObject);
+  }
+  return staticMetaObject;
+}
+
+//! A QObject shell's qt_metacall(), given what the class's own qt_metacall returned: the ids
+//! beyond the C++ class are the Python subclass's, which the runtime serves. It expects the
+//! absolute id the shell received.
+inline int tarnwickShellMetaCall(QObject* shell, TarnwickInstanceWrapper* wrapper, int classResult,
+                                 QMetaObject::Call call, int id, void** args)
+{
+  if (classResult < 0 || !Tarnwick::_self || !Tarnwick::_self->p()) {
+    return classResult;
+  }
+  return Tarnwick::_self->p()->handleMetaCall(shell, wrapper, call, id, args);
+}
+
+//! Called with the result of a Python override that returns a pointer to a wrapped class.
+//! C++ goes on using that object after the override returns (an event's clone, a model's
+//! mime data), so when Python owns it, C++ takes it over, and a shell object keeps its
+//! Python object alive until C++ deletes it.
+inline void tarnwickPassOverrideResultToCPP(PyObject* result)
+{
+  if (!PyObject_TypeCheck(result, &TarnwickInstanceWrapper_Type)) {
+    return;
+  }
+  TarnwickInstanceWrapper* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(result);
+  if (!wrapper->ownedByRuntime) {
+    return;
+  }
+  wrapper->ownedByRuntime = false;
+  if (wrapper->isShellObject && !wrapper->shellHoldsWrapper) {
+    Py_INCREF(result);
+    wrapper->shellHoldsWrapper = true;
+  }
+}
+
+//! One virtual function of a shell as Python sees it: the C++ name that is looked up, the
+//! type spellings of the result ("" for void) and the parameters, and the name object and
+//! method info made from them on first use and kept for the life of the process.
+//!
+//! Each override keeps one as a function-local static. It is an aggregate of constants, so
+//! the static is initialised before any call; the two members made on first use are written
+//! only with the interpreter lock held (or on the interpreter's own thread when thread
+//! support is off), and stay null when making them failed, so the next call tries again.
+struct TarnwickShellOverride
+{
+  const char* name;
+  int typeCount;                    // the result and the parameters
+  const char* const* argumentTypes;
+  bool resultPassesToCpp;           // a pointer result that C++ takes over
+  PyObject* nameObject;
+  const TarnwickMethodInfo* methodInfo;
+
+  //! Calls the Python method of a shell whose Python object is `wrapper` with `args` (element
+  //! 0 null, element i the address of argument i) and writes its converted result to
+  //! `result`. False when no Python method runs: the caller then runs the C++ implementation.
+  //! True when one ran; `result` keeps its value-initialised value when the method raised or
+  //! returned what does not convert (both are reported).
+  template <class R>
+  bool call(TarnwickInstanceWrapper* wrapper, void** args, R& result)
+  {
+    // The null test comes first and alone: a shell without a Python object never takes the
+    // interpreter lock.
+    return wrapper && callPython(wrapper, args, &result, &assignResult<R>);
+  }
+  bool call(TarnwickInstanceWrapper* wrapper, void** args)
+  {
+    return wrapper && callPython(wrapper, args, nullptr, nullptr);
+  }
+
+  template <class R>
+  static void assignResult(void* target, const void* source)
+  {
+    *static_cast<R*>(target) = *static_cast<const R*>(source);
+  }
+
+  Q_NEVER_INLINE bool callPython(TarnwickInstanceWrapper* wrapper, void** args, void* result,
+                                 void (*assign)(void*, const void*))
+  {
+    // After Tarnwick::cleanup the shell behaves like its base class.
+    if (!Tarnwick::_self || !Tarnwick::_self->p()) {
+      return false;
+    }
+    TarnwickGILScope gil;
+    if (!PyGILState_Check()) {
+      // Thread support is off and Qt called the function on another thread than the
+      // interpreter's: without the interpreter lock Python must not be entered.
+      std::fprintf(stderr, "Tarnwick: the Python override of %s was called on a thread other than the "
+                           "interpreter's while thread support is off; the C++ implementation runs instead\n",
+                   name);
+      return false;
+    }
+    PyObject* self = reinterpret_cast<PyObject*>(wrapper);
+    if (Py_REFCNT(self) <= 0) {
+      return false;   // the Python object is being destroyed
+    }
+    if (!nameObject) {
+      nameObject = PyUnicode_FromString(name);
+      if (!nameObject) {
+        PyErr_Clear();
+        return false;
+      }
+    }
+    // The generic lookup finds only what Python defined, never the wrapper's C++ methods.
+    PyObject* method = PyBaseObject_Type.tp_getattro(self, nameObject);
+    if (!method) {
+      PyErr_Clear();
+      return false;
+    }
+    if (!methodInfo) {
+      methodInfo = TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(
+        typeCount, const_cast<const char**>(argumentTypes));
+    }
+    PyObject* pythonResult = TarnwickSignalTarget::call(method, methodInfo, args, true);
+    if (pythonResult && result) {
+      void* converted =
+        TarnwickConv::ConvertPythonToQt(methodInfo->parameterInfos().at(0), pythonResult, false, nullptr, result, nullptr);
+      if (!converted) {
+        Tarnwick::_self->p()->handleVirtualOverloadReturnError(name, methodInfo, pythonResult);
+      } else {
+        if (converted != result) {
+          assign(result, converted);
+        }
+        if (resultPassesToCpp) {
+          tarnwickPassOverrideResultToCPP(pythonResult);
+        }
+      }
+    }
+    Py_XDECREF(pythonResult);
+    Py_DECREF(method);
+    return true;
+  }
+};

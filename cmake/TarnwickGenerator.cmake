@@ -2,18 +2,20 @@
 #
 #   tarnwick_generate_module(<target> <description.toml> [CORE])
 #
-# CORE: the module belongs to the core library <target> (its built-in value types). Its
-# sources are compiled as an object library of their own, so that the unity batches and
-# the precompiled Qt header stay away from the core's hand-written sources, and <target>
-# gets TARNWICK_HAVE_<Module>_BINDINGS, which compiles out the module's stand-in init.
+# Each module's generated sources compile as an object library of their own
+# (tarnwick_module_<Module>), with a precompiled header of just that module's Qt headers,
+# unity batches and light optimisation, and go into <target>: the binding library, or with
+# CORE the core library (its built-in value types). <target> gets
+# TARNWICK_HAVE_<Module>_BINDINGS, which compiles out the module's empty init.
 #
 # The generator writes the module's wrapper, shell and init sources into
-# <build>/bindings/generated/<Module>/ (files whose text is unchanged keep their time
-# stamps, so only changed classes recompile) together with <Module>_report.txt, the list
-# of what the description names but the installed Qt headers lack. The generator always
-# runs as part of the build; its sources are compiled into <target> unless
-# TARNWICK_GENERATED_BINDINGS is OFF (then the libraries keep their stand-in inits and a
-# build takes about half the compile time).
+# <build>/.../generated/<Module>/ (files whose text is unchanged keep their time stamps, so
+# only changed classes recompile) together with <Module>_report.txt, the list of what the
+# description names but the installed Qt headers lack. libclang reads the headers with the
+# include folders and definitions of the module's Qt components, taken from CMake's Qt
+# targets. The generator always runs as part of the build; its sources are compiled in unless
+# TARNWICK_GENERATED_BINDINGS is OFF (then the libraries keep their empty or stand-in inits
+# and a build takes about half the compile time).
 
 option(TARNWICK_GENERATED_BINDINGS "Compile the generated binding sources into the two libraries" ON)
 set(TARNWICK_GENERATOR_PYTHON /usr/bin/python3 CACHE FILEPATH
@@ -24,7 +26,33 @@ set(TARNWICK_GENERATOR_DIR ${CMAKE_SOURCE_DIR}/generator)
 set(TARNWICK_GENERATED_UNITY_BATCH 8 CACHE STRING "Generated sources per unity batch")
 
 file(GLOB TARNWICK_GENERATOR_SOURCES CONFIGURE_DEPENDS
-     ${TARNWICK_GENERATOR_DIR}/*.py ${TARNWICK_GENERATOR_DIR}/tarnwickgen/*.py)
+     ${TARNWICK_GENERATOR_DIR}/*.py ${TARNWICK_GENERATOR_DIR}/tarnwickgen/*.py
+     ${TARNWICK_GENERATOR_DIR}/tarnwickgen/*/*.py)
+# Every description: a module's generated code depends on the classes of the modules it names.
+file(GLOB TARNWICK_DESCRIPTIONS CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/bindings/*/*.toml ${CMAKE_SOURCE_DIR}/core/builtins/*.toml)
+
+# Writes <path>: the include folders and compile definitions of the Qt components, one per
+# line ("include=...", "define=..."), as the compiler sees them, for libclang.
+function(tarnwick_qt_flags_file path)
+  set(includes "")
+  set(defines "")
+  foreach(component ${ARGN})
+    list(APPEND includes "$<TARGET_PROPERTY:Qt6::${component},INTERFACE_INCLUDE_DIRECTORIES>")
+    list(APPEND defines "$<TARGET_PROPERTY:Qt6::${component},INTERFACE_COMPILE_DEFINITIONS>")
+  endforeach()
+  file(GENERATE OUTPUT ${path} CONTENT
+       "include=$<JOIN:$<REMOVE_DUPLICATES:${includes}>,\ninclude=>\ndefine=$<JOIN:$<REMOVE_DUPLICATES:${defines}>,\ndefine=>\n")
+endfunction()
+
+# The Qt targets of a module's components, which its objects compile and link with.
+function(tarnwick_qt_targets out)
+  set(targets "")
+  foreach(component ${ARGN})
+    list(APPEND targets Qt6::${component})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
 
 function(tarnwick_generate_module target description)
   cmake_parse_arguments(PARSE_ARGV 2 arg "CORE" "" "")
@@ -42,6 +70,9 @@ function(tarnwick_generate_module target description)
   set(module ${CMAKE_MATCH_1})
   string(REPLACE "\n" ";" names "${names}")
   list(FILTER names EXCLUDE REGEX "^$")
+  execute_process(
+    COMMAND ${TARNWICK_GENERATOR_PYTHON} ${TARNWICK_GENERATOR_DIR}/generate.py ${description} --qt-components
+    OUTPUT_VARIABLE components OUTPUT_STRIP_TRAILING_WHITESPACE)
 
   set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/generated/${module})
   set(outputs "")
@@ -49,14 +80,17 @@ function(tarnwick_generate_module target description)
     list(APPEND outputs ${out_dir}/${name})
   endforeach()
   set(stamp ${out_dir}/generation.stamp)
+  set(qt_flags ${out_dir}/qt_flags.txt)
+  tarnwick_qt_flags_file(${qt_flags} ${components})
+  tarnwick_qt_targets(qt_targets ${components})
   file(GLOB_RECURSE hand_written CONFIGURE_DEPENDS ${description_dir}/handwritten/*)
 
   add_custom_command(
     OUTPUT ${stamp}
     BYPRODUCTS ${outputs}
     COMMAND ${TARNWICK_GENERATOR_PYTHON} ${TARNWICK_GENERATOR_DIR}/generate.py ${description}
-            --out ${out_dir} --stamp ${stamp}
-    DEPENDS ${TARNWICK_GENERATOR_SOURCES} ${description} ${hand_written}
+            --qt-flags ${qt_flags} --out ${out_dir} --stamp ${stamp}
+    DEPENDS ${TARNWICK_GENERATOR_SOURCES} ${TARNWICK_DESCRIPTIONS} ${hand_written} ${qt_flags}
     COMMENT "Generating the ${module} bindings"
     VERBATIM)
   add_custom_target(tarnwick_generate_${module} ALL DEPENDS ${stamp})
@@ -67,36 +101,30 @@ function(tarnwick_generate_module target description)
 
   set(sources ${outputs})
   list(FILTER sources INCLUDE REGEX "\\.(cpp|h)$")
-  if(arg_CORE)
-    set(objects tarnwick_generated_${module})
-    add_library(${objects} OBJECT ${sources})
-    set_source_files_properties(${sources} PROPERTIES GENERATED TRUE)
-    # The core's own headers, the generated pattern header and the core's dependencies;
-    # the objects are part of the core library, so they export what it exports.
-    target_include_directories(${objects} PRIVATE ${out_dir} ${CMAKE_SOURCE_DIR}/core ${CMAKE_SOURCE_DIR}/bindings)
-    target_link_libraries(${objects} PRIVATE TarnwickPython Qt6::Core Qt6::Gui Qt6::Widgets)
-    target_compile_definitions(${objects} PRIVATE TARNWICK_BUILDING_CORE)
-    add_dependencies(${objects} tarnwick_generate_${module})
-    # The bindings offer Qt's deprecated functions too, as long as Qt has them.
-    target_compile_options(${objects} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1> -Wno-deprecated-declarations)
-    set_target_properties(${objects} PROPERTIES
-      UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${TARNWICK_GENERATED_UNITY_BATCH})
-    target_precompile_headers(${objects} PRIVATE ${out_dir}/TarnwickIncludes_${module}.h)
-    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${objects}>)
-    target_compile_definitions(${target} PRIVATE TARNWICK_HAVE_${module}_BINDINGS)
-    return()
-  endif()
-  target_sources(${target} PRIVATE ${sources})
+  set(objects tarnwick_module_${module})
+  add_library(${objects} OBJECT ${sources})
   set_source_files_properties(${sources} PROPERTIES GENERATED TRUE)
-  target_include_directories(${target} PRIVATE ${out_dir} ${CMAKE_CURRENT_SOURCE_DIR})
-  target_compile_definitions(${target} PRIVATE TARNWICK_HAVE_${module}_BINDINGS)
-  add_dependencies(${target} tarnwick_generate_${module})
-
-  # Build speed: the generated code is thin forwarding, so light optimisation loses
-  # little; unity batches and a precompiled Qt header share the header parse.
+  add_dependencies(${objects} tarnwick_generate_${module})
+  # The core's headers and the generated pattern; a module's objects see its own Qt
+  # components only, so a module never compiles against the headers of another's.
+  target_include_directories(${objects} PRIVATE ${out_dir} ${CMAKE_SOURCE_DIR}/core ${CMAKE_SOURCE_DIR}/bindings)
+  target_link_libraries(${objects} PRIVATE TarnwickPython ${qt_targets})
+  if(arg_CORE)
+    # Part of the core library: they export what it exports.
+    target_compile_definitions(${objects} PRIVATE TARNWICK_BUILDING_CORE)
+  else()
+    target_compile_definitions(${objects} PRIVATE TARNWICK_BUILDING_FULLSET)
+    # TarnwickFullset.h and the generated declarations of the module inits.
+    target_include_directories(${objects} PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_INCLUDE_DIRECTORIES>)
+  endif()
+  # Build speed: the generated code is thin forwarding, so light optimisation loses little;
+  # unity batches and a precompiled header of the module's Qt headers share their parse.
   # The bindings offer Qt's deprecated functions too, as long as Qt has them.
-  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1> -Wno-deprecated-declarations)
-  set_target_properties(${target} PROPERTIES
+  target_compile_options(${objects} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1> -Wno-deprecated-declarations)
+  set_target_properties(${objects} PROPERTIES
     UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${TARNWICK_GENERATED_UNITY_BATCH})
-  target_precompile_headers(${target} PRIVATE ${out_dir}/TarnwickIncludes_${module}.h)
+  target_precompile_headers(${objects} PRIVATE ${out_dir}/TarnwickIncludes_${module}.h)
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:${objects}>)
+  target_link_libraries(${target} PRIVATE ${qt_targets})
+  target_compile_definitions(${target} PRIVATE TARNWICK_HAVE_${module}_BINDINGS)
 endfunction()

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """Tarnwick binding generator.
 
-    generate.py DESCRIPTION --out DIR [--stamp FILE] [--also OTHER_DESCRIPTION ...]
+    generate.py DESCRIPTION --qt-flags FILE --out DIR [--stamp FILE]
     generate.py DESCRIPTION --list-outputs
+    generate.py --modules --out DIR
 
-Reads the module description and the installed Qt headers and writes the module's C++
-sources into DIR (files whose text is unchanged are left alone). Run it with Debian's
-/usr/bin/python3, which has libclang's Python bindings (python3-clang-14).
+Reads the module description and the installed Qt headers (with the include folders and
+definitions FILE lists) and writes the module's C++ sources into DIR. --modules reads all
+descriptions and writes the binding library's wiring: the module inits' declarations and
+order, the empty inits, and the CMake plan. Files whose text is unchanged are left alone.
+Run it with Debian's /usr/bin/python3, which has libclang's Python bindings (python3-clang-14).
 """
 import argparse
 import os
@@ -19,23 +22,37 @@ from tarnwickgen import description, emit  # noqa: E402
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("description")
+    parser.add_argument("description", nargs="?")
     parser.add_argument("--out")
     parser.add_argument("--stamp")
-    parser.add_argument("--also", action="append", default=[],
-                        help="other module descriptions whose classes slots may name")
+    parser.add_argument("--qt-flags", help="include folders and definitions of the module's Qt components")
+    parser.add_argument("--modules", action="store_true", help="write the wiring of all binding modules")
+    parser.add_argument("--qt-components", action="store_true",
+                        help="print the module's Qt components (a CMake list) and stop")
     parser.add_argument("--list-outputs", action="store_true",
                         help="print the files the module generates, one per line, and stop")
     args = parser.parse_args(argv)
+    if args.modules:
+        if not args.out:
+            parser.error("--out is required")
+        from tarnwickgen import emit_wiring, wiring
+        from tarnwickgen.module import REPO_ROOT
+        emit_wiring.write(wiring.ModuleSet(REPO_ROOT), args.out)
+        return 0
+    if not args.description:
+        parser.error("a description is required")
+    if args.qt_components:
+        print(";".join(description.load(args.description).qt_components))
+        return 0
     if args.list_outputs:
         d = description.load(args.description)
         for name in emit.file_names(d) + ["%s_report.txt" % d.module]:
             print(name)
         return 0
-    if not args.out:
-        parser.error("--out is required")
-    from tarnwickgen.module import ModuleBuild
-    build = ModuleBuild(args.description, args.also)
+    if not args.out or not args.qt_flags:
+        parser.error("--out and --qt-flags are required")
+    from tarnwickgen.module import ModuleBuild, QtFlags
+    build = ModuleBuild(args.description, QtFlags.read(args.qt_flags))
     changed = build.write(args.out)
     print("tarnwick generator: %s: %d classes, %d files changed, %.1f s (headers %.1f s)"
           % (build.description.module, len(build.bound), changed, build.seconds, build.parse_seconds))

@@ -15,17 +15,7 @@ namespace Tarnwick_Fullset {
 TARNWICK_FULLSET_EXPORT void init();
 }
 
-// One init per Qt module. Each registers the module's classes with the runtime; a null
-// module puts every class into its package module. Tarnwick_Fullset::init calls all but
-// the QtWebEngine one, which a host calls itself when it wants those classes.
-TARNWICK_FULLSET_EXPORT void Tarnwick_init_QtCore(PyObject* module);
-TARNWICK_FULLSET_EXPORT void Tarnwick_init_QtNetwork(PyObject* module);
-TARNWICK_FULLSET_EXPORT void Tarnwick_init_QtGui(PyObject* module);
-TARNWICK_FULLSET_EXPORT void Tarnwick_init_QtXml(PyObject* module);
-TARNWICK_FULLSET_EXPORT void Tarnwick_init_QtSvg(PyObject* module);
-TARNWICK_FULLSET_EXPORT void Tarnwick_init_QtSql(PyObject* module);
-TARNWICK_FULLSET_EXPORT void Tarnwick_init_QtMultimedia(PyObject* module);
-TARNWICK_FULLSET_EXPORT void Tarnwick_init_QtQml(PyObject* module);
-TARNWICK_FULLSET_EXPORT void Tarnwick_init_QtQuick(PyObject* module);
-TARNWICK_FULLSET_EXPORT void Tarnwick_init_QtUiTools(PyObject* module);
-TARNWICK_FULLSET_EXPORT void Tarnwick_init_QtWebEngineWidgets(PyObject* module);
+// One init per Qt module (Tarnwick_init_QtCore ... Tarnwick_init_QtWebEngineWidgets), declared
+// from the module descriptions. Tarnwick_Fullset::init calls all but the QtWebEngine one,
+// which a host calls itself when it wants those classes.
+#include "TarnwickFullsetInits.h"

@@ -14,13 +14,10 @@ from . import typespell
 
 K = ci.CursorKind
 
-QT_INCLUDE_DIR = "/usr/include/x86_64-linux-gnu/qt6"
-
 # Makes the Q_SIGNALS / Q_SLOTS sections visible as annotations on the access specifiers.
 CLANG_ARGS = [
     "-x", "c++", "-std=c++17", "-fPIC",
     "-DQT_ANNOTATE_ACCESS_SPECIFIER(a)=__attribute__((annotate(#a)))",
-    "-DQT_CORE_LIB", "-DQT_GUI_LIB", "-DQT_NO_DEBUG",
 ]
 
 
@@ -164,8 +161,9 @@ def _is_inline_namespace(cursor):
 
 
 class _Reader:
-    def __init__(self, tu):
+    def __init__(self, tu, include_dirs):
         self.tu = tu
+        self.include_dirs = list(include_dirs)
         self.classes = {}
         self.free_operators = []
         self.global_enums = {}
@@ -227,7 +225,7 @@ class _Reader:
         name = qualified_name(cursor)
         if name in self.classes:
             return
-        header = _header_of(cursor)
+        header = _header_of(cursor, self.include_dirs)
         cls = CppClass(name=name, header=header, bases=[])
         self.classes[name] = cls
         cls.is_abstract = cursor.is_abstract_record()
@@ -401,14 +399,18 @@ def _noexcept_true(c):
     return True
 
 
-def _header_of(cursor):
+def _header_of(cursor, include_dirs):
+    """The include path of the header declaring cursor as generated code includes it: below
+    the folder that holds the module folders (QtCore/qobject.h), when the header's own folder
+    and that parent are both include folders; otherwise its file name."""
     f = cursor.location.file
     if f is None:
         return ""
     path = os.path.normpath(f.name)
-    root = os.path.normpath(QT_INCLUDE_DIR) + os.sep
-    if path.startswith(root):
-        return path[len(root):]
+    folders = {os.path.normpath(d) for d in include_dirs}
+    folder = os.path.dirname(path)
+    if folder in folders and os.path.dirname(folder) in folders:
+        return os.path.relpath(path, os.path.dirname(folder))
     return os.path.basename(path)
 
 
@@ -501,9 +503,6 @@ def parse(includes, extra_source="", include_dirs=(), defines=()):
     """Parses the given headers (e.g. ["QtCore/QtCore"]) plus optional extra source text."""
     source = "".join("#include <%s>\n" % h for h in includes) + extra_source
     args = list(CLANG_ARGS)
-    args += ["-I" + QT_INCLUDE_DIR]
-    for sub in ("QtCore", "QtGui", "QtWidgets"):
-        args.append("-I" + os.path.join(QT_INCLUDE_DIR, sub))
     args += ["-I" + d for d in include_dirs]
     args += ["-D" + d for d in defines]
     index = ci.Index.create()
@@ -513,4 +512,4 @@ def parse(includes, extra_source="", include_dirs=(), defines=()):
     errors = [d for d in tu.diagnostics if d.severity >= ci.Diagnostic.Error]
     if errors:
         raise RuntimeError("clang could not parse the headers:\n" + "\n".join(str(d) for d in errors[:10]))
-    return _Reader(tu).read()
+    return _Reader(tu, include_dirs).read()

@@ -1,4 +1,5 @@
 """Loads a module description (bindings/<module>/<module>.toml); see generator/README.md."""
+import glob
 import os
 import tomllib
 from dataclasses import dataclass, field
@@ -50,7 +51,6 @@ class Description:
     headers: List[str]
     export_macro: str
     export_header: str
-    known_classes: List[str]
     classes: Dict[str, ClassRule]
     global_enums: List[str]
     polymorphic_handlers: List[PolymorphicHandler]
@@ -58,6 +58,16 @@ class Description:
     aliases: List[tuple]
     core_library: bool = False
     includes: List[str] = field(default_factory=list)
+    # The Qt components (CMake's Qt6::<name>) the module's headers and code need.
+    qt_components: List[str] = field(default_factory=lambda: ["Core"])
+    # Modules whose classes the slots of this one may name.
+    depends: List[str] = field(default_factory=list)
+    # Classes of this module that no class table binds yet, which slots may already name.
+    pending_classes: List[str] = field(default_factory=list)
+    # Position of the module's init in Tarnwick_Fullset::init, and whether it runs there
+    # (QtWebEngine's init is exported for the host to call itself).
+    init_order: Optional[int] = None
+    called_by_fullset_init: bool = True
 
     @property
     def directory(self):
@@ -69,9 +79,10 @@ _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "enums", "reje
                "checks"}
 
 
-_TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "known_classes", "class",
+_TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",
              "global_namespace", "polymorphic_handler", "list_converters", "aliases",
-             "core_library", "includes"}
+             "core_library", "includes", "qt_components", "depends", "pending_classes", "init_order",
+             "called_by_fullset_init"}
 _HANDLER_KEYS = {"base", "discriminator", "cases"}
 
 
@@ -100,7 +111,6 @@ def load(path):
         headers=list(data.get("headers", [])),
         export_macro=data.get("export_macro", "TARNWICK_FULLSET_EXPORT"),
         export_header=data.get("export_header", "TarnwickFullset.h"),
-        known_classes=list(data.get("known_classes", [])),
         classes=classes,
         global_enums=list(data.get("global_namespace", {}).get("enums", [])),
         polymorphic_handlers=handlers,
@@ -108,4 +118,43 @@ def load(path):
         aliases=[tuple(a) for a in data.get("aliases", [])],
         core_library=bool(data.get("core_library", False)),
         includes=list(data.get("includes", [])),
+        qt_components=list(data.get("qt_components", ["Core"])),
+        depends=list(data.get("depends", [])),
+        pending_classes=list(data.get("pending_classes", [])),
+        init_order=data.get("init_order"),
+        called_by_fullset_init=bool(data.get("called_by_fullset_init", True)),
     )
+
+
+# Where descriptions live, relative to the repository: one per binding module, and the
+# built-in value types of the core library.
+DESCRIPTION_GLOBS = ("bindings/*/*.toml", "core/builtins/*.toml")
+
+
+def discover(root):
+    """Every description of the repository, by module name."""
+    found = {}
+    for pattern in DESCRIPTION_GLOBS:
+        for path in sorted(glob.glob(os.path.join(root, pattern))):
+            d = load(path)
+            if d.module in found:
+                raise ValueError("%s: module %s is described twice (also in %s)" % (path, d.module, found[d.module].path))
+            found[d.module] = d
+    return found
+
+
+def names_visible_from(d, descriptions):
+    """The class names the slots of module d may name besides its own: the classes (bound
+    or pending) of the modules it depends on, and of theirs."""
+    names, seen, todo = set(), {d.module}, list(d.depends)
+    while todo:
+        m = todo.pop()
+        if m in seen:
+            continue
+        seen.add(m)
+        if m not in descriptions:
+            raise ValueError("%s: depends on %s, which no description describes" % (d.path, m))
+        other = descriptions[m]
+        names |= set(other.classes) | set(other.pending_classes)
+        todo += other.depends
+    return names

@@ -8,15 +8,38 @@ from . import cppmodel, description as description_mod, emit, slots
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
+class QtFlags:
+    """What libclang must see to read a module's Qt headers as the compiler does: the include
+    folders and compile definitions of its Qt components. The build writes them, one per line
+    ("include=<folder>", "define=<NAME[=value]>"), from CMake's Qt targets."""
+
+    def __init__(self, include_dirs=(), defines=()):
+        self.include_dirs = list(include_dirs)
+        self.defines = list(defines)
+
+    @classmethod
+    def read(cls, path):
+        flags = cls()
+        with open(path) as f:
+            for line in f:
+                key, _, value = line.strip().partition("=")
+                if key == "include" and value:
+                    flags.include_dirs.append(value)
+                elif key == "define" and value:
+                    flags.defines.append(value)
+        return flags
+
+
 class ModuleBuild:
-    def __init__(self, description_path, other_descriptions=()):
+    def __init__(self, description_path, qt_flags):
+        """qt_flags: the include folders and definitions of the module's Qt components, as
+        CMake's Qt targets give them (see QtFlags)."""
         started = time.monotonic()
         self.description = description_mod.load(description_path)
-        others = [description_mod.load(p) for p in other_descriptions]
-        other_known = set()
-        for o in others:
-            other_known |= set(o.classes) | set(o.known_classes)
-        self.model = cppmodel.parse(self.description.headers)
+        everything = description_mod.discover(REPO_ROOT)
+        other_known = description_mod.names_visible_from(self.description, everything)
+        self.model = cppmodel.parse(self.description.headers, include_dirs=qt_flags.include_dirs,
+                                    defines=qt_flags.defines)
         self.parse_seconds = time.monotonic() - started
         binder = slots.Binder(self.model, self.description, other_known)
         self.binder = binder

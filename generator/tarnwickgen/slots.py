@@ -20,17 +20,9 @@ SHARING_INTERNALS = {"detach", "isDetached", "data_ptr"}
 # overrides (metaObject, qt_metacall), the notify hooks stay Qt's.
 NEVER_OVERRIDDEN = {"metaObject", "qt_metacast", "qt_metacall", "connectNotify", "disconnectNotify"}
 
-# Classes the core library registers itself; bindings may name them in signatures.
-CORE_BUILTIN_CLASSES = {
-    "QPoint", "QPointF", "QSize", "QSizeF", "QLine", "QLineF", "QRect", "QRectF", "QDate", "QTime",
-    "QDateTime", "QBitArray", "QLocale", "QRegularExpression", "QUrl", "Qt", "QBrush", "QPen",
-    "QPalette", "QCursor", "QKeySequence", "QSizePolicy", "QTextFormat", "QTextLength", "QImage",
-    "QPixmap", "QBitmap", "QIcon", "QFont", "QColor", "QTransform", "QMatrix4x4", "QPolygon",
-    "QRegion", "QMetaObject",
-}
-# Types the runtime converts without a class registration.
+# Types the runtime converts without a class registration, and the class it registers itself.
 VALUE_BUILTINS = {
-    "QString", "QByteArray", "QVariant", "QChar", "QList", "QMap", "QHash", "QMultiMap", "QMultiHash",
+    "QMetaObject", "QStringList", "QByteArrayList", "QString", "QByteArray", "QVariant", "QChar", "QList", "QMap", "QHash", "QMultiMap", "QMultiHash",
     "QPair", "std::pair", "QFlags", "QAnyStringView", "QStringView", "QByteArrayView",
     "QLatin1String", "QLatin1StringView", "QKeyCombination", "QJsonValue", "QSet", "QUrlTwoFlags",
 }
@@ -181,8 +173,8 @@ class Binder:
     def __init__(self, model, description, other_known=()):
         self.model = model
         self.description = description
-        self.known = set(CORE_BUILTIN_CLASSES) | VALUE_BUILTINS | set(description.classes) | \
-            set(description.known_classes) | set(other_known) | \
+        self.known = VALUE_BUILTINS | set(description.classes) | set(description.pending_classes) | \
+            set(other_known) | \
             set(description.global_enums)   # re-declared by the module's namespace wrapper
         self._rehome_base_enums()
 

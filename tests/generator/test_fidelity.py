@@ -14,7 +14,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "generator"))
 sys.path.insert(0, HERE)
 
-from tarnwickgen.module import ModuleBuild  # noqa: E402
+from tarnwickgen.module import ModuleBuild, QtFlags  # noqa: E402
 from expected_slots import EXPECTED, ITEM_MODEL_OVERRIDES, QT64_DIFFERENCES  # noqa: E402
 from expected_builtin_slots import (BUILTIN_DIFFERENCES, BUILTIN_REGISTRATIONS, EXPECTED_BUILTINS,  # noqa: E402
                                     PAINT_DEVICE_OVERRIDES)
@@ -22,6 +22,10 @@ from expected_builtin_slots import (BUILTIN_DIFFERENCES, BUILTIN_REGISTRATIONS, 
 QTCORE = os.path.join(ROOT, "bindings", "qtcore", "qtcore.toml")
 BUILTINS = {"QtCoreBuiltin": os.path.join(ROOT, "core", "builtins", "qtcorebuiltin.toml"),
             "QtGuiBuiltin": os.path.join(ROOT, "core", "builtins", "qtguibuiltin.toml")}
+
+
+# The include folders and definitions of Qt's Core, Gui and Widgets, written by the build.
+QT_FLAGS = os.environ["TARNWICK_QT_FLAGS"]
 
 
 def grouped(slots):
@@ -69,8 +73,9 @@ def installed_qt_version():
 class Fidelity(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.core = ModuleBuild(QTCORE)
-        cls.builtins = {m: ModuleBuild(path) for m, path in BUILTINS.items()}
+        flags = QtFlags.read(QT_FLAGS)
+        cls.core = ModuleBuild(QTCORE, flags)
+        cls.builtins = {m: ModuleBuild(path, flags) for m, path in BUILTINS.items()}
 
     def bound(self, name):
         for build in (self.core, *self.builtins.values()):
@@ -291,7 +296,7 @@ class Fidelity(unittest.TestCase):
             with tempfile.TemporaryDirectory() as d:
                 for description in (QTCORE, BUILTINS["QtGuiBuiltin"]):
                     subprocess.run([sys.executable, os.path.join(ROOT, "generator", "generate.py"), description,
-                                    "--out", d], check=True, stdout=subprocess.DEVNULL)
+                                    "--qt-flags", QT_FLAGS, "--out", d], check=True, stdout=subprocess.DEVNULL)
                 files = {}
                 for name in sorted(os.listdir(d)):
                     with open(os.path.join(d, name), "rb") as f:

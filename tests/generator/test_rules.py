@@ -10,6 +10,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "generat
 
 from tarnwickgen import cppmodel, emit, slots  # noqa: E402
 from tarnwickgen.description import ClassRule, Description, PolymorphicCase, PolymorphicHandler  # noqa: E402
+from tarnwickgen.module import QtFlags  # noqa: E402
 
 SOURCE = r"""
 #include <QtCore/qobject.h>
@@ -132,16 +133,22 @@ EXPECTED_OVERRIDES = {
 }
 
 
+def parse_with_qt(source):
+    """The made-up header, read with the Qt include folders and definitions the build wrote."""
+    flags = QtFlags.read(os.environ["TARNWICK_QT_FLAGS"])
+    return cppmodel.parse([], extra_source=source, include_dirs=flags.include_dirs, defines=flags.defines)
+
+
 class Rules(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        model = cppmodel.parse([], extra_source=SOURCE)
+        model = parse_with_qt(SOURCE)
         rules = {n: ClassRule(name=n, shell=True) for n in ("Shape", "Circle", "Widget", "Label")}
         handler = PolymorphicHandler("Shape", "sides", [PolymorphicCase([3], "Shape"), PolymorphicCase([1, 2], "Circle"),
                                                         PolymorphicCase([9], "Unbound")])
         d = Description(path="test.toml", module="Test", package="Test", headers=["QtCore/qobject.h"],
                         export_macro="EXPORT", export_header="Export.h",
-                        known_classes=["QModelIndex", "QObject", "QEvent", "QTimerEvent", "QChildEvent"],
+                        pending_classes=["QModelIndex", "QObject", "QEvent", "QTimerEvent", "QChildEvent"],
                         classes=rules, global_enums=[], polymorphic_handlers=[handler],
                         list_converters=["Unbound", "Label", "Shape"], aliases=[("QList<Kind>", "QList<int>")])
         binder = slots.Binder(model, d)
@@ -283,7 +290,7 @@ public:
 class ValueTypeRules(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.model = cppmodel.parse([], extra_source=VALUE_SOURCE)
+        cls.model = parse_with_qt(VALUE_SOURCE)
         cls.rules = {
             "Crate": ClassRule(name="Crate", parents=["Device"],
                                checks={"setAt": "index:i", "operator/": "divisor:c", "front": "nonempty"}),
@@ -291,7 +298,7 @@ class ValueTypeRules(unittest.TestCase):
         }
         cls.description = Description(
             path="test.toml", module="TestBuiltin", package="Test", headers=[], export_macro="EXPORT",
-            export_header="Export.h", known_classes=["Device", "Item", "Box", "Tools::Stream"], classes=cls.rules,
+            export_header="Export.h", pending_classes=["Device", "Item", "Box", "Tools::Stream"], classes=cls.rules,
             global_enums=[], polymorphic_handlers=[], list_converters=["Item", "Missing"], aliases=[],
             core_library=True)
         binder = slots.Binder(cls.model, cls.description)
@@ -392,11 +399,11 @@ public:
 
 class EnumBaseRules(unittest.TestCase):
     def test_enum_of_unbound_base_lives_in_the_class_that_declares_it_again(self):
-        model = cppmodel.parse([], extra_source=ENUM_BASE_SOURCE)
+        model = parse_with_qt(ENUM_BASE_SOURCE)
         rules = {"Port": ClassRule(name="Port", enums=["ModeFlag"], reject=["operator()"]),
                  "Pipe": ClassRule(name="Pipe")}
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
-                        export_header="Export.h", known_classes=[], classes=rules, global_enums=[],
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
                         polymorphic_handlers=[], list_converters=[], aliases=[])
         binder = slots.Binder(model, d)
         port, pipe = binder.bind(rules["Port"]), binder.bind(rules["Pipe"])

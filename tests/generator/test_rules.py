@@ -1,8 +1,10 @@
 """The generator's rules on a small made-up header: slot order, constructor keys, moc
 clones of default arguments, qualified defaults, arg__N names, where plain and py_q_ slots
-go, what shells override, and the type spellings of overrides."""
+go, what shells override, the type spellings of overrides, the derived truth value and
+protocol flags, and the C++ the emitter prints from the slot models."""
 import os
 import sys
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -407,6 +409,59 @@ class EnumBaseRules(unittest.TestCase):
                          [("new_Port", ""), ("delete_Port", ""), ("open", "Port::Mode mode")])
         self.assertEqual([(s.name, s.param_key()) for s in pipe.slots if s.name.startswith("new_")],
                          [("new_Pipe", "Port::Mode mode")])
+
+
+# The truth value and the protocol flags a class gets without the description naming them.
+PROTOCOL_SOURCE = r"""
+class Bag {
+public:
+    bool isEmpty(int filter = 0) const;   // a defaulted parameter still makes a test
+    bool isValid() const;
+    bool isNull() const;
+    Bag& operator-=(const Bag& o);
+    bool operator<(const Bag& o) const;
+    Bag operator~() const;
+};
+class Stamp { public: bool isNull() const; bool isValid() const; };
+class Mark : public Stamp {};             // inherits its test
+class Dial { public: bool isEmpty(int filter) const; int isValid() const; };   // neither is a test
+class Lock { public: void unlock(); };
+"""
+
+
+class ProtocolRules(unittest.TestCase):
+    def test_truth_value_and_flags(self):
+        model = cppmodel.parse([], extra_source=PROTOCOL_SOURCE)
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "Lock.h"), "w") as f:
+                f.write("  PyObject* __enter__(Lock* lock) { return nullptr; }\n"
+                        "  void __exit__(Lock* lock, PyObject* a, PyObject* b, PyObject* c) {}\n")
+            cases = [
+                # (class, description keys, test behind __nonzero__, protocolFlags)
+                ("Bag", {}, "isEmpty", 0xe0000800),
+                ("Bag", {"nonzero": "isNull"}, "isNull", 0xe0000800),
+                ("Bag", {"nonzero": False, "flags": 0x2}, None, 0x2),
+                ("Stamp", {}, "isValid", 0x80000000),
+                ("Mark", {}, "isValid", 0x80000000),
+                ("Dial", {}, None, 0x0),
+                ("Lock", {"hand_written": "Lock.h"}, None, 0x800000),
+            ]
+            for name, keys, test, flags in cases:
+                rule = ClassRule(name=name, to_string="none", **keys)
+                d = Description(path=os.path.join(folder, "test.toml"), module="Test", package="Test", headers=[],
+                                export_macro="EXPORT", export_header="Export.h", known_classes=[],
+                                classes={name: rule}, global_enums=[], polymorphic_handlers=[], list_converters=[],
+                                aliases=[])
+                b = Binder(model, d).bind(rule)
+                truth = [s for s in b.slots if s.name == "__nonzero__"]
+                self.assertEqual(truth[0].member if truth else None, test, (name, keys))
+                self.assertEqual(b.flags, flags, (name, keys))
+        stamp = Binder(model, d).bind(ClassRule(name="Stamp"))
+        bag = Binder(model, d).bind(ClassRule(name="Bag", to_string="none"))
+        self.assertEqual([slottext.body(x, x.slots[-1]) for x in (stamp, bag)],
+                         ["return obj->isValid();", "return !obj->isEmpty();"])
+        with self.assertRaises(ValueError):
+            Binder(model, d).bind(ClassRule(name="Bag", nonzero="!obj->isEmpty()"))
 
 
 if __name__ == "__main__":

@@ -24,7 +24,8 @@ set(TARNWICK_GENERATOR_DIR ${CMAKE_SOURCE_DIR}/generator)
 set(TARNWICK_GENERATED_UNITY_BATCH 8 CACHE STRING "Generated sources per unity batch")
 
 file(GLOB TARNWICK_GENERATOR_SOURCES CONFIGURE_DEPENDS
-     ${TARNWICK_GENERATOR_DIR}/*.py ${TARNWICK_GENERATOR_DIR}/tarnwickgen/*.py)
+     ${TARNWICK_GENERATOR_DIR}/*.py ${TARNWICK_GENERATOR_DIR}/tarnwickgen/*.py
+     ${TARNWICK_GENERATOR_DIR}/tarnwickgen/rules/*.py)
 
 function(tarnwick_generate_module target description)
   cmake_parse_arguments(PARSE_ARGV 2 arg "CORE" "" "")

@@ -3,14 +3,14 @@ import glob
 import os
 import tomllib
 from dataclasses import dataclass, field
-from typing import Dict, List, Optional
+from typing import Dict, List, Optional, Union
 
 
 @dataclass
 class ClassRule:
     name: str
     shell: bool = False
-    flags: int = 0
+    flags: Optional[int] = None      # None: derived from the slots
     constructors: bool = True
     implicit_copy: bool = False
     enums: List[str] = field(default_factory=list)
@@ -19,7 +19,7 @@ class ClassRule:
     copy_result: List[str] = field(default_factory=list)
     ownership: Dict[str, str] = field(default_factory=dict)
     to_string: Optional[str] = None
-    nonzero: Optional[str] = None
+    nonzero: Optional[Union[str, bool]] = None   # None: derived; False: none; else the test
     hand_written: Optional[str] = None
     hand_written_constructors: Optional[str] = None
     parents: List[str] = field(default_factory=list)

@@ -2,7 +2,7 @@
 import os
 import time
 
-from . import cppmodel, description as description_mod, emit, slots
+from . import cppmodel, description as description_mod, emit, rules
 
 # The repository root, for the relative path written into the banner of generated files.
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -41,18 +41,11 @@ class ModuleBuild:
         self.model = cppmodel.parse(self.description.headers, include_dirs=qt_flags.include_dirs,
                                     defines=qt_flags.defines)
         self.parse_seconds = time.monotonic() - started
-        binder = slots.Binder(self.model, self.description, other_known)
+        binder = rules.Binder(self.model, self.description, other_known)
         self.binder = binder
         # Wrapper classes in ASCII order of their names: the order of the registrations.
-        rules = sorted(self.description.classes.values(), key=lambda r: "TarnwickWrapper_" + r.c_name)
-        self.bound = [binder.bind(r) for r in rules]
-        for b in self.bound:
-            if b.rule.hand_written:
-                with open(os.path.join(self.description.directory, b.rule.hand_written)) as f:
-                    b.hand_written = f.read()
-            if b.rule.hand_written_constructors:
-                with open(os.path.join(self.description.directory, b.rule.hand_written_constructors)) as f:
-                    b.hand_written_constructors = f.read()
+        class_rules = sorted(self.description.classes.values(), key=lambda r: "TarnwickWrapper_" + r.c_name)
+        self.bound = [binder.bind(r) for r in class_rules]
         # A core library refers to the binding library's classes by name: its list
         # converters stand for every element class the installed headers declare.
         self.converted_elsewhere = []
@@ -88,7 +81,7 @@ class ModuleBuild:
             for key in b.rule.ownership:
                 if key.split(".")[0] not in names:
                     missing.append("%s: function %s (ownership rule) not declared" % (b.name, key))
-            implied, given = self.binder.implied_flags(b), b.rule.flags & 0xffffffff
+            implied, given = self.binder.header_operator_bits(b), b.flags & 0xffffffff
             if implied & ~given:
                 notes.append("%s: its operators suggest protocol bits 0x%x that the flag word 0x%x lacks"
                              % (b.name, implied & ~given, given))

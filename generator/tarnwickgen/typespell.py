@@ -115,3 +115,66 @@ def _collect(t, names, depth):
         for n in re.findall(r"[A-Za-z_][\w:]*", t.spelling):
             if n not in ("const", "volatile", "unsigned", "signed"):
                 names.append(n)
+
+
+# --- questions the rules ask about a wrapper spelling ----------------------------------------
+# Reference results of these types stay values (Python numbers cannot refer to C++ storage).
+PLAIN_NUMBER_TYPES = {"int", "uint", "float", "double", "qreal", "bool", "qsizetype", "qint64", "quint64"}
+
+
+def referred(t):
+    """The type a reference refers to, without its const ("const QPoint&" -> "QPoint");
+    any other type as it is."""
+    if t.endswith("&"):
+        t = t.rstrip("&")
+        if t.startswith("const "):
+            t = t[len("const "):]
+    return t
+
+
+def is_reference(t):
+    return t.endswith("&")
+
+
+def is_pointer(t):
+    return t.endswith("*")
+
+
+def is_mutable_reference(t):
+    """A non-const lvalue reference."""
+    return t.endswith("&") and not t.endswith("&&") and not t.startswith("const ")
+
+
+def is_mutable_number_reference(t):
+    return is_mutable_reference(t) and t[:-1] in PLAIN_NUMBER_TYPES
+
+
+def is_mutable_class_reference(t, class_names):
+    """A non-const lvalue reference to a class (not to a pointer, not to a number)."""
+    return is_mutable_reference(t) and bool(class_names) and not t[:-1].endswith("*") and \
+        re.match(r"^[A-Za-z_][\w:]*(<.*>)?&$", t) is not None and t[:-1] not in PLAIN_NUMBER_TYPES
+
+
+def const_pointee(t):
+    """The class of a "const T*" type, or None for any other type."""
+    m = re.match(r"^const\s+([\w:]+)\s*\*$", t.strip())
+    return m.group(1) if m else None
+
+
+def moc_normal(t):
+    """The type as moc tells overloads apart: no blanks, a const reference as its value type."""
+    t = t.replace(" ", "")
+    if t.endswith("&") and t.startswith("const"):
+        t = t[len("const"):-1]
+    return t
+
+
+def respeller(homes):
+    """A function that replaces every qualified name of `homes` in a spelling by its new name."""
+    pattern = re.compile(r"\b(%s)\b" % "|".join(re.escape(n) for n in homes))
+    return lambda text: pattern.sub(lambda m: homes[m.group(1)], text) if text else text
+
+
+def identifier(t):
+    """A type as part of a C++ identifier: "unsigned int" -> "unsigned_int"."""
+    return re.sub(r"\W+", "_", t).strip("_")

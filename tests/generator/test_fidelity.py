@@ -14,6 +14,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "generator"))
 sys.path.insert(0, HERE)
 
+from tarnwickgen import slottext  # noqa: E402
 from tarnwickgen.module import ModuleBuild, QtFlags  # noqa: E402
 from expected_slots import EXPECTED, ITEM_MODEL_OVERRIDES, QT64_DIFFERENCES  # noqa: E402
 from expected_builtin_slots import (BUILTIN_DIFFERENCES, BUILTIN_REGISTRATIONS, EXPECTED_BUILTINS,  # noqa: E402
@@ -145,7 +146,7 @@ class Fidelity(unittest.TestCase):
         self.assertEqual((fallbacks["index"], fallbacks["data"], fallbacks["sort"]),
                          ("QIdentityProxyModel", "QAbstractProxyModel", "QAbstractProxyModel"))
         mime = [s for s in model.slots if s.name in ("mimeData", "py_q_mimeData")]
-        self.assertEqual([s.result for s in mime], ["TarnwickPassOwnershipToPython<QMimeData*>"] * 2)
+        self.assertEqual([slottext.result_type(model, s) for s in mime], ["TarnwickPassOwnershipToPython<QMimeData*>"] * 2)
 
     def test_nested_value_class(self):
         info = self.bound("QAbstractEventDispatcher::TimerInfo")
@@ -153,7 +154,7 @@ class Fidelity(unittest.TestCase):
         # No virtual destructor: shells made by new_ are remembered so delete_ destroys them as shells.
         self.assertTrue(info.shell_registry)
         self.assertIn("TarnwickShellRegistry<TarnwickShell_QAbstractEventDispatcher__TimerInfo>::destroy",
-                      [s for s in info.slots if s.name.startswith("delete_")][0].body)
+                      slottext.body(info, [s for s in info.slots if s.name.startswith("delete_")][0]))
         timers = [o for o in self.bound("QAbstractEventDispatcher").shell_overrides if o.name == "registeredTimers"]
         self.assertEqual(timers[0].argument_types, ["QList<QAbstractEventDispatcher::TimerInfo >", "QObject*"])
 
@@ -232,17 +233,19 @@ class Fidelity(unittest.TestCase):
         locale = self.bound("QLocale")
         self.assertTrue(locale.has_shell)
         self.assertEqual(locale.shell_overrides, [])
-        self.assertIn("new TarnwickShell_QLocale(", locale.slots[0].body)
+        self.assertIn("new TarnwickShell_QLocale(", slottext.body(locale, locale.slots[0]))
         qt = self.bound("Qt")
         self.assertTrue(qt.cpp.is_namespace)
         self.assertEqual({s.name.startswith("static_Qt_") for s in qt.slots}, {True})
         hex_slot = [s for s in qt.slots if s.name == "static_Qt_hex"][0]
         # A manipulator hands back the stream it was given, not a copy.
-        self.assertEqual((hex_slot.result, hex_slot.body), ("QTextStream*", "return &(Qt::hex(s));"))
+        self.assertEqual((slottext.result_type(qt, hex_slot), slottext.body(qt, hex_slot)),
+                         ("QTextStream*", "return &(Qt::hex(s));"))
 
     def test_builtin_checks(self):
         def body(cls, name, index=0):
-            return [s for s in self.bound(cls).slots if s.name == name][index].body
+            b = self.bound(cls)
+            return slottext.body(b, [s for s in b.slots if s.name == name][index])
         cases = [
             ("QBitArray", "setBit", 0, "i < 0 || i >= theWrappedObject->size()", "throw std::out_of_range"),
             ("QBitArray", "fill", 0, "first < 0 || first > last || last > theWrappedObject->size()",

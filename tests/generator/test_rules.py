@@ -1,14 +1,17 @@
 """The generator's rules on a small made-up header: slot order, constructor keys, moc
 clones of default arguments, qualified defaults, arg__N names, where plain and py_q_ slots
-go, what shells override, and the type spellings of overrides."""
+go, what shells override, the type spellings of overrides, the derived truth value and
+protocol flags, and the C++ the emitter prints from the slot models."""
 import os
 import sys
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "generator"))
 
-from tarnwickgen import cppmodel, emit, slots  # noqa: E402
+from tarnwickgen import cppmodel, emit, slottext  # noqa: E402
+from tarnwickgen.rules import Binder  # noqa: E402
 from tarnwickgen.description import ClassRule, Description, PolymorphicCase, PolymorphicHandler  # noqa: E402
 from tarnwickgen.module import QtFlags  # noqa: E402
 
@@ -87,7 +90,7 @@ EXPECTED_SLOTS = {
         ("new_Shape", "double h11, double h12, double h13, double h14"),  # h13 < h21: names are in the key
         ("new_Shape", "double h11, double h12, double h21"),
         ("new_Shape", "int w, int h"),
-        ("delete_Shape", "Shape* obj"),
+        ("delete_Shape", ""),
         ("Alpha", ""),                      # plain ASCII order: upper case first
         ("area", ""),
         ("area", "int scale"),
@@ -114,13 +117,13 @@ EXPECTED_SLOTS = {
         ("py_set_width", "int width"),
         ("py_get_width", ""),
     ],
-    "Label": [("new_Label", "const QString& text"), ("delete_Label", "Label* obj"),
+    "Label": [("new_Label", "const QString& text"), ("delete_Label", ""),
               ("setText", "QStringView text, int start"), ("setText", "const QString& text")],
     # Reimplemented virtuals get only py_q_ slots; the private override none.
-    "Circle": [("new_Circle", ""), ("delete_Circle", "Circle* obj"), ("py_q_draw", "int arg__1"),
+    "Circle": [("new_Circle", ""), ("delete_Circle", ""), ("py_q_draw", "int arg__1"),
                ("py_q_sides", "")],
     # A QObject class repeats none of its Qt signals and slots; a virtual Qt slot keeps its py_q_.
-    "Widget": [("new_Widget", "QObject* parent"), ("delete_Widget", "Widget* obj"), ("plain", ""),
+    "Widget": [("new_Widget", "QObject* parent"), ("delete_Widget", ""), ("plain", ""),
                ("py_q_vSlot", "")],
 }
 
@@ -151,7 +154,7 @@ class Rules(unittest.TestCase):
                         pending_classes=["QModelIndex", "QObject", "QEvent", "QTimerEvent", "QChildEvent"],
                         classes=rules, global_enums=[], polymorphic_handlers=[handler],
                         list_converters=["Unbound", "Label", "Shape"], aliases=[("QList<Kind>", "QList<int>")])
-        binder = slots.Binder(model, d)
+        binder = Binder(model, d)
         cls.bound = {n: binder.bind(r) for n, r in rules.items()}
         ordered = [cls.bound[n] for n in sorted(rules, key=lambda n: "TarnwickWrapper_" + n)]
         cls.init = emit.ModuleWriter(d, ordered, [], "test.toml").init_source()
@@ -174,8 +177,7 @@ class Rules(unittest.TestCase):
         ]
         for cls, name, index, defaults, count in cases:
             s = self.slot(cls, name, index)
-            params = [p for p in s.params if p.name != "theWrappedObject"]
-            self.assertEqual([p.default for p in params], defaults, name)
+            self.assertEqual([p.default for p in s.params], defaults, name)
             self.assertEqual(s.meta_count(), count, name)
 
     def test_bodies(self):
@@ -191,7 +193,7 @@ class Rules(unittest.TestCase):
             ("Shape", "__iadd__", "return theWrappedObject;"),
         ]
         for cls, name, fragment in cases:
-            self.assertIn(fragment, self.slot(cls, name).body, name)
+            self.assertIn(fragment, slottext.body(self.bound[cls], self.slot(cls, name)), name)
 
     def test_shell_overrides(self):
         for cls, expected in EXPECTED_OVERRIDES.items():
@@ -301,16 +303,17 @@ class ValueTypeRules(unittest.TestCase):
             export_header="Export.h", pending_classes=["Device", "Item", "Box", "Tools::Stream"], classes=cls.rules,
             global_enums=[], polymorphic_handlers=[], list_converters=["Item", "Missing"], aliases=[],
             core_library=True)
-        binder = slots.Binder(cls.model, cls.description)
+        binder = Binder(cls.model, cls.description)
         cls.bound = {n: binder.bind(r) for n, r in cls.rules.items()}
 
     def slot(self, cls, name, index=0):
         return [s for s in self.bound[cls].slots if s.name == name][index]
 
     def test_slots(self):
-        self.assertEqual([(s.name, s.result, s.param_key()) for s in self.bound["Crate"].slots], [
+        crate = self.bound["Crate"]
+        self.assertEqual([(s.name, slottext.result_type(crate, s), s.param_key()) for s in crate.slots], [
             ("new_Crate", "Crate*", ""),                      # no Qt::Initialization constructor
-            ("delete_Crate", "void", "Crate* obj"),
+            ("delete_Crate", "void", ""),
             ("front", "Item", ""),                            # T& of an element: a copy
             ("grow", "Crate*", ""),                           # a reference to the object: the object
             ("hidden", "void", "int level"),                  # hides the template's hidden()
@@ -323,17 +326,17 @@ class ValueTypeRules(unittest.TestCase):
             ("style", "void", "Crate::Options options, Crate::Options extra"),
             ("take", "Item", "int i"),
         ])                                                    # no rx, detach, QVariant cast
-        self.assertEqual(self.slot("Crate", "limit").params[1].default, "USHRT_MAX")
-        self.assertEqual([p.default for p in self.slot("Crate", "style").params[1:]],
+        self.assertEqual(self.slot("Crate", "limit").params[0].default, "USHRT_MAX")
+        self.assertEqual([p.default for p in self.slot("Crate", "style").params],
                          ["Crate::Options(Crate::Fancy)", "{}"])
         self.assertEqual(self.bound["Crate"].base_name, "")   # a further parent, not the first base
         self.assertEqual(self.bound["Crate"].further_bases, ["Device"])
 
     def test_namespace(self):
         tools = self.bound["Tools"]
-        self.assertEqual([(s.name, s.result) for s in tools.slots],
+        self.assertEqual([(s.name, slottext.result_type(tools, s)) for s in tools.slots],
                          [("static_Tools_pass", "Tools::Stream*"), ("static_Tools_shout", "QString")])
-        self.assertEqual(self.slot("Tools", "static_Tools_pass").body, "return &(Tools::pass(s));")
+        self.assertEqual(slottext.body(tools, self.slot("Tools", "static_Tools_pass")), "return &(Tools::pass(s));")
 
     def test_checks(self):
         cases = [
@@ -345,11 +348,11 @@ class ValueTypeRules(unittest.TestCase):
             ("front", 'if (theWrappedObject->isEmpty()) {\n    throw std::out_of_range("front(): the object is empty");'),
         ]
         for name, start in cases:
-            body = self.slot("Crate", name).body
+            body = slottext.body(self.bound["Crate"], self.slot("Crate", name))
             self.assertTrue(body.startswith(start), body)
         bad = ClassRule(name="Crate", checks={"setAt": "index:j"})
         with self.assertRaises(ValueError):
-            slots.Binder(self.model, self.description).bind(bad)
+            Binder(self.model, self.description).bind(bad)
 
     def test_core_library_init(self):
         writer = emit.ModuleWriter(self.description, [self.bound["Crate"], self.bound["Tools"]], [], "test.toml")
@@ -405,14 +408,67 @@ class EnumBaseRules(unittest.TestCase):
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
                         export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
                         polymorphic_handlers=[], list_converters=[], aliases=[])
-        binder = slots.Binder(model, d)
+        binder = Binder(model, d)
         port, pipe = binder.bind(rules["Port"]), binder.bind(rules["Pipe"])
         [(name, enum, flags)] = port.enums
         self.assertEqual((name, enum.keys, flags), ("ModeFlag", [("None", 0), ("High", 128)], ["Mode"]))
         self.assertEqual([(s.name, s.param_key()) for s in port.slots],
-                         [("new_Port", ""), ("delete_Port", "Port* obj"), ("open", "Port::Mode mode")])
+                         [("new_Port", ""), ("delete_Port", ""), ("open", "Port::Mode mode")])
         self.assertEqual([(s.name, s.param_key()) for s in pipe.slots if s.name.startswith("new_")],
                          [("new_Pipe", "Port::Mode mode")])
+
+
+# The truth value and the protocol flags a class gets without the description naming them.
+PROTOCOL_SOURCE = r"""
+class Bag {
+public:
+    bool isEmpty(int filter = 0) const;   // a defaulted parameter still makes a test
+    bool isValid() const;
+    bool isNull() const;
+    Bag& operator-=(const Bag& o);
+    bool operator<(const Bag& o) const;
+    Bag operator~() const;
+};
+class Stamp { public: bool isNull() const; bool isValid() const; };
+class Mark : public Stamp {};             // inherits its test
+class Dial { public: bool isEmpty(int filter) const; int isValid() const; };   // neither is a test
+class Lock { public: void unlock(); };
+"""
+
+
+class ProtocolRules(unittest.TestCase):
+    def test_truth_value_and_flags(self):
+        model = cppmodel.parse([], extra_source=PROTOCOL_SOURCE)
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "Lock.h"), "w") as f:
+                f.write("  PyObject* __enter__(Lock* lock) { return nullptr; }\n"
+                        "  void __exit__(Lock* lock, PyObject* a, PyObject* b, PyObject* c) {}\n")
+            cases = [
+                # (class, description keys, test behind __nonzero__, protocolFlags)
+                ("Bag", {}, "isEmpty", 0xe0000800),
+                ("Bag", {"nonzero": "isNull"}, "isNull", 0xe0000800),
+                ("Bag", {"nonzero": False, "flags": 0x2}, None, 0x2),
+                ("Stamp", {}, "isValid", 0x80000000),
+                ("Mark", {}, "isValid", 0x80000000),
+                ("Dial", {}, None, 0x0),
+                ("Lock", {"hand_written": "Lock.h"}, None, 0x800000),
+            ]
+            for name, keys, test, flags in cases:
+                rule = ClassRule(name=name, to_string="none", **keys)
+                d = Description(path=os.path.join(folder, "test.toml"), module="Test", package="Test", headers=[],
+                                export_macro="EXPORT", export_header="Export.h", pending_classes=[],
+                                classes={name: rule}, global_enums=[], polymorphic_handlers=[], list_converters=[],
+                                aliases=[])
+                b = Binder(model, d).bind(rule)
+                truth = [s for s in b.slots if s.name == "__nonzero__"]
+                self.assertEqual(truth[0].member if truth else None, test, (name, keys))
+                self.assertEqual(b.flags, flags, (name, keys))
+        stamp = Binder(model, d).bind(ClassRule(name="Stamp"))
+        bag = Binder(model, d).bind(ClassRule(name="Bag", to_string="none"))
+        self.assertEqual([slottext.body(x, x.slots[-1]) for x in (stamp, bag)],
+                         ["return obj->isValid();", "return !obj->isEmpty();"])
+        with self.assertRaises(ValueError):
+            Binder(model, d).bind(ClassRule(name="Bag", nonzero="!obj->isEmpty()"))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,173 @@
+"""What the rules hand the emitter: per bound class its slots, shell and enums, as data.
+
+A slot says what it does (its kind), with which member, arguments, checks and result
+handling; the emitter alone turns that into C++ text.
+"""
+import re
+from dataclasses import dataclass, field
+from typing import List, Optional
+
+from . import cppmodel
+from .description import ClassRule
+
+# Ranks of the slot groups in declaration order.
+RANK_NEW, RANK_DELETE, RANK_MEMBER, RANK_TO_STRING, RANK_NONZERO = range(5)
+
+
+class SlotKind:
+    """What a slot does. "member" names the function, field, operator token or test."""
+    CONSTRUCT = "construct"                # new object (of the shell when the class has one)
+    DESTROY = "destroy"                    # delete the object
+    CALL = "call"                          # member function of the object
+    STATIC_CALL = "static_call"            # static function of the class
+    PROMOTED_CALL = "promoted_call"        # protected member function, through the promoter
+    PROMOTED_STATIC_CALL = "promoted_static_call"
+    BASE_CALL = "base_call"                # the class's own implementation of a virtual (py_q_)
+    PROMOTED_BASE_CALL = "promoted_base_call"  # the same for a protected virtual
+    GUARDED_CALL = "guarded_call"          # a pure virtual, through the vtable, not re-entered
+    FIELD_GET = "field_get"
+    FIELD_SET = "field_set"
+    CONVERSION = "conversion"              # operator T()
+    ASSIGN = "assign"                      # operator=, the object itself returned
+    PROMOTED_ASSIGN = "promoted_assign"    # a protected operator=
+    COMPARE = "compare"                    # object <token> argument, a bool
+    BINARY = "binary"                      # object <token> argument
+    INPLACE = "inplace"                    # object <token>= argument, the object itself returned
+    UNARY = "unary"                        # <token> object
+    PREFIX = "prefix"                      # ++object / --object, the object itself returned
+    SUBSCRIPT = "subscript"                # object[argument]
+    CALL_OPERATOR = "call_operator"        # object(arguments)
+    TO_STRING = "to_string"                # QDebug's text of the value (member "qdebug") or address ("pointer")
+    TO_STRING_EXPRESSION = "to_string_expression"   # member: an expression of the description
+    TRUTH_VALUE = "truth_value"            # member: the test (isValid, isNull, isEmpty)
+
+
+class Handling:
+    """How the value of the call reaches Python."""
+    VALUE = "value"                # a copy of the value (a reference result is copied)
+    ADDRESS = "address"            # the address of the referenced value, const
+    REFERENCED = "referenced"      # the referenced object itself, as a pointer
+    SELF = "self"                  # the wrapped object itself, after the statement
+    SELF_ADDRESS = "self_address"  # the wrapped object itself, as the operator's reference result
+    META_COPY = "meta_copy"        # an owned copy of *result made through its meta type, None for null
+
+
+# How a negative test becomes a truth value: true when the object is not null, not empty.
+NEGATED_TESTS = {"isNull", "isEmpty"}
+TRUTH_TESTS = ("isEmpty", "isValid", "isNull")   # in the order the derivation prefers them
+
+
+@dataclass
+class SlotParam:
+    type: str
+    name: str
+    default: Optional[str] = None
+    ownership: Optional[str] = None   # "cpp", "python" or "this": the ownership marker
+    as_bytes: bool = False            # a const char* that Python passes as a QByteArray
+    const_ref: bool = False           # passed as a const reference to type (implicit copy)
+
+
+@dataclass
+class Check:
+    """An argument check made before the call (see README: "checks")."""
+    kind: str                 # index, below, within, nonnegative, count, span, range, nonempty, bytes, divisor
+    names: List[str]          # the parameters (or constants) it tests
+    bound: Optional[str] = None   # within: the upper bound, any expression of the description
+    where: str = ""           # the function's signature, named in the error message
+
+
+@dataclass
+class Result:
+    type: str = "void"        # the C++ result as the headers spell it
+    handling: str = Handling.VALUE
+    ownership: Optional[str] = None
+    through_python: bool = False   # PyObject*, null with a Python error set when a check fails
+
+
+@dataclass
+class Slot:
+    name: str
+    kind: str
+    member: str = ""
+    params: List[SlotParam] = field(default_factory=list)   # what Python passes (not the object)
+    result: Result = field(default_factory=Result)
+    checks: List[Check] = field(default_factory=list)
+    through_shell: bool = False   # CONSTRUCT: makes the shell
+    rank: int = RANK_MEMBER
+    sort_name: str = ""
+    subrank: int = 0
+
+    def param_key(self):
+        return ", ".join("%s %s" % (p.type, p.name) for p in self.params)
+
+    def sort_key(self):
+        return (self.rank, self.sort_name, self.subrank, self.param_key())
+
+    def meta_count(self):
+        """Meta methods moc makes of this slot: itself plus one per omitted trailing default."""
+        return 1 + sum(1 for p in self.params if p.default is not None)
+
+
+@dataclass
+class ShellOverride:
+    name: str
+    result: str
+    params: List[SlotParam]
+    is_const: bool
+    is_noexcept: bool
+    ref_qualifier: str
+    argument_types: List[str]     # overrideArgumentTypes: result ("" for void), then parameters
+    fallback: Optional[str]       # class whose implementation runs without a Python method; None when pure
+    python_callable: bool = True  # False for a pure virtual with types Python cannot see
+    result_to_cpp: bool = False   # the result points to a wrapped object that C++ takes over
+
+
+@dataclass
+class BoundClass:
+    rule: ClassRule
+    cpp: Optional[cppmodel.CppClass]
+    is_qobject: bool = False
+    has_shell: bool = False
+    base_name: str = ""
+    flags: int = 0                # protocolFlags of the registration
+    slots: List[Slot] = field(default_factory=list)
+    shell_ctors: List[List[SlotParam]] = field(default_factory=list)
+    shell_overrides: List[ShellOverride] = field(default_factory=list)
+    shell_virtual_dtor: bool = True
+    shell_registry: bool = False   # new_ slots record shells: the class has no virtual destructor
+    promoted: list = field(default_factory=list)  # (kind, Function) for the promoter
+    enums: list = field(default_factory=list)     # (emitted name, Enum, [flag alias names])
+    further_bases: List[str] = field(default_factory=list)  # bound public bases after the first
+    hand_written: str = ""
+    hand_written_constructors: str = ""
+    skipped: List[str] = field(default_factory=list)  # human-readable notes for the report
+
+    @property
+    def name(self):
+        return self.rule.name
+
+    def declaration_order(self):
+        """The wrapper's slots as declared: generated slots, hand-written constructors right
+        after the generated new_ slots, the other hand-written slots last. Entries are Slot
+        objects, or for hand-written ones their names."""
+        out, ctors = [], hand_written_slot_names(self.hand_written_constructors)
+        for i, s in enumerate(self.slots):
+            out.append(s)
+            if s.name.startswith("new_") and (i + 1 == len(self.slots) or not self.slots[i + 1].name.startswith("new_")):
+                out += ctors
+                ctors = []
+        return out + ctors + hand_written_slot_names(self.hand_written)
+
+    def slot_names(self):
+        """Every slot the wrapper declares, hand-written ones included."""
+        return [s if isinstance(s, str) else s.name for s in self.declaration_order()]
+
+    @property
+    def c_name(self):
+        return self.rule.c_name
+
+
+def hand_written_slot_names(text):
+    """Names of the slots a hand-written snippet declares, in order: every line indented
+    by exactly two blanks that starts a declaration "type name(" (bodies are indented deeper)."""
+    return re.findall(r"^  (?! )[^(/{}]*?\b(\w+)\(", text, re.M)

@@ -1,0 +1,36 @@
+"""Prepares the header model for the rules: respellings that must hold everywhere before
+any slot is made."""
+from . import typespell
+
+
+def rehome_base_enums(ctx):
+    """An enum that a bound class re-declares from a direct base nobody binds (QIODevice
+    re-declaring QIODeviceBase::OpenModeFlag) is named through that class everywhere
+    (QIODevice::OpenMode, the same C++ type), so the runtime finds its Python enum type;
+    the first such class in ASCII order is the enum's home."""
+    model = ctx.model
+    homes = {}
+    for rule in sorted(ctx.description.classes.values(), key=lambda r: r.name):
+        cls = model.classes.get(rule.name)
+        if cls is None:
+            continue
+        for wanted in rule.enums:
+            if any(e.name == wanted for e in cls.enums):
+                continue
+            base_cls = ctx.unbound_base_declaring(cls, wanted)
+            if base_cls is not None:
+                for name in [wanted] + [f for f, e in base_cls.flags.items() if e == wanted]:
+                    homes.setdefault(base_cls.name + "::" + name, rule.name + "::" + name)
+    if not homes:
+        return
+    respell = typespell.respeller(homes)
+    for cls in list(model.classes.values()):
+        for f in cls.functions + cls.from_template:
+            f.result, f.result_override = respell(f.result), respell(f.result_override)
+            f.result_class_names = [homes.get(n, n) for n in f.result_class_names]
+            for p in f.params:
+                p.type, p.override_type = respell(p.type), respell(p.override_type)
+                p.class_names = [homes.get(n, n) for n in p.class_names]
+        for fd in cls.fields:
+            fd.type = respell(fd.type)
+            fd.class_names = [homes.get(n, n) for n in fd.class_names]

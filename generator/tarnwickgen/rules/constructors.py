@@ -1,0 +1,55 @@
+"""new_ slots (and the shell constructors they call) and the delete_ slot."""
+from ..bound import RANK_DELETE, RANK_NEW, Slot, SlotKind, SlotParam
+from .core import is_rejected, is_string_view_twin, ownership_key, renamed, signature_types
+
+
+def bind(ctx, b):
+    cls = b.cpp
+    dtor = next((f for f in cls.functions if f.kind == "dtor"), None)
+    if not dtor or (dtor.access == "public" and not dtor.is_deleted):
+        b.slots.append(Slot("delete_" + b.c_name, SlotKind.DESTROY, rank=RANK_DELETE))
+    if b.rule.constructors and (b.has_shell or not cls.is_abstract):
+        _constructors(ctx, b)
+
+
+def _constructors(ctx, b):
+    cls, rule = b.cpp, b.rule
+    short = cls.name.split("::")[-1]
+    declared_copy = False
+    for f in cls.functions:
+        if f.kind != "ctor" or f.is_deleted or f.is_move_ctor:
+            continue
+        if f.is_copy_ctor:
+            declared_copy = True
+        if f.access == "private" or (f.access == "protected" and not (f.is_copy_ctor and b.has_shell)):
+            continue
+        if any(p.is_rvalue_ref for p in f.params):
+            continue
+        if is_rejected(rule, f) or is_rejected(rule, renamed(f, short)):
+            continue
+        if is_string_view_twin(f, cls.functions):
+            continue
+        unknown = ctx.function_unknowns(f)
+        if unknown:
+            b.skipped.append("%s(%s): unknown types %s" % (cls.name, signature_types(f), ", ".join(unknown)))
+            continue
+        # An ownership rule of a constructor is keyed by the class's short name.
+        params = [SlotParam(p.type, p.name, p.default, ownership=rule.ownership.get(ownership_key(short, p.name)))
+                  for p in f.params]
+        _add(b, params)
+        b.shell_ctors.append([SlotParam(p.type, p.name, p.default) for p in f.params])
+    if not any(f.kind == "ctor" for f in cls.functions):
+        # No declared constructor: C++ gives the class a default one.
+        _add(b, [])
+        b.shell_ctors.append([])
+    if rule.implicit_copy and not declared_copy:
+        params = [SlotParam(cls.name, "other", const_ref=True)]
+        # After every declared constructor, whatever its parameters.
+        _add(b, params, sort_name="\x7f")
+        b.shell_ctors.append(params)
+
+
+def _add(b, params, sort_name=""):
+    b.slots.append(Slot("new_" + b.c_name, SlotKind.CONSTRUCT, params=params, through_shell=b.has_shell,
+                        rank=RANK_NEW, sort_name=sort_name))
+

@@ -1,0 +1,93 @@
+"""Slots of member functions: plain calls, statics, protected ones through the promoter,
+and py_q_ slots calling the class's own implementation of a virtual."""
+from .. import typespell
+from ..bound import Handling, Result, Slot, SlotKind, SlotParam
+from . import checks
+from .core import BOILERPLATE, SHARING_INTERNALS, is_rejected, is_string_view_twin, ownership_key, signature_types
+
+
+def bind(ctx, b):
+    cls, rule = b.cpp, b.rule
+    for f in cls.functions + ctx.inherited_from_template(cls):
+        if f.kind != "method" or f.is_template or f.is_deleted:
+            continue
+        if f.name in BOILERPLATE or f.name in SHARING_INTERNALS or f.access == "private":
+            continue
+        if typespell.is_mutable_number_reference(f.result):
+            # rx(), rwidth() and the like: Python numbers cannot write through a reference.
+            b.skipped.append("%s::%s: returns a reference to a number" % (cls.name, f.name))
+            continue
+        if is_rejected(rule, f):
+            continue
+        if any(p.is_rvalue_ref for p in f.params) or f.ref_qualifier == "&&":
+            continue
+        if f.access == "protected" and cls.is_final:
+            continue
+        if is_string_view_twin(f, cls.functions):
+            continue
+        is_signal_or_slot = b.is_qobject and f.qt_section in ("qt_slot", "qt_signal")
+        if is_signal_or_slot and not f.is_virtual:
+            continue
+        unknown = ctx.function_unknowns(f)
+        if unknown:
+            b.skipped.append("%s::%s(%s): unknown types %s" % (cls.name, f.name, signature_types(f), ", ".join(unknown)))
+            continue
+        result = _result(ctx, rule, f)
+        params = _params(rule, f)
+        guards = checks.for_function(rule, f)
+        if f.is_static:
+            if "_" in rule.c_name:
+                b.skipped.append("%s::%s: static functions of a class whose name contains \"_\" cannot be slots"
+                                 % (cls.name, f.name))
+                continue
+            kind = SlotKind.STATIC_CALL
+            if f.access == "protected":
+                # QThread::setTerminationEnabled: a static of the promoter calls it.
+                kind = SlotKind.PROMOTED_STATIC_CALL
+                b.promoted.append(("promoted", f))
+            b.slots.append(Slot("static_%s_%s" % (rule.c_name, f.name), kind, f.name, params, result, guards,
+                                sort_name=f.name))
+            continue
+        overrides = f.is_virtual and ctx.overrides_base(cls, f)
+        if not is_signal_or_slot and not overrides:
+            kind = SlotKind.CALL
+            if f.access == "protected":
+                kind = SlotKind.PROMOTED_CALL
+                b.promoted.append(("promoted", f))
+            b.slots.append(Slot(f.name, kind, f.name, params, result, guards, sort_name=f.name))
+        if f.is_virtual and f.qt_section != "qt_signal":
+            if f.access == "protected":
+                kind = SlotKind.PROMOTED_BASE_CALL
+                b.promoted.append(("py_q", f))
+            elif f.is_pure:
+                kind = SlotKind.GUARDED_CALL
+            else:
+                kind = SlotKind.BASE_CALL
+            b.slots.append(Slot("py_q_" + f.name, kind, f.name, params, result, guards, sort_name=f.name, subrank=1))
+
+
+def _params(rule, f):
+    sized = checks.bytes_param(rule, f)
+    return [SlotParam(p.type, p.name, p.default, ownership=rule.ownership.get(ownership_key(f.name, p.name)),
+                      as_bytes=p.name == sized)
+            for p in f.params]
+
+
+def _result(ctx, rule, f):
+    r = f.result
+    if f.name in rule.copy_result:
+        # A pointer into the object's own storage: Python gets an owned copy made through
+        # the meta type (None for a null pointer), never a view that dies with the object.
+        if typespell.const_pointee(r) is None:
+            raise ValueError("%s::%s: copy_result needs a const T* result, not %s" % (rule.name, f.name, r))
+        return Result(r, Handling.META_COPY)
+    if f.name in rule.return_address:
+        return Result(r, Handling.ADDRESS)
+    referred = typespell.referred(r)
+    if typespell.is_mutable_class_reference(r, f.result_class_names) and \
+            (referred == rule.name or not ctx.is_copyable(referred)):
+        # A reference to the object itself (rotate() returning *this) or to an object that
+        # cannot be copied (a stream): Python gets that object. References to elements stay
+        # copies, since storage a later change may free must not be reachable from Python.
+        return Result(r, Handling.REFERENCED)
+    return Result(r, Handling.VALUE, ownership=rule.ownership.get(ownership_key(f.name, "return")))

@@ -1,0 +1,88 @@
+"""Operator slots: member operators and free ones whose first operand is the class, and
+conversion operators. Stream operators are not slots."""
+from .. import typespell
+from ..bound import Handling, Result, Slot, SlotKind, SlotParam
+from . import checks
+from .core import is_rejected
+
+BINARY_OPERATORS = {
+    "+": "__add__", "-": "__sub__", "*": "__mul__", "/": "__div__", "%": "__mod__",
+    "&": "__and__", "|": "__or__", "^": "__xor__",
+}
+INPLACE_OPERATORS = {
+    "+=": "__iadd__", "-=": "__isub__", "*=": "__imul__", "/=": "__idiv__", "%=": "__imod__",
+    "&=": "__iand__", "|=": "__ior__", "^=": "__ixor__",
+}
+COMPARE_OPERATORS = {"==": "__eq__", "!=": "__ne__", "<": "__lt__", "<=": "__le__", ">": "__gt__", ">=": "__ge__"}
+UNARY_OPERATORS = {"+": "__add__", "-": "__sub__", "~": "__invert__"}
+PREFIX_OPERATORS = {"++": "operator_increment", "--": "operator_decrement"}
+
+
+def candidates(ctx, cls):
+    """The class's operators: (function, declared outside the class)."""
+    out = [(f, False) for f in cls.functions + ctx.inherited_from_template(cls) if f.kind in ("operator", "conversion")]
+    out += [(op, True) for op in ctx.model.free_operators if op.params and op.params[0].class_names[:1] == [cls.name]]
+    return out
+
+
+def bind(ctx, b):
+    cls, rule = b.cpp, b.rule
+    for f, free in candidates(ctx, cls):
+        if getattr(f, "is_deleted", False) or getattr(f, "access", "public") == "private":
+            continue
+        if is_rejected(rule, f):
+            continue
+        params = f.params[1:] if free else f.params
+        if any(p.is_rvalue_ref for p in params) or getattr(f, "ref_qualifier", "") == "&&":
+            continue
+        if ctx.unknown_names(list(f.result_class_names) + [n for p in params for n in p.class_names]):
+            continue
+        slot = _slot(b, f, params)
+        if slot:
+            slot.checks = checks.for_function(rule, f, params)
+            slot.result.through_python = checks.fails_in_python(slot.checks)
+            b.slots.append(slot)
+
+
+def _slot(b, f, params):
+    """The slot of one operator, or None when it gets none."""
+    cls = b.cpp
+    token = f.name[len("operator"):].strip()
+    protected = getattr(f, "access", "public") == "protected"
+    sp = [SlotParam(p.type, p.name, p.default) for p in params]
+    sort_name = "operator" + token
+    value = Result(f.result)
+    if f.kind == "conversion":
+        if token == "QVariant":
+            return None   # the runtime turns any value into a QVariant itself
+        return Slot("operator_cast_" + typespell.identifier(token), SlotKind.CONVERSION, token, [], value,
+                    sort_name="operator " + token)
+    if token == "=":
+        if len(sp) != 1:
+            return None
+        kind = SlotKind.ASSIGN
+        if protected:
+            kind = SlotKind.PROMOTED_ASSIGN
+            b.promoted.append(("promoted", f))
+        return Slot("operator_assign", kind, token, sp, Result(cls.name, Handling.SELF), sort_name=sort_name)
+    if protected or token in ("<<", ">>"):
+        return None
+    if token in COMPARE_OPERATORS and len(sp) == 1:
+        return Slot(COMPARE_OPERATORS[token], SlotKind.COMPARE, token, sp, Result("bool"), sort_name=sort_name)
+    if token in INPLACE_OPERATORS and len(sp) == 1:
+        return Slot(INPLACE_OPERATORS[token], SlotKind.INPLACE, token, sp, Result(cls.name, Handling.SELF),
+                    sort_name=sort_name)
+    if token in BINARY_OPERATORS and len(sp) == 1:
+        if typespell.is_reference(f.result) and typespell.referred(f.result) == cls.name:
+            value = Result(cls.name, Handling.SELF_ADDRESS)
+        return Slot(BINARY_OPERATORS[token], SlotKind.BINARY, token, sp, value, sort_name=sort_name)
+    if token in UNARY_OPERATORS and not sp:
+        return Slot(UNARY_OPERATORS[token], SlotKind.UNARY, token, [], value, sort_name=sort_name)
+    if token == "[]" and len(sp) == 1:
+        return Slot("operator_subscript", SlotKind.SUBSCRIPT, token, sp, value, sort_name=sort_name)
+    if token == "()":
+        return Slot("operator_cast_", SlotKind.CALL_OPERATOR, token, sp, value, sort_name=sort_name)
+    if token in PREFIX_OPERATORS and not sp:
+        return Slot(PREFIX_OPERATORS[token], SlotKind.PREFIX, token, [], Result(cls.name, Handling.SELF),
+                    sort_name=sort_name)
+    return None

@@ -1,0 +1,58 @@
+"""Shell overrides: every non-private, non-final virtual of the class and its bases, in
+vtable order, with the nearest non-pure implementation as fallback."""
+from .. import typespell
+from ..bound import ShellOverride, SlotParam
+
+# Virtual functions a shell never overrides: the meta functions are replaced by hand-made
+# overrides (metaObject, qt_metacall), the notify hooks stay Qt's.
+NEVER_OVERRIDDEN = {"metaObject", "qt_metacast", "qt_metacall", "connectNotify", "disconnectNotify"}
+
+
+def bind(ctx, b):
+    if not b.has_shell:
+        return
+    cls = b.cpp
+    chain = ctx.model.subclass_chain(cls.name)
+    order = []
+    _vtable_keys(ctx, cls.name, order, set())
+    for key in order:
+        decl = next((g for c in chain for g in ctx.model.classes[c].functions
+                     if g.is_virtual and g.kind != "dtor" and g.key() == key), None)
+        if decl is None or decl.access == "private" or decl.is_final or decl.name in NEVER_OVERRIDDEN:
+            continue
+        if decl.ref_qualifier == "&&" or any(p.is_rvalue_ref for p in decl.params):
+            continue
+        fallback = None
+        for c in chain:
+            impl = [g for g in ctx.model.classes[c].functions if g.is_virtual and g.key() == key]
+            if impl and not impl[0].is_pure:
+                fallback = c
+                break
+            if impl and impl[0].is_pure:
+                break
+        unknown = ctx.function_unknowns(decl)
+        python_callable = not unknown and not typespell.is_reference(decl.result)
+        if not python_callable and fallback is not None:
+            b.skipped.append("shell %s: %s not overridden (types %s)" % (
+                cls.name, decl.name, ", ".join(unknown) or decl.result))
+            continue
+        params = [SlotParam(p.type, p.name) for p in decl.params]
+        types = ["" if decl.result_override == "void" else decl.result_override] + \
+            [p.override_type for p in decl.params]
+        result_to_cpp = typespell.is_pointer(decl.result) and bool(decl.result_class_names) and \
+            ctx.is_bound_class(decl.result_class_names[0])
+        b.shell_overrides.append(ShellOverride(decl.name, decl.result, params, decl.is_const,
+                                               decl.is_noexcept, decl.ref_qualifier, types, fallback,
+                                               python_callable, result_to_cpp))
+
+
+def _vtable_keys(ctx, name, order, seen_classes):
+    if name in seen_classes or name not in ctx.model.classes:
+        return
+    seen_classes.add(name)
+    cls = ctx.model.classes[name]
+    for base in cls.bases:
+        _vtable_keys(ctx, base, order, seen_classes)
+    for f in cls.functions:
+        if f.is_virtual and f.kind != "dtor" and f.key() not in order:
+            order.append(f.key())

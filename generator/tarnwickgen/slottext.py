@@ -1,0 +1,191 @@
+"""The C++ text of a wrapper slot: its result type, its parameters and its body, printed
+from the slot model the rules made (bound.Slot)."""
+from collections import namedtuple
+
+from . import typespell
+from .bound import NEGATED_TESTS, Handling, SlotKind
+
+OWNERSHIP_MARKERS = {"cpp": "TarnwickPassOwnershipToCPP", "python": "TarnwickPassOwnershipToPython",
+                     "this": "TarnwickNewOwnerOfThis"}
+
+# A parameter as declared: unnamed ones are named only where the slot is defined.
+Declared = namedtuple("Declared", "type name default unnamed")
+
+# Slots whose first parameter is the wrapped object, and the name it has in them.
+OBJECT_NAMES = {kind: "theWrappedObject" for kind in (
+    SlotKind.CALL, SlotKind.PROMOTED_CALL, SlotKind.BASE_CALL, SlotKind.PROMOTED_BASE_CALL, SlotKind.GUARDED_CALL,
+    SlotKind.FIELD_GET, SlotKind.FIELD_SET, SlotKind.CONVERSION, SlotKind.ASSIGN, SlotKind.PROMOTED_ASSIGN,
+    SlotKind.COMPARE, SlotKind.BINARY, SlotKind.INPLACE, SlotKind.UNARY, SlotKind.PREFIX, SlotKind.SUBSCRIPT,
+    SlotKind.CALL_OPERATOR)}
+OBJECT_NAMES.update({SlotKind.DESTROY: "obj", SlotKind.TRUTH_VALUE: "obj", SlotKind.TO_STRING: "obj",
+                     SlotKind.TO_STRING_EXPRESSION: "obj"})
+# Slots defined outside the class: their declaration leaves the object unnamed.
+OUT_OF_LINE = {SlotKind.TO_STRING, SlotKind.TO_STRING_EXPRESSION}
+
+# Argument checks: (error, condition, message); "range" errors are thrown as
+# std::out_of_range, which the runtime raises as IndexError whatever the slot's result.
+CHECKS = {
+    "index": ("range", "{0} < 0 || {0} >= theWrappedObject->size()", "index out of range"),
+    "below": ("range", "{0} >= {1}", "index out of range"),
+    "within": ("range", "int({0}) < 0 || int({0}) >= int({1})", "index out of range"),
+    "nonnegative": ("range", "{0} < 0", "negative value"),
+    "count": ("range", "{0} < 0 || {0} > theWrappedObject->size()", "count out of range"),
+    "span": ("range", "{0} < 0 || {1} < 0 || {0} > theWrappedObject->size() - {1}",
+             "position or count out of range"),
+    "range": ("range", "{0} < 0 || {0} > {1} || {1} > theWrappedObject->size()", "range out of bounds"),
+    "nonempty": ("range", "theWrappedObject->isEmpty()", "the object is empty"),
+    "bytes": ("range", "{1} < 0 || {1} > {0}.size() * 8", "bit count exceeds the data given"),
+    "divisor": ("PyExc_ZeroDivisionError", "{0} == 0", "division by zero"),
+}
+
+
+def is_out_of_line(s):
+    return s.kind in OUT_OF_LINE
+
+
+def param_type(p):
+    if p.as_bytes:
+        return "const QByteArray&"
+    if p.const_ref:
+        return "const %s&" % p.type
+    if p.ownership:
+        return "%s<%s>" % (OWNERSHIP_MARKERS[p.ownership], p.type)
+    return p.type
+
+
+def declared(params):
+    return [Declared(param_type(p), p.name, p.default, False) for p in params]
+
+
+def declared_params(b, s):
+    """The slot's parameters: the wrapped object first where the slot takes it."""
+    out = []
+    if s.kind in OBJECT_NAMES:
+        out.append(Declared(b.cpp.name + "*", OBJECT_NAMES[s.kind], None, s.kind in OUT_OF_LINE))
+    return out + declared(s.params)
+
+
+def result_type(b, s):
+    if s.kind == SlotKind.CONSTRUCT:
+        return b.cpp.name + "*"
+    if s.kind in (SlotKind.DESTROY, SlotKind.FIELD_SET):
+        return "void"
+    if s.kind == SlotKind.TRUTH_VALUE:
+        return "bool"
+    r = s.result
+    if r.through_python or r.handling == Handling.META_COPY:
+        return "PyObject*"
+    return _value_type(b, r)
+
+
+def _value_type(b, r):
+    if r.handling in (Handling.SELF, Handling.SELF_ADDRESS):
+        return b.cpp.name + "*"
+    if r.handling == Handling.ADDRESS:
+        return "const %s*" % typespell.referred(r.type)
+    if r.handling == Handling.REFERENCED:
+        return r.type[:-1] + "*"
+    t = typespell.referred(r.type)
+    return "%s<%s>" % (OWNERSHIP_MARKERS[r.ownership], t) if r.ownership else t
+
+
+def body(b, s):
+    """The statements of the slot, its argument checks first."""
+    return "".join(_check_text(c) for c in s.checks) + _action(b, s)
+
+
+def _check_text(c):
+    error, condition, message = CHECKS[c.kind]
+    if c.kind in ("index", "nonnegative"):
+        conditions = [condition.format(n) for n in c.names]
+    elif c.kind == "within":
+        conditions = [condition.format(n, c.bound) for n in c.names]
+    elif c.kind == "nonempty":
+        conditions = [condition]
+    else:
+        conditions = [condition.format(*c.names)]
+    if error == "range":
+        action = 'throw std::out_of_range("%s: %s");' % (c.where, message)
+    else:
+        # The slot returns PyObject*: null with the error set is a failed call whatever the
+        # runtime's conversions.
+        action = 'PyErr_SetString(%s, "%s");\n    return nullptr;' % (error, message)
+    return "".join("if (%s) {\n    %s\n  }\n  " % (cond, action) for cond in conditions)
+
+
+def _action(b, s):
+    cls, member = b.cpp.name, s.member
+    promoter = "TarnwickPublicPromoter_" + b.c_name
+    args = ", ".join(p.name + (".constData()" if p.as_bytes else "") for p in s.params)
+    first = s.params[0].name if s.params else ""
+    k = s.kind
+    if k == SlotKind.CONSTRUCT:
+        maker = ("TarnwickShell_" + b.c_name) if s.through_shell else cls
+        if b.shell_registry:
+            return "return TarnwickShellRegistry<%s>::add(new %s(%s));" % (maker, maker, args)
+        return "return new %s(%s);" % (maker, args)
+    if k == SlotKind.DESTROY:
+        if b.shell_registry:
+            return "TarnwickShellRegistry<TarnwickShell_%s>::destroy<%s>(obj);" % (b.c_name, cls)
+        return "delete obj;"
+    if k == SlotKind.FIELD_SET:
+        return "theWrappedObject->%s = %s;" % (member, member)
+    if k == SlotKind.TO_STRING:
+        shown = "*obj" if member == "qdebug" else "static_cast<const void*>(obj)"
+        return "QString result;\n  {\n    QDebug d(&result);\n    d << %s;\n  }\n  return result;" % shown
+    if k == SlotKind.TO_STRING_EXPRESSION:
+        return "return %s;" % member
+    if k == SlotKind.TRUTH_VALUE:
+        return "return %sobj->%s();" % ("!" if member in NEGATED_TESTS else "", member)
+    statement = {
+        SlotKind.ASSIGN: lambda: "(*theWrappedObject) = %s;" % first,
+        SlotKind.PROMOTED_ASSIGN: lambda: "((%s*)theWrappedObject)->promoted_operator_assign(%s);" % (promoter, first),
+        SlotKind.INPLACE: lambda: "(*theWrappedObject) %s %s;" % (member, first),
+        SlotKind.PREFIX: lambda: "%s(*theWrappedObject);" % member,
+    }.get(k)
+    if statement:
+        if s.result.through_python:
+            # The Python object of the wrapped value itself, as a pointer result would give.
+            return statement() + (
+                "\n  TarnwickInstanceWrapper* tarnwickSelf = Tarnwick::_self->p()->findWrapperAndRemoveUnused(theWrappedObject);\n"
+                "  if (tarnwickSelf && tarnwickSelf->plainObject == theWrappedObject) {\n"
+                "    Py_INCREF(tarnwickSelf);\n"
+                "    return reinterpret_cast<PyObject*>(tarnwickSelf);\n"
+                "  }\n"
+                '  return Tarnwick::_self->p()->wrapPtr(theWrappedObject, "%s");' % cls)
+        return statement() + "\n  return theWrappedObject;"
+    e = {
+        SlotKind.CALL: lambda: "theWrappedObject->%s(%s)" % (member, args),
+        SlotKind.STATIC_CALL: lambda: "%s::%s(%s)" % (cls, member, args),
+        SlotKind.PROMOTED_STATIC_CALL: lambda: "%s::promoted_%s(%s)" % (promoter, member, args),
+        SlotKind.PROMOTED_CALL: lambda: "((%s*)theWrappedObject)->promoted_%s(%s)" % (promoter, member, args),
+        SlotKind.PROMOTED_BASE_CALL: lambda: "((%s*)theWrappedObject)->py_q_%s(%s)" % (promoter, member, args),
+        SlotKind.GUARDED_CALL: lambda: '(TarnwickPureVirtualGuard(theWrappedObject, "%s::%s"), theWrappedObject->%s(%s))'
+        % (cls, member, member, args),
+        SlotKind.BASE_CALL: lambda: "theWrappedObject->%s::%s(%s)" % (cls, member, args),
+        SlotKind.FIELD_GET: lambda: "theWrappedObject->%s" % member,
+        SlotKind.CONVERSION: lambda: "theWrappedObject->operator %s()" % member,
+        SlotKind.COMPARE: lambda: "(*theWrappedObject) %s %s" % (member, first),
+        SlotKind.BINARY: lambda: "(*theWrappedObject) %s %s" % (member, first),
+        SlotKind.UNARY: lambda: "%s(*theWrappedObject)" % member,
+        SlotKind.SUBSCRIPT: lambda: "(*theWrappedObject)[%s]" % first,
+        SlotKind.CALL_OPERATOR: lambda: "(*theWrappedObject)(%s)" % args,
+    }[k]()
+    return _returned(b, s.result, e)
+
+
+def _returned(b, r, e):
+    """The statement that hands the value of expression e to Python."""
+    if r.handling == Handling.META_COPY:
+        t = typespell.const_pointee(r.type)
+        return ("if (const %s* tarnwickResult = %s) {\n"
+                "    return TarnwickConv::createCopyFromMetaType(qMetaTypeId<%s>(), tarnwickResult);\n"
+                "  }\n  Py_RETURN_NONE;" % (t, e, t))
+    if r.through_python:
+        t = _value_type(b, r)
+        return ("const %s tarnwickResult = %s;\n  return TarnwickConv::createCopyFromMetaType("
+                "qMetaTypeId<%s>(), &tarnwickResult);" % (t, e, t))
+    if r.handling in (Handling.ADDRESS, Handling.REFERENCED, Handling.SELF_ADDRESS):
+        return "return &(%s);" % e
+    return "return %s;" % e
+

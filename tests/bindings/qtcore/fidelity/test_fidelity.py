@@ -1,0 +1,129 @@
+"""QtCore against its reference binding: wrapper slot names, order and overload counts,
+shell constructors and overrides, registration rows and re-declared enums."""
+import os
+import re
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "generator"))
+
+from fidelity import bound_in, build, installed_qt_version, slot_list_problems  # noqa: E402,F401
+from tarnwickgen import slottext  # noqa: E402,F401
+from expected_slots import EXPECTED, ITEM_MODEL_OVERRIDES, QT64_DIFFERENCES  # noqa: E402
+
+
+class QtCoreFidelity(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.core = build("bindings/qtcore/qtcore.toml")
+        cls.builds = [cls.core]
+
+    def bound(self, name):
+        return bound_in(self.builds, name)
+
+    def test_slot_lists(self):
+        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
+        self.assertFalse(problems, "\n".join(problems))
+
+    def test_qobject_shell(self):
+        b = self.bound("QObject")
+        self.assertEqual(b.shell_ctors[0][0].type, "QObject*")
+        self.assertEqual(b.shell_ctors[0][0].default, "nullptr")
+        self.assertEqual([(o.name, o.argument_types, o.fallback) for o in b.shell_overrides], [
+            ("event", ["bool", "QEvent*"], "QObject"),
+            ("eventFilter", ["bool", "QObject*", "QEvent*"], "QObject"),
+            ("timerEvent", ["", "QTimerEvent*"], "QObject"),
+            ("childEvent", ["", "QChildEvent*"], "QObject"),
+            ("customEvent", ["", "QEvent*"], "QObject"),
+        ])
+        self.assertFalse(self.bound("QCoreApplication").has_shell)
+
+    def test_event_shells(self):
+        ctors = {
+            "QEvent": [["QEvent::Type"], ["const QEvent&"]],
+            "QChildEvent": [["QEvent::Type", "QObject*"], ["const QChildEvent&"]],
+            "QTimerEvent": [["const QTimerEvent&"], ["int"]],
+            "QDynamicPropertyChangeEvent": [["const QByteArray&"], ["const QDynamicPropertyChangeEvent&"]],
+            "QApplicationStateChangeEvent": [["Qt::ApplicationState"], ["const QApplicationStateChangeEvent&"]],
+        }
+        for name, expected in ctors.items():
+            b = self.bound(name)
+            self.assertEqual(sorted([p.type for p in c] for c in b.shell_ctors), sorted(expected), name)
+            self.assertEqual([(o.name, o.argument_types, o.fallback) for o in b.shell_overrides], [
+                ("setAccepted", ["", "bool"], "QEvent"),
+                ("clone", [name + "*"], name),
+            ], name)
+            self.assertEqual(b.base_name, "" if name == "QEvent" else "QEvent")
+            # A clone made by a Python override is taken over by C++.
+            self.assertEqual([o.result_to_cpp for o in b.shell_overrides], [False, True], name)
+
+    def test_extra_shells(self):
+        fallbacks = {o.name: o.fallback for o in self.bound("QTimer").shell_overrides}
+        self.assertEqual(fallbacks, {"event": "QObject", "eventFilter": "QObject", "timerEvent": "QTimer",
+                                     "childEvent": "QObject", "customEvent": "QObject"})
+        fallbacks = {o.name: o.fallback for o in self.bound("QEventLoop").shell_overrides}
+        self.assertEqual(fallbacks["event"], "QEventLoop")
+        keys = self.bound("QFactoryInterface").shell_overrides
+        self.assertEqual([(o.name, o.argument_types, o.fallback) for o in keys], [("keys", ["QStringList"], None)])
+
+    def test_item_model_shells(self):
+        model = self.bound("QAbstractItemModel")
+        self.assertEqual([(o.name, o.argument_types) for o in model.shell_overrides], ITEM_MODEL_OVERRIDES)
+        pure = [o.name for o in model.shell_overrides if o.fallback is None]
+        self.assertEqual(pure, ["index", "parent", "rowCount", "columnCount", "data"])
+        # QAbstractListModel makes parent, columnCount and hasChildren private: not routed.
+        names = [n for n, _ in ITEM_MODEL_OVERRIDES]
+        list_model = [o.name for o in self.bound("QAbstractListModel").shell_overrides]
+        self.assertEqual(list_model, [n for n in names if n not in ("parent", "columnCount", "hasChildren")])
+        proxy = [o.name for o in self.bound("QIdentityProxyModel").shell_overrides]
+        self.assertEqual(proxy, names + ["setSourceModel", "mapToSource", "mapFromSource", "mapSelectionToSource",
+                                         "mapSelectionFromSource"])
+        fallbacks = {o.name: o.fallback for o in self.bound("QIdentityProxyModel").shell_overrides}
+        self.assertEqual((fallbacks["index"], fallbacks["data"], fallbacks["sort"]),
+                         ("QIdentityProxyModel", "QAbstractProxyModel", "QAbstractProxyModel"))
+        mime = [s for s in model.slots if s.name in ("mimeData", "py_q_mimeData")]
+        self.assertEqual([slottext.result_type(model, s) for s in mime], ["TarnwickPassOwnershipToPython<QMimeData*>"] * 2)
+
+    def test_nested_value_class(self):
+        info = self.bound("QAbstractEventDispatcher::TimerInfo")
+        self.assertEqual(info.c_name, "QAbstractEventDispatcher__TimerInfo")
+        # No virtual destructor: shells made by new_ are remembered so delete_ destroys them as shells.
+        self.assertTrue(info.shell_registry)
+        self.assertIn("TarnwickShellRegistry<TarnwickShell_QAbstractEventDispatcher__TimerInfo>::destroy",
+                      slottext.body(info, [s for s in info.slots if s.name.startswith("delete_")][0]))
+        timers = [o for o in self.bound("QAbstractEventDispatcher").shell_overrides if o.name == "registeredTimers"]
+        self.assertEqual(timers[0].argument_types, ["QList<QAbstractEventDispatcher::TimerInfo >", "QObject*"])
+
+    def test_enums(self):
+        name, enum, flags = self.bound("QCoreApplication").enums[0]
+        self.assertEqual((name, enum.keys), ("enum_1", [("ApplicationFlags", installed_qt_version())]))
+        name, enum, flags = self.bound("QEvent").enums[0]
+        keys = dict(enum.keys)
+        self.assertEqual((name, keys["None"], keys["Timer"], keys["User"], keys["MaxUser"]), ("Type", 0, 1, 1000, 65535))
+        self.assertEqual(keys["ApplicationDeactivated"], keys["ApplicationDeactivate"])  # alias keeps its value
+        name, enum, flags = self.bound("QEventLoop").enums[0]
+        self.assertEqual((name, flags), ("ProcessEventsFlag", ["ProcessEventsFlags"]))
+        self.assertEqual(dict(enum.keys)["X11ExcludeTimers"], 8)
+        self.assertEqual([e.name for e in self.core.global_enums],
+                         ["QCborKnownTags", "QCborSimpleType", "QCborTag", "QtMsgType"])
+        self.assertEqual(self.bound("QObject").enums, [])
+
+    def test_init(self):
+        init = self.core.files()["Tarnwick_init_QtCore.cpp"]
+        rows = re.findall(r'register(?:CPP)?Class\((?:&(\w+)::staticMetaObject|"([\w:]+)")', init)
+        names = [a or b for a, b in rows]
+        self.assertEqual(names, sorted(names))
+        self.assertIn('registerCPPClass("QTimerEvent", "QEvent", "QtCore", TarnwickCreateObject<TarnwickWrapper_QTimerEvent>, '
+                      'TarnwickSetInstanceWrapperOnShell<TarnwickShell_QTimerEvent>, module, 0x0)', init)
+        self.assertIn('registerClass(&QCoreApplication::staticMetaObject, "QtCore", '
+                      'TarnwickCreateObject<TarnwickWrapper_QCoreApplication>, nullptr, module, 0x0)', init)
+        steps = [init.index(s) for s in ("registerClass(", "registerGlobalNamespace(", "addPolymorphicHandler(")]
+        self.assertEqual(steps, sorted(steps))
+        self.assertIn("TarnwickPassOwnershipToCPP<QEvent*> event",
+                      self.core.files()["TarnwickWrapper_QCoreApplication.h"])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,76 @@
+"""What the fidelity tests of every module share: the generator's model of a module, and the
+comparison of its wrapper slot lists with a reference list.
+
+A module's fidelity test lives beside its other tests (tests/bindings/<module>/fidelity/,
+tests/core/builtins/fidelity/) with its reference lists in expected_slots.py; it runs with
+Debian's Python (libclang) and reads Qt with the flags the build wrote (TARNWICK_QT_FLAGS)."""
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "generator"))
+
+from tarnwickgen.module import ModuleBuild, QtFlags  # noqa: E402
+
+# The include folders and definitions of Qt's Core, Gui and Widgets, written by the build.
+QT_FLAGS = os.environ["TARNWICK_QT_FLAGS"]
+
+_builds = {}
+
+
+def build(description):
+    """The generator's model of the module a description (relative to the repository) gives."""
+    if description not in _builds:
+        _builds[description] = ModuleBuild(os.path.join(ROOT, description), QtFlags.read(QT_FLAGS))
+    return _builds[description]
+
+
+def bound_in(builds, name):
+    for b in (b for build in builds for b in build.bound):
+        if b.name == name:
+            return b
+    raise AssertionError("class %s is not generated" % name)
+
+
+def grouped(slots):
+    """Slot list in the reference form: consecutive meta methods of one name
+    (overloads and moc clones) become "name (n)". Hand-written slots come as names."""
+    out = []
+    for s in slots:
+        name, count = (s, 1) if isinstance(s, str) else (s.name, s.meta_count())
+        if out and out[-1][0] == name:
+            out[-1][1] += count
+        else:
+            out.append([name, count])
+    return [name if n == 1 else "%s (%d)" % (name, n) for name, n in out]
+
+
+def slot_list_problems(expected_lists, differences, bound):
+    """The classes whose generated slot list differs from the reference once the listed
+    differences are applied."""
+    problems = []
+    for name, expected in expected_lists.items():
+        adjusted = list(expected)
+        for cls, reference_entry, ours, reason in differences:
+            if cls != name:
+                continue
+            if reference_entry not in adjusted:
+                problems.append("stale difference entry for %s: %s" % (cls, reference_entry))
+                continue
+            i = adjusted.index(reference_entry)
+            if ours is None:
+                del adjusted[i]
+            else:
+                adjusted[i] = ours
+        actual = grouped(bound(name).declaration_order())
+        if actual != adjusted:
+            problems.append("%s\n  expected: %s\n  generated: %s" % (name, adjusted, actual))
+    return problems
+
+
+def installed_qt_version():
+    qconfig = [os.path.join(d, "QtCore", "qconfig.h") for d in QtFlags.read(QT_FLAGS).include_dirs]
+    with open([p for p in qconfig if os.path.exists(p)][0]) as f:
+        major, minor, patch = map(int, re.search(r'QT_VERSION_STR "(\d+)\.(\d+)\.(\d+)"', f.read()).groups())
+    return (major << 16) | (minor << 8) | patch

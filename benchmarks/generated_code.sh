@@ -27,16 +27,18 @@ lines() {
 }
 
 cold_build() {
+  # TARNWICK_BENCH_CPUS picks other cores (two runs side by side).
+  local cpus="${TARNWICK_BENCH_CPUS:-0,1}"
   local work
   work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
+  trap "rm -rf '$work'" EXIT
   git -C "$root" clone -q "$root" "$work/src"
   local started ended
   started=$(date +%s)
-  (cd "$work/src" && CCACHE_DISABLE=1 taskset -c 0,1 tools/build.sh >"$work/build.log" 2>&1) ||
+  (cd "$work/src" && CCACHE_DISABLE=1 taskset -c "$cpus" tools/build.sh >"$work/build.log" 2>&1) ||
     { tail -20 "$work/build.log"; exit 1; }
   ended=$(date +%s)
-  echo "cold build on 2 cores (taskset -c 0,1, ccache disabled): $((ended - started)) s"
+  echo "cold build on 2 cores (taskset -c $cpus, ccache disabled): $((ended - started)) s"
   lines "$work/src/build"
 }
 

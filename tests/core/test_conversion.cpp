@@ -519,6 +519,7 @@ private Q_SLOTS:
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("expected");
     QTest::newRow("invalid") << QVariant() << "None";
+    QTest::newRow("null pointer (a JSON null)") << QVariant::fromValue(nullptr) << "None";
     QTest::newRow("bool") << QVariant(true) << "True";
     QTest::newRow("int") << QVariant(-5) << "-5";
     QTest::newRow("uint") << QVariant(4294967295u) << "4294967295";

@@ -401,6 +401,9 @@ int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const 
       return 0;
     }
   }
+  if (TarnwickConv::conversionErrorStopsCall()) {
+    return -1;
+  }
   // A failed conversion of an element may have left its error behind.
   PyErr_Clear();
   return failWrite("Property '" + name + "' of type '" + QString::fromUtf8(property.typeName()) +
@@ -474,6 +477,9 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
       return failWrite("Dynamic property '" + attribute + "' of " + typeName + " object can not be deleted");
     }
     const QVariant converted = TarnwickConv::PyObjToQVariant(value, -1);
+    if (TarnwickConv::conversionErrorStopsCall()) {
+      return -1;
+    }
     if (!converted.isValid()) {
       PyErr_Clear();
       return failWrite("Dynamic property '" + attribute + "' does not accept an object of type " +

@@ -97,7 +97,8 @@ class VariantGuessing(unittest.TestCase):
         generator = (i for i in range(2))
         callee = TestFixtureCallee()
         cases = [
-            (5, 5), (2 ** 40, 2 ** 40), (True, True), (1.0, 1.0), ("s", "s"), (None, None),
+            (5, 5), (2 ** 40, 2 ** 40), (-2 ** 63, -2 ** 63), (2 ** 63, 2 ** 63), (2 ** 64 - 1, 2 ** 64 - 1),
+            (True, True), (1.0, 1.0), ("s", "s"), (None, None),
             ({}, {}), ([], ()), ([1, None, "a"], (1, None, "a")), (range(3), (0, 1, 2)),
             ({1: 2, "1": 3}, {"1": 3}), ({"a": {"b": [1.5]}}, {"a": {"b": (1.5,)}}),
         ]
@@ -109,6 +110,21 @@ class VariantGuessing(unittest.TestCase):
         self.assertIs(echo(generator), generator, "other objects travel through the QVariant as themselves")
         self.assertIs(echo(callee), callee, "a wrapped QObject travels as its pointer")
         self.assertEqual(str(echo(b"xy")), "b'xy'")
+
+    def test_objects_without_a_variant_stop_the_call(self):
+        # The C++ function never runs with an invalid QVariant in place of the value given.
+        echo = TestFixtureCallee().echo
+        loop = []
+        loop.append(loop)
+        looping_dict = {}
+        looping_dict["me"] = looping_dict
+        cases = [(loop, RecursionError), (looping_dict, RecursionError), ((1, [loop]), RecursionError),
+                 (2 ** 64, OverflowError), (-2 ** 63 - 1, OverflowError), ([1, {"a": 2 ** 70}], OverflowError)]
+        for value, error in cases:
+            with self.subTest(error=error.__name__, value=type(value).__name__):
+                with self.assertRaises(error):
+                    echo(value)
+        self.assertEqual(echo([1]), (1,), "the next conversion starts afresh")
 
 
 if __name__ == "__main__":

@@ -64,15 +64,26 @@ class Arguments(unittest.TestCase):
         self.assertIs(callee.identity(callee), callee, "a PyObject* parameter receives the wrapper itself")
 
     def test_property_writes_check_ranges(self):
+        # A typed property refuses a number its type would cut, through the attribute and
+        # through setProperty alike.
+        writes = {"attribute": setattr, "setProperty": lambda o, name, value: o.setProperty(name, value)}
+        cases = [("small", 70000, "ushort"), ("small", -1, "ushort"), ("count", 2 ** 31, "int"),
+                 ("count", 2 ** 32 + 5, "int"), ("count", -2 ** 63 - 1, "int"), ("count", 2 ** 64, "int")]
+        for how, write in writes.items():
+            for name, value, type_name in cases:
+                with self.subTest(how=how, name=name, value=value):
+                    callee = TestFixtureCallee()
+                    setattr(callee, name, 7)
+                    with self.assertRaises(OverflowError) as raised:
+                        write(callee, name, value)
+                    if value.bit_length() < 64:
+                        self.assertEqual(str(raised.exception),
+                                         "Property '%s' of type '%s' cannot hold %d" % (name, type_name, value))
+                    self.assertEqual(getattr(callee, name), 7)
         callee = TestFixtureCallee()
         callee.small = 65535
-        with self.assertRaises(AttributeError) as raised:
-            callee.small = 70000
-        self.assertEqual(str(raised.exception), "Property 'small' of type 'ushort' does not accept an "
-                                                "object of type int (70000)")
-        self.assertEqual(callee.small, 65535)
-        with self.assertRaises(AttributeError):
-            callee.count = 2 ** 31
+        self.assertTrue(callee.setProperty("count", -2 ** 31))
+        self.assertEqual((callee.small, callee.count), (65535, -2 ** 31))
 
 
 class Results(unittest.TestCase):

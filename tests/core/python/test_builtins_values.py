@@ -163,6 +163,20 @@ class Operators(unittest.TestCase):
         self.assertEqual(QColor("#ff0000"), QColor(255, 0, 0))
         self.assertEqual(QTextLength(), QTextLength(QTextLength.VariableLength, 0.0))
 
+    def test_integer_and_floating_point_forms_compare(self):
+        cases = [
+            (QPoint(1, 2), QPointF(1.0, 2.0), QPointF(1.5, 2.0)),
+            (QSize(1, 2), QSizeF(1.0, 2.0), QSizeF(1.0, 2.5)),
+            (QLine(1, 2, 3, 4), QLineF(1.0, 2.0, 3.0, 4.0), QLineF(1.0, 2.0, 3.0, 4.5)),
+            (QRect(1, 2, 3, 4), QRectF(1.0, 2.0, 3.0, 4.0), QRectF(1.0, 2.0, 3.5, 4.0)),
+        ]
+        for integral, same, other in cases:
+            with self.subTest(cls=type(integral).__name__):
+                self.assertTrue(integral == same and same == integral)
+                self.assertFalse(integral != same or same != integral)
+                self.assertTrue(integral != other and other != integral)
+                self.assertFalse(integral == other or other == integral)
+
 
 class EnumsAndAliases(unittest.TestCase):
     def test_enum_keys(self):

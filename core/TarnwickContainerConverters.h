@@ -86,11 +86,13 @@ inline QList<QByteArray> templateArguments(const QByteArray& typeName)
 
 //! The element type name of a list container ("QList<int>" -> "int"). Qt names a std::vector
 //! with its allocator ("std::vector<int,std::allocator<int>>"), so only the first template
-//! argument counts.
+//! argument counts; its name of the built-in byte-array list, "QByteArrayList", gives
+//! "QByteArray".
 inline QByteArray listElementTypeName(int containerTypeId)
 {
-  const QList<QByteArray> arguments = templateArguments(QByteArray(QMetaType(containerTypeId).name()));
-  return arguments.isEmpty() ? QByteArray() : arguments.first();
+  const QByteArray containerName(QMetaType(containerTypeId).name());
+  const QList<QByteArray> arguments = templateArguments(containerName);
+  return arguments.isEmpty() ? TarnwickMethodInfo::getInnerListTypeName(containerName) : arguments.first();
 }
 
 //! The id of the element type of a list container; 0 when Qt knows no such type.

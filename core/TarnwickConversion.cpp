@@ -113,6 +113,7 @@ PyObject* TarnwickConv::convertQtValueToPythonInternal(int typeId, const void* v
   case kVariantParameterTypeId:
     return QVariantToPyObject(*static_cast<const QVariant*>(value));
   case QMetaType::Void:
+  case QMetaType::Nullptr:  // a JSON or CBOR null
     Py_RETURN_NONE;
   case QMetaType::QObjectStar:
     return Tarnwick::self()->p()->wrapQObject(*static_cast<QObject* const*>(value));

@@ -111,7 +111,18 @@ public:
   // ------------------------------------------------------------ Python -> QVariant
   //! The QVariant of the requested QMetaType id, or invalid; type -1 or 41 (QVariant) guesses
   //! the type from the object.
+  //! A conversion that fails because of the value itself raises and returns invalid: a
+  //! container that contains itself (RecursionError) and, when guessing, an int beyond 64 bits
+  //! (OverflowError); a call from Python must then stop (see conversionErrorStopsCall).
   static QVariant PyObjToQVariant(PyObject* val, int type = -1);
+  //! The guessed QVariant of a value handed to the host (results of evaluations, calls and
+  //! variable reads): an int beyond 64 bits gives an invalid QVariant without a Python error,
+  //! also inside a container; a container that contains itself still raises.
+  static QVariant PyObjToQVariantForHost(PyObject* object);
+  //! Whether a Python error is pending that a conversion raises to stop the call (see
+  //! PyObjToQVariant), rather than one that only tells that the object does not fit the
+  //! parameter and the next overload may take it.
+  static bool conversionErrorStopsCall();
 
   //! Sets result to a Map (QVariantMap or QVariantHash) read from a Python mapping; leaves it
   //! unchanged when the object is not a readable mapping.

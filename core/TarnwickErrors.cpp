@@ -63,7 +63,17 @@ bool Tarnwick::handleError(bool printStack)
     PyObject* traceback = nullptr;
     PyErr_Fetch(&type, &value, &traceback);
     PyErr_NormalizeException(&type, &value, &traceback);
+    // The exception carries its own traceback, which the display prints whatever traceback
+    // it is given: it is taken off for the display and put back afterwards.
+    PyObject* ownTraceback = value && PyExceptionInstance_Check(value) ? PyException_GetTraceback(value) : nullptr;
+    if (ownTraceback) {
+      PyException_SetTraceback(value, Py_None);
+    }
     PyErr_Display(type, value, nullptr);
+    if (ownTraceback) {
+      PyException_SetTraceback(value, ownTraceback);
+      Py_DECREF(ownTraceback);
+    }
     PyErr_Restore(type, value, traceback);
     PyErr_Clear();
   }

@@ -39,11 +39,11 @@ void addToNamespace(PyObject* object, const QString& name, PyObject* value)
   }
 }
 
-// Converts a result for the host. A conversion that fails (for example a container that
-// contains itself) leaves a Python error behind, which is reported like any other error.
+// Converts a result for the host. A conversion that fails (a container that contains
+// itself) leaves a Python error behind, which is reported like any other error.
 QVariant resultToVariant(Tarnwick* runtime, PyObject* result)
 {
-  QVariant converted = TarnwickConv::PyObjToQVariant(result, -1);
+  QVariant converted = TarnwickConv::PyObjToQVariantForHost(result);
   if (PyErr_Occurred()) {
     runtime->handleError(true);
   }
@@ -279,7 +279,7 @@ QVariant Tarnwick::getVariable(PyObject* object, const QString& name)
   TarnwickObjectPtr found = lookupObject(object, name);
   if (found) {
     // Reads never report: a value that cannot be converted reads as invalid.
-    QVariant value = TarnwickConv::PyObjToQVariant(found, -1);
+    QVariant value = TarnwickConv::PyObjToQVariantForHost(found);
     PyErr_Clear();
     return value;
   }

@@ -67,8 +67,10 @@ int sysFlagValue(const char* name);
 
 //! Writes code to cachePath in the cache format. Failures leave no file behind.
 TARNWICK_EXPORT void writeCompiledModule(PyCodeObject* code, const QString& cachePath, long mtime, long sourceSize);
-//! The code object held by cache data; None when the data is not current, not this
-//! interpreter's or damaged; null with an error when it holds something other than code.
+//! The code object held by cache data; None when the data is not this interpreter's, not
+//! current or damaged (also when it holds something other than code). With an expected
+//! source time (mtime not 0) the data is current when its time is within one second of it
+//! and its size word equals the length of the source as it is compiled.
 TARNWICK_EXPORT PyObject* unmarshalCode(const QString& path, const QByteArray& data, long mtime);
 //! Code from a cache file (isCompiled) or from a source, whose cache is then written.
 TARNWICK_EXPORT PyObject* getCodeFromData(const QString& path, int isCompiled, int isPackage, long mtime);

@@ -4,7 +4,7 @@
 // Format (all integers little-endian 32-bit words):
 //   offset 0   magic number of the running interpreter (PyImport_GetMagicNumber)
 //   offset 4   modification time of the source, seconds since the epoch (written last)
-//   offset 8   size of the compiled source text in bytes (written, never read)
+//   offset 8   size of the compiled source text in bytes
 //   offset 12  the code object, marshal version 4
 #include "TarnwickImport.h"
 
@@ -56,6 +56,17 @@ QString temporaryNameFor(const QString& cachePath)
 {
   static std::atomic<unsigned> counter{0};
   return QString("%1.%2.%3.tmp").arg(cachePath).arg(::getpid()).arg(counter++);
+}
+
+// The text of a source as it is compiled: a source of one space is an empty module. Null
+// with ok false, and no Python error, when the file interface cannot read it.
+QByteArray readSourceAsCompiled(const QString& path, bool& ok)
+{
+  QByteArray text = Tarnwick::importInterface()->readSourceFile(path, ok);
+  if (ok && text == " ") {
+    text.clear();
+  }
+  return text;
 }
 
 }  // namespace
@@ -137,17 +148,25 @@ PyObject* unmarshalCode(const QString& path, const QByteArray& data, long mtime)
     }
     Py_RETURN_NONE;
   }
+  // A source rewritten within the time tolerance is still told apart when its length changed.
+  if (mtime != 0) {
+    bool readable = false;
+    const QByteArray source = readSourceAsCompiled(getSourceFilename(path), readable);
+    if (readable && getLong(bytes + 8) != long(source.size())) {
+      if (isVerbose()) {
+        PySys_WriteStderr("# %s has bad size\n", name.constData());
+      }
+      Py_RETURN_NONE;
+    }
+  }
   PyObject* code = PyMarshal_ReadObjectFromString(data.constData() + HeaderSize, data.size() - HeaderSize);
-  if (!code) {
-    // Damaged or truncated data: the caller falls back to the source, which rewrites the file.
+  if (!code || !Py_IS_TYPE(code, &PyCode_Type)) {
+    // Damaged or truncated data, or an object that is not code: the caller falls back to
+    // the source, which rewrites the file.
+    Py_XDECREF(code);
     PyErr_Clear();
     PySys_WriteStderr("# %s has bad pyc data\n", name.constData());
     Py_RETURN_NONE;
-  }
-  if (!Py_IS_TYPE(code, &PyCode_Type)) {
-    Py_DECREF(code);
-    PyErr_Format(PyExc_TypeError, "compiled module %.200s is not a code object", name.constData());
-    return nullptr;
   }
   return code;
 }
@@ -171,15 +190,11 @@ namespace {
 // readFailed set, and no Python error, when the interface cannot read the source.
 PyObject* codeFromSource(const QString& path, bool& readFailed)
 {
-  TarnwickImportFileInterface* files = Tarnwick::importInterface();
   bool ok = false;
-  QByteArray text = files->readSourceFile(path, ok);
+  const QByteArray text = readSourceAsCompiled(path, ok);
   readFailed = !ok;
   if (!ok) {
     return nullptr;
-  }
-  if (text == " ") {
-    text.clear();
   }
   PyObject* code = TarnwickImport::compileSource(path, text);
   if (!code) {
@@ -187,7 +202,7 @@ PyObject* codeFromSource(const QString& path, bool& readFailed)
   }
   const QString cachePath = TarnwickImport::cacheFileForSource(path);
   if (!cachePath.isEmpty()) {
-    const QDateTime modified = files->lastModifiedDate(path);
+    const QDateTime modified = Tarnwick::importInterface()->lastModifiedDate(path);
     const long sourceTime = modified.isValid() ? long(modified.toSecsSinceEpoch()) : 0;
     TarnwickImport::writeCompiledModule(reinterpret_cast<PyCodeObject*>(code), cachePath, sourceTime,
                                         long(text.size()));

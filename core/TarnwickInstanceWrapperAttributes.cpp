@@ -6,6 +6,7 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
+#include "TarnwickIntegerRange.h"
 #include "TarnwickPrivate.h"
 #include "TarnwickProperty.h"
 #include "TarnwickSignal.h"
@@ -16,7 +17,6 @@
 #include <QVariant>
 
 #include <iostream>
-#include <limits>
 
 namespace {
 
@@ -336,43 +336,6 @@ QString valueDescription(PyObject* value)
   return QString::fromUtf8(Py_TYPE(value)->tp_name) + " (" + TarnwickConv::PyObjGetRepresentation(value) + ")";
 }
 
-// Whether a value for an integer property fits the property's type: the conversion to a
-// QVariant would cut it to the type's width, and the property would take a different number.
-bool fitsIntegerProperty(int type, PyObject* value)
-{
-  qint64 low = 0;
-  qint64 high = 0;
-  switch (type) {
-  case QMetaType::Int:
-    low = std::numeric_limits<qint32>::min();
-    high = std::numeric_limits<qint32>::max();
-    break;
-  case QMetaType::UInt:
-    high = std::numeric_limits<quint32>::max();
-    break;
-  case QMetaType::Short:
-    low = std::numeric_limits<qint16>::min();
-    high = std::numeric_limits<qint16>::max();
-    break;
-  case QMetaType::UShort:
-    high = std::numeric_limits<quint16>::max();
-    break;
-  case QMetaType::Char:
-  case QMetaType::SChar:
-    low = std::numeric_limits<qint8>::min();
-    high = std::numeric_limits<qint8>::max();
-    break;
-  case QMetaType::UChar:
-    high = std::numeric_limits<quint8>::max();
-    break;
-  default:
-    return true;
-  }
-  bool ok = false;
-  const qint64 number = TarnwickConv::PyObjGetLongLong(value, false, ok);
-  return ok && number >= low && number <= high;
-}
-
 int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const QMetaProperty& property,
                   const QString& name, PyObject* value)
 {
@@ -388,9 +351,15 @@ int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const 
   if (!property.isWritable()) {
     return failWrite("Property '" + name + "' of " + typeName + " object is not writable");
   }
-  const QVariant converted = fitsIntegerProperty(property.userType(), value)
-                              ? TarnwickConv::PyObjToQVariant(value, property.isEnumType() ? -1 : property.userType())
-                              : QVariant();
+  // The conversion to the property's integer type would cut a number to the type's width.
+  TarnwickIntegerRange range;
+  const bool fits = !TarnwickIntegerRange::ofMetaType(property.userType(), range) || range.contains(value);
+  if (!fits && PyLong_Check(value)) {
+    TarnwickIntegerRange::raisePropertyOverflow(property, TarnwickConv::PyObjGetRepresentation(value));
+    return -1;
+  }
+  const QVariant converted =
+    fits ? TarnwickConv::PyObjToQVariant(value, property.isEnumType() ? -1 : property.userType()) : QVariant();
   if (converted.isValid()) {
     bool written = false;
     {
@@ -400,6 +369,9 @@ int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const 
     if (written) {
       return 0;
     }
+  }
+  if (TarnwickConv::conversionErrorStopsCall()) {
+    return -1;
   }
   // A failed conversion of an element may have left its error behind.
   PyErr_Clear();
@@ -474,6 +446,9 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
       return failWrite("Dynamic property '" + attribute + "' of " + typeName + " object can not be deleted");
     }
     const QVariant converted = TarnwickConv::PyObjToQVariant(value, -1);
+    if (TarnwickConv::conversionErrorStopsCall()) {
+      return -1;
+    }
     if (!converted.isValid()) {
       PyErr_Clear();
       return failWrite("Dynamic property '" + attribute + "' does not accept an object of type " +

@@ -27,10 +27,7 @@ inline TarnwickClassInfo* elementClassInfo(int containerTypeId)
 {
   // "QList<QDate>" and "std::vector<QDate,std::allocator<QDate>>" give "QDate", Qt's name of
   // the built-in byte-array list "QByteArrayList" gives "QByteArray".
-  QByteArray elementName = TarnwickContainerDetail::listElementTypeName(containerTypeId);
-  if (elementName.isEmpty()) {
-    elementName = TarnwickMethodInfo::getInnerListTypeName(QByteArray(QMetaType(containerTypeId).name()));
-  }
+  const QByteArray elementName = TarnwickContainerDetail::listElementTypeName(containerTypeId);
   if (elementName.isEmpty() || !Tarnwick::self()) {
     return nullptr;
   }

@@ -411,9 +411,15 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
     return ok ? putPersistent(value, storage, frame) : nullptr;
   }
   case -2: {
+    QVariant value = PyObjToQVariant(object, -1);
+    if (PyErr_Occurred()) {
+      // The object has no QVariant (it contains itself, or is an int beyond 64 bits): the
+      // C++ function must not run with an invalid one, and the caller gets the error.
+      return nullptr;
+    }
     QVariant* target = storage ? static_cast<QVariant*>(storage) : (frame ? frame->nextVariantPtr() : nullptr);
     if (target) {
-      *target = PyObjToQVariant(object, -1);
+      *target = std::move(value);
     }
     return target;
   }
@@ -492,7 +498,9 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
   }
   QVariant value = PyObjToQVariant(object, typeId);
   if (!value.isValid()) {
-    PyErr_Clear();
+    if (!conversionErrorStopsCall()) {
+      PyErr_Clear();
+    }
     return nullptr;
   }
   if (storage) {

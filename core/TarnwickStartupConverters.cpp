@@ -99,19 +99,33 @@ void registerIntegerMap(const char* name)
   registerContainer<Map>(name, TarnwickConvertPythonToIntegerMap<Map, V>, TarnwickConvertIntegerMapToPython<Map, V>);
 }
 
-// "QList<T>", "QVector<T>" (both the QList of T) and "std::vector<T>" for a wrapped class.
-template <typename T>
+// Python's view of a list of the class T: a tuple of wrapped copies, made by the class's
+// registration, or for a class that no library wraps (QByteArray) by its meta type, as a
+// single value of it is.
+template <typename List, typename T, bool ClassIsWrapped>
+constexpr CppToPythonConverter* knownClassListToPython()
+{
+  if constexpr (ClassIsWrapped) {
+    return TarnwickConvertListOfKnownClassToPythonList<List, T>;
+  } else {
+    return TarnwickConvertListOfValueTypeToPythonList<List, T>;
+  }
+}
+
+// "QList<T>", "QVector<T>" (both the QList of T) and "std::vector<T>" for a class whose
+// objects Python passes as wrappers.
+template <typename T, bool ClassIsWrapped = true>
 void registerKnownClassRow(const char* className)
 {
   const QByteArray name(className);
   for (const char* prefix : {"QList<", "QVector<"}) {
     registerContainer<QList<T>>(QByteArray(prefix + name + ">").constData(),
                                 TarnwickConvertPythonListToListOfKnownClass<QList<T>, T>,
-                                TarnwickConvertListOfKnownClassToPythonList<QList<T>, T>);
+                                knownClassListToPython<QList<T>, T, ClassIsWrapped>());
   }
   registerContainer<std::vector<T>>(QByteArray("std::vector<" + name + ">").constData(),
                                     TarnwickConvertPythonListToListOfKnownClass<std::vector<T>, T>,
-                                    TarnwickConvertListOfKnownClassToPythonList<std::vector<T>, T>);
+                                    knownClassListToPython<std::vector<T>, T, ClassIsWrapped>());
 }
 
 }  // namespace
@@ -214,7 +228,7 @@ void TarnwickStartupConverters::registerValueContainers()
 
 void TarnwickStartupConverters::registerKnownClassLists()
 {
-  registerKnownClassRow<QByteArray>("QByteArray");
+  registerKnownClassRow<QByteArray, false>("QByteArray");
   registerKnownClassRow<QDate>("QDate");
   registerKnownClassRow<QTime>("QTime");
   registerKnownClassRow<QDateTime>("QDateTime");

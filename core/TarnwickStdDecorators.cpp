@@ -3,6 +3,7 @@
 
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
+#include "TarnwickIntegerRange.h"
 #include "Tarnwick.h"
 
 #include <QCoreApplication>
@@ -286,9 +287,20 @@ QList<QObject*> TarnwickStdDecorators::findChildren(QObject* parent, PyObject* t
   return result;
 }
 
-bool TarnwickStdDecorators::setProperty(QObject* o, const char* name, const QVariant& value)
+PyObject* TarnwickStdDecorators::setProperty(QObject* o, const char* name, const QVariant& value)
 {
-  return o->setProperty(name, value);
+  // A typed property refuses a number its type cannot hold, as the attribute write does.
+  const QMetaObject* meta = o->metaObject();
+  const int index = meta->indexOfProperty(name);
+  if (index >= 0) {
+    const QMetaProperty property = meta->property(index);
+    TarnwickIntegerRange range;
+    if (TarnwickIntegerRange::ofMetaType(property.userType(), range) && !range.contains(value)) {
+      TarnwickIntegerRange::raisePropertyOverflow(property, value.toString());
+      return nullptr;
+    }
+  }
+  return PyBool_FromLong(o->setProperty(name, value));
 }
 
 QVariant TarnwickStdDecorators::property(QObject* o, const char* name)

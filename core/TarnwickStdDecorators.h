@@ -41,7 +41,9 @@ public Q_SLOTS:
   QObject* findChild(QObject* parent, PyObject* type, const QString& name = QString());
   QList<QObject*> findChildren(QObject* parent, PyObject* type, const QString& name = QString());
   QList<QObject*> findChildren(QObject* parent, PyObject* type, const QRegularExpression& regExp);
-  bool setProperty(QObject* o, const char* name, const QVariant& value);
+  //! QObject::setProperty's result as a bool; null with OverflowError for a number that a
+  //! typed property cannot hold.
+  PyObject* setProperty(QObject* o, const char* name, const QVariant& value);
   QVariant property(QObject* o, const char* name);
 
   double static_Qt_qAbs(double a);

@@ -16,23 +16,39 @@ constexpr int kMaxContainerNesting = 64;
 
 // Per thread, since the interpreter lock can change hands while a conversion runs Python code.
 thread_local int t_containerDepth = 0;
-thread_local bool t_nestingExceeded = false;
+// Set when a value inside a container raised: every enclosing container gives up as well, so
+// the caller gets one invalid QVariant and the error instead of a partial value.
+thread_local bool t_conversionAborted = false;
+// Set while a value is converted for the host rather than for a call from Python.
+thread_local bool t_forHost = false;
+
+// Marks the conversion under way as failed with the Python error just raised.
+void abortConversion()
+{
+  if (t_containerDepth > 0) {
+    t_conversionAborted = true;
+  }
+}
+
+bool conversionAborted()
+{
+  return t_conversionAborted;
+}
 
 // Counts one container level of the current conversion. Past the limit it raises a
-// RecursionError once and marks the whole conversion as failed; every enclosing container
-// then gives up as well, so the caller gets one invalid QVariant instead of a partial value.
+// RecursionError once and aborts the whole conversion.
 class ContainerNestingGuard
 {
 public:
   ContainerNestingGuard()
   {
     if (t_containerDepth >= kMaxContainerNesting) {
-      if (!t_nestingExceeded) {
+      if (!t_conversionAborted) {
         PyErr_Format(PyExc_RecursionError,
                      "cannot convert to QVariant: the Python container is nested deeper than %d levels "
                      "or contains itself",
                      kMaxContainerNesting);
-        t_nestingExceeded = true;
+        abortConversion();
       }
       return;
     }
@@ -45,7 +61,7 @@ public:
       t_containerDepth--;
     }
     if (t_containerDepth == 0) {
-      t_nestingExceeded = false;
+      t_conversionAborted = false;
     }
   }
   //! False when the limit was hit: the container must not be converted.
@@ -56,12 +72,53 @@ private:
   bool _entered = false;
 };
 
-bool nestingExceeded()
+// A Python int as the smallest of int, qlonglong and qulonglong that holds it. A larger one
+// has no QVariant: for a call from Python that is an OverflowError, so that the C++ function
+// does not run with a value other than the one given; for the host an invalid QVariant.
+QVariant integerVariant(PyObject* object)
 {
-  return t_nestingExceeded;
+  int overflow = 0;
+  const long long value = PyLong_AsLongLongAndOverflow(object, &overflow);
+  if (overflow == 0) {
+    if (value == -1 && PyErr_Occurred()) {
+      PyErr_Clear();
+      return QVariant();
+    }
+    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+      return QVariant(int(value));
+    }
+    return QVariant(qlonglong(value));
+  }
+  if (overflow > 0) {
+    const unsigned long long unsignedValue = PyLong_AsUnsignedLongLong(object);
+    if (!(unsignedValue == static_cast<unsigned long long>(-1) && PyErr_Occurred())) {
+      return QVariant(qulonglong(unsignedValue));
+    }
+    PyErr_Clear();
+  }
+  if (!t_forHost) {
+    PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to QVariant (more than 64 bits)");
+    abortConversion();
+  }
+  return QVariant();
 }
 
 }  // namespace
+
+QVariant TarnwickConv::PyObjToQVariantForHost(PyObject* object)
+{
+  const bool outer = t_forHost;
+  t_forHost = true;
+  QVariant result = guessVariant(object);
+  t_forHost = outer;
+  return result;
+}
+
+bool TarnwickConv::conversionErrorStopsCall()
+{
+  return PyErr_Occurred() &&
+         (PyErr_ExceptionMatches(PyExc_RecursionError) || PyErr_ExceptionMatches(PyExc_OverflowError));
+}
 
 QVariant TarnwickConv::PyObjToQVariant(PyObject* val, int type)
 {
@@ -87,16 +144,7 @@ QVariant TarnwickConv::guessVariant(PyObject* object)
     return QVariant(object == Py_True);
   }
   if (PyLong_Check(object)) {
-    const long long value = PyLong_AsLongLong(object);
-    if (value == -1 && PyErr_Occurred()) {
-      // Beyond 64 bits.
-      PyErr_Clear();
-      return QVariant();
-    }
-    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
-      return QVariant(int(value));
-    }
-    return QVariant(qlonglong(value));
+    return integerVariant(object);
   }
   if (PyFloat_Check(object)) {
     const double value = PyObjGetDouble(object, false, ok);
@@ -133,7 +181,7 @@ QVariant TarnwickConv::sequenceToVariantList(PyObject* object)
     if (_pythonSequenceToQVariantListCB) {
       QVariant result;
       _pythonSequenceToQVariantListCB(&result, object);
-      if (nestingExceeded()) {
+      if (conversionAborted()) {
         return QVariant();
       }
       if (result.isValid()) {
@@ -158,7 +206,7 @@ QVariant TarnwickConv::sequenceToVariantList(PyObject* object)
     }
     list.append(PyObjToQVariant(item, -1));
     Py_DECREF(item);
-    if (nestingExceeded()) {
+    if (conversionAborted()) {
       return QVariant();
     }
   }
@@ -273,7 +321,7 @@ QVariant TarnwickConv::variantOfRequestedType(PyObject* object, int type)
     if (!guard.entered()) {
       return QVariant();
     }
-    if (!converter(object, result.data(), type, true) || nestingExceeded()) {
+    if (!converter(object, result.data(), type, true) || conversionAborted()) {
       return QVariant();
     }
     return result;
@@ -362,7 +410,7 @@ void TarnwickConv::pythonToMapVariant(PyObject* object, QVariant& result)
     // Any key becomes its str() text; a later equal key replaces the earlier value.
     const QString key = PyObjGetString(PyTuple_GET_ITEM(pair, 0), false, ok);
     QVariant value = PyObjToQVariant(PyTuple_GET_ITEM(pair, 1), -1);
-    if (nestingExceeded()) {
+    if (conversionAborted()) {
       Py_DECREF(items);
       return;
     }

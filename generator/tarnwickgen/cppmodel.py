@@ -192,6 +192,9 @@ class _Reader:
                 self._namespace_function(cursor, c)
             elif c.kind == K.VAR_DECL and cursor.kind == K.NAMESPACE and c.spelling == "staticMetaObject":
                 self._namespace(cursor).has_meta_object = True
+            elif c.kind == K.ENUM_DECL and c.is_definition() and c.spelling and cursor.kind == K.NAMESPACE:
+                # For a description that re-declares an enum its meta object lacks.
+                self._namespace(cursor).enums.append(self._enum(c))
             elif c.kind == K.ENUM_DECL and c.is_definition() and c.spelling and cursor.kind == K.TRANSLATION_UNIT:
                 self.global_enums[c.spelling] = self._enum(c)
 

@@ -340,7 +340,9 @@ private Q_SLOTS:
     QTest::addColumn<QVariant>("expected");
     QTest::newRow("small int") << "5" << QVariant(5);
     QTest::newRow("int beyond 32 bits") << "2**40" << QVariant(qlonglong(1) << 40);
-    QTest::newRow("int beyond 64 bits") << "2**70" << QVariant();
+    QTest::newRow("int beyond 63 bits") << "2**63" << QVariant(qulonglong(1) << 63);
+    QTest::newRow("largest unsigned 64-bit int") << "2**64 - 1" << QVariant(std::numeric_limits<qulonglong>::max());
+    QTest::newRow("smallest signed 64-bit int") << "-2**63" << QVariant(std::numeric_limits<qlonglong>::min());
     QTest::newRow("int subclass") << "IntSub(3)" << QVariant(3);
     QTest::newRow("bool") << "True" << QVariant(true);
     QTest::newRow("float") << "1.0" << QVariant(1.0);
@@ -467,36 +469,60 @@ private Q_SLOTS:
     QCOMPARE(Py_REFCNT(object.object()), references);
   }
 
-  // ---------------------------------------------------------------- self-containing containers
+  // ---------------------------------------------------------------- values without a QVariant
 
-  void selfContainingContainersStop_data()
+  void valuesWithoutAVariantRaise_data()
   {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<int>("type");
-    QTest::newRow("list holding itself") << "self_list" << -1;
-    QTest::newRow("list holding itself, as QVariantList") << "self_list" << int(QMetaType::QVariantList);
-    QTest::newRow("dict holding itself") << "self_dict" << -1;
-    QTest::newRow("dict holding itself, as QVariantHash") << "self_dict" << int(QMetaType::QVariantHash);
-    QTest::newRow("cycle through list, list, dict") << "deep_cycle" << -1;
-    QTest::newRow("cycle through a tuple") << "cycle_through_tuple" << -1;
-    QTest::newRow("65 nested lists") << "nested(65)" << -1;
+    QTest::addColumn<bool>("tooDeep");  // else an int beyond 64 bits
+    QTest::newRow("list holding itself") << "self_list" << -1 << true;
+    QTest::newRow("list holding itself, as QVariantList") << "self_list" << int(QMetaType::QVariantList) << true;
+    QTest::newRow("dict holding itself") << "self_dict" << -1 << true;
+    QTest::newRow("dict holding itself, as QVariantHash") << "self_dict" << int(QMetaType::QVariantHash) << true;
+    QTest::newRow("cycle through list, list, dict") << "deep_cycle" << -1 << true;
+    QTest::newRow("cycle through a tuple") << "cycle_through_tuple" << -1 << true;
+    QTest::newRow("65 nested lists") << "nested(65)" << -1 << true;
+    QTest::newRow("2**64") << "2**64" << -1 << false;
+    QTest::newRow("-2**63 - 1") << "-2**63 - 1" << -1 << false;
+    QTest::newRow("int beyond 64 bits in a list") << "[1, [2, 2**70]]" << -1 << false;
+    QTest::newRow("int beyond 64 bits in a dict") << "{'a': 1, 'b': 2**70}" << -1 << false;
   }
 
-  void selfContainingContainersStop()
+  void valuesWithoutAVariantRaise()
   {
     QFETCH(QString, expression);
     QFETCH(int, type);
+    QFETCH(bool, tooDeep);
     TarnwickObjectPtr object = eval(expression);
     QVERIFY(object);
     const QVariant result = TarnwickConv::PyObjToQVariant(object, type);
     QVERIFY(!result.isValid());
-    QVERIFY(PyErr_ExceptionMatches(PyExc_RecursionError));
-    QVERIFY2(pythonErrorText().contains("nested deeper than 64 levels or contains itself"),
+    QVERIFY(PyErr_ExceptionMatches(tooDeep ? PyExc_RecursionError : PyExc_OverflowError));
+    QVERIFY2(pythonErrorText().contains(tooDeep ? "nested deeper than 64 levels or contains itself"
+                                                : "Python int too large to convert to QVariant"),
              qPrintable(pythonErrorText()));
+    QVERIFY(TarnwickConv::conversionErrorStopsCall());
     PyErr_Clear();
 
-    // The limit is per conversion: the next one starts from the top again.
+    // The failure is per conversion: the next one starts from the top again.
     QCOMPARE(TarnwickConv::PyObjToQVariant(eval("[[1]]")), QVariant(QVariantList{QVariantList{1}}));
+  }
+
+  void hostGetsIntsBeyond64BitsAsInvalid()
+  {
+    QVERIFY(!TarnwickConv::PyObjToQVariantForHost(eval("2**64")).isValid());
+    QCOMPARE(TarnwickConv::PyObjToQVariantForHost(eval("[1, 2**70]")), QVariant(QVariantList{1, QVariant()}));
+    QCOMPARE(TarnwickConv::PyObjToQVariantForHost(eval("2**63")), QVariant(qulonglong(1) << 63));
+    QVERIFY(!PyErr_Occurred());
+    // A container that contains itself has no value for the host either.
+    QVERIFY(!TarnwickConv::PyObjToQVariantForHost(eval("self_list")).isValid());
+    QVERIFY(PyErr_ExceptionMatches(PyExc_RecursionError));
+    PyErr_Clear();
+    // The host's conversion leaves the one for Python calls as it was.
+    QVERIFY(!TarnwickConv::PyObjToQVariant(eval("2**64")).isValid());
+    QVERIFY(PyErr_ExceptionMatches(PyExc_OverflowError));
+    PyErr_Clear();
   }
 
   void sixtyFourNestedListsConvert()
@@ -519,6 +545,7 @@ private Q_SLOTS:
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("expected");
     QTest::newRow("invalid") << QVariant() << "None";
+    QTest::newRow("null pointer (a JSON null)") << QVariant::fromValue(nullptr) << "None";
     QTest::newRow("bool") << QVariant(true) << "True";
     QTest::newRow("int") << QVariant(-5) << "-5";
     QTest::newRow("uint") << QVariant(4294967295u) << "4294967295";

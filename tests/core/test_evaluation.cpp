@@ -77,6 +77,20 @@ private Q_SLOTS:
     QVERIFY(!PyErr_Occurred());
   }
 
+  void intsBeyond64BitsReachTheHostAsInvalid()
+  {
+    _main.evalScript("huge = 2**64\nmixed = [1, 2**70]\nbig = 2**63\ndef make_huge(): return 2**64\n",
+                     Py_file_input);
+    QVERIFY(!_main.evalScript("huge", Py_eval_input).isValid());
+    QVERIFY(!_main.getVariable("huge").isValid());
+    QVERIFY(!_main.call("make_huge").isValid());
+    QCOMPARE(_main.getVariable("mixed"), QVariant(QVariantList{1, QVariant()}));
+    QCOMPARE(_main.evalScript("big", Py_eval_input), QVariant(qulonglong(1) << 63));
+    QVERIFY(!rt()->hadError());
+    QVERIFY(_stdErr.isEmpty());
+    QVERIFY(!PyErr_Occurred());
+  }
+
   void evalScriptWithExplicitNamespaces()
   {
     TarnwickObjectPtr globals;

@@ -78,13 +78,14 @@ void putLong(QByteArray& data, quint32 value)
   }
 }
 
-// A cache file in the runtime's format holding the compiled source.
-QByteArray cacheBytes(const QByteArray& source, long magic, long time)
+// A cache file in the runtime's format holding the compiled source; its size word is the
+// source's length unless another is given.
+QByteArray cacheBytes(const QByteArray& source, long magic, long time, long size = -1)
 {
   QByteArray data;
   putLong(data, quint32(magic));
   putLong(data, quint32(time));
-  putLong(data, quint32(source.size()));
+  putLong(data, quint32(size < 0 ? source.size() : size));
   PyObject* code = Py_CompileString(source.constData(), "cached", Py_file_input);
   PyObject* marshalled = code ? PyMarshal_WriteObjectToString(code, 4) : nullptr;
   if (marshalled) {
@@ -222,18 +223,45 @@ private Q_SLOTS:
     QCOMPARE(stored(cache, 8), long(text.size()));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // no temporary file left
 
-    // A current cache file is used instead of the source; the size word is not compared.
-    writeFile(source + "c", cacheBytes("x = 'cache'\n", PyImport_GetMagicNumber(), 1700000000));
-    QCOMPARE(xOfFile(source), QString("cache"));
+    // A current cache file is used instead of the source.
+    writeFile(source + "c", cacheBytes("x = 'cached'\n", PyImport_GetMagicNumber(), 1700000000));
+    QCOMPARE(xOfFile(source), QString("cached"));
+  }
+
+  // A source rewritten within the time tolerance: the size word tells it from its cache.
+  void cacheSizeMustMatchTheSource_data()
+  {
+    QTest::addColumn<QByteArray>("sourceText");
+    QTest::addColumn<long>("sizeWord");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("same length") << QByteArray("x = 'source'\n") << 13L << "cached";
+    QTest::newRow("source grew") << QByteArray("x = 'source2'\n") << 13L << "source2";
+    QTest::newRow("source shrank") << QByteArray("x = 'sourc'\n") << 13L << "sourc";
+    QTest::newRow("single space, compiled empty") << QByteArray(" ") << 0L << "cached";
+    QTest::newRow("single space, size of the space") << QByteArray(" ") << 1L << "<no x>";
+  }
+  void cacheSizeMustMatchTheSource()
+  {
+    QFETCH(QByteArray, sourceText);
+    QFETCH(long, sizeWord);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("sized.py");
+    writeFile(source, sourceText);
+    writeFile(source + "c", cacheBytes("x = 'cached'\n", PyImport_GetMagicNumber(), 1700000000, sizeWord));
+    setModificationTime(source, 1700000000);
+    QCOMPARE(xOfFile(source), expected);
+    // The cache file in place afterwards, used or rewritten, holds the source's length.
+    QCOMPARE(stored(readFile(source + "c"), 8), sourceText == " " ? 0L : long(sourceText.size()));
   }
 
   void cacheTimeTolerance_data()
   {
     QTest::addColumn<long>("storedTime");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("same") << 1700000000L << "cache";
-    QTest::newRow("one second older") << 1699999999L << "cache";
-    QTest::newRow("one second newer") << 1700000001L << "cache";
+    QTest::newRow("same") << 1700000000L << "cached";
+    QTest::newRow("one second older") << 1699999999L << "cached";
+    QTest::newRow("one second newer") << 1700000001L << "cached";
     QTest::newRow("two seconds older") << 1699999998L << "source";
     QTest::newRow("two seconds newer") << 1700000002L << "source";
     QTest::newRow("interrupted write") << 0L << "source";
@@ -245,7 +273,7 @@ private Q_SLOTS:
     QTemporaryDir dir;
     const QString source = dir.filePath("timed.py");
     writeFile(source, "x = 'source'\n");
-    writeFile(source + "c", cacheBytes("x = 'cache'\n", PyImport_GetMagicNumber(), storedTime));
+    writeFile(source + "c", cacheBytes("x = 'cached'\n", PyImport_GetMagicNumber(), storedTime));
     setModificationTime(source, 1700000000);
     QCOMPARE(xOfFile(source), expected);
     if (expected == "source") {
@@ -257,7 +285,7 @@ private Q_SLOTS:
   void unusableCacheFallsBackToSource_data()
   {
     const long magic = PyImport_GetMagicNumber();
-    const QByteArray good = cacheBytes("x = 'cache'\n", magic, 1700000000);
+    const QByteArray good = cacheBytes("x = 'cached'\n", magic, 1700000000);
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("message");
     QTest::newRow("empty") << QByteArray() << "has bad pyc data";
@@ -266,8 +294,8 @@ private Q_SLOTS:
     QTest::newRow("header only") << good.left(12) << "has bad pyc data";
     QTest::newRow("truncated code") << good.left(good.size() - 5) << "has bad pyc data";
     QTest::newRow("garbage code") << good.left(12) + QByteArray(40, '\xee') << "has bad pyc data";
-    QTest::newRow("other interpreter") << cacheBytes("x = 'cache'\n", magic + 1, 1700000000) << "";
-    QTest::newRow("not code") << good.left(12) + QByteArray("i\x07\x00\x00\x00", 5) << "";
+    QTest::newRow("other interpreter") << cacheBytes("x = 'cached'\n", magic + 1, 1700000000) << "";
+    QTest::newRow("not code") << good.left(12) + QByteArray("i\x7b\x00\x00\x00", 5) << "has bad pyc data";
   }
   void unusableCacheFallsBackToSource()
   {
@@ -423,12 +451,22 @@ private Q_SLOTS:
     QCOMPARE(value("mod.x if mod is _before else 'another module'").toString(), QString("reloaded"));
   }
 
+  void staleCacheGoesOnToTheSource_data()
+  {
+    const long magic = PyImport_GetMagicNumber();
+    QTest::addColumn<QByteArray>("cache");
+    QTest::newRow("older time") << cacheBytes("x = 'old'\n", magic, 1700000000);
+    QTest::newRow("other size, same time") << cacheBytes("x = 'older'\n", magic, 1700000100);
+    // marshal.dumps(123) behind a current header.
+    QTest::newRow("not code") << cacheBytes("x = 'new'\n", magic, 1700000100).left(12) + QByteArray("i\x7b\0\0\0", 5);
+  }
   void staleCacheGoesOnToTheSource()
   {
+    QFETCH(QByteArray, cache);
     QTemporaryDir dir;
     writeFile(dir.filePath("stalemod.py"), "x = 'new'\n");
     setModificationTime(dir.filePath("stalemod.py"), 1700000100);
-    writeFile(dir.filePath("stalemod.pyc"), cacheBytes("x = 'old'\n", PyImport_GetMagicNumber(), 1700000000));
+    writeFile(dir.filePath("stalemod.pyc"), cache);
     main.addVariable("_dir", dir.path());
     run("sys.path.insert(0, _dir)\n"
         "try:\n"
@@ -619,7 +657,8 @@ private Q_SLOTS:
     memory.files[root + "/mempkg/__init__.py"] = "from . import inner\nx = 'mem ' + inner.y\n";
     memory.files[root + "/mempkg/inner.py"] = "y = 'inner'\n";
     memory.files[root + "/memraise.py"] = "raise KeyError('mem')\n";
-    // An outdated compiled file wins when the host says so.
+    // An outdated compiled file wins when the host says so: without an expected source time
+    // neither the time nor the size (which differs here) is compared.
     memory.files[root + "/memcached.py"] = "x = 'source'\n";
     memory.files[root + "/memcached.pyc"] = cacheBytes("x = 'old cache'\n", PyImport_GetMagicNumber(), 1);
     Tarnwick::self()->setImporter(&memory);

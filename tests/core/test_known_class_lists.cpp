@@ -227,6 +227,30 @@ private Q_SLOTS:
     QVERIFY(empty.isValid());
     QVERIFY2(capture.text().find("unknown inner type for QByteArrayList") != std::string::npos, capture.text().c_str());
   }
+
+  // As results, byte-array lists become tuples of wrapped QByteArray copies, like a single
+  // QByteArray result.
+  void byteArrayListsReachPythonAsWrappedByteArrays()
+  {
+    const QByteArrayList list{"a", "bc"};
+    const std::vector<QByteArray> vector{"a", "bc"};
+    const QList<std::pair<int, const void*>> cases{{QMetaType::QByteArrayList, &list},
+                                                   {qMetaTypeId<std::vector<QByteArray>>(), &vector}};
+    CaptureStdErr capture;
+    for (const auto& [typeId, value] : cases) {
+      TarnwickObjectPtr result;
+      result.setNewRef(
+        TarnwickConv::ConvertQtValueToPython(TarnwickMethodInfo::getParameterInfoForMetaType(typeId), value));
+      QVERIFY2(result, qPrintable(pythonErrorText()));
+      QCOMPARE(PyDict_SetItemString(_globals, "converted", result), 0);
+      TarnwickObjectPtr described = eval("repr([(type(c).__name__, str(c)) for c in converted]) "
+                                         "if type(converted) is tuple else repr(converted)");
+      bool ok = false;
+      QCOMPARE(TarnwickConv::PyObjGetString(described, true, ok),
+               QString("[('QByteArray', \"b'a'\"), ('QByteArray', \"b'bc'\")]"));
+    }
+    QCOMPARE(capture.text(), std::string());
+  }
 };
 
 QTEST_MAIN(TestKnownClassLists)

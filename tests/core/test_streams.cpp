@@ -115,6 +115,15 @@ private Q_SLOTS:
     QVERIFY(withoutTrace.contains("ValueError: plain"));
     QVERIFY(!withoutTrace.contains("Traceback"));
 
+    // An exception raised by Python code carries its own traceback, which is not shown either.
+    _err.clear();
+    PyObject* globals = PyModule_GetDict(_main.object());
+    QVERIFY(!PyRun_String("def raising():\n    raise KeyError('from code')\nraising()\n", Py_file_input, globals,
+                          globals));
+    QVERIFY(rt()->handleError(false));
+    QCOMPARE(_err.join(""), QString("KeyError: 'from code'\n"));
+    QVERIFY(!PyErr_Occurred());
+
     _err.clear();
     run("def inner():\n    raise KeyError('deep')\ninner()\n");
     const QString withTrace = _err.join("");

@@ -48,12 +48,15 @@ def grouped(slots):
 
 def slot_list_problems(expected_lists, differences, bound):
     """The classes whose generated slot list differs from the reference once the listed
-    differences are applied."""
+    differences are applied (a difference without reference entry appends a slot)."""
     problems = []
     for name, expected in expected_lists.items():
         adjusted = list(expected)
         for cls, reference_entry, ours, reason in differences:
             if cls != name:
+                continue
+            if reference_entry is None:
+                adjusted.append(ours)
                 continue
             if reference_entry not in adjusted:
                 problems.append("stale difference entry for %s: %s" % (cls, reference_entry))

@@ -44,6 +44,10 @@ class ObjectAndApplication(unittest.TestCase):
         self.assertFalse(child.blockSignals(True))
         self.assertTrue(child.signalsBlocked())
         self.assertFalse(child.isWidgetType())
+        child.setProperty("first", 1)
+        child.setProperty("second", 2)
+        # A QByteArrayList result: a tuple of wrapped QByteArray copies.
+        self.assertEqual([str(name) for name in child.dynamicPropertyNames()], ["b'first'", "b'second'"])
 
     def test_application_statics(self):
         app = QCoreApplication.instance()

@@ -8,12 +8,13 @@ import unittest
 import Tarnwick.Qt
 import Tarnwick.QtCore
 from Tarnwick.QtCore import (QBuffer, QCborArray, QCborValue, QCoreApplication, QDir,
-                             QElapsedTimer, QFile, QFileDevice, QIODevice, QJsonArray,
-                             QJsonDocument, QJsonParseError, QMarginsF, QMutex, QPauseAnimation,
-                             QReadLocker, QReadWriteLock, QRunnable, QSaveFile,
-                             QSequentialAnimationGroup, QSettings, QSocketNotifier, QTemporaryFile,
-                             QTextBoundaryFinder, QTextStream, QThread, QThreadPool, QUrlQuery,
-                             QUuid, QVersionNumber, QWriteLocker)
+                             QElapsedTimer, QFile, QFileDevice, QIdentityProxyModel, QIODevice,
+                             QJsonArray, QJsonDocument, QJsonParseError, QJsonValue, QMarginsF,
+                             QMimeData, QMutex, QPauseAnimation, QReadLocker, QReadWriteLock,
+                             QRunnable, QSaveFile, QSequentialAnimationGroup, QSettings,
+                             QSocketNotifier, QTemporaryFile, QTextBoundaryFinder, QTextStream,
+                             QThread, QThreadPool, QTimer, QUrlQuery, QUuid, QVariantAnimation,
+                             QVersionNumber, QWriteLocker, Qt)
 
 # The classes the QtCore init registers; Qt 6.4 lacks QBasicReadWriteLock, QNativeIpcKey
 # and QOperatingSystemVersionUnexported, so they are not bound.
@@ -155,6 +156,55 @@ class FilesAndDirectories(unittest.TestCase):
         s.sync()
         self.assertEqual(s.status(), QSettings.NoError)
         self.assertEqual(int(QSettings(path, QSettings.IniFormat).value("group/key")), 42)
+
+
+class VariantArguments(unittest.TestCase):
+    def test_value_without_a_variant_stops_the_call(self):
+        # A container that contains itself, or an int beyond 64 bits, has no QVariant: the C++
+        # function does not run and the error reaches the caller.
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        settings = QSettings(os.path.join(tmp.name, "s.ini"), QSettings.IniFormat)
+        settings.setValue("k", 1)
+        animation = QVariantAnimation()
+        animation.setStartValue(1)
+        timer = QTimer()
+        timer.setInterval(7)
+        meta = timer.metaObject()
+        interval = meta.property(meta.indexOfProperty("interval"))
+        mime = QMimeData()
+        proxy = QIdentityProxyModel()
+        calls = [
+            ("QSettings.setValue", lambda v: settings.setValue("k", v), lambda: settings.value("k"), 1),
+            ("QVariantAnimation.setStartValue", animation.setStartValue, lambda: animation.startValue, 1),
+            ("QMetaProperty.write", lambda v: interval.write(timer, v), lambda: timer.interval, 7),
+            ("QMimeData.setColorData", mime.setColorData, mime.hasColor, False),
+            ("QMimeData.setImageData", mime.setImageData, mime.hasImage, False),
+            ("QJsonValue.fromVariant", QJsonValue.fromVariant, None, None),
+            ("QCborValue.fromVariant", QCborValue.fromVariant, None, None),
+            ("setData", lambda v: proxy.setData(proxy.index(0, 0), v), None, None),
+            ("match", lambda v: proxy.match(proxy.index(0, 0), Qt.DisplayRole, v), None, None),
+            ("setHeaderData", lambda v: proxy.setHeaderData(0, Qt.Horizontal, v), None, None),
+        ]
+        loop = []
+        loop.append(loop)
+        for name, call, read, unchanged in calls:
+            for value, error in ((loop, RecursionError), (2 ** 64, OverflowError)):
+                with self.subTest(name=name, error=error.__name__):
+                    with self.assertRaises(error):
+                        call(value)
+                    if read:
+                        self.assertEqual(read(), unchanged)
+
+    def test_unsigned_64_bit_ints_keep_their_value(self):
+        animation = QVariantAnimation()
+        animation.setStartValue(2 ** 64 - 1)
+        self.assertEqual(animation.startValue, 2 ** 64 - 1)
+        self.assertEqual(QJsonValue.fromVariant(2 ** 63).toDouble(), 2.0 ** 63)
+
+    def test_json_null_is_none(self):
+        document = QJsonDocument.fromJson(b'{"b": null, "l": [null, 1]}')
+        self.assertEqual(document.toVariant(), {"b": None, "l": (None, 1)})
 
 
 class DataClasses(unittest.TestCase):

@@ -83,6 +83,17 @@ class InstanceWrites(unittest.TestCase):
             del callee.count
         self.assertEqual(callee.count, 12)
 
+    def test_value_without_a_variant_stops_the_write(self):
+        callee = TestFixtureCallee()
+        callee.setProperty("extra", 1)
+        loop = []
+        loop.append(loop)
+        for value, error in ((loop, RecursionError), (2 ** 64, OverflowError), ([2 ** 64], OverflowError)):
+            with self.subTest(error=error.__name__, value=type(value).__name__):
+                with self.assertRaises(error):
+                    callee.extra = value
+                self.assertEqual(callee.extra, 1)
+
     def test_new_attributes(self):
         with self.assertRaises(AttributeError) as raised:
             TestFixtureCallee().undefined = 1

@@ -1,6 +1,7 @@
 """The built-in value types the core library registers at start-up: packages, text forms,
 truth values, operators (in place, reversed, division by zero), comparisons, enums and the
 list aliases. Runs only in builds that compile the generated built-in wrappers."""
+import re
 import unittest
 
 import Tarnwick
@@ -162,6 +163,20 @@ class Operators(unittest.TestCase):
         self.assertEqual(QColor("#ff0000"), QColor(255, 0, 0))
         self.assertEqual(QTextLength(), QTextLength(QTextLength.VariableLength, 0.0))
 
+    def test_integer_and_floating_point_forms_compare(self):
+        cases = [
+            (QPoint(1, 2), QPointF(1.0, 2.0), QPointF(1.5, 2.0)),
+            (QSize(1, 2), QSizeF(1.0, 2.0), QSizeF(1.0, 2.5)),
+            (QLine(1, 2, 3, 4), QLineF(1.0, 2.0, 3.0, 4.0), QLineF(1.0, 2.0, 3.0, 4.5)),
+            (QRect(1, 2, 3, 4), QRectF(1.0, 2.0, 3.0, 4.0), QRectF(1.0, 2.0, 3.5, 4.0)),
+        ]
+        for integral, same, other in cases:
+            with self.subTest(cls=type(integral).__name__):
+                self.assertTrue(integral == same and same == integral)
+                self.assertFalse(integral != same or same != integral)
+                self.assertTrue(integral != other and other != integral)
+                self.assertFalse(integral == other or other == integral)
+
 
 class EnumsAndAliases(unittest.TestCase):
     def test_enum_keys(self):
@@ -192,6 +207,25 @@ class EnumsAndAliases(unittest.TestCase):
         self.assertEqual(QDate.fromString("2024-01-02", Qt.ISODate), d)
         self.assertEqual(QColor(Qt.red), QColor(255, 0, 0))
         self.assertEqual(QBrush(Qt.blue).color(), QColor(0, 0, 255))
+        # Qt::WhiteSpaceMode is no enum of the namespace's meta object.
+        for mode in (Qt.WhiteSpacePre, int(Qt.WhiteSpacePre), Qt.WhiteSpaceMode.WhiteSpacePre):
+            with self.subTest(mode=mode):
+                self.assertEqual(Qt.convertFromPlainText("a  b", mode), "<p>a\xa0\xa0b</p>")
+        self.assertEqual(Qt.convertFromPlainText("a  b", Qt.WhiteSpaceNormal), "<p>a  b</p>")
+
+    def test_qt_has_every_enum_its_functions_use(self):
+        used = set()
+        for package in (Tarnwick.QtCore, Tarnwick.QtGui):
+            for cls in {getattr(package, name) for name in dir(package)}:
+                if not isinstance(cls, type):
+                    continue
+                for member in dir(cls):
+                    function = getattr(cls, member, None)
+                    if hasattr(function, "parameterTypes"):
+                        used.update(re.findall(r"\bQt::(\w+)", str((function.parameterTypes(), function.typeName()))))
+        used.discard("HANDLE")   # a pointer type, not an enum
+        self.assertIn("WhiteSpaceMode", used)
+        self.assertEqual(sorted(name for name in used if not isinstance(getattr(Qt, name, None), type)), [])
 
     def test_locale_lists_are_integers(self):
         weekdays = QLocale().weekdays()

@@ -64,15 +64,26 @@ class Arguments(unittest.TestCase):
         self.assertIs(callee.identity(callee), callee, "a PyObject* parameter receives the wrapper itself")
 
     def test_property_writes_check_ranges(self):
+        # A typed property refuses a number its type would cut, through the attribute and
+        # through setProperty alike.
+        writes = {"attribute": setattr, "setProperty": lambda o, name, value: o.setProperty(name, value)}
+        cases = [("small", 70000, "ushort"), ("small", -1, "ushort"), ("count", 2 ** 31, "int"),
+                 ("count", 2 ** 32 + 5, "int"), ("count", -2 ** 63 - 1, "int"), ("count", 2 ** 64, "int")]
+        for how, write in writes.items():
+            for name, value, type_name in cases:
+                with self.subTest(how=how, name=name, value=value):
+                    callee = TestFixtureCallee()
+                    setattr(callee, name, 7)
+                    with self.assertRaises(OverflowError) as raised:
+                        write(callee, name, value)
+                    if value.bit_length() < 64:
+                        self.assertEqual(str(raised.exception),
+                                         "Property '%s' of type '%s' cannot hold %d" % (name, type_name, value))
+                    self.assertEqual(getattr(callee, name), 7)
         callee = TestFixtureCallee()
         callee.small = 65535
-        with self.assertRaises(AttributeError) as raised:
-            callee.small = 70000
-        self.assertEqual(str(raised.exception), "Property 'small' of type 'ushort' does not accept an "
-                                                "object of type int (70000)")
-        self.assertEqual(callee.small, 65535)
-        with self.assertRaises(AttributeError):
-            callee.count = 2 ** 31
+        self.assertTrue(callee.setProperty("count", -2 ** 31))
+        self.assertEqual((callee.small, callee.count), (65535, -2 ** 31))
 
 
 class Results(unittest.TestCase):
@@ -97,7 +108,8 @@ class VariantGuessing(unittest.TestCase):
         generator = (i for i in range(2))
         callee = TestFixtureCallee()
         cases = [
-            (5, 5), (2 ** 40, 2 ** 40), (True, True), (1.0, 1.0), ("s", "s"), (None, None),
+            (5, 5), (2 ** 40, 2 ** 40), (-2 ** 63, -2 ** 63), (2 ** 63, 2 ** 63), (2 ** 64 - 1, 2 ** 64 - 1),
+            (True, True), (1.0, 1.0), ("s", "s"), (None, None),
             ({}, {}), ([], ()), ([1, None, "a"], (1, None, "a")), (range(3), (0, 1, 2)),
             ({1: 2, "1": 3}, {"1": 3}), ({"a": {"b": [1.5]}}, {"a": {"b": (1.5,)}}),
         ]
@@ -109,6 +121,21 @@ class VariantGuessing(unittest.TestCase):
         self.assertIs(echo(generator), generator, "other objects travel through the QVariant as themselves")
         self.assertIs(echo(callee), callee, "a wrapped QObject travels as its pointer")
         self.assertEqual(str(echo(b"xy")), "b'xy'")
+
+    def test_objects_without_a_variant_stop_the_call(self):
+        # The C++ function never runs with an invalid QVariant in place of the value given.
+        echo = TestFixtureCallee().echo
+        loop = []
+        loop.append(loop)
+        looping_dict = {}
+        looping_dict["me"] = looping_dict
+        cases = [(loop, RecursionError), (looping_dict, RecursionError), ((1, [loop]), RecursionError),
+                 (2 ** 64, OverflowError), (-2 ** 63 - 1, OverflowError), ([1, {"a": 2 ** 70}], OverflowError)]
+        for value, error in cases:
+            with self.subTest(error=error.__name__, value=type(value).__name__):
+                with self.assertRaises(error):
+                    echo(value)
+        self.assertEqual(echo([1]), (1,), "the next conversion starts afresh")
 
 
 if __name__ == "__main__":

@@ -127,6 +127,20 @@ class ObjectTree(unittest.TestCase):
         self.assertFalse(obj.setProperty("extra", 5))
         self.assertEqual(obj.property("extra"), 5)
         self.assertIsNone(obj.property("missing"))
+        for value in (2 ** 63, 2 ** 64 - 1, -2 ** 63):
+            obj.setProperty("big", value)
+            self.assertEqual(obj.property("big"), value)
+
+    def test_value_without_a_variant_changes_no_property(self):
+        obj = TestFixtureVirtualObject()
+        obj.setProperty("extra", 5)
+        loop = []
+        loop.append(loop)
+        for value, error in ((loop, RecursionError), (2 ** 64, OverflowError)):
+            with self.subTest(error=error.__name__):
+                with self.assertRaises(error):
+                    obj.setProperty("extra", value)
+                self.assertEqual(obj.property("extra"), 5)
 
     def test_meta_object(self):
         obj = Sub()

@@ -21,6 +21,7 @@ class Declared(TestFixtureVirtualObject):
         self._value = value
         self.changed.emit(value)
 
+    carried = Signal("QVariant")
     value = Property(int, getValue, setValue, notify=changed)
     readOnly = Property(int, lambda self: 7)
     writeOnly = Property(int, fset=lambda self, v: None)
@@ -71,6 +72,19 @@ class DeclaredSignals(unittest.TestCase):
         obj.renamed.emit("four")
         self.assertEqual(numbers, [4])
         self.assertEqual(texts, ["four"])
+
+    def test_argument_without_a_variant_emits_nothing(self):
+        obj = Declared()
+        received = []
+        obj.carried.connect(received.append)
+        loop = []
+        loop.append(loop)
+        for value, error in ((loop, RecursionError), (2 ** 64, OverflowError)):
+            with self.subTest(error=error.__name__):
+                with self.assertRaises(error):
+                    obj.carried.emit(value)
+        obj.carried.emit(2 ** 63)
+        self.assertEqual(received, [2 ** 63])
 
     def test_properties_through_attributes(self):
         obj = Declared()

@@ -353,7 +353,8 @@ _FONT_TAGS = "QFont::Tag and the feature and variable-axis members are newer tha
 _COLOR_SPACE = "Qt 6.4 has only the overload taking the transform or colour space (no rendering intent, no consuming twin)"
 
 # Differences that the installed Qt 6.4.2 explains: (class, reference entry, entry as
-# generated or None when the slot is absent, reason).
+# generated or None when the slot is absent, reason); a slot the reference lacks at this
+# place has no reference entry and comes at the end.
 BUILTIN_DIFFERENCES = [
     # Left out because Python could not call them safely.
     ("QBitArray", "bits", None, "binary data that Python would read as text up to the first NUL"),
@@ -387,6 +388,10 @@ BUILTIN_DIFFERENCES = [
     (cls, op + " (2)", op, _NO_MIXED)
     for cls in ("QLine", "QLineF", "QPoint", "QPointF", "QRect", "QRectF", "QSize", "QSizeF")
     for op in ("__ne__", "__eq__")
+] + [
+    (cls, None, op, "hand-written mixed comparison through the floating-point form, after the generated slots")
+    for cls in ("QLine", "QLineF", "QPoint", "QPointF", "QRect", "QRectF", "QSize", "QSizeF")
+    for op in ("__eq__", "__ne__")
 ] + [
     ("QBrush", "__ne__ (2)", "__ne__", "Qt 6.4 has no comparison of a brush with a colour"),
     ("QBrush", "operator_assign (3)", "operator_assign",

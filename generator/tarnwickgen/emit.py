@@ -31,6 +31,14 @@ def _params_decl(params, with_defaults):
     return ", ".join(out)
 
 
+def _hidden_from_moc(includes):
+    """Includes the compiler needs but moc does not: moc reads a wrapper's slots and enums from
+    the class alone, and parsing Qt's module headers for each of the module's classes would
+    make moc most of the build's time. (What moc then no longer knows, which argument types are
+    QObject classes, only serves queued calls, and wrapper slots are always called directly.)"""
+    return ["#ifndef Q_MOC_RUN\n"] + includes + ["#endif\n"]
+
+
 def _int_literal(value):
     if value >= 0x80000000:
         return "int(0x%xu)" % value
@@ -84,7 +92,7 @@ class ModuleWriter:
     def namespace_files(self):
         m = self.d.module
         cls = "TarnwickWrapper_" + m
-        h = [self.banner, "#pragma once\n", '#include "TarnwickIncludes_%s.h"\n\n' % m,
+        h = [self.banner, "#pragma once\n"] + _hidden_from_moc(['#include "TarnwickIncludes_%s.h"\n' % m]) + ["\n",
              "//! The module's global namespace: its enums as seen from Python.\n",
              "class %s : public QObject\n{\n  Q_OBJECT\n\npublic:\n" % cls]
         for e in self.global_enums:
@@ -95,12 +103,13 @@ class ModuleWriter:
 
     # --- class header ------------------------------------------------------------------------
     def class_header(self, b: BoundClass):
-        out = [self.banner, "#pragma once\n", '#include "TarnwickIncludes_%s.h"\n' % self.d.module]
+        includes = ['#include "TarnwickIncludes_%s.h"\n' % self.d.module]
+        if b.cpp is not None and b.cpp.header:
+            includes.append("#include <%s>\n" % b.cpp.header)
+        out = [self.banner, "#pragma once\n"] + _hidden_from_moc(includes)
         if b.cpp is None:
             out.append("\n// %s is not declared by the installed Qt headers; nothing to bind.\n" % b.name)
             return "".join(out)
-        if b.cpp.header:
-            out.append("#include <%s>\n" % b.cpp.header)
         out.append("\n")
         if b.has_shell:
             out.append(self.shell_declaration(b))

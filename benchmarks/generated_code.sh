@@ -33,12 +33,12 @@ cold_build() {
   work="$(mktemp -d)"
   trap "rm -rf '$work'" EXIT
   git -C "$root" clone -q "$root" "$work/src"
-  local started ended
-  started=$(date +%s)
-  (cd "$work/src" && CCACHE_DISABLE=1 taskset -c "$cpus" tools/build.sh >"$work/build.log" 2>&1) ||
-    { tail -20 "$work/build.log"; exit 1; }
-  ended=$(date +%s)
-  echo "cold build on 2 cores (taskset -c $cpus, ccache disabled): $((ended - started)) s"
+  # Wall time, and the CPU time of all compiler and generator processes (less sensitive to
+  # what else the machine runs).
+  (cd "$work/src" && CCACHE_DISABLE=1 /usr/bin/time -f "%e %U %S" -o "$work/time" \
+     taskset -c "$cpus" tools/build.sh >"$work/build.log" 2>&1) || { tail -20 "$work/build.log"; exit 1; }
+  read -r wall user sys <"$work/time"
+  echo "cold build on 2 cores (taskset -c $cpus, ccache disabled): ${wall} s wall, $(awk "BEGIN { print $user + $sys }") s CPU"
   lines "$work/src/build"
 }
 

@@ -76,6 +76,53 @@ private:
   }
 };
 
+//! Marks the call a py_q_ slot makes of a protected virtual function. Outside the class,
+//! C++ reaches a protected member only through a pointer to member, and calling through that
+//! always dispatches virtually: on an object of the class itself this runs the class's own
+//! implementation, as the slot means, but on a shell it would run the Python override, and an
+//! override calling its base implementation would come back to itself. So the slot marks the
+//! object and the function for the length of the call, and a shell's override that finds its
+//! own mark takes it and runs its C++ implementation instead of Python. A C++ subclass that
+//! reimplements the function still runs its own reimplementation: no well-defined C++ calls a
+//! protected base implementation of an object of a class that is not one's own.
+class TarnwickBaseCall
+{
+public:
+  template <class T>
+  TarnwickBaseCall(const T* object, const char* function) : _previous(mark())
+  {
+    mark() = Mark{dynamic_cast<const void*>(object), function};
+  }
+  ~TarnwickBaseCall() { mark() = _previous; }
+  TarnwickBaseCall(const TarnwickBaseCall&) = delete;
+  TarnwickBaseCall& operator=(const TarnwickBaseCall&) = delete;
+
+  //! True, once, when a py_q_ slot on this thread marked `function` of `object` (a shell).
+  template <class T>
+  static bool take(const T* object, const char* function)
+  {
+    Mark& m = mark();
+    if (!m.object || m.object != dynamic_cast<const void*>(object) || std::strcmp(m.function, function) != 0) {
+      return false;
+    }
+    m = Mark{};
+    return true;
+  }
+
+private:
+  struct Mark
+  {
+    const void* object = nullptr;   // the complete object, whichever base the caller sees
+    const char* function = nullptr;
+  };
+  static Mark& mark()
+  {
+    static thread_local Mark current;
+    return current;
+  }
+  Mark _previous;
+};
+
 //! Guards the py_q_ slot of a pure virtual function. Such a slot calls through the virtual
 //! table; on an object of a Python subclass that reaches the Python override, and an
 //! override that calls the base implementation (Base.method(self)) would come straight

@@ -20,16 +20,20 @@ class SlotKind:
     DESTROY = "destroy"                    # delete the object
     CALL = "call"                          # member function of the object
     STATIC_CALL = "static_call"            # static function of the class
-    PROMOTED_CALL = "promoted_call"        # protected member function, through the promoter
-    PROMOTED_STATIC_CALL = "promoted_static_call"
+    PROTECTED_CALL = "protected_call"      # protected member function, through a pointer to it
+    PROTECTED_STATIC_CALL = "protected_static_call"
     BASE_CALL = "base_call"                # the class's own implementation of a virtual (py_q_)
-    PROMOTED_BASE_CALL = "promoted_base_call"  # the same for a protected virtual
+    # The same for a protected virtual. Outside the class only a pointer to member reaches it,
+    # and that call dispatches virtually: it marks the object, so that a shell's override runs
+    # its C++ implementation instead of the Python override.
+    PROTECTED_BASE_CALL = "protected_base_call"
     GUARDED_CALL = "guarded_call"          # a pure virtual, through the vtable, not re-entered
+    PROTECTED_GUARDED_CALL = "protected_guarded_call"
     FIELD_GET = "field_get"
     FIELD_SET = "field_set"
     CONVERSION = "conversion"              # operator T()
     ASSIGN = "assign"                      # operator=, the object itself returned
-    PROMOTED_ASSIGN = "promoted_assign"    # a protected operator=
+    PROTECTED_ASSIGN = "protected_assign"  # a protected operator=
     COMPARE = "compare"                    # object <token> argument, a bool
     BINARY = "binary"                      # object <token> argument
     INPLACE = "inplace"                    # object <token>= argument, the object itself returned
@@ -40,6 +44,11 @@ class SlotKind:
     TO_STRING = "to_string"                # QDebug's text of the value (member "qdebug") or address ("pointer")
     TO_STRING_EXPRESSION = "to_string_expression"   # member: an expression of the description
     TRUTH_VALUE = "truth_value"            # member: the test (isValid, isNull, isEmpty)
+
+
+# Slots that reach a protected member through the class's access class.
+PROTECTED_KINDS = {SlotKind.PROTECTED_CALL, SlotKind.PROTECTED_STATIC_CALL, SlotKind.PROTECTED_BASE_CALL,
+                   SlotKind.PROTECTED_GUARDED_CALL, SlotKind.PROTECTED_ASSIGN}
 
 
 class Handling:
@@ -85,6 +94,17 @@ class Result:
 
 
 @dataclass
+class MemberType:
+    """The exact type of a non-static member function, so that a pointer to it names one
+    overload: R (owner::*)(params) const &."""
+    owner: str
+    result: str
+    params: List[str]
+    is_const: bool = False
+    ref_qualifier: str = ""
+
+
+@dataclass
 class Slot:
     name: str
     kind: str
@@ -93,6 +113,7 @@ class Slot:
     result: Result = field(default_factory=Result)
     checks: List[Check] = field(default_factory=list)
     through_shell: bool = False   # CONSTRUCT: makes the shell
+    member_type: Optional[MemberType] = None   # protected non-static members: the pointer's type
     rank: int = RANK_MEMBER
     sort_name: str = ""
     subrank: int = 0
@@ -120,6 +141,9 @@ class ShellOverride:
     fallback: Optional[str]       # class whose implementation runs without a Python method; None when pure
     python_callable: bool = True  # False for a pure virtual with types Python cannot see
     result_to_cpp: bool = False   # the result points to a wrapped object that C++ takes over
+    # A protected virtual: a py_q_ slot reaches the C++ implementation through a virtual call
+    # that marks the object; the override then runs its fallback instead of Python.
+    honours_base_call: bool = False
 
 
 @dataclass
@@ -135,7 +159,6 @@ class BoundClass:
     shell_overrides: List[ShellOverride] = field(default_factory=list)
     shell_virtual_dtor: bool = True
     shell_registry: bool = False   # new_ slots record shells: the class has no virtual destructor
-    promoted: list = field(default_factory=list)  # (kind, Function) for the promoter
     enums: list = field(default_factory=list)     # (emitted name, Enum, [flag alias names])
     further_bases: List[str] = field(default_factory=list)  # bound public bases after the first
     hand_written: str = ""
@@ -145,6 +168,10 @@ class BoundClass:
     @property
     def name(self):
         return self.rule.name
+
+    def reaches_protected(self):
+        """Whether a slot reaches a protected member: the wrapper then needs the access class."""
+        return any(s.kind in PROTECTED_KINDS for s in self.slots)
 
     def declaration_order(self):
         """The wrapper's slots as declared: generated slots, hand-written constructors right

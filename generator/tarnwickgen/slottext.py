@@ -13,8 +13,9 @@ Declared = namedtuple("Declared", "type name default unnamed")
 
 # Slots whose first parameter is the wrapped object, and the name it has in them.
 OBJECT_NAMES = {kind: "theWrappedObject" for kind in (
-    SlotKind.CALL, SlotKind.PROMOTED_CALL, SlotKind.BASE_CALL, SlotKind.PROMOTED_BASE_CALL, SlotKind.GUARDED_CALL,
-    SlotKind.FIELD_GET, SlotKind.FIELD_SET, SlotKind.CONVERSION, SlotKind.ASSIGN, SlotKind.PROMOTED_ASSIGN,
+    SlotKind.CALL, SlotKind.PROTECTED_CALL, SlotKind.BASE_CALL, SlotKind.PROTECTED_BASE_CALL, SlotKind.GUARDED_CALL,
+    SlotKind.PROTECTED_GUARDED_CALL,
+    SlotKind.FIELD_GET, SlotKind.FIELD_SET, SlotKind.CONVERSION, SlotKind.ASSIGN, SlotKind.PROTECTED_ASSIGN,
     SlotKind.COMPARE, SlotKind.BINARY, SlotKind.INPLACE, SlotKind.UNARY, SlotKind.PREFIX, SlotKind.SUBSCRIPT,
     SlotKind.CALL_OPERATOR)}
 OBJECT_NAMES.update({SlotKind.DESTROY: "obj", SlotKind.TRUTH_VALUE: "obj", SlotKind.TO_STRING: "obj",
@@ -94,6 +95,21 @@ def body(b, s):
     return "".join(_check_text(c) for c in s.checks) + _action(b, s)
 
 
+def access_class_name(b):
+    return "TarnwickProtectedAccess_" + b.c_name
+
+
+def member_pointer(b, s):
+    """A pointer to the protected member of the slot, taken through the access class (its
+    friend, the wrapper, may name it there) and cast to the member's exact type, which
+    picks one overload."""
+    t = s.member_type
+    qualifiers = (" const" if t.is_const else "") + (" " + t.ref_qualifier if t.ref_qualifier else "")
+    name = "operator=" if s.kind == SlotKind.PROTECTED_ASSIGN else s.member
+    return "static_cast<%s (%s::*)(%s)%s>(&%s::%s)" % (t.result, t.owner, ", ".join(t.params), qualifiers,
+                                                       access_class_name(b), name)
+
+
 def _check_text(c):
     error, condition, message = CHECKS[c.kind]
     if c.kind in ("index", "nonnegative"):
@@ -115,7 +131,6 @@ def _check_text(c):
 
 def _action(b, s):
     cls, member = b.cpp.name, s.member
-    promoter = "TarnwickPublicPromoter_" + b.c_name
     args = ", ".join(p.name + (".constData()" if p.as_bytes else "") for p in s.params)
     first = s.params[0].name if s.params else ""
     k = s.kind
@@ -139,7 +154,7 @@ def _action(b, s):
         return "return %sobj->%s();" % ("!" if member in NEGATED_TESTS else "", member)
     statement = {
         SlotKind.ASSIGN: lambda: "(*theWrappedObject) = %s;" % first,
-        SlotKind.PROMOTED_ASSIGN: lambda: "((%s*)theWrappedObject)->promoted_operator_assign(%s);" % (promoter, first),
+        SlotKind.PROTECTED_ASSIGN: lambda: "(theWrappedObject->*%s)(%s);" % (member_pointer(b, s), first),
         SlotKind.INPLACE: lambda: "(*theWrappedObject) %s %s;" % (member, first),
         SlotKind.PREFIX: lambda: "%s(*theWrappedObject);" % member,
     }.get(k)
@@ -157,9 +172,12 @@ def _action(b, s):
     e = {
         SlotKind.CALL: lambda: "theWrappedObject->%s(%s)" % (member, args),
         SlotKind.STATIC_CALL: lambda: "%s::%s(%s)" % (cls, member, args),
-        SlotKind.PROMOTED_STATIC_CALL: lambda: "%s::promoted_%s(%s)" % (promoter, member, args),
-        SlotKind.PROMOTED_CALL: lambda: "((%s*)theWrappedObject)->promoted_%s(%s)" % (promoter, member, args),
-        SlotKind.PROMOTED_BASE_CALL: lambda: "((%s*)theWrappedObject)->py_q_%s(%s)" % (promoter, member, args),
+        SlotKind.PROTECTED_STATIC_CALL: lambda: "%s::%s(%s)" % (access_class_name(b), member, args),
+        SlotKind.PROTECTED_CALL: lambda: "(theWrappedObject->*%s)(%s)" % (member_pointer(b, s), args),
+        SlotKind.PROTECTED_BASE_CALL: lambda: '(TarnwickBaseCall(theWrappedObject, "%s"), (theWrappedObject->*%s)(%s))'
+        % (member, member_pointer(b, s), args),
+        SlotKind.PROTECTED_GUARDED_CALL: lambda: '(TarnwickPureVirtualGuard(theWrappedObject, "%s::%s"), '
+        '(theWrappedObject->*%s)(%s))' % (cls, member, member_pointer(b, s), args),
         SlotKind.GUARDED_CALL: lambda: '(TarnwickPureVirtualGuard(theWrappedObject, "%s::%s"), theWrappedObject->%s(%s))'
         % (cls, member, member, args),
         SlotKind.BASE_CALL: lambda: "theWrappedObject->%s::%s(%s)" % (cls, member, args),

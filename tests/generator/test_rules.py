@@ -44,6 +44,7 @@ public:
     virtual QMap<int, QVariant> roles(const QList<QModelIndex>& indexes) const;
 protected:
     void helper();
+    void helper(int level) const;
     virtual void paint();
     static int secret();
 };
@@ -100,7 +101,8 @@ EXPECTED_SLOTS = {
         ("py_q_draw", "int arg__1"),        # py_q_ right after its plain slot
         ("py_set_height", "int height"),    # fields: setter, then getter
         ("py_get_height", ""),
-        ("helper", ""),                     # protected, through the promoter
+        ("helper", ""),                     # protected, through the access class
+        ("helper", "int level"),
         ("operator_cast_bool", ""),         # "operator bool" sorts before "operator+="
         ("__add__", "const Shape& b"),      # free operators whose first operand is the class
         ("__iadd__", "const Shape& o"),
@@ -111,7 +113,7 @@ EXPECTED_SLOTS = {
         ("resize", "Shape::Kind k, const QString& s"),
         ("roles", "const QList<QModelIndex>& indexes"),
         ("py_q_roles", "const QList<QModelIndex>& indexes"),
-        ("static_Shape_secret", ""),        # a protected static, through the promoter
+        ("static_Shape_secret", ""),        # a protected static, through the access class
         ("sides", ""),
         ("py_q_sides", ""),
         ("py_set_width", "int width"),
@@ -155,6 +157,7 @@ class Rules(unittest.TestCase):
                         classes=rules, global_enums=[], polymorphic_handlers=[handler],
                         list_converters=["Unbound", "Label", "Shape"], aliases=[("QList<Kind>", "QList<int>")])
         binder = Binder(model, d)
+        cls.description = d
         cls.bound = {n: binder.bind(r) for n, r in rules.items()}
         ordered = [cls.bound[n] for n in sorted(rules, key=lambda n: "TarnwickWrapper_" + n)]
         cls.init = emit.ModuleWriter(d, ordered, [], "test.toml").init_source()
@@ -186,14 +189,33 @@ class Rules(unittest.TestCase):
             ("Shape", "py_q_sides", 'TarnwickPureVirtualGuard(theWrappedObject, "Shape::sides")'),  # not re-entered
             ("Shape", "py_q_draw", "theWrappedObject->Shape::draw(arg__1)"),
             ("Circle", "py_q_sides", "theWrappedObject->Circle::sides()"),
-            ("Shape", "helper", "TarnwickPublicPromoter_Shape*)theWrappedObject)->promoted_helper()"),
-            ("Shape", "py_q_paint", "TarnwickPublicPromoter_Shape*)theWrappedObject)->py_q_paint()"),
-            ("Shape", "static_Shape_secret", "TarnwickPublicPromoter_Shape::promoted_secret()"),
+            # Protected members: a pointer to the member of the exact overload, named through
+            # the access class and applied to the object itself; the base call of a protected
+            # virtual is marked for the shell.
+            ("Shape", "helper", "return (theWrappedObject->*static_cast<void (Shape::*)()>"
+                                "(&TarnwickProtectedAccess_Shape::helper))();"),
+            ("Shape", "helper", "static_cast<void (Shape::*)(int) const>(&TarnwickProtectedAccess_Shape::helper))"
+                                "(level);", 1),
+            ("Shape", "py_q_paint", '(TarnwickBaseCall(theWrappedObject, "paint"), (theWrappedObject->*'
+                                    'static_cast<void (Shape::*)()>(&TarnwickProtectedAccess_Shape::paint))())'),
+            ("Shape", "static_Shape_secret", "return TarnwickProtectedAccess_Shape::secret();"),
             ("Shape", "new_Shape", "new TarnwickShell_Shape()"),
             ("Shape", "__iadd__", "return theWrappedObject;"),
         ]
-        for cls, name, fragment in cases:
-            self.assertIn(fragment, slottext.body(self.bound[cls], self.slot(cls, name)), name)
+        for cls, name, fragment, *index in cases:
+            self.assertIn(fragment, slottext.body(self.bound[cls], self.slot(cls, name, *index)), name)
+
+    def test_protected_access_class_and_shell(self):
+        header = emit.ModuleWriter(self.description, [], [], "test.toml").class_header(self.bound["Shape"])
+        self.assertIn("class TarnwickProtectedAccess_Shape : public Shape\n{\n"
+                      "  friend class TarnwickWrapper_Shape;\n};", header)
+        self.assertNotIn("*)theWrappedObject", header)      # no cast of the object to another class
+        # Only the override of the protected virtual gives way to a marked base call.
+        overrides = {o.name: o for o in self.bound["Shape"].shell_overrides}
+        self.assertEqual({n for n, o in overrides.items() if o.honours_base_call}, {"paint"})
+        writer = emit.ModuleWriter(self.description, [], [], "test.toml")
+        self.assertIn('if (TarnwickBaseCall::take(this, "paint") || !tarnwickSite.call(',
+                      writer.override_definition(self.bound["Shape"], overrides["paint"]))
 
     def test_shell_overrides(self):
         for cls, expected in EXPECTED_OVERRIDES.items():

@@ -1,6 +1,8 @@
 """What every rule needs: the type names Python can see, and questions about the headers."""
 import copy
 
+from ..bound import MemberType
+
 # Classes the core library registers itself; bindings may name them in signatures.
 # Types the runtime converts without a class registration, and the class it registers itself.
 VALUE_BUILTINS = {
@@ -160,6 +162,12 @@ def renamed(f, name):
     g = copy.copy(f)
     g.name = name
     return g
+
+
+def member_type_of(owner, f):
+    """The type of a pointer to member function f of class owner (noexcept left out: a
+    noexcept function converts to it, and no two overloads differ by it alone)."""
+    return MemberType(owner, f.result, [p.type for p in f.params], f.is_const, f.ref_qualifier)
 
 
 def ownership_key(function_name, param_name):

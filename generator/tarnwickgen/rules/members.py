@@ -1,9 +1,10 @@
-"""Slots of member functions: plain calls, statics, protected ones through the promoter,
+"""Slots of member functions: plain calls, statics, protected ones through the access class,
 and py_q_ slots calling the class's own implementation of a virtual."""
 from .. import typespell
 from ..bound import Handling, Result, Slot, SlotKind, SlotParam
 from . import checks
-from .core import BOILERPLATE, SHARING_INTERNALS, is_rejected, is_string_view_twin, ownership_key, signature_types
+from .core import (BOILERPLATE, SHARING_INTERNALS, is_rejected, is_string_view_twin, member_type_of, ownership_key,
+                   signature_types)
 
 
 def bind(ctx, b):
@@ -42,28 +43,28 @@ def bind(ctx, b):
                 continue
             kind = SlotKind.STATIC_CALL
             if f.access == "protected":
-                # QThread::setTerminationEnabled: a static of the promoter calls it.
-                kind = SlotKind.PROMOTED_STATIC_CALL
-                b.promoted.append(("promoted", f))
+                # QThread::setTerminationEnabled: named through the access class.
+                kind = SlotKind.PROTECTED_STATIC_CALL
             b.slots.append(Slot("static_%s_%s" % (rule.c_name, f.name), kind, f.name, params, result, guards,
                                 sort_name=f.name))
             continue
         overrides = f.is_virtual and ctx.overrides_base(cls, f)
+        member_type = member_type_of(cls.name, f) if f.access == "protected" else None
         if not is_signal_or_slot and not overrides:
             kind = SlotKind.CALL
             if f.access == "protected":
-                kind = SlotKind.PROMOTED_CALL
-                b.promoted.append(("promoted", f))
-            b.slots.append(Slot(f.name, kind, f.name, params, result, guards, sort_name=f.name))
+                kind = SlotKind.PROTECTED_CALL
+            b.slots.append(Slot(f.name, kind, f.name, params, result, guards, sort_name=f.name,
+                                member_type=member_type))
         if f.is_virtual and f.qt_section != "qt_signal":
             if f.access == "protected":
-                kind = SlotKind.PROMOTED_BASE_CALL
-                b.promoted.append(("py_q", f))
+                kind = SlotKind.PROTECTED_GUARDED_CALL if f.is_pure else SlotKind.PROTECTED_BASE_CALL
             elif f.is_pure:
                 kind = SlotKind.GUARDED_CALL
             else:
                 kind = SlotKind.BASE_CALL
-            b.slots.append(Slot("py_q_" + f.name, kind, f.name, params, result, guards, sort_name=f.name, subrank=1))
+            b.slots.append(Slot("py_q_" + f.name, kind, f.name, params, result, guards, sort_name=f.name, subrank=1,
+                                member_type=member_type))
 
 
 def _params(rule, f):

@@ -3,7 +3,7 @@ conversion operators. Stream operators are not slots."""
 from .. import typespell
 from ..bound import Handling, Result, Slot, SlotKind, SlotParam
 from . import checks
-from .core import is_rejected
+from .core import is_rejected, member_type_of
 
 BINARY_OPERATORS = {
     "+": "__add__", "-": "__sub__", "*": "__mul__", "/": "__div__", "%": "__mod__",
@@ -60,11 +60,11 @@ def _slot(b, f, params):
     if token == "=":
         if len(sp) != 1:
             return None
-        kind = SlotKind.ASSIGN
         if protected:
-            kind = SlotKind.PROMOTED_ASSIGN
-            b.promoted.append(("promoted", f))
-        return Slot("operator_assign", kind, token, sp, Result(cls.name, Handling.SELF), sort_name=sort_name)
+            return Slot("operator_assign", SlotKind.PROTECTED_ASSIGN, token, sp, Result(cls.name, Handling.SELF),
+                        sort_name=sort_name, member_type=member_type_of(cls.name, f))
+        return Slot("operator_assign", SlotKind.ASSIGN, token, sp, Result(cls.name, Handling.SELF),
+                    sort_name=sort_name)
     if protected or token in ("<<", ">>"):
         return None
     if token in COMPARE_OPERATORS and len(sp) == 1:

@@ -36,6 +36,10 @@ def bind(ctx, b):
             b.skipped.append("shell %s: %s not overridden (types %s)" % (
                 cls.name, decl.name, ", ".join(unknown) or decl.result))
             continue
+        # Outside the class a protected virtual is reached only through a virtual call: the
+        # py_q_ slots mark it, and the override then runs its fallback, not Python.
+        protected = any(g.access == "protected" for c in chain for g in ctx.model.classes[c].functions
+                        if g.is_virtual and g.key() == key)
         params = [SlotParam(p.type, p.name) for p in decl.params]
         types = ["" if decl.result_override == "void" else decl.result_override] + \
             [p.override_type for p in decl.params]
@@ -43,7 +47,8 @@ def bind(ctx, b):
             ctx.is_bound_class(decl.result_class_names[0])
         b.shell_overrides.append(ShellOverride(decl.name, decl.result, params, decl.is_const,
                                                decl.is_noexcept, decl.ref_qualifier, types, fallback,
-                                               python_callable, result_to_cpp))
+                                               python_callable, result_to_cpp,
+                                               protected and python_callable and fallback is not None))
 
 
 def _vtable_keys(ctx, name, order, seen_classes):

@@ -8,7 +8,8 @@ import unittest
 
 from event_loop import process_until
 from Tarnwick.QtCore import (QApplicationStateChangeEvent, QChildEvent, QCoreApplication,
-                             QDynamicPropertyChangeEvent, QEvent, QObject, Qt, QTimerEvent)
+                             QDynamicPropertyChangeEvent, QEvent, QObject, QPauseAnimation, Qt, QTimer,
+                             QTimerEvent)
 
 
 class Recorder(QObject):
@@ -171,6 +172,49 @@ class Events(unittest.TestCase):
 
     def test_text_is_the_address(self):
         self.assertRegex(str(QEvent(QEvent.User)), r"0x[0-9a-f]+")
+
+
+class ProtectedMembers(unittest.TestCase):
+    def test_called_on_objects_python_did_not_subclass(self):
+        app = QCoreApplication.instance()       # made by C++
+        cases = [
+            (lambda: QObject().sender(), None),
+            (lambda: QObject().senderSignalIndex(), -1),
+            (lambda: app.sender(), None),
+            (lambda: QTimer().senderSignalIndex(), -1),
+        ]
+        for call, expected in cases:
+            self.assertEqual(call(), expected)
+
+    def test_base_implementation_of_a_protected_virtual_runs_cpp(self):
+        # The base call reaches the C++ implementation, not this override again: on a shell of
+        # the class declaring customEvent, on a shell of a subclass, and with a result.
+        def counting(base):
+            class Counting(base):
+                def __init__(self):
+                    super().__init__()
+                    self.entered = self.returned = 0
+
+                def customEvent(self, e):
+                    self.entered += 1
+                    QObject.customEvent(self, e)
+                    self.returned += 1
+            return Counting()
+
+        for obj in (counting(QObject), counting(QTimer)):
+            QCoreApplication.sendEvent(obj, QEvent(QEvent.User))
+            QObject.customEvent(obj, QEvent(QEvent.User))   # not through the override
+            self.assertEqual((obj.entered, obj.returned), (1, 1), type(obj).__mro__[1].__name__)
+
+        class Pause(QPauseAnimation):
+            results = []
+
+            def event(self, e):               # protected in QPauseAnimation
+                Pause.results.append(QPauseAnimation.event(self, e))
+                return Pause.results[-1]
+
+        self.assertTrue(QCoreApplication.sendEvent(Pause(), QEvent(QEvent.User)))
+        self.assertEqual(Pause.results, [True])
 
 
 if __name__ == "__main__":

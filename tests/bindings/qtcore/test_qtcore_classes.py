@@ -286,7 +286,7 @@ class TimersThreadsLocks(unittest.TestCase):
         self.assertIsInstance(current, QThread)
         self.assertIs(current, QCoreApplication.instance().thread())
         self.assertIs(QThread.currentThread(), current)
-        QThread.setTerminationEnabled()  # protected static in Qt, reached through the promoter
+        QThread.setTerminationEnabled()  # protected static in Qt, reached through the access class
 
     def test_mutex_methods_through_base(self):
         m = QMutex()

@@ -213,11 +213,7 @@ class ModuleWriter:
                                                       slottext.body(b, s))
 
     def shell_definitions(self, b):
-        name, shell = b.cpp.name, "TarnwickShell_" + b.c_name
-        out = []
-        for o in b.shell_overrides:
-            out.append(self.override_definition(b, o))
-        return "".join(out)
+        return "".join(self.override_definition(b, o) for o in b.shell_overrides)
 
     def override_definition(self, b, o):
         shell = "TarnwickShell_" + b.c_name

@@ -117,10 +117,11 @@ function(tarnwick_generate_module target description)
     # TarnwickFullset.h and the generated declarations of the module inits.
     target_include_directories(${objects} PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_INCLUDE_DIRECTORIES>)
   endif()
-  # Build speed: the generated code is thin forwarding, so light optimisation loses little;
-  # unity batches and a precompiled header of the module's Qt headers share their parse.
+  # Build speed: the generated code is thin forwarding, so light optimisation loses little,
+  # and line tables are all the debug information a backtrace through it needs; unity batches
+  # and a precompiled header of the module's Qt headers share their parse.
   # The bindings offer Qt's deprecated functions too, as long as Qt has them.
-  target_compile_options(${objects} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1> -Wno-deprecated-declarations)
+  target_compile_options(${objects} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1> $<$<NOT:$<CONFIG:Debug>>:-g1> -Wno-deprecated-declarations)
   set_target_properties(${objects} PROPERTIES
     UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${TARNWICK_GENERATED_UNITY_BATCH})
   target_precompile_headers(${objects} PRIVATE ${out_dir}/TarnwickIncludes_${module}.h)

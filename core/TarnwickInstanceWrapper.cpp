@@ -40,11 +40,6 @@ PyObject* emptyTuple()
   return tuple;
 }
 
-inline TarnwickInstanceWrapper* asWrapper(PyObject* object)
-{
-  return reinterpret_cast<TarnwickInstanceWrapper*>(object);
-}
-
 // Calls a member found on the wrapper's class with the wrapper as receiver.
 PyObject* callMember(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickSlotInfo* slot, PyObject* args)
 {
@@ -71,7 +66,7 @@ PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* /*args*/, Py
   if (!object) {
     return nullptr;
   }
-  TarnwickInstanceWrapper* self = asWrapper(object);
+  TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
   new (&self->guardedObject) QPointer<QObject>();
   self->objectKey = nullptr;
   self->plainObject = nullptr;
@@ -162,7 +157,7 @@ PyObject* TarnwickInstanceWrapper_repr(PyObject* object)
   if (!tarnwickRuntimeIsUp()) {
     return PyUnicode_FromString("");
   }
-  TarnwickInstanceWrapper* self = asWrapper(object);
+  TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
   const char* typeName = Py_TYPE(object)->tp_name;
   QObject* live = self->liveObject();
   const QString text = TarnwickInstanceWrapper_objectText(self);
@@ -191,7 +186,7 @@ PyObject* TarnwickInstanceWrapper_str(PyObject* object)
   if (!tarnwickRuntimeIsUp()) {
     return PyUnicode_FromString("");
   }
-  TarnwickInstanceWrapper* self = asWrapper(object);
+  TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
   TarnwickClassInfo* info = self->classInfo();
   if (info && info->qtTypeId() == QMetaType::QByteArray && self->plainObject) {
     const auto* bytes = static_cast<const QByteArray*>(self->plainObject);
@@ -223,7 +218,7 @@ PyObject* TarnwickInstanceWrapper_str(PyObject* object)
 
 Py_hash_t TarnwickInstanceWrapper_hash(PyObject* object)
 {
-  TarnwickInstanceWrapper* self = asWrapper(object);
+  TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
   void* pointer = self->plainObject ? self->plainObject : static_cast<void*>(self->liveObject());
   const Py_hash_t hash = static_cast<Py_hash_t>(reinterpret_cast<quintptr>(pointer));
   // -1 is the interpreter's error mark.
@@ -232,7 +227,7 @@ Py_hash_t TarnwickInstanceWrapper_hash(PyObject* object)
 
 int TarnwickInstanceWrapper_bool(PyObject* object)
 {
-  return asWrapper(object)->holdsObject() ? 1 : 0;
+  return TarnwickInstanceWrapper_Cast(object)->holdsObject() ? 1 : 0;
 }
 
 PyObject* TarnwickInstanceWrapper_richcompare(PyObject* object, PyObject* other, int op)
@@ -240,12 +235,12 @@ PyObject* TarnwickInstanceWrapper_richcompare(PyObject* object, PyObject* other,
   if (!tarnwickRuntimeIsUp()) {
     Py_RETURN_NOTIMPLEMENTED;
   }
-  TarnwickInstanceWrapper* self = asWrapper(object);
+  TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
   // The identity answer: same C++ object, or None for a wrapper that holds nothing.
   bool known = false;
   bool same = false;
   if (TarnwickInstanceWrapper_Check(other)) {
-    TarnwickInstanceWrapper* o = asWrapper(other);
+    TarnwickInstanceWrapper* o = TarnwickInstanceWrapper_Cast(other);
     known = true;
     if (self->plainObject) {
       same = self->plainObject == o->plainObject;
@@ -304,13 +299,13 @@ PyObject* wrapperInherits(PyObject* object, PyObject* args)
   if (!PyArg_ParseTuple(args, "s:TarnwickInstanceWrapper.inherits", &name)) {
     return nullptr;
   }
-  TarnwickClassInfo* info = asWrapper(object)->classInfo();
+  TarnwickClassInfo* info = TarnwickInstanceWrapper_Cast(object)->classInfo();
   return TarnwickConv::GetPyBool(info && info->inherits(name));
 }
 
 PyObject* wrapperHelp(PyObject* object, PyObject*)
 {
-  TarnwickClassInfo* info = asWrapper(object)->classInfo();
+  TarnwickClassInfo* info = TarnwickInstanceWrapper_Cast(object)->classInfo();
   if (!tarnwickRuntimeIsUp() || !info) {
     Py_RETURN_NONE;
   }
@@ -319,7 +314,7 @@ PyObject* wrapperHelp(PyObject* object, PyObject*)
 
 PyObject* wrapperDelete(PyObject* object, PyObject*)
 {
-  return TarnwickInstanceWrapper_delete(asWrapper(object));
+  return TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper_Cast(object));
 }
 
 PyMethodDef s_methods[] = {

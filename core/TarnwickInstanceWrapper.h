@@ -47,6 +47,12 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
 
 extern TARNWICK_EXPORT PyTypeObject TarnwickInstanceWrapper_Type;
 
+//! The record of an object already known to be a wrapper (unchecked, like CPython's casts).
+inline TarnwickInstanceWrapper* TarnwickInstanceWrapper_Cast(PyObject* object)
+{
+  return reinterpret_cast<TarnwickInstanceWrapper*>(object);
+}
+
 //! True for objects of TarnwickInstanceWrapper_Type or a subtype.
 inline bool TarnwickInstanceWrapper_Check(PyObject* object)
 {

@@ -20,11 +20,6 @@
 
 namespace {
 
-inline TarnwickInstanceWrapper* asWrapper(PyObject* object)
-{
-  return reinterpret_cast<TarnwickInstanceWrapper*>(object);
-}
-
 // The interpreter's generic lookup without raising AttributeError for a missing name:
 // on the hot path of every C++ member read, no exception object is made and dropped.
 inline PyObject* genericLookup(PyObject* self, PyObject* name)
@@ -254,7 +249,7 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
   if (!utf8Name) {
     return nullptr;
   }
-  TarnwickInstanceWrapper* self = asWrapper(object);
+  TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
   TarnwickClassInfo* info = self->classInfo();
   PyTypeObject* type = Py_TYPE(object);
   if (info && type->tp_base == &TarnwickInstanceWrapper_Type && !_PyType_Lookup(type, name)) {
@@ -392,7 +387,7 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
   if (!utf8Name) {
     return -1;
   }
-  TarnwickInstanceWrapper* self = asWrapper(object);
+  TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
   TarnwickClassInfo* info = self->classInfo();
   if (!info) {
     return PyObject_GenericSetAttr(object, name, value);

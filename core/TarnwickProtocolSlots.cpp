@@ -11,11 +11,6 @@
 
 namespace {
 
-inline TarnwickInstanceWrapper* asWrapper(PyObject* object)
-{
-  return reinterpret_cast<TarnwickInstanceWrapper*>(object);
-}
-
 // The wrapper slot of that name on the wrapper's class, or null.
 TarnwickSlotInfo* operatorMember(TarnwickInstanceWrapper* self, const QByteArray& name)
 {
@@ -46,12 +41,12 @@ PyObject* callWithOne(TarnwickInstanceWrapper* self, TarnwickSlotInfo* slot, PyO
 
 PyObject* unaryOperation(PyObject* self, const QByteArray& name, const char* symbol)
 {
-  TarnwickSlotInfo* slot = operatorMember(asWrapper(self), name);
+  TarnwickSlotInfo* slot = operatorMember(TarnwickInstanceWrapper_Cast(self), name);
   if (!slot) {
     PyErr_Format(PyExc_TypeError, "bad operand type for unary %s: '%s'", symbol, Py_TYPE(self)->tp_name);
     return nullptr;
   }
-  return callOperatorSlot(asWrapper(self), slot, nullptr);
+  return callOperatorSlot(TarnwickInstanceWrapper_Cast(self), slot, nullptr);
 }
 
 }  // namespace
@@ -66,12 +61,12 @@ PyObject* TarnwickClassWrapper_callOperator(PyObject* self, PyObject* other, con
                                              .constData());
     return nullptr;
   }
-  TarnwickSlotInfo* slot = operatorMember(asWrapper(self), memberName);
+  TarnwickSlotInfo* slot = operatorMember(TarnwickInstanceWrapper_Cast(self), memberName);
   if (!slot) {
     // The class claims an operator its wrapper lacks: the interpreter reports the operands.
     Py_RETURN_NOTIMPLEMENTED;
   }
-  PyObject* result = callWithOne(asWrapper(self), slot, other);
+  PyObject* result = callWithOne(TarnwickInstanceWrapper_Cast(self), slot, other);
   if (!result && !fallbackName.isEmpty()) {
     // The in-place member refused: the plain operator gets its own chance.
     PyErr_Clear();
@@ -128,11 +123,11 @@ PyObject* multiplySlot(PyObject* a, PyObject* b)
     std::swap(a, b);
   }
   static const QByteArray name("__mul__");
-  TarnwickSlotInfo* slot = TarnwickInstanceWrapper_Check(a) ? operatorMember(asWrapper(a), name) : nullptr;
+  TarnwickSlotInfo* slot = TarnwickInstanceWrapper_Check(a) ? operatorMember(TarnwickInstanceWrapper_Cast(a), name) : nullptr;
   if (!slot) {
     Py_RETURN_NOTIMPLEMENTED;
   }
-  return callWithOne(asWrapper(a), slot, b);
+  return callWithOne(TarnwickInstanceWrapper_Cast(a), slot, b);
 }
 
 PyObject* positiveSlot(PyObject* self)
@@ -155,7 +150,7 @@ PyObject* invertSlot(PyObject* self)
 
 Py_ssize_t lengthSlot(PyObject* self)
 {
-  TarnwickInstanceWrapper* wrapper = asWrapper(self);
+  TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(self);
   if (!wrapper->holdsObject()) {
     PyErr_Format(PyExc_ValueError, "Trying to call '__len__' on a destroyed %s object", Py_TYPE(self)->tp_name);
     return -1;
@@ -185,7 +180,7 @@ int setItemSlot(PyObject* self, PyObject* key, PyObject* value)
   static const QByteArray setName("__setitem__");
   static const QByteArray deleteName("__delitem__");
   const QByteArray& name = value ? setName : deleteName;
-  TarnwickInstanceWrapper* wrapper = asWrapper(self);
+  TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(self);
   TarnwickSlotInfo* slot = operatorMember(wrapper, name);
   if (!slot) {
     TarnwickClassInfo* info = wrapper->classInfo();
@@ -203,7 +198,7 @@ int setItemSlot(PyObject* self, PyObject* key, PyObject* value)
 
 int truthSlot(PyObject* self)
 {
-  TarnwickInstanceWrapper* wrapper = asWrapper(self);
+  TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(self);
   if (!wrapper->holdsObject()) {
     return 0;
   }

@@ -25,11 +25,6 @@ namespace {
 
 using ParameterInfo = TarnwickMethodInfo::ParameterInfo;
 
-inline TarnwickInstanceWrapper* asWrapper(PyObject* object)
-{
-  return reinterpret_cast<TarnwickInstanceWrapper*>(object);
-}
-
 // Puts a pointer into the caller's storage or a zeroed frame slot; null without either.
 void* putPointer(void* pointer, void* storage, TarnwickArgumentFrame* frame)
 {
@@ -132,7 +127,7 @@ const QColor* wrappedColor(PyObject* object, PyObject* colorClass)
   if (!colorClass || Py_TYPE(object) != reinterpret_cast<PyTypeObject*>(colorClass)) {
     return nullptr;
   }
-  return static_cast<const QColor*>(asWrapper(object)->plainObject);
+  return static_cast<const QColor*>(TarnwickInstanceWrapper_Cast(object)->plainObject);
 }
 
 // The id of the list type that holds object pointers of any class.
@@ -219,9 +214,9 @@ bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList
       return false;
     }
     bool ok = false;
-    void* pointer = castWrapperTo(asWrapper(item), parameter.templateArgName, ok);
+    void* pointer = castWrapperTo(TarnwickInstanceWrapper_Cast(item), parameter.templateArgName, ok);
     if (ok && pointer) {
-      TarnwickOwnershipTransfer::request(asWrapper(item), parameter.givesOwnershipToCpp,
+      TarnwickOwnershipTransfer::request(TarnwickInstanceWrapper_Cast(item), parameter.givesOwnershipToCpp,
                                          parameter.givesOwnershipToPython);
     }
     Py_DECREF(item);
@@ -269,21 +264,21 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
                           (byteArrayViewTypeId > 0 && typeId == byteArrayViewTypeId);
     if (!excluded) {
       bool ok = false;
-      void* pointer = castWrapperTo(asWrapper(object), parameter.plainTypeName, ok);
+      void* pointer = castWrapperTo(TarnwickInstanceWrapper_Cast(object), parameter.plainTypeName, ok);
       if (ok) {
         if (depth == 0) {
           // The callee works on the wrapped object itself; a gone object cannot be a value.
           if (!pointer) {
             return nullptr;
           }
-          TarnwickOwnershipTransfer::request(asWrapper(object), parameter.givesOwnershipToCpp,
+          TarnwickOwnershipTransfer::request(TarnwickInstanceWrapper_Cast(object), parameter.givesOwnershipToCpp,
                                              parameter.givesOwnershipToPython);
           return pointer;
         }
         if (depth == 1) {
           void* slot = putPointer(pointer, storage, frame);
           if (slot) {
-            TarnwickOwnershipTransfer::request(asWrapper(object), parameter.givesOwnershipToCpp,
+            TarnwickOwnershipTransfer::request(TarnwickInstanceWrapper_Cast(object), parameter.givesOwnershipToCpp,
                                                parameter.givesOwnershipToPython);
           }
           return slot;

@@ -13,11 +13,6 @@
 
 namespace {
 
-inline TarnwickInstanceWrapper* asWrapper(PyObject* object)
-{
-  return reinterpret_cast<TarnwickInstanceWrapper*>(object);
-}
-
 void applyOwnershipRequest(TarnwickInstanceWrapper* wrapper, TarnwickPassThisOwnershipType request)
 {
   if (request == ThisOwnedByPython) {
@@ -96,7 +91,7 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
     return nullptr;
   }
   if (self && TarnwickInstanceWrapper_Check(self)) {
-    TarnwickInstanceWrapper* wrapper = asWrapper(self);
+    TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(self);
     TarnwickClassInfo* info = wrapper->classInfo();
     QObject* live = wrapper->liveObject();
     if (hasObjectOverload(chain) && !live && !wrapper->plainObject) {
@@ -119,7 +114,7 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
       return raiseValueError("slot " + chain->fullSignature() + " requires " + className + " instance as first argument.");
     }
     PyObject* first = PyTuple_GET_ITEM(args, 0);
-    TarnwickClassInfo* firstInfo = TarnwickInstanceWrapper_Check(first) ? asWrapper(first)->classInfo() : nullptr;
+    TarnwickClassInfo* firstInfo = TarnwickInstanceWrapper_Check(first) ? TarnwickInstanceWrapper_Cast(first)->classInfo() : nullptr;
     const bool instanceFirst = firstInfo && classInfo && firstInfo->inherits(classInfo);
     if (!instanceFirst && classInfo) {
       // No object to work on: only static overloads can take these arguments. The class
@@ -136,7 +131,7 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
       }
     }
     if (instanceFirst) {
-      TarnwickInstanceWrapper* wrapper = asWrapper(first);
+      TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(first);
       QObject* live = wrapper->liveObject();
       if (!live && !wrapper->plainObject) {
         return raiseValueError("Trying to call '" + QString::fromLatin1(chain->slotName()) + "' on a destroyed " +

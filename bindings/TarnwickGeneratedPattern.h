@@ -7,6 +7,7 @@
 #include "Tarnwick.h"
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
+#include "TarnwickIntGeometry.h"
 #include "TarnwickKnownClassListConverters.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickObjectPtr.h"

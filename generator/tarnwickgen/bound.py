@@ -79,10 +79,12 @@ class SlotParam:
 @dataclass
 class Check:
     """An argument check made before the call (see README: "checks")."""
-    kind: str                 # index, below, within, nonnegative, count, span, range, nonempty, bytes, divisor
+    kind: str                 # index, below, within, nonnegative, count, span, range, nonempty, bytes, divisor,
+                              # size, atmost, overflow
     names: List[str]          # the parameters (or constants) it tests
-    bound: Optional[str] = None   # within: the upper bound, any expression of the description
+    bound: Optional[str] = None   # within, size, atmost: the upper bound, any expression of the description
     where: str = ""           # the function's signature, named in the error message
+    operator: str = ""        # overflow: the arithmetic of the operator ("+" for += too)
 
 
 @dataclass

@@ -54,6 +54,7 @@ class Function:
     qt_section: str = ""     # "qt_slot", "qt_signal" or ""
     is_copy_ctor: bool = False
     is_move_ctor: bool = False
+    asserted: List[int] = field(default_factory=list)  # division operators: see _asserted_params
 
     def key(self):
         """Identity of a virtual function across a class hierarchy."""
@@ -106,6 +107,7 @@ class FreeOperator:
     access: str = "public"
     is_deleted: bool = False
     ref_qualifier: str = ""
+    asserted: List[int] = field(default_factory=list)
 
 
 @dataclass
@@ -170,9 +172,14 @@ class _Reader:
         self.namespaces = {}
         self.templates = {}         # qualified name -> class template definition cursor
         self.template_bases = []    # (class, template name, argument spellings)
+        self.out_of_line = {}       # USR -> definition of a division operator outside its class
+        self.assert_readers = []    # (Function or FreeOperator, declaration cursor)
+        self.sources = {}           # header path -> its text
 
     def read(self):
         self._scope(self.tu.cursor, top=True)
+        for f, c in self.assert_readers:
+            f.asserted = self._asserted_params(c)
         for cls, template, arguments in self.template_bases:
             if template in self.templates:
                 cls.from_template = self._template_members(self.templates[template], arguments)
@@ -188,6 +195,8 @@ class _Reader:
                 self.templates.setdefault(qualified_name(c), c)
             elif c.kind == K.FUNCTION_DECL and c.spelling.startswith("operator"):
                 self._free_operator(c)
+            elif c.kind == K.CXX_METHOD and c.spelling in ASSERT_READ_OPERATORS:
+                self.out_of_line[c.get_usr()] = c
             elif c.kind == K.FUNCTION_DECL and cursor.kind == K.NAMESPACE and c.spelling:
                 self._namespace_function(cursor, c)
             elif c.kind == K.VAR_DECL and cursor.kind == K.NAMESPACE and c.spelling == "staticMetaObject":
@@ -223,6 +232,8 @@ class _Reader:
         rt = c.result_type
         self.free_operators.append(FreeOperator(
             c.spelling, params, typespell.wrapper_spelling(rt), typespell.class_names(rt)))
+        if c.spelling in ASSERT_READ_OPERATORS:
+            self.assert_readers.append((self.free_operators[-1], c))
 
     def _class(self, cursor):
         name = qualified_name(cursor)
@@ -390,7 +401,63 @@ class _Reader:
                                 ci.ExceptionSpecificationKind.COMPUTED_NOEXCEPT) and _noexcept_true(c)
         rq = c.type.get_ref_qualifier()
         f.ref_qualifier = {ci.RefQualifierKind.LVALUE: "&", ci.RefQualifierKind.RVALUE: "&&"}.get(rq, "")
+        if c.spelling in ASSERT_READ_OPERATORS:
+            self.assert_readers.append((f, c))
         return f
+
+    def _asserted_params(self, c):
+        """The positions of the parameters that a Q_ASSERT in the header's definition of a
+        division operator names. Function bodies are not parsed, so the definition is read as
+        text; it may name the parameters differently from the declaration, so they are
+        matched by position."""
+        for d in (c.get_definition(), self.out_of_line.get(c.get_usr()), c):
+            body = d is not None and self._body_text(d)
+            if body:
+                names = [a.spelling for a in d.get_arguments()]
+                found = set()
+                for m in re.finditer(r"\bQ_ASSERT(?:_X)?\s*\(", body):
+                    for word in re.findall(r"\w+", _balanced(body, m.end() - 1, "(", ")")):
+                        if word in names:
+                            found.add(names.index(word))
+                return sorted(found)
+        return []
+
+    def _body_text(self, d):
+        """The text of the function body of d, or "" when d is only a declaration."""
+        start = d.extent.start
+        if start.file is None:
+            return ""
+        path = start.file.name
+        if path not in self.sources:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                self.sources[path] = f.read()
+        text = self.sources[path]
+        params_end = _balanced_end(text, text.find("(", text.find("operator", start.offset) + len("operator/")), "(", ")")
+        for i in range(params_end, len(text)):
+            if text[i] == ";":
+                return ""
+            if text[i] == "{":
+                return _balanced(text, i, "{", "}")
+        return ""
+
+
+def _balanced_end(text, i, opening, closing):
+    """The position after the bracket that closes the one at text[i]."""
+    depth = 0
+    for j in range(i, len(text)):
+        depth += {opening: 1, closing: -1}.get(text[j], 0)
+        if depth == 0:
+            return j + 1
+    return len(text)
+
+
+def _balanced(text, i, opening, closing):
+    return text[i:_balanced_end(text, i, opening, closing)]
+
+
+# Operators whose inline definition may state, in a Q_ASSERT, what Qt does not check in a
+# release build (a nonzero divisor).
+ASSERT_READ_OPERATORS = {"operator/", "operator/="}
 
 
 _UNSIGNED_KINDS = (ci.TypeKind.UCHAR, ci.TypeKind.CHAR_U, ci.TypeKind.USHORT, ci.TypeKind.UINT,
@@ -502,6 +569,9 @@ def _join_tokens(tokens):
     return text
 
 
+SOURCE_NAME = "tarnwick_generator_input.cpp"
+
+
 def parse(includes, extra_source="", include_dirs=(), defines=()):
     """Parses the given headers (e.g. ["QtCore/QtCore"]) plus optional extra source text."""
     source = "".join("#include <%s>\n" % h for h in includes) + extra_source
@@ -509,10 +579,12 @@ def parse(includes, extra_source="", include_dirs=(), defines=()):
     args += ["-I" + d for d in include_dirs]
     args += ["-D" + d for d in defines]
     index = ci.Index.create()
-    tu = index.parse("tarnwick_generator_input.cpp", args=args,
-                     unsaved_files=[("tarnwick_generator_input.cpp", source)],
+    tu = index.parse(SOURCE_NAME, args=args,
+                     unsaved_files=[(SOURCE_NAME, source)],
                      options=ci.TranslationUnit.PARSE_SKIP_FUNCTION_BODIES)
     errors = [d for d in tu.diagnostics if d.severity >= ci.Diagnostic.Error]
     if errors:
         raise RuntimeError("clang could not parse the headers:\n" + "\n".join(str(d) for d in errors[:10]))
-    return _Reader(tu, include_dirs).read()
+    reader = _Reader(tu, include_dirs)
+    reader.sources[SOURCE_NAME] = source
+    return reader.read()

@@ -28,7 +28,7 @@ OUT_OF_LINE = {SlotKind.TO_STRING, SlotKind.TO_STRING_EXPRESSION}
 CHECKS = {
     "index": ("range", "{0} < 0 || {0} >= theWrappedObject->size()", "index out of range"),
     "below": ("range", "{0} >= {1}", "index out of range"),
-    "within": ("range", "int({0}) < 0 || int({0}) >= int({1})", "index out of range"),
+    "within": ("range", "qint64({0}) < 0 || qint64({0}) >= qint64({1})", "index out of range"),
     "nonnegative": ("range", "{0} < 0", "negative value"),
     "count": ("range", "{0} < 0 || {0} > theWrappedObject->size()", "count out of range"),
     "span": ("range", "{0} < 0 || {1} < 0 || {0} > theWrappedObject->size() - {1}",
@@ -37,6 +37,11 @@ CHECKS = {
     "nonempty": ("range", "theWrappedObject->isEmpty()", "the object is empty"),
     "bytes": ("range", "{1} < 0 || {1} > {0}.size() * 8", "bit count exceeds the data given"),
     "divisor": ("PyExc_ZeroDivisionError", "{0} == 0", "division by zero"),
+    "size": ("PyExc_ValueError", "{0} < 0 || {0} > {1}", "size out of range"),
+    "atmost": ("PyExc_ValueError", "{0} > {1}", "value too large"),
+    # The same arithmetic in floating point, where it cannot overflow, on wide twins of the
+    # operands (TarnwickIntGeometry.h); the result must fit the int fields.
+    "overflow": ("PyExc_OverflowError", "!TarnwickIntGeometry::fits({0})", "integer overflow"),
 }
 
 
@@ -92,7 +97,7 @@ def _value_type(b, r):
 
 def body(b, s):
     """The statements of the slot, its argument checks first."""
-    return "".join(_check_text(c) for c in s.checks) + _action(b, s)
+    return "".join(_check_text(c, s.kind == SlotKind.CONSTRUCT) for c in s.checks) + _action(b, s)
 
 
 def access_class_name(b):
@@ -110,12 +115,15 @@ def member_pointer(b, s):
                                                        access_class_name(b), name)
 
 
-def _check_text(c):
+def _check_text(c, constructor=False):
     error, condition, message = CHECKS[c.kind]
     if c.kind in ("index", "nonnegative"):
         conditions = [condition.format(n) for n in c.names]
-    elif c.kind == "within":
+    elif c.kind in ("within", "size", "atmost"):
         conditions = [condition.format(n, c.bound) for n in c.names]
+    elif c.kind == "overflow":
+        wide = ["TarnwickIntGeometry::wide(%s)" % n for n in ["*theWrappedObject"] + c.names]
+        conditions = [condition.format((" %s " % c.operator).join(wide) if c.names else c.operator + wide[0])]
     elif c.kind == "nonempty":
         conditions = [condition]
     else:
@@ -123,9 +131,14 @@ def _check_text(c):
     if error == "range":
         action = 'throw std::out_of_range("%s: %s");' % (c.where, message)
     else:
-        # The slot returns PyObject*: null with the error set is a failed call whatever the
-        # runtime's conversions.
-        action = 'PyErr_SetString(%s, "%s");\n    return nullptr;' % (error, message)
+        # The slot returns PyObject* (a constructor its object): null with the error set is
+        # a failed call whatever the runtime's conversions.
+        text = message if c.kind == "divisor" else "%s: %s" % (c.where, message)
+        action = 'PyErr_SetString(%s, "%s");\n    return nullptr;' % (error, text)
+        if constructor:
+            # A constructor runs without the interpreter lock (a PyObject* slot keeps it).
+            action = ('{\n      TarnwickGILScope tarnwickLock;\n      PyErr_SetString(%s, "%s");\n    }\n'
+                      '    return nullptr;' % (error, text))
     return "".join("if (%s) {\n    %s\n  }\n  " % (cond, action) for cond in conditions)
 
 
@@ -201,8 +214,11 @@ def _returned(b, r, e):
                 "  }\n  Py_RETURN_NONE;" % (t, e, t))
     if r.through_python:
         t = _value_type(b, r)
-        return ("const %s tarnwickResult = %s;\n  return TarnwickConv::createCopyFromMetaType("
-                "qMetaTypeId<%s>(), &tarnwickResult);" % (t, e, t))
+        if t == "void":
+            return "%s;\n  Py_RETURN_NONE;" % e
+        # The conversion a result of this type gets when the slot returns it itself.
+        return ("const %s tarnwickResult = %s;\n  return TarnwickConv::ConvertQtValueToPython("
+                "TarnwickMethodInfo::getParameterInfoForMetaType(qMetaTypeId<%s>()), &tarnwickResult);" % (t, e, t))
     if r.handling in (Handling.ADDRESS, Handling.REFERENCED, Handling.SELF_ADDRESS):
         return "return &(%s);" % e
     return "return %s;" % e

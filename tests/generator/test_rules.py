@@ -366,7 +366,8 @@ class ValueTypeRules(unittest.TestCase):
                       'throw std::out_of_range("setAt(int, int): index out of range");'),
             ("__div__", "if (c == 0) {\n    PyErr_SetString(PyExc_ZeroDivisionError, \"division by zero\");\n"
                         "    return nullptr;\n  }\n  const Crate tarnwickResult = (*theWrappedObject) / c;\n"
-                        "  return TarnwickConv::createCopyFromMetaType(qMetaTypeId<Crate>(), &tarnwickResult);"),
+                        "  return TarnwickConv::ConvertQtValueToPython(TarnwickMethodInfo::getParameterInfoForMetaType("
+                        "qMetaTypeId<Crate>()), &tarnwickResult);"),
             ("front", 'if (theWrappedObject->isEmpty()) {\n    throw std::out_of_range("front(): the object is empty");'),
         ]
         for name, start in cases:
@@ -491,6 +492,102 @@ class ProtocolRules(unittest.TestCase):
                          ["return obj->isValid();", "return !obj->isEmpty();"])
         with self.assertRaises(ValueError):
             Binder(model, d).bind(ClassRule(name="Bag", nonzero="!obj->isEmpty()"))
+
+
+# Checks the headers call for: the arithmetic of an int-only value type, divisions whose
+# definition asserts on the divisor (x /= d taking the assertion of x / d), and bounds the
+# description gives for sizes, also on a constructor.
+ARITHMETIC_SOURCE = r"""
+#include <QtCore/qglobal.h>
+
+class Spot {
+public:
+    Spot(int x, int y);
+    Spot& operator+=(const Spot& o);
+    Spot& operator/=(double d);
+    void resize(int n);
+    friend Spot operator-(const Spot& s);
+    friend Spot operator+(const Spot& s);
+    friend bool operator==(const Spot& a, const Spot& b);
+private:
+    int xp;
+    int yp;
+};
+
+class SpotF {
+public:
+    SpotF& operator/=(double d);
+    friend inline SpotF operator/(const SpotF& s, double divisor) { Q_ASSERT(divisor < 0 || divisor > 0); return s; }
+    friend inline SpotF operator*(const SpotF& s, double f) { return s; }
+    SpotF operator+(const Spot& s) const;
+private:
+    double xp;
+};
+inline SpotF& SpotF::operator/=(double c) { return *this = *this / c; }
+
+class Ratio {
+public:
+    Ratio& operator/=(double d);
+private:
+    double v;
+};
+inline Ratio& Ratio::operator/=(double d) { if (d == 0) return *this; v /= d; return *this; }
+"""
+
+
+class HeaderChecks(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        model = parse_with_qt(ARITHMETIC_SOURCE)
+        rules = {"Spot": ClassRule(name="Spot", checks={"Spot(int, int)": "size:x,100", "resize": "atmost:n,7"}),
+                 "SpotF": ClassRule(name="SpotF"), "Ratio": ClassRule(name="Ratio")}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(model, d)
+        cls.bound = {n: binder.bind(r) for n, r in rules.items()}
+
+    def checks(self, cls):
+        return [(s.name, s.param_key(), [(c.kind, c.operator) for c in s.checks]) for s in self.bound[cls].slots
+                if s.kind != "destroy"]
+
+    def test_checks_from_the_headers(self):
+        self.assertEqual(self.checks("Spot"), [
+            ("new_Spot", "int x, int y", [("size", "")]),
+            ("__add__", "", []),                              # unary plus copies
+            ("__iadd__", "const Spot& o", [("overflow", "+")]),
+            ("__sub__", "", [("overflow", "-")]),             # -INT_MIN does not fit
+            ("__idiv__", "double d", [("overflow", "/")]),    # no assertion: no divisor check
+            ("__eq__", "const Spot& b", []),
+            ("resize", "int n", [("atmost", "")]),
+        ])
+        self.assertEqual(self.checks("SpotF"), [
+            ("new_SpotF", "", []),
+            ("__mul__", "double f", []),
+            ("__add__", "const Spot& s", []),                 # not an int-only type
+            ("__div__", "double divisor", [("divisor", "")]),
+            ("__idiv__", "double d", [("divisor", "")]),      # asserted through x / d
+        ])
+        self.assertEqual(self.checks("Ratio"), [("new_Ratio", "", []), ("__idiv__", "double d", [])])
+
+    def test_check_text(self):
+        spot = self.bound["Spot"]
+        slot = {s.name + " " + s.param_key(): s for s in spot.slots}
+        cases = [
+            ("new_Spot int x, int y", "Spot*", 'if (x < 0 || x > 100) {\n    {\n      TarnwickGILScope tarnwickLock;\n'
+             '      PyErr_SetString(PyExc_ValueError, "Spot(int, int): size out of range");\n    }\n    return nullptr;'
+             '\n  }\n  return new Spot(x, y);'),
+            ("__iadd__ const Spot& o", "PyObject*", "if (!TarnwickIntGeometry::fits(TarnwickIntGeometry::wide("
+             "*theWrappedObject) + TarnwickIntGeometry::wide(o))) {\n    PyErr_SetString(PyExc_OverflowError, "
+             '"operator+=(const Spot&): integer overflow");\n    return nullptr;\n  }\n  (*theWrappedObject) += o;'),
+            ("__sub__ ", "PyObject*", "if (!TarnwickIntGeometry::fits(-TarnwickIntGeometry::wide(*theWrappedObject)))"),
+            ("resize int n", "PyObject*", 'if (n > 7) {\n    PyErr_SetString(PyExc_ValueError, "resize(int): value too '
+             'large");\n    return nullptr;\n  }\n  theWrappedObject->resize(n);\n  Py_RETURN_NONE;'),
+        ]
+        for key, result, start in cases:
+            with self.subTest(key):
+                self.assertEqual(slottext.result_type(spot, slot[key]), result)
+                self.assertTrue(slottext.body(spot, slot[key]).startswith(start), slottext.body(spot, slot[key]))
 
 
 if __name__ == "__main__":

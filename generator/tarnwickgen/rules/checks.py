@@ -1,13 +1,28 @@
-"""Argument checks a description asks for (class key "checks"): Qt only asserts on these
-preconditions in debug builds, so the slot tests them and raises a Python error instead of
-reading or writing out of bounds. A range error becomes IndexError whatever the slot's
-result; a zero divisor becomes ZeroDivisionError, for which the slot returns PyObject*."""
+"""Argument checks made before a call, where Qt only asserts on a precondition in debug
+builds or leaves the outcome undefined: the slot tests the arguments and raises a Python
+error instead of reading or writing out of bounds, allocating without limit or overflowing.
+
+Some are generic, read from the headers: a division operator whose inline definition
+asserts on its divisor tests it (ZeroDivisionError), and the arithmetic operators of a value
+type made only of int fields test that the result fits (OverflowError). The others are
+the description's (class key "checks"). A range error becomes IndexError whatever the
+slot's result; the other errors are Python errors of the slot's own, for which it returns
+PyObject* (constructors return null)."""
+from .. import typespell
 from ..bound import Check
 from .core import signature_types
 
-KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "divisor"}
+KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "divisor",
+         "size", "atmost"}
 # The kinds that fail with a Python error of the slot's own rather than an exception.
-PYTHON_ERROR_KINDS = {"divisor"}
+PYTHON_ERROR_KINDS = {"divisor", "size", "atmost", "overflow"}
+# Kinds whose last argument is a bound (any C++ expression), not a parameter.
+BOUNDED_KINDS = {"within", "size", "atmost"}
+
+# Operators of an int-only value type that compute new coordinates (and may overflow int);
+# comparisons, unions and intersections only pick among the existing ones.
+ARITHMETIC_TOKENS = {"+", "-", "*", "/", "+=", "-=", "*=", "/="}
+FLOATING_TYPES = {"double", "float", "qreal"}
 
 
 def text_for(rule, f, params=None):
@@ -30,7 +45,7 @@ def for_function(rule, f, params=None):
         if kind not in KINDS:
             raise ValueError("%s: unknown check %r for %s" % (rule.name, text, where))
         names = [a.strip() for a in args.split(",") if a.strip()]
-        bound = names.pop() if kind == "within" else None
+        bound = names.pop() if kind in BOUNDED_KINDS else None
         for n in names:
             if n not in param_names and not n.isdigit():
                 raise ValueError("%s: check %r names %s, which %s does not take" % (rule.name, part.strip(), n, where))
@@ -38,9 +53,47 @@ def for_function(rule, f, params=None):
     return out
 
 
+def for_operator(cls, rule, f, params, free, siblings):
+    """The description's checks of an operator, then those its declaration calls for.
+    siblings: the class's operators, (function, declared outside the class)."""
+    out = for_function(rule, f, params)
+    where = "%s(%s)" % (f.name, signature_types(f, params))
+    token = f.name[len("operator"):].strip()
+    for i in _asserted_divisors(f, free, siblings):
+        p = params[i]
+        if typespell.referred(p.type) in FLOATING_TYPES and \
+                not any(c.kind == "divisor" and p.name in c.names for c in out):
+            out.append(Check("divisor", [p.name], where=where))
+    if token in ARITHMETIC_TOKENS and is_int_geometry(cls) and (params or token == "-"):
+        # Unary plus copies the value; every other form computes new coordinates.
+        out.append(Check("overflow", [p.name for p in params], where=where, operator=token.rstrip("=")))
+    return out
+
+
+def _asserted_divisors(f, free, siblings):
+    """The positions (among the operands after the object) of the divisors whose definition
+    asserts on them. x /= d is x = x / d: it takes the assertions of the matching "/"."""
+    def own(g, g_free):
+        return [i - 1 if g_free else i for i in getattr(g, "asserted", []) if i >= (1 if g_free else 0)]
+    found = set(own(f, free))
+    if f.name == "operator/=":
+        types = [p.type for p in (f.params[1:] if free else f.params)]
+        for g, g_free in siblings:
+            if g.name == "operator/" and [p.type for p in (g.params[1:] if g_free else g.params)] == types:
+                found.update(own(g, g_free))
+    return sorted(found)
+
+
+def is_int_geometry(cls):
+    """A value type (no virtual functions) made only of int fields: points, sizes,
+    rectangles, margins. Its arithmetic is int arithmetic, whose overflow is undefined."""
+    return bool(cls.fields) and all(x.type == "int" for x in cls.fields) and \
+        not any(f.is_virtual for f in cls.functions)
+
+
 def fails_in_python(checks):
     """The slot returns PyObject* so that it can fail with a Python error of its own."""
-    return bool(checks) and checks[0].kind in PYTHON_ERROR_KINDS
+    return any(c.kind in PYTHON_ERROR_KINDS for c in checks)
 
 
 def bytes_param(rule, f):

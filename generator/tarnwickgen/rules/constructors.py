@@ -1,5 +1,6 @@
 """new_ slots (and the shell constructors they call) and the delete_ slot."""
 from ..bound import RANK_DELETE, RANK_NEW, Slot, SlotKind, SlotParam
+from . import checks
 from .core import is_rejected, is_string_view_twin, ownership_key, renamed, signature_types
 
 
@@ -36,7 +37,7 @@ def _constructors(ctx, b):
         # An ownership rule of a constructor is keyed by the class's short name.
         params = [SlotParam(p.type, p.name, p.default, ownership=rule.ownership.get(ownership_key(short, p.name)))
                   for p in f.params]
-        _add(b, params)
+        _add(b, params, guards=checks.for_function(rule, renamed(f, short)))
         b.shell_ctors.append([SlotParam(p.type, p.name, p.default) for p in f.params])
     if not any(f.kind == "ctor" for f in cls.functions):
         # No declared constructor: C++ gives the class a default one.
@@ -49,7 +50,8 @@ def _constructors(ctx, b):
         b.shell_ctors.append(params)
 
 
-def _add(b, params, sort_name=""):
+def _add(b, params, sort_name="", guards=()):
+    # A constructor's checks fail with the Python error and a null object.
     b.slots.append(Slot("new_" + b.c_name, SlotKind.CONSTRUCT, params=params, through_shell=b.has_shell,
-                        rank=RANK_NEW, sort_name=sort_name))
+                        rank=RANK_NEW, sort_name=sort_name, checks=list(guards)))
 

@@ -36,6 +36,7 @@ def bind(ctx, b):
         result = _result(ctx, rule, f)
         params = _params(rule, f)
         guards = checks.for_function(rule, f)
+        result.through_python = checks.fails_in_python(guards)
         if f.is_static:
             if "_" in rule.c_name:
                 b.skipped.append("%s::%s: static functions of a class whose name contains \"_\" cannot be slots"

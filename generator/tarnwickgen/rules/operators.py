@@ -27,7 +27,8 @@ def candidates(ctx, cls):
 
 def bind(ctx, b):
     cls, rule = b.cpp, b.rule
-    for f, free in candidates(ctx, cls):
+    operators = candidates(ctx, cls)
+    for f, free in operators:
         if getattr(f, "is_deleted", False) or getattr(f, "access", "public") == "private":
             continue
         if is_rejected(rule, f):
@@ -39,7 +40,7 @@ def bind(ctx, b):
             continue
         slot = _slot(b, f, params)
         if slot:
-            slot.checks = checks.for_function(rule, f, params)
+            slot.checks = checks.for_operator(cls, rule, f, params, free, operators)
             slot.result.through_python = checks.fails_in_python(slot.checks)
             b.slots.append(slot)
 

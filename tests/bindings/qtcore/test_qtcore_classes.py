@@ -223,8 +223,14 @@ class DataClasses(unittest.TestCase):
         # Qt only asserts on these: Python gets IndexError instead of memory past the end.
         for make, name, args in ((QCborArray, "operator_subscript", (-1,)), (QCborArray, "removeAt", (0,)),
                                  (QCborArray, "takeAt", (0,)), (QCborArray, "removeLast", ()),
-                                 (QCborArray, "takeFirst", ()), (QJsonArray, "operator_subscript", (0,))):
-            with self.subTest(cls=make.__name__, name=name):
+                                 (QCborArray, "takeFirst", ()), (QJsonArray, "operator_subscript", (0,)),
+                                 (QJsonArray, "insert", (1, QJsonValue(1))),
+                                 (QJsonArray, "insert", (-1, QJsonValue(1))),
+                                 (QJsonArray, "replace", (0, QJsonValue(1))),
+                                 (lambda: QVersionNumber(1, 2), "segmentAt", (-7,)),
+                                 (lambda: QVersionNumber(1, 2), "segmentAt", (2,)),
+                                 (lambda: QVersionNumber(1, 2), "segmentAt", (2**32,))):
+            with self.subTest(name=name, args=args):
                 with self.assertRaises(IndexError):
                     getattr(make(), name)(*args)
         array = QCborArray()
@@ -232,6 +238,11 @@ class DataClasses(unittest.TestCase):
         self.assertEqual(array.operator_subscript(0).toInteger(), 5)
         self.assertEqual(array.takeLast().toInteger(), 5)
         self.assertFalse(array)
+        json = QJsonArray()
+        json.insert(0, QJsonValue(2))
+        json.replace(0, QJsonValue(3))
+        self.assertEqual(json.at(0).toInt(), 3)
+        self.assertEqual(QVersionNumber(1, 2).segmentAt(1), 2)
 
     def test_uuid_truth_and_comparison(self):
         null = QUuid()
@@ -252,6 +263,12 @@ class DataClasses(unittest.TestCase):
         self.assertEqual(alias.right(), 6)
         self.assertFalse(QMarginsF(0, 1e-13, 0, 0))
         self.assertTrue(QMarginsF(0, 0.5, 0, 0))
+        # Qt only asserts on a zero divisor.
+        with self.assertRaises(ZeroDivisionError):
+            m / 0
+        with self.assertRaises(ZeroDivisionError):
+            m /= 0.0
+        self.assertEqual(m, QMarginsF(2, 4, 6, 8))
 
     def test_url_query(self):
         q = QUrlQuery("a=1&b=two")
@@ -356,6 +373,27 @@ class BuffersAndOwnership(unittest.TestCase):
                           (QFile("x"), "readLineData"), (QFile("x"), "map")):
             with self.subTest(name=name):
                 self.assertFalse(hasattr(obj, name))
+
+    def test_huge_lengths_and_pointer_spans_are_refused(self):
+        # Qt allocates the length before reading, and a span or seed reads len values from
+        # the one object Python gives.
+        C = Tarnwick.QtCore
+        buffer = QBuffer()
+        buffer.setData(b"qt data")
+        self.assertTrue(buffer.open(QIODevice.ReadOnly))
+        cases = [
+            ("read", lambda: buffer.read(2**40)),
+            ("peek", lambda: buffer.peek(2**31)),
+            ("readLine", lambda: buffer.readLine(2**62)),
+            ("QModelRoleDataSpan", lambda: C.QModelRoleDataSpan(C.QModelRoleData(0), 5)),
+        ]
+        for name, call in cases:
+            with self.subTest(name):
+                with self.assertRaisesRegex(ValueError, "out of range|too large"):
+                    call()
+        self.assertEqual(str(buffer.peek(2)), "b'qt'")
+        self.assertEqual(str(buffer.read(2)), "b'qt'")   # still a QByteArray
+        self.assertEqual(C.QModelRoleDataSpan(C.QModelRoleData(0), 1).size(), 1)
 
     def test_runnable_outlives_its_python_reference(self):
         results = []

@@ -1,10 +1,15 @@
-"""Index arguments that Qt only asserts on in debug builds raise IndexError instead of
-reading or writing out of bounds. Runs only in builds that compile the generated
-built-in wrappers."""
+"""Arguments that Qt only asserts on in debug builds, or that make its arithmetic
+undefined, raise a Python error instead: IndexError out of bounds, ValueError for sizes
+Qt could not allocate, OverflowError where int geometry leaves int, ZeroDivisionError
+where Qt asserts on the divisor. Runs only in builds that compile the generated built-in
+wrappers."""
 import unittest
 
-from Tarnwick.QtCore import QBitArray, QPoint
-from Tarnwick.QtGui import QColor, QImage, QKeySequence, QMatrix4x4, QPalette, QPolygon
+from Tarnwick.QtCore import QBitArray, QLocale, QPoint, QPointF, QSize, QSizeF
+from Tarnwick.QtGui import QColor, QImage, QKeySequence, QMatrix4x4, QPalette, QPolygon, QTransform
+
+INT_MAX = 2**31 - 1
+INT_MIN = -2**31
 
 
 def polygon(n):
@@ -75,6 +80,92 @@ class IndexChecks(unittest.TestCase):
         # value and mid accept any position, as Qt does.
         self.assertEqual(polygon(3).value(5), QPoint(0, 0))
         self.assertEqual(list(polygon(3).mid(1)), [QPoint(1, 1), QPoint(2, 2)])
+
+
+class ArithmeticChecks(unittest.TestCase):
+    def test_overflow_raises(self):
+        def inplace(value, op):
+            op(value)
+        cases = [
+            ("QPoint * int", lambda: QPoint(3, 4) * INT_MAX),
+            ("QPoint * double", lambda: QPoint(3, 4) * 1e10),
+            ("QPoint * nan", lambda: QPoint(3, 4) * float("nan")),
+            ("QPoint / tiny", lambda: QPoint(3, 4) / 1e-300),
+            ("QPoint + QPoint", lambda: QPoint(INT_MAX, 0) + QPoint(1, 0)),
+            ("QPoint - QPoint", lambda: QPoint(0, INT_MIN) - QPoint(0, 1)),
+            ("-QPoint", lambda: -QPoint(INT_MIN, 0)),
+            ("QPoint += QPoint", lambda: inplace(QPoint(INT_MAX, 0), lambda p: p.__iadd__(QPoint(1, 1)))),
+            ("QPoint *= int", lambda: inplace(QPoint(2, 2), lambda p: p.__imul__(INT_MAX))),
+            ("QPoint * QTransform", lambda: QPoint(1, 1) * QTransform.fromScale(1e10, 1)),
+            ("QSize + QSize", lambda: QSize(INT_MAX, 1) + QSize(1, 1)),
+            ("QSize * double", lambda: QSize(2, 2) * 2.0**31),
+            ("QSize / tiny", lambda: QSize(2, 2) / 1e-12),
+        ]
+        for name, call in cases:
+            with self.subTest(name):
+                with self.assertRaises(OverflowError):
+                    call()
+
+    def test_results_at_the_limits(self):
+        self.assertEqual(QPoint(INT_MAX - 1, INT_MIN + 1) + QPoint(1, -1), QPoint(INT_MAX, INT_MIN))
+        self.assertEqual(-QPoint(INT_MAX, 0), QPoint(-INT_MAX, 0))
+        self.assertEqual(QPoint(3, 4) * 2, QPoint(6, 8))
+        self.assertEqual(QPoint(3, 4) * 0.5, QPoint(2, 2))
+        self.assertEqual(QSize(INT_MAX - 1, 0) + QSize(1, 0), QSize(INT_MAX, 0))
+        # A failed in-place operation leaves the value as it was.
+        p = QPoint(INT_MAX, 5)
+        with self.assertRaises(OverflowError):
+            p += QPoint(1, 0)
+        self.assertEqual(p, QPoint(INT_MAX, 5))
+
+    def test_division_by_zero(self):
+        def idiv(value, divisor):
+            value /= divisor
+        for name, call in [
+            ("QPoint /", lambda: QPoint(1, 2) / 0),
+            ("QPoint /=", lambda: idiv(QPoint(1, 2), 0)),
+            ("QPointF /", lambda: QPointF(1, 2) / 0),
+            ("QPointF /=", lambda: idiv(QPointF(1, 2), 0.0)),
+            ("QSize /", lambda: QSize(1, 2) / 0),
+            ("QSizeF /", lambda: QSizeF(1, 2) / 0),
+            ("QSizeF /=", lambda: idiv(QSizeF(1, 2), 0)),
+        ]:
+            with self.subTest(name):
+                with self.assertRaises(ZeroDivisionError):
+                    call()
+        self.assertEqual(QPointF(1, 2) / 2, QPointF(0.5, 1))
+        # Qt defines this one: a transform divided by zero stays as it was.
+        self.assertEqual(QTransform.fromScale(2, 3) / 0, QTransform.fromScale(2, 3))
+
+
+class SizeChecks(unittest.TestCase):
+    def test_huge_sizes_and_precisions_raise(self):
+        cases = [
+            ("QBitArray(2**40)", lambda: QBitArray(2**40)),
+            ("QBitArray(-5)", lambda: QBitArray(-5)),
+            ("QBitArray.resize", lambda: QBitArray(3).resize(2**40)),
+            ("QBitArray.fill", lambda: QBitArray(3).fill(True, 2**40)),
+            ("QPolygon.resize", lambda: QPolygon().resize(2**31)),
+            ("QPolygon.reserve", lambda: QPolygon().reserve(2**40)),
+            ("QLocale.toString precision", lambda: QLocale().toString(1.5, ord("e"), 2**31 - 1)),
+            ("QLocale.toCurrencyString precision", lambda: QLocale().toCurrencyString(1.5, "$", 100000)),
+        ]
+        for name, call in cases:
+            with self.subTest(name):
+                with self.assertRaisesRegex(ValueError, "out of range|too large"):
+                    call()
+
+    def test_ordinary_sizes_still_work(self):
+        self.assertEqual(QBitArray(1000).size(), 1000)
+        a = QBitArray(3)
+        a.fill(True)   # -1 keeps the size
+        self.assertEqual(a.count(True), 3)
+        p = QPolygon()
+        p.resize(4)
+        self.assertEqual(p.size(), 4)
+        self.assertEqual(QLocale.c().toString(1.5, ord("f"), 2), "1.50")
+        self.assertEqual(len(QLocale.c().toString(1.0, ord("f"), 1000)), 1002)
+        self.assertEqual(QLocale.c().toString(0.1, ord("g"), QLocale.FloatingPointShortest), "0.1")
 
 
 if __name__ == "__main__":

@@ -95,12 +95,19 @@ class BuiltinFidelity(unittest.TestCase):
             ("QPoint", "__idiv__", 0, "divisor == 0", "PyErr_SetString(PyExc_ZeroDivisionError"),
             ("QSize", "__div__", 0, "c == 0", "PyErr_SetString(PyExc_ZeroDivisionError"),
             ("QSize", "__idiv__", 0, "c == 0", "PyErr_SetString(PyExc_ZeroDivisionError"),
+            ("QPointF", "__div__", 0, "divisor == 0", "PyErr_SetString(PyExc_ZeroDivisionError"),
+            ("QSizeF", "__idiv__", 0, "c == 0", "PyErr_SetString(PyExc_ZeroDivisionError"),
+            ("QPoint", "__mul__", 2, "!TarnwickIntGeometry::fits(TarnwickIntGeometry::wide(*theWrappedObject) * "
+             "TarnwickIntGeometry::wide(factor))", "PyErr_SetString(PyExc_OverflowError"),
+            ("QRect", "__add__", 0, "!TarnwickIntGeometry::fits(TarnwickIntGeometry::wide(*theWrappedObject) + "
+             "TarnwickIntGeometry::wide(margins))", "PyErr_SetString(PyExc_OverflowError"),
         ]
         for cls, name, index, condition, action in cases:
             text = body(cls, name, index)
             self.assertTrue(text.startswith("if (%s) {\n    %s" % (condition, action)), (cls, name, text))
-        # Floating-point division is Qt's (an infinite result, no undefined conversion).
-        self.assertNotIn("if (", body("QPointF", "__div__"))
+        # Qt defines a transform divided by zero (it stays unchanged) and floating products.
+        for cls, name in (("QTransform", "__div__"), ("QTransform", "__idiv__"), ("QPointF", "__mul__")):
+            self.assertNotIn("if (", body(cls, name), (cls, name))
         header = self.builtins["QtGuiBuiltin"].files()["TarnwickWrapper_QImage.h"]
         for fragment in ("PyObject* bits(QImage* image)", "PyObject* scanLine(QImage* image, int line)",
                          "QImage* new_QImage(const QByteArray& data, int width, int height, QImage::Format format)"):

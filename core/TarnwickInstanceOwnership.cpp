@@ -30,6 +30,22 @@ void TarnwickInstanceWrapper::passOwnershipToCPP()
   }
 }
 
+void TarnwickInstanceWrapper::keepAlive(PyObject* object)
+{
+  if (object == Py_None || object == reinterpret_cast<PyObject*>(this)) {
+    return;
+  }
+  if (!keptArguments) {
+    keptArguments = PyDict_New();
+  }
+  // By address: an object given twice is held once, and no object needs to be hashable.
+  PyObject* key = keptArguments ? PyLong_FromVoidPtr(object) : nullptr;
+  if (!key || PyDict_SetItem(keptArguments, key, object) < 0) {
+    PyErr_Clear();
+  }
+  Py_XDECREF(key);
+}
+
 namespace {
 
 // Removes the map entry of key only when it still belongs to this wrapper: another
@@ -113,6 +129,8 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
     TarnwickInstanceWrapper_deleteObject(self, false);
   }
   self->guardedObject.~QPointer<QObject>();
+  // The C++ object is gone (or no longer ours): what it pointed to may go too.
+  Py_CLEAR(self->keptArguments);
   Py_TYPE(self)->tp_free(reinterpret_cast<PyObject*>(self));
 }
 

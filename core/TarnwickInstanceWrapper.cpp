@@ -13,8 +13,9 @@
 
 #include <new>
 
-static_assert(sizeof(void*) != 8 || sizeof(TarnwickInstanceWrapper) == 56,
-              "the instance wrapper record is an object head, a QPointer, two pointers and four flags");
+static_assert(sizeof(void*) != 8 || sizeof(TarnwickInstanceWrapper) == 64,
+              "the instance wrapper record is an object head, a QPointer, two pointers, four flags and the kept "
+              "arguments");
 
 bool tarnwickRuntimeIsUp()
 {
@@ -74,6 +75,7 @@ PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* /*args*/, Py
   self->destroyViaMetaType = false;
   self->isShellObject = false;
   self->shellHoldsWrapper = false;
+  self->keptArguments = nullptr;
   return object;
 }
 
@@ -94,7 +96,7 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
   }
   void* created = nullptr;
   TarnwickPassThisOwnershipType ownership = KeepThisOwnership;
-  TarnwickSlotFunction_CallImpl(info, nullptr, constructors, args, kwargs, nullptr, &created, &ownership);
+  TarnwickSlotFunction_CallImpl(info, nullptr, constructors, args, kwargs, nullptr, &created, &ownership, self);
   if (PyErr_Occurred()) {
     return -1;
   }
@@ -324,6 +326,14 @@ PyMethodDef s_methods[] = {
   {"delete", wrapperDelete, METH_NOARGS, "Deletes the C++ object (at your own risk, my friend!)"},
   {nullptr, nullptr, 0, nullptr}};
 
+// The instances of wrapped classes (Python made their types) are collected as cycles; the
+// arguments an object keeps alive are part of them.
+int traverseKeptArguments(PyObject* self, visitproc visit, void* arg)
+{
+  Py_VISIT(asWrapper(self)->keptArguments);
+  return 0;
+}
+
 PyNumberMethods s_numberMethods = [] {
   PyNumberMethods methods = {};
   methods.nb_bool = TarnwickInstanceWrapper_bool;
@@ -355,8 +365,8 @@ PyTypeObject TarnwickInstanceWrapper_Type = {
   nullptr,                                                      /* tp_as_buffer */
   Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE,                     /* tp_flags */
   "TarnwickInstanceWrapper object",                             /* tp_doc */
-  nullptr,                                                      /* tp_traverse */
-  nullptr,                                                      /* tp_clear */
+  traverseKeptArguments,                                        /* tp_traverse */
+  nullptr,                                                      /* tp_clear: kept arguments outlive the C++ object */
   TarnwickInstanceWrapper_richcompare,                          /* tp_richcompare */
   0,                                                            /* tp_weaklistoffset */
   nullptr,                                                      /* tp_iter */

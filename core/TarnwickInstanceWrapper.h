@@ -31,6 +31,9 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   bool isShellObject;
   //! The wrapper holds one reference to itself for a C++-owned shell object.
   bool shellHoldsWrapper;
+  //! Arguments the C++ object points to (keep-alive parameters), by address; null while
+  //! there are none. Released only after the C++ object.
+  PyObject* keptArguments;
 
   //! The class info of the wrapper's Python type (the nearest wrapped class).
   TarnwickClassInfo* classInfo() const;
@@ -43,6 +46,8 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   void passOwnershipToPython();
   //! C++ becomes the owner; a shell object keeps its Python object alive.
   void passOwnershipToCPP();
+  //! Holds object as long as this wrapper (None is not held).
+  void keepAlive(PyObject* object);
 };
 
 extern TARNWICK_EXPORT PyTypeObject TarnwickInstanceWrapper_Type;

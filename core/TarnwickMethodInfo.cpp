@@ -22,6 +22,17 @@ int metaTypeIdByName(const QByteArray& name)
   return type.isValid() ? type.id() : 0;
 }
 
+// Takes a marker off a type text: true when the text was "<prefix>T>", which becomes T.
+bool unwrapMarker(QByteArray& name, const char* prefix)
+{
+  const qsizetype length = qsizetype(qstrlen(prefix));
+  if (!name.startsWith(prefix) || !name.endsWith('>')) {
+    return false;
+  }
+  name = name.mid(length, name.size() - length - 1).trimmed();
+  return true;
+}
+
 struct TypeNameEntry
 {
   const char* name;
@@ -175,6 +186,8 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
   info.givesOwnershipToCpp = false;
   info.givesOwnershipToPython = false;
   info.becomesOwnerOfCallee = false;
+  info.refusesNull = false;
+  info.keepsArgumentAlive = false;
 
   if (typeText.isEmpty()) {
     info.qtTypeId = QMetaType::Void;
@@ -185,17 +198,22 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
     return;
   }
 
-  // Ownership holders wrap the real type; the closing ">" is the last character.
+  // Markers wrap the real type, nested in any order; the closing ">" is the last character.
   QByteArray name = typeText;
-  if (name.startsWith("TarnwickPassOwnershipToCPP<")) {
-    info.givesOwnershipToCpp = true;
-    name = name.mid(27, name.size() - 27 - 1);
-  } else if (name.startsWith("TarnwickPassOwnershipToPython<")) {
-    info.givesOwnershipToPython = true;
-    name = name.mid(30, name.size() - 30 - 1);
-  } else if (name.startsWith("TarnwickNewOwnerOfThis<")) {
-    info.becomesOwnerOfCallee = true;
-    name = name.mid(23, name.size() - 23 - 1);
+  for (;;) {
+    if (unwrapMarker(name, "TarnwickPassOwnershipToCPP<")) {
+      info.givesOwnershipToCpp = true;
+    } else if (unwrapMarker(name, "TarnwickPassOwnershipToPython<")) {
+      info.givesOwnershipToPython = true;
+    } else if (unwrapMarker(name, "TarnwickNewOwnerOfThis<")) {
+      info.becomesOwnerOfCallee = true;
+    } else if (unwrapMarker(name, "TarnwickNotNull<")) {
+      info.refusesNull = true;
+    } else if (unwrapMarker(name, "TarnwickKeepAlive<")) {
+      info.keepsArgumentAlive = true;
+    } else {
+      break;
+    }
   }
 
   info.constQualified = name.startsWith("const ");

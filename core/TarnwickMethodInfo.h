@@ -28,6 +28,8 @@ public:
     bool givesOwnershipToCpp = false;     //!< written as TarnwickPassOwnershipToCPP<T*>
     bool givesOwnershipToPython = false;  //!< written as TarnwickPassOwnershipToPython<T*>
     bool becomesOwnerOfCallee = false;    //!< written as TarnwickNewOwnerOfThis<T*>
+    bool refusesNull = false;             //!< written as TarnwickNotNull<T*>
+    bool keepsArgumentAlive = false;      //!< written as TarnwickKeepAlive<T>
   };
 
   TarnwickMethodInfo() = default;

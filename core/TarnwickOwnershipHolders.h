@@ -36,3 +36,15 @@ public:
   operator T() const { return _t; }
   T _t;
 };
+
+// Markers that only the signature text carries: C++ sees the type they wrap, so they nest
+// inside the holders above and cost nothing in the call.
+
+//! A pointer that Qt dereferences: None, 0 and a deleted object do not convert.
+template <class T>
+using TarnwickNotNull = T;
+
+//! The object goes on pointing to this argument: its Python object lives as long as the
+//! object called (or made) keeps it.
+template <class T>
+using TarnwickKeepAlive = T;

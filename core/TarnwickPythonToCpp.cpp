@@ -304,6 +304,11 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
       return putPointer(variant->data(), storage, frame);
     }
     if (typeId == QMetaType::Char || typeId == QMetaType::UChar) {
+      if (object == Py_None) {
+        // A null pointer, never the text "None": parameters that Qt reads are marked and
+        // refuse it before it gets here.
+        return putPointer(nullptr, storage, frame);
+      }
       if (PyBytes_CheckExact(object)) {
         if (parameter.constQualified) {
           return putPointer(PyBytes_AS_STRING(object), storage, frame);

@@ -9,6 +9,7 @@
 class QObject;
 class TarnwickClassInfo;
 class TarnwickSlotInfo;
+struct TarnwickInstanceWrapper;
 
 //! The ownership change a call requests for the object it was called on.
 enum TarnwickPassThisOwnershipType {
@@ -47,19 +48,22 @@ TARNWICK_EXPORT PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, P
 
 //! Chooses the overload of chain for args / kwargs and calls it. With
 //! directReturnValuePointer the C++ result pointer is stored there and the Python result
-//! is null on success too. Null with a Python exception on failure.
+//! is null on success too. Null with a Python exception on failure. keeper, the Python
+//! object of the object called or made, holds the arguments of keep-alive parameters.
 TARNWICK_EXPORT PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* objectToCall,
                                                         TarnwickSlotInfo* chain, PyObject* args, PyObject* kwargs,
                                                         void* firstArgument = nullptr,
                                                         void** directReturnValuePointer = nullptr,
-                                                        TarnwickPassThisOwnershipType* passThisOwnership = nullptr);
+                                                        TarnwickPassThisOwnershipType* passThisOwnership = nullptr,
+                                                        TarnwickInstanceWrapper* keeper = nullptr);
 
 //! One attempt to call one overload; args holds exactly its Python-supplied arguments.
 //! False when an argument did not convert (no exception of its own) or the call failed.
 TARNWICK_EXPORT bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObject* args, bool strict,
                                       TarnwickSlotInfo* info, void* firstArgument, PyObject** pythonReturnValue,
                                       void** directReturnValuePointer = nullptr,
-                                      TarnwickPassThisOwnershipType* passThisOwnership = nullptr);
+                                      TarnwickPassThisOwnershipType* passThisOwnership = nullptr,
+                                      TarnwickInstanceWrapper* keeper = nullptr);
 
 //! The argument text of error messages, cut to 2000 characters around "...".
 TARNWICK_EXPORT QString shortenArgumentText(const QString& text, const QString& ellipsis = QStringLiteral("..."));

@@ -100,7 +100,7 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
     }
     TarnwickPassThisOwnershipType request = KeepThisOwnership;
     PyObject* result =
-      TarnwickSlotFunction_CallImpl(info, live, chain, args, kwargs, wrapper->plainObject, nullptr, &request);
+      TarnwickSlotFunction_CallImpl(info, live, chain, args, kwargs, wrapper->plainObject, nullptr, &request, wrapper);
     applyOwnershipRequest(wrapper, request);
     return result;
   }
@@ -143,7 +143,7 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
       TarnwickPassThisOwnershipType request = KeepThisOwnership;
       PyObject* result =
         rest ? TarnwickSlotFunction_CallImpl(firstInfo, live, chain, rest, kwargs, wrapper->plainObject, nullptr,
-                                             &request)
+                                             &request, wrapper)
              : nullptr;
       Py_XDECREF(rest);
       applyOwnershipRequest(wrapper, request);
@@ -161,7 +161,8 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
 PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* objectToCall, TarnwickSlotInfo* chain,
                                         PyObject* args, PyObject* kwargs, void* firstArgument,
                                         void** directReturnValuePointer,
-                                        TarnwickPassThisOwnershipType* passThisOwnership)
+                                        TarnwickPassThisOwnershipType* passThisOwnership,
+                                        TarnwickInstanceWrapper* keeper)
 {
   const int argc = args ? int(PyTuple_GET_SIZE(args)) : 0;
   if (passThisOwnership) {
@@ -202,7 +203,7 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
     Py_INCREF(kwargs);
     PyTuple_SET_ITEM(extended, argc, kwargs);
     const bool ok = TarnwickCallSlot(classInfo, objectToCall, extended, false, target, firstArgument, &result,
-                                     directReturnValuePointer, passThisOwnership);
+                                     directReturnValuePointer, passThisOwnership, keeper);
     Py_DECREF(extended);
     if (!ok && !PyErr_Occurred()) {
       raiseValueError("Called " + chain->fullSignature() + " with wrong arguments: " + argumentText(args));
@@ -219,7 +220,7 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
         }
         PyErr_Clear();
         if (TarnwickCallSlot(classInfo, objectToCall, args, strict, o, firstArgument, &result, directReturnValuePointer,
-                             passThisOwnership)) {
+                             passThisOwnership, keeper)) {
           return result;
         }
         if (PyErr_Occurred()) {
@@ -244,7 +245,7 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
   }
   PyErr_Clear();
   if (!TarnwickCallSlot(classInfo, objectToCall, args, false, chain, firstArgument, &result, directReturnValuePointer,
-                        passThisOwnership)) {
+                        passThisOwnership, keeper)) {
     if (!PyErr_Occurred()) {
       raiseValueError("Called " + chain->fullSignature() + " with wrong arguments: " + argumentText(args));
     }

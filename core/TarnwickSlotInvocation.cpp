@@ -64,7 +64,8 @@ PyObject* emptyTuple()
 
 bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObject* args, bool strict,
                       TarnwickSlotInfo* info, void* firstArgument, PyObject** pythonReturnValue,
-                      void** directReturnValuePointer, TarnwickPassThisOwnershipType* passThisOwnership)
+                      void** directReturnValuePointer, TarnwickPassThisOwnershipType* passThisOwnership,
+                      TarnwickInstanceWrapper* keeper)
 {
   *pythonReturnValue = nullptr;
   if (directReturnValuePointer) {
@@ -102,9 +103,11 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   // Ownership markers of the arguments wait until the call has run.
   TarnwickOwnershipTransfer ownership;
   bool hasOwnershipMarkers = false;
+  bool keepsArguments = false;
   for (int i = firstPythonArgument; i < params.size(); i++) {
     const TarnwickMethodInfo::ParameterInfo& parameter = params.at(i);
     hasOwnershipMarkers = hasOwnershipMarkers || parameter.givesOwnershipToCpp || parameter.givesOwnershipToPython;
+    keepsArguments = keepsArguments || parameter.keepsArgumentAlive;
   }
   if (hasOwnershipMarkers) {
     ownership.startCollecting();
@@ -120,8 +123,14 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
       cells[i] = 0;
       storage = &cells[i];
     }
-    void* value =
-      TarnwickConv::ConvertPythonToQt(parameter, PyTuple_GET_ITEM(args, i), strict, classInfo, storage, frame);
+    PyObject* argument = PyTuple_GET_ITEM(args, i);
+    void* value = parameter.refusesNull && argument == Py_None
+                    ? nullptr
+                    : TarnwickConv::ConvertPythonToQt(parameter, argument, strict, classInfo, storage, frame);
+    if (value && parameter.refusesNull && parameter.pointerDepth == 1 && !*static_cast<void**>(value)) {
+      // 0, or an object whose C++ side is gone: Qt would dereference the null pointer.
+      value = nullptr;
+    }
     if (!value) {
       ownership.stopCollecting();
       TarnwickArgumentFrame::deleteFrame(frame);
@@ -193,8 +202,16 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     return false;
   }
 
-  // The call has run: the ownership it asked for takes effect.
+  // The call has run: the ownership it asked for takes effect, and the object called or
+  // made holds what it now points to.
   ownership.commit();
+  if (keepsArguments && keeper) {
+    for (int i = 0; i < argc; i++) {
+      if (params.at(firstPythonArgument + i).keepsArgumentAlive) {
+        keeper->keepAlive(PyTuple_GET_ITEM(args, i));
+      }
+    }
+  }
   if (passThisOwnership) {
     *passThisOwnership = request;
   }

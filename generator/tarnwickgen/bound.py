@@ -74,6 +74,8 @@ class SlotParam:
     ownership: Optional[str] = None   # "cpp", "python" or "this": the ownership marker
     as_bytes: bool = False            # a const char* that Python passes as a QByteArray
     const_ref: bool = False           # passed as a const reference to type (implicit copy)
+    refuses_none: bool = False        # a pointer Qt dereferences: None and deleted objects do not convert
+    keep_alive: bool = False          # the object keeps a pointer to the argument, which must outlive it
 
 
 @dataclass

@@ -18,6 +18,8 @@ class ClassRule:
     return_address: List[str] = field(default_factory=list)
     copy_result: List[str] = field(default_factory=list)
     ownership: Dict[str, str] = field(default_factory=dict)
+    accepts_none: List[str] = field(default_factory=list)
+    keep_alive: List[str] = field(default_factory=list)
     to_string: Optional[str] = None
     nonzero: Optional[Union[str, bool]] = None   # None: derived; False: none; else the test
     hand_written: Optional[str] = None
@@ -75,8 +77,8 @@ class Description:
 
 
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "enums", "reject", "return_address", "copy_result",
-               "ownership", "to_string", "nonzero", "hand_written", "hand_written_constructors", "parents",
-               "checks"}
+               "ownership", "accepts_none", "keep_alive", "to_string", "nonzero", "hand_written",
+               "hand_written_constructors", "parents", "checks"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",

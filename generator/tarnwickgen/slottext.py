@@ -7,6 +7,9 @@ from .bound import NEGATED_TESTS, Handling, SlotKind
 
 OWNERSHIP_MARKERS = {"cpp": "TarnwickPassOwnershipToCPP", "python": "TarnwickPassOwnershipToPython",
                      "this": "TarnwickNewOwnerOfThis"}
+# Markers of what the runtime does with a pointer argument; C++ sees the type they wrap.
+NOT_NULL_MARKER = "TarnwickNotNull"
+KEEP_ALIVE_MARKER = "TarnwickKeepAlive"
 
 # A parameter as declared: unnamed ones are named only where the slot is defined.
 Declared = namedtuple("Declared", "type name default unnamed")
@@ -54,9 +57,14 @@ def param_type(p):
         return "const QByteArray&"
     if p.const_ref:
         return "const %s&" % p.type
+    t = p.type
+    if p.keep_alive:
+        t = "%s<%s>" % (KEEP_ALIVE_MARKER, t)
+    if p.refuses_none:
+        t = "%s<%s>" % (NOT_NULL_MARKER, t)
     if p.ownership:
-        return "%s<%s>" % (OWNERSHIP_MARKERS[p.ownership], p.type)
-    return p.type
+        t = "%s<%s>" % (OWNERSHIP_MARKERS[p.ownership], t)
+    return t
 
 
 def declared(params):

@@ -108,6 +108,25 @@ private slots:
     QCOMPARE(int(info.templateArgPointerDepth), 0);
   }
 
+  void markersNestInAnyOrder()
+  {
+    ParameterInfo info;
+    TarnwickMethodInfo::fillParameterInfo(info,
+                                          "TarnwickPassOwnershipToCPP<TarnwickNotNull<TarnwickKeepAlive<QEvent*>>>");
+    QCOMPARE(info.plainTypeName, QByteArray("QEvent"));
+    QCOMPARE(int(info.pointerDepth), 1);
+    QVERIFY(info.givesOwnershipToCpp && info.refusesNull && info.keepsArgumentAlive);
+    TarnwickMethodInfo::fillParameterInfo(info, "TarnwickKeepAlive<TarnwickNotNull<const char*> >");
+    QCOMPARE(info.plainTypeName, QByteArray("char"));
+    QVERIFY(info.constQualified && info.refusesNull && info.keepsArgumentAlive && !info.givesOwnershipToCpp);
+    TarnwickMethodInfo::fillParameterInfo(info, "TarnwickKeepAlive<QObject&>");
+    QVERIFY(info.keepsArgumentAlive && info.byReference && !info.refusesNull);
+    // Only a whole marker counts: a class whose name merely begins like one is a class.
+    TarnwickMethodInfo::fillParameterInfo(info, "TarnwickNotNullable*");
+    QCOMPARE(info.plainTypeName, QByteArray("TarnwickNotNullable"));
+    QVERIFY(!info.refusesNull && !info.keepsArgumentAlive);
+  }
+
   void recognisesEnumsOfWrappedClasses()
   {
     TarnwickClassInfo* scope = Tarnwick::self()->p()->getClassInfo(QByteArray("TestFixtureObject"));

@@ -590,5 +590,68 @@ class HeaderChecks(unittest.TestCase):
                 self.assertTrue(slottext.body(spot, slot[key]).startswith(start), slottext.body(spot, slot[key]))
 
 
+POINTER_SOURCE = r"""
+#include <QtCore/qobject.h>
+
+class Holder : public QObject {
+    Q_OBJECT
+public:
+    explicit Holder(QObject* parent = nullptr);
+    Holder(QObject* target, QObject* parent);
+    void watch(QObject* target);
+    void setTarget(QObject* target);
+    void count(QObject* receiver, int* total);
+    void reparent(QObject* parent);
+    void adopt(QObject* owner);
+    void label(const char* text, const char* hint = nullptr);
+    static void global(QObject* o);
+    QObject* field;
+};
+"""
+
+
+class PointerRules(unittest.TestCase):
+    """Which pointer parameters refuse None, which arguments the object keeps, and the
+    signature text that tells the runtime."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.model = parse_with_qt(POINTER_SOURCE)
+
+    def bind(self, **keys):
+        rule = ClassRule(name="Holder", ownership={"adopt.owner": "this"}, **keys)
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=["QObject"], classes={"Holder": rule},
+                        global_enums=[], polymorphic_handlers=[], list_converters=[], aliases=[])
+        return Binder(self.model, d).bind(rule)
+
+    def test_markers(self):
+        b = self.bind(accepts_none=["setTarget.target"], keep_alive=["Holder.target", "watch.target"])
+        declared = {(s.name, s.param_key()): ", ".join(slottext.param_type(p) for p in s.params)
+                    for s in b.slots if s.params}
+        self.assertEqual(declared, {
+            ("new_Holder", "QObject* parent"): "QObject*",                      # a QObject's parent
+            ("new_Holder", "QObject* target, QObject* parent"):
+                "TarnwickNotNull<TarnwickKeepAlive<QObject*>>, QObject*",
+            ("watch", "QObject* target"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>",
+            ("setTarget", "QObject* target"): "QObject*",                       # listed: null clears
+            ("count", "QObject* receiver, int* total"): "TarnwickNotNull<QObject*>, TarnwickNotNull<int*>",
+            ("reparent", "QObject* parent"): "QObject*",
+            ("adopt", "QObject* owner"): "TarnwickNewOwnerOfThis<QObject*>",    # null gives it back to Python
+            ("label", "const char* text, const char* hint"): "TarnwickNotNull<const char*>, const char*",
+            ("static_Holder_global", "QObject* o"): "TarnwickNotNull<QObject*>",
+            ("py_set_field", "QObject* field"): "QObject*",                    # a field only stores it
+        })
+        self.assertEqual(b.skipped, [])
+
+    def test_description_errors(self):
+        b = self.bind(keep_alive=["watch.gone"], accepts_none=["missing.x"])
+        self.assertEqual(sorted(b.skipped), [
+            "Holder: parameter missing.x (keep_alive or accepts_none) missing from the installed headers",
+            "Holder: parameter watch.gone (keep_alive or accepts_none) missing from the installed headers"])
+        with self.assertRaises(ValueError):
+            self.bind(keep_alive=["global.o"])   # no object could keep it
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -9,7 +9,7 @@ import os
 from .. import typespell
 from ..bound import BoundClass
 from .. import prepare
-from . import constructors, enums, fields, members, operators, protocols, shells
+from . import constructors, enums, fields, members, operators, pointers, protocols, shells
 from .core import Context, known_names
 
 
@@ -33,9 +33,10 @@ class Binder:
         if cls.is_namespace:
             # A namespace holder: its functions as static slots, nothing else.
             members.bind(ctx, b)
+            pointers.bind(ctx, b)
         else:
             _describe_class(ctx, b)
-            for concern in (constructors, members, fields, operators, protocols):
+            for concern in (constructors, members, fields, operators, pointers, protocols):
                 concern.bind(ctx, b)
         _dedupe(b)
         b.slots.sort(key=lambda s: s.sort_key())
@@ -76,7 +77,8 @@ def _dedupe(b):
     """Const and non-const twins give the same slot signature; keep the first."""
     seen, kept = set(), []
     for s in b.slots:
-        key = (s.name, tuple((typespell.moc_normal(p.type), p.ownership, p.as_bytes, p.const_ref) for p in s.params))
+        key = (s.name, tuple((typespell.moc_normal(p.type), p.ownership, p.as_bytes, p.const_ref, p.refuses_none,
+                                p.keep_alive) for p in s.params))
         if key in seen:
             continue
         seen.add(key)

@@ -1,7 +1,9 @@
 """Values crossing a slot call in both directions: arguments by parameter type (one
 overload, so the lenient pass), results by return type, and QVariant type guessing."""
+import gc
 import math
 import unittest
+import weakref
 
 from Tarnwick.TestFixtures import TestFixtureCallee, TestFixturePoint
 
@@ -62,6 +64,25 @@ class Arguments(unittest.TestCase):
         self.assertIs(callee.identity(anything), anything)
         self.assertIs(callee.identity(None), None)
         self.assertIs(callee.identity(callee), callee, "a PyObject* parameter receives the wrapper itself")
+
+    def test_pointer_markers(self):
+        deleted = TestFixtureCallee()
+        deleted.delete()
+        self.check([
+            ("notNull", None, FAILS), ("notNull", 0, FAILS), ("notNull", deleted, FAILS),
+            ("notNull", TestFixtureCallee(), True),
+            ("takeText", None, "null"), ("takeText", "abc", "abc"),   # never the text "None"
+        ])
+        keeper, argument = TestFixtureCallee(), TestFixtureCallee()
+        argument.count = 7
+        ref = weakref.ref(argument)
+        keeper.keep(argument)
+        del argument
+        gc.collect()
+        self.assertEqual(keeper.keptCount(), 7)
+        del keeper
+        gc.collect()
+        self.assertIsNone(ref(), "released with the object that kept it")
 
     def test_property_writes_check_ranges(self):
         # A typed property refuses a number its type would cut, through the attribute and

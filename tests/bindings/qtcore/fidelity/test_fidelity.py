@@ -121,7 +121,7 @@ class QtCoreFidelity(unittest.TestCase):
                       'TarnwickCreateObject<TarnwickWrapper_QCoreApplication>, nullptr, module, 0x0)', init)
         steps = [init.index(s) for s in ("registerClass(", "registerGlobalNamespace(", "addPolymorphicHandler(")]
         self.assertEqual(steps, sorted(steps))
-        self.assertIn("TarnwickPassOwnershipToCPP<QEvent*> event",
+        self.assertIn("TarnwickPassOwnershipToCPP<TarnwickNotNull<QEvent*>> event",
                       self.core.files()["TarnwickWrapper_QCoreApplication.h"])
 
 

@@ -1,0 +1,70 @@
+"""Pointer parameters: where None (or a deleted object) may stand for a null pointer, and
+which arguments the object goes on pointing to after the call.
+
+Qt dereferences most pointer parameters without testing them, so a null pointer from Python
+would crash the host. A pointer parameter takes None only where Qt accepts null: it has a
+null default, it is the parent of a QObject, its argument becomes the owner of the object
+(ownership "this"), or the description lists it (`accepts_none`, for setters where null
+clears). Elsewhere None does not convert and the next overload is tried.
+
+An object that keeps a pointer to an argument it does not own (a locker, a stream on a
+device) must not outlive the argument's Python object: the description lists such
+parameters (`keep_alive`) and the runtime holds the argument as long as the object.
+"""
+from ..bound import SlotKind
+from .core import ownership_key
+
+NULL_DEFAULTS = {"nullptr", "0", "NULL", "Q_NULLPTR"}
+
+# Slots whose parameters are the arguments of a call: a field setter stores its pointer
+# and a hand-written slot speaks for itself.
+OPERATOR_KINDS = {SlotKind.CONVERSION, SlotKind.ASSIGN, SlotKind.PROTECTED_ASSIGN, SlotKind.COMPARE, SlotKind.BINARY,
+                  SlotKind.INPLACE, SlotKind.UNARY, SlotKind.PREFIX, SlotKind.SUBSCRIPT, SlotKind.CALL_OPERATOR}
+# Slots without an object that could keep an argument alive.
+WITHOUT_OBJECT = {SlotKind.STATIC_CALL, SlotKind.PROTECTED_STATIC_CALL}
+
+
+def bind(ctx, b):
+    rule = b.rule
+    short = b.cpp.name.split("::")[-1]
+    keep, accept = set(rule.keep_alive), set(rule.accepts_none)
+    used = set()
+    for s in b.slots:
+        if s.kind == SlotKind.FIELD_SET:
+            continue
+        if s.kind == SlotKind.CONSTRUCT:
+            function = short
+        elif s.kind in OPERATOR_KINDS:
+            function = "operator" + s.member
+        else:
+            function = s.member
+        for p in s.params:
+            key = ownership_key(function, p.name)
+            if key in keep:
+                if s.kind in WITHOUT_OBJECT:
+                    raise ValueError("%s: keep_alive %s names a parameter of a static function" % (rule.name, key))
+                p.keep_alive = True
+                used.add(key)
+            if key in accept:
+                used.add(key)
+            if _is_pointer(p) and not (key in accept or _takes_null(ctx, p)):
+                p.refuses_none = True
+    for key in sorted((keep | accept) - used):
+        b.skipped.append("%s: parameter %s (keep_alive or accepts_none) missing from the installed headers"
+                         % (b.name, key))
+
+
+def _is_pointer(p):
+    return p.type.endswith("*") and not p.as_bytes and not p.const_ref
+
+
+def _takes_null(ctx, p):
+    """Qt says null is fine: a null default, a QObject's parent, a new owner that may be none."""
+    if p.default is not None and p.default.strip() in NULL_DEFAULTS:
+        return True
+    if p.ownership == "this":
+        return True
+    pointee = p.type[:-1].strip()
+    if pointee.startswith("const "):
+        pointee = pointee[len("const "):]
+    return p.name == "parent" and ctx.model.is_qobject(pointee)

@@ -1,0 +1,205 @@
+"""Pointer arguments from Python: None and deleted objects reach Qt only where Qt accepts a
+null pointer, and objects that keep a pointer to an argument keep its Python object alive."""
+import gc
+import unittest
+import weakref
+
+from Tarnwick.QtCore import (QBuffer, QCborStreamReader, QCborStreamWriter, QChildEvent,
+                             QCoreApplication, QCryptographicHash, QEvent, QIODevice,
+                             QMessageLogContext, QObject, QProcess, QPropertyAnimation, QReadLocker,
+                             QReadWriteLock, QSequentialAnimationGroup, QSignalBlocker, QTextStream,
+                             QTimer, QWriteLocker)
+from Tarnwick.QtGui import QIcon
+
+
+def deleted_object():
+    o = QObject()
+    o.delete()
+    return o
+
+
+def wrapped_bytes(data):
+    """A wrapped QByteArray: what QByteArray* parameters point into."""
+    buffer = QBuffer()
+    buffer.setData(data)
+    return buffer.data()
+
+
+def as_bytes(wrapped):
+    return eval(str(wrapped))   # the text of a wrapped QByteArray is its bytes literal
+
+
+def open_buffer(data=b"", mode=QIODevice.ReadOnly):
+    buffer = QBuffer()
+    buffer.setData(data)
+    buffer.open(mode)
+    return buffer
+
+
+class NoneWhereQtDereferences(unittest.TestCase):
+    def test_refused_without_an_overload_that_takes_it(self):
+        obj = QObject()
+        cases = [
+            ("event", lambda: QObject().event(None)),
+            ("event(0)", lambda: QObject().event(0)),
+            ("sendEvent", lambda: QCoreApplication.sendEvent(obj, None)),
+            ("sendEvent to a deleted object", lambda: QCoreApplication.sendEvent(deleted_object(), QEvent(QEvent.User))),
+            ("postEvent", lambda: QCoreApplication.postEvent(obj, None)),
+            ("addAnimation", lambda: QSequentialAnimationGroup().addAnimation(None)),
+            ("addAnimation of a deleted animation", lambda: QSequentialAnimationGroup().addAnimation(
+                self._deleted_animation())),
+            ("setStandardOutputProcess", lambda: QProcess().setStandardOutputProcess(None)),
+            ("addData", lambda: QCryptographicHash(QCryptographicHash.Sha1).addData(None)),
+            ("QSignalBlocker", lambda: QSignalBlocker(None)),
+            ("QReadLocker", lambda: QReadLocker(None)),
+            ("QCborStreamWriter", lambda: QCborStreamWriter(None)),
+            ("installEventFilter", lambda: QObject().installEventFilter(None)),
+        ]
+        for name, call in cases:
+            with self.subTest(name):
+                with self.assertRaises(ValueError):
+                    call()
+        self.assertFalse(obj.signalsBlocked())   # nothing ran
+
+    @staticmethod
+    def _deleted_animation():
+        a = QPropertyAnimation()
+        a.delete()
+        return a
+
+    def test_another_overload_takes_none(self):
+        # QBuffer(QByteArray*, parent) refuses it; QBuffer(parent) makes a buffer of its own.
+        buffer = QBuffer(None)
+        self.assertTrue(buffer.open(QIODevice.WriteOnly))
+        self.assertEqual(buffer.write(b"qt"), 2)
+        self.assertEqual(as_bytes(buffer.data()), b"qt")
+        # QIcon(QIconEngine*) refuses it; the file name form reads it as text.
+        self.assertIsInstance(QIcon(None), QIcon)
+
+    def test_accepted_where_qt_takes_null(self):
+        # A QObject's parent, a null default, a "null clears" setter of the description.
+        self.assertIsNone(QObject(None).parent())
+        self.assertIsNone(QTimer(None).parent())
+        self.assertEqual(QCoreApplication.translate("context", "text", None), "text")
+        stream = QTextStream(open_buffer(b"x"))
+        stream.setDevice(None)
+        self.assertIsNone(stream.device())
+        self.assertEqual(stream.readAll(), "")
+        buffer = QBuffer()
+        buffer.setBuffer(None)
+        self.assertTrue(buffer.open(QIODevice.ReadWrite))
+        QCoreApplication.removePostedEvents(None)   # the events of every object
+        animation = QPropertyAnimation(None, b"pos")
+        animation.setTargetObject(None)
+        self.assertIsNone(animation.targetObject)   # the property
+
+    def test_none_for_text_is_a_null_pointer(self):
+        context = QMessageLogContext()
+        context.category = None
+        self.assertIsNone(context.category)
+
+
+class KeptArguments(unittest.TestCase):
+    def assert_kept(self, make, use):
+        """make() returns (object, argument); the object is used after the argument's last
+        other reference went, then released with it."""
+        made, argument = make()
+        ref = weakref.ref(argument)
+        del argument
+        gc.collect()
+        self.assertIsNotNone(ref())
+        use(made)
+        del made
+        gc.collect()
+        self.assertIsNone(ref())
+
+    def test_objects_keep_what_they_point_to(self):
+        def blocker():
+            o = QObject()
+            return QSignalBlocker(o), o
+
+        def reader():
+            lock = QReadWriteLock()
+            return QReadLocker(lock), lock
+
+        def writer():
+            lock = QReadWriteLock()
+            return QWriteLocker(lock), lock
+
+        def child_event():
+            o = QObject()
+            return QChildEvent(QEvent.ChildAdded, o), o
+
+        def child_event_copy():
+            o = QObject()
+            return QChildEvent(QChildEvent(QEvent.ChildAdded, o)), o
+
+        def cbor_writer():
+            device = open_buffer(mode=QIODevice.WriteOnly)
+            return QCborStreamWriter(device), device
+
+        def cbor_reader():
+            device = open_buffer(b"\x18\x2a")   # the unsigned integer 42
+            return QCborStreamReader(device), device
+
+        def text_stream():
+            device = open_buffer(b"line")
+            return QTextStream(device), device
+
+        def text_stream_set_device():
+            stream, device = QTextStream(), open_buffer(b"line")
+            stream.setDevice(device)
+            return stream, device
+
+        def buffer_on_bytes():
+            data = wrapped_bytes(b"abc")
+            return QBuffer(data), data
+
+        def write_cbor(w):
+            w.append(42)
+            self.assertEqual(as_bytes(w.device().data()), b"\x18\x2a")
+
+        def read_buffer(b):
+            self.assertTrue(b.open(QIODevice.ReadOnly))
+            self.assertEqual(as_bytes(b.readAll()), b"abc")
+
+        cases = [
+            ("QSignalBlocker", blocker, lambda b: b.unblock()),
+            ("QReadLocker", reader, lambda r: (r.unlock(), r.relock())),
+            ("QWriteLocker", writer, lambda w: (w.unlock(), w.relock())),
+            ("QChildEvent", child_event, lambda e: self.assertFalse(e.child().signalsBlocked())),
+            ("QChildEvent copy", child_event_copy, lambda e: self.assertFalse(e.child().signalsBlocked())),
+            ("QCborStreamWriter", cbor_writer, write_cbor),
+            ("QCborStreamReader", cbor_reader, lambda r: self.assertEqual(r.toUnsignedInteger(), 42)),
+            ("QTextStream", text_stream, lambda s: self.assertEqual(s.readAll(), "line")),
+            ("QTextStream.setDevice", text_stream_set_device, lambda s: self.assertEqual(s.readAll(), "line")),
+            ("QBuffer", buffer_on_bytes, read_buffer),
+        ]
+        for name, make, use in cases:
+            with self.subTest(name):
+                self.assert_kept(make, use)
+
+    def test_object_goes_before_what_it_keeps(self):
+        # The blocker's destructor unblocks the object: the object must still exist then.
+        o = QObject()
+        blocker = QSignalBlocker(o)
+        self.assertTrue(o.signalsBlocked())
+        ref = weakref.ref(o)
+        del o, blocker
+        gc.collect()
+        self.assertIsNone(ref())
+
+    def test_cycle_through_a_kept_argument_is_collected(self):
+        class Holder(QObject):
+            pass
+
+        holder = Holder()
+        holder.blocker = QSignalBlocker(holder)
+        ref = weakref.ref(holder)
+        del holder
+        gc.collect()
+        self.assertIsNone(ref())
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -330,7 +330,7 @@ PyMethodDef s_methods[] = {
 // arguments an object keeps alive are part of them.
 int traverseKeptArguments(PyObject* self, visitproc visit, void* arg)
 {
-  Py_VISIT(asWrapper(self)->keptArguments);
+  Py_VISIT(TarnwickInstanceWrapper_Cast(self)->keptArguments);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "TarnwickClassInfo.h"
 
+#include "TarnwickEnumRange.h"
 #include "TarnwickPrivate.h"
 #include "TarnwickProtocolFlags.h"
 #include "TarnwickSlotInfo.h"
@@ -40,6 +41,9 @@ TarnwickClassInfo::~TarnwickClassInfo()
     chain->deleteOverloadsAndThis();
   }
   _retiredChains.clear();
+  for (const TarnwickObjectPtr& type : qAsConst(_enumTypes)) {
+    TarnwickEnumRange::forget(type.object());
+  }
 }
 
 TarnwickDynamicClassInfo::~TarnwickDynamicClassInfo()

@@ -2,6 +2,7 @@
 // need, and the search for an enum type by the name a C++ signature uses.
 #include "TarnwickClassInfo.h"
 
+#include "TarnwickEnumRange.h"
 #include "TarnwickPrivate.h"
 
 #include <QMetaEnum>
@@ -19,6 +20,11 @@ void TarnwickClassInfo::createEnumWrappers(const QObject* decoratorProvider)
   if (decoratorProvider) {
     createEnumWrappers(decoratorProvider->metaObject());
   }
+  QList<PyObject*> types;
+  for (const TarnwickObjectPtr& type : qAsConst(_enumTypes)) {
+    types.append(type.object());
+  }
+  TarnwickEnumRange::pairFlags(types);
   // Parents make their own types; an inherited enum thus exists once, on its class.
   for (const ParentClassInfo& parent : qAsConst(_parentClasses)) {
     parent.parentInfo->decorator();
@@ -48,6 +54,8 @@ void TarnwickClassInfo::createEnumWrappers(const QMetaObject* meta)
         PyErr_Clear();
       }
     }
+    // A module's global namespace is no C++ scope: its enums go by their plain names.
+    TarnwickEnumRange::add(type, _globalNamespaceWrappers.contains(this) ? QByteArray() : _qualifiedName, enumerator);
     _enumTypes.append(type);
   }
 }

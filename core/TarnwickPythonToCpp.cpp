@@ -7,6 +7,7 @@
 #include "TarnwickBoolResult.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
+#include "TarnwickEnumRange.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickOwnershipTransfer.h"
 #include "TarnwickPrivate.h"
@@ -130,6 +131,20 @@ const QColor* wrappedColor(PyObject* object, PyObject* colorClass)
   return static_cast<const QColor*>(TarnwickInstanceWrapper_Cast(object)->plainObject);
 }
 
+// Whether the object is a value of exactly the enum type, and one the enum has.
+bool isValueOfEnum(PyObject* object, PyObject* enumType)
+{
+  if (!enumType || Py_TYPE(object) != reinterpret_cast<PyTypeObject*>(enumType)) {
+    return false;
+  }
+  const long long value = PyLong_AsLongLong(object);
+  if (value == -1 && PyErr_Occurred()) {
+    PyErr_Clear();
+    return false;
+  }
+  return TarnwickEnumRange::accepts(enumType, value);
+}
+
 // The id of the list type that holds object pointers of any class.
 int pointerListTypeId()
 {
@@ -164,12 +179,12 @@ void* TarnwickConv::handlePythonToQtAutoConversion(int typeId, PyObject* object,
     return nullptr;
   }
   static const AutoConversionTypes types;
-  PyTypeObject* type = Py_TYPE(object);
-  if (typeId == types.cursor && types.cursorShape && type == reinterpret_cast<PyTypeObject*>(types.cursorShape)) {
+  const bool isGlobalColor = isValueOfEnum(object, types.globalColor);
+  if (typeId == types.cursor && isValueOfEnum(object, types.cursorShape)) {
     return putAutoValue(QCursor(Qt::CursorShape(PyLong_AsLong(object))), typeId, storage, frame);
   }
   if (typeId == types.pen) {
-    if (types.globalColor && type == reinterpret_cast<PyTypeObject*>(types.globalColor)) {
+    if (isGlobalColor) {
       return putAutoValue(QPen(QColor(Qt::GlobalColor(PyLong_AsLong(object)))), typeId, storage, frame);
     }
     if (const QColor* color = wrappedColor(object, types.colorClass)) {
@@ -177,7 +192,7 @@ void* TarnwickConv::handlePythonToQtAutoConversion(int typeId, PyObject* object,
     }
   }
   if (typeId == types.brush) {
-    if (types.globalColor && type == reinterpret_cast<PyTypeObject*>(types.globalColor)) {
+    if (isGlobalColor) {
       return putAutoValue(QBrush(QColor(Qt::GlobalColor(PyLong_AsLong(object))), Qt::SolidPattern), typeId, storage,
                           frame);
     }
@@ -185,7 +200,7 @@ void* TarnwickConv::handlePythonToQtAutoConversion(int typeId, PyObject* object,
       return putAutoValue(QBrush(*color, Qt::SolidPattern), typeId, storage, frame);
     }
   }
-  if (typeId == types.color && types.globalColor && type == reinterpret_cast<PyTypeObject*>(types.globalColor)) {
+  if (typeId == types.color && isGlobalColor) {
     return putAutoValue(QColor(Qt::GlobalColor(PyLong_AsLong(object))), typeId, storage, frame);
   }
   return nullptr;
@@ -429,8 +444,12 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
 
   if (parameter.enumType) {
     qint64 value = 0;
-    if (Py_TYPE(object) == reinterpret_cast<PyTypeObject*>(parameter.enumType)) {
+    if (TarnwickEnumRange::sameFamily(parameter.enumType, Py_TYPE(object))) {
       value = PyLong_AsLongLong(object);
+      if (value == -1 && PyErr_Occurred()) {
+        PyErr_Clear();
+        return nullptr;
+      }
     } else if (strict) {
       return nullptr;
     } else {
@@ -439,9 +458,7 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
         return nullptr;
       }
     }
-    // Enum values are 32 bits: signed, or unsigned for flag words.
-    if (value < std::numeric_limits<qint32>::min() || value > qint64(std::numeric_limits<quint32>::max())) {
-      PyErr_Clear();
+    if (!TarnwickEnumRange::accepts(parameter.enumType, value)) {
       return nullptr;
     }
     return putNumber<qint32>(qint32(quint32(value)), storage, frame);

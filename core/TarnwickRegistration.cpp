@@ -343,6 +343,9 @@ void TarnwickPrivate::registerGlobalNamespace(const char* className, const char*
   if (!target || !classObject) {
     return;
   }
+  // Known as a global namespace before its enum types are made below, so that they go by
+  // their plain names, as descriptions name global enums.
+  TarnwickClassInfo::addGlobalNamespaceWrapper(info);
   const char* packageName = package ? package : "";
   auto publish = [&](const QByteArray& name, PyObject* value) {
     // PyModule_AddObject takes the reference on success only.
@@ -399,5 +402,4 @@ void TarnwickPrivate::registerGlobalNamespace(const char* className, const char*
       }
     }
   }
-  TarnwickClassInfo::addGlobalNamespaceWrapper(info);
 }

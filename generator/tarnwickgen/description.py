@@ -70,6 +70,8 @@ class Description:
     # (QtWebEngine's init is exported for the host to call itself).
     init_order: Optional[int] = None
     called_by_fullset_init: bool = True
+    # Enums ("Class::Enum") that take any value of their underlying type, not only their keys.
+    open_enums: List[str] = field(default_factory=list)
 
     @property
     def directory(self):
@@ -84,7 +86,7 @@ _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "enums", "reje
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",
              "global_namespace", "polymorphic_handler", "list_converters", "aliases",
              "core_library", "includes", "qt_components", "depends", "pending_classes", "init_order",
-             "called_by_fullset_init"}
+             "called_by_fullset_init", "open_enums"}
 _HANDLER_KEYS = {"base", "discriminator", "cases"}
 
 
@@ -125,6 +127,7 @@ def load(path):
         pending_classes=list(data.get("pending_classes", [])),
         init_order=data.get("init_order"),
         called_by_fullset_init=bool(data.get("called_by_fullset_init", True)),
+        open_enums=list(data.get("open_enums", [])),
     )
 
 

@@ -269,6 +269,8 @@ class ModuleWriter:
         present = [b for b in self.bound if b.cpp is not None]
         if any(b.cpp.is_namespace and b.cpp.has_meta_object for b in present):
             out.append('#include "TarnwickClassInfo.h"\n')   # setMetaObject of a namespace class
+        if self.d.open_enums:
+            out.append('#include "TarnwickEnumRange.h"\n')
         for b in present:
             out.append('#include "TarnwickWrapper_%s.h"\n' % b.c_name)
         out.append("\n")
@@ -287,6 +289,8 @@ class ModuleWriter:
                 out.append('    *className = "%s";\n    return const_cast<void*>(object);\n' % case.class_name)
             out.append("  default:\n    return nullptr;\n  }\n}\n\n")
         out.append("%s void Tarnwick_init_%s(PyObject* module)\n{\n" % (self.d.export_macro, m))
+        for name in self.d.open_enums:
+            out.append('  TarnwickEnumRange::addOpenEnum("%s");\n' % name)
         for b in present:
             shell = "TarnwickSetInstanceWrapperOnShell<TarnwickShell_%s>" % b.c_name if b.has_shell else "nullptr"
             maker = "TarnwickCreateObject<TarnwickWrapper_%s>" % b.c_name

@@ -90,6 +90,13 @@ class ModuleBuild:
         for n in d.global_enums:
             if n not in self.model.global_enums:
                 missing.append("global enum %s: not declared" % n)
+        for n in d.open_enums:
+            scope, _, name = n.rpartition("::")
+            owner = self.model.classes.get(scope) or self.model.namespaces.get(scope)
+            declared = name in self.model.global_enums if not scope else \
+                owner is not None and name in {e.name for e in owner.enums}
+            if not declared:
+                missing.append("open enum %s: not declared" % n)
         bound_names = {b.name for b in self.bound if b.cpp is not None}
         for t in d.list_converters:
             if d.core_library and t not in self.model.classes:

@@ -1,12 +1,13 @@
 """Arguments that Qt only asserts on in debug builds, or that make its arithmetic
 undefined, raise a Python error instead: IndexError out of bounds, ValueError for sizes
-Qt could not allocate, OverflowError where int geometry leaves int, ZeroDivisionError
-where Qt asserts on the divisor. Runs only in builds that compile the generated built-in
-wrappers."""
+Qt could not allocate and for enum arguments that are none of their enum's values,
+OverflowError where int geometry leaves int, ZeroDivisionError where Qt asserts on the
+divisor. Runs only in builds that compile the generated built-in wrappers."""
 import unittest
 
-from Tarnwick.QtCore import QBitArray, QLocale, QPoint, QPointF, QSize, QSizeF
-from Tarnwick.QtGui import QColor, QImage, QKeySequence, QMatrix4x4, QPalette, QPolygon, QTransform
+from Tarnwick.QtCore import QBitArray, QLocale, QPoint, QPointF, QSize, QSizeF, Qt
+from Tarnwick.QtGui import (QBrush, QColor, QFont, QImage, QKeySequence, QMatrix4x4, QPalette, QPen,
+                            QPolygon, QTransform)
 
 INT_MAX = 2**31 - 1
 INT_MIN = -2**31
@@ -48,11 +49,11 @@ class IndexChecks(unittest.TestCase):
             ("QMatrix4x4.column negative", lambda: QMatrix4x4().column(-7)),
             ("QMatrix4x4 element", lambda: QMatrix4x4().operator_cast_(1, 4)),
             ("QImage.color without a colour table", lambda: QImage(2, 2, QImage.Format_RGB32).color(3)),
-            ("QPalette.color role", lambda: QPalette().color(QPalette.Active, 10000000)),
-            ("QPalette.color negative group", lambda: QPalette().color(-100000000, QPalette.Window)),
-            ("QPalette.setColor role", lambda: QPalette().setColor(QPalette.Active, 100, QColor(1, 2, 3))),
-            ("QPalette.brush role", lambda: QPalette().brush(-1)),
-            ("QPalette.setCurrentColorGroup", lambda: QPalette().setCurrentColorGroup(-5)),
+            # Keys of the enums that are no index of Qt's brush table.
+            ("QPalette.color role", lambda: QPalette().color(QPalette.Active, QPalette.NColorRoles)),
+            ("QPalette.setColor role", lambda: QPalette().setColor(QPalette.Active, QPalette.NColorRoles, QColor(1, 2, 3))),
+            ("QPalette.brush role", lambda: QPalette().brush(QPalette.NColorRoles)),
+            ("QPalette.setCurrentColorGroup", lambda: QPalette().setCurrentColorGroup(QPalette.All)),
         ]
         for name, call in cases:
             with self.subTest(name):
@@ -166,6 +167,55 @@ class SizeChecks(unittest.TestCase):
         self.assertEqual(QLocale.c().toString(1.5, ord("f"), 2), "1.50")
         self.assertEqual(len(QLocale.c().toString(1.0, ord("f"), 1000)), 1002)
         self.assertEqual(QLocale.c().toString(0.1, ord("g"), QLocale.FloatingPointShortest), "0.1")
+
+
+class EnumArguments(unittest.TestCase):
+    def test_values_outside_the_enum_raise(self):
+        image = QImage(2, 2, QImage.Format_RGB32)
+        cases = [
+            ("QPalette(2**31)", lambda: QPalette(2 ** 31)),
+            ("QPalette.isEqual", lambda: QPalette().isEqual(-1, 0)),
+            ("QPalette.color role", lambda: QPalette().color(QPalette.Active, 10000000)),
+            ("QPalette.color negative group", lambda: QPalette().color(-100000000, QPalette.Window)),
+            ("QPalette.color role of another enum", lambda: QPalette().color(QPalette.Active, Qt.Key_A)),
+            ("QPalette.color wrapper of no key", lambda: QPalette().color(QPalette.ColorRole(999))),
+            ("QPalette.brush role", lambda: QPalette().brush(-1)),
+            ("QPalette.setCurrentColorGroup", lambda: QPalette().setCurrentColorGroup(-5)),
+            ("QBrush.setColor", lambda: QBrush().setColor(2 ** 31)),
+            ("QBrush.setStyle 2**32", lambda: QBrush().setStyle(2 ** 32)),
+            ("QImage.convertToFormat", lambda: image.convertToFormat(2 ** 31)),
+            ("QImage.convertToFormat negative", lambda: image.convertToFormat(-1)),
+            ("QImage.convertToFormat wrapper beyond 64 bits", lambda: image.convertToFormat(QImage.Format(2 ** 70))),
+            ("QPen of a colour no key names", lambda: QPen(Qt.GlobalColor(99))),
+        ]
+        for name, call in cases:
+            with self.subTest(name):
+                with self.assertRaises(ValueError):
+                    call()
+
+    def test_values_of_the_enum_pass(self):
+        palette = QPalette()
+        palette.setColor(QPalette.Inactive, QPalette.Base, QColor(4, 5, 6))
+        # A plain int of the enum's values takes the lenient pass.
+        self.assertEqual(palette.color(2, 9), QColor(4, 5, 6))
+        self.assertEqual(QImage(2, 2, QImage.Format_RGB32).convertToFormat(QImage.Format_Mono).format(),
+                         QImage.Format_Mono)
+        self.assertEqual(QPen(Qt.blue).color(), QColor(0, 0, 255))
+
+    def test_flags_take_combinations_of_their_bits(self):
+        both = Qt.AlignLeft | Qt.AlignTop
+        self.assertIs(type(both), Qt.Alignment)
+        self.assertIs(type(Qt.LeftButton | Qt.RightButton), Qt.MouseButtons)
+        self.assertIs(type(Qt.LeftButton | 4), int)
+        self.assertEqual(Qt.AlignLeft | 0x20, 0x21)
+
+    def test_open_enums_take_any_value(self):
+        font = QFont()
+        for weight in (QFont.Weight(450), 450):
+            with self.subTest(weight=weight):
+                font.setWeight(weight)
+                self.assertEqual(font.weight(), 450)
+                font.setWeight(font.weight())   # a weight Qt gave back goes back in
 
 
 if __name__ == "__main__":

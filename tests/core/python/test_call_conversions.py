@@ -44,6 +44,9 @@ class Arguments(unittest.TestCase):
             ("takeStringList", ["x", "y"], "x|y"), ("takeStringList", "ab", "a|b"),
             ("takeBytes", b"abc", 3), ("takeBytes", "h\u00e9", 3), ("takeBytes", bytearray(b"ab"), FAILS),
             ("levelName", TestFixtureCallee.High, "High"), ("levelName", 1, "High"), ("levelName", "x", FAILS),
+            # Values no key names do not reach C++, whether plain ints or enum values.
+            ("levelName", 2, FAILS), ("levelName", -1, FAILS), ("levelName", 2 ** 32, FAILS),
+            ("levelName", TestFixtureCallee.Level(7), FAILS), ("levelName", TestFixtureCallee.Level(2 ** 64), FAILS),
         ])
         callee = TestFixtureCallee()
         self.assertEqual(callee.takeBytes(callee.bytes()), 3, "a wrapped QByteArray is the value itself")

@@ -119,7 +119,10 @@ class QtCoreFidelity(unittest.TestCase):
                       'TarnwickSetInstanceWrapperOnShell<TarnwickShell_QTimerEvent>, module, 0x0)', init)
         self.assertIn('registerClass(&QCoreApplication::staticMetaObject, "QtCore", '
                       'TarnwickCreateObject<TarnwickWrapper_QCoreApplication>, nullptr, module, 0x0)', init)
-        steps = [init.index(s) for s in ("registerClass(", "registerGlobalNamespace(", "addPolymorphicHandler(")]
+        # Open enums are declared before a registration can make their Python types.
+        self.assertIn('TarnwickEnumRange::addOpenEnum("QEvent::Type");', init)
+        steps = [init.index(s) for s in ("addOpenEnum(", "registerClass(", "registerGlobalNamespace(",
+                                         "addPolymorphicHandler(")]
         self.assertEqual(steps, sorted(steps))
         self.assertIn("TarnwickPassOwnershipToCPP<TarnwickNotNull<QEvent*>> event",
                       self.core.files()["TarnwickWrapper_QCoreApplication.h"])

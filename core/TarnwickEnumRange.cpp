@@ -1,0 +1,173 @@
+// The values of the enums behind the Python enum types, read from Qt's meta enums when the
+// types are made, so that checking an argument costs one hash lookup and a comparison or a
+// binary search.
+#include "TarnwickEnumRange.h"
+
+#include "TarnwickObjectPtr.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct EnumValues
+{
+  QByteArray qualifiedName;
+  std::vector<quint32> values;  // sorted, as the 32 bits C++ receives
+  quint32 bits = 0;             // every bit some value sets
+  bool isFlags = false;
+  bool combinable = false;      // a flags type, or an enum that has one
+  bool open = false;
+  QByteArray enumName;          // of a flags type: the name of its enum
+  PyObject* enumType = nullptr;   // of a flags type: the type of its enum, if it has one
+  PyObject* flagsType = nullptr;  // the flags type of the family (borrowed, like the keys)
+};
+
+// Touched with the interpreter lock held only; nodes stay put while others are added.
+std::unordered_map<PyObject*, EnumValues>& records()
+{
+  static std::unordered_map<PyObject*, EnumValues> map;
+  return map;
+}
+
+QSet<QByteArray>& openEnumNames()
+{
+  static QSet<QByteArray> names;
+  return names;
+}
+
+const EnumValues* recordOf(PyObject* type)
+{
+  const auto& map = records();
+  const auto found = map.find(type);
+  return found == map.end() ? nullptr : &found->second;
+}
+
+// "|" of two values of one family is a value of its flags type; anything else is an int.
+PyObject* orOfFamily(PyObject* self, PyObject* other)
+{
+  if (!PyLong_Check(other)) {
+    Py_RETURN_NOTIMPLEMENTED;
+  }
+  PyObject* plain = PyLong_Type.tp_as_number->nb_or(self, other);
+  const EnumValues* record = recordOf(reinterpret_cast<PyObject*>(Py_TYPE(self)));
+  if (!plain || !record || !record->flagsType ||
+      !TarnwickEnumRange::sameFamily(record->flagsType, Py_TYPE(other))) {
+    return plain;
+  }
+  PyObject* flags = PyObject_CallOneArg(record->flagsType, plain);
+  Py_DECREF(plain);
+  return flags;
+}
+
+PyMethodDef orMethod = {"__or__", orOfFamily, METH_O, nullptr};
+PyMethodDef reflectedOrMethod = {"__ror__", orOfFamily, METH_O, nullptr};
+
+void installOr(PyObject* type)
+{
+  for (PyMethodDef* method : {&orMethod, &reflectedOrMethod}) {
+    TarnwickObjectPtr descriptor;
+    descriptor.setNewRef(PyDescr_NewMethod(reinterpret_cast<PyTypeObject*>(type), method));
+    if (!descriptor || PyObject_SetAttrString(type, method->ml_name, descriptor) < 0) {
+      PyErr_Clear();
+    }
+  }
+}
+
+}  // namespace
+
+void TarnwickEnumRange::addOpenEnum(const char* qualifiedName)
+{
+  const QByteArray name(qualifiedName);
+  openEnumNames().insert(name);
+  for (auto& entry : records()) {
+    if (entry.second.qualifiedName == name) {
+      entry.second.open = true;
+    }
+  }
+}
+
+void TarnwickEnumRange::add(PyObject* type, const QByteArray& scope, const QMetaEnum& enumerator)
+{
+  EnumValues record;
+  record.qualifiedName = scope.isEmpty() ? QByteArray(enumerator.name()) : scope + "::" + enumerator.name();
+  record.isFlags = enumerator.isFlag();
+  record.combinable = record.isFlags;
+  if (record.isFlags) {
+    record.enumName = enumerator.enumName();
+    record.flagsType = type;
+  }
+  for (int k = 0; k < enumerator.keyCount(); k++) {
+    const quint32 value = quint32(enumerator.value(k));
+    record.values.push_back(value);
+    record.bits |= value;
+  }
+  std::sort(record.values.begin(), record.values.end());
+  record.values.erase(std::unique(record.values.begin(), record.values.end()), record.values.end());
+  // An enum without keys only gives an integer a type of its own (QCborTag).
+  record.open = record.values.empty() || openEnumNames().contains(record.qualifiedName);
+  const bool isFlags = record.isFlags;
+  records()[type] = std::move(record);
+  if (isFlags) {
+    installOr(type);
+  }
+}
+
+void TarnwickEnumRange::pairFlags(const QList<PyObject*>& typesOfOneClass)
+{
+  auto& map = records();
+  for (PyObject* flagsType : typesOfOneClass) {
+    const auto flags = map.find(flagsType);
+    if (flags == map.end() || !flags->second.isFlags) {
+      continue;
+    }
+    for (PyObject* enumType : typesOfOneClass) {
+      const auto found = map.find(enumType);
+      if (found == map.end() || found->second.isFlags ||
+          qstrcmp(reinterpret_cast<PyTypeObject*>(enumType)->tp_name, flags->second.enumName.constData()) != 0) {
+        continue;
+      }
+      found->second.combinable = true;
+      found->second.flagsType = flagsType;
+      found->second.bits |= flags->second.bits;
+      flags->second.enumType = enumType;
+      flags->second.bits |= found->second.bits;
+      installOr(enumType);
+    }
+  }
+}
+
+void TarnwickEnumRange::forget(PyObject* type)
+{
+  records().erase(type);
+}
+
+bool TarnwickEnumRange::accepts(PyObject* type, qint64 value)
+{
+  if (value < std::numeric_limits<qint32>::min() || value > qint64(std::numeric_limits<quint32>::max())) {
+    return false;
+  }
+  const EnumValues* record = recordOf(type);
+  if (!record || record->open) {
+    return true;
+  }
+  const quint32 bits = quint32(value);
+  if (record->combinable) {
+    return (bits & ~record->bits) == 0;
+  }
+  return std::binary_search(record->values.begin(), record->values.end(), bits);
+}
+
+bool TarnwickEnumRange::sameFamily(PyObject* parameterType, PyTypeObject* valueType)
+{
+  PyObject* type = reinterpret_cast<PyObject*>(valueType);
+  if (type == parameterType) {
+    return true;
+  }
+  const EnumValues* record = recordOf(parameterType);
+  return record && record->isFlags && record->enumType == type;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The values a C++ enum can hold, kept beside its Python type: a call never hands C++ an
+// enum value the enum does not have, since Qt indexes tables and switches on them.
+#include "TarnwickExport.h"
+#include "TarnwickPythonInclude.h"
+
+#include <QMetaEnum>
+
+class TARNWICK_EXPORT TarnwickEnumRange
+{
+public:
+  //! Declares an enum that takes any value of its underlying type ("QEvent::Type"): Qt
+  //! leaves room for user values beside the declared ones. Module inits call it.
+  static void addOpenEnum(const char* qualifiedName);
+
+  //! Records the values of the enumerator that the Python type stands for; scope is the
+  //! name of the class that declares it.
+  static void add(PyObject* type, const QByteArray& scope, const QMetaEnum& enumerator);
+  //! Pairs every flags type of a class with the type of its enum (both already added), so
+  //! that each takes the other's values and "|" of them gives the flags type.
+  static void pairFlags(const QList<PyObject*>& typesOfOneClass);
+  //! Drops the record of a type about to be released.
+  static void forget(PyObject* type);
+
+  //! Whether a value of the type's enum (32 bits, signed or not) may reach C++: one of its
+  //! values, for flags any combination of their bits, for an open enum anything.
+  static bool accepts(PyObject* type, qint64 value);
+  //! Whether a Python value of type valueType passes, without conversion, as a value of
+  //! parameterType: the same type, or the enum of a flags type.
+  static bool sameFamily(PyObject* parameterType, PyTypeObject* valueType);
+};

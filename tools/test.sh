@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite, then builds the core with
-# AddressSanitizer + UndefinedBehaviorSanitizer and runs the core tests again under it.
+# AddressSanitizer + UndefinedBehaviorSanitizer and runs the core tests again under it, with
+# the hostile-argument sweep of the bound classes (when that build has the bindings).
 # TARNWICK_SKIP_SANITIZER=1 leaves the second run out.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -14,5 +15,5 @@ if [ "${TARNWICK_SKIP_SANITIZER:-0}" != "1" ]; then
   asan="${TARNWICK_ASAN_BUILD_DIR:-$root/build-asan}"
   TARNWICK_BUILD_DIR="$asan" "$root/tools/build.sh" -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON \
     -DTARNWICK_GENERATED_BINDINGS=OFF
-  (cd "$asan" && ctest --output-on-failure -j "$jobs" -L core)
+  (cd "$asan" && ctest --output-on-failure -j "$jobs" -L 'core|sweep')
 fi

@@ -81,7 +81,9 @@ def first_frames(text, count=6):
     start = next((i for i, line in enumerate(lines) if SANITIZER.search(line)), None)
     if start is None:
         return []
-    result = [lines[start].strip()[:300]]
+    # The headline may follow the unittest runner's own text on the same line.
+    headline = lines[start].split(" ... ")[-1].strip()
+    result = [headline[:300]]
     for line in lines[start + 1:]:
         match = FRAME.match(line)
         if match:

@@ -138,19 +138,38 @@ def all_targets():
     return order + functions
 
 
-def cpp_names():
-    """C++ spelling -> Python object, for the bound classes and their enums."""
-    names = {}
-    for name, obj in all_targets():
-        if not isinstance(obj, CLASS_WRAPPER):
-            continue
-        cpp = "::".join(name.split(".")[1:])
-        QUALIFIED.setdefault(obj, ".".join(name.split(".")[1:]))
-        names.setdefault(cpp, obj)
-        for key, value in vars(obj).items():
-            if isinstance(value, type) and issubclass(value, int):
-                names.setdefault(cpp + "::" + key, value)
-    return names
+class CppNames:
+    """C++ spelling ("QCalendar::System", "Qt::Orientation") -> the bound class or enum,
+    looked up on demand: reading every class's members would make each one's wrapper."""
+
+    def __init__(self):
+        self.cache = {}
+
+    def get(self, name, default=None):
+        if name not in self.cache:
+            self.cache[name] = self.lookup(name)
+        found = self.cache[name]
+        return default if found is None else found
+
+    def __getitem__(self, name):
+        return self.get(name)
+
+    def __contains__(self, name):
+        return self.get(name) is not None
+
+    @staticmethod
+    def lookup(name):
+        head, *rest = name.split("::")
+        for _, module in package_modules():
+            obj = vars(module).get(head)
+            if isinstance(obj, CLASS_WRAPPER):
+                for part in rest:
+                    obj = getattr(obj, part, None)
+                if isinstance(obj, CLASS_WRAPPER) or (isinstance(obj, type)
+                                                      and issubclass(obj, int)):
+                    QUALIFIED.setdefault(obj, ".".join([head] + rest))
+                    return obj
+        return None
 
 
 # --- values ---------------------------------------------------------------------------
@@ -406,7 +425,7 @@ class Sweep:
         self.obj = obj
         self.owner = target.split(".")[-1]
         self.trace = os.open(TRACE, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
-        self.values = Values(cpp_names(), self.log)
+        self.values = Values(CppNames(), self.log)
         self.findings = open(OUT, "a")
         self.calls = 0
         self.rng = random.Random(zlib.crc32(target.encode()))
@@ -610,9 +629,15 @@ class SweepTarget(unittest.TestCase):
                 for name, _ in all_targets():
                     out.write(name + "\n")
             return
-        targets = dict(all_targets())
-        self.assertIn(TARGET, targets)
-        Sweep(TARGET, targets[TARGET]).run()
+        # Only the target is looked up: listing them all makes every class's wrapper.
+        package, _, path = TARGET.partition(".")
+        obj = sys.modules.get("Tarnwick." + package)
+        if path != "<functions>":
+            for part in path.split("."):
+                obj = getattr(obj, part, None)
+            QUALIFIED[obj] = path
+        self.assertIsNotNone(obj, TARGET)
+        Sweep(TARGET, obj).run()
 
 
 if __name__ == "__main__":

@@ -70,8 +70,9 @@ def selected(targets, patterns, shard):
 
 
 SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|"
-                       r"runtime error:|AddressSanitizer:DEADLYSIGNAL|==\d+==.*exceeded")
-FRAME = re.compile(r"^\s*#(\d+) 0x[0-9a-f]+ in (.*)$")
+                       r"runtime error:|==\d+==.*exceeded")
+FATAL = re.compile(r"ASSERT|[Ff]atal|terminate called|what\(\)")
+FRAME = re.compile(r"^\s*#(\d+) 0x[0-9a-f]+ (?:in )?(.*)$")
 
 
 def first_frames(text, count=6):
@@ -164,8 +165,11 @@ def run_once(runner, folder, target, skip, stall):
     elif frames:
         findings.append({"kind": "sanitizer", "call": where, "detail": frames})
     elif code is not None and code < 0:
+        # Qt's assertions in its inline functions (a debug build compiles them in) and
+        # qFatal say why before they abort.
+        said = [l.split(" ... ")[-1][:300] for l in text.splitlines() if FATAL.search(l)]
         findings.append({"kind": "signal %s" % signal.Signals(-code).name, "call": where,
-                         "detail": [l for l in text.strip().splitlines() if l.strip()][-2:]})
+                         "detail": said[-2:]})
     elif not done or code != 0:
         tail = [l for l in text.strip().splitlines() if l.strip()][-6:]
         findings.append({"kind": "ended early (exit %s)" % code, "call": where, "detail": tail})

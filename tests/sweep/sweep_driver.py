@@ -9,7 +9,8 @@ Environment:
   TARNWICK_SWEEP_OUT     file for the target list, or for the findings (SystemError), one a line
   TARNWICK_SWEEP_TRACE   file that gets each call, numbered, as a Python line before it is
                          made: after a crash its last line is the call that crashed
-  TARNWICK_SWEEP_SKIP    number of calls to leave out (made by a run that crashed after them)
+  TARNWICK_SWEEP_SKIP    number of calls to leave out (made by a run that crashed in the last
+                         of them), and the rest of that call's overload
 
 Ordinary Python exceptions are the expected answer to a hostile call and are not reported;
 a SystemError (a C++ slot that failed without setting an error, or set one and returned a
@@ -77,8 +78,8 @@ OUT = os.environ.get("TARNWICK_SWEEP_OUT", "sweep-out.txt")
 TRACE = os.environ.get("TARNWICK_SWEEP_TRACE", "sweep-trace.txt")
 # Calls per overload at most: the one-at-a-time substitutions come first, then the
 # all-hostile diagonal, then a few seeded mixtures.
-# Calls already made by an earlier run of this target that crashed in the next one: the
-# calls are numbered the same way in every run, so the sweep resumes after the crash.
+# Calls made by an earlier run of this target that crashed in the last of them: the calls are
+# numbered the same way in every run, so the sweep resumes after the crash.
 SKIP = int(os.environ.get("TARNWICK_SWEEP_SKIP", "0"))
 MAX_CALLS_PER_OVERLOAD = int(os.environ.get("TARNWICK_SWEEP_MAX_CALLS", "160"))
 MIXTURES = 6
@@ -428,14 +429,26 @@ class Sweep:
         self.values = Values(CppNames(), self.log)
         self.findings = open(OUT, "a")
         self.calls = 0
+        self.group = 0
+        self.skipped_group = None
         self.rng = random.Random(zlib.crc32(target.encode()))
 
     def log(self, line):
         os.write(self.trace, (line + "\n").encode("utf-8", "backslashreplace"))
 
+    def next_group(self):
+        """Starts the calls of one overload (or operator, or attribute)."""
+        self.group += 1
+
     def call(self, spelling, function):
         self.calls += 1
         if self.calls <= SKIP:
+            # After a crash the rest of its overload is left out too: its other hostile
+            # values mostly find the same fault again.
+            if self.calls == SKIP:
+                self.skipped_group = self.group
+            return None
+        if self.group == self.skipped_group:
             return None
         self.log("%d\t%s" % (self.calls, spelling))
         try:
@@ -492,6 +505,7 @@ class Sweep:
             else:
                 overloads = [("QVariant",) * n for n in range(4)]
             for types in overloads:
+                self.next_group()
                 for args in self.argument_sets(types):
                     self.call("%s(%s)" % (prefix, ", ".join(a.spelling for a in args)),
                               lambda: function(*[a.make() for a in args]))
@@ -515,6 +529,7 @@ class Sweep:
         for types in constructor_overloads(cls):
             if denied(owner, owner, list(types)):
                 continue
+            self.next_group()
             for args in self.argument_sets(types):
                 spelling = "%s(%s)" % (qualified(cls), ", ".join(a.spelling for a in args))
                 made = self.call(spelling, lambda: cls(*[a.make() for a in args]))
@@ -546,6 +561,7 @@ class Sweep:
         for types in overloads:
             if denied(self.owner, name, list(types)):
                 continue
+            self.next_group()
             for args in self.argument_sets(types):
                 arguments = ", ".join(a.spelling for a in args)
                 if maker is None:
@@ -560,6 +576,7 @@ class Sweep:
             if denied(self.owner, name, list(types)):
                 return
             args = [self.values.sane(t) or constant(None) for t in types]
+            self.next_group()
             deleted = dead(maker.spelling, maker.make)
             self.call("%s.%s(%s)" % (deleted.spelling, name, ", ".join(a.spelling for a in args)),
                       lambda: member.__get__(deleted.make(), cls)(*[a.make() for a in args]))
@@ -567,6 +584,7 @@ class Sweep:
     def sweep_operator(self, maker, name):
         if maker is None:
             return
+        self.next_group()
         tables = [[]] if name in UNARY else [self.values.hostile("QVariant") + ints() + floats()
                                              + strings() + [maker]]
         if name == "__exit__":
@@ -602,6 +620,7 @@ class Sweep:
         for name in sorted(names):
             if denied(self.owner, name):
                 continue
+            self.next_group()
             for value in table:
                 self.call("setattr(%s, %r, %s)" % (maker.spelling, name, value.spelling),
                           lambda: setattr(maker.make(), name, value.make()))

@@ -13,6 +13,7 @@ import concurrent.futures
 import fnmatch
 import os
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -246,10 +247,12 @@ def main():
                                                    result["seconds"]), flush=True)
     results.sort(key=lambda r: r["target"])
     failed = [r for r in results if r["findings"]]
+    # CPU time says what the sweep costs on a machine of other size or load than this one.
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
     lines = ["# Sweep findings", "",
-             "%d targets, %d calls, %.0f s; %d targets with findings." % (
+             "%d targets, %d calls, %.0f s (%.0f s of CPU); %d targets with findings." % (
                  len(results), sum(r["calls"] for r in results), time.monotonic() - started,
-                 len(failed)), ""]
+                 usage.ru_utime + usage.ru_stime, len(failed)), ""]
     for r in failed:
         for finding in r["findings"]:
             lines.append("- %s, %s: `%s`" % (r["target"], finding["kind"], finding["call"]))

@@ -35,8 +35,9 @@ SKIPPED_PACKAGES = {"Tarnwick.Qt", "Tarnwick.private", "Tarnwick.TestFixtures"}
 # every overload, "Class.member(type, ...)" one overload by its C++ parameter types (the
 # wrapped object's own pointer left out); "*.member" matches every class.
 DENY = {
-    # An event loop (QThread's protected exec runs one on the calling thread) never returns without another thread or a timer quitting it; exit and
-    # quit act on the test runner's own application.
+    # An event loop (QThread's protected exec runs one on the calling thread) never returns
+    # without another thread or a timer quitting it; exit and quit act on the test runner's
+    # own application.
     "*.exec", "QCoreApplication.exit", "QCoreApplication.quit",
     "QEventLoop.exit", "QEventLoop.quit",
     # WaitForMoreEvents (a valid flag) blocks until an event arrives, which none does.
@@ -570,16 +571,20 @@ class Sweep:
                 else:
                     self.call("%s.%s(%s)" % (maker.spelling, name, arguments),
                               lambda: member.__get__(maker.make(), cls)(*[a.make() for a in args]))
-        # The wrapped object deleted first: the call must raise, not reach freed memory.
+        # The wrapped object deleted first, or one of the class's own hostile values (an index
+        # whose model is gone): the call must raise, not reach freed memory.
         if maker is not None and overloads:
             types = min(overloads, key=len)
             if denied(self.owner, name, list(types)):
                 return
             args = [self.values.sane(t) or constant(None) for t in types]
-            self.next_group()
-            deleted = dead(maker.spelling, maker.make)
-            self.call("%s.%s(%s)" % (deleted.spelling, name, ", ".join(a.spelling for a in args)),
-                      lambda: member.__get__(deleted.make(), cls)(*[a.make() for a in args]))
+            extra = EXTRA_ARGUMENTS.get(self.owner)
+            selves = [dead(maker.spelling, maker.make)] + (extra(self.values) if extra else [])
+            for selfish in selves:
+                self.next_group()
+                self.call("%s.%s(%s)" % (selfish.spelling, name,
+                                         ", ".join(a.spelling for a in args)),
+                          lambda: member.__get__(selfish.make(), cls)(*[a.make() for a in args]))
 
     def sweep_operator(self, maker, name):
         if maker is None:

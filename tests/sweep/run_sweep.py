@@ -117,10 +117,11 @@ def read_trace(trace):
     return number, call, last, done
 
 
-def run_once(runner, folder, target, skip, stall):
-    """One process of the sweep of target, after its first skip calls. Returns its findings,
-    the number of the last call begun, the trace's last line and whether it finished."""
-    run = "run%d" % skip
+def run_once(runner, folder, run, target, skip, stall):
+    """One process (the run-th) of the sweep of target, after its first skip calls. Returns
+    its findings, the number of the last call begun, the trace's last line and whether it
+    finished."""
+    run = "run%d" % run
     trace = os.path.join(folder, run + "-trace.txt")
     out = os.path.join(folder, run + "-findings.txt")
     log = os.path.join(folder, run + "-output.txt")
@@ -159,7 +160,10 @@ def run_once(runner, folder, target, skip, stall):
                 findings.append({"kind": kind, "call": spelling, "detail": [message]})
     code = process.returncode
     frames = first_frames(text)
-    where = call if last.partition("\t")[2] == call else "%s, then: %s" % (call, last)
+    # A line without a number is work between calls: making an ordinary argument, or
+    # collecting garbage.
+    where = call if last.partition("\t")[0].isdigit() else (
+        (call + ", then " if call else "") + last.lstrip("# "))
     if hung:
         findings.append({"kind": "hang", "call": where,
                          "detail": ["no call finished for %d s" % stall]})
@@ -182,18 +186,17 @@ def sweep_one(runner, work, target, stall, keep, restarts):
     (at most restarts times)."""
     folder = tempfile.mkdtemp(prefix=re.sub(r"[^A-Za-z0-9]", "_", target) + "-", dir=work)
     started = time.monotonic()
-    findings, skip, previous, calls = [], 0, None, 0
-    for _ in range(restarts + 1):
-        found, number, last, _ = run_once(runner, folder, target, skip, stall)
-        # A crash outside a numbered call (making an ordinary argument) comes back on the
-        # next run at the same place: then the rest of the target cannot be swept.
-        if (number, last) == previous:
-            break
-        findings += found
+    findings, skip, calls, previous = [], 0, 0, None
+    for run in range(restarts + 1):
+        found, number, last, _ = run_once(runner, folder, run, target, skip, stall)
+        if last != previous:
+            findings += found
+        previous = last
         calls = max(calls, number)
-        if all(f["kind"] == "SystemError" for f in found):
+        # A crash before any new call (making an ordinary argument) would come back at the
+        # same place: then the rest of the target cannot be swept.
+        if all(f["kind"] == "SystemError" for f in found) or (run > 0 and number <= skip):
             break
-        previous = (number, last)
         skip = number
     if not keep and not findings:
         shutil.rmtree(folder, ignore_errors=True)

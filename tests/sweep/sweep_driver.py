@@ -1,0 +1,668 @@
+"""Calls every constructor, method, operator and settable attribute of one bound class with
+hostile arguments, inside the embedded runtime (run by tarnwick-pytest, one process per
+class, started by run_sweep.py).
+
+Environment:
+  TARNWICK_SWEEP_MODE    "list": write the sweepable targets, one per line; "run": sweep one
+  TARNWICK_SWEEP_TARGET  the target to sweep ("QtCore.QPoint", "QtCore.QCalendar.YearMonthDay",
+                         "QtCore.<functions>" for a package's module-level functions)
+  TARNWICK_SWEEP_OUT     file for the target list, or for the findings (SystemError), one a line
+  TARNWICK_SWEEP_TRACE   file that gets each call, numbered, as a Python line before it is
+                         made: after a crash its last line is the call that crashed
+  TARNWICK_SWEEP_SKIP    number of calls to leave out (made by a run that crashed in the last
+                         of them), and the rest of that call's overload
+
+Ordinary Python exceptions are the expected answer to a hostile call and are not reported;
+a SystemError (a C++ slot that failed without setting an error, or set one and returned a
+value) is. Crashes, sanitizer reports and hangs are seen by run_sweep.py.
+"""
+import gc
+import math
+import os
+import random
+import sys
+import unittest
+import zlib
+
+import Tarnwick
+import Tarnwick.Qt
+
+# Packages that are not bindings: the runtime's own helpers and the test runner's fixtures.
+SKIPPED_PACKAGES = {"Tarnwick.Qt", "Tarnwick.private", "Tarnwick.TestFixtures"}
+
+# Members that block, end the process, spawn programs, wait on other threads, or reach
+# outside the per-class temporary directory the sweep runs in. "Class.member" leaves out
+# every overload, "Class.member(type, ...)" one overload by its C++ parameter types (the
+# wrapped object's own pointer left out); "*.member" matches every class.
+DENY = {
+    # An event loop (QThread's protected exec runs one on the calling thread) never returns
+    # without another thread or a timer quitting it; exit and quit act on the test runner's
+    # own application.
+    "*.exec", "QCoreApplication.exit", "QCoreApplication.quit",
+    "QEventLoop.exit", "QEventLoop.quit",
+    # WaitForMoreEvents (a valid flag) blocks until an event arrives, which none does.
+    "QCoreApplication.processEvents", "QEventLoop.processEvents",
+    "QAbstractEventDispatcher.processEvents",
+    # Sleeping and waiting for other threads with the sweep's huge timeouts.
+    "QThread.sleep", "QThread.msleep", "QThread.usleep", "QThread.wait",
+    "QThreadPool.waitForDone",
+    "QSemaphore.acquire", "QSemaphore.tryAcquire", "QWaitCondition.wait",
+    "QMutex.lock", "QRecursiveMutex.lock", "QBasicMutex.lock",
+    "QReadWriteLock.lockForRead", "QReadWriteLock.lockForWrite",
+    # Waits for a lock file that another object of the same process may still hold.
+    "QLockFile.lock", "QLockFile.tryLock",
+    # Starts other programs.
+    "QProcess.start", "QProcess.startDetached", "QProcess.startCommand", "QProcess.execute",
+    "QProcess.open",
+    # Ends the process by design (qFatal, a fatal message, --help and parse errors).
+    "Qt.qFatal", "<functions>.qFatal", "QMessageLogger.fatal",
+    "QCommandLineParser.process", "QCommandLineParser.showHelp",
+    "QCommandLineParser.showVersion",
+    # Loads arbitrary shared libraries and runs their initialisers.
+    "QLibrary.load", "QLibrary.resolve",
+    # Changes the working directory the sweep's relative paths stay inside, or leaves it
+    # (a constructed object's no-argument methods are all called in turn: cdUp, then
+    # removeRecursively would remove the folder above).
+    "QDir.setCurrent", "QDir.cdUp", "QDir.removeRecursively",
+    # Operating-system objects (System V semaphores and shared memory) outlive a crashed
+    # process on the machine.
+    "QSystemSemaphore", "QSharedMemory.create", "QSharedMemory.attach",
+    # Adopting a file descriptor: with a hostile number and AutoCloseHandle it closes the
+    # sweep's own standard output or trace file.
+    "QFile.open(int, QIODeviceBase::OpenMode, QFileDevice::FileHandleFlags)",
+    "QFile.open(int, QIODeviceBase::OpenMode)",
+}
+
+MODE = os.environ.get("TARNWICK_SWEEP_MODE", "run")
+TARGET = os.environ.get("TARNWICK_SWEEP_TARGET", "")
+OUT = os.environ.get("TARNWICK_SWEEP_OUT", "sweep-out.txt")
+TRACE = os.environ.get("TARNWICK_SWEEP_TRACE", "sweep-trace.txt")
+# Calls per overload at most: the one-at-a-time substitutions come first, then the
+# all-hostile diagonal, then a few seeded mixtures.
+# Calls made by an earlier run of this target that crashed in the last of them: the calls are
+# numbered the same way in every run, so the sweep resumes after the crash.
+SKIP = int(os.environ.get("TARNWICK_SWEEP_SKIP", "0"))
+MAX_CALLS_PER_OVERLOAD = int(os.environ.get("TARNWICK_SWEEP_MAX_CALLS", "160"))
+MIXTURES = 6
+
+CLASS_WRAPPER = type(Tarnwick.Qt.QObject)
+SLOT_TYPE = type(Tarnwick.Qt.QObject.__dict__["setObjectName"])
+STANDARD = {"className", "inherits", "help", "delete"}
+BINARY = ["__add__", "__sub__", "__mul__", "__truediv__", "__div__", "__floordiv__", "__mod__",
+          "__and__", "__or__", "__xor__", "__lshift__", "__rshift__", "__iadd__", "__isub__",
+          "__imul__", "__itruediv__", "__idiv__", "__iand__", "__ior__", "__ixor__",
+          "__ilshift__", "__irshift__", "__radd__", "__rsub__", "__rmul__", "__rtruediv__",
+          "__eq__", "__ne__", "__lt__", "__le__", "__gt__", "__ge__", "__getitem__",
+          "__contains__", "__call__"]
+UNARY = ["__neg__", "__pos__", "__invert__", "__len__", "__bool__", "__nonzero__", "__str__",
+         "__repr__", "__hash__", "__int__", "__float__", "__iter__", "__enter__", "__exit__"]
+
+
+def denied(owner, member, types=None):
+    for name in (owner + "." + member, "*." + member, owner):
+        if name in DENY:
+            return True
+    if types is not None:
+        return "%s.%s(%s)" % (owner, member, ", ".join(types)) in DENY
+    return False
+
+
+# --- targets --------------------------------------------------------------------------
+
+def package_modules():
+    return sorted((name, module) for name, module in list(sys.modules.items())
+                  if name.startswith("Tarnwick.") and name not in SKIPPED_PACKAGES)
+
+
+def all_targets():
+    """Every bound class (nested ones too) of every package, by its first package, and a
+    pseudo target per package for its module-level functions."""
+    seen = {}
+    order = []
+
+    def visit(cls, name):
+        if id(cls) in seen:
+            return
+        seen[id(cls)] = name
+        order.append((name, cls))
+        for key, value in sorted(cls.__dict__.items()):
+            if isinstance(value, CLASS_WRAPPER) and value is not cls:
+                visit(value, name + "." + key)
+
+    functions = []
+    for module_name, module in package_modules():
+        package = module_name.split(".", 1)[1]
+        for key, value in sorted(vars(module).items()):
+            if isinstance(value, CLASS_WRAPPER):
+                visit(value, package + "." + key)
+        if any(callable(v) and not isinstance(v, type) for v in vars(module).values()):
+            functions.append((package + ".<functions>", module))
+    return order + functions
+
+
+class CppNames:
+    """C++ spelling ("QCalendar::System", "Qt::Orientation") -> the bound class or enum,
+    looked up on demand: reading every class's members would make each one's wrapper."""
+
+    def __init__(self):
+        self.cache = {}
+
+    def get(self, name, default=None):
+        if name not in self.cache:
+            self.cache[name] = self.lookup(name)
+        found = self.cache[name]
+        return default if found is None else found
+
+    def __getitem__(self, name):
+        return self.get(name)
+
+    def __contains__(self, name):
+        return self.get(name) is not None
+
+    @staticmethod
+    def lookup(name):
+        head, *rest = name.split("::")
+        for _, module in package_modules():
+            obj = vars(module).get(head)
+            if isinstance(obj, CLASS_WRAPPER):
+                for part in rest:
+                    obj = getattr(obj, part, None)
+                if isinstance(obj, CLASS_WRAPPER) or (isinstance(obj, type)
+                                                      and issubclass(obj, int)):
+                    QUALIFIED.setdefault(obj, ".".join([head] + rest))
+                    return obj
+        return None
+
+
+# --- values ---------------------------------------------------------------------------
+
+class Value:
+    """An argument: how it is spelled in a reproducer, and how a fresh one is made."""
+    __slots__ = ("spelling", "make")
+
+    def __init__(self, spelling, make):
+        self.spelling = spelling
+        self.make = make
+
+
+def constant(value, spelling=None):
+    return Value(spelling or repr(value), lambda: value)
+
+
+def dead(spelling, make):
+    def made():
+        obj = make()
+        obj.delete()
+        return obj
+    return Value("(lambda o: o.delete() or o)(%s)" % spelling, made)
+
+
+INTS = [0, -1, -2**31, 2**31 - 1, 2**31, 2**63, -2**63, 2**64, -7]
+INT_SPELLINGS = {-2**31: "-2**31", 2**31 - 1: "2**31-1", 2**31: "2**31", 2**63: "2**63",
+                 -2**63: "-2**63", 2**64: "2**64"}
+FLOATS = [(math.nan, "float('nan')"), (math.inf, "float('inf')"), (-math.inf, "float('-inf')"),
+          (1e308, "1e308"), (-0.0, "-0.0"), (5e-324, "5e-324"), (2**1024, "2**1024")]
+STRINGS = [("", "''"), ("a" * 2**20, "'a'*2**20"), ("a\0b", "'a\\0b'"),
+           ("\ud800", "'\\ud800'"), ("x\udfff\ud800", "'x\\udfff\\ud800'"),
+           (b"\xff\x00", "b'\\xff\\x00'"), ("%n%s%1", "'%n%s%1'")]
+INT_TYPES = {"int", "uint", "unsigned", "unsigned int", "short", "ushort", "unsigned short",
+             "long", "ulong", "unsigned long", "qlonglong", "qulonglong", "long long",
+             "unsigned long long", "qint8", "qint16", "qint32", "qint64", "quint8", "quint16",
+             "quint32", "quint64", "qsizetype", "qintptr", "quintptr", "size_t", "qptrdiff",
+             "uchar", "signed char", "unsigned char", "WId", "char16_t", "char32_t"}
+FLOAT_TYPES = {"double", "float", "qreal"}
+STRING_TYPES = {"QString", "QByteArray", "QAnyStringView", "QStringView", "QLatin1String",
+                "QLatin1StringView", "QUtf8StringView", "QByteArrayView", "char", "QChar",
+                "QUrl", "QRegularExpression"}
+LIST_PREFIXES = ("QList<", "QVector<", "QSet<", "QMap<", "QHash<", "std::vector<",
+                 "QPair<", "std::pair<")
+
+
+def ints():
+    return [constant(i, INT_SPELLINGS.get(i)) for i in INTS]
+
+
+def floats():
+    return [constant(f, s) for f, s in FLOATS]
+
+
+def strings():
+    return [constant(v, s) for v, s in STRINGS]
+
+
+def plain(type_name):
+    """The bare class or type name of a C++ parameter type, and whether it is a pointer."""
+    t = type_name.replace("const ", "").replace("&", "").strip()
+    pointer = t.endswith("*")
+    return t.rstrip("*").strip(), pointer
+
+
+class Values:
+    def __init__(self, names, log):
+        self.names = names
+        self.log = log
+        self.makers = {}
+        self.busy = set()
+
+    def resolve(self, t):
+        if t.startswith("QFlags<") and t.endswith(">"):
+            t = t[len("QFlags<"):-1]
+        obj = self.names.get(t)
+        if obj is None and "::" not in t:
+            obj = self.names.get("Qt::" + t)
+        return obj
+
+    def maker(self, cls, depth=0):
+        """A Value that makes a fresh, ordinary instance of cls, or None."""
+        if cls in self.makers:
+            return self.makers[cls]
+        if cls in self.busy or depth > 2:
+            return None
+        self.busy.add(cls)
+        found = None
+        for types in sorted(constructor_overloads(cls), key=len):
+            if denied(cls.__name__, cls.__name__, list(types)):
+                continue
+            args = [self.sane(t, depth + 1) for t in types]
+            if any(a is None for a in args):
+                continue
+            spelling = "%s(%s)" % (qualified(cls), ", ".join(a.spelling for a in args))
+            self.log("# an ordinary %s: %s" % (qualified(cls), spelling))
+            try:
+                made = cls(*[a.make() for a in args])
+            except Exception:
+                continue
+            del made
+            found = Value(spelling, lambda cls=cls, args=args: cls(*[a.make() for a in args]))
+            break
+        self.busy.discard(cls)
+        self.makers[cls] = found
+        return found
+
+    def sane(self, type_name, depth=0):
+        """An ordinary argument for a parameter of this C++ type, or None when none is known."""
+        t, pointer = plain(type_name)
+        if t == "bool":
+            return constant(True)
+        if t in INT_TYPES:
+            return constant(1)
+        if t in FLOAT_TYPES:
+            return constant(1.0)
+        if t in ("char", "QChar"):
+            return constant("x")
+        if t in STRING_TYPES:
+            return constant("x")
+        if t.startswith(LIST_PREFIXES) or t.endswith("List"):
+            return constant([], "[]")
+        if t in ("QVariant", "PyObject", "QVariantMap", "QVariantHash", "QVariantList"):
+            return constant(1)
+        obj = self.resolve(t)
+        if isinstance(obj, type) and issubclass(obj, int):
+            members = sorted({int(v) for v in vars(obj).values() if isinstance(v, obj)})
+            return constant(members[0] if members else 0)
+        if isinstance(obj, CLASS_WRAPPER):
+            return self.maker(obj, depth)
+        return None
+
+    def hostile(self, type_name):
+        """The hostile arguments for a parameter of this C++ type."""
+        t, pointer = plain(type_name)
+        values = [constant(None), Value("object()", object)]
+        other = self.maker(self.names["QObject"])
+        point = self.maker(self.names.get("QPoint")) if "QPoint" in self.names else None
+        if t in INT_TYPES or t == "bool":
+            values += ints() + [constant("1"), constant(1.5)]
+        elif t in FLOAT_TYPES:
+            values += floats() + [constant("1.0")]
+        elif t in STRING_TYPES or (t == "char" and pointer):
+            values += strings() + [constant(0), constant(["x", None], "['x', None]")]
+        elif t.startswith(LIST_PREFIXES) or t.endswith("List"):
+            values += [constant([None], "[None]"), constant("abc"), constant({}, "{}"),
+                       constant([2**64, "\ud800"], "[2**64, '\\ud800']"),
+                       Value("[None]*1000", lambda: [None] * 1000)]
+        elif t in ("QVariant", "QVariantMap", "QVariantHash", "QVariantList", "PyObject"):
+            values += [constant(math.nan, "float('nan')"), constant(2**64, "2**64"),
+                       constant("\ud800", "'\\ud800'"), constant([], "[]"),
+                       Value("lambda *a: 1/0", lambda: (lambda *a: 1 / 0))]
+            if other:
+                values.append(dead(other.spelling, other.make))
+        else:
+            obj = self.resolve(t)
+            if isinstance(obj, type) and issubclass(obj, int):
+                values += ints() + [constant("x")]
+            elif isinstance(obj, CLASS_WRAPPER):
+                own = self.maker(obj)
+                if own:
+                    values.append(dead(own.spelling, own.make))
+                values += [constant(1), constant("x")]
+                stranger = point if issubclass(obj, self.names["QObject"]) else other
+                if stranger:
+                    values.append(stranger)
+                extra = EXTRA_ARGUMENTS.get(t)
+                if extra:
+                    values += extra(self)
+            else:
+                values += [constant(1), constant("x"), constant(-1)]
+        if other and not t.startswith("QObject"):
+            values.append(dead(other.spelling, other.make))
+        return values
+
+
+# Arguments of a class that only a few steps make: an index whose model is gone.
+def dead_model_index(values):
+    source = ("(lambda m: (m.index(0, 0), m.delete())[0])"
+              "(type('M', (QAbstractListModel,), {'rowCount': lambda s, p=None: 3,"
+              " 'data': lambda s, i, r=0: 'x'})())")
+
+    def make():
+        model_class = values.names["QAbstractListModel"]
+        model = type("M", (model_class,), {"rowCount": lambda s, p=None: 3,
+                                           "data": lambda s, i, r=0: "x"})()
+        index = model.index(0, 0)
+        model.delete()
+        return index
+    return [Value(source, make)]
+
+
+EXTRA_ARGUMENTS = {"QModelIndex": dead_model_index}
+
+
+# Bound class -> its name in reproducers, without the package ("QCalendar.YearMonthDay").
+QUALIFIED = {}
+
+
+def qualified(cls):
+    return QUALIFIED.get(cls, cls.__name__)
+
+
+def help_section(cls, title):
+    """The lines of one section ("Constructors", "Properties") of the class's help text."""
+    try:
+        text = cls.help()
+    except Exception:
+        return []
+    if not isinstance(text, str) or title + ":\n" not in text:
+        return []
+    lines = text.split(title + ":\n", 1)[1].split("\n")
+    return lines[:next((i for i, line in enumerate(lines) if not line or line.endswith(":")),
+                       len(lines))]
+
+
+def constructor_overloads(cls):
+    """The constructors' C++ parameter types ("QPoint(int xpos, int ypos) -> QPoint")."""
+    lines = [line for line in help_section(cls, "Constructors") if "(" in line]
+    return [tuple(parameter_type(p)
+                  for p in split_parameters(line[line.index("(") + 1:line.rindex(")")]))
+            for line in lines]
+
+
+def split_parameters(text):
+    parts, depth, current = [], 0, ""
+    for ch in text:
+        if ch in "<(":
+            depth += 1
+        elif ch in ">)":
+            depth -= 1
+        if ch == "," and depth == 0:
+            parts.append(current.strip())
+            current = ""
+        else:
+            current += ch
+    if current.strip():
+        parts.append(current.strip())
+    return parts
+
+
+def parameter_type(declaration):
+    # "QObject parent" -> "QObject"; a pointer to a bound class reads as the class.
+    head, _, name = declaration.rpartition(" ")
+    return head if head and name.isidentifier() else declaration
+
+
+# --- calls ----------------------------------------------------------------------------
+
+class Sweep:
+    def __init__(self, target, obj):
+        self.target = target
+        self.obj = obj
+        self.owner = target.split(".")[-1]
+        self.trace = os.open(TRACE, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
+        self.values = Values(CppNames(), self.log)
+        self.findings = open(OUT, "a")
+        self.calls = 0
+        self.group = 0
+        self.skipped_group = None
+        self.rng = random.Random(zlib.crc32(target.encode()))
+
+    def log(self, line):
+        os.write(self.trace, (line + "\n").encode("utf-8", "backslashreplace"))
+
+    def next_group(self):
+        """Starts the calls of one overload (or operator, or attribute)."""
+        self.group += 1
+
+    def call(self, spelling, function):
+        self.calls += 1
+        if self.calls <= SKIP:
+            # After a crash the rest of its overload is left out too: its other hostile
+            # values mostly find the same fault again.
+            if self.calls == SKIP:
+                self.skipped_group = self.group
+            return None
+        if self.group == self.skipped_group:
+            return None
+        self.log("%d\t%s" % (self.calls, spelling))
+        try:
+            result = function()
+        except SystemError as error:
+            self.findings.write("SystemError\t%s\t%s\n" % (spelling, str(error)[:200]))
+            self.findings.flush()
+            return None
+        except Exception:
+            return None
+        if self.calls % 250 == 0:
+            self.log("# gc.collect() after the call above")
+            gc.collect()
+        return result
+
+    def argument_sets(self, types):
+        """Deterministic argument lists for one overload: all ordinary; each position hostile
+        in turn; all positions hostile together (the diagonal); seeded mixtures."""
+        sane = [self.values.sane(t) for t in types]
+        hostile = [self.values.hostile(t) for t in types]
+        fallback = constant(None)
+        sane = [s or fallback for s in sane]
+        sets = [list(sane)]
+        for i, table in enumerate(hostile):
+            for value in table:
+                args = list(sane)
+                args[i] = value
+                sets.append(args)
+        if len(types) > 1:
+            for k in range(max(len(t) for t in hostile)):
+                sets.append([table[k % len(table)] for table in hostile])
+            for _ in range(MIXTURES):
+                sets.append([self.rng.choice(table + [s]) for table, s in zip(hostile, sane)])
+        return sets[:MAX_CALLS_PER_OVERLOAD]
+
+    def run(self):
+        if isinstance(self.obj, CLASS_WRAPPER):
+            self.sweep_class(self.obj)
+        else:
+            self.sweep_functions(self.obj)
+        self.log("# done")
+        self.findings.close()
+        os.close(self.trace)
+
+    def sweep_functions(self, module):
+        for name, function in sorted(vars(module).items()):
+            if isinstance(function, type) or not callable(function) or name.startswith("_"):
+                continue
+            if denied("<functions>", name):
+                continue
+            prefix = module.__name__ + "." + name
+            if isinstance(function, SLOT_TYPE):
+                overloads = function.parameterTypes()
+            else:
+                overloads = [("QVariant",) * n for n in range(4)]
+            for types in overloads:
+                self.next_group()
+                for args in self.argument_sets(types):
+                    self.call("%s(%s)" % (prefix, ", ".join(a.spelling for a in args)),
+                              lambda: function(*[a.make() for a in args]))
+
+    def inherited(self, cls, name, member):
+        for base in cls.__mro__[1:]:
+            other = base.__dict__.get(name) if isinstance(base, CLASS_WRAPPER) else None
+            if other is None:
+                continue
+            if not isinstance(member, SLOT_TYPE):
+                return True
+            if isinstance(other, SLOT_TYPE) and own_overloads(other) == own_overloads(member):
+                return True
+        return False
+
+    def sweep_class(self, cls):
+        owner = self.owner
+        maker = self.values.maker(cls)
+        # Constructors, and every no-argument method of what they made, after the arguments
+        # are gone: an object that keeps a pointer to an argument reads it there.
+        for types in constructor_overloads(cls):
+            if denied(owner, owner, list(types)):
+                continue
+            self.next_group()
+            for args in self.argument_sets(types):
+                spelling = "%s(%s)" % (qualified(cls), ", ".join(a.spelling for a in args))
+                made = self.call(spelling, lambda: cls(*[a.make() for a in args]))
+                self.probe(cls, made, spelling)
+                del made
+        members = sorted((name, member) for name, member in vars(cls).items()
+                         if name not in STANDARD and not self.inherited(cls, name, member))
+        for name, member in members:
+            if denied(owner, name):
+                continue
+            if isinstance(member, SLOT_TYPE):
+                self.sweep_slot(cls, maker, name, member)
+            elif name in BINARY or name in UNARY:
+                self.sweep_operator(maker, name)
+        self.sweep_attributes(cls, maker)
+
+    def probe(self, cls, made, spelling):
+        # The same calls whether or not the constructor succeeded (then they raise), so that
+        # a resumed run numbers its calls as the first did.
+        for name, member in sorted(vars(cls).items()):
+            if not isinstance(member, SLOT_TYPE) or denied(self.owner, name):
+                continue
+            if any(len(own) == 0 for own in own_overloads(member)):
+                self.call("%s.%s()  # on the constructed object, its arguments released" % (
+                    spelling, name), lambda: member.__get__(made, cls)())
+
+    def sweep_slot(self, cls, maker, name, member):
+        overloads = own_overloads(member)
+        for types in overloads:
+            if denied(self.owner, name, list(types)):
+                continue
+            self.next_group()
+            for args in self.argument_sets(types):
+                arguments = ", ".join(a.spelling for a in args)
+                if maker is None:
+                    self.call("%s.%s(%s)" % (qualified(cls), name, arguments),
+                              lambda: getattr(cls, name)(*[a.make() for a in args]))
+                else:
+                    self.call("%s.%s(%s)" % (maker.spelling, name, arguments),
+                              lambda: member.__get__(maker.make(), cls)(*[a.make() for a in args]))
+        # The wrapped object deleted first, or one of the class's own hostile values (an index
+        # whose model is gone): the call must raise, not reach freed memory.
+        if maker is not None and overloads:
+            types = min(overloads, key=len)
+            if denied(self.owner, name, list(types)):
+                return
+            args = [self.values.sane(t) or constant(None) for t in types]
+            extra = EXTRA_ARGUMENTS.get(self.owner)
+            selves = [dead(maker.spelling, maker.make)] + (extra(self.values) if extra else [])
+            for selfish in selves:
+                self.next_group()
+                self.call("%s.%s(%s)" % (selfish.spelling, name,
+                                         ", ".join(a.spelling for a in args)),
+                          lambda: member.__get__(selfish.make(), cls)(*[a.make() for a in args]))
+
+    def sweep_operator(self, maker, name):
+        if maker is None:
+            return
+        self.next_group()
+        tables = [[]] if name in UNARY else [self.values.hostile("QVariant") + ints() + floats()
+                                             + strings() + [maker]]
+        if name == "__exit__":
+            tables = [[constant(None)] * 3]
+            arity = 3
+        else:
+            arity = 0 if name in UNARY else 1
+        if arity == 0:
+            self.call("%s.%s()" % (maker.spelling, name),
+                      lambda: getattr(maker.make(), name)())
+            return
+        for value in tables[0]:
+            args = [value] * arity
+            self.call("%s.%s(%s)" % (maker.spelling, name, ", ".join(a.spelling for a in args)),
+                      lambda: getattr(maker.make(), name)(*[a.make() for a in args]))
+
+    def sweep_attributes(self, cls, maker):
+        """Qt properties declared by this class and public fields: set to hostile values."""
+        if maker is None:
+            return
+        names = set(properties(cls))
+        for base in cls.__mro__[1:]:
+            if isinstance(base, CLASS_WRAPPER):
+                names -= set(properties(base))
+        for name, member in vars(cls).items():
+            if name.startswith("__") or name in STANDARD:
+                continue
+            # A field reads as None on the class (its value lives in each object).
+            if member is None or type(member).__name__ in ("getset_descriptor",
+                                                           "member_descriptor"):
+                names.add(name)
+        table = (self.values.hostile("QVariant") + ints() + floats() + strings())
+        for name in sorted(names):
+            if denied(self.owner, name):
+                continue
+            self.next_group()
+            for value in table:
+                self.call("setattr(%s, %r, %s)" % (maker.spelling, name, value.spelling),
+                          lambda: setattr(maker.make(), name, value.make()))
+
+
+def own_overloads(member):
+    """The C++ parameter types of each overload, without the wrapped object's own pointer."""
+    result = []
+    for types, names in zip(member.parameterTypes(), member.parameterNames()):
+        if names and names[0] == "theWrappedObject":
+            types = types[1:]
+        result.append(tuple(types))
+    return result
+
+
+def properties(cls):
+    """The Qt properties ("objectName (QString )")."""
+    return [line.split(" (", 1)[0] for line in help_section(cls, "Properties") if " (" in line]
+
+
+class SweepTarget(unittest.TestCase):
+    def test_sweep(self):
+        if MODE == "list":
+            with open(OUT, "w") as out:
+                for name, _ in all_targets():
+                    out.write(name + "\n")
+            return
+        # Only the target is looked up: listing them all makes every class's wrapper.
+        package, _, path = TARGET.partition(".")
+        obj = sys.modules.get("Tarnwick." + package)
+        if path != "<functions>":
+            for part in path.split("."):
+                obj = getattr(obj, part, None)
+            QUALIFIED[obj] = path
+        self.assertIsNotNone(obj, TARGET)
+        Sweep(TARGET, obj).run()
+
+
+if __name__ == "__main__":
+    unittest.main()

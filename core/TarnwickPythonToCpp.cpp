@@ -268,6 +268,11 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
                           typeId == priv->_tarnwickSafeObjectPtrTypeId ||
                           (byteArrayViewTypeId > 0 && typeId == byteArrayViewTypeId);
     if (!excluded) {
+      if (TarnwickInstanceWrapper_watchedObjectGone(asWrapper(object))) {
+        // Not for any parameter: the callee would read the dead object.
+        TarnwickInstanceWrapper_raiseWatchedObjectGone(asWrapper(object));
+        return nullptr;
+      }
       bool ok = false;
       void* pointer = castWrapperTo(asWrapper(object), parameter.plainTypeName, ok);
       if (ok) {

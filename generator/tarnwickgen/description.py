@@ -24,6 +24,7 @@ class ClassRule:
     hand_written_constructors: Optional[str] = None
     parents: List[str] = field(default_factory=list)
     checks: Dict[str, str] = field(default_factory=dict)
+    watch: Optional[str] = None      # accessor of the QObject a value points into (QModelIndex.model)
 
     @property
     def c_name(self):
@@ -76,7 +77,7 @@ class Description:
 
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "enums", "reject", "return_address", "copy_result",
                "ownership", "to_string", "nonzero", "hand_written", "hand_written_constructors", "parents",
-               "checks"}
+               "checks", "watch"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",

@@ -1,11 +1,19 @@
 """Argument checks a description asks for (class key "checks"): Qt only asserts on these
 preconditions in debug builds, so the slot tests them and raises a Python error instead of
 reading or writing out of bounds. A range error becomes IndexError whatever the slot's
-result; a zero divisor becomes ZeroDivisionError, for which the slot returns PyObject*."""
+result; a zero divisor becomes ZeroDivisionError, for which the slot returns PyObject*.
+Calls Qt requires in pairs on a QObject (a model's begin and end calls) are recorded: the
+opening slot ("opens") records its call once it has run (with a bool result, when it returned
+true); the closing one ("closes:opener") raises RuntimeError unless that opener is the
+innermost open call on the object. A call Qt allows only in some state of the object
+("requires:isInteger", alternatives joined with "|") raises RuntimeError in any other."""
 from ..bound import Check
 from .core import signature_types
 
-KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "divisor"}
+KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "divisor", "opens",
+         "closes", "requires"}
+# The kinds whose arguments name functions, not parameters.
+PAIR_KINDS = {"opens", "closes"}
 # The kinds that fail with a Python error of the slot's own rather than an exception.
 PYTHON_ERROR_KINDS = {"divisor"}
 
@@ -31,6 +39,17 @@ def for_function(rule, f, params=None):
             raise ValueError("%s: unknown check %r for %s" % (rule.name, text, where))
         names = [a.strip() for a in args.split(",") if a.strip()]
         bound = names.pop() if kind == "within" else None
+        if kind == "requires":
+            tests = args.strip().split("|")
+            if not all(t.isidentifier() for t in tests):
+                raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
+            out.append(Check(kind, tests, None, where))
+            continue
+        if kind in PAIR_KINDS:
+            if len(names) != (kind == "closes") or (kind == "opens" and f.result not in ("void", "bool")):
+                raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
+            out.append(Check(kind, names or [f.name], None, where))
+            continue
         for n in names:
             if n not in param_names and not n.isdigit():
                 raise ValueError("%s: check %r names %s, which %s does not take" % (rule.name, part.strip(), n, where))

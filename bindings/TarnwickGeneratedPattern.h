@@ -19,7 +19,10 @@
 #include "TarnwickSignal.h"
 #include "TarnwickSignalReceiver.h"
 
+#include <QByteArray>
 #include <QDebug>
+#include <QHash>
+#include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QSet>
@@ -69,6 +72,57 @@ private:
   {
     static QSet<void*> set;
     return set;
+  }
+  static QMutex& mutex()
+  {
+    static QMutex m;
+    return m;
+  }
+};
+
+//! Calls Qt requires in pairs on one QObject, such as a model's beginInsertRows and
+//! endInsertRows. Qt's end call takes the record its begin call left, and without one it takes
+//! from an empty stack or the record of another kind of change. So the wrapper slots record
+//! the begin calls made from Python, innermost last, and an end call whose begin is not the
+//! innermost open one raises RuntimeError (through the C++ exception the runtime turns into a
+//! Python one) before Qt runs.
+class TarnwickPairedCalls
+{
+public:
+  static void open(QObject* object, const char* opener)
+  {
+    QMutexLocker lock(&mutex());
+    auto it = opened().find(object);
+    if (it == opened().end()) {
+      it = opened().insert(object, {});
+      // A later object at the same address starts without open calls.
+      QObject::connect(object, &QObject::destroyed, [object] {
+        QMutexLocker lock(&mutex());
+        opened().remove(object);
+      });
+    }
+    it->append(opener);
+  }
+
+  static void close(QObject* object, const char* opener, const char* closer)
+  {
+    QMutexLocker lock(&mutex());
+    auto it = opened().find(object);
+    if (it == opened().end() || it->isEmpty()) {
+      throw std::runtime_error(std::string(closer) + ": no " + opener + "() is open");
+    }
+    if (it->last() != opener) {
+      throw std::runtime_error(std::string(closer) + ": the innermost open call is " + it->last().toStdString() +
+                               "(), not " + opener + "()");
+    }
+    it->removeLast();
+  }
+
+private:
+  static QHash<QObject*, QList<QByteArray>>& opened()
+  {
+    static QHash<QObject*, QList<QByteArray>> calls;
+    return calls;
   }
   static QMutex& mutex()
   {

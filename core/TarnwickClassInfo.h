@@ -21,6 +21,9 @@ class TARNWICK_EXPORT TarnwickClassInfo
 {
 public:
   typedef void ObjectRefCallback(void* object);
+  //! The QObject a value of the class points into without owning it (a model index's model),
+  //! or null; it must read the pointer only, never use it.
+  typedef QObject* WatchedObjectCallback(const void* value);
 
   //! One declared base class.
   struct ParentClassInfo
@@ -84,6 +87,10 @@ public:
   void setReferenceCounting(ObjectRefCallback* ref, ObjectRefCallback* unref);
   ObjectRefCallback* referenceCountingRefCB();
   ObjectRefCallback* referenceCountingUnrefCB();
+
+  // --- the QObject a value depends on: its wrapper watches it (TarnwickInstanceWrapper.h)
+  void setWatchedObjectCallback(WatchedObjectCallback* callback) { _watchedObjectCallback = callback; }
+  WatchedObjectCallback* watchedObjectCallback() const { return _watchedObjectCallback; }
 
   // --- values and properties
   //! Copies the C++ value at ptr with its copy constructor; null when the class has
@@ -149,6 +156,7 @@ private:
   TarnwickSlotInfo* _destructorSlot = nullptr;
   ObjectRefCallback* _refCallback = nullptr;
   ObjectRefCallback* _unrefCallback = nullptr;
+  WatchedObjectCallback* _watchedObjectCallback = nullptr;
   QList<TarnwickSlotInfo*> _decoratorSlots;
   QList<TarnwickObjectPtr> _enumTypes;
   const QMetaObject* _classMetaObject = nullptr;

@@ -1,6 +1,7 @@
 // Who owns a wrapped C++ object, and what happens to it when its wrapper dies or Python
 // calls delete(): Python-owned objects are destroyed, C++-owned ones are left alone,
-// QObjects with a parent are never destroyed without force.
+// QObjects with a parent are never destroyed without force; and the QObject a plain object
+// points into without owning it, watched so that the object is not used once that dies.
 #include "TarnwickInstanceWrapper.h"
 
 #include "TarnwickClassInfo.h"
@@ -8,6 +9,7 @@
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
 
+#include <QMetaObject>
 #include <QMetaType>
 
 void TarnwickInstanceWrapper::passOwnershipToPython()
@@ -46,7 +48,53 @@ void TarnwickInstanceWrapper::keepAlive(PyObject* object)
   Py_XDECREF(key);
 }
 
+void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper* self)
+{
+  TarnwickClassInfo* info = self->classInfo();
+  TarnwickClassInfo::WatchedObjectCallback* watched = info ? info->watchedObjectCallback() : nullptr;
+  Tarnwick* runtime = Tarnwick::self();
+  if (!watched || !self->plainObject || !runtime || !runtime->p()) {
+    return;
+  }
+  // An object that points into nothing (an invalid index) has nothing to outlive.
+  if (QObject* object = watched(self->plainObject)) {
+    runtime->p()->_watchedObjects.insert(self, {object, object->metaObject()->className()});
+    self->watchesObject = true;
+  }
+}
+
+bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* self)
+{
+  if (!self->watchesObject) {
+    return false;
+  }
+  Tarnwick* runtime = Tarnwick::self();
+  return !runtime || !runtime->p() || runtime->p()->_watchedObjects.value(self).object.isNull();
+}
+
+PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceWrapper* self)
+{
+  Tarnwick* runtime = Tarnwick::self();
+  const QByteArray watched =
+    runtime && runtime->p() ? runtime->p()->_watchedObjects.value(self).className : QByteArray("QObject");
+  PyErr_Format(PyExc_RuntimeError, "this %s refers to a %s object that has been deleted", Py_TYPE(self)->tp_name,
+               watched.constData());
+  return nullptr;
+}
+
 namespace {
+
+void stopWatching(TarnwickInstanceWrapper* self)
+{
+  if (!self->watchesObject) {
+    return;
+  }
+  self->watchesObject = false;
+  Tarnwick* runtime = Tarnwick::self();
+  if (runtime && runtime->p()) {
+    runtime->p()->_watchedObjects.remove(self);
+  }
+}
 
 // Removes the map entry of key only when it still belongs to this wrapper: another
 // wrapper may have taken the address over (a struct and its first member).
@@ -83,6 +131,7 @@ void destroyPlainObject(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
 void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force)
 {
   TarnwickClassInfo* info = self->classInfo();
+  stopWatching(self);
   if (self->plainObject) {
     forgetWrapperKey(self, self->plainObject);
     // A per-object wrapper QObject made by a host factory belongs to this wrapper.

@@ -14,8 +14,8 @@
 #include <new>
 
 static_assert(sizeof(void*) != 8 || sizeof(TarnwickInstanceWrapper) == 64,
-              "the instance wrapper record is an object head, a QPointer, two pointers, four flags and the kept "
-              "arguments");
+              "the instance wrapper record is an object head, a QPointer, two pointers, five flags and the "
+              "kept arguments");
 
 bool tarnwickRuntimeIsUp()
 {
@@ -44,6 +44,9 @@ PyObject* emptyTuple()
 // Calls a member found on the wrapper's class with the wrapper as receiver.
 PyObject* callMember(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickSlotInfo* slot, PyObject* args)
 {
+  if (TarnwickInstanceWrapper_watchedObjectGone(self)) {
+    return TarnwickInstanceWrapper_raiseWatchedObjectGone(self);
+  }
   return TarnwickSlotFunction_CallImpl(info, self->liveObject(), slot, args, nullptr, self->plainObject);
 }
 
@@ -76,6 +79,7 @@ PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* /*args*/, Py
   self->isShellObject = false;
   self->shellHoldsWrapper = false;
   self->keptArguments = nullptr;
+  self->watchesObject = false;
   return object;
 }
 
@@ -113,6 +117,7 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
     self->objectKey = static_cast<QObject*>(created);
   } else {
     self->plainObject = created;
+    TarnwickInstanceWrapper_watchObject(self);
   }
   Tarnwick::self()->p()->addWrapperPointer(created, self);
   // Only Python subclasses are bound to the shell that the generated constructors build.
@@ -132,6 +137,10 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
 QString TarnwickInstanceWrapper_objectText(TarnwickInstanceWrapper* self)
 {
   TarnwickClassInfo* info = self->classInfo();
+  if (TarnwickInstanceWrapper_watchedObjectGone(self)) {
+    // Its text would read the dead object.
+    return QString();
+  }
   if (self->plainObject && info) {
     const QString text = TarnwickConv::CPPObjectToString(info->qtTypeId(), self->plainObject);
     if (!text.isEmpty()) {
@@ -172,6 +181,9 @@ PyObject* TarnwickInstanceWrapper_repr(PyObject* object)
                                 self->plainObject ? self->plainObject : static_cast<void*>(live));
   }
   if (self->plainObject) {
+    if (TarnwickInstanceWrapper_watchedObjectGone(self)) {
+      return PyUnicode_FromFormat("%s (C++ object at: %p, refers to a deleted object)", typeName, self->plainObject);
+    }
     if (live) {
       return PyUnicode_FromFormat("%s (C++ object at: %p wrapped by %s at: %p)", typeName, self->plainObject,
                                   live->metaObject()->className(), live);
@@ -207,6 +219,9 @@ PyObject* TarnwickInstanceWrapper_str(PyObject* object)
     return TarnwickConv::QStringToPyObject(text);
   }
   if (self->plainObject) {
+    if (TarnwickInstanceWrapper_watchedObjectGone(self)) {
+      return PyUnicode_FromFormat("%s (C++ Object %p, refers to a deleted object)", typeName, self->plainObject);
+    }
     if (live) {
       return PyUnicode_FromFormat("%s (C++ Object %p wrapped by %s %p)", typeName, self->plainObject,
                                   live->metaObject()->className(), live);

@@ -31,6 +31,9 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   bool isShellObject;
   //! The wrapper holds one reference to itself for a C++-owned shell object.
   bool shellHoldsWrapper;
+  //! The plain object points into a QObject it does not own (a model index into its model),
+  //! which the runtime watches: once it dies, the object is no longer used.
+  bool watchesObject;
   //! Arguments the C++ object points to (keep-alive parameters), by address; null while
   //! there are none. Released only after the C++ object.
   PyObject* keptArguments;
@@ -69,6 +72,13 @@ TARNWICK_EXPORT int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, 
 TARNWICK_EXPORT void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self);
 //! Releases or destroys the C++ object by the ownership rules; force destroys it anyway.
 TARNWICK_EXPORT void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force = false);
+//! Starts watching the QObject the plain object points into, when its class names one.
+TARNWICK_EXPORT void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper* self);
+//! True when the plain object points into a QObject that died after the wrapper was made:
+//! every use of the object would read freed memory.
+TARNWICK_EXPORT bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* self);
+//! Raises the RuntimeError for such a wrapper and returns null.
+TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceWrapper* self);
 //! The "delete" method: always None.
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self);
 //! The class-specific text of the object ("py_toString" or the value's text), or empty.

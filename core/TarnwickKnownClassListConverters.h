@@ -69,9 +69,13 @@ bool TarnwickConvertPythonListToListOfKnownClass(PyObject* source, void* target,
       // Without the class there is nothing to cast the wrapper to.
       return TarnwickKnownClassDetail::failElement(metaTypeId, i, "its element class is not registered");
     }
+    auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(item);
+    if (TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
+      TarnwickInstanceWrapper_raiseWatchedObjectGone(wrapper);
+      return false;
+    }
     bool ok = false;
-    void* object =
-      TarnwickConv::castWrapperTo(reinterpret_cast<TarnwickInstanceWrapper*>(item), innerType->className(), ok);
+    void* object = TarnwickConv::castWrapperTo(wrapper, innerType->className(), ok);
     if (!ok) {
       return false;
     }

@@ -9,6 +9,7 @@
 #include <QMultiHash>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 
 class QMetaMethod;
 class TarnwickClassWrapper;
@@ -132,6 +133,14 @@ public:
   // Members below are in declaration order; the destructor releases them in reverse.
   //! The live Python wrapper of each wrapped pointer (no reference counted).
   QHash<void*, TarnwickInstanceWrapper*> _wrappedObjects;
+  //! The QObject a wrapper with watchesObject set depends on (cleared by Qt when it dies),
+  //! and its class name for the error of a later use.
+  struct WatchedObject
+  {
+    QPointer<QObject> object;
+    QByteArray className;
+  };
+  QHash<const TarnwickInstanceWrapper*, WatchedObject> _watchedObjects;
   //! Every registered class, owned.
   QHash<QByteArray, TarnwickClassInfo*> _knownClassInfos;
   //! Names declared as QObject classes.

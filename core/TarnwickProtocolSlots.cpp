@@ -24,6 +24,9 @@ TarnwickSlotInfo* operatorMember(TarnwickInstanceWrapper* self, const QByteArray
 
 PyObject* callOperatorSlot(TarnwickInstanceWrapper* self, TarnwickSlotInfo* slot, PyObject* args)
 {
+  if (TarnwickInstanceWrapper_watchedObjectGone(self)) {
+    return TarnwickInstanceWrapper_raiseWatchedObjectGone(self);
+  }
   return TarnwickSlotFunction_CallImpl(self->classInfo(), self->liveObject(), slot, args, nullptr,
                                        self->plainObject);
 }
@@ -199,7 +202,8 @@ int setItemSlot(PyObject* self, PyObject* key, PyObject* value)
 int truthSlot(PyObject* self)
 {
   TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(self);
-  if (!wrapper->holdsObject()) {
+  // Like a destroyed object, a value whose watched object died is false.
+  if (!wrapper->holdsObject() || TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
     return 0;
   }
   static const QByteArray name("__nonzero__");

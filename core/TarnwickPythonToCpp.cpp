@@ -278,6 +278,11 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
                           typeId == priv->_tarnwickSafeObjectPtrTypeId ||
                           (byteArrayViewTypeId > 0 && typeId == byteArrayViewTypeId);
     if (!excluded) {
+      if (TarnwickInstanceWrapper_watchedObjectGone(TarnwickInstanceWrapper_Cast(object))) {
+        // Not for any parameter: the callee would read the dead object.
+        TarnwickInstanceWrapper_raiseWatchedObjectGone(TarnwickInstanceWrapper_Cast(object));
+        return nullptr;
+      }
       bool ok = false;
       void* pointer = castWrapperTo(TarnwickInstanceWrapper_Cast(object), parameter.plainTypeName, ok);
       if (ok) {

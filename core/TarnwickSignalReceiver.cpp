@@ -10,6 +10,7 @@
 
 #include <QMetaMethod>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <iostream>
 #include <mutex>
@@ -55,6 +56,23 @@ int positionalLimit(PyObject* callable)
   return code->co_argcount - selfParameters;
 }
 
+// Whether the Python value of an argument is a wrapper made just now for an object that C++
+// only lends to the call (an event, a non-const reference): the object may die as soon as the
+// call returns, so the wrapper lets go of it then, and a later use raises instead of reading
+// it. Wrappers Python had before, objects Python owns, shells and reference-counted objects
+// keep their objects.
+bool lentForTheCall(PyObject* value, const TarnwickMethodInfo::ParameterInfo& parameter)
+{
+  const bool byAddress = parameter.pointerDepth == 1 || (parameter.byReference && !parameter.constQualified);
+  if (!byAddress || !TarnwickInstanceWrapper_Check(value) || Py_REFCNT(value) != 1) {
+    return false;
+  }
+  auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(value);
+  TarnwickClassInfo* info = wrapper->classInfo();
+  return wrapper->plainObject && !wrapper->ownedByRuntime && !wrapper->isShellObject && info &&
+         !info->referenceCountingRefCB();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- target
@@ -73,6 +91,7 @@ PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInf
   }
 
   PyObject* args = nullptr;
+  QVarLengthArray<TarnwickInstanceWrapper*, 4> lent;
   if (count >= 2) {
     args = PyTuple_New(count - 1);
     if (!args) {
@@ -95,6 +114,9 @@ PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInf
         Py_DECREF(args);
         return nullptr;
       }
+      if (lentForTheCall(value, parameter)) {
+        lent.append(reinterpret_cast<TarnwickInstanceWrapper*>(value));
+      }
       PyTuple_SET_ITEM(args, i - 1, value);
     }
   }
@@ -103,6 +125,12 @@ PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInf
   PyObject* result = PyObject_CallObject(callable, args);
   if (!result) {
     Tarnwick::self()->handleError(true);
+  }
+  for (TarnwickInstanceWrapper* wrapper : lent) {
+    if (!wrapper->ownedByRuntime && wrapper->plainObject) {
+      TarnwickInstanceWrapper_deleteObject(wrapper, false);
+      wrapper->plainObject = nullptr;
+    }
   }
   Py_XDECREF(args);
   return result;

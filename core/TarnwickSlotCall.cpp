@@ -98,6 +98,9 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
       return raiseValueError("Trying to call '" + QString::fromLatin1(chain->slotName(true)) + "' on a destroyed " +
                              QString::fromLatin1(info ? info->className() : QByteArray()) + " object");
     }
+    if (TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
+      return TarnwickInstanceWrapper_raiseWatchedObjectGone(wrapper);
+    }
     TarnwickPassThisOwnershipType request = KeepThisOwnership;
     PyObject* result =
       TarnwickSlotFunction_CallImpl(info, live, chain, args, kwargs, wrapper->plainObject, nullptr, &request, wrapper);
@@ -136,6 +139,9 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
       if (!live && !wrapper->plainObject) {
         return raiseValueError("Trying to call '" + QString::fromLatin1(chain->slotName()) + "' on a destroyed " +
                                QString::fromLatin1(firstInfo->className()) + " object");
+      }
+      if (TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
+        return TarnwickInstanceWrapper_raiseWatchedObjectGone(wrapper);
       }
       // The receiver must live through the call even if the call drops the tuple's item.
       Py_INCREF(first);

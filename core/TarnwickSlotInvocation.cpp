@@ -233,7 +233,10 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   }
 
   PyObject* result = returnWrapper;
-  if (!result) {
+  if (returnWrapper) {
+    // Made empty before the call: what the value points into is known only now.
+    TarnwickInstanceWrapper_watchObject(reinterpret_cast<TarnwickInstanceWrapper*>(returnWrapper));
+  } else {
     if (returnType.byReference && !returnType.constQualified && returnType.pointerDepth == 0) {
       // The callee's reference result was copied into frame storage that the next call
       // reuses: Python gets a copy of the value, never a wrapper of that storage.

@@ -79,6 +79,7 @@ TarnwickInstanceWrapper* TarnwickPrivate::createNewTarnwickInstanceWrapper(QObje
   }
   if (plainPointer) {
     addWrapperPointer(plainPointer, wrapper);
+    TarnwickInstanceWrapper_watchObject(wrapper);
   } else {
     addWrapperPointer(object, wrapper);
     if (!object->parent() && _wrappedCB) {

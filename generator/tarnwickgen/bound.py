@@ -151,6 +151,13 @@ class ShellOverride:
 
 
 @dataclass
+class Watch:
+    """The QObject a value points into without owning it: its wrapper watches it."""
+    accessor: str             # the const member function that returns it (never dereferenced)
+    target: str               # the QObject class it returns a pointer to
+
+
+@dataclass
 class BoundClass:
     rule: ClassRule
     cpp: Optional[cppmodel.CppClass]
@@ -167,6 +174,7 @@ class BoundClass:
     further_bases: List[str] = field(default_factory=list)  # bound public bases after the first
     hand_written: str = ""
     hand_written_constructors: str = ""
+    watch: Optional[Watch] = None
     skipped: List[str] = field(default_factory=list)  # human-readable notes for the report
 
     @property

@@ -26,6 +26,7 @@ class ClassRule:
     hand_written_constructors: Optional[str] = None
     parents: List[str] = field(default_factory=list)
     checks: Dict[str, str] = field(default_factory=dict)
+    watch: Optional[str] = None      # accessor of the QObject a value points into (QModelIndex.model)
 
     @property
     def c_name(self):
@@ -80,7 +81,7 @@ class Description:
 
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "enums", "reject", "return_address", "copy_result",
                "ownership", "accepts_none", "keep_alive", "to_string", "nonzero", "hand_written",
-               "hand_written_constructors", "parents", "checks"}
+               "hand_written_constructors", "parents", "checks", "watch"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",

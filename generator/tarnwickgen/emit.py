@@ -267,8 +267,9 @@ class ModuleWriter:
         if not self.d.core_library:
             out.append('#include "TarnwickWrapper_%s.h"\n' % m)
         present = [b for b in self.bound if b.cpp is not None]
-        if any(b.cpp.is_namespace and b.cpp.has_meta_object for b in present):
-            out.append('#include "TarnwickClassInfo.h"\n')   # setMetaObject of a namespace class
+        if any((b.cpp.is_namespace and b.cpp.has_meta_object) or b.watch for b in present):
+            # setMetaObject of a namespace class, setWatchedObjectCallback
+            out.append('#include "TarnwickClassInfo.h"\n')
         if self.d.open_enums:
             out.append('#include "TarnwickEnumRange.h"\n')
         for b in present:
@@ -288,6 +289,11 @@ class ModuleWriter:
                     out.append("  case %d:\n" % v)
                 out.append('    *className = "%s";\n    return const_cast<void*>(object);\n' % case.class_name)
             out.append("  default:\n    return nullptr;\n  }\n}\n\n")
+        for b in present:
+            if b.watch:
+                out.append("static QObject* watchedObject_%s_%s(const void* value)\n{\n"
+                           "  return const_cast<QObject*>(static_cast<const QObject*>(static_cast<const %s*>(value)->%s()));\n"
+                           "}\n\n" % (m, b.c_name, b.cpp.name, b.watch.accessor))
         out.append("%s void Tarnwick_init_%s(PyObject* module)\n{\n" % (self.d.export_macro, m))
         for name in self.d.open_enums:
             out.append('  TarnwickEnumRange::addOpenEnum("%s");\n' % name)
@@ -306,6 +312,9 @@ class ModuleWriter:
                     # its own meta object: class attributes, and enum parameters find them.
                     out.append('  %s->getClassInfo("%s")->setMetaObject(&%s::staticMetaObject);\n'
                                % (CORE, b.name, b.cpp.name))
+            if b.watch:
+                out.append('  %s->getClassInfo("%s")->setWatchedObjectCallback(watchedObject_%s_%s);\n'
+                           % (CORE, b.name, m, b.c_name))
             for base in b.further_bases:
                 out.append('  Tarnwick::self()->addParentClass("%s", "%s", int(reinterpret_cast<char*>(static_cast<%s*>('
                            'reinterpret_cast<%s*>(0x1000))) - reinterpret_cast<char*>(0x1000)));\n'

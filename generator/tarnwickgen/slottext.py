@@ -105,7 +105,7 @@ def _value_type(b, r):
 
 def body(b, s):
     """The statements of the slot, its argument checks first."""
-    return "".join(_check_text(c, s.kind == SlotKind.CONSTRUCT) for c in s.checks) + _action(b, s)
+    return "".join(_check_text(c, s.kind == SlotKind.CONSTRUCT) for c in s.checks if c.kind != "opens") + _action(b, s)
 
 
 def access_class_name(b):
@@ -124,6 +124,13 @@ def member_pointer(b, s):
 
 
 def _check_text(c, constructor=False):
+    if c.kind == "closes":
+        return 'TarnwickPairedCalls::close(theWrappedObject, "%s", "%s");\n  ' % (c.names[0], c.where)
+    if c.kind == "requires":
+        tests = " || ".join("theWrappedObject->%s()" % t for t in c.names)
+        shown = " or ".join("%s()" % t for t in c.names)
+        return 'if (!(%s)) {\n    throw std::runtime_error("%s: not allowed while %s is false");\n  }\n  ' % (
+            tests, c.where, shown)
     error, condition, message = CHECKS[c.kind]
     if c.kind in ("index", "nonnegative"):
         conditions = [condition.format(n) for n in c.names]
@@ -210,6 +217,14 @@ def _action(b, s):
         SlotKind.SUBSCRIPT: lambda: "(*theWrappedObject)[%s]" % first,
         SlotKind.CALL_OPERATOR: lambda: "(*theWrappedObject)(%s)" % args,
     }[k]()
+    opener = next((c for c in s.checks if c.kind == "opens"), None)
+    if opener:
+        record = 'TarnwickPairedCalls::open(theWrappedObject, "%s");' % opener.names[0]
+        if s.result.type == "void":
+            return "%s;\n  %s" % (e, record)
+        # A begin call that refuses (an impossible move) opens nothing.
+        return "const bool tarnwickOpened = %s;\n  if (tarnwickOpened) {\n    %s\n  }\n  return tarnwickOpened;" % (
+            e, record)
     return _returned(b, s.result, e)
 
 

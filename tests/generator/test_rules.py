@@ -441,6 +441,85 @@ class EnumBaseRules(unittest.TestCase):
                          [("new_Pipe", "Port::Mode mode")])
 
 
+# A value pointing into a QObject it does not own, and calls Qt requires in pairs.
+LIFETIME_SOURCE = r"""
+#include <QtCore/qobject.h>
+
+class Board : public QObject {
+public:
+    Board();
+    void beginEdit();
+    bool beginMove(int to);
+    void endEdit();
+    void endMove();
+    int size() const;
+};
+
+class Cursor {
+public:
+    Cursor();
+    const Board* board() const;
+    int position() const;
+};
+"""
+
+
+class LifetimeRules(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.model = parse_with_qt(LIFETIME_SOURCE)
+
+    def bind(self, **rules):
+        rules = {n: ClassRule(name=n, **keys) for n, keys in rules.items()}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=["QObject"], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(self.model, d)
+        bound = [binder.bind(r) for r in rules.values()]
+        return {b.name: b for b in bound}, emit.ModuleWriter(d, bound, [], "test.toml").init_source()
+
+    def test_watched_object_and_paired_calls(self):
+        pairs = {"beginEdit": "opens", "beginMove": "opens", "endEdit": "closes:beginEdit",
+                 "endMove": "closes:beginMove"}
+        bound, init = self.bind(Board={"checks": pairs}, Cursor={"watch": "board",
+                                                                 "checks": {"position": "requires:isValid|isNull"}})
+        self.assertIn("static QObject* watchedObject_Test_Cursor(const void* value)\n{\n  return const_cast<QObject*>("
+                      "static_cast<const QObject*>(static_cast<const Cursor*>(value)->board()));\n}", init)
+        self.assertIn('registerCPPClass("Cursor", "", "Test", TarnwickCreateObject<TarnwickWrapper_Cursor>, nullptr, '
+                      'module, 0x0);\n  Tarnwick::_self->p()->getClassInfo("Cursor")->setWatchedObjectCallback('
+                      'watchedObject_Test_Cursor);', init)
+        self.assertEqual(init.count("setWatchedObjectCallback"), 1)
+        board = bound["Board"]
+        bodies = {s.name: slottext.body(board, s) for s in board.slots}
+        self.assertEqual(bodies["beginEdit"], 'theWrappedObject->beginEdit();\n  '
+                                              'TarnwickPairedCalls::open(theWrappedObject, "beginEdit");')
+        self.assertEqual(bodies["beginMove"], 'const bool tarnwickOpened = theWrappedObject->beginMove(to);\n  '
+                                              'if (tarnwickOpened) {\n    TarnwickPairedCalls::open('
+                                              'theWrappedObject, "beginMove");\n  }\n  return tarnwickOpened;')
+        cursor = bound["Cursor"]
+        [position] = [s for s in cursor.slots if s.name == "position"]
+        self.assertEqual(slottext.body(cursor, position),
+                         'if (!(theWrappedObject->isValid() || theWrappedObject->isNull())) {\n    throw std::runtime_error('
+                         '"position(): not allowed while isValid() or isNull() is false");\n  }\n  '
+                         'return theWrappedObject->position();')
+        self.assertEqual(bodies["endMove"], 'TarnwickPairedCalls::close(theWrappedObject, "beginMove", "endMove()");'
+                                            '\n  return theWrappedObject->endMove();')
+
+    def test_description_errors(self):
+        wrong = [
+            {"Cursor": {"watch": "position"}},          # not a pointer
+            {"Cursor": {"watch": "missing"}},
+            {"Board": {"watch": "size"}},               # a QObject watches itself
+            {"Board": {"checks": {"size": "opens"}}},   # an opener returns void or bool
+            {"Board": {"checks": {"endEdit": "closes"}}},
+            {"Board": {"checks": {"size": "requires:is Valid"}}},
+        ]
+        for rules in wrong:
+            with self.subTest(rules=rules):
+                with self.assertRaises(ValueError):
+                    self.bind(**rules)
+
+
 # The truth value and the protocol flags a class gets without the description naming them.
 PROTOCOL_SOURCE = r"""
 class Bag {

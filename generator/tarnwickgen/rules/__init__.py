@@ -9,7 +9,7 @@ import os
 from .. import typespell
 from ..bound import BoundClass
 from .. import prepare
-from . import constructors, enums, fields, members, operators, pointers, protocols, shells
+from . import constructors, enums, fields, members, operators, pointers, protocols, shells, watch
 from .core import Context, known_names
 
 
@@ -42,6 +42,7 @@ class Binder:
         b.slots.sort(key=lambda s: s.sort_key())
         shells.bind(ctx, b)
         enums.bind(ctx, b)
+        watch.bind(ctx, b)
         protocols.bind_flags(ctx, b)
         return b
 

@@ -7,13 +7,21 @@ asserts on its divisor tests it (ZeroDivisionError), and the arithmetic operator
 type made only of int fields test that the result fits (OverflowError). The others are
 the description's (class key "checks"). A range error becomes IndexError whatever the
 slot's result; the other errors are Python errors of the slot's own, for which it returns
-PyObject* (constructors return null)."""
+PyObject* (constructors return null).
+
+Calls Qt requires in pairs on a QObject (a model's begin and end calls) are recorded: the
+opening slot ("opens") records its call once it has run (with a bool result, when it returned
+true); the closing one ("closes:opener") raises RuntimeError unless that opener is the
+innermost open call on the object. A call Qt allows only in some state of the object
+("requires:isInteger", alternatives joined with "|") raises RuntimeError in any other."""
 from .. import typespell
 from ..bound import Check
 from .core import signature_types
 
 KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "divisor",
-         "size", "atmost"}
+         "size", "atmost", "opens", "closes", "requires"}
+# The kinds whose arguments name functions, not parameters.
+PAIR_KINDS = {"opens", "closes"}
 # The kinds that fail with a Python error of the slot's own rather than an exception.
 PYTHON_ERROR_KINDS = {"divisor", "size", "atmost", "overflow"}
 # Kinds whose last argument is a bound (any C++ expression), not a parameter.
@@ -46,6 +54,17 @@ def for_function(rule, f, params=None):
             raise ValueError("%s: unknown check %r for %s" % (rule.name, text, where))
         names = [a.strip() for a in args.split(",") if a.strip()]
         bound = names.pop() if kind in BOUNDED_KINDS else None
+        if kind == "requires":
+            tests = args.strip().split("|")
+            if not all(t.isidentifier() for t in tests):
+                raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
+            out.append(Check(kind, tests, None, where))
+            continue
+        if kind in PAIR_KINDS:
+            if len(names) != (kind == "closes") or (kind == "opens" and f.result not in ("void", "bool")):
+                raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
+            out.append(Check(kind, names or [f.name], None, where))
+            continue
         for n in names:
             if n not in param_names and not n.isdigit():
                 raise ValueError("%s: check %r names %s, which %s does not take" % (rule.name, part.strip(), n, where))

@@ -87,6 +87,7 @@ class Check:
     bound: Optional[str] = None   # within, size, atmost: the upper bound, any expression of the description
     where: str = ""           # the function's signature, named in the error message
     operator: str = ""        # overflow: the arithmetic of the operator ("+" for += too)
+    fuzzy: bool = False       # divisor: Qt asserts the divisor is not fuzzily zero (else: not zero or NaN)
 
 
 @dataclass

@@ -55,6 +55,7 @@ class Function:
     is_copy_ctor: bool = False
     is_move_ctor: bool = False
     asserted: List[int] = field(default_factory=list)  # division operators: see _asserted_params
+    asserted_fuzzy: bool = False   # the assertion tests qFuzzyIsNull rather than zero
 
     def key(self):
         """Identity of a virtual function across a class hierarchy."""
@@ -108,6 +109,7 @@ class FreeOperator:
     is_deleted: bool = False
     ref_qualifier: str = ""
     asserted: List[int] = field(default_factory=list)
+    asserted_fuzzy: bool = False
 
 
 @dataclass
@@ -179,7 +181,7 @@ class _Reader:
     def read(self):
         self._scope(self.tu.cursor, top=True)
         for f, c in self.assert_readers:
-            f.asserted = self._asserted_params(c)
+            f.asserted, f.asserted_fuzzy = self._asserted_params(c)
         for cls, template, arguments in self.template_bases:
             if template in self.templates:
                 cls.from_template = self._template_members(self.templates[template], arguments)
@@ -409,18 +411,20 @@ class _Reader:
         """The positions of the parameters that a Q_ASSERT in the header's definition of a
         division operator names. Function bodies are not parsed, so the definition is read as
         text; it may name the parameters differently from the declaration, so they are
-        matched by position."""
+        matched by position. Also whether an assertion tests for fuzzy zero (qFuzzyIsNull)."""
         for d in (c.get_definition(), self.out_of_line.get(c.get_usr()), c):
             body = d is not None and self._body_text(d)
             if body:
                 names = [a.spelling for a in d.get_arguments()]
-                found = set()
+                found, fuzzy = set(), False
                 for m in re.finditer(r"\bQ_ASSERT(?:_X)?\s*\(", body):
-                    for word in re.findall(r"\w+", _balanced(body, m.end() - 1, "(", ")")):
+                    words = re.findall(r"\w+", _balanced(body, m.end() - 1, "(", ")"))
+                    fuzzy = fuzzy or "qFuzzyIsNull" in words
+                    for word in words:
                         if word in names:
                             found.add(names.index(word))
-                return sorted(found)
-        return []
+                return sorted(found), fuzzy
+        return [], False
 
     def _body_text(self, d):
         """The text of the function body of d, or "" when d is only a declaration."""

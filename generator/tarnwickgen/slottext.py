@@ -39,7 +39,8 @@ CHECKS = {
     "range": ("range", "{0} < 0 || {0} > {1} || {1} > theWrappedObject->size()", "range out of bounds"),
     "nonempty": ("range", "theWrappedObject->isEmpty()", "the object is empty"),
     "bytes": ("range", "{1} < 0 || {1} > {0}.size() * 8", "bit count exceeds the data given"),
-    "divisor": ("PyExc_ZeroDivisionError", "{0} == 0", "division by zero"),
+    # What Qt asserts of a divisor: neither zero nor NaN (a fuzzy check: see _check_text).
+    "divisor": ("PyExc_ZeroDivisionError", "!({0} < 0 || {0} > 0)", "division by zero"),
     "size": ("PyExc_ValueError", "{0} < 0 || {0} > {1}", "size out of range"),
     "atmost": ("PyExc_ValueError", "{0} > {1}", "value too large"),
     # The same arithmetic in floating point, where it cannot overflow, on wide twins of the
@@ -141,6 +142,9 @@ def _check_text(c, constructor=False):
         conditions = [condition.format((" %s " % c.operator).join(wide) if c.names else c.operator + wide[0])]
     elif c.kind == "nonempty":
         conditions = [condition]
+    elif c.kind == "divisor" and c.fuzzy:
+        # QSizeF's /= also asserts a finite divisor.
+        conditions = ["qFuzzyIsNull({0}) || !qIsFinite({0})".format(c.names[0])]
     else:
         conditions = [condition.format(*c.names)]
     if error == "range":

@@ -364,7 +364,7 @@ class ValueTypeRules(unittest.TestCase):
         cases = [
             ("setAt", 'if (i < 0 || i >= theWrappedObject->size()) {\n    '
                       'throw std::out_of_range("setAt(int, int): index out of range");'),
-            ("__div__", "if (c == 0) {\n    PyErr_SetString(PyExc_ZeroDivisionError, \"division by zero\");\n"
+            ("__div__", "if (!(c < 0 || c > 0)) {\n    PyErr_SetString(PyExc_ZeroDivisionError, \"division by zero\");\n"
                         "    return nullptr;\n  }\n  const Crate tarnwickResult = (*theWrappedObject) / c;\n"
                         "  return TarnwickConv::ConvertQtValueToPython(TarnwickMethodInfo::getParameterInfoForMetaType("
                         "qMetaTypeId<Crate>()), &tarnwickResult);"),

@@ -78,11 +78,12 @@ def for_operator(cls, rule, f, params, free, siblings):
     out = for_function(rule, f, params)
     where = "%s(%s)" % (f.name, signature_types(f, params))
     token = f.name[len("operator"):].strip()
-    for i in _asserted_divisors(f, free, siblings):
+    positions, fuzzy = _asserted_divisors(f, free, siblings)
+    for i in positions:
         p = params[i]
         if typespell.referred(p.type) in FLOATING_TYPES and \
                 not any(c.kind == "divisor" and p.name in c.names for c in out):
-            out.append(Check("divisor", [p.name], where=where))
+            out.append(Check("divisor", [p.name], where=where, fuzzy=fuzzy))
     if token in ARITHMETIC_TOKENS and is_int_geometry(cls) and (params or token == "-"):
         # Unary plus copies the value; every other form computes new coordinates.
         out.append(Check("overflow", [p.name for p in params], where=where, operator=token.rstrip("=")))
@@ -91,16 +92,19 @@ def for_operator(cls, rule, f, params, free, siblings):
 
 def _asserted_divisors(f, free, siblings):
     """The positions (among the operands after the object) of the divisors whose definition
-    asserts on them. x /= d is x = x / d: it takes the assertions of the matching "/"."""
+    asserts on them, and whether an assertion is on fuzzy zero. x /= d is x = x / d: it takes
+    the assertions of the matching "/"."""
     def own(g, g_free):
         return [i - 1 if g_free else i for i in getattr(g, "asserted", []) if i >= (1 if g_free else 0)]
     found = set(own(f, free))
+    fuzzy = getattr(f, "asserted_fuzzy", False)
     if f.name == "operator/=":
         types = [p.type for p in (f.params[1:] if free else f.params)]
         for g, g_free in siblings:
             if g.name == "operator/" and [p.type for p in (g.params[1:] if g_free else g.params)] == types:
                 found.update(own(g, g_free))
-    return sorted(found)
+                fuzzy = fuzzy or g.asserted_fuzzy
+    return sorted(found), fuzzy
 
 
 def is_int_geometry(cls):

@@ -91,7 +91,7 @@ class ArithmeticChecks(unittest.TestCase):
             ("QPoint * int", lambda: QPoint(3, 4) * INT_MAX),
             ("QPoint * double", lambda: QPoint(3, 4) * 1e10),
             ("QPoint * nan", lambda: QPoint(3, 4) * float("nan")),
-            ("QPoint / tiny", lambda: QPoint(3, 4) / 1e-300),
+            ("QPoint / tiny", lambda: QPoint(3, 4) / 1e-300),   # no assertion: the result overflows
             ("QPoint + QPoint", lambda: QPoint(INT_MAX, 0) + QPoint(1, 0)),
             ("QPoint - QPoint", lambda: QPoint(0, INT_MIN) - QPoint(0, 1)),
             ("-QPoint", lambda: -QPoint(INT_MIN, 0)),
@@ -100,7 +100,7 @@ class ArithmeticChecks(unittest.TestCase):
             ("QPoint * QTransform", lambda: QPoint(1, 1) * QTransform.fromScale(1e10, 1)),
             ("QSize + QSize", lambda: QSize(INT_MAX, 1) + QSize(1, 1)),
             ("QSize * double", lambda: QSize(2, 2) * 2.0**31),
-            ("QSize / tiny", lambda: QSize(2, 2) / 1e-12),
+            ("QSize / tiny", lambda: QSize(2, 2) / 1e-10),
         ]
         for name, call in cases:
             with self.subTest(name):
@@ -128,6 +128,9 @@ class ArithmeticChecks(unittest.TestCase):
             ("QPointF /", lambda: QPointF(1, 2) / 0),
             ("QPointF /=", lambda: idiv(QPointF(1, 2), 0.0)),
             ("QSize /", lambda: QSize(1, 2) / 0),
+            ("QSize / fuzzily zero", lambda: QSize(1, 2) / 1e-12),
+            ("QPointF / nan", lambda: QPointF(1, 2) / float("nan")),
+            ("QSizeF / -0.0", lambda: QSizeF(1, 2) / -0.0),
             ("QSizeF /", lambda: QSizeF(1, 2) / 0),
             ("QSizeF /=", lambda: idiv(QSizeF(1, 2), 0)),
         ]:

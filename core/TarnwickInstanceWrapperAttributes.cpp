@@ -13,10 +13,12 @@
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
 
+#include <QMetaEnum>
 #include <QMetaProperty>
 #include <QVariant>
 
 #include <iostream>
+#include <limits>
 
 namespace {
 
@@ -331,6 +333,33 @@ QString valueDescription(PyObject* value)
   return QString::fromUtf8(Py_TYPE(value)->tp_name) + " (" + TarnwickConv::PyObjGetRepresentation(value) + ")";
 }
 
+// A number written to an enum property must be one of its enum's values (for flags, a
+// combination of their bits): Qt would store any number, and the object's code then reads a
+// value its type cannot hold. Key names go to Qt, which resolves them itself.
+bool enumPropertyAccepts(const QMetaProperty& property, const QVariant& value)
+{
+  bool isNumber = false;
+  const qlonglong number = value.toLongLong(&isNumber);
+  if (!isNumber || value.userType() == QMetaType::QString || value.userType() == QMetaType::QByteArray) {
+    return true;
+  }
+  const QMetaEnum enumerator = property.enumerator();
+  if (!enumerator.isValid()) {
+    return true;
+  }
+  if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<uint>::max()) {
+    return false;
+  }
+  if (enumerator.isFlag()) {
+    quint64 bits = 0;
+    for (int i = 0; i < enumerator.keyCount(); ++i) {
+      bits |= static_cast<uint>(enumerator.value(i));
+    }
+    return (static_cast<quint64>(static_cast<uint>(number)) & ~bits) == 0;
+  }
+  return enumerator.valueToKey(static_cast<int>(number)) != nullptr;
+}
+
 int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const QMetaProperty& property,
                   const QString& name, PyObject* value)
 {
@@ -355,6 +384,11 @@ int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const 
   }
   const QVariant converted =
     fits ? TarnwickConv::PyObjToQVariant(value, property.isEnumType() ? -1 : property.userType()) : QVariant();
+  if (converted.isValid() && property.isEnumType() && !enumPropertyAccepts(property, converted)) {
+    PyErr_Format(PyExc_ValueError, "Property '%s' of type '%s' does not accept the value %s", qPrintable(name),
+                 property.typeName(), qPrintable(converted.toString()));
+    return -1;
+  }
   if (converted.isValid()) {
     bool written = false;
     {

@@ -62,3 +62,18 @@ class EnumArguments(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class EnumProperties(unittest.TestCase):
+    def test_numbers_outside_the_enum_are_refused(self):
+        from Tarnwick.QtCore import QAbstractAnimation, QPropertyAnimation
+        animation = QPropertyAnimation()
+        for value in (-1, 2, 2**31, 2**40):
+            with self.subTest(value):
+                with self.assertRaises(ValueError):
+                    animation.direction = value
+                self.assertEqual(animation.direction, QAbstractAnimation.Forward)
+        animation.direction = QAbstractAnimation.Backward
+        self.assertEqual(animation.direction, QAbstractAnimation.Backward)
+        animation.direction = 0
+        self.assertEqual(animation.direction, QAbstractAnimation.Forward)

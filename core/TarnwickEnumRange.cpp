@@ -5,7 +5,7 @@
 
 #include "TarnwickObjectPtr.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 #include <limits>
@@ -22,6 +22,8 @@ struct EnumValues
   bool isFlags = false;
   bool combinable = false;      // a flags type, or an enum that has one
   bool open = false;
+  qint64 low = std::numeric_limits<qint32>::min();   // open: the values C++ lets it hold
+  qint64 high = std::numeric_limits<quint32>::max();
   QByteArray enumName;          // of a flags type: the name of its enum
   PyObject* enumType = nullptr;   // of a flags type: the type of its enum, if it has one
   PyObject* flagsType = nullptr;  // the flags type of the family (borrowed, like the keys)
@@ -34,9 +36,10 @@ std::unordered_map<PyObject*, EnumValues>& records()
   return map;
 }
 
-QSet<QByteArray>& openEnumNames()
+// Open enums by qualified name, with the values they may hold.
+QHash<QByteArray, std::pair<qint64, qint64>>& openEnumNames()
 {
-  static QSet<QByteArray> names;
+  static QHash<QByteArray, std::pair<qint64, qint64>> names;
   return names;
 }
 
@@ -82,11 +85,18 @@ void installOr(PyObject* type)
 
 void TarnwickEnumRange::addOpenEnum(const char* qualifiedName)
 {
+  addOpenEnum(qualifiedName, std::numeric_limits<qint32>::min(), std::numeric_limits<quint32>::max());
+}
+
+void TarnwickEnumRange::addOpenEnum(const char* qualifiedName, qint64 low, qint64 high)
+{
   const QByteArray name(qualifiedName);
-  openEnumNames().insert(name);
+  openEnumNames().insert(name, {low, high});
   for (auto& entry : records()) {
     if (entry.second.qualifiedName == name) {
       entry.second.open = true;
+      entry.second.low = low;
+      entry.second.high = high;
     }
   }
 }
@@ -110,6 +120,10 @@ void TarnwickEnumRange::add(PyObject* type, const QByteArray& scope, const QMeta
   record.values.erase(std::unique(record.values.begin(), record.values.end()), record.values.end());
   // An enum without keys only gives an integer a type of its own (QCborTag).
   record.open = record.values.empty() || openEnumNames().contains(record.qualifiedName);
+  if (const auto open = openEnumNames().constFind(record.qualifiedName); open != openEnumNames().constEnd()) {
+    record.low = open->first;
+    record.high = open->second;
+  }
   const bool isFlags = record.isFlags;
   records()[type] = std::move(record);
   if (isFlags) {
@@ -152,8 +166,13 @@ bool TarnwickEnumRange::accepts(PyObject* type, qint64 value)
     return false;
   }
   const EnumValues* record = recordOf(type);
-  if (!record || record->open) {
+  if (!record) {
     return true;
+  }
+  if (record->open) {
+    // The value arrives as its 32 bits; a signed range reads them signed.
+    const qint64 asHeld = record->low < 0 ? qint64(qint32(quint32(value))) : qint64(quint32(value));
+    return asHeld >= record->low && asHeld <= record->high;
   }
   const quint32 bits = quint32(value);
   if (record->combinable) {

@@ -10,8 +10,11 @@ class TARNWICK_EXPORT TarnwickEnumRange
 {
 public:
   //! Declares an enum that takes any value of its underlying type ("QEvent::Type"): Qt
-  //! leaves room for user values beside the declared ones. Module inits call it.
+  //! leaves room for user values beside the declared ones. Module inits call it. An enum
+  //! whose underlying type is not spelled out holds only low..high (C++ gives it the smallest
+  //! bit-field that holds its keys; a value beyond is undefined behaviour).
   static void addOpenEnum(const char* qualifiedName);
+  static void addOpenEnum(const char* qualifiedName, qint64 low, qint64 high);
 
   //! Records the values of the enumerator that the Python type stands for; scope is the
   //! name of the class that declares it.

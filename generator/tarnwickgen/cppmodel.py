@@ -76,7 +76,20 @@ class Enum:
     name: str               # "" for an anonymous enum
     scoped: bool
     underlying: str
+
     keys: List[tuple]       # (name, value)
+    fixed: bool = True      # the underlying type is spelled out (else C++ bounds the values, see value_range)
+
+    def value_range(self):
+        """The values a variable of this enum may hold: every value of a spelled-out
+        underlying type (None), else those of the smallest bit-field that holds every key."""
+        if self.fixed or not self.keys:
+            return None
+        low, high = min(v for _, v in self.keys), max(v for _, v in self.keys)
+        if low >= 0:
+            return 0, (1 << max(1, high.bit_length())) - 1
+        bits = max(high.bit_length(), (-low - 1).bit_length())
+        return -(1 << bits), (1 << bits) - 1
 
 
 @dataclass
@@ -356,8 +369,13 @@ class _Reader:
         if underlying.kind in _UNSIGNED_KINDS:
             bits = 8 * underlying.get_size()
             keys = [(name, value % (1 << bits)) for name, value in keys]
+        head = []
+        for t in c.get_tokens():
+            if t.spelling == "{":
+                break
+            head.append(t.spelling)
         return Enum(name=c.spelling if not c.is_anonymous() else "",
-                    scoped=c.is_scoped_enum(), underlying=c.enum_type.spelling, keys=keys)
+                    scoped=c.is_scoped_enum(), underlying=c.enum_type.spelling, keys=keys, fixed=":" in head)
 
     def _params(self, c):
         params = []

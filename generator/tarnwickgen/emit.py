@@ -46,8 +46,10 @@ def _int_literal(value):
 
 
 class ModuleWriter:
-    def __init__(self, description, bound, global_enums, relative_description, converted_elsewhere=()):
+    def __init__(self, description, bound, global_enums, relative_description, converted_elsewhere=(),
+                 open_enums=()):
         self.d = description
+        self.open_enums = list(open_enums)  # (qualified name, (low, high) or None)
         # List elements bound by another library that the installed headers declare.
         self.converted_elsewhere = set(converted_elsewhere)
         self.bound = bound                  # list of BoundClass, in wrapper-name order
@@ -270,7 +272,7 @@ class ModuleWriter:
         if any((b.cpp.is_namespace and b.cpp.has_meta_object) or b.watch for b in present):
             # setMetaObject of a namespace class, setWatchedObjectCallback
             out.append('#include "TarnwickClassInfo.h"\n')
-        if self.d.open_enums:
+        if self.open_enums:
             out.append('#include "TarnwickEnumRange.h"\n')
         for b in present:
             out.append('#include "TarnwickWrapper_%s.h"\n' % b.c_name)
@@ -295,8 +297,11 @@ class ModuleWriter:
                            "  return const_cast<QObject*>(static_cast<const QObject*>(static_cast<const %s*>(value)->%s()));\n"
                            "}\n\n" % (m, b.c_name, b.cpp.name, b.watch.accessor))
         out.append("%s void Tarnwick_init_%s(PyObject* module)\n{\n" % (self.d.export_macro, m))
-        for name in self.d.open_enums:
-            out.append('  TarnwickEnumRange::addOpenEnum("%s");\n' % name)
+        for name, bounds in self.open_enums:
+            if bounds is None:
+                out.append('  TarnwickEnumRange::addOpenEnum("%s");\n' % name)
+            else:
+                out.append('  TarnwickEnumRange::addOpenEnum("%s", %d, %d);\n' % ((name,) + bounds))
         for b in present:
             shell = "TarnwickSetInstanceWrapperOnShell<TarnwickShell_%s>" % b.c_name if b.has_shell else "nullptr"
             maker = "TarnwickCreateObject<TarnwickWrapper_%s>" % b.c_name

@@ -53,7 +53,18 @@ class ModuleBuild:
             self.converted_elsewhere = [t for t in self.description.list_converters if t in self.model.classes]
         self.global_enums = [self.model.global_enums[n] for n in self.description.global_enums
                              if n in self.model.global_enums]
+        # The open enums the headers declare, with the values C++ lets them hold (None: any).
+        self.open_enums = [(n, self.open_enum(n).value_range()) for n in self.description.open_enums
+                           if self.open_enum(n) is not None]
         self.seconds = time.monotonic() - started
+
+    def open_enum(self, qualified):
+        """The headers' enum of that qualified name, or None."""
+        scope, _, name = qualified.rpartition("::")
+        if not scope:
+            return self.model.global_enums.get(name)
+        owner = self.model.classes.get(scope) or self.model.namespaces.get(scope)
+        return next((e for e in owner.enums if e.name == name), None) if owner is not None else None
 
     def by_name(self, name):
         for b in self.bound:
@@ -63,7 +74,8 @@ class ModuleBuild:
 
     def files(self):
         rel = os.path.relpath(self.description.path, REPO_ROOT)
-        writer = emit.ModuleWriter(self.description, self.bound, self.global_enums, rel, self.converted_elsewhere)
+        writer = emit.ModuleWriter(self.description, self.bound, self.global_enums, rel, self.converted_elsewhere,
+                                   self.open_enums)
         return writer.files()
 
     def report(self):
@@ -91,11 +103,7 @@ class ModuleBuild:
             if n not in self.model.global_enums:
                 missing.append("global enum %s: not declared" % n)
         for n in d.open_enums:
-            scope, _, name = n.rpartition("::")
-            owner = self.model.classes.get(scope) or self.model.namespaces.get(scope)
-            declared = name in self.model.global_enums if not scope else \
-                owner is not None and name in {e.name for e in owner.enums}
-            if not declared:
+            if self.open_enum(n) is None:
                 missing.append("open enum %s: not declared" % n)
         bound_names = {b.name for b in self.bound if b.cpp is not None}
         for t in d.list_converters:

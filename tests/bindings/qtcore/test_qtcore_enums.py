@@ -77,3 +77,16 @@ class EnumProperties(unittest.TestCase):
         self.assertEqual(animation.direction, QAbstractAnimation.Backward)
         animation.direction = 0
         self.assertEqual(animation.direction, QAbstractAnimation.Forward)
+
+
+class OpenEnumBounds(unittest.TestCase):
+    def test_open_enums_hold_only_what_their_cpp_type_can(self):
+        # QEvent::Type has no spelled-out underlying type: C++ gives it 0..65535.
+        self.assertEqual(QEvent(QEvent.User + 5).type(), QEvent.User + 5)
+        self.assertEqual(QEvent(65535).type(), 65535)
+        for value in (-1, 65536, 2**31):
+            with self.subTest(value):
+                with self.assertRaises(ValueError):
+                    QEvent(value)
+        # QCborSimpleType is spelled as quint8-based: every value of it passes.
+        self.assertEqual(QCborValue(QCborSimpleType(200)).toSimpleType(), QCborSimpleType(200))

@@ -179,7 +179,9 @@ void* TarnwickConv::handlePythonToQtAutoConversion(int typeId, PyObject* object,
     return nullptr;
   }
   static const AutoConversionTypes types;
-  const bool isGlobalColor = isValueOfEnum(object, types.globalColor);
+  // Only the colour targets take a colour name, so only they look the value up.
+  const bool isGlobalColor = (typeId == types.pen || typeId == types.brush || typeId == types.color) &&
+                             isValueOfEnum(object, types.globalColor);
   if (typeId == types.cursor && isValueOfEnum(object, types.cursorShape)) {
     return putAutoValue(QCursor(Qt::CursorShape(PyLong_AsLong(object))), typeId, storage, frame);
   }

@@ -11,6 +11,7 @@
 
 #include <QMetaObject>
 #include <QMetaType>
+#include <QThread>
 
 void TarnwickInstanceWrapper::passOwnershipToPython()
 {
@@ -126,6 +127,24 @@ void destroyPlainObject(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
   self->plainObject = nullptr;
 }
 
+
+// Qt ends the process when a thread object is destroyed while its thread runs: a running
+// thread that the runtime lets go of is asked to quit and deleted once it has finished.
+void deleteQObject(QObject* object)
+{
+  QThread* thread = qobject_cast<QThread*>(object);
+  if (!thread || !thread->isRunning()) {
+    delete object;
+    return;
+  }
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  thread->quit();
+  if (thread->isFinished()) {
+    // It finished before the connection was made.
+    thread->deleteLater();
+  }
+}
+
 }  // namespace
 
 void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force)
@@ -160,10 +179,10 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
       info->shellBinder()(live, nullptr);
     }
     if (force) {
-      delete live;
+      deleteQObject(live);
     } else if (self->ownedByRuntime) {
       if (!live->parent()) {
-        delete live;
+        deleteQObject(live);
       }
     } else if (!live->parent()) {
       Tarnwick::qObjectNoLongerWrappedCB(live);

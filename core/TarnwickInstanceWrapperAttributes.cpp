@@ -39,8 +39,9 @@ PyObject* callSlot(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, Tarnw
                  className.constData());
     return nullptr;
   }
+  // The object keeps what a pointer field is set to.
   return TarnwickSlotFunction_CallImpl(info, self->liveObject(), slot, args, nullptr, self->plainObject,
-                                       directReturn);
+                                       directReturn, nullptr, self);
 }
 
 TarnwickSlotInfo* methodOf(TarnwickClassInfo* info, const QByteArray& name)

@@ -3,7 +3,10 @@
 // margins). Qt computes it in int, and rounds floating products with qRound: both are
 // undefined once a coordinate leaves int, so a Python call could corrupt or crash the host.
 // A generated slot first does the same operation on the floating twins of the operands,
-// where nothing overflows, and refuses a result whose coordinates do not fit.
+// where nothing overflows, and refuses a result whose coordinates do not fit. Calls Qt
+// computes inline in int (a rectangle's moves, a line's dx) are checked the same way, on
+// the description's wide expressions of what Qt computes (fits of a qint64 or qreal).
+#include <QLine>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -53,6 +56,11 @@ inline bool fitsInt(qreal v)
   return v > -2147483648.5 && v < 2147483647.5;
 }
 
+inline bool fits(qreal v)
+{
+  return fitsInt(v);
+}
+
 inline bool fits(const QPointF& p)
 {
   return fitsInt(p.x()) && fitsInt(p.y());
@@ -73,6 +81,11 @@ inline bool fits(const QRectF& r)
 {
   return fitsInt(r.left()) && fitsInt(r.top()) && fitsInt(r.left() + r.width() - 1) &&
          fitsInt(r.top() + r.height() - 1);
+}
+
+inline bool fits(const QLineF& l)
+{
+  return fits(l.p1()) && fits(l.p2());
 }
 
 }  // namespace TarnwickIntGeometry

@@ -2,6 +2,7 @@
 // The wrapper object of class "QMetaObject" (package "QtCore"): makes const QMetaObject*
 // values, such as the result of obj.metaObject(), usable from Python.
 #include "TarnwickExport.h"
+#include "TarnwickOwnershipHolders.h"
 
 #include <QByteArray>
 #include <QMetaClassInfo>
@@ -10,6 +11,9 @@
 #include <QMetaObject>
 #include <QMetaProperty>
 #include <QObject>
+
+#include <cstring>
+#include <stdexcept>
 
 class TARNWICK_EXPORT TarnwickWrapper_QMetaObject : public QObject
 {
@@ -48,13 +52,20 @@ public Q_SLOTS:
   QMetaClassInfo classInfo(QMetaObject* obj, int index) const { return obj->classInfo(index); }
   QMetaProperty userProperty(QMetaObject* obj) const { return obj->userProperty(); }
 
-  bool static_QMetaObject_checkConnectArgs(const char* signal, const char* method)
+  // Qt reads each text up to its argument list: a text without one is read past its end.
+  bool static_QMetaObject_checkConnectArgs(TarnwickNotNull<const char*> signal, TarnwickNotNull<const char*> method)
   {
+    if (!strchr(signal, '(') || !strchr(method, '(')) {
+      throw std::invalid_argument("QMetaObject::checkConnectArgs: both texts must be signatures with an argument list");
+    }
     return QMetaObject::checkConnectArgs(signal, method);
   }
-  QByteArray static_QMetaObject_normalizedSignature(const char* method)
+  QByteArray static_QMetaObject_normalizedSignature(TarnwickNotNull<const char*> method)
   {
     return QMetaObject::normalizedSignature(method);
   }
-  QByteArray static_QMetaObject_normalizedType(const char* type) { return QMetaObject::normalizedType(type); }
+  QByteArray static_QMetaObject_normalizedType(TarnwickNotNull<const char*> type)
+  {
+    return QMetaObject::normalizedType(type);
+  }
 };

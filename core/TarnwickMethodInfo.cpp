@@ -265,7 +265,9 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
   // Enums of wrapped classes are often unknown to Qt's registry; the few enums Qt counts
   // among its own types (QCborSimpleType) are enums all the same.
   const bool qtEnum = info.qtTypeId > 0 && (QMetaType(info.qtTypeId).flags() & QMetaType::IsEnumeration);
-  if (info.qtTypeId == -1 || info.qtTypeId >= QMetaType::User || qtEnum) {
+  // Enums the table above passes as int (QtMsgType) still take only their enum's values.
+  const bool enumAsInt = info.qtTypeId == QMetaType::Int && name != "int";
+  if (info.qtTypeId == -1 || info.qtTypeId >= QMetaType::User || qtEnum || enumAsInt) {
     info.enumType = TarnwickClassInfo::findEnumWrapper(name, classInfo, nullptr);
   }
 }

@@ -344,6 +344,21 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
         *variant = QVariant(QByteArray(PyBytes_AS_STRING(object), PyBytes_GET_SIZE(object)));
         return putPointer(static_cast<QByteArray*>(variant->data())->data(), storage, frame);
       }
+      if (parameter.keepsArgumentAlive && parameter.constQualified) {
+        // The object goes on reading the text after the call: it points into the str's own
+        // UTF-8 form, which lives as long as the str that the object keeps alive.
+        if (!PyUnicode_Check(object)) {
+          ok = false;
+          return nullptr;
+        }
+        const char* text = PyUnicode_AsUTF8(object);
+        if (!text) {
+          PyErr_Clear();
+          ok = false;
+          return nullptr;
+        }
+        return putPointer(const_cast<char*>(text), storage, frame);
+      }
       const QString text = PyObjGetString(object, strict, ok);
       if (!ok || !frame) {
         return nullptr;
@@ -387,6 +402,9 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
     return putNumber<bool>(truth == 1, storage, frame);
   }
   case QMetaType::Int:
+    if (parameter.enumType) {
+      break;   // an enum passed as int (QtMsgType): checked as its enum below
+    }
     return putRangedInteger<qint32>(object, strict, storage, frame);
   case QMetaType::UInt:
     return putRangedInteger<quint32>(object, strict, storage, frame);

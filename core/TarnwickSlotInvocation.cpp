@@ -31,8 +31,12 @@ bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** ar
     PyErr_Format(PyExc_IndexError, "std::out_of_range: %s", e.what());
   } catch (const std::bad_alloc& e) {
     PyErr_Format(PyExc_MemoryError, "std::bad_alloc: %s", e.what());
+  } catch (const std::overflow_error& e) {
+    PyErr_Format(PyExc_OverflowError, "std::overflow_error: %s", e.what());
   } catch (const std::runtime_error& e) {
     PyErr_Format(PyExc_RuntimeError, "std::runtime_error: %s", e.what());
+  } catch (const std::invalid_argument& e) {
+    PyErr_Format(PyExc_ValueError, "std::invalid_argument: %s", e.what());
   } catch (const std::logic_error& e) {
     PyErr_Format(PyExc_RuntimeError, "std::logic_error: %s", e.what());
   } catch (const std::exception& e) {

@@ -82,12 +82,13 @@ class SlotParam:
 class Check:
     """An argument check made before the call (see README: "checks")."""
     kind: str                 # index, below, within, nonnegative, count, span, range, nonempty, bytes, divisor,
-                              # size, atmost, overflow
+                              # size, atmost, overflow, opens, closes, requires, holds, fits
     names: List[str]          # the parameters (or constants) it tests
     bound: Optional[str] = None   # within, size, atmost: the upper bound, any expression of the description
     where: str = ""           # the function's signature, named in the error message
     operator: str = ""        # overflow: the arithmetic of the operator ("+" for += too)
     fuzzy: bool = False       # divisor: Qt asserts the divisor is not fuzzily zero (else: not zero or NaN)
+    expression: bool = False  # holds, fits, requires: names holds C++ text rather than parameter names
 
 
 @dataclass

@@ -127,6 +127,15 @@ def member_pointer(b, s):
 def _check_text(c, constructor=False):
     if c.kind == "closes":
         return 'TarnwickPairedCalls::close(theWrappedObject, "%s", "%s");\n  ' % (c.names[0], c.where)
+    if c.kind == "requires" and c.expression:
+        return 'if (!(%s)) {\n    throw std::runtime_error("%s: not allowed in the object\'s present state");\n  }\n  ' % (
+            c.names[0], c.where)
+    if c.kind == "holds":
+        return 'if (!(%s)) {\n    throw std::invalid_argument("%s: argument out of range");\n  }\n  ' % (
+            c.names[0], c.where)
+    if c.kind == "fits":
+        return "".join('if (!TarnwickIntGeometry::fits(%s)) {\n    throw std::overflow_error("%s: integer overflow");\n  }\n  '
+                       % (e, c.where) for e in c.names)
     if c.kind == "requires":
         tests = " || ".join("theWrappedObject->%s()" % t for t in c.names)
         shown = " or ".join("%s()" % t for t in c.names)

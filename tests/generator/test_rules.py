@@ -513,6 +513,8 @@ class LifetimeRules(unittest.TestCase):
             {"Board": {"checks": {"size": "opens"}}},   # an opener returns void or bool
             {"Board": {"checks": {"endEdit": "closes"}}},
             {"Board": {"checks": {"size": "requires:is Valid"}}},
+            {"Board": {"checks": {"size": "holds:"}}},
+            {"Board": {"checks": {"size": "fits:qint64(1),"}}},
         ]
         for rules in wrong:
             with self.subTest(rules=rules):
@@ -585,6 +587,7 @@ public:
     Spot& operator+=(const Spot& o);
     Spot& operator/=(double d);
     void resize(int n);
+    void shift(int dx);
     friend Spot operator-(const Spot& s);
     friend Spot operator+(const Spot& s);
     friend bool operator==(const Spot& a, const Spot& b);
@@ -599,6 +602,7 @@ public:
     friend inline SpotF operator/(const SpotF& s, double divisor) { Q_ASSERT(divisor < 0 || divisor > 0); return s; }
     friend inline SpotF operator*(const SpotF& s, double f) { return s; }
     SpotF operator+(const Spot& s) const;
+    Spot toSpot() const;
 private:
     double xp;
 };
@@ -618,7 +622,8 @@ class HeaderChecks(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         model = parse_with_qt(ARITHMETIC_SOURCE)
-        rules = {"Spot": ClassRule(name="Spot", checks={"Spot(int, int)": "size:x,100", "resize": "atmost:n,7"}),
+        rules = {"Spot": ClassRule(name="Spot", checks={"Spot(int, int)": "size:x,100", "resize": "atmost:n,7",
+                                                           "shift": "holds:dx % 2 == 0; fits:qint64(dx) * 2, qMax(self, dx, 1)"}),
                  "SpotF": ClassRule(name="SpotF"), "Ratio": ClassRule(name="Ratio")}
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
                         export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
@@ -639,6 +644,7 @@ class HeaderChecks(unittest.TestCase):
             ("__idiv__", "double d", [("overflow", "/")]),    # no assertion: no divisor check
             ("__eq__", "const Spot& b", []),
             ("resize", "int n", [("atmost", "")]),
+            ("shift", "int dx", [("holds", ""), ("fits", "")]),
         ])
         self.assertEqual(self.checks("SpotF"), [
             ("new_SpotF", "", []),
@@ -646,6 +652,7 @@ class HeaderChecks(unittest.TestCase):
             ("__add__", "const Spot& s", []),                 # not an int-only type
             ("__div__", "double divisor", [("divisor", "")]),
             ("__idiv__", "double d", [("divisor", "")]),      # asserted through x / d
+            ("toSpot", "", [("fits", "")]),                   # rounds into the int twin
         ])
         self.assertEqual(self.checks("Ratio"), [("new_Ratio", "", []), ("__idiv__", "double d", [])])
 
@@ -662,6 +669,11 @@ class HeaderChecks(unittest.TestCase):
             ("__sub__ ", "PyObject*", "if (!TarnwickIntGeometry::fits(-TarnwickIntGeometry::wide(*theWrappedObject)))"),
             ("resize int n", "PyObject*", 'if (n > 7) {\n    PyErr_SetString(PyExc_ValueError, "resize(int): value too '
              'large");\n    return nullptr;\n  }\n  theWrappedObject->resize(n);\n  Py_RETURN_NONE;'),
+            # C++ checks throw, so the slot keeps its result; `self` is the object.
+            ("shift int dx", "void", 'if (!(dx % 2 == 0)) {\n    throw std::invalid_argument("shift(int): argument out '
+             'of range");\n  }\n  if (!TarnwickIntGeometry::fits(qint64(dx) * 2)) {\n    throw std::overflow_error('
+             '"shift(int): integer overflow");\n  }\n  if (!TarnwickIntGeometry::fits(qMax(theWrappedObject, dx, 1))) '
+             '{\n    throw std::overflow_error("shift(int): integer overflow");\n  }\n  return theWrappedObject->shift(dx);'),
         ]
         for key, result, start in cases:
             with self.subTest(key):
@@ -719,7 +731,7 @@ class PointerRules(unittest.TestCase):
             ("adopt", "QObject* owner"): "TarnwickNewOwnerOfThis<QObject*>",    # null gives it back to Python
             ("label", "const char* text, const char* hint"): "TarnwickNotNull<const char*>, const char*",
             ("static_Holder_global", "QObject* o"): "TarnwickNotNull<QObject*>",
-            ("py_set_field", "QObject* field"): "QObject*",                    # a field only stores it
+            ("py_set_field", "QObject* field"): "TarnwickKeepAlive<QObject*>",  # a field stores it
         })
         self.assertEqual(b.skipped, [])
 

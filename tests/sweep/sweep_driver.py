@@ -35,10 +35,10 @@ SKIPPED_PACKAGES = {"Tarnwick.Qt", "Tarnwick.private", "Tarnwick.TestFixtures"}
 # every overload, "Class.member(type, ...)" one overload by its C++ parameter types (the
 # wrapped object's own pointer left out); "*.member" matches every class.
 DENY = {
-    # An event loop (QThread's protected exec runs one on the calling thread) never returns
-    # without another thread or a timer quitting it; exit and quit act on the test runner's
-    # own application.
-    "*.exec", "QCoreApplication.exit", "QCoreApplication.quit",
+    # An event loop (QThread's protected exec runs one on the calling thread, and so does its
+    # own run()) never returns without another thread or a timer quitting it; exit and quit
+    # act on the test runner's own application.
+    "*.exec", "QThread.run", "QCoreApplication.exit", "QCoreApplication.quit",
     "QEventLoop.exit", "QEventLoop.quit",
     # WaitForMoreEvents (a valid flag) blocks until an event arrives, which none does.
     "QCoreApplication.processEvents", "QEventLoop.processEvents",

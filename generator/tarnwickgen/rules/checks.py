@@ -13,13 +13,27 @@ Calls Qt requires in pairs on a QObject (a model's begin and end calls) are reco
 opening slot ("opens") records its call once it has run (with a bool result, when it returned
 true); the closing one ("closes:opener") raises RuntimeError unless that opener is the
 innermost open call on the object. A call Qt allows only in some state of the object
-("requires:isInteger", alternatives joined with "|") raises RuntimeError in any other."""
+("requires:isInteger", alternatives joined with "|", or a C++ test of `self`) raises
+RuntimeError in any other.
+
+Where a precondition has no kind of its own, the description writes it as C++: "holds:"
+a test of the arguments (and `self`, the object) that must be true, else ValueError, and
+"fits:" expressions (comma-separated, computed in qint64 or qreal) that Qt computes in int,
+each of which must fit int, else OverflowError. Their exceptions are C++ ones, so the slot
+keeps its result type.
+
+A floating geometry type's conversion to its int twin (QRectF::toRect and the like) rounds
+each coordinate with qRound, undefined past int: it gets a fits check of the object itself."""
+import re
+
 from .. import typespell
 from ..bound import Check
 from .core import signature_types
 
 KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "divisor",
-         "size", "atmost", "opens", "closes", "requires"}
+         "size", "atmost", "opens", "closes", "requires", "holds", "fits"}
+# The kinds whose argument is C++ text: parameters and `self` are named inside it.
+EXPRESSION_KINDS = {"holds", "fits"}
 # The kinds whose arguments name functions, not parameters.
 PAIR_KINDS = {"opens", "closes"}
 # The kinds that fail with a Python error of the slot's own rather than an exception.
@@ -48,10 +62,16 @@ def for_function(rule, f, params=None):
         return []
     param_names = [p.name for p in params]
     out = []
-    for part in text.split(";"):
+    for part in split_arguments(text, ";"):
         kind, _, args = part.strip().partition(":")
         if kind not in KINDS:
             raise ValueError("%s: unknown check %r for %s" % (rule.name, text, where))
+        if kind in EXPRESSION_KINDS or (kind == "requires" and "(" in args):
+            expressions = split_arguments(args) if kind == "fits" else [args.strip()]
+            if not all(expressions):
+                raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
+            out.append(Check(kind, [with_object(e) for e in expressions], None, where, expression=True))
+            continue
         names = [a.strip() for a in args.split(",") if a.strip()]
         bound = names.pop() if kind in BOUNDED_KINDS else None
         if kind == "requires":
@@ -70,6 +90,32 @@ def for_function(rule, f, params=None):
                 raise ValueError("%s: check %r names %s, which %s does not take" % (rule.name, part.strip(), n, where))
         out.append(Check(kind, names, bound, where))
     return out
+
+
+def for_conversion(cls, f):
+    """The check of a floating geometry type's conversion to its int twin: QRectF::toRect."""
+    twin = cls.name[:-1]
+    # Qt names the conversion without the class's leading Q: QRectF::toRect.
+    names = {"to" + twin, "to" + twin[1:] if twin.startswith("Q") else twin}
+    if cls.name.endswith("F") and f.name in names and not f.params and typespell.referred(f.result) == twin:
+        return [Check("fits", ["*theWrappedObject"], where="%s()" % f.name, expression=True)]
+    return []
+
+
+def split_arguments(text, separator=","):
+    """text split at the separators outside brackets."""
+    out, depth, start = [], 0, 0
+    for i, ch in enumerate(text):
+        depth += {"(": 1, "[": 1, "{": 1, ")": -1, "]": -1, "}": -1}.get(ch, 0)
+        if ch == separator and depth == 0:
+            out.append(text[start:i].strip())
+            start = i + 1
+    return out + [text[start:].strip()]
+
+
+def with_object(expression):
+    """The description's C++ text with `self` naming the wrapped object."""
+    return re.sub(r"\bself\b", "theWrappedObject", expression.strip())
 
 
 def for_operator(cls, rule, f, params, free, siblings):

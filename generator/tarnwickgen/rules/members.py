@@ -35,7 +35,7 @@ def bind(ctx, b):
             continue
         result = _result(ctx, rule, f)
         params = _params(rule, f)
-        guards = checks.for_function(rule, f)
+        guards = checks.for_function(rule, f) + checks.for_conversion(cls, f)
         result.through_python = checks.fails_in_python(guards)
         if f.is_static:
             if "_" in rule.c_name:

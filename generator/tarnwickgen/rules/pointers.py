@@ -9,7 +9,9 @@ clears). Elsewhere None does not convert and the next overload is tried.
 
 An object that keeps a pointer to an argument it does not own (a locker, a stream on a
 device) must not outlive the argument's Python object: the description lists such
-parameters (`keep_alive`) and the runtime holds the argument as long as the object.
+parameters (`keep_alive`) and the runtime holds the argument as long as the object. A
+field setter stores its pointer, so a pointer field's setter always keeps its argument
+(a text set as a `const char*` field points into the str it was given).
 """
 from ..bound import SlotKind
 from .core import ownership_key
@@ -31,6 +33,8 @@ def bind(ctx, b):
     used = set()
     for s in b.slots:
         if s.kind == SlotKind.FIELD_SET:
+            for p in s.params:
+                p.keep_alive = _is_pointer(p)
             continue
         if s.kind == SlotKind.CONSTRUCT:
             function = short

@@ -1,12 +1,15 @@
 """What Python may still do with what it holds once C++ objects are gone, or calls in the
 wrong state: indexes of a dead model, a model's begin and end calls out of order, reader and
-array calls Qt only asserts on, and wrappers of objects deleted by C++."""
+array calls and other preconditions Qt only asserts on, wrappers of objects deleted by C++,
+and a running thread whose object Python lets go of."""
 import gc
+import time
 import unittest
 
-from Tarnwick.QtCore import (QAbstractListModel, QCborArray, QCborStreamReader, QCborValue, QCoreApplication, QEvent,
-                             QModelIndex, QModelRoleData, QModelRoleDataSpan, QObject, QPersistentModelIndex, Qt,
-                             QTimer)
+from Tarnwick.QtCore import (QAbstractListModel, QBasicMutex, QCborArray, QCborStreamReader, QCborValue,
+                             QCommandLineOption, QCommandLineParser, QCoreApplication, QDeadlineTimer, QEvent, QLineF,
+                             QMetaObject, QModelIndex, QModelRoleData, QModelRoleDataSpan, QMutex, QObject, QPersistentModelIndex,
+                             QPointF, QRandomGenerator64, Qt, QThread, QTimer, QTranslator)
 
 
 class Names(QAbstractListModel):
@@ -223,6 +226,59 @@ class WrongState(unittest.TestCase):
         self.assertEqual((array.first().toInteger(), array.last().toInteger()), (1, 2))
         array.pop_front()
         self.assertEqual(array.size(), 1)
+
+    def test_preconditions_qt_only_asserts_raise(self):
+        cases = [
+            (RuntimeError, "QMutex.unlock, not locked", lambda: QMutex().unlock()),
+            (RuntimeError, "QBasicMutex.unlock, not locked", lambda: QBasicMutex().unlock()),
+            (ValueError, "QLineF.setLength(nan)", lambda: QLineF(0, 0, 1, 0).setLength(float("nan"))),
+            (RuntimeError, "QLineF.setLength, infinite line", lambda: QLineF(0, 0, float("inf"), 0).setLength(1)),
+            (ValueError, "QRandomGenerator64.discard(2**63)", lambda: QRandomGenerator64().discard(2**63)),
+            (ValueError, "QDeadlineTimer - least qint64", lambda: QDeadlineTimer() - (-2**63)),
+            (ValueError, "QModelRoleDataSpan.dataForRole, role absent",
+             lambda: QModelRoleDataSpan(QModelRoleData(Qt.EditRole)).dataForRole(Qt.DisplayRole)),
+            (ValueError, "QCommandLineParser.value, option without a name",
+             lambda: QCommandLineParser().value(QCommandLineOption([]))),
+            (ValueError, "QCommandLineParser.values, option without a name",
+             lambda: QCommandLineParser().values(QCommandLineOption([]))),
+            (ValueError, "QMetaObject.checkConnectArgs without argument lists",
+             lambda: QMetaObject.checkConnectArgs("x", "x")),
+            (ValueError, "QTranslator.load, name longer than a path", lambda: QTranslator().load("a" * 5000)),
+        ]
+        for error, name, call in cases:
+            with self.subTest(name):
+                with self.assertRaises(error):
+                    call()
+        # The same calls in the state Qt asks for.
+        mutex = QMutex()
+        mutex.lock()
+        mutex.unlock()
+        self.assertTrue(mutex.tryLock())
+        mutex.unlock()
+        line = QLineF(0, 0, 3, 4)
+        line.setLength(10)
+        self.assertEqual(line.p2(), QPointF(6, 8))
+        self.assertTrue(QMetaObject.checkConnectArgs("a(int,int)", "b(int)"))
+        self.assertFalse(QTranslator().load("a" * 200))
+
+
+class Threads(unittest.TestCase):
+    def test_running_thread_let_go_of_quits_and_is_deleted(self):
+        thread = QThread()
+        events = []
+        thread.started.connect(lambda: events.append("started"))
+        thread.finished.connect(lambda: events.append("finished"))
+        thread.destroyed.connect(lambda: events.append("destroyed"))
+        thread.start()
+        del thread
+        gc.collect()   # Qt ends the process when a running thread's object is destroyed
+        deadline = time.monotonic() + 10
+        while "destroyed" not in events and time.monotonic() < deadline:
+            QCoreApplication.processEvents()
+            run_deferred_deletes()
+            time.sleep(0.01)
+        self.assertEqual(events[-1], "destroyed")
+        self.assertIn("finished", events)
 
 
 class Keeper(QObject):

@@ -5,7 +5,7 @@ import unittest
 import weakref
 
 from Tarnwick.QtCore import (QBuffer, QCborStreamReader, QCborStreamWriter, QChildEvent,
-                             QCoreApplication, QCryptographicHash, QEvent, QIODevice,
+                             QCoreApplication, QCryptographicHash, QEvent, QIODevice, QLoggingCategory,
                              QMessageLogContext, QObject, QProcess, QPropertyAnimation, QReadLocker,
                              QReadWriteLock, QSequentialAnimationGroup, QSignalBlocker, QTextStream,
                              QTimer, QWriteLocker)
@@ -178,6 +178,17 @@ class KeptArguments(unittest.TestCase):
         for name, make, use in cases:
             with self.subTest(name):
                 self.assert_kept(make, use)
+
+    def test_objects_keep_the_text_they_point_to(self):
+        def text(word):
+            return "".join([word, ".", str(id(self))])   # made at run time: no constant shares it
+        category = QLoggingCategory(text("tarnwick.test"))
+        context = QMessageLogContext(text("file"), 7, text("function"), text("category"))
+        context.file = text("other")
+        gc.collect()
+        self.assertEqual(category.categoryName(), text("tarnwick.test"))
+        self.assertEqual((context.file, context.function, context.category, context.line),
+                         (text("other"), text("function"), text("category"), 7))
 
     def test_object_goes_before_what_it_keeps(self):
         # The blocker's destructor unblocks the object: the object must still exist then.

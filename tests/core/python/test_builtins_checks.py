@@ -5,8 +5,8 @@ OverflowError where int geometry leaves int, ZeroDivisionError where Qt asserts 
 divisor. Runs only in builds that compile the generated built-in wrappers."""
 import unittest
 
-from Tarnwick.QtCore import QBitArray, QLocale, QPoint, QPointF, QSize, QSizeF, Qt
-from Tarnwick.QtGui import (QBrush, QColor, QFont, QImage, QKeySequence, QMatrix4x4, QPalette, QPen,
+from Tarnwick.QtCore import QBitArray, QLine, QLineF, QLocale, QPoint, QPointF, QRect, QRectF, QSize, QSizeF, Qt
+from Tarnwick.QtGui import (QBrush, QColor, QFont, QImage, QKeySequence, QMatrix4x4, QPalette, QPen, QPixmap,
                             QPolygon, QTransform)
 
 INT_MAX = 2**31 - 1
@@ -118,6 +118,53 @@ class ArithmeticChecks(unittest.TestCase):
         with self.assertRaises(OverflowError):
             p += QPoint(1, 0)
         self.assertEqual(p, QPoint(INT_MAX, 5))
+
+    def test_inline_int_geometry_that_leaves_int_raises(self):
+        def moved(rect, move, *args):
+            getattr(rect, move)(*args)
+        cases = [
+            ("QRect(x, y, w, h)", lambda: QRect(INT_MAX, 0, 1, 1)),
+            ("QRect.isNull at the least left", lambda: QRect(INT_MIN, 1, 1, 1).isNull()),
+            ("QRect.width", lambda: QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX, 0)).width()),
+            ("QRect.adjust", lambda: QRect().adjust(1, 1, INT_MIN, 1)),
+            ("QRect.adjusted", lambda: QRect().adjusted(1, 1, INT_MIN, 1)),
+            ("QRect.moveLeft", lambda: moved(QRect(), "moveLeft", INT_MIN)),
+            ("QRect.moveRight", lambda: moved(QRect(), "moveRight", INT_MAX)),
+            ("QRect.moveTo", lambda: moved(QRect(), "moveTo", INT_MIN, 1)),
+            ("QRect.moveCenter", lambda: moved(QRect(0, 0, 10, 10), "moveCenter", QPoint(INT_MAX, 0))),
+            ("QRect.translated", lambda: QRect().translated(INT_MIN, 1)),
+            ("QRect.setWidth", lambda: moved(QRect(), "setWidth", INT_MIN)),
+            ("QRect.setRect", lambda: moved(QRect(), "setRect", INT_MAX, 1, 1, 1)),
+            ("QLine.dx", lambda: QLine(INT_MIN, 1, 1, 1).dx()),
+            ("QLine.translated", lambda: QLine(INT_MAX, 0, 0, 0).translated(1, 0)),
+            ("QPoint.manhattanLength", lambda: QPoint(INT_MIN, 0).manhattanLength()),
+            ("QPoint.dotProduct", lambda: QPoint.dotProduct(QPoint(INT_MAX, 0), QPoint(2, 0))),
+            ("QRect.toRectF", lambda: QRect(1, 1, INT_MIN, 1).toRectF()),
+            ("QRectF(QRect)", lambda: QRectF(QRect(1, 1, INT_MIN, 1))),
+            ("QRectF.toRect of nan", lambda: QRectF(float("nan"), 1.0, 1.0, 1.0).toRect()),
+            ("QPointF.toPoint", lambda: QPointF(1e10, 0).toPoint()),
+            ("QLineF.toLine", lambda: QLineF(0, 0, 0, -1e10).toLine()),
+            ("QImage.copy", lambda: QImage().copy(INT_MAX, 1, 1, 1)),
+            ("QPixmap.copy", lambda: QPixmap().copy(INT_MAX, 1, 1, 1)),
+            ("QPixmap.scroll", lambda: QPixmap().scroll(1, 1, INT_MAX, 1, 1, 1)),
+        ]
+        for name, call in cases:
+            with self.subTest(name):
+                with self.assertRaises(OverflowError):
+                    call()
+        # The same calls within int, up to its limits.
+        r = QRect(0, 0, 10, 10)
+        r.moveRight(INT_MAX)
+        self.assertEqual((r.left(), r.right()), (INT_MAX - 9, INT_MAX))
+        self.assertEqual(QRect(INT_MIN, 0, 10, 1).right(), INT_MIN + 9)
+        self.assertFalse(QRect(INT_MIN + 1, 1, 1, 1).isNull())
+        self.assertEqual(QRect(0, 0, 4, 4).adjusted(1, 1, -1, -1), QRect(1, 1, 2, 2))
+        self.assertEqual(QLine(INT_MIN, 0, -1, 0).dx(), INT_MAX)
+        self.assertEqual(QPoint(-INT_MAX, 0).manhattanLength(), INT_MAX)
+        self.assertEqual(QRectF(0.4, 0.6, 10, 10).toRect(), QRect(0, 1, 10, 10))
+        self.assertEqual(QPointF(INT_MAX, INT_MIN).toPoint(), QPoint(INT_MAX, INT_MIN))
+        # Compared from its corners, a rectangle wider than int still compares.
+        self.assertNotEqual(QRect(1, 1, INT_MIN, 1), QRectF(0, 0, 1, 1))
 
     def test_division_by_zero(self):
         def idiv(value, divisor):

@@ -107,7 +107,8 @@ function(tarnwick_generate_module target description)
   add_dependencies(${objects} tarnwick_generate_${module})
   # The core's headers and the generated pattern; a module's objects see its own Qt
   # components only, so a module never compiles against the headers of another's.
-  target_include_directories(${objects} PRIVATE ${out_dir} ${CMAKE_SOURCE_DIR}/core ${CMAKE_SOURCE_DIR}/bindings)
+  target_include_directories(${objects} PRIVATE ${out_dir} $<TARGET_PROPERTY:Tarnwick,INTERFACE_INCLUDE_DIRECTORIES>
+                             ${CMAKE_SOURCE_DIR}/bindings)
   target_link_libraries(${objects} PRIVATE TarnwickPython ${qt_targets})
   if(arg_CORE)
     # Part of the core library: they export what it exports.

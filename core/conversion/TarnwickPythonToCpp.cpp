@@ -145,13 +145,6 @@ bool isValueOfEnum(PyObject* object, PyObject* enumType)
   return TarnwickEnumRange::accepts(enumType, value);
 }
 
-// The id of the list type that holds object pointers of any class.
-int pointerListTypeId()
-{
-  static const int id = QMetaType::fromType<QList<void*>>().id();
-  return id;
-}
-
 }  // namespace
 
 void* TarnwickConv::castWrapperTo(TarnwickInstanceWrapper* wrapper, const QByteArray& className, bool& ok)

@@ -3,6 +3,7 @@
 
 #include "TarnwickArgumentFrame.h"
 #include "TarnwickBoolResult.h"
+#include "TarnwickBuiltins.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConfigAPI.h"
@@ -22,7 +23,6 @@
 #include "TarnwickStartupConverters.h"
 #include "TarnwickStdDecorators.h"
 #include "TarnwickStdRedirect.h"
-#include "builtins/TarnwickBuiltins.h"
 
 #include <iostream>
 

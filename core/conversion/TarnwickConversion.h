@@ -162,6 +162,8 @@ private:
   static QVariant variantOfRequestedType(PyObject* object, int type);
   static QVariant wrapperToVariant(TarnwickInstanceWrapper* wrapper);
   static QVariant wrapperToVariantOfType(TarnwickInstanceWrapper* wrapper, int type);
+  //! The id of the list type that holds object pointers of any class.
+  static int pointerListTypeId();
 };
 
 extern template void TarnwickConv::pythonToMapVariant<QVariantMap>(PyObject*, QVariant&);

@@ -27,12 +27,6 @@ inline bool isPointerList(const ParameterInfo& p)
   return (p.qtTypeId == -1 || p.qtTypeId >= 65536) && p.listContainer && p.templateArgPointerDepth == 1;
 }
 
-int pointerListTypeId()
-{
-  static const int id = QMetaType::fromType<QList<void*>>().id();
-  return id;
-}
-
 }  // namespace
 
 PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::ParameterInfo& parameter, const void* value)

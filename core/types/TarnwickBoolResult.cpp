@@ -23,7 +23,7 @@ int boolResultBool(PyObject* self)
   return reinterpret_cast<TarnwickBoolResultObject*>(self)->value ? 1 : 0;
 }
 
-PyNumberMethods s_numberMethods = [] {
+PyNumberMethods s_boolResultNumberMethods = [] {
   PyNumberMethods methods = {};
   methods.nb_bool = boolResultBool;
   return methods;
@@ -43,7 +43,7 @@ PyTypeObject TarnwickBoolResult_Type = {
   nullptr,                                           /* tp_setattr */
   nullptr,                                           /* tp_as_async */
   boolResultRepr,                                    /* tp_repr */
-  &s_numberMethods,                                  /* tp_as_number */
+  &s_boolResultNumberMethods,                                  /* tp_as_number */
   nullptr,                                           /* tp_as_sequence */
   nullptr,                                           /* tp_as_mapping */
   nullptr,                                           /* tp_hash */

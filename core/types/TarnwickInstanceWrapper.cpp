@@ -349,7 +349,7 @@ int traverseKeptArguments(PyObject* self, visitproc visit, void* arg)
   return 0;
 }
 
-PyNumberMethods s_numberMethods = [] {
+PyNumberMethods s_instanceNumberMethods = [] {
   PyNumberMethods methods = {};
   methods.nb_bool = TarnwickInstanceWrapper_bool;
   return methods;
@@ -369,7 +369,7 @@ PyTypeObject TarnwickInstanceWrapper_Type = {
   nullptr,                                                      /* tp_setattr */
   nullptr,                                                      /* tp_as_async */
   TarnwickInstanceWrapper_repr,                                 /* tp_repr */
-  &s_numberMethods,                                             /* tp_as_number */
+  &s_instanceNumberMethods,                                             /* tp_as_number */
   nullptr,                                                      /* tp_as_sequence */
   nullptr,                                                      /* tp_as_mapping */
   TarnwickInstanceWrapper_hash,                                 /* tp_hash */

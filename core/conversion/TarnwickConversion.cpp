@@ -11,6 +11,12 @@ QHash<int, PythonToCppConverter*> TarnwickConv::_pythonToMetaTypeConverters;
 QHash<int, CppToPythonConverter*> TarnwickConv::_metaTypeToPythonConverters;
 SequenceToVariantListHook* TarnwickConv::_pythonSequenceToQVariantListCB = nullptr;
 
+int TarnwickConv::pointerListTypeId()
+{
+  static const int id = QMetaType::fromType<QList<void*>>().id();
+  return id;
+}
+
 namespace {
 
 // The id that parameter descriptions use for a QVariant parameter.

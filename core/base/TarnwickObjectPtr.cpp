@@ -1,9 +1,6 @@
 // Object handles and interpreter-lock scopes.
 #include "TarnwickObjectPtr.h"
 
-#include "Tarnwick.h"
-#include "TarnwickPrivate.h"
-
 bool TarnwickGILScope::_enableGILScope = false;
 
 TarnwickGILScope::TarnwickGILScope()
@@ -101,11 +98,10 @@ bool TarnwickObjectPtr::fromVariant(const QVariant& variant)
     setObject(nullptr);
     return false;
   }
-  const TarnwickPrivate* p = Tarnwick::self()->p();
-  const int typeId = variant.userType();
-  if (typeId == p->_tarnwickSafeObjectPtrTypeId) {
+  const QMetaType type = variant.metaType();
+  if (type == QMetaType::fromType<TarnwickSafeObjectPtr>()) {
     setObject(static_cast<const TarnwickSafeObjectPtr*>(variant.constData())->object());
-  } else if (typeId == p->_tarnwickObjectPtrTypeId) {
+  } else if (type == QMetaType::fromType<TarnwickObjectPtr>()) {
     setObject(static_cast<const TarnwickObjectPtr*>(variant.constData())->object());
   } else {
     setObject(nullptr);
@@ -122,51 +118,6 @@ QVariant TarnwickObjectPtr::toVariant()
 QVariant TarnwickObjectPtr::toLocalVariant()
 {
   return toVariant();
-}
-
-QVariant TarnwickObjectPtr::evalScript(const QString& script, int start)
-{
-  return Tarnwick::self()->evalScript(_object, script, start);
-}
-
-void TarnwickObjectPtr::evalFile(const QString& filename)
-{
-  Tarnwick::self()->evalFile(_object, filename);
-}
-
-QVariant TarnwickObjectPtr::evalCode(PyObject* code)
-{
-  return Tarnwick::self()->evalCode(_object, code);
-}
-
-void TarnwickObjectPtr::addObject(const QString& name, QObject* object)
-{
-  Tarnwick::self()->addObject(_object, name, object);
-}
-
-void TarnwickObjectPtr::addVariable(const QString& name, const QVariant& v)
-{
-  Tarnwick::self()->addVariable(_object, name, v);
-}
-
-void TarnwickObjectPtr::removeVariable(const QString& name)
-{
-  Tarnwick::self()->removeVariable(_object, name);
-}
-
-QVariant TarnwickObjectPtr::getVariable(const QString& name)
-{
-  return Tarnwick::self()->getVariable(_object, name);
-}
-
-QVariant TarnwickObjectPtr::call(const QString& callable, const QVariantList& args, const QVariantMap& kwargs)
-{
-  return Tarnwick::self()->call(_object, callable, args, kwargs);
-}
-
-QVariant TarnwickObjectPtr::call(const QVariantList& args, const QVariantMap& kwargs)
-{
-  return Tarnwick::self()->call(_object, args, kwargs);
 }
 
 // ---------------------------------------------------------------- TarnwickSafeObjectPtr

@@ -1,8 +1,8 @@
 // C++ values and QVariants to Python objects, and the converter registries.
 #include "TarnwickConversion.h"
 
-#include "Tarnwick.h"
-#include "TarnwickPrivate.h"
+#include "TarnwickObjectPtr.h"
+#include "TarnwickWrapperRegistry.h"
 
 #include <cstring>
 #include <iostream>
@@ -26,12 +26,8 @@ constexpr int kVariantParameterTypeId = -2;
 // Python objects, never C++ values to be wrapped.
 bool isObjectHandleType(int typeId)
 {
-  const Tarnwick* runtime = Tarnwick::self();
-  if (!runtime || typeId <= 0) {
-    return false;
-  }
-  const TarnwickPrivate* p = runtime->p();
-  return typeId == p->_tarnwickObjectPtrTypeId || typeId == p->_tarnwickSafeObjectPtrTypeId;
+  return typeId > 0 && (typeId == QMetaType::fromType<TarnwickObjectPtr>().id() ||
+                        typeId == QMetaType::fromType<TarnwickSafeObjectPtr>().id());
 }
 
 PyObject* newNone()
@@ -122,14 +118,13 @@ PyObject* TarnwickConv::convertQtValueToPythonInternal(int typeId, const void* v
   case QMetaType::Nullptr:  // a JSON or CBOR null
     Py_RETURN_NONE;
   case QMetaType::QObjectStar:
-    return Tarnwick::self()->p()->wrapQObject(*static_cast<QObject* const*>(value));
+    return TarnwickWrapperRegistry::current()->wrapQObject(*static_cast<QObject* const*>(value));
   default:
     break;
   }
   if (isObjectHandleType(typeId)) {
-    const Tarnwick* runtime = Tarnwick::self();
-    return typeId == runtime->p()->_tarnwickObjectPtrTypeId ? convertFromTarnwickObjectPtr(value, typeId)
-                                                            : convertFromTarnwickSafeObjectPtr(value, typeId);
+    return typeId == QMetaType::fromType<TarnwickObjectPtr>().id() ? convertFromTarnwickObjectPtr(value, typeId)
+                                                                   : convertFromTarnwickSafeObjectPtr(value, typeId);
   }
   if (typeId > 0) {
     // Every other value becomes a wrapped copy owned by Python.

@@ -6,7 +6,7 @@
 #include "TarnwickArgumentFrame.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickInstanceWrapper.h"
-#include "TarnwickPrivate.h"
+#include "TarnwickWrapperRegistry.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -33,12 +33,12 @@ PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::Paramet
 {
   const int typeId = parameter.qtTypeId;
   const int depth = parameter.pointerDepth;
-  TarnwickPrivate* priv = Tarnwick::self()->p();
+  TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
   if (parameter.enumType) {
     if (depth != 0) {
       Py_RETURN_NONE;
     }
-    return priv->createEnumValueInstance(parameter.enumType, *static_cast<const quint32*>(value));
+    return registry->createEnumValueInstance(parameter.enumType, *static_cast<const quint32*>(value));
   }
   if (typeId == QMetaType::Void) {
     Py_RETURN_NONE;
@@ -73,19 +73,19 @@ PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::Paramet
     }
   }
   if (depth == 1) {
-    return priv->wrapPtr(*static_cast<void* const*>(value), parameter.plainTypeName, false);
+    return registry->wrapPtr(*static_cast<void* const*>(value), parameter.plainTypeName, false);
   }
   if (depth > 1) {
     Py_RETURN_NONE;
   }
   if (parameter.byReference && !parameter.constQualified) {
     // A reference to an object the callee keeps: the wrapper stands for that object itself.
-    return priv->wrapPtr(const_cast<void*>(value), parameter.plainTypeName, false);
+    return registry->wrapPtr(const_cast<void*>(value), parameter.plainTypeName, false);
   }
   if (typeId != -1) {
     return convertQtValueToPythonInternal(typeId, value);
   }
-  TarnwickClassInfo* info = priv->getClassInfo(parameter.plainTypeName);
+  TarnwickClassInfo* info = registry->getClassInfo(parameter.plainTypeName);
   PyObject* copy = info ? info->copyObject(const_cast<void*>(value)) : nullptr;
   if (!copy) {
     Py_RETURN_NONE;
@@ -100,7 +100,7 @@ PyObject* TarnwickConv::createCopyFromMetaType(int typeId, const void* value)
   if (!copy) {
     Py_RETURN_NONE;
   }
-  PyObject* result = Tarnwick::self()->p()->wrapPtr(copy, QByteArray(type.name()), false);
+  PyObject* result = TarnwickWrapperRegistry::current()->wrapPtr(copy, QByteArray(type.name()), false);
   if (result && TarnwickInstanceWrapper_Check(result) &&
       reinterpret_cast<TarnwickInstanceWrapper*>(result)->plainObject == copy) {
     auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(result);
@@ -120,9 +120,9 @@ PyObject* TarnwickConv::ConvertQListOfPointerTypeToPythonList(QList<void*>* list
   if (!tuple) {
     return nullptr;
   }
-  TarnwickPrivate* priv = Tarnwick::self()->p();
+  TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
   for (qsizetype i = 0; i < list->size(); i++) {
-    PyObject* item = priv->wrapPtr(list->at(i), parameter.templateArgName, false);
+    PyObject* item = registry->wrapPtr(list->at(i), parameter.templateArgName, false);
     if (!item) {
       PyErr_Clear();
       item = Py_None;

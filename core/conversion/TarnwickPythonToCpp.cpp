@@ -9,8 +9,9 @@
 #include "TarnwickClassWrapper.h"
 #include "TarnwickEnumRange.h"
 #include "TarnwickInstanceWrapper.h"
+#include "TarnwickObjectPtr.h"
 #include "TarnwickOwnershipTransfer.h"
-#include "TarnwickPrivate.h"
+#include "TarnwickWrapperRegistry.h"
 
 #include <QAnyStringView>
 #include <QBrush>
@@ -101,7 +102,7 @@ struct AutoConversionTypes
 
   AutoConversionTypes()
   {
-    TarnwickClassInfo* info = Tarnwick::self()->p()->getClassInfo(QByteArray("QColor"));
+    TarnwickClassInfo* info = TarnwickWrapperRegistry::current()->getClassInfo(QByteArray("QColor"));
     colorClass = info ? info->classWrapper() : nullptr;
   }
 };
@@ -268,9 +269,8 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
   }
 
   if (TarnwickInstanceWrapper_Check(object)) {
-    const TarnwickPrivate* priv = Tarnwick::self()->p();
-    const bool excluded = typeId == -2 || typeId == priv->_tarnwickObjectPtrTypeId ||
-                          typeId == priv->_tarnwickSafeObjectPtrTypeId ||
+    const bool excluded = typeId == -2 || typeId == QMetaType::fromType<TarnwickObjectPtr>().id() ||
+                          typeId == QMetaType::fromType<TarnwickSafeObjectPtr>().id() ||
                           (byteArrayViewTypeId > 0 && typeId == byteArrayViewTypeId);
     if (!excluded) {
       if (TarnwickInstanceWrapper_watchedObjectGone(TarnwickInstanceWrapper_Cast(object))) {
@@ -366,7 +366,7 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
     if (object == Py_None) {
       return putPointer(nullptr, storage, frame);
     }
-    if (void* foreign = Tarnwick::self()->p()->unwrapForeignWrapper(parameter.plainTypeName, object)) {
+    if (void* foreign = TarnwickWrapperRegistry::current()->unwrapForeignWrapper(parameter.plainTypeName, object)) {
       return putPointer(foreign, storage, frame);
     }
     if (!strict && PyLong_CheckExact(object) && _PyLong_Sign(object) == 0) {

@@ -11,7 +11,6 @@
 #include "TarnwickKnownClassListConverters.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickObjectPtr.h"
-#include "TarnwickPrivate.h"
 #include "TarnwickStringViews.h"
 
 #include <QBitmap>
@@ -130,11 +129,11 @@ void registerKnownClassRow(const char* className)
 
 }  // namespace
 
-void TarnwickStartupConverters::registerObjectHandleTypes(TarnwickPrivate* priv)
+void TarnwickStartupConverters::registerObjectHandleTypes(int& objectPtrTypeId, int& safeObjectPtrTypeId)
 {
-  priv->_tarnwickObjectPtrTypeId = registerContainer<TarnwickObjectPtr>(
+  objectPtrTypeId = registerContainer<TarnwickObjectPtr>(
     "TarnwickObjectPtr", TarnwickConv::convertToTarnwickObjectPtr, TarnwickConv::convertFromTarnwickObjectPtr);
-  priv->_tarnwickSafeObjectPtrTypeId =
+  safeObjectPtrTypeId =
     registerContainer<TarnwickSafeObjectPtr>("TarnwickSafeObjectPtr", TarnwickConv::convertToTarnwickSafeObjectPtr,
                                              TarnwickConv::convertFromTarnwickSafeObjectPtr);
 }

@@ -3,13 +3,11 @@
 // Tarnwick::init registers, in three runs at fixed points of start-up.
 #include "TarnwickExport.h"
 
-class TarnwickPrivate;
-
 namespace TarnwickStartupConverters {
 
 //! Run 0, right after the singleton exists: the object-handle meta types and their
-//! converters; their ids are kept in the private part.
-void registerObjectHandleTypes(TarnwickPrivate* priv);
+//! converters; gives their ids.
+void registerObjectHandleTypes(int& objectPtrTypeId, int& safeObjectPtrTypeId);
 
 //! Run 1, before the built-in value-type bindings: the QObject-pointer list names, "size_t",
 //! "QKeyCombination", the string views, the object-handle list, value-type lists, pairs,

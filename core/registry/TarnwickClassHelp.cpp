@@ -2,8 +2,6 @@
 // member and property name lists that the wrappers' __dict__ is built from.
 #include "TarnwickClassInfo.h"
 
-#include "TarnwickConversion.h"
-#include "TarnwickPrivate.h"
 #include "TarnwickSlotInfo.h"
 
 #include <QMetaEnum>
@@ -172,20 +170,4 @@ void TarnwickClassInfo::listDecoratorSlotsFromDecoratorProvider(QStringList& lis
     }
     list << QString::fromLatin1(name);
   }
-}
-
-// ---------------------------------------------------------------- help and profiling hooks
-
-PyObject* Tarnwick::helpCalled(TarnwickClassInfo* info)
-{
-  if (_p->_initFlags & HelpBySignal) {
-    emit pythonHelpRequest(info->className());
-    Py_RETURN_NONE;
-  }
-  return PyUnicode_FromString(info->help().toUtf8().constData());
-}
-
-void Tarnwick::setProfilingCallback(ProfilingCallback* callback)
-{
-  _p->_profilingCB = callback;
 }

@@ -23,6 +23,7 @@
 #include "TarnwickStartupConverters.h"
 #include "TarnwickStdDecorators.h"
 #include "TarnwickStdRedirect.h"
+#include "TarnwickWrapperRegistry.h"
 
 #include <iostream>
 
@@ -34,6 +35,38 @@ namespace {
 // Class infos, method infos and the Python objects that point to them do not survive
 // cleanup, so the runtime is started at most once per process.
 bool s_runtimeWasStopped = false;
+
+// The conversion layer's view of the private part's registries, entered while the private part
+// lives.
+class PrivateWrapperRegistry final : public TarnwickWrapperRegistry
+{
+public:
+  void enter(TarnwickPrivate* priv)
+  {
+    _priv = priv;
+    setCurrent(priv ? this : nullptr);
+  }
+
+  TarnwickClassInfo* getClassInfo(const QByteArray& className) override { return _priv->getClassInfo(className); }
+  PyObject* wrapQObject(QObject* object) override { return _priv->wrapQObject(object); }
+  PyObject* wrapPtr(void* pointer, const QByteArray& className, bool passOwnership) override
+  {
+    return _priv->wrapPtr(pointer, className, passOwnership);
+  }
+  void* unwrapForeignWrapper(const QByteArray& className, PyObject* object) override
+  {
+    return _priv->unwrapForeignWrapper(className, object);
+  }
+  PyObject* createEnumValueInstance(PyObject* enumType, unsigned int value) override
+  {
+    return _priv->createEnumValueInstance(enumType, value);
+  }
+
+private:
+  TarnwickPrivate* _priv = nullptr;
+};
+
+PrivateWrapperRegistry s_wrapperRegistry;
 
 // The runtime module's definition; its name is set at start-up.
 QByteArray s_runtimeModuleName;
@@ -160,6 +193,7 @@ TarnwickPrivate::TarnwickPrivate()
   _defaultImportInterface = new TarnwickQFileImporter();
   _debugAPI = new TarnwickDebugAPI(this);
   _configAPI = new TarnwickConfigAPI(this);
+  s_wrapperRegistry.enter(this);
 }
 
 TarnwickPrivate::~TarnwickPrivate()
@@ -171,6 +205,7 @@ TarnwickPrivate::~TarnwickPrivate()
   _knownClassInfos.clear();
   TarnwickMethodInfo::cleanupCachedMethodInfos();
   TarnwickArgumentFrame::cleanupFreeList();
+  s_wrapperRegistry.enter(nullptr);
 }
 
 void TarnwickPrivate::setupSharedLibrarySuffixes()
@@ -213,7 +248,8 @@ void Tarnwick::init(int flags, const QByteArray& moduleName)
   TarnwickPrivate* priv = instance->_p;
 
   // Object handles as Qt meta types (container run 0).
-  TarnwickStartupConverters::registerObjectHandleTypes(priv);
+  TarnwickStartupConverters::registerObjectHandleTypes(priv->_tarnwickObjectPtrTypeId,
+                                                       priv->_tarnwickSafeObjectPtrTypeId);
 
   // importlib's file loaders, used by parseFileWithPythonLoaders.
   TarnwickObjectPtr machinery = instance->importModule("importlib.machinery");

@@ -4,8 +4,8 @@
 
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
-#include "TarnwickPrivate.h"
 #include "TarnwickSlotInfo.h"
+#include "TarnwickWrapperRegistry.h"
 
 #include <QMetaMethod>
 
@@ -170,8 +170,8 @@ QByteArray pythonTypeNameOf(const TarnwickMethodInfo::ParameterInfo& r)
   default:
     break;
   }
-  Tarnwick* runtime = Tarnwick::self();
-  TarnwickClassInfo* info = runtime && !n.isEmpty() ? runtime->p()->getClassInfo(n) : nullptr;
+  TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
+  TarnwickClassInfo* info = registry && !n.isEmpty() ? registry->getClassInfo(n) : nullptr;
   if (info && info->classWrapper()) {
     PyObject* module = PyObject_GetAttrString(info->classWrapper(), "__module__");
     if (module) {

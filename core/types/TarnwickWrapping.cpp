@@ -1,6 +1,5 @@
 // Wrapping C++ objects: the wrapper map that keeps one Python wrapper per pointer, the
-// wrapping entries for QObjects and other pointers, the host's wrapper factories and
-// hooks, and memory views over C++ memory.
+// wrapping entries for QObjects and other pointers, and memory views over C++ memory.
 #include "TarnwickPrivate.h"
 
 #include "TarnwickClassInfo.h"
@@ -228,56 +227,6 @@ PyObject* TarnwickPrivate::wrapMemoryAsBuffer(const void* data, Py_ssize_t size)
 PyObject* TarnwickPrivate::wrapMemoryAsBuffer(void* data, Py_ssize_t size)
 {
   return PyMemoryView_FromMemory(static_cast<char*>(data), size, PyBUF_WRITE);
-}
-
-void Tarnwick::addWrapperFactory(TarnwickCppWrapperFactory* factory)
-{
-  _p->_cppWrapperFactories.append(factory);
-}
-
-void Tarnwick::addWrapperFactory(TarnwickForeignWrapperFactory* factory)
-{
-  _p->_foreignWrapperFactories.append(factory);
-}
-
-void Tarnwick::removeWrapperFactory(TarnwickCppWrapperFactory* factory)
-{
-  _p->_cppWrapperFactories.removeAll(factory);
-}
-
-void Tarnwick::removeWrapperFactory(TarnwickForeignWrapperFactory* factory)
-{
-  _p->_foreignWrapperFactories.removeAll(factory);
-}
-
-void Tarnwick::setQObjectWrappedCallback(TarnwickObjectWrappedHook* callback)
-{
-  _p->_wrappedCB = callback;
-}
-
-void Tarnwick::setQObjectNoLongerWrappedCallback(TarnwickObjectReleasedHook* callback)
-{
-  _p->_noLongerWrappedCB = callback;
-}
-
-void Tarnwick::setQObjectMissingAttributeCallback(TarnwickMissingAttributeHook* callback)
-{
-  _self->_p->_missingAttributeCB = callback;
-}
-
-void Tarnwick::qObjectNoLongerWrappedCB(QObject* object)
-{
-  if (_self->_p->_noLongerWrappedCB) {
-    _self->_p->_noLongerWrappedCB(object);
-  }
-}
-
-QString Tarnwick::qObjectMissingAttributeCallback(QObject* object, const QString& attributeName)
-{
-  if (!_self || !_self->_p || !_self->_p->_missingAttributeCB) {
-    return QString();
-  }
-  return _self->_p->_missingAttributeCB(object, attributeName);
 }
 
 // ---------------------------------------------------------------- copies of values

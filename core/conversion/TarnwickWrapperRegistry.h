@@ -1,0 +1,35 @@
+#pragma once
+// What the conversion code needs of the layers above it: the registered classes and the
+// wrapping of C++ objects into Python ones. The runtime provides it for as long as its private
+// part lives, so conversion never reaches up to the singleton.
+#include "TarnwickExport.h"
+
+#include <QByteArray>
+
+class QObject;
+class TarnwickClassInfo;
+
+class TARNWICK_EXPORT TarnwickWrapperRegistry
+{
+public:
+  //! The runtime's registry while the runtime is up, else null.
+  static TarnwickWrapperRegistry* current() { return _current; }
+
+  //! The class registered under the name, or null.
+  virtual TarnwickClassInfo* getClassInfo(const QByteArray& className) = 0;
+  //! None for null, else the object's one wrapper (new reference).
+  virtual PyObject* wrapQObject(QObject* object) = 0;
+  //! None for null, else the pointer's wrapper of the most derived known class (new reference).
+  virtual PyObject* wrapPtr(void* pointer, const QByteArray& className, bool passOwnership = false) = 0;
+  //! The C++ object of another binding's wrapper, from the host's foreign wrapper factories.
+  virtual void* unwrapForeignWrapper(const QByteArray& className, PyObject* object) = 0;
+  //! The member of the enum type for the value (new reference).
+  virtual PyObject* createEnumValueInstance(PyObject* enumType, unsigned int value) = 0;
+
+protected:
+  ~TarnwickWrapperRegistry() = default;
+  static void setCurrent(TarnwickWrapperRegistry* registry) { _current = registry; }
+
+private:
+  inline static TarnwickWrapperRegistry* _current = nullptr;
+};

@@ -5,6 +5,7 @@
 #include "TarnwickPythonInclude.h"
 
 #include "Tarnwick.h"
+#include "TarnwickBindingSupport.h"
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickIntGeometry.h"
@@ -12,7 +13,6 @@
 #include "TarnwickMethodInfo.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickOwnershipHolders.h"
-#include "TarnwickPrivate.h"
 #include "TarnwickProtocolFlags.h"
 #include "TarnwickRegistrationTypes.h"
 #include "TarnwickShellOverride.h"

@@ -6,9 +6,9 @@
 
 #include "Tarnwick.h"
 #include "TarnwickConversion.h"
+#include "TarnwickBindingSupport.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
-#include "TarnwickPrivate.h"
 #include "TarnwickSignalReceiver.h"
 
 #include <QObject>
@@ -19,9 +19,7 @@
 //! The runtime may already be gone when a shell outlives it.
 inline void tarnwickShellDestroyed(void* shell)
 {
-  if (Tarnwick::_self && Tarnwick::_self->p()) {
-    Tarnwick::_self->p()->shellClassDeleted(shell);
-  }
+  TarnwickBindingSupport::shellDeleted(shell);
 }
 
 //! A QObject shell's metaObject(): a dynamic meta object Qt already has, else the one the
@@ -32,10 +30,7 @@ inline const QMetaObject* tarnwickShellMetaObject(const QObjectData* data, Tarnw
   if (data->metaObject) {
     return data->dynamicMetaObject();
   }
-  if (wrapper && Tarnwick::_self && Tarnwick::_self->p()) {
-    return Tarnwick::_self->p()->getDynamicMetaObject(wrapper, staticMetaObject);
-  }
-  return staticMetaObject;
+  return TarnwickBindingSupport::dynamicMetaObject(wrapper, staticMetaObject);
 }
 
 //! A QObject shell's qt_metacall(), given what the class's own qt_metacall returned: the ids
@@ -44,10 +39,7 @@ inline const QMetaObject* tarnwickShellMetaObject(const QObjectData* data, Tarnw
 inline int tarnwickShellMetaCall(QObject* shell, TarnwickInstanceWrapper* wrapper, int classResult,
                                  QMetaObject::Call call, int id, void** args)
 {
-  if (classResult < 0 || !Tarnwick::_self || !Tarnwick::_self->p()) {
-    return classResult;
-  }
-  return Tarnwick::_self->p()->handleMetaCall(shell, wrapper, call, id, args);
+  return TarnwickBindingSupport::handleMetaCall(shell, wrapper, classResult, call, id, args);
 }
 
 //! Called with the result of a Python override that returns a pointer to a wrapped class.
@@ -114,7 +106,7 @@ struct TarnwickShellOverride
                                  void (*assign)(void*, const void*))
   {
     // After Tarnwick::cleanup the shell behaves like its base class.
-    if (!Tarnwick::_self || !Tarnwick::_self->p()) {
+    if (!TarnwickBindingSupport::runtimeIsUp()) {
       return false;
     }
     TarnwickGILScope gil;
@@ -152,7 +144,7 @@ struct TarnwickShellOverride
       void* converted =
         TarnwickConv::ConvertPythonToQt(methodInfo->parameterInfos().at(0), pythonResult, false, nullptr, result, nullptr);
       if (!converted) {
-        Tarnwick::_self->p()->handleVirtualOverloadReturnError(name, methodInfo, pythonResult);
+        TarnwickBindingSupport::reportOverrideResultError(name, methodInfo, pythonResult);
       } else {
         if (converted != result) {
           assign(result, converted);

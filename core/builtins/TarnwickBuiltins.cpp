@@ -2,15 +2,15 @@
 // wrappers (TARNWICK_GENERATED_BINDINGS off): each generated init replaces its stand-in.
 #include "TarnwickBuiltins.h"
 
-#include "TarnwickPrivate.h"
+#include "TarnwickBindingSupport.h"
 #include "TarnwickQtNamespaceWrapper.h"
 
 #ifndef TARNWICK_HAVE_QtCoreBuiltin_BINDINGS
 void Tarnwick_init_QtCoreBuiltin(PyObject* module)
 {
   // The class "Qt": start-up later attaches the Qt helper functions to it.
-  Tarnwick::self()->p()->registerCPPClass("Qt", "", "QtCore", TarnwickCreateObject<TarnwickQtNamespaceWrapper>,
-                                          nullptr, module, 0);
+  TarnwickBindingSupport::registerCPPClass("Qt", "", "QtCore", TarnwickCreateObject<TarnwickQtNamespaceWrapper>,
+                                           nullptr, module, 0);
 }
 #endif
 

@@ -4,7 +4,7 @@
 // wrapped copies owned by Python. The core library registers instances for its built-in
 // value classes at start-up; binding modules register their own instances the same way.
 //
-// The element class is looked up (TarnwickPrivate::getClassInfo) on the first call of each
+// The element class is looked up (TarnwickWrapperRegistry::getClassInfo) on the first call of each
 // instance and kept; a class registered after that first call is not seen by the instance.
 // The runtime starts once per process, so the kept class info never outlives its registry.
 #include "TarnwickContainerConverters.h"
@@ -12,7 +12,7 @@
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickMethodInfo.h"
-#include "TarnwickPrivate.h"
+#include "TarnwickWrapperRegistry.h"
 
 #include <QMetaType>
 
@@ -28,10 +28,11 @@ inline TarnwickClassInfo* elementClassInfo(int containerTypeId)
   // "QList<QDate>" and "std::vector<QDate,std::allocator<QDate>>" give "QDate", Qt's name of
   // the built-in byte-array list "QByteArrayList" gives "QByteArray".
   const QByteArray elementName = TarnwickContainerDetail::listElementTypeName(containerTypeId);
-  if (elementName.isEmpty() || !Tarnwick::self()) {
+  TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
+  if (elementName.isEmpty() || !registry) {
     return nullptr;
   }
-  return Tarnwick::self()->p()->getClassInfo(elementName);
+  return registry->getClassInfo(elementName);
 }
 
 //! Writes "<converter name>: unknown inner type for <container type name>" to standard error.
@@ -113,7 +114,7 @@ PyObject* TarnwickConvertListOfKnownClassToPythonList(const void* source, int me
   Py_ssize_t index = 0;
   for (auto it = list.begin(); it != list.end(); ++it, ++index) {
     T* copy = new T(*it);
-    PyObject* wrapper = Tarnwick::self()->p()->wrapPtr(copy, innerType->className());
+    PyObject* wrapper = TarnwickWrapperRegistry::current()->wrapPtr(copy, innerType->className());
     if (!wrapper || !TarnwickInstanceWrapper_Check(wrapper)) {
       Py_XDECREF(wrapper);
       delete copy;

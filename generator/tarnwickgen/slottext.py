@@ -203,12 +203,12 @@ def _action(b, s):
         if s.result.through_python:
             # The Python object of the wrapped value itself, as a pointer result would give.
             return statement() + (
-                "\n  TarnwickInstanceWrapper* tarnwickSelf = Tarnwick::_self->p()->findWrapperAndRemoveUnused(theWrappedObject);\n"
+                "\n  TarnwickInstanceWrapper* tarnwickSelf = TarnwickBindingSupport::findWrapper(theWrappedObject);\n"
                 "  if (tarnwickSelf && tarnwickSelf->plainObject == theWrappedObject) {\n"
                 "    Py_INCREF(tarnwickSelf);\n"
                 "    return reinterpret_cast<PyObject*>(tarnwickSelf);\n"
                 "  }\n"
-                '  return Tarnwick::_self->p()->wrapPtr(theWrappedObject, "%s");' % cls)
+                '  return TarnwickBindingSupport::wrapPtr(theWrappedObject, "%s");' % cls)
         return statement() + "\n  return theWrappedObject;"
     e = {
         SlotKind.CALL: lambda: "theWrappedObject->%s(%s)" % (member, args),

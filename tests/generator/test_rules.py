@@ -228,14 +228,14 @@ class Rules(unittest.TestCase):
 
     def test_init(self):
         lines = [line.strip() for line in self.init.splitlines()]
-        calls = [line for line in lines if line.startswith(("Tarnwick::", "TarnwickConv::", "TarnwickMethodInfo::",
-                                                            "int listTypeId"))]
+        calls = [line for line in lines if line.startswith(("Tarnwick::", "TarnwickBindingSupport::", "TarnwickConv::",
+                                                            "TarnwickMethodInfo::", "int listTypeId"))]
         expected_prefixes = [
-            'Tarnwick::_self->p()->registerCPPClass("Circle", "Shape", "Test"',   # ASCII order of wrapper names
-            'Tarnwick::_self->p()->registerCPPClass("Label", "", "Test"',
-            'Tarnwick::_self->p()->registerCPPClass("Shape", "", "Test"',
-            'Tarnwick::_self->p()->registerClass(&Widget::staticMetaObject, "Test"',
-            'Tarnwick::_self->p()->registerGlobalNamespace("Test", "Test"',
+            'TarnwickBindingSupport::registerCPPClass("Circle", "Shape", "Test"',   # ASCII order of wrapper names
+            'TarnwickBindingSupport::registerCPPClass("Label", "", "Test"',
+            'TarnwickBindingSupport::registerCPPClass("Shape", "", "Test"',
+            'TarnwickBindingSupport::registerClass(&Widget::staticMetaObject, "Test"',
+            'TarnwickBindingSupport::registerGlobalNamespace("Test", "Test"',
             'Tarnwick::self()->addPolymorphicHandler("Shape", polymorphicHandler_Test_Shape)',
             'int listTypeId1 = qRegisterMetaType<QList<Label>>("QList<Label>")',  # unbound classes left out
             "TarnwickConv::_pythonToMetaTypeConverters.insert(listTypeId1, "
@@ -387,10 +387,9 @@ class ValueTypeRules(unittest.TestCase):
                       init)
         # A namespace with its own meta object (Q_NAMESPACE) gets it: its enums become the
         # class's enum types. Crate is no namespace, so no other class is given one.
-        self.assertIn('module, 0x0);\n  Tarnwick::_self->p()->getClassInfo("Tools")->setMetaObject('
+        self.assertIn('module, 0x0);\n  TarnwickBindingSupport::setClassMetaObject("Tools", '
                       '&Tools::staticMetaObject);\n', init)
-        self.assertEqual(init.count("setMetaObject"), 1)
-        self.assertIn('#include "TarnwickClassInfo.h"', init)
+        self.assertEqual(init.count("setClassMetaObject"), 1)
         self.assertNotIn("TarnwickWrapper_TestBuiltin.h", writer.files())
 
 
@@ -486,7 +485,7 @@ class LifetimeRules(unittest.TestCase):
         self.assertIn("static QObject* watchedObject_Test_Cursor(const void* value)\n{\n  return const_cast<QObject*>("
                       "static_cast<const QObject*>(static_cast<const Cursor*>(value)->board()));\n}", init)
         self.assertIn('registerCPPClass("Cursor", "", "Test", TarnwickCreateObject<TarnwickWrapper_Cursor>, nullptr, '
-                      'module, 0x0);\n  Tarnwick::_self->p()->getClassInfo("Cursor")->setWatchedObjectCallback('
+                      'module, 0x0);\n  TarnwickBindingSupport::setWatchedObjectCallback("Cursor", '
                       'watchedObject_Test_Cursor);', init)
         self.assertEqual(init.count("setWatchedObjectCallback"), 1)
         board = bound["Board"]

@@ -1,0 +1,93 @@
+// The core's side of what generated bindings call: each function hands the call to the
+// runtime's private part.
+#include "TarnwickBindingSupport.h"
+
+#include "Tarnwick.h"
+#include "TarnwickClassInfo.h"
+#include "TarnwickPrivate.h"
+
+namespace {
+
+TarnwickPrivate* runtimePrivate()
+{
+  return Tarnwick::_self ? Tarnwick::_self->p() : nullptr;
+}
+
+}  // namespace
+
+void TarnwickBindingSupport::registerClass(const QMetaObject* metaObject, const char* package,
+                                           TarnwickWrapperMaker* wrapperMaker, TarnwickShellBinder* shellBinder,
+                                           PyObject* module, int protocolFlags)
+{
+  runtimePrivate()->registerClass(metaObject, package, wrapperMaker, shellBinder, module, protocolFlags);
+}
+
+void TarnwickBindingSupport::registerCPPClass(const char* className, const char* parentClassName, const char* package,
+                                              TarnwickWrapperMaker* wrapperMaker, TarnwickShellBinder* shellBinder,
+                                              PyObject* module, int protocolFlags)
+{
+  runtimePrivate()->registerCPPClass(className, parentClassName, package, wrapperMaker, shellBinder, module,
+                                     protocolFlags);
+}
+
+void TarnwickBindingSupport::registerGlobalNamespace(const char* className, const char* package,
+                                                     TarnwickWrapperMaker* wrapperMaker,
+                                                     const QMetaObject& metaObject, PyObject* module)
+{
+  runtimePrivate()->registerGlobalNamespace(className, package, wrapperMaker, metaObject, module);
+}
+
+void TarnwickBindingSupport::setClassMetaObject(const char* className, const QMetaObject* metaObject)
+{
+  runtimePrivate()->getClassInfo(QByteArray(className))->setMetaObject(metaObject);
+}
+
+void TarnwickBindingSupport::setWatchedObjectCallback(const char* className, QObject* (*callback)(const void* value))
+{
+  runtimePrivate()->getClassInfo(QByteArray(className))->setWatchedObjectCallback(callback);
+}
+
+TarnwickInstanceWrapper* TarnwickBindingSupport::findWrapper(void* pointer)
+{
+  return runtimePrivate()->findWrapperAndRemoveUnused(pointer);
+}
+
+PyObject* TarnwickBindingSupport::wrapPtr(void* pointer, const char* className)
+{
+  return runtimePrivate()->wrapPtr(pointer, QByteArray(className));
+}
+
+void TarnwickBindingSupport::shellDeleted(void* shell)
+{
+  if (TarnwickPrivate* priv = runtimePrivate()) {
+    priv->shellClassDeleted(shell);
+  }
+}
+
+const QMetaObject* TarnwickBindingSupport::dynamicMetaObject(TarnwickInstanceWrapper* wrapper,
+                                                             const QMetaObject* base)
+{
+  TarnwickPrivate* priv = runtimePrivate();
+  return wrapper && priv ? priv->getDynamicMetaObject(wrapper, base) : base;
+}
+
+int TarnwickBindingSupport::handleMetaCall(QObject* shell, TarnwickInstanceWrapper* wrapper, int classResult,
+                                           QMetaObject::Call call, int id, void** arguments)
+{
+  TarnwickPrivate* priv = runtimePrivate();
+  if (classResult < 0 || !priv) {
+    return classResult;
+  }
+  return priv->handleMetaCall(shell, wrapper, call, id, arguments);
+}
+
+void TarnwickBindingSupport::reportOverrideResultError(const char* methodName, const TarnwickMethodInfo* methodInfo,
+                                                       PyObject* result)
+{
+  runtimePrivate()->handleVirtualOverloadReturnError(methodName, methodInfo, result);
+}
+
+bool TarnwickBindingSupport::runtimeIsUp()
+{
+  return runtimePrivate() != nullptr;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// What generated bindings need of the core beyond its public API: registering their classes,
+// finding and making the Python wrapper of a C++ object, and serving the Python side of a
+// shell. Generated code and the binding headers reach the core's private part only through
+// these functions, so the core can change behind them.
+//
+// The registration and wrapping functions expect a running runtime (module inits and slots
+// run only then); the shell functions are also called by shells that outlive the runtime and
+// then do nothing.
+#include "TarnwickExport.h"
+#include "TarnwickRegistrationTypes.h"
+
+#include <QMetaObject>
+
+class QObject;
+class TarnwickMethodInfo;
+struct TarnwickInstanceWrapper;
+
+namespace TarnwickBindingSupport {
+
+// ---------------------------------------------------------------- registration (module inits)
+//! Registers a QObject class under its meta object's name in the package's module.
+TARNWICK_EXPORT void registerClass(const QMetaObject* metaObject, const char* package,
+                                   TarnwickWrapperMaker* wrapperMaker, TarnwickShellBinder* shellBinder,
+                                   PyObject* module, int protocolFlags);
+//! Registers a class without a meta object; parentClassName is empty for none.
+TARNWICK_EXPORT void registerCPPClass(const char* className, const char* parentClassName, const char* package,
+                                      TarnwickWrapperMaker* wrapperMaker, TarnwickShellBinder* shellBinder,
+                                      PyObject* module, int protocolFlags);
+//! Publishes the enums and static functions of a module's namespace wrapper as module-level names.
+TARNWICK_EXPORT void registerGlobalNamespace(const char* className, const char* package,
+                                             TarnwickWrapperMaker* wrapperMaker, const QMetaObject& metaObject,
+                                             PyObject* module);
+//! Gives a registered class (a namespace) the meta object its enums come from.
+TARNWICK_EXPORT void setClassMetaObject(const char* className, const QMetaObject* metaObject);
+//! Gives a registered value class the QObject that a value of it depends on (see TarnwickClassInfo).
+TARNWICK_EXPORT void setWatchedObjectCallback(const char* className, QObject* (*callback)(const void* value));
+
+// ---------------------------------------------------------------- wrappers (slots)
+//! The live Python wrapper of the pointer (borrowed), or null when it has none.
+TARNWICK_EXPORT TarnwickInstanceWrapper* findWrapper(void* pointer);
+//! None for null, else the pointer's wrapper of the most derived known class (new reference).
+TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, const char* className);
+
+// ---------------------------------------------------------------- shells
+//! A shell object is being destroyed: its Python wrapper is cut loose.
+TARNWICK_EXPORT void shellDeleted(void* shell);
+//! The meta object of the shell's Python subclass (built on first use), else base.
+TARNWICK_EXPORT const QMetaObject* dynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base);
+//! Serves a meta call beyond the C++ class (id is the absolute index the shell received);
+//! the shell's own result when the runtime is gone.
+TARNWICK_EXPORT int handleMetaCall(QObject* shell, TarnwickInstanceWrapper* wrapper, int classResult,
+                                   QMetaObject::Call call, int id, void** arguments);
+//! Reports a Python override's result that does not convert to the C++ return type.
+TARNWICK_EXPORT void reportOverrideResultError(const char* methodName, const TarnwickMethodInfo* methodInfo,
+                                               PyObject* result);
+//! Whether the runtime is up, so that a shell may call into Python.
+TARNWICK_EXPORT bool runtimeIsUp();
+
+}  // namespace TarnwickBindingSupport

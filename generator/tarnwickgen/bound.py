@@ -59,6 +59,7 @@ class Handling:
     SELF = "self"                  # the wrapped object itself, after the statement
     SELF_ADDRESS = "self_address"  # the wrapped object itself, as the operator's reference result
     META_COPY = "meta_copy"        # an owned copy of *result made through its meta type, None for null
+    POINTEE_VALUE = "pointee_value"   # *result converted as a value the runtime converts (QVariant), None for null
 
 
 # How a negative test becomes a truth value: true when the object is not null, not empty.

@@ -57,7 +57,8 @@ def param_type(p):
     if p.as_bytes:
         return "const QByteArray&"
     if p.const_ref:
-        return "const %s&" % p.type
+        t = "const %s&" % p.type
+        return "%s<%s>" % (KEEP_ALIVE_MARKER, t) if p.keep_alive else t
     t = p.type
     if p.keep_alive:
         t = "%s<%s>" % (KEEP_ALIVE_MARKER, t)
@@ -88,7 +89,7 @@ def result_type(b, s):
     if s.kind == SlotKind.TRUTH_VALUE:
         return "bool"
     r = s.result
-    if r.through_python or r.handling == Handling.META_COPY:
+    if r.through_python or r.handling in (Handling.META_COPY, Handling.POINTEE_VALUE):
         return "PyObject*"
     return _value_type(b, r)
 
@@ -248,6 +249,11 @@ def _returned(b, r, e):
         return ("if (const %s* tarnwickResult = %s) {\n"
                 "    return TarnwickConv::createCopyFromMetaType(qMetaTypeId<%s>(), tarnwickResult);\n"
                 "  }\n  Py_RETURN_NONE;" % (t, e, t))
+    if r.handling == Handling.POINTEE_VALUE:
+        t = typespell.pointee(r.type)
+        return ("if (const %s* tarnwickResult = %s) {\n    return TarnwickConv::ConvertQtValueToPython("
+                "TarnwickMethodInfo::getParameterInfoForMetaType(qMetaTypeId<%s>()), tarnwickResult);\n  }\n"
+                "  Py_RETURN_NONE;" % (t, e, t))
     if r.through_python:
         t = _value_type(b, r)
         if t == "void":

@@ -3,7 +3,7 @@ and py_q_ slots calling the class's own implementation of a virtual."""
 from .. import typespell
 from ..bound import Handling, Result, Slot, SlotKind, SlotParam
 from . import checks
-from .core import (BOILERPLATE, SHARING_INTERNALS, is_rejected, is_string_view_twin, member_type_of, ownership_key,
+from .core import (BOILERPLATE, SHARING_INTERNALS, VALUE_BUILTINS, is_rejected, is_string_view_twin, member_type_of, ownership_key,
                    signature_types)
 
 
@@ -12,7 +12,10 @@ def bind(ctx, b):
     for f in cls.functions + ctx.inherited_from_template(cls):
         if f.kind != "method" or f.is_template or f.is_deleted:
             continue
-        if f.name in BOILERPLATE or f.name in SHARING_INTERNALS or f.access == "private":
+        if f.name in SHARING_INTERNALS or f.access == "private":
+            continue
+        # Q_OBJECT's metaObject() is virtual; a plain one (QMetaType's) is an accessor like any other.
+        if f.name in BOILERPLATE and not (f.name == "metaObject" and not f.is_virtual):
             continue
         if typespell.is_mutable_number_reference(f.result):
             # rx(), rwidth() and the like: Python numbers cannot write through a reference.
@@ -78,8 +81,12 @@ def _params(rule, f):
 def _result(ctx, rule, f):
     r = f.result
     if f.name in rule.copy_result:
-        # A pointer into the object's own storage: Python gets an owned copy made through
-        # the meta type (None for a null pointer), never a view that dies with the object.
+        # A pointer into storage Python does not keep alive: Python gets an owned copy made
+        # through the meta type (None for a null pointer), never a view that dies with the
+        # storage; a value the runtime converts itself (a QVariant) arrives as that value.
+        pointee = typespell.pointee(r)
+        if pointee in VALUE_BUILTINS:
+            return Result(r, Handling.POINTEE_VALUE)
         if typespell.const_pointee(r) is None:
             raise ValueError("%s::%s: copy_result needs a const T* result, not %s" % (rule.name, f.name, r))
         return Result(r, Handling.META_COPY)

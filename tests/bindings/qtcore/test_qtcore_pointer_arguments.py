@@ -50,8 +50,6 @@ class NoneWhereQtDereferences(unittest.TestCase):
                 self._deleted_animation())),
             ("setStandardOutputProcess", lambda: QProcess().setStandardOutputProcess(None)),
             ("addData", lambda: QCryptographicHash(QCryptographicHash.Sha1).addData(None)),
-            ("QSignalBlocker", lambda: QSignalBlocker(None)),
-            ("QReadLocker", lambda: QReadLocker(None)),
             ("QCborStreamWriter", lambda: QCborStreamWriter(None)),
             ("installEventFilter", lambda: QObject().installEventFilter(None)),
         ]

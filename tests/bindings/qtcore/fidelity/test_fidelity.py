@@ -86,6 +86,63 @@ class QtCoreFidelity(unittest.TestCase):
         mime = [s for s in model.slots if s.name in ("mimeData", "py_q_mimeData")]
         self.assertEqual([slottext.result_type(model, s) for s in mime], ["TarnwickPassOwnershipToPython<QMimeData*>"] * 2)
 
+    def test_thread_lock_meta_and_translator_classes(self):
+        qobject = [("event", ["bool", "QEvent*"], "QObject"),
+                   ("eventFilter", ["bool", "QObject*", "QEvent*"], "QObject"),
+                   ("timerEvent", ["", "QTimerEvent*"], "QObject"),
+                   ("childEvent", ["", "QChildEvent*"], "QObject"),
+                   ("customEvent", ["", "QEvent*"], "QObject")]
+        thread = [("event", ["bool", "QEvent*"], "QThread")] + qobject[1:] + [("run", [""], "QThread")]
+        translator = qobject + [("translate", ["QString", "const char*", "const char*", "const char*", "int"],
+                                 "QTranslator"), ("isEmpty", ["bool"], "QTranslator")]
+        # class: (shell overrides or None without a shell, first wrapped base, protocolFlags)
+        classes = {
+            "QThread": (thread, "", 0), "QThreadPool": (qobject, "", 0), "QRunnable": ([("run", [""], None)], "", 0),
+            "QSignalMapper": (qobject, "", 0), "QTranslator": (translator, "", 0x80000000),
+            "QBasicMutex": ([], "", 0), "QMutex": (None, "QBasicMutex", 0), "QRecursiveMutex": (None, "", 0),
+            # Qt 6.4 has no QBasicReadWriteLock to derive from.
+            "QReadWriteLock": ([], "", 0), "QReadLocker": (None, "", 0x800000), "QWriteLocker": (None, "", 0x800000),
+            "QSemaphore": (None, "", 0), "QWaitCondition": (None, "", 0), "QSignalBlocker": (None, "", 0),
+            "QMetaType": (None, "", 0xc0000000), "QMetaProperty": (None, "", 0x80000000),
+            "QMetaMethod": ([], "", 0xc0000000), "QMetaEnum": (None, "", 0x80000000), "QMetaClassInfo": (None, "", 0),
+            "QMarginsF": (None, "", 0xc0003c4f), "QDeadlineTimer": ([], "", 0x40000c03),
+            "QElapsedTimer": (None, "", 0xc0000000), "QModelIndex": (None, "", 0xc0000000),
+            "QPersistentModelIndex": (None, "", 0xc0000000), "QModelRoleData": (None, "", 0),
+            "QModelRoleDataSpan": (None, "", 0),
+        }
+        for name, (overrides, base, flags) in classes.items():
+            with self.subTest(name):
+                b = self.bound(name)
+                self.assertEqual(b.has_shell, overrides is not None)
+                if overrides is not None:
+                    self.assertEqual([(o.name, o.argument_types, o.fallback) for o in b.shell_overrides], overrides)
+                self.assertEqual((b.base_name, b.flags), (base, flags))
+        ctors = {
+            "QThread": [[("QObject*", "nullptr")]], "QRunnable": [[]],
+            "QReadWriteLock": [[("QReadWriteLock::RecursionMode", "QReadWriteLock::NonRecursive")]],
+            # Qt 6.4 declares QDeadlineTimer() as QDeadlineTimer(Qt::TimerType = Qt::CoarseTimer).
+            "QDeadlineTimer": [[("Qt::TimerType", "Qt::CoarseTimer")],
+                               [("QDeadlineTimer::ForeverConstant", None), ("Qt::TimerType", "Qt::CoarseTimer")],
+                               [("qint64", None), ("Qt::TimerType", "Qt::CoarseTimer")]],
+        }
+        for name, expected in ctors.items():
+            self.assertEqual([[(p.type, p.default) for p in c] for c in self.bound(name).shell_ctors], expected, name)
+        enums = {
+            ("QThread", "Priority"): ["IdlePriority", "LowestPriority", "LowPriority", "NormalPriority",
+                                      "HighPriority", "HighestPriority", "TimeCriticalPriority", "InheritPriority"],
+            ("QReadWriteLock", "RecursionMode"): ["NonRecursive", "Recursive"],
+            ("QDeadlineTimer", "ForeverConstant"): ["Forever"],
+            ("QElapsedTimer", "ClockType"): ["SystemTime", "MonotonicClock", "TickCounter", "MachAbsoluteTime",
+                                             "PerformanceCounter"],
+            ("QMetaMethod", "MethodType"): ["Method", "Signal", "Slot", "Constructor"],
+        }
+        for (cls, enum_name), keys in enums.items():
+            found = {name: enum for name, enum, _ in self.bound(cls).enums}
+            # Qt's values count up from 0 in each of these.
+            self.assertEqual(found[enum_name].keys, [(k, v) for v, k in enumerate(keys)], cls)
+        name, flag_type = [(n, f) for n, _, f in self.bound("QMetaType").enums][0]
+        self.assertEqual((name, flag_type), ("TypeFlag", ["TypeFlags"]))
+
     def test_nested_value_class(self):
         info = self.bound("QAbstractEventDispatcher::TimerInfo")
         self.assertEqual(info.c_name, "QAbstractEventDispatcher__TimerInfo")

@@ -1,6 +1,9 @@
 """Meta-object information (types, properties, methods, enums), the signal mapper, Python
 translators answering the application's translate, and model role data fetched in one call."""
 import gc
+import os
+import struct
+import tempfile
 import unittest
 
 from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QMetaClassInfo, QMetaEnum, QMetaMethod,
@@ -112,6 +115,20 @@ class Translators(unittest.TestCase):
         self.assertEqual(len(t.calls), calls)
 
     def test_truth_is_not_empty(self):
+        # A translation file: the magic number, then tagged blocks (tag, big-endian length, data):
+        # the language, and messages (one end-of-message tag).
+        magic = bytes.fromhex("3cb86418caef9c95cd211cbf60a1bddd")
+        blocks = [(0xa7, b"de"), (0x69, b"\x01")]
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        path = os.path.join(tmp.name, "app_de.qm")
+        with open(path, "wb") as f:
+            f.write(magic + b"".join(bytes([tag]) + struct.pack(">I", len(data)) + data for tag, data in blocks))
+        loaded = QTranslator()
+        self.assertFalse(loaded)
+        self.assertTrue(loaded.load("app_de", tmp.name))
+        self.assertTrue(loaded)
+        self.assertEqual((loaded.language(), loaded.filePath()), ("de", path))
         self.assertFalse(QTranslator())
         self.assertFalse(Shouting())
         self.assertTrue(NotEmpty())

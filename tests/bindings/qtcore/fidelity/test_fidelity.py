@@ -140,8 +140,14 @@ class QtCoreFidelity(unittest.TestCase):
             found = {name: enum for name, enum, _ in self.bound(cls).enums}
             # Qt's values count up from 0 in each of these.
             self.assertEqual(found[enum_name].keys, [(k, v) for v, k in enumerate(keys)], cls)
-        name, flag_type = [(n, f) for n, _, f in self.bound("QMetaType").enums][0]
+        name, enum, flag_type = self.bound("QMetaType").enums[0]
         self.assertEqual((name, flag_type), ("TypeFlag", ["TypeFlags"]))
+        # Qt 6.4 lacks NeedsCopyConstruction and NeedsMoveConstruction; MovableType is RelocatableType.
+        self.assertEqual([k for k, _ in enum.keys], [
+            "NeedsConstruction", "NeedsDestruction", "RelocatableType", "MovableType", "PointerToQObject",
+            "IsEnumeration", "SharedPointerToQObject", "WeakPointerToQObject", "TrackingPointerToQObject",
+            "IsUnsignedEnumeration", "IsGadget", "PointerToGadget", "IsPointer", "IsQmlList", "IsConst"])
+        self.assertEqual(dict(enum.keys)["MovableType"], dict(enum.keys)["RelocatableType"])
 
     def test_nested_value_class(self):
         info = self.bound("QAbstractEventDispatcher::TimerInfo")

@@ -3,8 +3,8 @@ and py_q_ slots calling the class's own implementation of a virtual."""
 from .. import typespell
 from ..bound import Handling, Result, Slot, SlotKind, SlotParam
 from . import checks
-from .core import (BOILERPLATE, SHARING_INTERNALS, VALUE_BUILTINS, is_rejected, is_string_view_twin, member_type_of, ownership_key,
-                   signature_types)
+from .core import (BOILERPLATE, SHARING_INTERNALS, VALUE_BUILTINS, is_rejected, is_string_view_twin, member_type_of,
+                   ownership_key, signature_types)
 
 
 def bind(ctx, b):

@@ -12,7 +12,7 @@ import weakref
 from Tarnwick.QtCore import (QBuffer, QCalendar, QCborArray, QCborMap, QCborStreamReader, QCborStreamWriter,
                              QCborValue, QCollator, QCommandLineOption, QCommandLineParser, QCoreApplication,
                              QIODevice, QJsonArray, QJsonDocument, QJsonObject, QJsonParseError, QJsonValue,
-                             QLocale, QLoggingCategory, QMessageLogContext, QOperatingSystemVersion,
+                             QLocale, QLoggingCategory, QMessageLogContext, QMimeData, QOperatingSystemVersion,
                              QOperatingSystemVersionBase, QTextStream, QTimeZone, QUrlQuery, QUuid,
                              QVersionNumber)
 
@@ -175,6 +175,20 @@ class Cbor(unittest.TestCase):
         self.assertEqual(as_bytes(data), b"\x18\x2a\x61x")
 
 
+class Overrides(unittest.TestCase):
+    def test_python_answers_the_virtual_calls(self):
+        class Data(QMimeData):
+            def formats(self):
+                return ["text/x-own"]
+
+        data = Data()
+        data.setText("t")
+        # QMimeData's own hasFormat asks formats() virtually: Python answers.
+        self.assertTrue(data.py_q_hasFormat("text/x-own"))
+        self.assertFalse(data.py_q_hasFormat("text/plain"))
+        self.assertEqual(data.py_q_formats(), ("text/plain",))
+
+
 class TextStream(unittest.TestCase):
     def test_writes_chain_into_the_wrapped_array(self):
         data = wrapped_bytes()
@@ -289,6 +303,7 @@ class CommandLine(unittest.TestCase):
         self.assertFalse(parser.parse(["app", "--nothing"]))
         self.assertIn("nothing", parser.errorText())
         self.assertEqual(QCommandLineParser.tr("Unknown"), "Unknown")
+        self.assertEqual(parser.addHelpOption().names(), ("h", "help"))   # an owned copy
         self.assertFalse(hasattr(option, "setFlags"))
 
 
@@ -338,6 +353,7 @@ class SystemAndLogging(unittest.TestCase):
         windows = QOperatingSystemVersion(QOperatingSystemVersion.Windows, 10, 1)
         self.assertEqual((windows.majorVersion(), windows.name()), (10, "Windows"))   # through the base
         self.assertTrue(windows < QOperatingSystemVersion(QOperatingSystemVersion.Windows, 11))
+        self.assertEqual(QOperatingSystemVersion.current().type(), QOperatingSystemVersion.currentType())
 
     def test_logging_data(self):
         category = QLoggingCategory.defaultCategory()

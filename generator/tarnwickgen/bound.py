@@ -11,7 +11,7 @@ from . import cppmodel
 from .description import ClassRule
 
 # Ranks of the slot groups in declaration order.
-RANK_NEW, RANK_DELETE, RANK_MEMBER, RANK_TO_STRING, RANK_NONZERO = range(5)
+RANK_NEW, RANK_DELETE, RANK_MEMBER, RANK_TO_STRING, RANK_NONZERO, RANK_FIELD = range(6)
 
 
 class SlotKind:
@@ -60,6 +60,8 @@ class Handling:
     SELF_ADDRESS = "self_address"  # the wrapped object itself, as the operator's reference result
     META_COPY = "meta_copy"        # an owned copy of *result made through its meta type, None for null
     POINTEE_VALUE = "pointee_value"   # *result converted as a value the runtime converts (QVariant), None for null
+    HEAP_COPY = "heap_copy"        # a value Python owns, copied onto the heap: the runtime could not
+                                   # make the storage a by-value result is assigned into
 
 
 # How a negative test becomes a truth value: true when the object is not null, not empty.

@@ -97,6 +97,8 @@ def result_type(b, s):
 def _value_type(b, r):
     if r.handling in (Handling.SELF, Handling.SELF_ADDRESS):
         return b.cpp.name + "*"
+    if r.handling == Handling.HEAP_COPY:
+        return "TarnwickPassOwnershipToPython<%s*>" % r.type
     if r.handling == Handling.ADDRESS:
         return "const %s*" % typespell.referred(r.type)
     if r.handling == Handling.REFERENCED:
@@ -263,5 +265,7 @@ def _returned(b, r, e):
                 "TarnwickMethodInfo::getParameterInfoForMetaType(qMetaTypeId<%s>()), &tarnwickResult);" % (t, e, t))
     if r.handling in (Handling.ADDRESS, Handling.REFERENCED, Handling.SELF_ADDRESS):
         return "return &(%s);" % e
+    if r.handling == Handling.HEAP_COPY:
+        return "return new %s(%s);" % (r.type, e)
     return "return %s;" % e
 

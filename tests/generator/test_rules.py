@@ -99,8 +99,6 @@ EXPECTED_SLOTS = {
         ("static_Shape_count", "int unused"),  # statics sort by their bare name
         ("draw", "int arg__1"),
         ("py_q_draw", "int arg__1"),        # py_q_ right after its plain slot
-        ("py_set_height", "int height"),    # fields: setter, then getter
-        ("py_get_height", ""),
         ("helper", ""),                     # protected, through the access class
         ("helper", "int level"),
         ("operator_cast_bool", ""),         # "operator bool" sorts before "operator+="
@@ -116,6 +114,8 @@ EXPECTED_SLOTS = {
         ("static_Shape_secret", ""),        # a protected static, through the access class
         ("sides", ""),
         ("py_q_sides", ""),
+        ("py_set_height", "int height"),    # fields last, by name: setter, then getter
+        ("py_get_height", ""),
         ("py_set_width", "int width"),
         ("py_get_width", ""),
     ],

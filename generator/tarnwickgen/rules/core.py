@@ -86,6 +86,16 @@ class Context:
         return not any(f.kind == "ctor" and f.is_copy_ctor and (f.is_deleted or f.access != "public")
                        for f in cls.functions)
 
+    def lacks_default_constructor(self, name):
+        """A copyable class without a public default constructor: the runtime cannot make the
+        object a by-value result of it is assigned into."""
+        cls = self.model.classes.get(name)
+        if cls is None or not self.is_copyable(name) or cls.from_template:
+            return False   # a list class takes its template base's constructors (QItemSelection)
+        ctors = [f for f in cls.functions if f.kind == "ctor"]
+        return bool(ctors) and not any(f.access == "public" and not f.is_deleted and
+                                       all(p.default is not None for p in f.params) for f in ctors)
+
     # --- the class's declarations ---------------------------------------------------------
     def unbound_base_declaring(self, cls, enum_name):
         """The direct base of cls that nobody binds and that declares the enum, or None."""
@@ -126,7 +136,9 @@ def is_rejected(rule, f):
         if r == f.name:
             return True
         if "(" in r:
-            name, sig = r.split("(", 1)
+            # "operator()(QStringView, QStringView)": the call operator's name holds "()".
+            cut = r.index("(", len("operator()")) if r.startswith("operator()(") else r.index("(")
+            name, sig = r[:cut], r[cut + 1:]
             if name == f.name and sig.rstrip(")") == signature_types(f):
                 return True
     return False

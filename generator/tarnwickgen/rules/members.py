@@ -99,4 +99,6 @@ def _result(ctx, rule, f):
         # cannot be copied (a stream): Python gets that object. References to elements stay
         # copies, since storage a later change may free must not be reachable from Python.
         return Result(r, Handling.REFERENCED)
+    if referred == r and ctx.is_bound_class(r) and ctx.lacks_default_constructor(r):
+        return Result(r, Handling.HEAP_COPY)
     return Result(r, Handling.VALUE, ownership=rule.ownership.get(ownership_key(f.name, "return")))

@@ -224,8 +224,8 @@ class DataClasses(unittest.TestCase):
         for make, name, args in ((QCborArray, "operator_subscript", (-1,)), (QCborArray, "removeAt", (0,)),
                                  (QCborArray, "takeAt", (0,)), (QCborArray, "removeLast", ()),
                                  (QCborArray, "takeFirst", ()), (QJsonArray, "operator_subscript", (0,)),
-                                 (QJsonArray, "insert", (1, QJsonValue(1))),
-                                 (QJsonArray, "insert", (-1, QJsonValue(1))),
+                                 (QCborArray, "insert", (1, QCborValue(1))),
+                                 (QCborArray, "insert", (-2, QCborValue(1))),
                                  (QJsonArray, "replace", (0, QJsonValue(1))),
                                  (lambda: QVersionNumber(1, 2), "segmentAt", (-7,)),
                                  (lambda: QVersionNumber(1, 2), "segmentAt", (2,)),
@@ -239,7 +239,7 @@ class DataClasses(unittest.TestCase):
         self.assertEqual(array.takeLast().toInteger(), 5)
         self.assertFalse(array)
         json = QJsonArray()
-        json.insert(0, QJsonValue(2))
+        json.append(QJsonValue(2))
         json.replace(0, QJsonValue(3))
         self.assertEqual(json.at(0).toInt(), 3)
         self.assertEqual(QVersionNumber(1, 2).segmentAt(1), 2)

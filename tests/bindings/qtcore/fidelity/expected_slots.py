@@ -291,6 +291,257 @@ EXPECTED = {
         "new_QModelRoleDataSpan (4)", "delete_QModelRoleDataSpan", "begin", "data", "dataForRole", "end",
         "length", "operator_subscript", "size",
     ],
+    # Data, text and system classes: JSON, CBOR, MIME, text streams, matching, calendars,
+    # command line, hashes, identifiers, versions, URL queries, system information and logging.
+    # QOperatingSystemVersionUnexported is newer than Qt 6.4 (no class to compare).
+    "QJsonDocument": [
+        "new_QJsonDocument (4)", "delete_QJsonDocument", "array", "static_QJsonDocument_fromJson (2)",
+        "static_QJsonDocument_fromVariant", "isArray", "isEmpty", "isNull", "isObject", "object", "__ne__",
+        "operator_assign", "__eq__", "operator_subscript (2)", "setArray", "setObject", "swap", "toJson (2)",
+        "toVariant", "py_toString", "__nonzero__",
+    ],
+    "QJsonParseError": [
+        "new_QJsonParseError", "delete_QJsonParseError", "errorString", "py_set_error", "py_get_error",
+        "py_set_offset", "py_get_offset",
+    ],
+    "QJsonValue": [
+        "new_QJsonValue (11)", "delete_QJsonValue", "static_QJsonValue_fromJson (2)",
+        "static_QJsonValue_fromVariant", "isArray", "isBool", "isDouble", "isNull", "isObject", "isString",
+        "isUndefined", "__ne__ (3)", "operator_assign", "__eq__ (3)", "operator_subscript (2)", "swap",
+        "toArray (2)", "toBool (2)", "toDouble (2)", "toInt (2)", "toInteger (2)", "toJson (2)", "toObject (2)",
+        "toString (2)", "toStringView (2)", "toVariant", "type", "py_toString", "__nonzero__",
+    ],
+    "QJsonArray": [
+        "new_QJsonArray (2)", "delete_QJsonArray", "append", "at", "contains", "count", "empty", "first",
+        "static_QJsonArray_fromStringList", "static_QJsonArray_fromVariantList", "isEmpty", "last", "__ne__ (2)",
+        "__add__", "__iadd__", "__lshift__", "operator_assign", "__eq__ (2)", "operator_subscript", "pop_back",
+        "pop_front", "prepend", "push_back", "push_front", "removeAt", "removeFirst", "removeLast", "replace",
+        "size", "swap", "takeAt", "toVariantList", "py_toString", "__nonzero__",
+    ],
+    "QJsonObject": [
+        "new_QJsonObject (2)", "delete_QJsonObject", "contains", "count", "empty",
+        "static_QJsonObject_fromVariantHash", "static_QJsonObject_fromVariantMap", "isEmpty", "keys", "length",
+        "__ne__ (2)", "operator_assign", "__eq__ (2)", "operator_subscript", "remove", "size", "swap", "take",
+        "toVariantHash", "toVariantMap", "value", "py_toString", "__nonzero__",
+    ],
+    "QCborArray": [
+        "new_QCborArray (2)", "delete_QCborArray", "append", "at", "clear", "compare", "contains", "empty",
+        "first", "static_QCborArray_fromJsonArray", "static_QCborArray_fromStringList",
+        "static_QCborArray_fromVariantList", "isEmpty", "last", "__ne__ (2)", "__add__", "__iadd__", "__lt__ (2)",
+        "__lshift__", "__le__ (2)", "operator_assign", "__eq__ (2)", "__gt__ (2)", "__ge__ (2)",
+        "operator_subscript", "pop_back", "pop_front", "prepend", "push_back", "push_front", "removeAt",
+        "removeFirst", "removeLast", "size", "swap", "takeAt", "takeFirst", "takeLast", "toCborValue",
+        "toJsonArray", "toVariantList", "py_toString", "__nonzero__", "insert",
+    ],
+    "QCborError": ["new_QCborError", "delete_QCborError", "toString", "py_toString", "py_set_c", "py_get_c"],
+    "QCborMap": [
+        "new_QCborMap (2)", "delete_QCborMap", "clear", "compare", "contains (3)", "empty",
+        "static_QCborMap_fromJsonObject", "static_QCborMap_fromVariantHash", "static_QCborMap_fromVariantMap",
+        "isEmpty", "keys", "__ne__ (2)", "__lt__ (2)", "__le__ (2)", "operator_assign", "__eq__ (2)",
+        "__gt__ (2)", "__ge__ (2)", "operator_subscript (3)", "remove (3)", "size", "swap", "take (3)",
+        "toCborValue", "toJsonObject", "toVariantHash", "toVariantMap", "value (3)", "py_toString", "__nonzero__",
+        "insert (2)",
+    ],
+    "QCborParserError": [
+        "new_QCborParserError", "delete_QCborParserError", "errorString", "py_set_error", "py_get_error",
+        "py_set_offset", "py_get_offset",
+    ],
+    "QCborStreamReader": [
+        "new_QCborStreamReader (5)", "delete_QCborStreamReader", "addData (3)", "clear", "containerDepth",
+        "currentOffset", "currentStringChunkSize", "device", "enterContainer", "hasNext", "isArray", "isBool",
+        "isByteArray", "isContainer", "isDouble", "isFalse", "isFloat", "isFloat16", "isInteger", "isInvalid",
+        "isLengthKnown", "isMap", "isNegativeInteger", "isNull", "isSimpleType (2)", "isString", "isTag",
+        "isTrue", "isUndefined", "isUnsignedInteger", "isValid", "lastError", "leaveContainer", "length",
+        "next (2)", "parentContainerType", "readAllByteArray", "readAllString", "readAllUtf8String",
+        "readAndAppendToByteArray", "readAndAppendToString", "readAndAppendToUtf8String", "reparse", "reset",
+        "setDevice", "toBool", "toDouble", "toFloat", "toInteger", "toSimpleType", "toUnsignedInteger", "type",
+        "__nonzero__", "readByteArray", "readString", "toTag",
+    ],
+    "QCborStreamWriter": [
+        "new_QCborStreamWriter (2)", "delete_QCborStreamWriter", "append (11)", "appendByteString", "appendNull",
+        "appendTextString", "appendUndefined", "device", "endArray", "endMap", "setDevice", "startArray (2)",
+        "startMap (2)",
+    ],
+    "QCborValue": [
+        "new_QCborValue (19)", "delete_QCborValue", "compare", "static_QCborValue_fromCbor (7)",
+        "static_QCborValue_fromJsonValue", "static_QCborValue_fromVariant", "isArray", "isBool", "isByteArray",
+        "isContainer", "isDateTime", "isDouble", "isFalse", "isInteger", "isInvalid", "isMap", "isNull",
+        "isRegularExpression", "isSimpleType (2)", "isString", "isTag", "isTrue", "isUndefined", "isUrl",
+        "isUuid", "__ne__ (3)", "__lt__ (3)", "__le__ (3)", "operator_assign", "__eq__ (3)", "__gt__ (3)",
+        "__ge__ (3)", "operator_subscript (2)", "swap", "taggedValue (2)", "toArray (2)", "toBool (2)",
+        "toByteArray (2)", "toCbor (4)", "toDateTime (2)", "toDiagnosticNotation (2)", "toDouble (2)",
+        "toInteger (2)", "toJsonValue", "toMap (2)", "toRegularExpression (2)", "toSimpleType (2)",
+        "toString (2)", "toStringView (2)", "toUrl (2)", "toUuid (2)", "toVariant", "type", "py_toString",
+        "__nonzero__", "new_QCborValue", "tag",
+    ],
+    "QMimeData": [
+        "new_QMimeData", "delete_QMimeData", "clear", "colorData", "data", "formats", "py_q_formats", "hasColor",
+        "hasFormat", "py_q_hasFormat", "hasHtml", "hasImage", "hasText", "hasUrls", "html", "imageData",
+        "removeFormat", "retrieveData", "py_q_retrieveData", "setColorData", "setData", "setHtml", "setImageData",
+        "setText", "setUrls", "text", "urls",
+    ],
+    "QMimeDatabase": [
+        "new_QMimeDatabase", "delete_QMimeDatabase", "allMimeTypes", "mimeTypeForData (2)", "mimeTypeForFile (4)",
+        "mimeTypeForFileNameAndData (2)", "mimeTypeForName", "mimeTypeForUrl", "mimeTypesForFileName",
+        "suffixForFileName",
+    ],
+    "QMimeType": [
+        "new_QMimeType (2)", "delete_QMimeType", "aliases", "allAncestors", "comment", "filterString",
+        "genericIconName", "globPatterns", "iconName", "inherits", "isDefault", "isValid", "name", "__ne__",
+        "operator_assign", "__eq__", "parentMimeTypes", "preferredSuffix", "suffixes", "swap", "py_toString",
+        "__nonzero__",
+    ],
+    "QTextStream": [
+        "new_QTextStream (8)", "delete_QTextStream", "atEnd", "autoDetectUnicode", "device", "fieldAlignment",
+        "fieldWidth", "flush", "generateByteOrderMark", "integerBase", "locale", "numberFlags",
+        "operator_cast_bool", "writeByte", "writeDouble", "writeFloat", "writeLongLong", "writeInt", "writeShort",
+        "readByte", "readDouble", "readFloat", "readLongLong", "readInt", "readShort", "padChar", "pos", "read",
+        "readAll", "readLine (2)", "readLineInto (2)", "realNumberNotation", "realNumberPrecision", "reset",
+        "resetStatus", "seek", "setAutoDetectUnicode", "setDevice", "setFieldAlignment", "setFieldWidth",
+        "setGenerateByteOrderMark", "setIntegerBase", "setLocale", "setNumberFlags", "setPadChar",
+        "setRealNumberNotation", "setRealNumberPrecision", "setStatus", "setString (2)", "skipWhiteSpace",
+        "status",
+    ],
+    "QTextBoundaryFinder": [
+        "new_QTextBoundaryFinder (9)", "delete_QTextBoundaryFinder", "boundaryReasons", "isAtBoundary", "isValid",
+        "position", "setPosition", "string", "swap", "toEnd", "toNextBoundary", "toPreviousBoundary", "toStart",
+        "type", "__nonzero__",
+    ],
+    "QXmlStreamEntityResolver": [
+        "new_QXmlStreamEntityResolver", "delete_QXmlStreamEntityResolver", "resolveEntity", "py_q_resolveEntity",
+        "resolveUndeclaredEntity", "py_q_resolveUndeclaredEntity",
+    ],
+    "QStringMatcher": [
+        "new_QStringMatcher (6)", "delete_QStringMatcher", "caseSensitivity", "indexIn (4)", "pattern",
+        "patternView", "setCaseSensitivity", "setPattern",
+    ],
+    "QByteArrayMatcher": [
+        "new_QByteArrayMatcher (5)", "delete_QByteArrayMatcher", "indexIn (2)", "pattern", "setPattern",
+    ],
+    "QCollator": [
+        "new_QCollator (3)", "delete_QCollator", "caseSensitivity", "compare (2)",
+        "static_QCollator_defaultCompare", "static_QCollator_defaultSortKey", "ignorePunctuation", "locale",
+        "numericMode", "operator_cast_", "operator_assign", "setCaseSensitivity", "setIgnorePunctuation",
+        "setLocale", "setNumericMode", "sortKey", "swap",
+    ],
+    "QCollatorSortKey": [
+        "new_QCollatorSortKey", "delete_QCollatorSortKey", "compare", "__lt__", "operator_assign", "swap",
+    ],
+    "QRegularExpressionMatch": [
+        "new_QRegularExpressionMatch (2)", "delete_QRegularExpressionMatch", "captured (3)", "capturedEnd (3)",
+        "capturedLength (3)", "capturedStart (3)", "capturedTexts", "capturedView (3)", "hasCaptured (2)",
+        "hasMatch", "hasPartialMatch", "isValid", "lastCapturedIndex", "matchOptions", "matchType",
+        "operator_assign", "regularExpression", "swap", "py_toString", "__nonzero__",
+    ],
+    "QRegularExpressionMatchIterator": [
+        "new_QRegularExpressionMatchIterator (2)", "delete_QRegularExpressionMatchIterator", "hasNext", "isValid",
+        "matchOptions", "matchType", "next", "operator_assign", "peekNext", "regularExpression", "swap",
+        "__nonzero__",
+    ],
+    "QCalendar": [
+        "new_QCalendar (4)", "delete_QCalendar", "static_QCalendar_availableCalendars", "dateFromParts (2)",
+        "dateTimeToString", "dayOfWeek", "daysInMonth (2)", "daysInYear", "hasYearZero", "isDateValid",
+        "isGregorian", "isLeapYear", "isLunar", "isLuniSolar", "isProleptic", "isSolar", "isValid",
+        "matchCenturyToWeekday", "maximumDaysInMonth", "maximumMonthsInYear", "minimumDaysInMonth",
+        "monthName (3)", "monthsInYear", "name", "partsFromDate", "standaloneMonthName (3)",
+        "standaloneWeekDayName (2)", "weekDayName (2)", "__nonzero__",
+    ],
+    "QCalendar::YearMonthDay": [
+        "new_QCalendar__YearMonthDay (5)", "delete_QCalendar__YearMonthDay", "isValid", "__nonzero__",
+        "py_set_day", "py_get_day", "py_set_month", "py_get_month", "py_set_year", "py_get_year",
+    ],
+    "QTimeZone": [
+        "new_QTimeZone (8)", "delete_QTimeZone", "abbreviation", "asBackendZone",
+        "static_QTimeZone_availableTimeZoneIds (3)", "comment", "country", "daylightTimeOffset",
+        "displayName (6)", "fixedSecondsAheadOfUtc", "static_QTimeZone_fromSecondsAheadOfUtc",
+        "hasAlternativeName", "hasDaylightTime", "hasTransitions", "static_QTimeZone_ianaIdToWindowsId", "id",
+        "isDaylightTime", "static_QTimeZone_isTimeZoneIdAvailable", "isUtcOrFixedOffset",
+        "static_QTimeZone_isUtcOrFixedOffset", "isValid", "offsetFromUtc", "__ne__", "operator_assign", "__eq__",
+        "standardTimeOffset", "swap", "static_QTimeZone_systemTimeZone", "static_QTimeZone_systemTimeZoneId",
+        "territory", "timeSpec", "static_QTimeZone_utc", "static_QTimeZone_windowsIdToDefaultIanaId (2)",
+        "static_QTimeZone_windowsIdToIanaIds (2)", "py_toString", "__nonzero__",
+    ],
+    "QCommandLineOption": [
+        "new_QCommandLineOption (9)", "delete_QCommandLineOption", "defaultValues", "description", "names",
+        "operator_assign", "setDefaultValue", "setDefaultValues", "setDescription", "setValueName", "swap",
+        "valueName",
+    ],
+    "QCommandLineParser": [
+        "new_QCommandLineParser", "delete_QCommandLineParser", "addHelpOption", "addOption", "addOptions",
+        "addPositionalArgument (2)", "addVersionOption", "applicationDescription", "clearPositionalArguments",
+        "errorText", "helpText", "isSet (2)", "optionNames", "parse", "positionalArguments", "process (2)",
+        "setApplicationDescription", "setOptionsAfterPositionalArgumentsMode", "setSingleDashWordOptionMode",
+        "showHelp (2)", "static_QCommandLineParser_showMessageAndExit (2)", "showVersion",
+        "static_QCommandLineParser_tr (3)", "unknownOptionNames", "value (2)", "values (2)",
+    ],
+    "QCryptographicHash": [
+        "new_QCryptographicHash", "delete_QCryptographicHash", "addData (2)", "algorithm",
+        "static_QCryptographicHash_hash", "static_QCryptographicHash_hashLength", "reset", "result", "resultView",
+        "static_QCryptographicHash_supportsAlgorithm", "swap",
+    ],
+    "QMessageAuthenticationCode": [
+        "new_QMessageAuthenticationCode (2)", "delete_QMessageAuthenticationCode", "addData (2)",
+        "static_QMessageAuthenticationCode_hash", "reset", "result", "resultView", "setKey", "swap",
+    ],
+    "QUuid": [
+        "new_QUuid (4)", "delete_QUuid", "static_QUuid_createUuid", "static_QUuid_createUuidV3",
+        "static_QUuid_createUuidV5", "static_QUuid_createUuidV7", "static_QUuid_fromBytes (2)",
+        "static_QUuid_fromRfc4122", "static_QUuid_fromString", "isNull (2)", "__ne__", "__lt__", "__le__",
+        "__eq__", "__gt__", "__ge__", "toByteArray (2)", "toRfc4122", "toString (2)", "variant (2)",
+        "version (2)", "py_toString", "__nonzero__", "py_set_data1", "py_get_data1", "py_set_data2",
+        "py_get_data2", "py_set_data3", "py_get_data3",
+    ],
+    "QRandomGenerator64": [
+        "new_QRandomGenerator64 (5)", "delete_QRandomGenerator64", "discard", "generate",
+        "static_QRandomGenerator64_global", "static_QRandomGenerator64_max", "static_QRandomGenerator64_min",
+        "operator_cast_", "static_QRandomGenerator64_securelySeeded", "static_QRandomGenerator64_system",
+    ],
+    "QHashSeed": [
+        "new_QHashSeed (2)", "delete_QHashSeed", "static_QHashSeed_globalSeed",
+        "static_QHashSeed_resetRandomGlobalSeed", "static_QHashSeed_setDeterministicGlobalSeed",
+    ],
+    "QVersionNumber": [
+        "new_QVersionNumber (5)", "delete_QVersionNumber", "static_QVersionNumber_commonPrefix",
+        "static_QVersionNumber_compare", "static_QVersionNumber_fromString (2)", "isNormalized", "isNull",
+        "isPrefixOf", "majorVersion", "microVersion", "minorVersion", "normalized", "__ne__", "__lt__", "__le__",
+        "__eq__", "__gt__", "__ge__", "segmentAt", "segmentCount", "segments", "toString", "py_toString",
+        "__nonzero__",
+    ],
+    "QUrlQuery": [
+        "new_QUrlQuery (4)", "delete_QUrlQuery", "addQueryItem", "allQueryItemValues (2)", "clear",
+        "hasQueryItem", "isEmpty", "__ne__", "operator_assign", "__eq__", "query (2)", "queryItemValue (2)",
+        "queryItems (2)", "queryPairDelimiter", "queryValueDelimiter", "removeAllQueryItems", "removeQueryItem",
+        "setQuery", "setQueryDelimiters", "setQueryItems", "swap", "toString (2)", "py_toString", "__nonzero__",
+    ],
+    "QSysInfo": [
+        "new_QSysInfo", "delete_QSysInfo", "static_QSysInfo_bootUniqueId", "static_QSysInfo_buildAbi",
+        "static_QSysInfo_buildCpuArchitecture", "static_QSysInfo_currentCpuArchitecture",
+        "static_QSysInfo_kernelType", "static_QSysInfo_kernelVersion", "static_QSysInfo_machineHostName",
+        "static_QSysInfo_machineUniqueId", "static_QSysInfo_prettyProductName", "static_QSysInfo_productType",
+        "static_QSysInfo_productVersion",
+    ],
+    "QOperatingSystemVersion": [
+        "new_QOperatingSystemVersion (4)", "delete_QOperatingSystemVersion",
+        "static_QOperatingSystemVersion_current", "static_QOperatingSystemVersion_currentType", "type",
+        "py_toString",
+    ],
+    "QOperatingSystemVersionBase": [
+        "new_QOperatingSystemVersionBase (4)", "delete_QOperatingSystemVersionBase",
+        "static_QOperatingSystemVersionBase_compare", "static_QOperatingSystemVersionBase_current",
+        "static_QOperatingSystemVersionBase_currentType", "majorVersion", "microVersion", "minorVersion", "name",
+        "static_QOperatingSystemVersionBase_name", "__lt__", "__le__", "__gt__", "__ge__", "segmentCount", "type",
+        "version",
+    ],
+    "QLoggingCategory": [
+        "delete_QLoggingCategory", "categoryName", "static_QLoggingCategory_defaultCategory", "isCriticalEnabled",
+        "isDebugEnabled", "isEnabled", "isInfoEnabled", "isWarningEnabled", "setEnabled",
+        "static_QLoggingCategory_setFilterRules",
+    ],
+    "QMessageLogContext": [
+        "new_QMessageLogContext (2)", "delete_QMessageLogContext", "py_get_category", "py_get_file",
+        "py_get_function", "py_set_line", "py_get_line", "py_set_version", "py_get_version",
+    ],
+    "QMessageLogger": ["new_QMessageLogger (3)", "delete_QMessageLogger"],
 }
 
 # The item model shell's overrides in virtual-table order: (name, overrideArgumentTypes).
@@ -338,6 +589,10 @@ ITEM_MODEL_OVERRIDES = [
     ("revert", [""]),
     ("resetInternalData", [""]),
 ]
+
+# The text stream's operators as the hand-written methods that stand for them.
+TEXT_STREAM_OPERATORS = ("operator_cast_bool", "writeByte", "writeDouble", "writeFloat", "writeLongLong", "writeInt",
+                         "writeShort", "readByte", "readDouble", "readFloat", "readLongLong", "readInt", "readShort")
 
 # Differences that the installed Qt 6.4.2 explains, and slots left out because Python could
 # not call them safely: (class, reference entry, entry as generated or None when the slot is
@@ -435,4 +690,109 @@ QT64_DIFFERENCES = [
     ("QElapsedTimer", "__le__", None, "Qt 6.4 orders elapsed timers with < only"),
     ("QElapsedTimer", "__gt__", None, "Qt 6.4 orders elapsed timers with < only"),
     ("QElapsedTimer", "__ge__", None, "Qt 6.4 orders elapsed timers with < only"),
+    # Data, text and system classes. Slots marked "hand-written" exist, but follow the
+    # generated ones: the generator binds no << or >> operator and Qt 6.4 declares none of
+    # the mixed comparisons.
+    ("QJsonValue", "static_QJsonValue_fromJson (2)", None, "QJsonValue::fromJson is newer than Qt 6.4"),
+    ("QJsonValue", "__ne__ (3)", "__ne__", "Qt 6.4 compares a value with a value only"),
+    ("QJsonValue", "__eq__ (3)", "__eq__", "Qt 6.4 compares a value with a value only"),
+    ("QJsonValue", "toJson (2)", None, "QJsonValue::toJson is newer than Qt 6.4"),
+    ("QJsonValue", "toStringView (2)", None, "QJsonValue::toStringView is newer than Qt 6.4"),
+    ("QJsonValue", None, "__ne__ (2)", "hand-written: with an array and with an object"),
+    ("QJsonValue", None, "__eq__ (2)", "hand-written: with an array and with an object"),
+    ("QJsonArray", "__ne__ (2)", "__ne__", "Qt 6.4 compares an array with an array only"),
+    ("QJsonArray", "__lshift__", None, "hand-written"),
+    ("QJsonArray", "__eq__ (2)", "__eq__", "Qt 6.4 compares an array with an array only"),
+    ("QJsonArray", None, "__lshift__", "hand-written"),
+    ("QJsonArray", None, "__ne__", "hand-written: with a value"),
+    ("QJsonArray", None, "__eq__", "hand-written: with a value"),
+    ("QJsonObject", "__ne__ (2)", "__ne__", "Qt 6.4 compares an object with an object only"),
+    ("QJsonObject", "__eq__ (2)", "__eq__", "Qt 6.4 compares an object with an object only"),
+    ("QJsonObject", None, "__ne__", "hand-written: with a value"),
+    ("QJsonObject", None, "__eq__", "hand-written: with a value"),
+] + [
+    (cls, ref, ours, "Qt 6.4 orders two %ss with < only and compares them with no value" % what)
+    for cls, what in (("QCborArray", "array"), ("QCborMap", "map"))
+    for ref, ours in (("__ne__ (2)", "__ne__"), ("__lt__ (2)", "__lt__"), ("__le__ (2)", None),
+                      ("__eq__ (2)", "__eq__"), ("__gt__ (2)", None), ("__ge__ (2)", None))
+] + [
+    ("QCborArray", "__lshift__", None, "hand-written"),
+] + [
+    (cls, None, ours, "hand-written")
+    for cls in ("QCborArray", "QCborMap")
+    for ours in (["__lshift__"] if cls == "QCborArray" else []) + [
+        "__ne__", "__lt__", "__le__ (2)", "__eq__", "__gt__ (2)", "__ge__ (2)"]
+] + [
+    ("QCborValue", ref, ours, "Qt 6.4 orders two values with < only and compares them with no array or map")
+    for ref, ours in (("__ne__ (3)", "__ne__"), ("__lt__ (3)", "__lt__"), ("__le__ (3)", None),
+                      ("__eq__ (3)", "__eq__"), ("__gt__ (3)", None), ("__ge__ (3)", None))
+] + [
+    ("QCborValue", None, ours, "hand-written")
+    for ours in ("__ne__ (2)", "__lt__ (2)", "__le__ (3)", "__eq__ (2)", "__gt__ (3)", "__ge__ (3)")
+] + [
+    ("QCborValue", "static_QCborValue_fromCbor (7)", "static_QCborValue_fromCbor (3)",
+     "left out: the pointer-and-length forms read a length nothing checks against the bytes"),
+    ("QCborValue", "toStringView (2)", None, "QCborValue::toStringView is newer than Qt 6.4"),
+    ("QCborStreamReader", "new_QCborStreamReader (5)", "new_QCborStreamReader (3)",
+     "left out: the pointer-and-length forms keep a pointer to bytes that live only for the call"),
+    ("QCborStreamReader", "addData (3)", "addData",
+     "left out: the pointer-and-length forms keep a pointer to bytes that live only for the call"),
+] + [
+    ("QCborStreamReader", name, None, "newer than Qt 6.4")
+    for name in ("readAllByteArray", "readAllString", "readAllUtf8String", "readAndAppendToByteArray",
+                 "readAndAppendToString", "readAndAppendToUtf8String")
+] + [
+    ("QCborStreamWriter", "appendByteString", None,
+     "left out: the length is unchecked against the bytes (append of bytes writes a byte string)"),
+    ("QCborStreamWriter", "appendTextString", None,
+     "left out: the length is unchecked against the bytes (append of a str writes a text string)"),
+    ("QTextStream", "new_QTextStream (8)", "new_QTextStream (6)",
+     "left out: a stream on a QString* would keep a pointer to text that lives only for the call"),
+    ("QTextStream", "setString (2)", None,
+     "left out: a stream on a QString* would keep a pointer to text that lives only for the call"),
+] + [
+    ("QTextStream", name, None, "hand-written") for name in TEXT_STREAM_OPERATORS
+] + [
+    ("QTextStream", None, name, "hand-written") for name in TEXT_STREAM_OPERATORS
+] + [
+    ("QTextBoundaryFinder", "new_QTextBoundaryFinder (9)", "new_QTextBoundaryFinder (3)",
+     "left out: the view and character-pointer forms keep pointers to text (and a buffer) that live only "
+     "for the call"),
+    ("QTextBoundaryFinder", "swap", None, "QTextBoundaryFinder::swap is newer than Qt 6.4"),
+    ("QStringMatcher", "new_QStringMatcher (6)", "new_QStringMatcher (4)",
+     "left out: from Python a const QChar* is only ever null"),
+    ("QStringMatcher", "indexIn (4)", "indexIn (2)", "left out: from Python a const QChar* is only ever null"),
+    ("QStringMatcher", "patternView", None, "QStringMatcher::patternView is newer than Qt 6.4"),
+    ("QByteArrayMatcher", "new_QByteArrayMatcher (5)", "new_QByteArrayMatcher (3)",
+     "left out: the matcher would keep a pointer to pattern bytes that live only for the call"),
+    ("QCalendar", "matchCenturyToWeekday", None, "QCalendar::matchCenturyToWeekday is newer than Qt 6.4"),
+    ("QTimeZone", "new_QTimeZone (8)", "new_QTimeZone (7)",
+     "Qt 6.4 has no QTimeZone(QTimeZone::Initialization) constructor"),
+] + [
+    ("QTimeZone", name, None, "newer than Qt 6.4")
+    for name in ("asBackendZone", "fixedSecondsAheadOfUtc", "static_QTimeZone_fromSecondsAheadOfUtc",
+                 "hasAlternativeName", "isUtcOrFixedOffset", "static_QTimeZone_isUtcOrFixedOffset", "timeSpec")
+] + [
+    ("QCommandLineParser", "static_QCommandLineParser_showMessageAndExit (2)", None,
+     "QCommandLineParser::showMessageAndExit is newer than Qt 6.4"),
+    ("QCommandLineParser", "static_QCommandLineParser_tr (3)", None, "hand-written"),
+    ("QCommandLineParser", None, "static_QCommandLineParser_tr (3)", "hand-written"),
+    ("QCryptographicHash", "algorithm", None, "QCryptographicHash::algorithm is newer than Qt 6.4"),
+    ("QCryptographicHash", "static_QCryptographicHash_supportsAlgorithm", None,
+     "QCryptographicHash::supportsAlgorithm is newer than Qt 6.4"),
+    ("QCryptographicHash", "swap", None, "QCryptographicHash::swap is newer than Qt 6.4"),
+    ("QMessageAuthenticationCode", "resultView", None, "QMessageAuthenticationCode::resultView is newer than Qt 6.4"),
+    ("QMessageAuthenticationCode", "swap", None, "QMessageAuthenticationCode::swap is newer than Qt 6.4"),
+    ("QUuid", "static_QUuid_createUuidV3", "static_QUuid_createUuidV3 (2)",
+     "Qt 6.4 declares a QByteArray and a QString form instead of one byte-array view form"),
+    ("QUuid", "static_QUuid_createUuidV5", "static_QUuid_createUuidV5 (2)",
+     "Qt 6.4 declares a QByteArray and a QString form instead of one byte-array view form"),
+    ("QUuid", "static_QUuid_createUuidV7", None, "QUuid::createUuidV7 is newer than Qt 6.4"),
+    ("QUuid", "static_QUuid_fromBytes (2)", None, "QUuid::fromBytes is newer than Qt 6.4"),
+    ("QUuid", "isNull (2)", "isNull", "Qt 6.4's isNull takes no Qt::Disambiguated_t tag"),
+    ("QUuid", "variant (2)", "variant", "Qt 6.4's variant takes no Qt::Disambiguated_t tag"),
+    ("QUuid", "version (2)", "version", "Qt 6.4's version takes no Qt::Disambiguated_t tag"),
+    ("QRandomGenerator64", "new_QRandomGenerator64 (5)", "new_QRandomGenerator64 (3)",
+     "left out: the begin-end seed form (Python gives two unrelated numbers, not one buffer) and the "
+     "copy of a QRandomGenerator, a class nothing binds"),
 ]

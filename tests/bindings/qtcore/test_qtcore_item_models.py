@@ -5,7 +5,8 @@ import unittest
 
 from reports import reported
 from test_qtcore_models import Names as ListOfNames
-from Tarnwick.QtCore import (QAbstractItemModel, QAbstractListModel, QIdentityProxyModel, QModelIndex, Qt)
+from Tarnwick.QtCore import (QAbstractItemModel, QAbstractListModel, QIdentityProxyModel, QModelIndex,
+                             QPersistentModelIndex, Qt)
 
 
 class Table(QAbstractItemModel):
@@ -179,6 +180,14 @@ class AbstractItemModel(unittest.TestCase):
         rows, report = reported(Recursive(1).rowCount)
         self.assertEqual(rows, 0)
         self.assertIn("QAbstractItemModel::rowCount is pure virtual", report)
+
+    def test_persistent_index_lists_must_pair_up(self):
+        model = Table(3)
+        kept = [QPersistentModelIndex(model.index(r, 0)) for r in range(2)]
+        with self.assertRaises(ValueError):
+            model.changePersistentIndexList([model.index(0, 0), model.index(1, 0)], [model.index(2, 0)])
+        model.changePersistentIndexList([model.index(0, 0)], [model.index(2, 0)])
+        self.assertEqual([p.row() for p in kept], [2, 1])
 
     def test_mime_data_belongs_to_python(self):
         model = Table(2)

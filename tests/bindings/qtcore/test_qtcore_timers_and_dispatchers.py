@@ -72,6 +72,11 @@ class Timers(unittest.TestCase):
         count = len(receiver.timer_ids)
         process_until(lambda: False, 0.05)
         self.assertEqual(len(receiver.timer_ids), count)
+        kept = Receiver()
+        timer.start(1, kept)
+        del kept                                    # the timer holds it while it sends it events
+        process_until(lambda: False, 0.02)
+        timer.stop()
 
 
 class EventLoopsAndNotifiers(unittest.TestCase):
@@ -173,8 +178,19 @@ class EventDispatchers(unittest.TestCase):
         copies = QAbstractEventDispatcher.registeredTimers(Dispatcher([info]), QObject())
         del empty, info, copies                     # shells and a plain copy, each freed as what it is
 
-    def test_instance_of_the_running_thread(self):
-        self.assertIsNotNone(QAbstractEventDispatcher.instance())
+    def test_qts_dispatchers_take_no_registrations_from_python(self):
+        # They would go on using the object after its deletion.
+        qt_dispatcher, owner = QAbstractEventDispatcher.instance(), QObject()
+        self.assertIsNotNone(qt_dispatcher)
+        notifier = QSocketNotifier(QSocketNotifier.Read)
+        calls = [lambda: qt_dispatcher.registerTimer(1, Qt.PreciseTimer, owner),
+                 lambda: qt_dispatcher.registerTimer(99, 1, Qt.PreciseTimer, owner),
+                 lambda: QAbstractEventDispatcher.registerTimer(qt_dispatcher, 99, 1, Qt.PreciseTimer, owner),
+                 lambda: qt_dispatcher.registerSocketNotifier(notifier)]
+        for call in calls:
+            with self.assertRaises(RuntimeError):
+                call()
+        self.assertGreater(Dispatcher([]).registerTimer(1, Qt.PreciseTimer, owner), 0)
 
 
 if __name__ == "__main__":

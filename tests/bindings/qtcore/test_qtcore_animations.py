@@ -129,6 +129,15 @@ class Groups(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, "destroyed"):
             member.setDuration(5)
 
+    def test_groups_never_contain_themselves(self):
+        outer, inner = QSequentialAnimationGroup(), QParallelAnimationGroup()
+        outer.addAnimation(inner)
+        for call in (lambda: outer.addAnimation(outer), lambda: inner.addAnimation(outer),
+                     lambda: inner.insertAnimation(0, outer)):
+            with self.assertRaises(ValueError):
+                call()
+        self.assertEqual((outer.animationCount(), inner.animationCount(), outer.duration), (1, 0, 0))
+
     def test_abstract_group_without_python_methods(self):
         group = QAnimationGroup()
         group.addAnimation(QPauseAnimation(100))

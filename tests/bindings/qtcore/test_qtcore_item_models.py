@@ -181,6 +181,23 @@ class AbstractItemModel(unittest.TestCase):
         self.assertEqual(rows, 0)
         self.assertIn("QAbstractItemModel::rowCount is pure virtual", report)
 
+    def test_begin_calls_take_only_ranges_of_the_model(self):
+        model, root = Table(3, 2), QModelIndex()
+        refused = [
+            lambda: model.beginInsertRows(root, 4, 4), lambda: model.beginInsertRows(root, 1, 0),
+            lambda: model.beginRemoveRows(root, -1, 0), lambda: model.beginRemoveRows(root, 2, 3),
+            lambda: model.beginInsertColumns(root, 3, 3), lambda: model.beginRemoveColumns(root, 0, 2),
+            lambda: model.beginMoveRows(root, 2, 1, root, 0), lambda: model.beginMoveRows(root, 0, 0, root, 4),
+            lambda: model.beginMoveColumns(root, 0, 2, root, 0), lambda: model.beginMoveColumns(root, 1, 1, root, -1),
+        ]
+        for i, call in enumerate(refused):
+            with self.subTest(i=i), self.assertRaises(ValueError):
+                call()
+        model.beginInsertRows(root, 3, 4)          # appending is inside the range
+        model.endInsertRows()
+        self.assertTrue(model.beginMoveRows(root, 0, 0, root, 3))
+        model.endMoveRows()
+
     def test_persistent_index_lists_must_pair_up(self):
         model = Table(3)
         kept = [QPersistentModelIndex(model.index(r, 0)) for r in range(2)]

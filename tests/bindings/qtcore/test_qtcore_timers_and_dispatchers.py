@@ -143,9 +143,7 @@ class EventDispatchers(unittest.TestCase):
     def test_plain_dispatcher_answers_with_neutral_defaults(self):
         d = QAbstractEventDispatcher()
         owner = QObject()
-        for call in (lambda: d, lambda: QAbstractEventDispatcher):   # plain slots, then the py_q_ forms
-            slots = call()
-            args = () if slots is d else (d,)
+        for slots, args in ((d, ()), (QAbstractEventDispatcher, (d,))):   # plain slots, then the py_q_ forms
             self.assertFalse(slots.processEvents(*args, QEventLoop.AllEvents))
             self.assertEqual(list(slots.registeredTimers(*args, owner)), [])
             self.assertEqual(slots.remainingTime(*args, 5), 0)

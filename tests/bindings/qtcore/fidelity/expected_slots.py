@@ -159,6 +159,10 @@ EXPECTED = {
         "new_QAnimationGroup (2)", "delete_QAnimationGroup", "addAnimation", "animationAt", "animationCount",
         "clear", "py_q_event", "indexOfAnimation", "insertAnimation", "removeAnimation", "takeAnimation",
     ],
+    "QParallelAnimationGroup": [
+        "new_QParallelAnimationGroup (2)", "delete_QParallelAnimationGroup", "py_q_duration", "py_q_event",
+        "py_q_updateCurrentTime", "py_q_updateDirection", "py_q_updateState",
+    ],
     "QSequentialAnimationGroup": [
         "new_QSequentialAnimationGroup (2)", "delete_QSequentialAnimationGroup", "addPause", "currentAnimation",
         "py_q_duration", "py_q_event", "insertPause", "py_q_updateCurrentTime", "py_q_updateDirection",
@@ -544,6 +548,59 @@ EXPECTED = {
     "QMessageLogger": ["new_QMessageLogger (3)", "delete_QMessageLogger"],
 }
 
+# Timers, event loops, notifiers, animations, time lines and event dispatchers: their shells'
+# overrides after QObject's five, as (name, overrideArgumentTypes, fallback class, None where
+# the shell answers with its own default), and the fallbacks of event and timerEvent
+# (eventFilter, childEvent and customEvent fall back to QObject's everywhere).
+_ANIMATION = [("duration", ["int"]), ("updateCurrentTime", ["", "int"]),
+              ("updateState", ["", "QAbstractAnimation::State", "QAbstractAnimation::State"]),
+              ("updateDirection", ["", "QAbstractAnimation::Direction"])]
+_VARIANT_ANIMATION = _ANIMATION + [("updateCurrentValue", ["", "const QVariant&"]),
+                                   ("interpolated", ["QVariant", "const QVariant&", "const QVariant&", "qreal"])]
+
+
+def _with(rows, *fallbacks):
+    return [(name, types, fallback) for (name, types), fallback in zip(rows, fallbacks)]
+
+
+TIMER_AND_ANIMATION_SHELLS = {
+    "QTimer": ("QObject", "QTimer", []),
+    "QEventLoop": ("QEventLoop", "QObject", []),
+    "QSocketNotifier": ("QSocketNotifier", "QObject", []),
+    "QAbstractAnimation": ("QAbstractAnimation", "QObject",
+                           _with(_ANIMATION, None, None, "QAbstractAnimation", "QAbstractAnimation")),
+    "QVariantAnimation": ("QVariantAnimation", "QObject",
+                          _with(_VARIANT_ANIMATION, "QVariantAnimation", "QVariantAnimation", "QVariantAnimation",
+                                "QAbstractAnimation", "QVariantAnimation", "QVariantAnimation")),
+    "QPropertyAnimation": ("QPropertyAnimation", "QObject",
+                           _with(_VARIANT_ANIMATION, "QVariantAnimation", "QVariantAnimation", "QPropertyAnimation",
+                                 "QAbstractAnimation", "QPropertyAnimation", "QVariantAnimation")),
+    "QPauseAnimation": ("QPauseAnimation", "QObject",
+                        _with(_ANIMATION, "QPauseAnimation", "QPauseAnimation", "QAbstractAnimation",
+                              "QAbstractAnimation")),
+    "QAnimationGroup": ("QAnimationGroup", "QObject",
+                        _with(_ANIMATION, None, None, "QAbstractAnimation", "QAbstractAnimation")),
+    "QParallelAnimationGroup": ("QParallelAnimationGroup", "QObject",
+                                _with(_ANIMATION, *["QParallelAnimationGroup"] * 4)),
+    "QSequentialAnimationGroup": ("QSequentialAnimationGroup", "QObject",
+                                  _with(_ANIMATION, *["QSequentialAnimationGroup"] * 4)),
+    "QTimeLine": ("QObject", "QTimeLine", [("valueForTime", ["qreal", "int"], "QTimeLine")]),
+    "QAbstractEventDispatcher": ("QObject", "QObject", [
+        ("processEvents", ["bool", "QEventLoop::ProcessEventsFlags"], None),
+        ("registerSocketNotifier", ["", "QSocketNotifier*"], None),
+        ("unregisterSocketNotifier", ["", "QSocketNotifier*"], None),
+        ("registerTimer", ["", "int", "qint64", "Qt::TimerType", "QObject*"], None),
+        ("unregisterTimer", ["bool", "int"], None),
+        ("unregisterTimers", ["bool", "QObject*"], None),
+        ("registeredTimers", ["QList<QAbstractEventDispatcher::TimerInfo >", "QObject*"], None),
+        ("remainingTime", ["int", "int"], None),
+        ("wakeUp", [""], None),
+        ("interrupt", [""], None),
+        ("startingUp", [""], "QAbstractEventDispatcher"),
+        ("closingDown", [""], "QAbstractEventDispatcher"),
+    ]),
+}
+
 # The item model shell's overrides in virtual-table order: (name, overrideArgumentTypes).
 ITEM_MODEL_OVERRIDES = [
     ("event", ["bool", "QEvent*"]),
@@ -634,9 +691,6 @@ QT64_DIFFERENCES = [
      "Qt 6.4 has no processEvents(ProcessEventsFlags, QDeadlineTimer) overload"),
     ("QAbstractEventDispatcher", "unregisterTimer (2)", "unregisterTimer",
      "Qt 6.4 has no unregisterTimer(Qt::TimerId) overload"),
-    ("QAbstractEventDispatcher::TimerInfo", "new_QAbstractEventDispatcher__TimerInfo (2)",
-     "new_QAbstractEventDispatcher__TimerInfo",
-     "Qt 6.4's TimerInfo has no default constructor; the reference one needs a hand-written shell constructor"),
     ("QIdentityProxyModel", "handleSourceDataChanges", None, "newer than Qt 6.4"),
     ("QIdentityProxyModel", "handleSourceLayoutChanges", None, "newer than Qt 6.4"),
     ("QIdentityProxyModel", "setHandleSourceDataChanges", None, "newer than Qt 6.4"),

@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "generator"))
 
 from fidelity import bound_in, build, installed_qt_version, slot_list_problems  # noqa: E402,F401
 from tarnwickgen import slottext  # noqa: E402,F401
-from expected_slots import EXPECTED, ITEM_MODEL_OVERRIDES, QT64_DIFFERENCES  # noqa: E402
+from expected_slots import EXPECTED, ITEM_MODEL_OVERRIDES, QT64_DIFFERENCES, TIMER_AND_ANIMATION_SHELLS  # noqa: E402
 
 
 class QtCoreFidelity(unittest.TestCase):
@@ -59,14 +59,21 @@ class QtCoreFidelity(unittest.TestCase):
             # A clone made by a Python override is taken over by C++.
             self.assertEqual([o.result_to_cpp for o in b.shell_overrides], [False, True], name)
 
-    def test_extra_shells(self):
-        fallbacks = {o.name: o.fallback for o in self.bound("QTimer").shell_overrides}
-        self.assertEqual(fallbacks, {"event": "QObject", "eventFilter": "QObject", "timerEvent": "QTimer",
-                                     "childEvent": "QObject", "customEvent": "QObject"})
-        fallbacks = {o.name: o.fallback for o in self.bound("QEventLoop").shell_overrides}
-        self.assertEqual(fallbacks["event"], "QEventLoop")
+    def test_factory_interface_shell(self):
         keys = self.bound("QFactoryInterface").shell_overrides
         self.assertEqual([(o.name, o.argument_types, o.fallback) for o in keys], [("keys", ["QStringList"], None)])
+
+    def test_timer_and_animation_shells(self):
+        for name, (event, timer_event, rest) in TIMER_AND_ANIMATION_SHELLS.items():
+            qobject = [("event", ["bool", "QEvent*"], event), ("eventFilter", ["bool", "QObject*", "QEvent*"], "QObject"),
+                       ("timerEvent", ["", "QTimerEvent*"], timer_event), ("childEvent", ["", "QChildEvent*"], "QObject"),
+                       ("customEvent", ["", "QEvent*"], "QObject")]
+            overrides = [(o.name, o.argument_types, o.fallback) for o in self.bound(name).shell_overrides]
+            self.assertEqual(overrides, qobject + rest, name)
+        self.assertEqual([[p.type for p in c] for c in self.bound("QPauseAnimation").shell_ctors],
+                         [["QObject*"], ["int", "QObject*"]])
+        self.assertEqual([(p.type, p.default) for p in self.bound("QTimeLine").shell_ctors[0]],
+                         [("int", "1000"), ("QObject*", "nullptr")])
 
     def test_item_model_shells(self):
         model = self.bound("QAbstractItemModel")

@@ -12,6 +12,7 @@
 #include "TarnwickSignalReceiver.h"
 
 #include <QObject>
+#include <QVarLengthArray>
 
 #include <cstdio>
 
@@ -86,6 +87,12 @@ struct TarnwickShellOverride
   bool resultPassesToCpp;           // a pointer result that C++ takes over
   PyObject* nameObject;
   const TarnwickMethodInfo* methodInfo;
+  // A byte buffer parameter followed by its qint64 length (readData(char* data, qint64
+  // maxlen)): its position in the arguments, else 0. Python gets exactly `length` bytes, as
+  // a writable memoryview over the caller's buffer (released when the method returns) or as
+  // bytes of a const one, never a text read up to a NUL byte past the buffer.
+  int bufferArgument = 0;
+  bool bufferWritable = false;
 
   //! Calls the Python method of a shell whose Python object is `wrapper` with `args` (element
   //! 0 null, element i the address of argument i) and writes its converted result to
@@ -144,10 +151,29 @@ struct TarnwickShellOverride
       return false;
     }
     if (!methodInfo) {
-      methodInfo = TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(
-        typeCount, const_cast<const char**>(argumentTypes));
+      QVarLengthArray<const char*, 8> types(argumentTypes, argumentTypes + typeCount);
+      if (bufferArgument) {
+        types[bufferArgument] = "PyObject*";   // the object made below
+      }
+      methodInfo = TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(typeCount, types.data());
     }
-    PyObject* pythonResult = TarnwickSignalTarget::call(method, methodInfo, args, true);
+    PyObject* buffer = nullptr;
+    if (bufferArgument) {
+      buffer = bufferObject(args);
+      if (!buffer) {
+        Tarnwick::self()->handleError(true);
+        Py_DECREF(method);
+        return false;
+      }
+    }
+    QVarLengthArray<void*, 8> callArgs(args, args + typeCount);
+    if (buffer) {
+      callArgs[bufferArgument] = &buffer;
+    }
+    PyObject* pythonResult = TarnwickSignalTarget::call(method, methodInfo, callArgs.data(), true);
+    if (buffer) {
+      releaseBuffer(buffer);
+    }
     if (pythonResult && result) {
       void* converted =
         TarnwickConv::ConvertPythonToQt(methodInfo->parameterInfos().at(0), pythonResult, false, nullptr, result, nullptr);
@@ -165,5 +191,30 @@ struct TarnwickShellOverride
     Py_XDECREF(pythonResult);
     Py_DECREF(method);
     return true;
+  }
+
+  PyObject* bufferObject(void** args) const
+  {
+    char* data = *static_cast<char**>(args[bufferArgument]);
+    const qint64 length = data ? qMax<qint64>(0, *static_cast<qint64*>(args[bufferArgument + 1])) : 0;
+    if (!bufferWritable) {
+      return PyBytes_FromStringAndSize(data ? data : "", Py_ssize_t(length));
+    }
+    static char none[1];
+    return PyMemoryView_FromMemory(data ? data : none, Py_ssize_t(length), PyBUF_WRITE);
+  }
+
+  //! The caller's buffer is gone once the override returns: the view is released, and a
+  //! view that Python has exported further cannot be, which is reported.
+  void releaseBuffer(PyObject* buffer) const
+  {
+    if (bufferWritable) {
+      PyObject* released = PyObject_CallMethod(buffer, "release", nullptr);
+      if (!released) {
+        Tarnwick::self()->handleError(true);
+      }
+      Py_XDECREF(released);
+    }
+    Py_DECREF(buffer);
   }
 };

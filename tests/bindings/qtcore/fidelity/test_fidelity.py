@@ -110,6 +110,18 @@ class QtCoreFidelity(unittest.TestCase):
             buffers = {o.name: o.buffer for o in overrides if o.buffer is not None}
             self.assertEqual(buffers, {"readData": 0, "readLineData": 0, "writeData": 0}, name)
 
+    def test_qobject_set_shells(self):
+        """Files, settings and inter-process classes override the QObject set alone."""
+        qobject = [(o.name, o.argument_types) for o in self.bound("QObject").shell_overrides]
+        for name in ("QFileSelector", "QFileSystemWatcher", "QLibrary", "QSettings", "QSharedMemory"):
+            overrides = self.bound(name).shell_overrides
+            self.assertEqual([(o.name, o.argument_types) for o in overrides], qobject, name)
+            event = "QSettings" if name == "QSettings" else "QObject"
+            self.assertEqual([o.fallback for o in overrides], [event] + ["QObject"] * 4, name)
+        # No virtual functions: the shell only carries the Python object, and delete_ knows it.
+        resource = self.bound("QResource")
+        self.assertEqual((resource.has_shell, resource.shell_overrides, resource.shell_registry), (True, [], True))
+
     def test_nested_value_class(self):
         info = self.bound("QAbstractEventDispatcher::TimerInfo")
         self.assertEqual(info.c_name, "QAbstractEventDispatcher__TimerInfo")

@@ -15,6 +15,7 @@
 #include <QVarLengthArray>
 
 #include <cstdio>
+#include <cstring>
 
 //! A shell's destructor: the runtime detaches the Python object from the dying C++ object.
 //! The runtime may already be gone when a shell outlives it.
@@ -89,8 +90,9 @@ struct TarnwickShellOverride
   const TarnwickMethodInfo* methodInfo;
   // A byte buffer parameter followed by its qint64 length (readData(char* data, qint64
   // maxlen)): its position in the arguments, else 0. Python gets exactly `length` bytes, as
-  // a writable memoryview over the caller's buffer (released when the method returns) or as
-  // bytes of a const one, never a text read up to a NUL byte past the buffer.
+  // a writable memoryview whose bytes reach the caller's buffer when the method returns (the
+  // view is released then) or as bytes of a const one, never a text read up to a NUL byte
+  // past the buffer.
   int bufferArgument = 0;
   bool bufferWritable = false;
 
@@ -158,8 +160,9 @@ struct TarnwickShellOverride
       methodInfo = TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(typeCount, types.data());
     }
     PyObject* buffer = nullptr;
+    PyObject* bytes = nullptr;
     if (bufferArgument) {
-      buffer = bufferObject(args);
+      buffer = bufferObject(args, bytes);
       if (!buffer) {
         Tarnwick::self()->handleError(true);
         Py_DECREF(method);
@@ -172,7 +175,7 @@ struct TarnwickShellOverride
     }
     PyObject* pythonResult = TarnwickSignalTarget::call(method, methodInfo, callArgs.data(), true);
     if (buffer) {
-      releaseBuffer(buffer);
+      releaseBuffer(args, buffer, bytes);
     }
     if (pythonResult && result) {
       void* converted =
@@ -193,27 +196,49 @@ struct TarnwickShellOverride
     return true;
   }
 
-  PyObject* bufferObject(void** args) const
+  qint64 bufferLength(void** args) const
   {
-    char* data = *static_cast<char**>(args[bufferArgument]);
-    const qint64 length = data ? qMax<qint64>(0, *static_cast<qint64*>(args[bufferArgument + 1])) : 0;
+    return *static_cast<char**>(args[bufferArgument]) ? qMax<qint64>(0, *static_cast<qint64*>(args[bufferArgument + 1])) : 0;
+  }
+
+  //! The object Python gets for the buffer; for a writable one, `bytes` is the zero-filled
+  //! byte array the view shows. Python may keep a part of the view (a slice) beyond the call,
+  //! so the view never shows the caller's memory itself.
+  PyObject* bufferObject(void** args, PyObject*& bytes) const
+  {
+    const char* data = *static_cast<char**>(args[bufferArgument]);
+    const qint64 length = bufferLength(args);
     if (!bufferWritable) {
       return PyBytes_FromStringAndSize(data ? data : "", Py_ssize_t(length));
     }
-    static char none[1];
-    return PyMemoryView_FromMemory(data ? data : none, Py_ssize_t(length), PyBUF_WRITE);
+    bytes = PyByteArray_FromStringAndSize(nullptr, Py_ssize_t(length));
+    if (!bytes) {
+      return nullptr;
+    }
+    std::memset(PyByteArray_AS_STRING(bytes), 0, size_t(length));
+    PyObject* view = PyMemoryView_FromObject(bytes);
+    if (!view) {
+      Py_CLEAR(bytes);
+    }
+    return view;
   }
 
-  //! The caller's buffer is gone once the override returns: the view is released, and a
-  //! view that Python has exported further cannot be, which is reported.
-  void releaseBuffer(PyObject* buffer) const
+  //! Once the method returned, the view is released and its bytes are copied to the caller's
+  //! buffer.
+  void releaseBuffer(void** args, PyObject* buffer, PyObject* bytes) const
   {
-    if (bufferWritable) {
+    if (bytes) {
+      // A view Python exported further stays unreleased: it shows the byte array, not the caller's memory.
       PyObject* released = PyObject_CallMethod(buffer, "release", nullptr);
       if (!released) {
-        Tarnwick::self()->handleError(true);
+        PyErr_Clear();
       }
       Py_XDECREF(released);
+      const qint64 length = qMin<qint64>(bufferLength(args), PyByteArray_GET_SIZE(bytes));
+      if (length > 0) {
+        std::memcpy(*static_cast<char**>(args[bufferArgument]), PyByteArray_AS_STRING(bytes), size_t(length));
+      }
+      Py_DECREF(bytes);
     }
     Py_DECREF(buffer);
   }

@@ -155,7 +155,8 @@ class ShellOverride:
     honours_base_call: bool = False
     # A byte buffer and its length (char* data, qint64 maxlen): the position of the pointer
     # among the parameters, else None. Python gets exactly that many bytes: a writable
-    # memoryview over a char* buffer, bytes of a const char* one.
+    # memoryview whose bytes reach a char* buffer when the override returns, bytes of a
+    # const char* one.
     buffer: Optional[int] = None
 
 

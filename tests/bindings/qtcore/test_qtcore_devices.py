@@ -24,6 +24,7 @@ class Source(QIODevice):
         self.reply = reply
         self.written = []
         self.views = []
+        self.slices = []
         self.sizes = []
 
     def isSequential(self):
@@ -31,6 +32,7 @@ class Source(QIODevice):
 
     def readData(self, data, maxlen):
         self.views.append(data)
+        self.slices.append(data[1:])
         self.sizes.append(data.nbytes)
         return self.reply(data, maxlen)
 
@@ -59,6 +61,9 @@ class DevicesInPython(unittest.TestCase):
         self.assertEqual(device.sizes, [3])   # exactly maxlen bytes, no more
         with self.assertRaises(ValueError):   # released once the override returned
             device.views[0][0]
+        kept = device.slices[0]   # a part kept beyond the call shows a copy, not Qt's freed buffer
+        kept[:] = b"zz"
+        self.assertEqual(bytes(kept), b"zz")
 
     def test_write_data_gets_exactly_the_bytes_written(self):
         device = self.open(fill(b""))

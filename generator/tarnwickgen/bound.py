@@ -76,6 +76,7 @@ class SlotParam:
     default: Optional[str] = None
     ownership: Optional[str] = None   # "cpp", "python" or "this": the ownership marker
     as_bytes: bool = False            # a const char* that Python passes as a QByteArray
+    as_buffer: bool = False           # a char* (const char*) that Python passes as a (writable) buffer
     const_ref: bool = False           # passed as a const reference to type (implicit copy)
     refuses_none: bool = False        # a pointer Qt dereferences: None and deleted objects do not convert
     keep_alive: bool = False          # the object keeps a pointer to the argument, which must outlive it
@@ -84,7 +85,7 @@ class SlotParam:
 @dataclass
 class Check:
     """An argument check made before the call (see README: "checks")."""
-    kind: str                 # index, below, within, nonnegative, count, span, range, nonempty, bytes, divisor,
+    kind: str                 # index, below, within, nonnegative, count, span, range, nonempty, bytes, buffer, divisor,
                               # size, atmost, overflow, opens, closes, requires, holds, fits
     names: List[str]          # the parameters (or constants) it tests
     bound: Optional[str] = None   # within, size, atmost: the upper bound, any expression of the description
@@ -131,7 +132,9 @@ class Slot:
         return ", ".join("%s %s" % (p.type, p.name) for p in self.params)
 
     def sort_key(self):
-        return (self.rank, self.sort_name, self.subrank, self.param_key())
+        # A py_q_ slot follows the overload it calls; a field's setter precedes its getter.
+        field = self.subrank if self.kind in (SlotKind.FIELD_SET, SlotKind.FIELD_GET) else 0
+        return (self.rank, self.sort_name, field, self.param_key(), self.subrank)
 
     def meta_count(self):
         """Meta methods moc makes of this slot: itself plus one per omitted trailing default."""
@@ -153,6 +156,11 @@ class ShellOverride:
     # A protected virtual: a py_q_ slot reaches the C++ implementation through a virtual call
     # that marks the object; the override then runs its fallback instead of Python.
     honours_base_call: bool = False
+    # A byte buffer and its length (char* data, qint64 maxlen): the position of the pointer
+    # among the parameters, else None. Python gets exactly that many bytes: a writable
+    # memoryview whose bytes reach a char* buffer when the override returns, bytes of a
+    # const char* one.
+    buffer: Optional[int] = None
 
 
 @dataclass

@@ -56,6 +56,8 @@ def is_out_of_line(s):
 def param_type(p):
     if p.as_bytes:
         return "const QByteArray&"
+    if p.as_buffer:
+        return "PyObject*"
     if p.const_ref:
         t = "const %s&" % p.type
         return "%s<%s>" % (KEEP_ALIVE_MARKER, t) if p.keep_alive else t
@@ -109,7 +111,17 @@ def _value_type(b, r):
 
 def body(b, s):
     """The statements of the slot, its argument checks first."""
-    return "".join(_check_text(c, s.kind == SlotKind.CONSTRUCT) for c in s.checks if c.kind != "opens") + _action(b, s)
+    return "".join(_buffer_text(c, s) if c.kind == "buffer" else _check_text(c, s.kind == SlotKind.CONSTRUCT)
+                   for c in s.checks if c.kind != "opens") + _action(b, s)
+
+
+def _buffer_text(c, s):
+    """The bytes of a Python object held for the call (writable ones for a char*), which
+    must hold the length Qt reads or writes there."""
+    data = next(p for p in s.params if p.name == c.names[0])
+    return ('TarnwickByteBuffer tarnwickBuffer_%s(%s, %s);\n  if (!tarnwickBuffer_%s.holds(%s, "%s")) {\n'
+            '    return nullptr;\n  }\n  ' % (data.name, data.name, "false" if data.type.startswith("const") else "true",
+                                               data.name, c.names[1], c.where))
 
 
 def access_class_name(b):
@@ -175,7 +187,8 @@ def _check_text(c, constructor=False):
 
 def _action(b, s):
     cls, member = b.cpp.name, s.member
-    args = ", ".join(p.name + (".constData()" if p.as_bytes else "") for p in s.params)
+    args = ", ".join("tarnwickBuffer_%s.data()" % p.name if p.as_buffer else
+                     p.name + (".constData()" if p.as_bytes else "") for p in s.params)
     first = s.params[0].name if s.params else ""
     k = s.kind
     if k == SlotKind.CONSTRUCT:

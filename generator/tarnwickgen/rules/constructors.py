@@ -22,7 +22,10 @@ def _constructors(ctx, b):
             continue
         if f.is_copy_ctor:
             declared_copy = True
-        if f.access == "private" or (f.access == "protected" and not (f.is_copy_ctor and b.has_shell)):
+        if f.access == "private":
+            continue
+        # A protected constructor is reachable only through the shell, a subclass.
+        if f.access == "protected" and not (b.has_shell and (f.is_copy_ctor or rule.protected_constructors)):
             continue
         if any(p.is_rvalue_ref for p in f.params):
             continue

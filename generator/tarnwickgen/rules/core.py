@@ -53,6 +53,8 @@ class Context:
         self.model = model
         self.description = description
         self.known = known
+        # Enums re-declared from an unbound base: base spelling -> home spelling (prepare.py).
+        self.enum_homes = {}
 
     # --- type knowledge -------------------------------------------------------------------
     def is_known_name(self, name):
@@ -115,10 +117,14 @@ class Context:
         return ""
 
     def overrides_base(self, cls, f):
+        """A base declares the virtual f and offers it as a slot (a bound base whose
+        description leaves it out, QObject's connectNotify, does not: the first class that
+        declares it again gets the plain slot)."""
         key = f.key()
         for base in self.model.subclass_chain(cls.name)[1:]:
+            rule = self.description.classes.get(base)
             for g in self.model.classes[base].functions:
-                if g.is_virtual and g.key() == key:
+                if g.is_virtual and g.key() == key and not (rule is not None and is_rejected(rule, g)):
                     return True
         return False
 

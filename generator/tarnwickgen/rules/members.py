@@ -72,9 +72,10 @@ def bind(ctx, b):
 
 
 def _params(rule, f):
-    sized = checks.bytes_param(rule, f)
-    return [SlotParam(p.type, p.name, p.default, ownership=rule.ownership.get(ownership_key(f.name, p.name)),
-                      as_bytes=p.name == sized)
+    sized, buffer = checks.bytes_param(rule, f), checks.bytes_param(rule, f, "buffer")
+    return [SlotParam(p.type, p.name, None if ownership_key(f.name, p.name) in rule.no_default else p.default,
+                      ownership=rule.ownership.get(ownership_key(f.name, p.name)),
+                      as_bytes=p.name == sized, as_buffer=p.name == buffer)
             for p in f.params]
 
 

@@ -363,16 +363,13 @@ class BuffersAndOwnership(unittest.TestCase):
         buffer.setData(b"qt")
         self.assertTrue(buffer.open(QIODevice.ReadOnly))
         target = b"z"
-        self.assertTrue(buffer.getChar(target))   # Qt writes into a copy
+        with self.assertRaises(TypeError):        # only writable buffers (test_qtcore_devices)
+            buffer.getChar(target)
         self.assertEqual(target, b"z")
         with self.assertRaises(ValueError):
             buffer.read(b"xx", 100)               # no caller-buffer form
-        # Neither are the device implementations that fill or read a caller's buffer, nor
-        # mapped memory, which Python would read as text past its end.
-        for obj, name in ((buffer, "readData"), (buffer, "writeData"), (buffer, "skipData"),
-                          (QFile("x"), "readLineData"), (QFile("x"), "map")):
-            with self.subTest(name=name):
-                self.assertFalse(hasattr(obj, name))
+        # Nor mapped memory, which Python would read as text past its end.
+        self.assertFalse(hasattr(QFile("x"), "map"))
 
     def test_huge_lengths_and_pointer_spans_are_refused(self):
         # Qt allocates the length before reading, and a span or seed reads len values from

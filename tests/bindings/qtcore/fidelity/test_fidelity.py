@@ -11,7 +11,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "generator"))
 
 from fidelity import bound_in, build, installed_qt_version, slot_list_problems  # noqa: E402,F401
 from tarnwickgen import slottext  # noqa: E402,F401
-from expected_slots import EXPECTED, ITEM_MODEL_OVERRIDES, QT64_DIFFERENCES, TIMER_AND_ANIMATION_SHELLS  # noqa: E402
+from expected_slots import (DEVICE_FALLBACKS, DEVICE_VIRTUAL_SET, EXPECTED, FILE_DEVICE_OVERRIDES,  # noqa: E402
+                            ITEM_MODEL_OVERRIDES, QT64_DIFFERENCES, TIMER_AND_ANIMATION_SHELLS)
 
 
 class QtCoreFidelity(unittest.TestCase):
@@ -155,6 +156,41 @@ class QtCoreFidelity(unittest.TestCase):
             "IsEnumeration", "SharedPointerToQObject", "WeakPointerToQObject", "TrackingPointerToQObject",
             "IsUnsignedEnumeration", "IsGadget", "PointerToGadget", "IsPointer", "IsQmlList", "IsConst"])
         self.assertEqual(dict(enum.keys)["MovableType"], dict(enum.keys)["RelocatableType"])
+
+    def test_device_shells(self):
+        """Every device shell overrides the one device virtual set, with its own fallbacks."""
+        for name, own in DEVICE_FALLBACKS.items():
+            expected = [(n, list(types)) for n, types in DEVICE_VIRTUAL_SET]
+            if name != "QIODevice" and name != "QFileDevice":
+                expected[6] = ("open", ["bool", "QIODevice::OpenMode"])   # the class declares its own open
+            if name == "QBuffer":
+                expected[5:5] = [("connectNotify", ["", "const QMetaMethod&"]),
+                                 ("disconnectNotify", ["", "const QMetaMethod&"])]
+            if "File" in name:
+                expected += FILE_DEVICE_OVERRIDES
+            if name == "QSaveFile":
+                expected.remove(("close", [""]))   # QSaveFile::close stays out of Python's reach
+            overrides = self.bound(name).shell_overrides
+            self.assertEqual([(o.name, o.argument_types) for o in overrides], expected, name)
+            for o in overrides:
+                default = "QObject" if o.name in ("event", "eventFilter", "timerEvent", "childEvent",
+                                                  "customEvent") else "QIODevice"
+                self.assertEqual(o.fallback, own.get(o.name, default), "%s.%s" % (name, o.name))
+            # Python gets exactly the bytes of the buffer: a view for readData, bytes for writeData.
+            buffers = {o.name: o.buffer for o in overrides if o.buffer is not None}
+            self.assertEqual(buffers, {"readData": 0, "readLineData": 0, "writeData": 0}, name)
+
+    def test_qobject_set_shells(self):
+        """Files, settings and inter-process classes override the QObject set alone."""
+        qobject = [(o.name, o.argument_types) for o in self.bound("QObject").shell_overrides]
+        for name in ("QFileSelector", "QFileSystemWatcher", "QLibrary", "QSettings", "QSharedMemory"):
+            overrides = self.bound(name).shell_overrides
+            self.assertEqual([(o.name, o.argument_types) for o in overrides], qobject, name)
+            event = "QSettings" if name == "QSettings" else "QObject"
+            self.assertEqual([o.fallback for o in overrides], [event] + ["QObject"] * 4, name)
+        # No virtual functions: the shell only carries the Python object, and delete_ knows it.
+        resource = self.bound("QResource")
+        self.assertEqual((resource.has_shell, resource.shell_overrides, resource.shell_registry), (True, [], True))
 
     def test_nested_value_class(self):
         info = self.bound("QAbstractEventDispatcher::TimerInfo")

@@ -1,8 +1,8 @@
-  // Index -1 appends and size() inserts at the end; Qt would pad up to any larger index,
-  // allocating without bound, and only asserts on other negative ones.
+  // Index -1 appends and an index past the end pads the array up to it; Qt only asserts on
+  // other negative ones.
   void insert(QCborArray* self, qsizetype i, const QCborValue& value_)
   {
-    if (i < -1 || i > self->size())
+    if (i < -1)
       throw std::out_of_range("insert(qsizetype, const QCborValue&): index out of range");
     self->insert(i, value_);
   }

@@ -224,7 +224,6 @@ class DataClasses(unittest.TestCase):
         for make, name, args in ((QCborArray, "operator_subscript", (-1,)), (QCborArray, "removeAt", (0,)),
                                  (QCborArray, "takeAt", (0,)), (QCborArray, "removeLast", ()),
                                  (QCborArray, "takeFirst", ()), (QJsonArray, "operator_subscript", (0,)),
-                                 (QCborArray, "insert", (1, QCborValue(1))),
                                  (QCborArray, "insert", (-2, QCborValue(1))),
                                  (QJsonArray, "replace", (0, QJsonValue(1))),
                                  (lambda: QVersionNumber(1, 2), "segmentAt", (-7,)),

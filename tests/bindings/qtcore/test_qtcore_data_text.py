@@ -118,9 +118,10 @@ class Cbor(unittest.TestCase):
         array = QCborArray()
         array.operator_subscript(0)   # at the end: one element longer
         self.assertEqual(array.size(), 1)
-        for index in (2, -1):   # further would pad without bound; Qt asserts on negative ones
-            with self.subTest(index=index), self.assertRaises(IndexError):
-                array.operator_subscript(index)
+        self.assertTrue(array.operator_subscript(3).isUndefined())   # past the end: padded up to it
+        self.assertEqual(array.size(), 4)
+        with self.assertRaises(IndexError):   # Qt only asserts on negative ones
+            array.operator_subscript(-1)
 
     def test_array_insert_and_chaining(self):
         array = QCborArray()
@@ -128,9 +129,10 @@ class Cbor(unittest.TestCase):
         array.insert(0, QCborValue(1))
         self.assertIs(array.__lshift__(QCborValue(3)), array)
         self.assertEqual([array.at(i).toInteger() for i in range(array.size())], [1, 2, 3])
-        for index in (-2, 4):
-            with self.subTest(index=index), self.assertRaises(IndexError):
-                array.insert(index, QCborValue(0))
+        with self.assertRaises(IndexError):
+            array.insert(-2, QCborValue(0))
+        array.insert(5, QCborValue(6))   # past the end: padded with undefined values
+        self.assertEqual((array.size(), array.at(4).isUndefined(), array.at(5).toInteger()), (6, True, 6))
 
     def test_comparisons(self):
         one, two = QCborArray(), QCborArray()

@@ -208,3 +208,51 @@ private:
     return calls;
   }
 };
+
+//! The bytes of a Python object given for a pointer-plus-length parameter (a device's
+//! readData(char* data, qint64 maxlen), writeData(const char* data, qint64 len)), held for
+//! the length of one call. Qt writes or reads up to the length there without knowing the
+//! object, so the object must expose at least that many bytes, and writable ones where Qt
+//! writes: an immutable bytes object is never written to, nothing past the object is touched.
+class TarnwickByteBuffer
+{
+public:
+  TarnwickByteBuffer(PyObject* object, bool writable)
+    : _writable(writable)
+  {
+    _held = object && PyObject_GetBuffer(object, &_view, writable ? PyBUF_WRITABLE : PyBUF_SIMPLE) == 0;
+    if (!_held) {
+      PyErr_Clear();
+    }
+  }
+  ~TarnwickByteBuffer()
+  {
+    if (_held) {
+      PyBuffer_Release(&_view);
+    }
+  }
+  TarnwickByteBuffer(const TarnwickByteBuffer&) = delete;
+  TarnwickByteBuffer& operator=(const TarnwickByteBuffer&) = delete;
+
+  //! False with a Python error set unless the object gave its bytes and 0 <= length <= their count.
+  bool holds(qint64 length, const char* where) const
+  {
+    if (!_held) {
+      PyErr_Format(PyExc_TypeError, "%s: expects %s", where,
+                   _writable ? "a writable bytes-like object (bytearray, memoryview)" : "a bytes-like object");
+      return false;
+    }
+    if (length < 0 || length > qint64(_view.len)) {
+      PyErr_Format(PyExc_ValueError, "%s: length %lld does not fit the %zd bytes given", where,
+                   static_cast<long long>(length), _view.len);
+      return false;
+    }
+    return true;
+  }
+  char* data() const { return static_cast<char*>(_view.buf); }
+
+private:
+  Py_buffer _view{};
+  bool _writable;
+  bool _held = false;
+};

@@ -12,8 +12,10 @@
 #include "TarnwickSignalReceiver.h"
 
 #include <QObject>
+#include <QVarLengthArray>
 
 #include <cstdio>
+#include <cstring>
 
 //! A shell's destructor: the runtime detaches the Python object from the dying C++ object.
 //! The runtime may already be gone when a shell outlives it.
@@ -78,6 +80,13 @@ struct TarnwickShellOverride
   bool resultPassesToCpp;           // a pointer result that C++ takes over
   PyObject* nameObject;
   const TarnwickMethodInfo* methodInfo;
+  // A byte buffer parameter followed by its qint64 length (readData(char* data, qint64
+  // maxlen)): its position in the arguments, else 0. Python gets exactly `length` bytes, as
+  // a writable memoryview whose bytes reach the caller's buffer when the method returns (the
+  // view is released then) or as bytes of a const one, never a text read up to a NUL byte
+  // past the buffer.
+  int bufferArgument = 0;
+  bool bufferWritable = false;
 
   //! Calls the Python method of a shell whose Python object is `wrapper` with `args` (element
   //! 0 null, element i the address of argument i) and writes its converted result to
@@ -136,10 +145,30 @@ struct TarnwickShellOverride
       return false;
     }
     if (!methodInfo) {
-      methodInfo = TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(
-        typeCount, const_cast<const char**>(argumentTypes));
+      QVarLengthArray<const char*, 8> types(argumentTypes, argumentTypes + typeCount);
+      if (bufferArgument) {
+        types[bufferArgument] = "PyObject*";   // the object made below
+      }
+      methodInfo = TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(typeCount, types.data());
     }
-    PyObject* pythonResult = TarnwickSignalTarget::call(method, methodInfo, args, true);
+    PyObject* buffer = nullptr;
+    PyObject* bytes = nullptr;
+    if (bufferArgument) {
+      buffer = bufferObject(args, bytes);
+      if (!buffer) {
+        Tarnwick::self()->handleError(true);
+        Py_DECREF(method);
+        return false;
+      }
+    }
+    QVarLengthArray<void*, 8> callArgs(args, args + typeCount);
+    if (buffer) {
+      callArgs[bufferArgument] = &buffer;
+    }
+    PyObject* pythonResult = TarnwickSignalTarget::call(method, methodInfo, callArgs.data(), true);
+    if (buffer) {
+      releaseBuffer(args, buffer, bytes);
+    }
     if (pythonResult && result) {
       void* converted =
         TarnwickConv::ConvertPythonToQt(methodInfo->parameterInfos().at(0), pythonResult, false, nullptr, result, nullptr);
@@ -157,5 +186,52 @@ struct TarnwickShellOverride
     Py_XDECREF(pythonResult);
     Py_DECREF(method);
     return true;
+  }
+
+  qint64 bufferLength(void** args) const
+  {
+    return *static_cast<char**>(args[bufferArgument]) ? qMax<qint64>(0, *static_cast<qint64*>(args[bufferArgument + 1])) : 0;
+  }
+
+  //! The object Python gets for the buffer; for a writable one, `bytes` is the zero-filled
+  //! byte array the view shows. Python may keep a part of the view (a slice) beyond the call,
+  //! so the view never shows the caller's memory itself.
+  PyObject* bufferObject(void** args, PyObject*& bytes) const
+  {
+    const char* data = *static_cast<char**>(args[bufferArgument]);
+    const qint64 length = bufferLength(args);
+    if (!bufferWritable) {
+      return PyBytes_FromStringAndSize(data ? data : "", Py_ssize_t(length));
+    }
+    bytes = PyByteArray_FromStringAndSize(nullptr, Py_ssize_t(length));
+    if (!bytes) {
+      return nullptr;
+    }
+    std::memset(PyByteArray_AS_STRING(bytes), 0, size_t(length));
+    PyObject* view = PyMemoryView_FromObject(bytes);
+    if (!view) {
+      Py_CLEAR(bytes);
+    }
+    return view;
+  }
+
+  //! Once the method returned, the view is released and its bytes are copied to the caller's
+  //! buffer.
+  void releaseBuffer(void** args, PyObject* buffer, PyObject* bytes) const
+  {
+    if (bytes) {
+      // A view Python exported further stays unreleased: it shows the byte array, not the caller's memory.
+      PyObject* released = PyObject_CallMethod(buffer, "release", nullptr);
+      if (!released) {
+        PyErr_Clear();
+      }
+      Py_XDECREF(released);
+      const qint64 length = qMin<qint64>(bufferLength(args), PyByteArray_GET_SIZE(bytes));
+      if (length > 0) {
+        std::memcpy(*static_cast<char**>(args[bufferArgument]), PyByteArray_AS_STRING(bytes), size_t(length));
+      }
+      Py_DECREF(bytes);
+    }
+    Py_DECREF(buffer);
   }
 };

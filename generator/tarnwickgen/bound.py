@@ -11,7 +11,7 @@ from . import cppmodel
 from .description import ClassRule
 
 # Ranks of the slot groups in declaration order.
-RANK_NEW, RANK_DELETE, RANK_MEMBER, RANK_TO_STRING, RANK_NONZERO = range(5)
+RANK_NEW, RANK_DELETE, RANK_MEMBER, RANK_TO_STRING, RANK_NONZERO, RANK_FIELD = range(6)
 
 
 class SlotKind:
@@ -59,6 +59,9 @@ class Handling:
     SELF = "self"                  # the wrapped object itself, after the statement
     SELF_ADDRESS = "self_address"  # the wrapped object itself, as the operator's reference result
     META_COPY = "meta_copy"        # an owned copy of *result made through its meta type, None for null
+    POINTEE_VALUE = "pointee_value"   # *result converted as a value the runtime converts (QVariant), None for null
+    HEAP_COPY = "heap_copy"        # a value Python owns, copied onto the heap: the runtime could not
+                                   # make the storage a by-value result is assigned into
 
 
 # How a negative test becomes a truth value: true when the object is not null, not empty.
@@ -73,6 +76,7 @@ class SlotParam:
     default: Optional[str] = None
     ownership: Optional[str] = None   # "cpp", "python" or "this": the ownership marker
     as_bytes: bool = False            # a const char* that Python passes as a QByteArray
+    as_buffer: bool = False           # a char* (const char*) that Python passes as a (writable) buffer
     const_ref: bool = False           # passed as a const reference to type (implicit copy)
     refuses_none: bool = False        # a pointer Qt dereferences: None and deleted objects do not convert
     keep_alive: bool = False          # the object keeps a pointer to the argument, which must outlive it
@@ -81,7 +85,7 @@ class SlotParam:
 @dataclass
 class Check:
     """An argument check made before the call (see README: "checks")."""
-    kind: str                 # index, below, within, nonnegative, count, span, range, nonempty, bytes, divisor,
+    kind: str                 # index, below, within, nonnegative, count, span, range, nonempty, bytes, buffer, divisor,
                               # size, atmost, overflow, opens, closes, requires, holds, fits
     names: List[str]          # the parameters (or constants) it tests
     bound: Optional[str] = None   # within, size, atmost: the upper bound, any expression of the description
@@ -128,7 +132,9 @@ class Slot:
         return ", ".join("%s %s" % (p.type, p.name) for p in self.params)
 
     def sort_key(self):
-        return (self.rank, self.sort_name, self.subrank, self.param_key())
+        # A py_q_ slot follows the overload it calls; a field's setter precedes its getter.
+        field = self.subrank if self.kind in (SlotKind.FIELD_SET, SlotKind.FIELD_GET) else 0
+        return (self.rank, self.sort_name, field, self.param_key(), self.subrank)
 
     def meta_count(self):
         """Meta methods moc makes of this slot: itself plus one per omitted trailing default."""
@@ -150,6 +156,11 @@ class ShellOverride:
     # A protected virtual: a py_q_ slot reaches the C++ implementation through a virtual call
     # that marks the object; the override then runs its fallback instead of Python.
     honours_base_call: bool = False
+    # A byte buffer and its length (char* data, qint64 maxlen): the position of the pointer
+    # among the parameters, else None. Python gets exactly that many bytes: a writable
+    # memoryview whose bytes reach a char* buffer when the override returns, bytes of a
+    # const char* one.
+    buffer: Optional[int] = None
 
 
 @dataclass

@@ -13,6 +13,7 @@ class ClassRule:
     flags: Optional[int] = None      # None: derived from the slots
     constructors: bool = True
     implicit_copy: bool = False
+    protected_constructors: bool = False   # new_ slots of protected constructors build the shell
     enums: List[str] = field(default_factory=list)
     reject: List[str] = field(default_factory=list)
     return_address: List[str] = field(default_factory=list)
@@ -20,6 +21,7 @@ class ClassRule:
     ownership: Dict[str, str] = field(default_factory=dict)
     accepts_none: List[str] = field(default_factory=list)
     keep_alive: List[str] = field(default_factory=list)
+    no_default: List[str] = field(default_factory=list)   # parameters whose C++ default the slot drops
     to_string: Optional[str] = None
     nonzero: Optional[Union[str, bool]] = None   # None: derived; False: none; else the test
     hand_written: Optional[str] = None
@@ -79,8 +81,9 @@ class Description:
         return os.path.dirname(self.path)
 
 
-_CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "enums", "reject", "return_address", "copy_result",
-               "ownership", "accepts_none", "keep_alive", "to_string", "nonzero", "hand_written",
+_CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
+               "reject", "return_address", "copy_result",
+               "ownership", "accepts_none", "keep_alive", "no_default", "to_string", "nonzero", "hand_written",
                "hand_written_constructors", "parents", "checks", "watch"}
 
 

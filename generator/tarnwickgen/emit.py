@@ -237,10 +237,17 @@ class ModuleWriter:
         types = ", ".join('"%s"' % t for t in o.argument_types)
         arg_ptrs = ", ".join(["nullptr"] + ["(void*)&%s" % p.name for p in o.params])
         # Prefixed local names: a parameter may be called "result" or "args".
+        buffer = ""
+        result = "tarnwickResult"
+        if o.buffer is not None:
+            buffer = ", %d, %s" % (o.buffer + 1, "false" if o.params[o.buffer].type.startswith("const") else "true")
+            if o.result == "qint64":
+                # At most the bytes the buffer holds were read or written: the caller indexes with the count.
+                result = "qBound<qint64>(-1, tarnwickResult, %s)" % o.params[o.buffer + 1].name
         lines = [sig, "\n{\n",
                  "  static const char* const tarnwickTypes[] = {%s};\n" % types,
-                 '  static TarnwickShellOverride tarnwickSite = {"%s", %d, tarnwickTypes, %s, nullptr, nullptr};\n'
-                 % (o.name, n, "true" if o.result_to_cpp else "false"),
+                 '  static TarnwickShellOverride tarnwickSite = {"%s", %d, tarnwickTypes, %s, nullptr, nullptr%s};\n'
+                 % (o.name, n, "true" if o.result_to_cpp else "false", buffer),
                  "  void* tarnwickArgs[] = {%s};\n" % arg_ptrs]
         call = "tarnwickSite.call(_instanceWrapper, tarnwickArgs%s)" % ("" if void else ", tarnwickResult")
         # A py_q_ slot's call of the C++ implementation runs it, not the Python override.
@@ -256,9 +263,9 @@ class ModuleWriter:
             lines.append("  %s tarnwickResult{};\n" % o.result)
             if o.fallback is not None:
                 test = "!%s && %s" % (base_call, call) if base_call else call
-                lines.append("  return %s ? tarnwickResult : %s::%s(%s);\n" % (test, o.fallback, o.name, args))
+                lines.append("  return %s ? %s : %s::%s(%s);\n" % (test, result, o.fallback, o.name, args))
             else:
-                lines += ["  %s;\n" % call, "  return tarnwickResult;\n"]
+                lines += ["  %s;\n" % call, "  return %s;\n" % result]
         lines.append("}\n\n")
         return "".join(lines)
 

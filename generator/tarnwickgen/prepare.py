@@ -21,6 +21,7 @@ def rehome_base_enums(ctx):
             if base_cls is not None:
                 for name in [wanted] + [f for f, e in base_cls.flags.items() if e == wanted]:
                     homes.setdefault(base_cls.name + "::" + name, rule.name + "::" + name)
+    ctx.enum_homes = homes
     if not homes:
         return
     respell = typespell.respeller(homes)

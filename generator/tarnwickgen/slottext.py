@@ -56,8 +56,11 @@ def is_out_of_line(s):
 def param_type(p):
     if p.as_bytes:
         return "const QByteArray&"
+    if p.as_buffer:
+        return "PyObject*"
     if p.const_ref:
-        return "const %s&" % p.type
+        t = "const %s&" % p.type
+        return "%s<%s>" % (KEEP_ALIVE_MARKER, t) if p.keep_alive else t
     t = p.type
     if p.keep_alive:
         t = "%s<%s>" % (KEEP_ALIVE_MARKER, t)
@@ -88,7 +91,7 @@ def result_type(b, s):
     if s.kind == SlotKind.TRUTH_VALUE:
         return "bool"
     r = s.result
-    if r.through_python or r.handling == Handling.META_COPY:
+    if r.through_python or r.handling in (Handling.META_COPY, Handling.POINTEE_VALUE):
         return "PyObject*"
     return _value_type(b, r)
 
@@ -96,6 +99,8 @@ def result_type(b, s):
 def _value_type(b, r):
     if r.handling in (Handling.SELF, Handling.SELF_ADDRESS):
         return b.cpp.name + "*"
+    if r.handling == Handling.HEAP_COPY:
+        return "TarnwickPassOwnershipToPython<%s*>" % r.type
     if r.handling == Handling.ADDRESS:
         return "const %s*" % typespell.referred(r.type)
     if r.handling == Handling.REFERENCED:
@@ -106,7 +111,17 @@ def _value_type(b, r):
 
 def body(b, s):
     """The statements of the slot, its argument checks first."""
-    return "".join(_check_text(c, s.kind == SlotKind.CONSTRUCT) for c in s.checks if c.kind != "opens") + _action(b, s)
+    return "".join(_buffer_text(c, s) if c.kind == "buffer" else _check_text(c, s.kind == SlotKind.CONSTRUCT)
+                   for c in s.checks if c.kind != "opens") + _action(b, s)
+
+
+def _buffer_text(c, s):
+    """The bytes of a Python object held for the call (writable ones for a char*), which
+    must hold the length Qt reads or writes there."""
+    data = next(p for p in s.params if p.name == c.names[0])
+    return ('TarnwickByteBuffer tarnwickBuffer_%s(%s, %s);\n  if (!tarnwickBuffer_%s.holds(%s, "%s")) {\n'
+            '    return nullptr;\n  }\n  ' % (data.name, data.name, "false" if data.type.startswith("const") else "true",
+                                               data.name, c.names[1], c.where))
 
 
 def access_class_name(b):
@@ -172,7 +187,8 @@ def _check_text(c, constructor=False):
 
 def _action(b, s):
     cls, member = b.cpp.name, s.member
-    args = ", ".join(p.name + (".constData()" if p.as_bytes else "") for p in s.params)
+    args = ", ".join("tarnwickBuffer_%s.data()" % p.name if p.as_buffer else
+                     p.name + (".constData()" if p.as_bytes else "") for p in s.params)
     first = s.params[0].name if s.params else ""
     k = s.kind
     if k == SlotKind.CONSTRUCT:
@@ -248,6 +264,11 @@ def _returned(b, r, e):
         return ("if (const %s* tarnwickResult = %s) {\n"
                 "    return TarnwickConv::createCopyFromMetaType(qMetaTypeId<%s>(), tarnwickResult);\n"
                 "  }\n  Py_RETURN_NONE;" % (t, e, t))
+    if r.handling == Handling.POINTEE_VALUE:
+        t = typespell.pointee(r.type)
+        return ("if (const %s* tarnwickResult = %s) {\n    return TarnwickConv::ConvertQtValueToPython("
+                "TarnwickMethodInfo::getParameterInfoForMetaType(qMetaTypeId<%s>()), tarnwickResult);\n  }\n"
+                "  Py_RETURN_NONE;" % (t, e, t))
     if r.through_python:
         t = _value_type(b, r)
         if t == "void":
@@ -257,5 +278,7 @@ def _returned(b, r, e):
                 "TarnwickMethodInfo::getParameterInfoForMetaType(qMetaTypeId<%s>()), &tarnwickResult);" % (t, e, t))
     if r.handling in (Handling.ADDRESS, Handling.REFERENCED, Handling.SELF_ADDRESS):
         return "return &(%s);" % e
+    if r.handling == Handling.HEAP_COPY:
+        return "return new %s(%s);" % (r.type, e)
     return "return %s;" % e
 

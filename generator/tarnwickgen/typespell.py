@@ -155,6 +155,12 @@ def is_mutable_class_reference(t, class_names):
         re.match(r"^[A-Za-z_][\w:]*(<.*>)?&$", t) is not None and t[:-1] not in PLAIN_NUMBER_TYPES
 
 
+def pointee(t):
+    """The class of a "T*" or "const T*" type, or None for any other type."""
+    m = re.match(r"^(?:const\s+)?([\w:]+)\s*\*$", t.strip())
+    return m.group(1) if m else None
+
+
 def const_pointee(t):
     """The class of a "const T*" type, or None for any other type."""
     m = re.match(r"^const\s+([\w:]+)\s*\*$", t.strip())

@@ -48,7 +48,8 @@ def grouped(slots):
 
 def slot_list_problems(expected_lists, differences, bound):
     """The classes whose generated slot list differs from the reference once the listed
-    differences are applied (a difference without reference entry appends a slot)."""
+    differences are applied (a difference without reference entry appends a slot; a list
+    replaces one reference entry by several)."""
     problems = []
     for name, expected in expected_lists.items():
         adjusted = list(expected)
@@ -64,6 +65,8 @@ def slot_list_problems(expected_lists, differences, bound):
             i = adjusted.index(reference_entry)
             if ours is None:
                 del adjusted[i]
+            elif isinstance(ours, list):
+                adjusted[i:i + 1] = ours
             else:
                 adjusted[i] = ours
         actual = grouped(bound(name).declaration_order())

@@ -99,8 +99,6 @@ EXPECTED_SLOTS = {
         ("static_Shape_count", "int unused"),  # statics sort by their bare name
         ("draw", "int arg__1"),
         ("py_q_draw", "int arg__1"),        # py_q_ right after its plain slot
-        ("py_set_height", "int height"),    # fields: setter, then getter
-        ("py_get_height", ""),
         ("helper", ""),                     # protected, through the access class
         ("helper", "int level"),
         ("operator_cast_bool", ""),         # "operator bool" sorts before "operator+="
@@ -116,6 +114,8 @@ EXPECTED_SLOTS = {
         ("static_Shape_secret", ""),        # a protected static, through the access class
         ("sides", ""),
         ("py_q_sides", ""),
+        ("py_set_height", "int height"),    # fields last, by name: setter, then getter
+        ("py_get_height", ""),
         ("py_set_width", "int width"),
         ("py_get_width", ""),
     ],
@@ -438,6 +438,49 @@ class EnumBaseRules(unittest.TestCase):
                          [("new_Port", ""), ("delete_Port", ""), ("open", "Port::Mode mode")])
         self.assertEqual([(s.name, s.param_key()) for s in pipe.slots if s.name.startswith("new_")],
                          [("new_Pipe", "Port::Mode mode")])
+
+
+# Byte buffers handed over with their length, to slots and to Python overrides.
+BUFFER_SOURCE = r"""
+#include <QtCore/qglobal.h>
+
+class Sink {
+public:
+    Sink();
+    virtual ~Sink();
+    bool get(char* c);
+    virtual qint64 pull(char* data, qint64 maxlen);
+    virtual qint64 push(const char* data, qint64 len) = 0;
+};
+"""
+
+
+class BufferRules(unittest.TestCase):
+    def test_buffers_of_slots_and_overrides(self):
+        model = parse_with_qt(BUFFER_SOURCE)
+        rule = ClassRule(name="Sink", shell=True, checks={"get": "buffer:c,1", "pull": "buffer:data,maxlen",
+                                                          "push": "buffer:data,len"})
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes={"Sink": rule}, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        sink = Binder(model, d).bind(rule)
+        get = [s for s in sink.slots if s.name == "get"][0]
+        self.assertEqual(slottext.declared(get.params)[0].type, "PyObject*")
+        self.assertEqual(slottext.result_type(sink, get), "PyObject*")   # null with the error set
+        body = slottext.body(sink, get)
+        self.assertIn("TarnwickByteBuffer tarnwickBuffer_c(c, true);", body)   # writable bytes only
+        self.assertIn("if (!tarnwickBuffer_c.holds(1, ", body)
+        self.assertIn("theWrappedObject->get(tarnwickBuffer_c.data())", body)
+        push = [s for s in sink.slots if s.name == "py_q_push"][0]
+        self.assertIn("TarnwickByteBuffer tarnwickBuffer_data(data, false);", slottext.body(sink, push))
+        writer = emit.ModuleWriter(d, [], [], "test.toml")
+        overrides = {o.name: o for o in sink.shell_overrides}
+        self.assertEqual((overrides["pull"].buffer, overrides["push"].buffer), (0, 0))
+        pull = writer.override_definition(sink, overrides["pull"])
+        self.assertIn("tarnwickTypes, false, nullptr, nullptr, 1, true};", pull)   # a writable view
+        self.assertIn("? qBound<qint64>(-1, tarnwickResult, maxlen) : Sink::pull(data, maxlen);", pull)
+        self.assertIn("tarnwickTypes, false, nullptr, nullptr, 1, false};",
+                      writer.override_definition(sink, overrides["push"]))   # bytes
 
 
 # A value pointing into a QObject it does not own, and calls Qt requires in pairs.

@@ -30,14 +30,14 @@ from .. import typespell
 from ..bound import Check
 from .core import signature_types
 
-KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "divisor",
+KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "buffer", "divisor",
          "size", "atmost", "opens", "closes", "requires", "holds", "fits"}
 # The kinds whose argument is C++ text: parameters and `self` are named inside it.
 EXPRESSION_KINDS = {"holds", "fits"}
 # The kinds whose arguments name functions, not parameters.
 PAIR_KINDS = {"opens", "closes"}
 # The kinds that fail with a Python error of the slot's own rather than an exception.
-PYTHON_ERROR_KINDS = {"divisor", "size", "atmost", "overflow"}
+PYTHON_ERROR_KINDS = {"divisor", "size", "atmost", "overflow", "buffer"}
 # Kinds whose last argument is a bound (any C++ expression), not a parameter.
 BOUNDED_KINDS = {"within", "size", "atmost"}
 
@@ -165,10 +165,12 @@ def fails_in_python(checks):
     return any(c.kind in PYTHON_ERROR_KINDS for c in checks)
 
 
-def bytes_param(rule, f):
+def bytes_param(rule, f, kind="bytes"):
     """The `const char*` parameter that a "bytes" check turns into a QByteArray, so that
-    the slot knows how many bytes Python gave; None for other functions."""
+    the slot knows how many bytes Python gave (kind "buffer": the `char*` or `const char*`
+    that Python passes as an object exposing its bytes); None for other functions."""
     text = text_for(rule, f)[1]
-    if not text or text.partition(":")[0] != "bytes":
-        return None
-    return text.partition(":")[2].split(",")[0].strip()
+    for part in split_arguments(text or "", ";"):
+        if part.partition(":")[0].strip() == kind:
+            return part.partition(":")[2].split(",")[0].strip()
+    return None

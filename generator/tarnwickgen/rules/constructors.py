@@ -22,17 +22,23 @@ def _constructors(ctx, b):
             continue
         if f.is_copy_ctor:
             declared_copy = True
-        if f.access == "private" or (f.access == "protected" and not (f.is_copy_ctor and b.has_shell)):
+        if f.access == "private":
+            continue
+        # A protected constructor is reachable only through the shell, a subclass.
+        if f.access == "protected" and not (b.has_shell and (f.is_copy_ctor or rule.protected_constructors)):
             continue
         if any(p.is_rvalue_ref for p in f.params):
             continue
-        if is_rejected(rule, f) or is_rejected(rule, renamed(f, short)):
-            continue
-        if is_string_view_twin(f, cls.functions):
+        rejected = is_rejected(rule, f) or is_rejected(rule, renamed(f, short))
+        if (rejected and not rule.hand_written_constructors) or is_string_view_twin(f, cls.functions):
             continue
         unknown = ctx.function_unknowns(f)
         if unknown:
             b.skipped.append("%s(%s): unknown types %s" % (cls.name, signature_types(f), ", ".join(unknown)))
+            continue
+        if rejected:
+            # No slot, but the shell keeps the constructor: a hand-written one may build it.
+            b.shell_ctors.append([SlotParam(p.type, p.name, p.default) for p in f.params])
             continue
         # An ownership rule of a constructor is keyed by the class's short name.
         params = [SlotParam(p.type, p.name, p.default, ownership=rule.ownership.get(ownership_key(short, p.name)))

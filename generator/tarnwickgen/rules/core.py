@@ -53,6 +53,8 @@ class Context:
         self.model = model
         self.description = description
         self.known = known
+        # Enums re-declared from an unbound base: base spelling -> home spelling (prepare.py).
+        self.enum_homes = {}
 
     # --- type knowledge -------------------------------------------------------------------
     def is_known_name(self, name):
@@ -86,6 +88,16 @@ class Context:
         return not any(f.kind == "ctor" and f.is_copy_ctor and (f.is_deleted or f.access != "public")
                        for f in cls.functions)
 
+    def lacks_default_constructor(self, name):
+        """A copyable class without a public default constructor: the runtime cannot make the
+        object a by-value result of it is assigned into."""
+        cls = self.model.classes.get(name)
+        if cls is None or not self.is_copyable(name) or cls.from_template:
+            return False   # a list class takes its template base's constructors (QItemSelection)
+        ctors = [f for f in cls.functions if f.kind == "ctor"]
+        return bool(ctors) and not any(f.access == "public" and not f.is_deleted and
+                                       all(p.default is not None for p in f.params) for f in ctors)
+
     # --- the class's declarations ---------------------------------------------------------
     def unbound_base_declaring(self, cls, enum_name):
         """The direct base of cls that nobody binds and that declares the enum, or None."""
@@ -105,10 +117,14 @@ class Context:
         return ""
 
     def overrides_base(self, cls, f):
+        """A base declares the virtual f and offers it as a slot (a bound base whose
+        description leaves it out, QObject's connectNotify, does not: the first class that
+        declares it again gets the plain slot)."""
         key = f.key()
         for base in self.model.subclass_chain(cls.name)[1:]:
+            rule = self.description.classes.get(base)
             for g in self.model.classes[base].functions:
-                if g.is_virtual and g.key() == key:
+                if g.is_virtual and g.key() == key and not (rule is not None and is_rejected(rule, g)):
                     return True
         return False
 
@@ -126,7 +142,9 @@ def is_rejected(rule, f):
         if r == f.name:
             return True
         if "(" in r:
-            name, sig = r.split("(", 1)
+            # "operator()(QStringView, QStringView)": the call operator's name holds "()".
+            cut = r.index("(", len("operator()")) if r.startswith("operator()(") else r.index("(")
+            name, sig = r[:cut], r[cut + 1:]
             if name == f.name and sig.rstrip(")") == signature_types(f):
                 return True
     return False

@@ -1,5 +1,7 @@
-"""py_set_ and py_get_ slots of public fields (a const field only gets its getter)."""
-from ..bound import Result, Slot, SlotKind, SlotParam
+"""py_set_ and py_get_ slots of public fields (a const field only gets its getter; the
+description may reject a setter by its slot name). They follow the text form and the truth
+value."""
+from ..bound import RANK_FIELD, Result, Slot, SlotKind, SlotParam
 
 
 def bind(ctx, b):
@@ -11,8 +13,8 @@ def bind(ctx, b):
         if unknown:
             b.skipped.append("%s::%s: unknown types %s" % (cls.name, fd.name, ", ".join(unknown)))
             continue
-        if not fd.is_const:
+        if not fd.is_const and "py_set_" + fd.name not in b.rule.reject:
             b.slots.append(Slot("py_set_" + fd.name, SlotKind.FIELD_SET, fd.name, [SlotParam(fd.type, fd.name)],
-                                sort_name=fd.name, subrank=0))
+                                rank=RANK_FIELD, sort_name=fd.name, subrank=0))
         b.slots.append(Slot("py_get_" + fd.name, SlotKind.FIELD_GET, fd.name, result=Result(fd.type),
-                            sort_name=fd.name, subrank=1))
+                            rank=RANK_FIELD, sort_name=fd.name, subrank=1))

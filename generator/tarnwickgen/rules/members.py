@@ -3,8 +3,8 @@ and py_q_ slots calling the class's own implementation of a virtual."""
 from .. import typespell
 from ..bound import Handling, Result, Slot, SlotKind, SlotParam
 from . import checks
-from .core import (BOILERPLATE, SHARING_INTERNALS, is_rejected, is_string_view_twin, member_type_of, ownership_key,
-                   signature_types)
+from .core import (BOILERPLATE, SHARING_INTERNALS, VALUE_BUILTINS, is_rejected, is_string_view_twin, member_type_of,
+                   ownership_key, signature_types)
 
 
 def bind(ctx, b):
@@ -12,7 +12,10 @@ def bind(ctx, b):
     for f in cls.functions + ctx.inherited_from_template(cls):
         if f.kind != "method" or f.is_template or f.is_deleted:
             continue
-        if f.name in BOILERPLATE or f.name in SHARING_INTERNALS or f.access == "private":
+        if f.name in SHARING_INTERNALS or f.access == "private":
+            continue
+        # Q_OBJECT's metaObject() is virtual; a plain one (QMetaType's) is an accessor like any other.
+        if f.name in BOILERPLATE and not (f.name == "metaObject" and not f.is_virtual):
             continue
         if typespell.is_mutable_number_reference(f.result):
             # rx(), rwidth() and the like: Python numbers cannot write through a reference.
@@ -69,17 +72,22 @@ def bind(ctx, b):
 
 
 def _params(rule, f):
-    sized = checks.bytes_param(rule, f)
-    return [SlotParam(p.type, p.name, p.default, ownership=rule.ownership.get(ownership_key(f.name, p.name)),
-                      as_bytes=p.name == sized)
+    sized, buffer = checks.bytes_param(rule, f), checks.bytes_param(rule, f, "buffer")
+    return [SlotParam(p.type, p.name, None if ownership_key(f.name, p.name) in rule.no_default else p.default,
+                      ownership=rule.ownership.get(ownership_key(f.name, p.name)),
+                      as_bytes=p.name == sized, as_buffer=p.name == buffer)
             for p in f.params]
 
 
 def _result(ctx, rule, f):
     r = f.result
     if f.name in rule.copy_result:
-        # A pointer into the object's own storage: Python gets an owned copy made through
-        # the meta type (None for a null pointer), never a view that dies with the object.
+        # A pointer into storage Python does not keep alive: Python gets an owned copy made
+        # through the meta type (None for a null pointer), never a view that dies with the
+        # storage; a value the runtime converts itself (a QVariant) arrives as that value.
+        pointee = typespell.pointee(r)
+        if pointee in VALUE_BUILTINS:
+            return Result(r, Handling.POINTEE_VALUE)
         if typespell.const_pointee(r) is None:
             raise ValueError("%s::%s: copy_result needs a const T* result, not %s" % (rule.name, f.name, r))
         return Result(r, Handling.META_COPY)
@@ -92,4 +100,6 @@ def _result(ctx, rule, f):
         # cannot be copied (a stream): Python gets that object. References to elements stay
         # copies, since storage a later change may free must not be reachable from Python.
         return Result(r, Handling.REFERENCED)
+    if referred == r and ctx.is_bound_class(r) and ctx.lacks_default_constructor(r):
+        return Result(r, Handling.HEAP_COPY)
     return Result(r, Handling.VALUE, ownership=rule.ownership.get(ownership_key(f.name, "return")))

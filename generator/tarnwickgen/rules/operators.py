@@ -80,6 +80,8 @@ def _slot(b, f, params):
     if token in UNARY_OPERATORS and not sp:
         return Slot(UNARY_OPERATORS[token], SlotKind.UNARY, token, [], value, sort_name=sort_name)
     if token == "[]" and len(sp) == 1:
+        if sort_name in b.rule.return_address:
+            value = Result(f.result, Handling.ADDRESS)
         return Slot("operator_subscript", SlotKind.SUBSCRIPT, token, sp, value, sort_name=sort_name)
     if token == "()":
         return Slot("operator_cast_", SlotKind.CALL_OPERATOR, token, sp, value, sort_name=sort_name)

@@ -59,7 +59,7 @@ def bind(ctx, b):
 
 
 def _is_pointer(p):
-    return p.type.endswith("*") and not p.as_bytes and not p.const_ref
+    return p.type.endswith("*") and not p.as_bytes and not p.as_buffer and not p.const_ref
 
 
 def _takes_null(ctx, p):

@@ -1,11 +1,18 @@
 """Shell overrides: every non-private, non-final virtual of the class and its bases, in
 vtable order, with the nearest non-pure implementation as fallback."""
+import re
+
 from .. import typespell
 from ..bound import ShellOverride, SlotParam
 
 # Virtual functions a shell never overrides: the meta functions are replaced by hand-made
-# overrides (metaObject, qt_metacall), the notify hooks stay Qt's.
-NEVER_OVERRIDDEN = {"metaObject", "qt_metacast", "qt_metacall", "connectNotify", "disconnectNotify"}
+# overrides (metaObject, qt_metacall).
+NEVER_OVERRIDDEN = {"metaObject", "qt_metacast", "qt_metacall"}
+# QObject's notify hooks stay Qt's, unless a class below QObject declares them again
+# (QBuffer watches its readyRead connections): then Python may override them too.
+NOTIFY_HOOKS = {"connectNotify", "disconnectNotify"}
+# The length that follows a byte buffer parameter.
+LENGTH_TYPES = {"qint64"}
 
 
 def bind(ctx, b):
@@ -16,9 +23,11 @@ def bind(ctx, b):
     order = []
     _vtable_keys(ctx, cls.name, order, set())
     for key in order:
-        decl = next((g for c in chain for g in ctx.model.classes[c].functions
-                     if g.is_virtual and g.kind != "dtor" and g.key() == key), None)
+        owner, decl = next(((c, g) for c in chain for g in ctx.model.classes[c].functions
+                            if g.is_virtual and g.kind != "dtor" and g.key() == key), (None, None))
         if decl is None or decl.access == "private" or decl.is_final or decl.name in NEVER_OVERRIDDEN:
+            continue
+        if decl.name in NOTIFY_HOOKS and owner == "QObject":
             continue
         if decl.ref_qualifier == "&&" or any(p.is_rvalue_ref for p in decl.params):
             continue
@@ -43,12 +52,33 @@ def bind(ctx, b):
         params = [SlotParam(p.type, p.name) for p in decl.params]
         types = ["" if decl.result_override == "void" else decl.result_override] + \
             [p.override_type for p in decl.params]
+        types = [_as_declared(ctx, owner, t) for t in types]
         result_to_cpp = typespell.is_pointer(decl.result) and bool(decl.result_class_names) and \
             ctx.is_bound_class(decl.result_class_names[0])
         b.shell_overrides.append(ShellOverride(decl.name, decl.result, params, decl.is_const,
                                                decl.is_noexcept, decl.ref_qualifier, types, fallback,
                                                python_callable, result_to_cpp,
-                                               protected and python_callable and fallback is not None))
+                                               protected and python_callable and fallback is not None,
+                                               _buffer_position(decl.params)))
+
+
+def _as_declared(ctx, owner, t):
+    """The type as the declaring class sees it: an enum re-declared from an unbound base is
+    named through its home (QIODevice::OpenMode) everywhere but in the home class itself,
+    whose own declarations name the base's (QIODevice::open takes a QIODeviceBase::OpenMode)."""
+    for base_name, home_name in ctx.enum_homes.items():
+        if home_name.rsplit("::", 1)[0] == owner:
+            t = re.sub(r"\b%s\b" % re.escape(home_name), base_name, t)
+    return t
+
+
+def _buffer_position(params):
+    """The position of a byte buffer followed by its length (readData(char* data, qint64
+    maxlen), writeData(const char* data, qint64 len)), else None."""
+    for i, p in enumerate(params[:-1]):
+        if p.type.replace(" ", "") in ("char*", "constchar*") and params[i + 1].type in LENGTH_TYPES:
+            return i
+    return None
 
 
 def _vtable_keys(ctx, name, order, seen_classes):

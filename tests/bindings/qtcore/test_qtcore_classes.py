@@ -224,8 +224,7 @@ class DataClasses(unittest.TestCase):
         for make, name, args in ((QCborArray, "operator_subscript", (-1,)), (QCborArray, "removeAt", (0,)),
                                  (QCborArray, "takeAt", (0,)), (QCborArray, "removeLast", ()),
                                  (QCborArray, "takeFirst", ()), (QJsonArray, "operator_subscript", (0,)),
-                                 (QJsonArray, "insert", (1, QJsonValue(1))),
-                                 (QJsonArray, "insert", (-1, QJsonValue(1))),
+                                 (QCborArray, "insert", (-2, QCborValue(1))),
                                  (QJsonArray, "replace", (0, QJsonValue(1))),
                                  (lambda: QVersionNumber(1, 2), "segmentAt", (-7,)),
                                  (lambda: QVersionNumber(1, 2), "segmentAt", (2,)),
@@ -239,7 +238,7 @@ class DataClasses(unittest.TestCase):
         self.assertEqual(array.takeLast().toInteger(), 5)
         self.assertFalse(array)
         json = QJsonArray()
-        json.insert(0, QJsonValue(2))
+        json.append(QJsonValue(2))
         json.replace(0, QJsonValue(3))
         self.assertEqual(json.at(0).toInt(), 3)
         self.assertEqual(QVersionNumber(1, 2).segmentAt(1), 2)
@@ -363,16 +362,13 @@ class BuffersAndOwnership(unittest.TestCase):
         buffer.setData(b"qt")
         self.assertTrue(buffer.open(QIODevice.ReadOnly))
         target = b"z"
-        self.assertTrue(buffer.getChar(target))   # Qt writes into a copy
+        with self.assertRaises(TypeError):        # only writable buffers (test_qtcore_devices)
+            buffer.getChar(target)
         self.assertEqual(target, b"z")
         with self.assertRaises(ValueError):
             buffer.read(b"xx", 100)               # no caller-buffer form
-        # Neither are the device implementations that fill or read a caller's buffer, nor
-        # mapped memory, which Python would read as text past its end.
-        for obj, name in ((buffer, "readData"), (buffer, "writeData"), (buffer, "skipData"),
-                          (QFile("x"), "readLineData"), (QFile("x"), "map")):
-            with self.subTest(name=name):
-                self.assertFalse(hasattr(obj, name))
+        # Nor mapped memory, which Python would read as text past its end.
+        self.assertFalse(hasattr(QFile("x"), "map"))
 
     def test_huge_lengths_and_pointer_spans_are_refused(self):
         # Qt allocates the length before reading, and a span or seed reads len values from

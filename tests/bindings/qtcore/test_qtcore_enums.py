@@ -15,17 +15,17 @@ class EnumArguments(unittest.TestCase):
             ("QIODevice.open beyond the mode bits", lambda: QBuffer().open(0x10000)),
             ("QIODevice.open negative", lambda: QBuffer().open(-2)),
             # A global enum that the runtime passes as int.
-            ("QLoggingCategory.isEnabled", lambda: QLoggingCategory("tarnwick.test").isEnabled(-1)),
+            ("QLoggingCategory.isEnabled", lambda: QLoggingCategory.defaultCategory().isEnabled(-1)),
         ]
         for name, call in cases:
             with self.subTest(name):
                 with self.assertRaises(ValueError) as raised:
                     call()
                 self.assertIn(" with wrong arguments: ", str(raised.exception))
-        with self.assertRaisesRegex(ValueError, "Could not find matching overload"):
-            QLoggingCategory("tarnwick.test", 5)
-        self.assertTrue(QLoggingCategory("tarnwick.test").isEnabled(QtMsgType.QtWarningMsg))
-        self.assertTrue(QLoggingCategory("tarnwick.test").isEnabled(1))
+        with self.assertRaises(ValueError):
+            QLoggingCategory.defaultCategory().setEnabled(5, True)
+        self.assertTrue(QLoggingCategory.defaultCategory().isEnabled(QtMsgType.QtWarningMsg))
+        self.assertTrue(QLoggingCategory.defaultCategory().isEnabled(1))
 
     def test_next_overload_takes_what_the_enum_refuses(self):
         # QCalendar(System) refuses these; QCalendar(QAnyStringView) takes them as names

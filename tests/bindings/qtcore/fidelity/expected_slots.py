@@ -159,6 +159,10 @@ EXPECTED = {
         "new_QAnimationGroup (2)", "delete_QAnimationGroup", "addAnimation", "animationAt", "animationCount",
         "clear", "py_q_event", "indexOfAnimation", "insertAnimation", "removeAnimation", "takeAnimation",
     ],
+    "QParallelAnimationGroup": [
+        "new_QParallelAnimationGroup (2)", "delete_QParallelAnimationGroup", "py_q_duration", "py_q_event",
+        "py_q_updateCurrentTime", "py_q_updateDirection", "py_q_updateState",
+    ],
     "QSequentialAnimationGroup": [
         "new_QSequentialAnimationGroup (2)", "delete_QSequentialAnimationGroup", "addPause", "currentAnimation",
         "py_q_duration", "py_q_event", "insertPause", "py_q_updateCurrentTime", "py_q_updateDirection",
@@ -175,6 +179,8 @@ EXPECTED = {
         "__ne__", "operator_assign", "__eq__", "overshoot", "period", "setAmplitude", "setOvershoot", "setPeriod",
         "setType", "swap", "toCubicSpline", "type", "valueForProgress", "py_toString",
     ],
+    # Threads, locks, meta-object information, margins and timer values, signal mapper and
+    # translator, model role data.
     "QThread": [
         "new_QThread (2)", "delete_QThread", "static_QThread_currentThread", "static_QThread_currentThreadId",
         "py_q_event", "eventDispatcher", "exec", "static_QThread_idealThreadCount", "isCurrentThread",
@@ -218,6 +224,536 @@ EXPECTED = {
         "nsecsElapsed", "__ne__", "__lt__", "__le__", "__eq__", "__gt__", "__ge__", "restart", "secsTo", "start",
         "__nonzero__",
     ],
+    "QThreadPool": [
+        "new_QThreadPool (2)", "delete_QThreadPool", "activeThreadCount", "clear", "contains", "expiryTimeout",
+        "static_QThreadPool_globalInstance", "maxThreadCount", "releaseThread", "reserveThread", "serviceLevel",
+        "setExpiryTimeout", "setMaxThreadCount", "setServiceLevel", "setStackSize", "setThreadPriority",
+        "stackSize", "start (2)", "startOnReservedThread", "threadPriority", "tryStart", "tryTake",
+        "waitForDone (3)",
+    ],
+    "QBasicMutex": ["new_QBasicMutex", "delete_QBasicMutex", "lock", "tryLock", "try_lock", "unlock"],
+    "QMutex": ["new_QMutex", "delete_QMutex", "tryLock (2)", "try_lock"],
+    "QRecursiveMutex": [
+        "new_QRecursiveMutex", "delete_QRecursiveMutex", "lock", "tryLock (3)", "try_lock", "unlock",
+    ],
+    "QBasicReadWriteLock": [
+        "new_QBasicReadWriteLock", "delete_QBasicReadWriteLock", "contendedTryLockForRead",
+        "contendedTryLockForWrite", "contendedUnlock", "isContendedLockForRead", "lock", "lockForRead",
+        "lockForWrite", "lock_shared", "tryLockForRead (2)", "tryLockForWrite (2)", "try_lock", "try_lock_shared",
+        "unlock", "unlock_shared",
+    ],
+    "QReadWriteLock": [
+        "new_QReadWriteLock (2)", "delete_QReadWriteLock", "tryLockForRead", "tryLockForWrite",
+    ],
+    "QWaitCondition": [
+        "new_QWaitCondition", "delete_QWaitCondition", "notify_all", "notify_one", "wait (6)", "wakeAll",
+        "wakeOne",
+    ],
+    "QSignalBlocker": [
+        "new_QSignalBlocker (2)", "delete_QSignalBlocker", "dismiss", "reblock", "unblock",
+    ],
+    "QMetaType": [
+        "new_QMetaType (2)", "delete_QMetaType", "alignOf", "static_QMetaType_canConvert",
+        "static_QMetaType_canView", "static_QMetaType_compare", "static_QMetaType_construct", "construct (2)",
+        "static_QMetaType_convert (2)", "create (2)", "static_QMetaType_create (2)", "static_QMetaType_destroy",
+        "destroy", "static_QMetaType_destruct", "destruct", "equals", "static_QMetaType_equals", "flags",
+        "static_QMetaType_fromName", "static_QMetaType_hasRegisteredConverterFunction",
+        "hasRegisteredDataStreamOperators", "hasRegisteredDebugStreamOperator",
+        "static_QMetaType_hasRegisteredDebugStreamOperator", "static_QMetaType_hasRegisteredMutableViewFunction",
+        "id (2)", "isCopyConstructible", "isDefaultConstructible", "isDestructible", "isEqualityComparable",
+        "isMoveConstructible", "isOrdered", "isRegistered (2)", "static_QMetaType_isRegistered", "isValid (2)",
+        "static_QMetaType_load", "load", "metaObject", "static_QMetaType_metaObjectForType", "name", "__ne__",
+        "__eq__", "static_QMetaType_registerNormalizedTypedef", "registerType", "save", "static_QMetaType_save",
+        "sizeOf", "static_QMetaType_sizeOf", "static_QMetaType_type (2)", "static_QMetaType_typeFlags",
+        "static_QMetaType_typeName", "underlyingType", "static_QMetaType_unregisterConverterFunction",
+        "static_QMetaType_unregisterMetaType", "static_QMetaType_unregisterMutableViewFunction",
+        "static_QMetaType_view", "py_toString", "__nonzero__",
+    ],
+    "QMetaProperty": [
+        "new_QMetaProperty", "delete_QMetaProperty", "enclosingMetaObject", "enumerator", "hasNotifySignal",
+        "hasStdCppSet", "isAlias", "isBindable", "isConstant", "isDesignable", "isEnumType", "isFinal",
+        "isFlagType", "isOverride", "isReadable", "isRequired", "isResettable", "isScriptable", "isStored",
+        "isUser", "isValid", "isVirtual", "isWritable", "metaType", "name", "notifySignal", "notifySignalIndex",
+        "propertyIndex", "read", "readOnGadget", "relativePropertyIndex", "reset", "resetOnGadget", "revision",
+        "type", "typeId", "typeName", "userType", "write", "writeOnGadget", "__nonzero__",
+    ],
+    "QMetaEnum": [
+        "new_QMetaEnum", "delete_QMetaEnum", "enclosingMetaObject", "enumName", "is64Bit", "isFlag", "isScoped",
+        "isValid", "key", "keyCount", "keyToValue (2)", "keysToValue (2)", "metaType", "name", "scope", "value",
+        "valueToKey", "valueToKeys", "__nonzero__",
+    ],
+    "QMetaClassInfo": ["new_QMetaClassInfo", "delete_QMetaClassInfo", "enclosingMetaObject", "name", "value"],
+    "QSignalMapper": [
+        "new_QSignalMapper (2)", "delete_QSignalMapper", "mapping (3)", "removeMappings", "setMapping (3)",
+    ],
+    "QTranslator": [
+        "new_QTranslator (2)", "delete_QTranslator", "filePath", "isEmpty", "py_q_isEmpty", "language",
+        "load (10)", "translate (3)", "py_q_translate (3)", "__nonzero__",
+    ],
+    "QModelRoleData": ["new_QModelRoleData", "delete_QModelRoleData", "clearData", "data (2)", "role"],
+    "QModelRoleDataSpan": [
+        "new_QModelRoleDataSpan (4)", "delete_QModelRoleDataSpan", "begin", "data", "dataForRole", "end",
+        "length", "operator_subscript", "size",
+    ],
+    # Data, text and system classes: JSON, CBOR, MIME, text streams, matching, calendars,
+    # command line, hashes, identifiers, versions, URL queries, system information and logging.
+    # QOperatingSystemVersionUnexported is newer than Qt 6.4 (no class to compare).
+    "QJsonDocument": [
+        "new_QJsonDocument (4)", "delete_QJsonDocument", "array", "static_QJsonDocument_fromJson (2)",
+        "static_QJsonDocument_fromVariant", "isArray", "isEmpty", "isNull", "isObject", "object", "__ne__",
+        "operator_assign", "__eq__", "operator_subscript (2)", "setArray", "setObject", "swap", "toJson (2)",
+        "toVariant", "py_toString", "__nonzero__",
+    ],
+    "QJsonParseError": [
+        "new_QJsonParseError", "delete_QJsonParseError", "errorString", "py_set_error", "py_get_error",
+        "py_set_offset", "py_get_offset",
+    ],
+    "QJsonValue": [
+        "new_QJsonValue (11)", "delete_QJsonValue", "static_QJsonValue_fromJson (2)",
+        "static_QJsonValue_fromVariant", "isArray", "isBool", "isDouble", "isNull", "isObject", "isString",
+        "isUndefined", "__ne__ (3)", "operator_assign", "__eq__ (3)", "operator_subscript (2)", "swap",
+        "toArray (2)", "toBool (2)", "toDouble (2)", "toInt (2)", "toInteger (2)", "toJson (2)", "toObject (2)",
+        "toString (2)", "toStringView (2)", "toVariant", "type", "py_toString", "__nonzero__",
+    ],
+    "QJsonArray": [
+        "new_QJsonArray (2)", "delete_QJsonArray", "append", "at", "contains", "count", "empty", "first",
+        "static_QJsonArray_fromStringList", "static_QJsonArray_fromVariantList", "isEmpty", "last", "__ne__ (2)",
+        "__add__", "__iadd__", "__lshift__", "operator_assign", "__eq__ (2)", "operator_subscript", "pop_back",
+        "pop_front", "prepend", "push_back", "push_front", "removeAt", "removeFirst", "removeLast", "replace",
+        "size", "swap", "takeAt", "toVariantList", "py_toString", "__nonzero__",
+    ],
+    "QJsonObject": [
+        "new_QJsonObject (2)", "delete_QJsonObject", "contains", "count", "empty",
+        "static_QJsonObject_fromVariantHash", "static_QJsonObject_fromVariantMap", "isEmpty", "keys", "length",
+        "__ne__ (2)", "operator_assign", "__eq__ (2)", "operator_subscript", "remove", "size", "swap", "take",
+        "toVariantHash", "toVariantMap", "value", "py_toString", "__nonzero__",
+    ],
+    "QCborArray": [
+        "new_QCborArray (2)", "delete_QCborArray", "append", "at", "clear", "compare", "contains", "empty",
+        "first", "static_QCborArray_fromJsonArray", "static_QCborArray_fromStringList",
+        "static_QCborArray_fromVariantList", "isEmpty", "last", "__ne__ (2)", "__add__", "__iadd__", "__lt__ (2)",
+        "__lshift__", "__le__ (2)", "operator_assign", "__eq__ (2)", "__gt__ (2)", "__ge__ (2)",
+        "operator_subscript", "pop_back", "pop_front", "prepend", "push_back", "push_front", "removeAt",
+        "removeFirst", "removeLast", "size", "swap", "takeAt", "takeFirst", "takeLast", "toCborValue",
+        "toJsonArray", "toVariantList", "py_toString", "__nonzero__", "insert",
+    ],
+    "QCborError": ["new_QCborError", "delete_QCborError", "toString", "py_toString", "py_set_c", "py_get_c"],
+    "QCborMap": [
+        "new_QCborMap (2)", "delete_QCborMap", "clear", "compare", "contains (3)", "empty",
+        "static_QCborMap_fromJsonObject", "static_QCborMap_fromVariantHash", "static_QCborMap_fromVariantMap",
+        "isEmpty", "keys", "__ne__ (2)", "__lt__ (2)", "__le__ (2)", "operator_assign", "__eq__ (2)",
+        "__gt__ (2)", "__ge__ (2)", "operator_subscript (3)", "remove (3)", "size", "swap", "take (3)",
+        "toCborValue", "toJsonObject", "toVariantHash", "toVariantMap", "value (3)", "py_toString", "__nonzero__",
+        "insert (2)",
+    ],
+    "QCborParserError": [
+        "new_QCborParserError", "delete_QCborParserError", "errorString", "py_set_error", "py_get_error",
+        "py_set_offset", "py_get_offset",
+    ],
+    "QCborStreamReader": [
+        "new_QCborStreamReader (5)", "delete_QCborStreamReader", "addData (3)", "clear", "containerDepth",
+        "currentOffset", "currentStringChunkSize", "device", "enterContainer", "hasNext", "isArray", "isBool",
+        "isByteArray", "isContainer", "isDouble", "isFalse", "isFloat", "isFloat16", "isInteger", "isInvalid",
+        "isLengthKnown", "isMap", "isNegativeInteger", "isNull", "isSimpleType (2)", "isString", "isTag",
+        "isTrue", "isUndefined", "isUnsignedInteger", "isValid", "lastError", "leaveContainer", "length",
+        "next (2)", "parentContainerType", "readAllByteArray", "readAllString", "readAllUtf8String",
+        "readAndAppendToByteArray", "readAndAppendToString", "readAndAppendToUtf8String", "reparse", "reset",
+        "setDevice", "toBool", "toDouble", "toFloat", "toInteger", "toSimpleType", "toUnsignedInteger", "type",
+        "__nonzero__", "readByteArray", "readString", "toTag",
+    ],
+    "QCborStreamWriter": [
+        "new_QCborStreamWriter (2)", "delete_QCborStreamWriter", "append (11)", "appendByteString", "appendNull",
+        "appendTextString", "appendUndefined", "device", "endArray", "endMap", "setDevice", "startArray (2)",
+        "startMap (2)",
+    ],
+    "QCborValue": [
+        "new_QCborValue (19)", "delete_QCborValue", "compare", "static_QCborValue_fromCbor (7)",
+        "static_QCborValue_fromJsonValue", "static_QCborValue_fromVariant", "isArray", "isBool", "isByteArray",
+        "isContainer", "isDateTime", "isDouble", "isFalse", "isInteger", "isInvalid", "isMap", "isNull",
+        "isRegularExpression", "isSimpleType (2)", "isString", "isTag", "isTrue", "isUndefined", "isUrl",
+        "isUuid", "__ne__ (3)", "__lt__ (3)", "__le__ (3)", "operator_assign", "__eq__ (3)", "__gt__ (3)",
+        "__ge__ (3)", "operator_subscript (2)", "swap", "taggedValue (2)", "toArray (2)", "toBool (2)",
+        "toByteArray (2)", "toCbor (4)", "toDateTime (2)", "toDiagnosticNotation (2)", "toDouble (2)",
+        "toInteger (2)", "toJsonValue", "toMap (2)", "toRegularExpression (2)", "toSimpleType (2)",
+        "toString (2)", "toStringView (2)", "toUrl (2)", "toUuid (2)", "toVariant", "type", "py_toString",
+        "__nonzero__", "new_QCborValue", "tag",
+    ],
+    "QMimeData": [
+        "new_QMimeData", "delete_QMimeData", "clear", "colorData", "data", "formats", "py_q_formats", "hasColor",
+        "hasFormat", "py_q_hasFormat", "hasHtml", "hasImage", "hasText", "hasUrls", "html", "imageData",
+        "removeFormat", "retrieveData", "py_q_retrieveData", "setColorData", "setData", "setHtml", "setImageData",
+        "setText", "setUrls", "text", "urls",
+    ],
+    "QMimeDatabase": [
+        "new_QMimeDatabase", "delete_QMimeDatabase", "allMimeTypes", "mimeTypeForData (2)", "mimeTypeForFile (4)",
+        "mimeTypeForFileNameAndData (2)", "mimeTypeForName", "mimeTypeForUrl", "mimeTypesForFileName",
+        "suffixForFileName",
+    ],
+    "QMimeType": [
+        "new_QMimeType (2)", "delete_QMimeType", "aliases", "allAncestors", "comment", "filterString",
+        "genericIconName", "globPatterns", "iconName", "inherits", "isDefault", "isValid", "name", "__ne__",
+        "operator_assign", "__eq__", "parentMimeTypes", "preferredSuffix", "suffixes", "swap", "py_toString",
+        "__nonzero__",
+    ],
+    "QTextStream": [
+        "new_QTextStream (8)", "delete_QTextStream", "atEnd", "autoDetectUnicode", "device", "fieldAlignment",
+        "fieldWidth", "flush", "generateByteOrderMark", "integerBase", "locale", "numberFlags",
+        "operator_cast_bool", "writeByte", "writeDouble", "writeFloat", "writeLongLong", "writeInt", "writeShort",
+        "readByte", "readDouble", "readFloat", "readLongLong", "readInt", "readShort", "padChar", "pos", "read",
+        "readAll", "readLine (2)", "readLineInto (2)", "realNumberNotation", "realNumberPrecision", "reset",
+        "resetStatus", "seek", "setAutoDetectUnicode", "setDevice", "setFieldAlignment", "setFieldWidth",
+        "setGenerateByteOrderMark", "setIntegerBase", "setLocale", "setNumberFlags", "setPadChar",
+        "setRealNumberNotation", "setRealNumberPrecision", "setStatus", "setString (2)", "skipWhiteSpace",
+        "status",
+    ],
+    "QTextBoundaryFinder": [
+        "new_QTextBoundaryFinder (9)", "delete_QTextBoundaryFinder", "boundaryReasons", "isAtBoundary", "isValid",
+        "position", "setPosition", "string", "swap", "toEnd", "toNextBoundary", "toPreviousBoundary", "toStart",
+        "type", "__nonzero__",
+    ],
+    "QXmlStreamEntityResolver": [
+        "new_QXmlStreamEntityResolver", "delete_QXmlStreamEntityResolver", "resolveEntity", "py_q_resolveEntity",
+        "resolveUndeclaredEntity", "py_q_resolveUndeclaredEntity",
+    ],
+    "QStringMatcher": [
+        "new_QStringMatcher (6)", "delete_QStringMatcher", "caseSensitivity", "indexIn (4)", "pattern",
+        "patternView", "setCaseSensitivity", "setPattern",
+    ],
+    "QByteArrayMatcher": [
+        "new_QByteArrayMatcher (5)", "delete_QByteArrayMatcher", "indexIn (2)", "pattern", "setPattern",
+    ],
+    "QCollator": [
+        "new_QCollator (3)", "delete_QCollator", "caseSensitivity", "compare (2)",
+        "static_QCollator_defaultCompare", "static_QCollator_defaultSortKey", "ignorePunctuation", "locale",
+        "numericMode", "operator_cast_", "operator_assign", "setCaseSensitivity", "setIgnorePunctuation",
+        "setLocale", "setNumericMode", "sortKey", "swap",
+    ],
+    "QCollatorSortKey": [
+        "new_QCollatorSortKey", "delete_QCollatorSortKey", "compare", "__lt__", "operator_assign", "swap",
+    ],
+    "QRegularExpressionMatch": [
+        "new_QRegularExpressionMatch (2)", "delete_QRegularExpressionMatch", "captured (3)", "capturedEnd (3)",
+        "capturedLength (3)", "capturedStart (3)", "capturedTexts", "capturedView (3)", "hasCaptured (2)",
+        "hasMatch", "hasPartialMatch", "isValid", "lastCapturedIndex", "matchOptions", "matchType",
+        "operator_assign", "regularExpression", "swap", "py_toString", "__nonzero__",
+    ],
+    "QRegularExpressionMatchIterator": [
+        "new_QRegularExpressionMatchIterator (2)", "delete_QRegularExpressionMatchIterator", "hasNext", "isValid",
+        "matchOptions", "matchType", "next", "operator_assign", "peekNext", "regularExpression", "swap",
+        "__nonzero__",
+    ],
+    "QCalendar": [
+        "new_QCalendar (4)", "delete_QCalendar", "static_QCalendar_availableCalendars", "dateFromParts (2)",
+        "dateTimeToString", "dayOfWeek", "daysInMonth (2)", "daysInYear", "hasYearZero", "isDateValid",
+        "isGregorian", "isLeapYear", "isLunar", "isLuniSolar", "isProleptic", "isSolar", "isValid",
+        "matchCenturyToWeekday", "maximumDaysInMonth", "maximumMonthsInYear", "minimumDaysInMonth",
+        "monthName (3)", "monthsInYear", "name", "partsFromDate", "standaloneMonthName (3)",
+        "standaloneWeekDayName (2)", "weekDayName (2)", "__nonzero__",
+    ],
+    "QCalendar::YearMonthDay": [
+        "new_QCalendar__YearMonthDay (5)", "delete_QCalendar__YearMonthDay", "isValid", "__nonzero__",
+        "py_set_day", "py_get_day", "py_set_month", "py_get_month", "py_set_year", "py_get_year",
+    ],
+    "QTimeZone": [
+        "new_QTimeZone (8)", "delete_QTimeZone", "abbreviation", "asBackendZone",
+        "static_QTimeZone_availableTimeZoneIds (3)", "comment", "country", "daylightTimeOffset",
+        "displayName (6)", "fixedSecondsAheadOfUtc", "static_QTimeZone_fromSecondsAheadOfUtc",
+        "hasAlternativeName", "hasDaylightTime", "hasTransitions", "static_QTimeZone_ianaIdToWindowsId", "id",
+        "isDaylightTime", "static_QTimeZone_isTimeZoneIdAvailable", "isUtcOrFixedOffset",
+        "static_QTimeZone_isUtcOrFixedOffset", "isValid", "offsetFromUtc", "__ne__", "operator_assign", "__eq__",
+        "standardTimeOffset", "swap", "static_QTimeZone_systemTimeZone", "static_QTimeZone_systemTimeZoneId",
+        "territory", "timeSpec", "static_QTimeZone_utc", "static_QTimeZone_windowsIdToDefaultIanaId (2)",
+        "static_QTimeZone_windowsIdToIanaIds (2)", "py_toString", "__nonzero__",
+    ],
+    "QCommandLineOption": [
+        "new_QCommandLineOption (9)", "delete_QCommandLineOption", "defaultValues", "description", "names",
+        "operator_assign", "setDefaultValue", "setDefaultValues", "setDescription", "setValueName", "swap",
+        "valueName",
+    ],
+    "QCommandLineParser": [
+        "new_QCommandLineParser", "delete_QCommandLineParser", "addHelpOption", "addOption", "addOptions",
+        "addPositionalArgument (2)", "addVersionOption", "applicationDescription", "clearPositionalArguments",
+        "errorText", "helpText", "isSet (2)", "optionNames", "parse", "positionalArguments", "process (2)",
+        "setApplicationDescription", "setOptionsAfterPositionalArgumentsMode", "setSingleDashWordOptionMode",
+        "showHelp (2)", "static_QCommandLineParser_showMessageAndExit (2)", "showVersion",
+        "static_QCommandLineParser_tr (3)", "unknownOptionNames", "value (2)", "values (2)",
+    ],
+    "QCryptographicHash": [
+        "new_QCryptographicHash", "delete_QCryptographicHash", "addData (2)", "algorithm",
+        "static_QCryptographicHash_hash", "static_QCryptographicHash_hashLength", "reset", "result", "resultView",
+        "static_QCryptographicHash_supportsAlgorithm", "swap",
+    ],
+    "QMessageAuthenticationCode": [
+        "new_QMessageAuthenticationCode (2)", "delete_QMessageAuthenticationCode", "addData (2)",
+        "static_QMessageAuthenticationCode_hash", "reset", "result", "resultView", "setKey", "swap",
+    ],
+    "QUuid": [
+        "new_QUuid (4)", "delete_QUuid", "static_QUuid_createUuid", "static_QUuid_createUuidV3",
+        "static_QUuid_createUuidV5", "static_QUuid_createUuidV7", "static_QUuid_fromBytes (2)",
+        "static_QUuid_fromRfc4122", "static_QUuid_fromString", "isNull (2)", "__ne__", "__lt__", "__le__",
+        "__eq__", "__gt__", "__ge__", "toByteArray (2)", "toRfc4122", "toString (2)", "variant (2)",
+        "version (2)", "py_toString", "__nonzero__", "py_set_data1", "py_get_data1", "py_set_data2",
+        "py_get_data2", "py_set_data3", "py_get_data3",
+    ],
+    "QRandomGenerator64": [
+        "new_QRandomGenerator64 (5)", "delete_QRandomGenerator64", "discard", "generate",
+        "static_QRandomGenerator64_global", "static_QRandomGenerator64_max", "static_QRandomGenerator64_min",
+        "operator_cast_", "static_QRandomGenerator64_securelySeeded", "static_QRandomGenerator64_system",
+    ],
+    "QHashSeed": [
+        "new_QHashSeed (2)", "delete_QHashSeed", "static_QHashSeed_globalSeed",
+        "static_QHashSeed_resetRandomGlobalSeed", "static_QHashSeed_setDeterministicGlobalSeed",
+    ],
+    "QVersionNumber": [
+        "new_QVersionNumber (5)", "delete_QVersionNumber", "static_QVersionNumber_commonPrefix",
+        "static_QVersionNumber_compare", "static_QVersionNumber_fromString (2)", "isNormalized", "isNull",
+        "isPrefixOf", "majorVersion", "microVersion", "minorVersion", "normalized", "__ne__", "__lt__", "__le__",
+        "__eq__", "__gt__", "__ge__", "segmentAt", "segmentCount", "segments", "toString", "py_toString",
+        "__nonzero__",
+    ],
+    "QUrlQuery": [
+        "new_QUrlQuery (4)", "delete_QUrlQuery", "addQueryItem", "allQueryItemValues (2)", "clear",
+        "hasQueryItem", "isEmpty", "__ne__", "operator_assign", "__eq__", "query (2)", "queryItemValue (2)",
+        "queryItems (2)", "queryPairDelimiter", "queryValueDelimiter", "removeAllQueryItems", "removeQueryItem",
+        "setQuery", "setQueryDelimiters", "setQueryItems", "swap", "toString (2)", "py_toString", "__nonzero__",
+    ],
+    "QSysInfo": [
+        "new_QSysInfo", "delete_QSysInfo", "static_QSysInfo_bootUniqueId", "static_QSysInfo_buildAbi",
+        "static_QSysInfo_buildCpuArchitecture", "static_QSysInfo_currentCpuArchitecture",
+        "static_QSysInfo_kernelType", "static_QSysInfo_kernelVersion", "static_QSysInfo_machineHostName",
+        "static_QSysInfo_machineUniqueId", "static_QSysInfo_prettyProductName", "static_QSysInfo_productType",
+        "static_QSysInfo_productVersion",
+    ],
+    "QOperatingSystemVersion": [
+        "new_QOperatingSystemVersion (4)", "delete_QOperatingSystemVersion",
+        "static_QOperatingSystemVersion_current", "static_QOperatingSystemVersion_currentType", "type",
+        "py_toString",
+    ],
+    "QOperatingSystemVersionBase": [
+        "new_QOperatingSystemVersionBase (4)", "delete_QOperatingSystemVersionBase",
+        "static_QOperatingSystemVersionBase_compare", "static_QOperatingSystemVersionBase_current",
+        "static_QOperatingSystemVersionBase_currentType", "majorVersion", "microVersion", "minorVersion", "name",
+        "static_QOperatingSystemVersionBase_name", "__lt__", "__le__", "__gt__", "__ge__", "segmentCount", "type",
+        "version",
+    ],
+    "QLoggingCategory": [
+        "delete_QLoggingCategory", "categoryName", "static_QLoggingCategory_defaultCategory", "isCriticalEnabled",
+        "isDebugEnabled", "isEnabled", "isInfoEnabled", "isWarningEnabled", "setEnabled",
+        "static_QLoggingCategory_setFilterRules",
+    ],
+    "QMessageLogContext": [
+        "new_QMessageLogContext (2)", "delete_QMessageLogContext", "py_get_category", "py_get_file",
+        "py_get_function", "py_set_line", "py_get_line", "py_set_version", "py_get_version",
+    ],
+    "QMessageLogger": ["new_QMessageLogger (3)", "delete_QMessageLogger"],
+    # Devices, files, processes, the file system, settings and inter-process primitives.
+    "QIODevice": [
+        "new_QIODevice (2)", "delete_QIODevice", "atEnd", "py_q_atEnd", "bytesAvailable", "py_q_bytesAvailable",
+        "bytesToWrite", "py_q_bytesToWrite", "canReadLine", "py_q_canReadLine", "close", "py_q_close",
+        "commitTransaction", "currentReadChannel", "currentWriteChannel", "errorString", "getChar", "isOpen",
+        "isReadable", "isSequential", "py_q_isSequential", "isTextModeEnabled", "isTransactionStarted", "isWritable",
+        "open", "py_q_open", "openMode", "peek", "pos", "py_q_pos", "putChar", "read", "readAll", "readChannelCount",
+        "readData", "py_q_readData", "readLine (2)", "readLineData", "py_q_readLineData", "readLineInto (2)", "reset",
+        "py_q_reset", "rollbackTransaction", "seek", "py_q_seek", "setCurrentReadChannel", "setCurrentWriteChannel",
+        "setErrorString", "setOpenMode", "setTextModeEnabled", "size", "py_q_size", "skip", "skipData",
+        "py_q_skipData", "startTransaction", "ungetChar", "waitForBytesWritten", "py_q_waitForBytesWritten",
+        "waitForReadyRead", "py_q_waitForReadyRead", "write (2)", "writeChannelCount", "writeData", "py_q_writeData",
+    ],
+    "QFileDevice": [
+        "new_QFileDevice (2)", "delete_QFileDevice", "py_q_atEnd", "py_q_close", "error", "fileName", "py_q_fileName",
+        "fileTime", "flush", "handle", "py_q_isSequential", "map (2)", "permissions", "py_q_permissions", "py_q_pos",
+        "py_q_readData", "py_q_readLineData", "resize", "py_q_resize", "py_q_seek", "setFileTime", "setPermissions",
+        "py_q_setPermissions", "py_q_size", "unmap", "unsetError", "py_q_writeData",
+    ],
+    "QFile": [
+        "new_QFile (4)", "delete_QFile", "static_QFile_copy", "copy", "static_QFile_decodeName",
+        "static_QFile_encodeName", "exists", "static_QFile_exists", "py_q_fileName", "static_QFile_link", "link",
+        "moveToTrash", "static_QFile_moveToTrash (2)", "py_q_open", "open (3)", "py_q_permissions",
+        "static_QFile_permissions", "remove", "static_QFile_remove", "rename", "static_QFile_rename",
+        "static_QFile_resize", "py_q_resize", "setFileName", "py_q_setPermissions", "static_QFile_setPermissions",
+        "py_q_size", "static_QFile_supportsMoveToTrash", "symLinkTarget", "static_QFile_symLinkTarget",
+    ],
+    "QSaveFile": [
+        "new_QSaveFile (4)", "delete_QSaveFile", "cancelWriting", "commit", "directWriteFallback", "py_q_fileName",
+        "py_q_open", "setDirectWriteFallback", "setFileName", "py_q_writeData",
+    ],
+    "QTemporaryFile": [
+        "new_QTemporaryFile (4)", "delete_QTemporaryFile", "autoRemove", "static_QTemporaryFile_createNativeFile (2)",
+        "py_q_fileName", "fileTemplate", "open", "py_q_open", "rename", "renameOverwrite", "setAutoRemove",
+        "setFileTemplate",
+    ],
+    "QBuffer": [
+        "new_QBuffer (4)", "delete_QBuffer", "py_q_atEnd", "buffer", "py_q_canReadLine", "py_q_close", "connectNotify",
+        "py_q_connectNotify", "data", "disconnectNotify", "py_q_disconnectNotify", "py_q_open", "py_q_pos",
+        "py_q_readData", "py_q_seek", "setBuffer", "setData", "py_q_size", "py_q_writeData",
+    ],
+    "QProcess": [
+        "new_QProcess (2)", "delete_QProcess", "arguments", "py_q_bytesToWrite", "py_q_close", "closeReadChannel",
+        "closeWriteChannel", "environment", "error", "static_QProcess_execute (2)", "exitCode", "exitStatus",
+        "inputChannelMode", "py_q_isSequential", "static_QProcess_nullDevice", "py_q_open (2)", "processChannelMode",
+        "processEnvironment", "processId", "program", "readAllStandardError", "readAllStandardOutput", "readChannel",
+        "py_q_readData", "setArguments", "setEnvironment", "setInputChannelMode", "setProcessChannelMode",
+        "setProcessEnvironment", "setProcessState", "setProgram", "setReadChannel", "setStandardErrorFile (2)",
+        "setStandardInputFile", "setStandardOutputFile (2)", "setStandardOutputProcess", "setWorkingDirectory",
+        "static_QProcess_splitCommand", "start (5)", "startCommand (2)", "static_QProcess_startDetached (4)",
+        "startDetached (2)", "state", "static_QProcess_systemEnvironment", "py_q_waitForBytesWritten (2)",
+        "waitForFinished (2)", "py_q_waitForReadyRead (2)", "waitForStarted (2)", "workingDirectory",
+        "py_q_writeData",
+    ],
+    "QProcessEnvironment": [
+        "new_QProcessEnvironment (3)", "delete_QProcessEnvironment", "clear", "contains", "inheritsFromParent",
+        "insert (2)", "isEmpty", "keys", "__ne__", "operator_assign", "__eq__", "remove", "swap",
+        "static_QProcessEnvironment_systemEnvironment", "toStringList", "value (2)", "__nonzero__",
+    ],
+    "QDir": [
+        "new_QDir (6)", "delete_QDir", "absoluteFilePath", "absolutePath", "static_QDir_addSearchPath", "canonicalPath",
+        "cd", "cdUp", "static_QDir_cleanPath", "count (2)", "static_QDir_current", "static_QDir_currentPath", "dirName",
+        "static_QDir_drives", "entryInfoList (6)", "entryList (6)", "exists (2)", "filePath", "filter",
+        "static_QDir_fromNativeSeparators", "static_QDir_home", "static_QDir_homePath", "isAbsolute",
+        "static_QDir_isAbsolutePath", "isEmpty (2)", "isReadable", "isRelative", "static_QDir_isRelativePath", "isRoot",
+        "static_QDir_listSeparator", "makeAbsolute", "static_QDir_match (2)", "nameFilters",
+        "static_QDir_nameFiltersFromString", "__ne__", "__eq__", "operator_subscript", "path", "refresh",
+        "relativeFilePath", "remove", "removeRecursively", "rename", "rmdir", "rmpath", "static_QDir_root",
+        "static_QDir_rootPath", "static_QDir_searchPaths", "static_QDir_separator", "static_QDir_setCurrent",
+        "setFilter", "setNameFilters", "setPath", "static_QDir_setSearchPaths", "setSorting", "sorting", "swap",
+        "static_QDir_temp", "static_QDir_tempPath", "static_QDir_toNativeSeparators", "py_toString", "__nonzero__",
+        "mkpath", "mkdir", "mkpath", "mkdir",
+    ],
+    "QDirIterator": [
+        "new_QDirIterator (9)", "delete_QDirIterator", "fileInfo", "fileName", "filePath", "hasNext", "next",
+        "nextFileInfo", "path",
+    ],
+    "QFileInfo": [
+        "new_QFileInfo (5)", "delete_QFileInfo", "absoluteDir", "absoluteFilePath", "absolutePath", "baseName",
+        "birthTime (2)", "bundleName", "caching", "canonicalFilePath", "canonicalPath", "completeBaseName",
+        "completeSuffix", "dir", "exists", "static_QFileInfo_exists", "fileName", "filePath", "group", "groupId",
+        "isAbsolute", "isAlias", "isBundle", "isDir", "isExecutable", "isFile", "isHidden", "isJunction",
+        "isNativePath", "isOther", "isReadable", "isRelative", "isRoot", "isShortcut", "isSymLink", "isSymbolicLink",
+        "isWritable", "junctionTarget", "lastModified (2)", "lastRead (2)", "makeAbsolute", "metadataChangeTime (2)",
+        "__ne__", "__eq__", "owner", "ownerId", "path", "permission", "permissions", "readSymLink", "refresh",
+        "setCaching", "setFile (3)", "size", "stat", "suffix", "swap", "symLinkTarget", "py_toString",
+    ],
+    "QStorageInfo": [
+        "new_QStorageInfo (4)", "delete_QStorageInfo", "blockSize", "bytesAvailable", "bytesFree", "bytesTotal",
+        "device", "displayName", "fileSystemType", "isReadOnly", "isReady", "isRoot", "isValid",
+        "static_QStorageInfo_mountedVolumes", "name", "__ne__", "operator_assign", "__eq__", "refresh",
+        "static_QStorageInfo_root", "rootPath", "setPath", "subvolume", "swap", "py_toString", "__nonzero__",
+    ],
+    "QStandardPaths": [
+        "static_QStandardPaths_displayName", "static_QStandardPaths_findExecutable (2)",
+        "static_QStandardPaths_isTestModeEnabled", "static_QStandardPaths_locate (2)",
+        "static_QStandardPaths_locateAll (2)", "static_QStandardPaths_setTestModeEnabled",
+        "static_QStandardPaths_standardLocations", "static_QStandardPaths_writableLocation",
+    ],
+    "QTemporaryDir": [
+        "new_QTemporaryDir (2)", "delete_QTemporaryDir", "autoRemove", "errorString", "filePath", "isValid", "path",
+        "remove", "setAutoRemove", "swap", "__nonzero__",
+    ],
+    "QLockFile": [
+        "new_QLockFile", "delete_QLockFile", "error", "fileName", "getLockInfo", "isLocked", "lock",
+        "removeStaleLockFile", "setStaleLockTime", "staleLockTime", "tryLock", "unlock",
+    ],
+    "QResource": [
+        "new_QResource (3)", "delete_QResource", "absoluteFilePath", "children", "compressionAlgorithm", "data",
+        "fileName", "isDir", "isFile", "isValid", "lastModified", "locale", "static_QResource_registerResource (4)",
+        "setFileName", "setLocale", "size", "uncompressedData", "uncompressedSize",
+        "static_QResource_unregisterResource (4)", "__nonzero__",
+    ],
+    "QFileSelector": [
+        "new_QFileSelector (2)", "delete_QFileSelector", "allSelectors", "extraSelectors", "select (2)",
+        "setExtraSelectors",
+    ],
+    "QFileSystemWatcher": [
+        "new_QFileSystemWatcher (4)", "delete_QFileSystemWatcher", "addPath", "addPaths", "directories", "files",
+        "removePath", "removePaths",
+    ],
+    "QLibrary": [
+        "new_QLibrary (8)", "delete_QLibrary", "errorString", "fileName", "static_QLibrary_isLibrary", "isLoaded",
+        "load", "loadHints", "setFileName", "setFileNameAndVersion (2)", "setLoadHints", "unload",
+    ],
+    "QLibraryInfo": [
+        "delete_QLibraryInfo", "static_QLibraryInfo_build", "static_QLibraryInfo_isDebugBuild",
+        "static_QLibraryInfo_isSharedBuild", "static_QLibraryInfo_location", "static_QLibraryInfo_path",
+        "static_QLibraryInfo_paths", "static_QLibraryInfo_platformPluginArguments", "static_QLibraryInfo_version",
+    ],
+    "QSettings": [
+        "new_QSettings (15)", "delete_QSettings", "allKeys", "applicationName", "beginGroup", "beginReadArray",
+        "beginWriteArray (2)", "childGroups", "childKeys", "clear", "contains", "static_QSettings_defaultFormat",
+        "endArray", "endGroup", "py_q_event", "fallbacksEnabled", "fileName", "format", "group",
+        "isAtomicSyncRequired", "isWritable", "organizationName", "remove", "scope", "setArrayIndex",
+        "setAtomicSyncRequired", "static_QSettings_setDefaultFormat", "setFallbacksEnabled", "static_QSettings_setPath",
+        "setValue", "status", "sync", "value (2)",
+    ],
+    "QSharedMemory": [
+        "new_QSharedMemory (6)", "delete_QSharedMemory", "attach (2)", "constData", "create (2)", "data (2)", "error",
+        "errorString", "isAttached", "static_QSharedMemory_isKeyTypeSupported", "key",
+        "static_QSharedMemory_legacyNativeKey (2)", "lock", "nativeIpcKey", "nativeKey",
+        "static_QSharedMemory_platformSafeKey (2)", "setKey", "setNativeKey (3)", "size", "unlock",
+    ],
+    "QSystemSemaphore": [
+        "new_QSystemSemaphore (6)", "delete_QSystemSemaphore", "acquire", "error", "errorString",
+        "static_QSystemSemaphore_isKeyTypeSupported", "key", "static_QSystemSemaphore_legacyNativeKey (2)",
+        "nativeIpcKey", "static_QSystemSemaphore_platformSafeKey (2)", "release (2)", "setKey (3)",
+        "setNativeKey (7)", "static_QSystemSemaphore_tr (3)",
+    ],
+    "QNativeIpcKey": [
+        "new_QNativeIpcKey (5)", "delete_QNativeIpcKey", "static_QNativeIpcKey_fromString", "isEmpty", "isValid",
+        "static_QNativeIpcKey_legacyDefaultTypeForOs", "nativeKey", "__ne__", "operator_assign", "__eq__",
+        "setNativeKey", "setType", "swap", "toString", "type", "py_toString", "__nonzero__",
+    ],
+}
+
+# Timers, event loops, notifiers, animations, time lines and event dispatchers: their shells'
+# overrides after QObject's five, as (name, overrideArgumentTypes, fallback class, None where
+# the shell answers with its own default), and the fallbacks of event and timerEvent
+# (eventFilter, childEvent and customEvent fall back to QObject's everywhere).
+_ANIMATION = [("duration", ["int"]), ("updateCurrentTime", ["", "int"]),
+              ("updateState", ["", "QAbstractAnimation::State", "QAbstractAnimation::State"]),
+              ("updateDirection", ["", "QAbstractAnimation::Direction"])]
+_VARIANT_ANIMATION = _ANIMATION + [("updateCurrentValue", ["", "const QVariant&"]),
+                                   ("interpolated", ["QVariant", "const QVariant&", "const QVariant&", "qreal"])]
+
+
+def _with(rows, *fallbacks):
+    return [(name, types, fallback) for (name, types), fallback in zip(rows, fallbacks)]
+
+
+TIMER_AND_ANIMATION_SHELLS = {
+    "QTimer": ("QObject", "QTimer", []),
+    "QEventLoop": ("QEventLoop", "QObject", []),
+    "QSocketNotifier": ("QSocketNotifier", "QObject", []),
+    "QAbstractAnimation": ("QAbstractAnimation", "QObject",
+                           _with(_ANIMATION, None, None, "QAbstractAnimation", "QAbstractAnimation")),
+    "QVariantAnimation": ("QVariantAnimation", "QObject",
+                          _with(_VARIANT_ANIMATION, "QVariantAnimation", "QVariantAnimation", "QVariantAnimation",
+                                "QAbstractAnimation", "QVariantAnimation", "QVariantAnimation")),
+    "QPropertyAnimation": ("QPropertyAnimation", "QObject",
+                           _with(_VARIANT_ANIMATION, "QVariantAnimation", "QVariantAnimation", "QPropertyAnimation",
+                                 "QAbstractAnimation", "QPropertyAnimation", "QVariantAnimation")),
+    "QPauseAnimation": ("QPauseAnimation", "QObject",
+                        _with(_ANIMATION, "QPauseAnimation", "QPauseAnimation", "QAbstractAnimation",
+                              "QAbstractAnimation")),
+    "QAnimationGroup": ("QAnimationGroup", "QObject",
+                        _with(_ANIMATION, None, None, "QAbstractAnimation", "QAbstractAnimation")),
+    "QParallelAnimationGroup": ("QParallelAnimationGroup", "QObject",
+                                _with(_ANIMATION, *["QParallelAnimationGroup"] * 4)),
+    "QSequentialAnimationGroup": ("QSequentialAnimationGroup", "QObject",
+                                  _with(_ANIMATION, *["QSequentialAnimationGroup"] * 4)),
+    "QTimeLine": ("QObject", "QTimeLine", [("valueForTime", ["qreal", "int"], "QTimeLine")]),
+    "QAbstractEventDispatcher": ("QObject", "QObject", [
+        ("processEvents", ["bool", "QEventLoop::ProcessEventsFlags"], None),
+        ("registerSocketNotifier", ["", "QSocketNotifier*"], None),
+        ("unregisterSocketNotifier", ["", "QSocketNotifier*"], None),
+        ("registerTimer", ["", "int", "qint64", "Qt::TimerType", "QObject*"], None),
+        ("unregisterTimer", ["bool", "int"], None),
+        ("unregisterTimers", ["bool", "QObject*"], None),
+        ("registeredTimers", ["QList<QAbstractEventDispatcher::TimerInfo >", "QObject*"], None),
+        ("remainingTime", ["int", "int"], None),
+        ("wakeUp", [""], None),
+        ("interrupt", [""], None),
+        ("startingUp", [""], "QAbstractEventDispatcher"),
+        ("closingDown", [""], "QAbstractEventDispatcher"),
+    ]),
 }
 
 # The item model shell's overrides in virtual-table order: (name, overrideArgumentTypes).
@@ -266,6 +802,65 @@ ITEM_MODEL_OVERRIDES = [
     ("resetInternalData", [""]),
 ]
 
+# The text stream's operators as the hand-written methods that stand for them.
+TEXT_STREAM_OPERATORS = ("operator_cast_bool", "writeByte", "writeDouble", "writeFloat", "writeLongLong", "writeInt",
+                         "writeShort", "readByte", "readDouble", "readFloat", "readLongLong", "readInt", "readShort")
+# The device virtual set, every device shell's overrides in virtual-table order: (name,
+# overrideArgumentTypes). A class that declares its own open writes "QIODevice::OpenMode".
+DEVICE_VIRTUAL_SET = [
+    ("event", ["bool", "QEvent*"]),
+    ("eventFilter", ["bool", "QObject*", "QEvent*"]),
+    ("timerEvent", ["", "QTimerEvent*"]),
+    ("childEvent", ["", "QChildEvent*"]),
+    ("customEvent", ["", "QEvent*"]),
+    ("isSequential", ["bool"]),
+    ("open", ["bool", "QIODeviceBase::OpenMode"]),
+    ("close", [""]),
+    ("pos", ["qint64"]),
+    ("size", ["qint64"]),
+    ("seek", ["bool", "qint64"]),
+    ("atEnd", ["bool"]),
+    ("reset", ["bool"]),
+    ("bytesAvailable", ["qint64"]),
+    ("bytesToWrite", ["qint64"]),
+    ("canReadLine", ["bool"]),
+    ("waitForReadyRead", ["bool", "int"]),
+    ("waitForBytesWritten", ["bool", "int"]),
+    ("readData", ["qint64", "char*", "qint64"]),
+    ("readLineData", ["qint64", "char*", "qint64"]),
+    ("skipData", ["qint64", "qint64"]),
+    ("writeData", ["qint64", "const char*", "qint64"]),
+]
+# QFileDevice's four virtuals, after writeData in every file shell.
+FILE_DEVICE_OVERRIDES = [
+    ("fileName", ["QString"]),
+    ("resize", ["bool", "qint64"]),
+    ("permissions", ["QFileDevice::Permissions"]),
+    ("setPermissions", ["bool", "QFileDevice::Permissions"]),
+]
+# Per device shell: the implementation each override runs without a Python method where it
+# is not QIODevice's (QObject's for the event functions); None: returns 0 (pure virtual).
+DEVICE_FALLBACKS = {
+    "QIODevice": {"readData": None, "writeData": None},
+    "QFileDevice": dict.fromkeys(["isSequential", "close", "pos", "size", "seek", "atEnd", "readData",
+                                  "readLineData", "writeData", "fileName", "resize", "permissions",
+                                  "setPermissions"], "QFileDevice"),
+    "QFile": dict(dict.fromkeys(["isSequential", "close", "pos", "seek", "atEnd", "readData", "readLineData",
+                                 "writeData"], "QFileDevice"),
+                  **dict.fromkeys(["open", "size", "fileName", "resize", "permissions", "setPermissions"], "QFile")),
+    "QSaveFile": dict(dict.fromkeys(["isSequential", "pos", "size", "seek", "atEnd", "readData", "readLineData",
+                                     "resize", "permissions", "setPermissions"], "QFileDevice"),
+                      **dict.fromkeys(["open", "writeData", "fileName"], "QSaveFile")),
+    "QTemporaryFile": dict(dict.fromkeys(["isSequential", "close", "pos", "seek", "atEnd", "readData",
+                                          "readLineData", "writeData"], "QFileDevice"),
+                           **dict.fromkeys(["size", "resize", "permissions", "setPermissions"], "QFile"),
+                           **dict.fromkeys(["open", "fileName"], "QTemporaryFile")),
+    "QBuffer": dict.fromkeys(["connectNotify", "disconnectNotify", "open", "close", "pos", "size", "seek", "atEnd",
+                              "canReadLine", "readData", "writeData"], "QBuffer"),
+    "QProcess": dict.fromkeys(["open", "close", "isSequential", "bytesToWrite", "waitForReadyRead",
+                               "waitForBytesWritten", "readData", "writeData"], "QProcess"),
+}
+
 # Differences that the installed Qt 6.4.2 explains, and slots left out because Python could
 # not call them safely: (class, reference entry, entry as generated or None when the slot is
 # absent, reason).
@@ -304,11 +899,11 @@ QT64_DIFFERENCES = [
     ("QBasicTimer", "id", None, "QBasicTimer::id is newer than Qt 6.4"),
     ("QEventLoop", "processEvents (4)", "processEvents (3)",
      "Qt 6.4 has no processEvents(ProcessEventsFlags, QDeadlineTimer) overload"),
+    ("QAbstractEventDispatcher", "py_q_registerTimer", None, "(moved with registerTimer below)"),
+    ("QAbstractEventDispatcher", "registerTimer (2)", ["registerTimer", "py_q_registerTimer", "registerTimer"],
+     "Qt 6.4's pure virtual registerTimer(int, qint64, ...) sorts before its registerTimer(qint64, ...)"),
     ("QAbstractEventDispatcher", "unregisterTimer (2)", "unregisterTimer",
      "Qt 6.4 has no unregisterTimer(Qt::TimerId) overload"),
-    ("QAbstractEventDispatcher::TimerInfo", "new_QAbstractEventDispatcher__TimerInfo (2)",
-     "new_QAbstractEventDispatcher__TimerInfo",
-     "Qt 6.4's TimerInfo has no default constructor; the reference one needs a hand-written shell constructor"),
     ("QIdentityProxyModel", "handleSourceDataChanges", None, "newer than Qt 6.4"),
     ("QIdentityProxyModel", "handleSourceLayoutChanges", None, "newer than Qt 6.4"),
     ("QIdentityProxyModel", "setHandleSourceDataChanges", None, "newer than Qt 6.4"),
@@ -318,10 +913,197 @@ QT64_DIFFERENCES = [
     ("QThread", "serviceLevel", None, "QThread::QualityOfService is newer than Qt 6.4"),
     ("QThread", "setServiceLevel", None, "QThread::QualityOfService is newer than Qt 6.4"),
     ("QSemaphore", "tryAcquire (4)", "tryAcquire (3)", "Qt 6.4 has no tryAcquire(int, QDeadlineTimer) overload"),
+    # Threads, locks, meta-object information, signal mapper and translator, model role data.
+    ("QThreadPool", "serviceLevel", None, "QThread::QualityOfService is newer than Qt 6.4"),
+    ("QThreadPool", "setServiceLevel", None, "QThread::QualityOfService is newer than Qt 6.4"),
+    ("QThreadPool", "waitForDone (3)", "waitForDone (2)", "Qt 6.4 has no waitForDone(QDeadlineTimer) overload"),
+    ("QMutex", "tryLock (2)", "tryLock", "Qt 6.4 has no QMutex::tryLock(QDeadlineTimer) overload"),
+    ("QRecursiveMutex", "tryLock (3)", "tryLock (2)", "Qt 6.4 has no QRecursiveMutex::tryLock(QDeadlineTimer) overload"),
+    *[("QBasicReadWriteLock", entry, None, "QBasicReadWriteLock is newer than Qt 6.4")
+      for entry in EXPECTED["QBasicReadWriteLock"]],
+    # Without QBasicReadWriteLock, Qt 6.4's QReadWriteLock declares the lock operations itself.
+    ("QReadWriteLock", "tryLockForRead", "lockForRead", "Qt 6.4's QReadWriteLock declares its lock operations"),
+    ("QReadWriteLock", "tryLockForWrite", "lockForWrite", "(shifted by lockForRead)"),
+    ("QReadWriteLock", None, "tryLockForRead (2)", "Qt 6.4's QReadWriteLock declares tryLockForRead() too"),
+    ("QReadWriteLock", None, "tryLockForWrite (2)", "Qt 6.4's QReadWriteLock declares tryLockForWrite() too"),
+    ("QReadWriteLock", None, "unlock", "Qt 6.4's QReadWriteLock declares its lock operations"),
+    ("QSignalBlocker", "dismiss", None, "QSignalBlocker::dismiss is newer than Qt 6.4"),
+    ("QMetaType", "static_QMetaType_compare", None,
+     "left out: Qt reads two values of the type through untyped pointers and writes an int* Python can only give as null"),
+    ("QMetaType", "static_QMetaType_equals", None,
+     "left out: Qt reads two values of the type through untyped pointers and writes an int* Python can only give as null"),
+    ("QMetaType", "isCopyConstructible", None, "QMetaType::isCopyConstructible is newer than Qt 6.4"),
+    ("QMetaType", "isDefaultConstructible", None, "QMetaType::isDefaultConstructible is newer than Qt 6.4"),
+    ("QMetaType", "isDestructible", None, "QMetaType::isDestructible is newer than Qt 6.4"),
+    ("QMetaType", "isMoveConstructible", None, "QMetaType::isMoveConstructible is newer than Qt 6.4"),
+    ("QMetaType", "isRegistered (2)", "isRegistered", "Qt 6.4 has no isRegistered(Qt::Disambiguated_t) overload"),
+    ("QMetaType", "isValid (2)", "isValid", "Qt 6.4 has no isValid(Qt::Disambiguated_t) overload"),
+    ("QMetaType", "registerType", None, "QMetaType::registerType is newer than Qt 6.4"),
+    ("QMetaType", "underlyingType", None, "QMetaType::underlyingType is newer than Qt 6.4"),
+    ("QMetaProperty", "isOverride", None, "QMetaProperty::isOverride is newer than Qt 6.4"),
+    ("QMetaProperty", "isVirtual", None, "QMetaProperty::isVirtual is newer than Qt 6.4"),
+    ("QMetaEnum", "is64Bit", None, "QMetaEnum::is64Bit is newer than Qt 6.4"),
+    ("QMetaEnum", "metaType", None, "QMetaEnum::metaType is newer than Qt 6.4"),
+    ("QTranslator", "load (10)", "load (8)",
+     "left out: load(const uchar*, int, QString) and its clone, Qt keeps the pointer to bytes that live only for "
+     "the call"),
+    ("QModelRoleDataSpan", "end", None, "left out: one past the last record, which any use of it reads past"),
+    ("QModelRoleData", "data (2)", "data",
+     "the const data() gives the same slot signature as the non-const one and is kept once; both give the value"),
+
     ("QMetaMethod", "nameView", None, "QMetaMethod::nameView is newer than Qt 6.4"),
     ("QMarginsF", "__ne__ (2)", "__ne__", "Qt 6.4 compares a QMarginsF with a QMarginsF only"),
     ("QMarginsF", "__eq__ (2)", "__eq__", "Qt 6.4 compares a QMarginsF with a QMarginsF only"),
     ("QElapsedTimer", "__le__", None, "Qt 6.4 orders elapsed timers with < only"),
     ("QElapsedTimer", "__gt__", None, "Qt 6.4 orders elapsed timers with < only"),
     ("QElapsedTimer", "__ge__", None, "Qt 6.4 orders elapsed timers with < only"),
-]
+    # Data, text and system classes. Slots marked "hand-written" exist, but follow the
+    # generated ones: the generator binds no << or >> operator and Qt 6.4 declares none of
+    # the mixed comparisons.
+    ("QJsonValue", "static_QJsonValue_fromJson (2)", None, "QJsonValue::fromJson is newer than Qt 6.4"),
+    ("QJsonValue", "__ne__ (3)", "__ne__", "Qt 6.4 compares a value with a value only"),
+    ("QJsonValue", "__eq__ (3)", "__eq__", "Qt 6.4 compares a value with a value only"),
+    ("QJsonValue", "toJson (2)", None, "QJsonValue::toJson is newer than Qt 6.4"),
+    ("QJsonValue", "toStringView (2)", None, "QJsonValue::toStringView is newer than Qt 6.4"),
+    ("QJsonValue", None, "__ne__ (2)", "hand-written: with an array and with an object"),
+    ("QJsonValue", None, "__eq__ (2)", "hand-written: with an array and with an object"),
+    ("QJsonArray", "__ne__ (2)", "__ne__", "Qt 6.4 compares an array with an array only"),
+    ("QJsonArray", "__lshift__", None, "hand-written"),
+    ("QJsonArray", "__eq__ (2)", "__eq__", "Qt 6.4 compares an array with an array only"),
+    ("QJsonArray", None, "__lshift__", "hand-written"),
+    ("QJsonArray", None, "__ne__", "hand-written: with a value"),
+    ("QJsonArray", None, "__eq__", "hand-written: with a value"),
+    ("QJsonObject", "__ne__ (2)", "__ne__", "Qt 6.4 compares an object with an object only"),
+    ("QJsonObject", "__eq__ (2)", "__eq__", "Qt 6.4 compares an object with an object only"),
+    ("QJsonObject", None, "__ne__", "hand-written: with a value"),
+    ("QJsonObject", None, "__eq__", "hand-written: with a value"),
+] + [
+    (cls, ref, ours, "Qt 6.4 orders two %ss with < only and compares them with no value" % what)
+    for cls, what in (("QCborArray", "array"), ("QCborMap", "map"))
+    for ref, ours in (("__ne__ (2)", "__ne__"), ("__lt__ (2)", "__lt__"), ("__le__ (2)", None),
+                      ("__eq__ (2)", "__eq__"), ("__gt__ (2)", None), ("__ge__ (2)", None))
+] + [
+    ("QCborArray", "__lshift__", None, "hand-written"),
+] + [
+    (cls, None, ours, "hand-written")
+    for cls in ("QCborArray", "QCborMap")
+    for ours in (["__lshift__"] if cls == "QCborArray" else []) + [
+        "__ne__", "__lt__", "__le__ (2)", "__eq__", "__gt__ (2)", "__ge__ (2)"]
+] + [
+    ("QCborValue", ref, ours, "Qt 6.4 orders two values with < only and compares them with no array or map")
+    for ref, ours in (("__ne__ (3)", "__ne__"), ("__lt__ (3)", "__lt__"), ("__le__ (3)", None),
+                      ("__eq__ (3)", "__eq__"), ("__gt__ (3)", None), ("__ge__ (3)", None))
+] + [
+    ("QCborValue", None, ours, "hand-written")
+    for ours in ("__ne__ (2)", "__lt__ (2)", "__le__ (3)", "__eq__ (2)", "__gt__ (3)", "__ge__ (3)")
+] + [
+    ("QCborValue", "static_QCborValue_fromCbor (7)", "static_QCborValue_fromCbor (3)",
+     "left out: the pointer-and-length forms read a length nothing checks against the bytes"),
+    ("QCborValue", "toStringView (2)", None, "QCborValue::toStringView is newer than Qt 6.4"),
+    ("QCborStreamReader", "new_QCborStreamReader (5)", "new_QCborStreamReader (3)",
+     "left out: the pointer-and-length forms keep a pointer to bytes that live only for the call"),
+    ("QCborStreamReader", "addData (3)", "addData",
+     "left out: the pointer-and-length forms keep a pointer to bytes that live only for the call"),
+] + [
+    ("QCborStreamReader", name, None, "newer than Qt 6.4")
+    for name in ("readAllByteArray", "readAllString", "readAllUtf8String", "readAndAppendToByteArray",
+                 "readAndAppendToString", "readAndAppendToUtf8String")
+] + [
+    ("QCborStreamWriter", "appendByteString", None,
+     "left out: the length is unchecked against the bytes (append of bytes writes a byte string)"),
+    ("QCborStreamWriter", "appendTextString", None,
+     "left out: the length is unchecked against the bytes (append of a str writes a text string)"),
+    ("QTextStream", "new_QTextStream (8)", "new_QTextStream (6)",
+     "left out: a stream on a QString* would keep a pointer to text that lives only for the call"),
+    ("QTextStream", "setString (2)", None,
+     "left out: a stream on a QString* would keep a pointer to text that lives only for the call"),
+] + [
+    ("QTextStream", name, None, "hand-written") for name in TEXT_STREAM_OPERATORS
+] + [
+    ("QTextStream", None, name, "hand-written") for name in TEXT_STREAM_OPERATORS
+] + [
+    ("QTextBoundaryFinder", "new_QTextBoundaryFinder (9)", "new_QTextBoundaryFinder (3)",
+     "left out: the view and character-pointer forms keep pointers to text (and a buffer) that live only "
+     "for the call"),
+    ("QTextBoundaryFinder", "swap", None, "QTextBoundaryFinder::swap is newer than Qt 6.4"),
+    ("QStringMatcher", "new_QStringMatcher (6)", "new_QStringMatcher (4)",
+     "left out: from Python a const QChar* is only ever null"),
+    ("QStringMatcher", "indexIn (4)", "indexIn (2)", "left out: from Python a const QChar* is only ever null"),
+    ("QStringMatcher", "patternView", None, "QStringMatcher::patternView is newer than Qt 6.4"),
+    ("QByteArrayMatcher", "new_QByteArrayMatcher (5)", "new_QByteArrayMatcher (3)",
+     "left out: the matcher would keep a pointer to pattern bytes that live only for the call"),
+    ("QCalendar", "matchCenturyToWeekday", None, "QCalendar::matchCenturyToWeekday is newer than Qt 6.4"),
+    ("QTimeZone", "new_QTimeZone (8)", "new_QTimeZone (7)",
+     "Qt 6.4 has no QTimeZone(QTimeZone::Initialization) constructor"),
+] + [
+    ("QTimeZone", name, None, "newer than Qt 6.4")
+    for name in ("asBackendZone", "fixedSecondsAheadOfUtc", "static_QTimeZone_fromSecondsAheadOfUtc",
+                 "hasAlternativeName", "isUtcOrFixedOffset", "static_QTimeZone_isUtcOrFixedOffset", "timeSpec")
+] + [
+    ("QCommandLineParser", "static_QCommandLineParser_showMessageAndExit (2)", None,
+     "QCommandLineParser::showMessageAndExit is newer than Qt 6.4"),
+    ("QCommandLineParser", "static_QCommandLineParser_tr (3)", None, "hand-written"),
+    ("QCommandLineParser", None, "static_QCommandLineParser_tr (3)", "hand-written"),
+    ("QCryptographicHash", "algorithm", None, "QCryptographicHash::algorithm is newer than Qt 6.4"),
+    ("QCryptographicHash", "static_QCryptographicHash_supportsAlgorithm", None,
+     "QCryptographicHash::supportsAlgorithm is newer than Qt 6.4"),
+    ("QCryptographicHash", "swap", None, "QCryptographicHash::swap is newer than Qt 6.4"),
+    ("QMessageAuthenticationCode", "resultView", None, "QMessageAuthenticationCode::resultView is newer than Qt 6.4"),
+    ("QMessageAuthenticationCode", "swap", None, "QMessageAuthenticationCode::swap is newer than Qt 6.4"),
+    ("QUuid", "static_QUuid_createUuidV3", "static_QUuid_createUuidV3 (2)",
+     "Qt 6.4 declares a QByteArray and a QString form instead of one byte-array view form"),
+    ("QUuid", "static_QUuid_createUuidV5", "static_QUuid_createUuidV5 (2)",
+     "Qt 6.4 declares a QByteArray and a QString form instead of one byte-array view form"),
+    ("QUuid", "static_QUuid_createUuidV7", None, "QUuid::createUuidV7 is newer than Qt 6.4"),
+    ("QUuid", "static_QUuid_fromBytes (2)", None, "QUuid::fromBytes is newer than Qt 6.4"),
+    ("QUuid", "isNull (2)", "isNull", "Qt 6.4's isNull takes no Qt::Disambiguated_t tag"),
+    ("QUuid", "variant (2)", "variant", "Qt 6.4's variant takes no Qt::Disambiguated_t tag"),
+    ("QUuid", "version (2)", "version", "Qt 6.4's version takes no Qt::Disambiguated_t tag"),
+    ("QRandomGenerator64", "new_QRandomGenerator64 (5)", "new_QRandomGenerator64 (3)",
+     "left out: the begin-end seed form (Python gives two unrelated numbers, not one buffer) and the "
+     "copy of a QRandomGenerator, a class nothing binds"),
+    # Devices, files, processes, the file system, settings and inter-process primitives.
+    ("QIODevice", "readLineInto (2)", None, "QIODevice::readLineInto is newer than Qt 6.4"),
+    ("QFileDevice", "map (2)", None,
+     "left out: the mapped address would reach Python as text read up to a NUL byte, and unmap would take any"),
+    ("QFileDevice", "unmap", None, "left out with map"),
+    ("QFile", "static_QFile_supportsMoveToTrash", None, "QFile::supportsMoveToTrash is newer than Qt 6.4"),
+    ("QSaveFile", None, "close",
+     "hand-written: QSaveFile::close ends the process, so QSaveFile's close raises RuntimeError instead"),
+    ("QTemporaryFile", "renameOverwrite", None, "QTemporaryFile::renameOverwrite is newer than Qt 6.4"),
+    ("QDir", "count (2)", "count", "Qt 6.4's count() has no Qt::Disambiguated_t parameter (no moc clone)"),
+    # The reference adds mkdir and mkpath by hand for their std::optional permissions; 6.4
+    # declares mkdir(name), mkdir(name, permissions) and mkpath(name) as plain members.
+    ("QDir", "mkpath", None, "(declared in Qt 6.4: see below)"),
+    ("QDir", "mkdir", None, "(declared in Qt 6.4: see below)"),
+    ("QDir", "mkpath", None, "Qt 6.4 has no mkpath(name, permissions)"),
+    ("QDir", "mkdir", None, "(declared in Qt 6.4: see below)"),
+    ("QDir", "nameFilters", ["mkdir (2)", "mkpath", "nameFilters"],
+     "Qt 6.4 declares mkdir(name), mkdir(name, permissions) and mkpath(name) as members"),
+    ("QFileInfo", "birthTime (2)", "birthTime", "Qt 6.4 has no time-zone overloads of the file times"),
+    ("QFileInfo", "isOther", None, "QFileInfo::isOther is newer than Qt 6.4"),
+    ("QFileInfo", "readSymLink", None, "QFileInfo::readSymLink is newer than Qt 6.4"),
+    ("QFileInfo", "lastModified (2)", "lastModified", "Qt 6.4 has no time-zone overloads of the file times"),
+    ("QFileInfo", "lastRead (2)", "lastRead", "Qt 6.4 has no time-zone overloads of the file times"),
+    ("QFileInfo", "metadataChangeTime (2)", "metadataChangeTime", "Qt 6.4 has no time-zone overloads of the file times"),
+    ("QLockFile", "getLockInfo", None, "left out: Qt writes through a qint64* that Python can only give as null"),
+    ("QResource", "static_QResource_registerResource (4)", "static_QResource_registerResource (2)",
+     "left out: the rccData forms, since Qt reads the data until it is unregistered and Python's lives for the call"),
+    ("QResource", "static_QResource_unregisterResource (4)", "static_QResource_unregisterResource (2)",
+     "left out with the rccData form of registerResource"),
+    ("QLibraryInfo", "static_QLibraryInfo_isSharedBuild", None, "QLibraryInfo::isSharedBuild is newer than Qt 6.4"),
+    ("QLibraryInfo", "static_QLibraryInfo_paths", None, "QLibraryInfo::paths is newer than Qt 6.4"),
+    ("QSharedMemory", "new_QSharedMemory (6)", "new_QSharedMemory (4)", "QNativeIpcKey is newer than Qt 6.4"),
+    ("QSharedMemory", "data (2)", "data", "the const twin of data() makes the same slot; both give None"),
+    ("QSharedMemory", "static_QSharedMemory_isKeyTypeSupported", None, "QNativeIpcKey is newer than Qt 6.4"),
+    ("QSharedMemory", "static_QSharedMemory_legacyNativeKey (2)", None, "QNativeIpcKey is newer than Qt 6.4"),
+    ("QSharedMemory", "nativeIpcKey", None, "QNativeIpcKey is newer than Qt 6.4"),
+    ("QSharedMemory", "static_QSharedMemory_platformSafeKey (2)", None, "QNativeIpcKey is newer than Qt 6.4"),
+    ("QSharedMemory", "setNativeKey (3)", "setNativeKey", "QNativeIpcKey is newer than Qt 6.4"),
+    ("QSystemSemaphore", "new_QSystemSemaphore (6)", "new_QSystemSemaphore (3)", "QNativeIpcKey is newer than Qt 6.4"),
+    ("QSystemSemaphore", "static_QSystemSemaphore_isKeyTypeSupported", None, "QNativeIpcKey is newer than Qt 6.4"),
+    ("QSystemSemaphore", "static_QSystemSemaphore_legacyNativeKey (2)", None, "QNativeIpcKey is newer than Qt 6.4"),
+    ("QSystemSemaphore", "nativeIpcKey", None, "QNativeIpcKey is newer than Qt 6.4"),
+    ("QSystemSemaphore", "static_QSystemSemaphore_platformSafeKey (2)", None, "QNativeIpcKey is newer than Qt 6.4"),
+    ("QSystemSemaphore", "setNativeKey (7)", None, "QNativeIpcKey is newer than Qt 6.4"),
+] + [("QNativeIpcKey", entry, None, "QNativeIpcKey is newer than Qt 6.4") for entry in EXPECTED["QNativeIpcKey"]]

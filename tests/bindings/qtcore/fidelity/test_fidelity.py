@@ -11,7 +11,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "generator"))
 
 from fidelity import bound_in, build, installed_qt_version, slot_list_problems  # noqa: E402,F401
 from tarnwickgen import slottext  # noqa: E402,F401
-from expected_slots import EXPECTED, ITEM_MODEL_OVERRIDES, QT64_DIFFERENCES  # noqa: E402
+from expected_slots import (DEVICE_FALLBACKS, DEVICE_VIRTUAL_SET, EXPECTED, FILE_DEVICE_OVERRIDES,  # noqa: E402
+                            ITEM_MODEL_OVERRIDES, QT64_DIFFERENCES, TIMER_AND_ANIMATION_SHELLS)
 
 
 class QtCoreFidelity(unittest.TestCase):
@@ -59,14 +60,21 @@ class QtCoreFidelity(unittest.TestCase):
             # A clone made by a Python override is taken over by C++.
             self.assertEqual([o.result_to_cpp for o in b.shell_overrides], [False, True], name)
 
-    def test_extra_shells(self):
-        fallbacks = {o.name: o.fallback for o in self.bound("QTimer").shell_overrides}
-        self.assertEqual(fallbacks, {"event": "QObject", "eventFilter": "QObject", "timerEvent": "QTimer",
-                                     "childEvent": "QObject", "customEvent": "QObject"})
-        fallbacks = {o.name: o.fallback for o in self.bound("QEventLoop").shell_overrides}
-        self.assertEqual(fallbacks["event"], "QEventLoop")
+    def test_factory_interface_shell(self):
         keys = self.bound("QFactoryInterface").shell_overrides
         self.assertEqual([(o.name, o.argument_types, o.fallback) for o in keys], [("keys", ["QStringList"], None)])
+
+    def test_timer_and_animation_shells(self):
+        for name, (event, timer_event, rest) in TIMER_AND_ANIMATION_SHELLS.items():
+            qobject = [("event", ["bool", "QEvent*"], event), ("eventFilter", ["bool", "QObject*", "QEvent*"], "QObject"),
+                       ("timerEvent", ["", "QTimerEvent*"], timer_event), ("childEvent", ["", "QChildEvent*"], "QObject"),
+                       ("customEvent", ["", "QEvent*"], "QObject")]
+            overrides = [(o.name, o.argument_types, o.fallback) for o in self.bound(name).shell_overrides]
+            self.assertEqual(overrides, qobject + rest, name)
+        self.assertEqual([[p.type for p in c] for c in self.bound("QPauseAnimation").shell_ctors],
+                         [["QObject*"], ["int", "QObject*"]])
+        self.assertEqual([(p.type, p.default) for p in self.bound("QTimeLine").shell_ctors[0]],
+                         [("int", "1000"), ("QObject*", "nullptr")])
 
     def test_item_model_shells(self):
         model = self.bound("QAbstractItemModel")
@@ -85,6 +93,104 @@ class QtCoreFidelity(unittest.TestCase):
                          ("QIdentityProxyModel", "QAbstractProxyModel", "QAbstractProxyModel"))
         mime = [s for s in model.slots if s.name in ("mimeData", "py_q_mimeData")]
         self.assertEqual([slottext.result_type(model, s) for s in mime], ["TarnwickPassOwnershipToPython<QMimeData*>"] * 2)
+
+    def test_thread_lock_meta_and_translator_classes(self):
+        qobject = [("event", ["bool", "QEvent*"], "QObject"),
+                   ("eventFilter", ["bool", "QObject*", "QEvent*"], "QObject"),
+                   ("timerEvent", ["", "QTimerEvent*"], "QObject"),
+                   ("childEvent", ["", "QChildEvent*"], "QObject"),
+                   ("customEvent", ["", "QEvent*"], "QObject")]
+        thread = [("event", ["bool", "QEvent*"], "QThread")] + qobject[1:] + [("run", [""], "QThread")]
+        translator = qobject + [("translate", ["QString", "const char*", "const char*", "const char*", "int"],
+                                 "QTranslator"), ("isEmpty", ["bool"], "QTranslator")]
+        # class: (shell overrides or None without a shell, first wrapped base, protocolFlags)
+        classes = {
+            "QThread": (thread, "", 0), "QThreadPool": (qobject, "", 0), "QRunnable": ([("run", [""], None)], "", 0),
+            "QSignalMapper": (qobject, "", 0), "QTranslator": (translator, "", 0x80000000),
+            "QBasicMutex": ([], "", 0), "QMutex": (None, "QBasicMutex", 0), "QRecursiveMutex": (None, "", 0),
+            # Qt 6.4 has no QBasicReadWriteLock to derive from.
+            "QReadWriteLock": ([], "", 0), "QReadLocker": (None, "", 0x800000), "QWriteLocker": (None, "", 0x800000),
+            "QSemaphore": (None, "", 0), "QWaitCondition": (None, "", 0), "QSignalBlocker": (None, "", 0),
+            "QMetaType": (None, "", 0xc0000000), "QMetaProperty": (None, "", 0x80000000),
+            "QMetaMethod": ([], "", 0xc0000000), "QMetaEnum": (None, "", 0x80000000), "QMetaClassInfo": (None, "", 0),
+            "QMarginsF": (None, "", 0xc0003c4f), "QDeadlineTimer": ([], "", 0x40000c03),
+            "QElapsedTimer": (None, "", 0xc0000000), "QModelIndex": (None, "", 0xc0000000),
+            "QPersistentModelIndex": (None, "", 0xc0000000), "QModelRoleData": (None, "", 0),
+            "QModelRoleDataSpan": (None, "", 0),
+        }
+        for name, (overrides, base, flags) in classes.items():
+            with self.subTest(name):
+                b = self.bound(name)
+                self.assertEqual(b.has_shell, overrides is not None)
+                if overrides is not None:
+                    self.assertEqual([(o.name, o.argument_types, o.fallback) for o in b.shell_overrides], overrides)
+                self.assertEqual((b.base_name, b.flags), (base, flags))
+        ctors = {
+            "QThread": [[("QObject*", "nullptr")]], "QRunnable": [[]],
+            "QReadWriteLock": [[("QReadWriteLock::RecursionMode", "QReadWriteLock::NonRecursive")]],
+            # Qt 6.4 declares QDeadlineTimer() as QDeadlineTimer(Qt::TimerType = Qt::CoarseTimer).
+            "QDeadlineTimer": [[("Qt::TimerType", "Qt::CoarseTimer")],
+                               [("QDeadlineTimer::ForeverConstant", None), ("Qt::TimerType", "Qt::CoarseTimer")],
+                               [("qint64", None), ("Qt::TimerType", "Qt::CoarseTimer")]],
+        }
+        for name, expected in ctors.items():
+            self.assertEqual([[(p.type, p.default) for p in c] for c in self.bound(name).shell_ctors], expected, name)
+        enums = {
+            ("QThread", "Priority"): ["IdlePriority", "LowestPriority", "LowPriority", "NormalPriority",
+                                      "HighPriority", "HighestPriority", "TimeCriticalPriority", "InheritPriority"],
+            ("QReadWriteLock", "RecursionMode"): ["NonRecursive", "Recursive"],
+            ("QDeadlineTimer", "ForeverConstant"): ["Forever"],
+            ("QElapsedTimer", "ClockType"): ["SystemTime", "MonotonicClock", "TickCounter", "MachAbsoluteTime",
+                                             "PerformanceCounter"],
+            ("QMetaMethod", "MethodType"): ["Method", "Signal", "Slot", "Constructor"],
+        }
+        for (cls, enum_name), keys in enums.items():
+            found = {name: enum for name, enum, _ in self.bound(cls).enums}
+            # Qt's values count up from 0 in each of these.
+            self.assertEqual(found[enum_name].keys, [(k, v) for v, k in enumerate(keys)], cls)
+        name, enum, flag_type = self.bound("QMetaType").enums[0]
+        self.assertEqual((name, flag_type), ("TypeFlag", ["TypeFlags"]))
+        # Qt 6.4 lacks NeedsCopyConstruction and NeedsMoveConstruction; MovableType is RelocatableType.
+        self.assertEqual([k for k, _ in enum.keys], [
+            "NeedsConstruction", "NeedsDestruction", "RelocatableType", "MovableType", "PointerToQObject",
+            "IsEnumeration", "SharedPointerToQObject", "WeakPointerToQObject", "TrackingPointerToQObject",
+            "IsUnsignedEnumeration", "IsGadget", "PointerToGadget", "IsPointer", "IsQmlList", "IsConst"])
+        self.assertEqual(dict(enum.keys)["MovableType"], dict(enum.keys)["RelocatableType"])
+
+    def test_device_shells(self):
+        """Every device shell overrides the one device virtual set, with its own fallbacks."""
+        for name, own in DEVICE_FALLBACKS.items():
+            expected = [(n, list(types)) for n, types in DEVICE_VIRTUAL_SET]
+            if name != "QIODevice" and name != "QFileDevice":
+                expected[6] = ("open", ["bool", "QIODevice::OpenMode"])   # the class declares its own open
+            if name == "QBuffer":
+                expected[5:5] = [("connectNotify", ["", "const QMetaMethod&"]),
+                                 ("disconnectNotify", ["", "const QMetaMethod&"])]
+            if "File" in name:
+                expected += FILE_DEVICE_OVERRIDES
+            if name == "QSaveFile":
+                expected.remove(("close", [""]))   # QSaveFile::close stays out of Python's reach
+            overrides = self.bound(name).shell_overrides
+            self.assertEqual([(o.name, o.argument_types) for o in overrides], expected, name)
+            for o in overrides:
+                default = "QObject" if o.name in ("event", "eventFilter", "timerEvent", "childEvent",
+                                                  "customEvent") else "QIODevice"
+                self.assertEqual(o.fallback, own.get(o.name, default), "%s.%s" % (name, o.name))
+            # Python gets exactly the bytes of the buffer: a view for readData, bytes for writeData.
+            buffers = {o.name: o.buffer for o in overrides if o.buffer is not None}
+            self.assertEqual(buffers, {"readData": 0, "readLineData": 0, "writeData": 0}, name)
+
+    def test_qobject_set_shells(self):
+        """Files, settings and inter-process classes override the QObject set alone."""
+        qobject = [(o.name, o.argument_types) for o in self.bound("QObject").shell_overrides]
+        for name in ("QFileSelector", "QFileSystemWatcher", "QLibrary", "QSettings", "QSharedMemory"):
+            overrides = self.bound(name).shell_overrides
+            self.assertEqual([(o.name, o.argument_types) for o in overrides], qobject, name)
+            event = "QSettings" if name == "QSettings" else "QObject"
+            self.assertEqual([o.fallback for o in overrides], [event] + ["QObject"] * 4, name)
+        # No virtual functions: the shell only carries the Python object, and delete_ knows it.
+        resource = self.bound("QResource")
+        self.assertEqual((resource.has_shell, resource.shell_overrides, resource.shell_registry), (True, [], True))
 
     def test_nested_value_class(self):
         info = self.bound("QAbstractEventDispatcher::TimerInfo")

@@ -1,0 +1,179 @@
+"""Meta-object information (types, properties, methods, enums), the signal mapper, Python
+translators answering the application's translate, and model role data fetched in one call."""
+import gc
+import os
+import struct
+import tempfile
+import unittest
+
+from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QMetaClassInfo, QMetaEnum, QMetaMethod,
+                             QMetaProperty, QMetaType, QModelIndex, QModelRoleData, QModelRoleDataSpan, QObject,
+                             QSignalMapper, Qt, QTimer, QTranslator)
+
+
+class MetaInformation(unittest.TestCase):
+    def test_default_objects_and_truth(self):
+        for value, truth in [(QMetaType(), False), (QMetaProperty(), False), (QMetaMethod(), False),
+                             (QMetaEnum(), False), (QMetaClassInfo(), True), (QMetaType(2), True)]:
+            with self.subTest(type(value).__name__):
+                self.assertEqual(bool(value), truth)
+
+    def test_meta_types(self):
+        int_id = QMetaType.type("int")
+        self.assertEqual(QMetaType(int_id), QMetaType(int_id))
+        self.assertNotEqual(QMetaType(int_id), QMetaType(QMetaType.type("QString")))
+        self.assertEqual(QMetaType.type("NoSuchType"), 0)
+        self.assertEqual(QMetaType(int_id).sizeOf(), 4)
+        self.assertEqual(str(QMetaType(int_id)), "QMetaType(int)")
+        self.assertEqual(repr(QMetaType()), "QMetaType()")
+        star = QMetaType(QMetaType.type("QObject*"))
+        self.assertTrue(star.flags() & QMetaType.PointerToQObject)
+        self.assertEqual(star.metaObject().getClassName(), "QObject")
+        self.assertIsNone(QMetaType(int_id).metaObject())
+
+    def test_properties_methods_and_enums_of_a_meta_object(self):
+        timer = QTimer()
+        meta = timer.metaObject()
+        interval = meta.property(meta.indexOfProperty("interval"))
+        self.assertEqual((interval.name(), interval.typeName()), ("interval", "int"))
+        self.assertTrue(interval.write(timer, 9))
+        self.assertEqual(interval.read(timer), 9)
+        self.assertEqual(interval.enclosingMetaObject().getClassName(), "QTimer")
+
+        name = meta.property(meta.indexOfProperty("objectName"))
+        changed = name.notifySignal()
+        self.assertEqual(changed.methodType(), QMetaMethod.Signal)
+        self.assertEqual(str(changed.name()), "b'objectNameChanged'")   # a QByteArray's text
+        self.assertEqual([str(t) for t in changed.parameterTypes()], ["b'QString'"])
+        again = meta.method(meta.indexOfSignal("objectNameChanged(QString)"))
+        self.assertEqual(changed, again)
+        self.assertNotEqual(changed, meta.method(meta.indexOfSignal("timeout()")))
+
+        kind = meta.property(meta.indexOfProperty("timerType"))
+        self.assertTrue(kind.isEnumType())
+        enum = kind.enumerator()
+        self.assertTrue(enum)
+        self.assertEqual(enum.keyToValue("VeryCoarseTimer"), Qt.VeryCoarseTimer)
+        self.assertEqual(enum.valueToKey(Qt.PreciseTimer), "PreciseTimer")
+        self.assertEqual(enum.keyToValue("NoSuchKey"), -1)
+
+
+class Mapper(unittest.TestCase):
+    def test_mappings_by_id_text_and_object(self):
+        mapper = QSignalMapper()
+        a, b, c, target = QObject(), QObject(), QObject(), QObject()
+        mapper.setMapping(a, 7)
+        mapper.setMapping(b, "bee")
+        mapper.setMapping(c, target)
+        got = []
+        mapper.mappedInt.connect(got.append)
+        mapper.mappedString.connect(got.append)
+        mapper.mappedObject.connect(got.append)
+        for sender in (a, b, c):
+            mapper.map(sender)
+        self.assertEqual(got, [7, "bee", target])
+        self.assertIs(mapper.mapping(7), a)
+        self.assertIs(mapper.mapping("bee"), b)
+        self.assertIs(mapper.mapping(target), c)
+        mapper.removeMappings(a)
+        self.assertIsNone(mapper.mapping(7))
+
+
+class Shouting(QTranslator):
+    def __init__(self):
+        super().__init__()
+        self.calls = []
+
+    def translate(self, context, source, disambiguation=None, n=-1):
+        self.calls.append((context, source, disambiguation, n))
+        if source == "number":
+            return 42
+        return source.upper()
+
+
+class NotEmpty(QTranslator):
+    def isEmpty(self):
+        return 0   # taken by its truth value
+
+
+class Translators(unittest.TestCase):
+    def install(self, translator):
+        QCoreApplication.installTranslator(translator)
+        self.addCleanup(QCoreApplication.removeTranslator, translator)
+
+    def test_python_translate_answers_the_application(self):
+        t = Shouting()
+        self.install(t)
+        self.assertEqual(QCoreApplication.translate("ctx", "hello"), "HELLO")
+        self.assertEqual(t.calls[-1], ("ctx", "hello", None, -1))
+        self.assertEqual(QCoreApplication.translate("ctx", "apple", "fruit", 2), "APPLE")
+        self.assertEqual(t.calls[-1], ("ctx", "apple", "fruit", 2))
+        self.assertEqual(QCoreApplication.translate("ctx", "number"), "42")
+        # Qt's own translate, not the override: nothing is loaded.
+        calls = len(t.calls)
+        self.assertEqual(QTranslator.translate(t, "ctx", "hello"), "")
+        self.assertEqual(len(t.calls), calls)
+
+    def test_truth_is_not_empty(self):
+        # A translation file: the magic number, then tagged blocks (tag, big-endian length, data):
+        # the language, and messages (one end-of-message tag).
+        magic = bytes.fromhex("3cb86418caef9c95cd211cbf60a1bddd")
+        blocks = [(0xa7, b"de"), (0x69, b"\x01")]
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        path = os.path.join(tmp.name, "app_de.qm")
+        with open(path, "wb") as f:
+            f.write(magic + b"".join(bytes([tag]) + struct.pack(">I", len(data)) + data for tag, data in blocks))
+        loaded = QTranslator()
+        self.assertFalse(loaded)
+        self.assertTrue(loaded.load("app_de", tmp.name))
+        self.assertTrue(loaded)
+        self.assertEqual((loaded.language(), loaded.filePath()), ("de", path))
+        self.assertFalse(QTranslator())
+        self.assertFalse(Shouting())
+        self.assertTrue(NotEmpty())
+        self.assertTrue(QTranslator.isEmpty(NotEmpty()))   # Qt's own test
+
+
+class Names(QAbstractListModel):
+    def __init__(self, names):
+        super().__init__()
+        self.names = names
+
+    def rowCount(self, parent=QModelIndex()):
+        return 0 if parent.isValid() else len(self.names)
+
+    def data(self, index, role=Qt.DisplayRole):
+        if role == Qt.DisplayRole:
+            return self.names[index.row()]
+        if role == Qt.ToolTipRole:
+            return "tip " + self.names[index.row()]
+        return None
+
+
+class RoleData(unittest.TestCase):
+    def test_multi_data_fills_one_record_per_span(self):
+        model = Names(["a", "b"])
+        index = model.index(1, 0)
+        display, tip, edit = QModelRoleData(Qt.DisplayRole), QModelRoleData(Qt.ToolTipRole), QModelRoleData(Qt.EditRole)
+        for record in (display, tip, edit):
+            index.multiData(QModelRoleDataSpan(record))
+        self.assertEqual((display.data(), tip.data(), edit.data()), ("b", "tip b", None))
+        span = QModelRoleDataSpan(display)
+        self.assertEqual((span.size(), span.length(), span.dataForRole(Qt.DisplayRole)), (1, 1, "b"))
+        self.assertEqual(span.operator_subscript(0).role(), Qt.DisplayRole)
+        display.clearData()
+        self.assertIsNone(span.dataForRole(Qt.DisplayRole))
+        self.assertEqual(QModelRoleDataSpan().size(), 0)
+
+    def test_copied_span_keeps_its_records(self):
+        copy = QModelRoleDataSpan(QModelRoleDataSpan(QModelRoleData(Qt.UserRole)))
+        gc.collect()
+        self.assertEqual(copy.data().role(), Qt.UserRole)
+        model = Names(["x"])
+        model.index(0, 0).multiData(copy)
+        self.assertIsNone(copy.dataForRole(Qt.UserRole))
+
+
+if __name__ == "__main__":
+    unittest.main()

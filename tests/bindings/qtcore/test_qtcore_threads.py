@@ -1,0 +1,228 @@
+"""Threads, pools, locks and deadlines: Python run methods in threads Qt starts, blocking
+calls that give the other threads their turn, lockers as context managers and the
+deadline values the waiting calls take."""
+import unittest
+
+from event_loop import process_until
+from test_qtcore_classes import Task   # a runnable recording whether it ran outside the main thread
+from Tarnwick.QtCore import (QDeadlineTimer, QMutex, QObject, QReadLocker, QReadWriteLock,
+                             QRecursiveMutex, QRunnable, QSemaphore, QSignalBlocker, QThread, QThreadPool,
+                             QWaitCondition, QWriteLocker, Qt)
+
+
+class Recorder(QThread):
+    """Records the thread its run executes in, optionally then Qt's own run (the event loop)."""
+
+    def __init__(self, then_event_loop=False):
+        super().__init__()
+        self.then_event_loop = then_event_loop
+        self.seen = []
+
+    def run(self):
+        self.seen.append(QThread.currentThread())
+        if self.then_event_loop:
+            QThread.run(self)
+            self.seen.append("loop ended")
+
+
+class LoopOnly(QThread):
+    """No Python run: QThread's event loop runs."""
+
+
+class ThreadsRunPython(unittest.TestCase):
+    def test_python_run_executes_in_the_new_thread(self):
+        t = Recorder()
+        t.start()
+        self.assertTrue(t.wait())   # no argument: no time limit
+        self.assertTrue(t.isFinished())
+        # currentThread() inside run gives the very Python object started.
+        self.assertEqual(t.seen, [t])
+
+    def test_threads_without_python_run_or_calling_base_run_run_the_event_loop(self):
+        for t in (LoopOnly(), Recorder(then_event_loop=True)):
+            with self.subTest(type(t).__name__):
+                t.start()
+                self.assertTrue(process_until(lambda: t.isRunning() and t.loopLevel() == 1))
+                self.assertFalse(t.wait(QDeadlineTimer(20)))   # the loop runs until told to quit
+                t.quit()
+                self.assertTrue(t.wait(5000))
+                if isinstance(t, Recorder):
+                    self.assertEqual(t.seen, [t, "loop ended"])
+
+    def test_pool_runs_python_runnables_and_deletes_them(self):
+        hits = []
+        pool = QThreadPool()
+        kept = Task(hits)
+        pool.start(kept)
+        pool.start(QRunnable())   # no Python run: nothing happens
+        self.assertTrue(pool.tryStart(Task(hits)))
+        self.assertTrue(pool.waitForDone())
+        self.assertEqual(hits, [True, True])
+        # The pool deleted the auto-deleted runnable: its Python object has no C++ object left.
+        self.assertTrue(process_until(lambda: self._destroyed(kept)))
+
+    @staticmethod
+    def _destroyed(runnable):
+        try:
+            runnable.autoDelete()
+        except ValueError:
+            return True
+        return False
+
+    def test_runnable_kept_by_python_survives_the_pool(self):
+        hits = []
+        kept = Task(hits)
+        kept.setAutoDelete(False)
+        pool = QThreadPool()
+        for _ in range(3):
+            pool.start(kept)
+            self.assertTrue(pool.waitForDone(5000))
+        self.assertEqual(hits, [True] * 3)
+        self.assertFalse(kept.autoDelete())
+
+
+class BlockingCallsLetOtherThreadsRun(unittest.TestCase):
+    """A Python run in another thread needs the interpreter while the main thread waits."""
+
+    def test_wait_condition_woken_by_a_python_thread(self):
+        mutex = QMutex()
+        condition = QWaitCondition()
+        produced = []
+
+        class Producer(QThread):
+            def run(self):
+                mutex.lock()
+                produced.append(1)
+                condition.wakeAll()
+                mutex.unlock()
+
+        producer = Producer()
+        mutex.lock()
+        producer.start()
+        while not produced:
+            self.assertTrue(condition.wait(mutex, 5000))
+        mutex.unlock()
+        self.assertTrue(producer.wait(5000))
+
+    def test_semaphore_and_locks_across_python_threads(self):
+        semaphore = QSemaphore()
+        lock = QReadWriteLock()
+
+        class Writer(QThread):
+            def run(self):
+                with QWriteLocker(lock):
+                    semaphore.release(2)
+                    QThread.msleep(50)
+
+        writer = Writer()
+        writer.start()
+        semaphore.acquire(2)   # blocks until the writer holds the lock
+        self.assertFalse(lock.tryLockForRead())
+        with QReadLocker(lock):   # waits for the writer's block to end
+            self.assertFalse(lock.tryLockForWrite())
+        self.assertTrue(writer.wait(5000))
+        self.assertEqual(semaphore.available(), 0)
+        self.assertFalse(semaphore.tryAcquire(1, 10))
+
+
+class Locks(unittest.TestCase):
+    def test_locker_states_inside_with_blocks(self):
+        lock = QReadWriteLock()
+        with self.assertRaises(KeyError):
+            with QWriteLocker(lock) as bound:
+                self.assertIsNone(bound)
+                raise KeyError("released all the same")
+        self.assertTrue(lock.tryLockForWrite())
+        lock.unlock()
+        locker = QWriteLocker(lock)
+        with locker:
+            locker.unlock()
+            self.assertTrue(lock.tryLockForRead())   # the block unlocked it: exit does nothing more
+            lock.unlock()
+            locker.relock()
+        self.assertTrue(lock.tryLockForWrite())   # the relocked lock was released on exit
+        lock.unlock()
+        self.assertIs(locker.readWriteLock(), lock)
+
+    def test_locker_on_none_locks_nothing(self):
+        for cls in (QReadLocker, QWriteLocker):
+            with self.subTest(cls.__name__):
+                with cls(None) as locker:
+                    self.assertIsNone(locker)
+                nothing = cls(None)
+                self.assertIsNone(nothing.readWriteLock())
+                nothing.relock()
+                nothing.unlock()
+
+    def test_recursion_modes(self):
+        self.assertEqual(QReadWriteLock.NonRecursive, 0)
+        cases = [(QReadWriteLock(), False), (QReadWriteLock(QReadWriteLock.NonRecursive), False),
+                 (QReadWriteLock(QReadWriteLock.Recursive), True)]
+        for lock, recursive in cases:
+            with self.subTest(recursive=recursive):
+                self.assertTrue(lock.tryLockForWrite())
+                self.assertEqual(lock.tryLockForWrite(10), recursive)
+                lock.unlock()
+                if recursive:
+                    lock.unlock()
+        mutex = QRecursiveMutex()
+        mutex.lock()
+        self.assertTrue(mutex.tryLock())
+        self.assertTrue(mutex.try_lock())
+        for _ in range(3):
+            mutex.unlock()
+        plain = QMutex()
+        self.assertTrue(plain.try_lock())
+        self.assertFalse(plain.tryLock(10))
+        plain.unlock()
+
+    def test_signal_blocker(self):
+        o = QObject()
+        names = []
+        o.objectNameChanged.connect(names.append)
+        blocker = QSignalBlocker(o)
+        o.setObjectName("blocked")
+        blocker.unblock()
+        o.setObjectName("seen")
+        blocker.reblock()
+        o.setObjectName("blocked again")
+        blocker.delete()   # restores the state it found: not blocked
+        o.setObjectName("seen again")
+        self.assertEqual(names, ["seen", "seen again"])
+        QSignalBlocker(None).unblock()   # blocks nothing
+        self.assertFalse(hasattr(QSignalBlocker, "__enter__"))
+
+
+class Deadlines(unittest.TestCase):
+    def test_deadline_values(self):
+        forever = QDeadlineTimer(QDeadlineTimer.Forever)
+        self.assertTrue(forever.isForever())
+        self.assertEqual(forever.timerType(), Qt.CoarseTimer)
+        self.assertTrue(QDeadlineTimer())   # no truth test: always true
+        self.assertTrue(QDeadlineTimer().hasExpired())
+        d = QDeadlineTimer(10000, Qt.PreciseTimer)
+        e = QDeadlineTimer.addNSecs(d, 2500000)   # 2.5 ms later
+        self.assertEqual(e - d, 2)
+        self.assertEqual(d - e, -2)
+        self.assertLess(d, e)
+        self.assertEqual(d + 1000 - d, 1000)
+        alias = d
+        d += 10
+        self.assertIs(alias, d)
+        self.assertEqual(d - e, 7)   # 7.5 ms, the fraction dropped
+
+    def test_waiting_calls_take_deadlines(self):
+        t = LoopOnly()
+        t.start()
+        self.assertFalse(t.wait(QDeadlineTimer(10)))
+        t.quit()
+        self.assertTrue(t.wait(QDeadlineTimer(QDeadlineTimer.Forever)))
+        mutex = QMutex()
+        condition = QWaitCondition()
+        mutex.lock()
+        self.assertFalse(condition.wait(mutex, QDeadlineTimer(10)))
+        mutex.unlock()
+
+
+if __name__ == "__main__":
+    unittest.main()

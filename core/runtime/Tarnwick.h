@@ -143,7 +143,7 @@ public:
   PyObject* helpCalled(TarnwickClassInfo* info);
   void setProfilingCallback(ProfilingCallback* callback);
 
-  // --- introspection (TarnwickIntrospection.cpp) ---
+  // --- member queries for completion and help (TarnwickMemberQueries.cpp) ---
   //! The kind of member an introspection query lists.
   enum ObjectType {
     TypeObjects = 0,     //!< classes, wrapped or Python

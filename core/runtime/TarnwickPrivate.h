@@ -37,7 +37,7 @@ public:
   const QStringList& sharedLibrarySuffixes() const { return _sharedLibrarySuffixes; }
 
   //! The printable call signature of a Python function, method or class; empty when none
-  //! (TarnwickIntrospection.cpp).
+  //! (TarnwickMemberQueries.cpp).
   QString getSignature(PyObject* object);
 
   // --- signal handlers (TarnwickSignalHandlers.cpp)

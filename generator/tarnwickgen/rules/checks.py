@@ -96,7 +96,9 @@ def for_conversion(cls, f):
     """The check of a floating geometry type's conversion to its int twin: QRectF::toRect."""
     twin = cls.name[:-1]
     # Qt names the conversion without the class's leading Q: QRectF::toRect.
-    names = {"to" + twin, "to" + twin[1:] if twin.startswith("Q") else twin}
+    names = {"to" + twin}
+    if twin.startswith("Q"):
+        names.add("to" + twin[1:])
     if cls.name.endswith("F") and f.name in names and not f.params and typespell.referred(f.result) == twin:
         return [Check("fits", ["*theWrappedObject"], where="%s()" % f.name, expression=True)]
     return []

@@ -1,9 +1,17 @@
-// Stand-ins of the built-in registrations for builds that do not compile the generated
-// wrappers (TARNWICK_GENERATED_BINDINGS off): each generated init replaces its stand-in.
+// The built-in value types join the runtime's start-up when the library is loaded: "QtCore"
+// first, then "QtGui". Builds that do not compile the generated wrappers
+// (TARNWICK_GENERATED_BINDINGS off) get stand-ins, which each generated init replaces.
 #include "TarnwickBuiltins.h"
 
 #include "TarnwickBindingSupport.h"
 #include "TarnwickQtNamespaceWrapper.h"
+
+namespace {
+
+[[maybe_unused]] const bool s_builtinsJoinStartup = TarnwickBindingSupport::addStartupRegistration(Tarnwick_init_QtCoreBuiltin)
+  && TarnwickBindingSupport::addStartupRegistration(Tarnwick_init_QtGuiBuiltin);
+
+}  // namespace
 
 #ifndef TARNWICK_HAVE_QtCoreBuiltin_BINDINGS
 void Tarnwick_init_QtCoreBuiltin(PyObject* module)

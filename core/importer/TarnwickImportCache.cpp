@@ -8,8 +8,8 @@
 //   offset 12  the code object, marshal version 4
 #include "TarnwickImport.h"
 
-#include "Tarnwick.h"
 #include "TarnwickImportFileInterface.h"
+#include "TarnwickImporterSettings.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -62,7 +62,7 @@ QString temporaryNameFor(const QString& cachePath)
 // with ok false, and no Python error, when the file interface cannot read it.
 QByteArray readSourceAsCompiled(const QString& path, bool& ok)
 {
-  QByteArray text = Tarnwick::importInterface()->readSourceFile(path, ok);
+  QByteArray text = TarnwickImporterSettings::instance()->importInterface()->readSourceFile(path, ok);
   if (ok && text == " ") {
     text.clear();
   }
@@ -202,7 +202,7 @@ PyObject* codeFromSource(const QString& path, bool& readFailed)
   }
   const QString cachePath = TarnwickImport::cacheFileForSource(path);
   if (!cachePath.isEmpty()) {
-    const QDateTime modified = Tarnwick::importInterface()->lastModifiedDate(path);
+    const QDateTime modified = TarnwickImporterSettings::instance()->importInterface()->lastModifiedDate(path);
     const long sourceTime = modified.isValid() ? long(modified.toSecsSinceEpoch()) : 0;
     TarnwickImport::writeCompiledModule(reinterpret_cast<PyCodeObject*>(code), cachePath, sourceTime,
                                         long(text.size()));
@@ -218,7 +218,7 @@ PyObject* getCodeFromData(const QString& path, int isCompiled, int isPackage, lo
 {
   Q_UNUSED(isPackage);
   if (isCompiled) {
-    return unmarshalCode(path, Tarnwick::importInterface()->readFileAsBytes(path), mtime);
+    return unmarshalCode(path, TarnwickImporterSettings::instance()->importInterface()->readFileAsBytes(path), mtime);
   }
   bool readFailed = false;
   PyObject* code = codeFromSource(path, readFailed);
@@ -231,7 +231,7 @@ PyObject* getCodeFromData(const QString& path, int isCompiled, int isPackage, lo
 
 PyObject* getCodeFromPyc(const QString& file)
 {
-  TarnwickImportFileInterface* files = Tarnwick::importInterface();
+  TarnwickImportFileInterface* files = TarnwickImporterSettings::instance()->importInterface();
   const QString compiled = cacheFileForSource(file);
   if (!compiled.isEmpty() && files->exists(compiled)) {
     const long expectedTime = files->ignoreUpdatedPythonSourceFiles() ? 0 : getMTimeOfSource(compiled);
@@ -252,7 +252,7 @@ PyObject* getCodeFromPyc(const QString& file)
 long getMTimeOfSource(const QString& cachePath)
 {
   const QString source = getSourceFilename(cachePath);
-  TarnwickImportFileInterface* files = Tarnwick::importInterface();
+  TarnwickImportFileInterface* files = TarnwickImporterSettings::instance()->importInterface();
   if (source.isEmpty() || !files->exists(source)) {
     return 0;
   }

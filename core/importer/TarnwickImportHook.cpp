@@ -10,9 +10,8 @@
 // the legacy load_module, so both protocols set modules up identically.
 #include "TarnwickImport.h"
 
-#include "Tarnwick.h"
 #include "TarnwickImportFileInterface.h"
-#include "TarnwickPrivate.h"
+#include "TarnwickImporterSettings.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -42,11 +41,12 @@ PyObject* importErrorClass()
 // (the hook stays on sys.path_hooks after Tarnwick::cleanup).
 TarnwickImportFileInterface* activeInterface()
 {
-  if (!Tarnwick::self()) {
+  TarnwickImporterSettings* settings = TarnwickImporterSettings::instance();
+  if (!settings) {
     PyErr_SetString(importErrorClass(), "the Tarnwick runtime is not running");
     return nullptr;
   }
-  return Tarnwick::importInterface();
+  return settings->importInterface();
 }
 
 // True when the importer was initialised; otherwise raises (Python code can create an
@@ -217,7 +217,7 @@ int TarnwickImporter_init(TarnwickImporter* self, PyObject* args, PyObject* /*kw
     PyErr_SetString(importErrorClass(), "path is an egg archive, which is unsupported by Tarnwick");
     return -1;
   }
-  for (const QString& ignored : Tarnwick::self()->getImporterIgnorePaths()) {
+  for (const QString& ignored : TarnwickImporterSettings::instance()->_importIgnorePaths) {
     if (path.startsWith(ignored)) {
       PyErr_SetString(importErrorClass(), "path ignored");
       return -1;
@@ -226,7 +226,7 @@ int TarnwickImporter_init(TarnwickImporter* self, PyObject* args, PyObject* /*kw
   // With the default file access only directories are served: a regular file on sys.path
   // (a zip archive, say) is left to the other path hooks. A host's own interface decides
   // for itself what a path holds, archives of its own included.
-  if (!Tarnwick::self()->p()->_importInterface && QFileInfo(path).isFile()) {
+  if (!TarnwickImporterSettings::instance()->_importInterface && QFileInfo(path).isFile()) {
     PyErr_SetString(importErrorClass(), "path is not a directory");
     return -1;
   }
@@ -557,7 +557,7 @@ ModuleInfo getModuleInfo(TarnwickImporter* self, const QString& fullname)
   const QString shortName = getSubName(fullname);
   const QString base = *self->servedPath + QLatin1Char('/') + shortName;
   // A C extension wins over a package or module of the same name.
-  for (const QString& suffix : Tarnwick::self()->p()->sharedLibrarySuffixes()) {
+  for (const QString& suffix : TarnwickImporterSettings::instance()->sharedLibrarySuffixes()) {
     if (files->exists(base + suffix)) {
       result.filePath = base + suffix;
       result.shortName = shortName;

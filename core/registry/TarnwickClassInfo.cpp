@@ -1,7 +1,7 @@
 #include "TarnwickClassInfo.h"
 
 #include "TarnwickEnumRange.h"
-#include "TarnwickPrivate.h"
+#include "TarnwickClassRegistry.h"
 #include "TarnwickProtocolFlags.h"
 #include "TarnwickSlotInfo.h"
 
@@ -9,16 +9,6 @@
 #include <QObject>
 
 QList<TarnwickClassInfo*> TarnwickClassInfo::_globalNamespaceWrappers;
-
-namespace {
-
-TarnwickPrivate* runtimePrivate()
-{
-  Tarnwick* runtime = Tarnwick::self();
-  return runtime ? runtime->p() : nullptr;
-}
-
-}  // namespace
 
 TarnwickClassInfo::TarnwickClassInfo() = default;
 
@@ -119,20 +109,22 @@ QObject* TarnwickClassInfo::decorator()
     QObject* provider = _decoratorProviderMaker();
     if (provider) {
       _decoratorProvider = provider;
-      TarnwickPrivate* priv = runtimePrivate();
+      TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+      QObject* owner = classes ? classes->decoratorOwner() : nullptr;
       // A class first used on a worker thread (a Python runnable) makes its provider
       // there; it joins the runtime's thread so that the runtime can own it.
-      if (priv && provider->thread() != priv->thread()) {
-        provider->moveToThread(priv->thread());
+      if (owner && provider->thread() != owner->thread()) {
+        provider->moveToThread(owner->thread());
       }
-      provider->setParent(priv);
+      provider->setParent(owner);
       if (!_enumTypesCreated) {
         createEnumWrappers(provider);
       }
-      if (priv) {
+      if (classes) {
         // The provider's "new_" and "delete_" slots serve the classes they name; its
         // other slots are read by member lookup directly.
-        priv->addDecorators(provider, TarnwickPrivate::DecoConstructors | TarnwickPrivate::DecoDestructors);
+        classes->addDecorators(provider,
+                               TarnwickClassRegistry::DecoConstructors | TarnwickClassRegistry::DecoDestructors);
       }
     }
   }
@@ -282,8 +274,8 @@ void* TarnwickClassInfo::castDownIfPossible(void* ptr, TarnwickClassInfo** resul
     const char* className = nullptr;
     void* result = hook(ptr, &className);
     if (result) {
-      TarnwickPrivate* priv = runtimePrivate();
-      *resultInfo = priv && className ? priv->getClassInfo(QByteArray(className)) : nullptr;
+      TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+      *resultInfo = classes && className ? classes->getClassInfo(QByteArray(className)) : nullptr;
       return result;
     }
   }
@@ -405,8 +397,8 @@ TarnwickClassInfo* TarnwickClassInfo::getClassInfoForProperty(const QString& nam
   if (typeName.endsWith('*')) {
     typeName.chop(1);
   }
-  TarnwickPrivate* priv = runtimePrivate();
-  return priv ? priv->getClassInfo(typeName) : nullptr;
+  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+  return classes ? classes->getClassInfo(typeName) : nullptr;
 }
 
 PyObject* TarnwickClassInfo::getPythonTypeForProperty(const QString& name)

@@ -3,7 +3,7 @@
 // per-class cache of answers, negative answers included.
 #include "TarnwickClassInfo.h"
 
-#include "TarnwickPrivate.h"
+#include "TarnwickClassRegistry.h"
 #include "TarnwickSlotInfo.h"
 
 #include <QMetaEnum>
@@ -298,10 +298,10 @@ bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char*
         std::cerr << "enum " << enumerator.name() << " not found on " << _qualifiedName.constData() << std::endl;
         continue;
       }
-      TarnwickPrivate* priv = Tarnwick::self() ? Tarnwick::self()->p() : nullptr;
+      TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
       TarnwickObjectPtr value;
-      if (priv) {
-        value.setNewRef(priv->createEnumValueInstance(enumType, uint(enumerator.value(k))));
+      if (classes) {
+        value.setNewRef(TarnwickClassRegistry::createEnumValueInstance(enumType, uint(enumerator.value(k))));
       }
       if (value) {
         // A later enumerator with the same key replaces this value: the last one wins.

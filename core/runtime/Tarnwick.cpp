@@ -2,20 +2,21 @@
 #include "Tarnwick.h"
 
 #include "TarnwickArgumentFrame.h"
+#include "TarnwickBindingSupport.h"
 #include "TarnwickBoolResult.h"
-#include "TarnwickBuiltins.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConfigAPI.h"
 #include "TarnwickDebugAPI.h"
 #include "TarnwickConversion.h"
+#include "TarnwickErrorReporter.h"
 #include "TarnwickImport.h"
 #include "TarnwickImportFileInterface.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMetaObjectWrapper.h"
 #include "TarnwickPrivate.h"
 #include "TarnwickProperty.h"
-#include "TarnwickQFileImporter.h"
+#include "TarnwickSignalReceiver.h"
 #include "TarnwickSignal.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotDecorator.h"
@@ -189,47 +190,24 @@ void publishDeclarationTypes(TarnwickPrivate* priv)
 // ---------------------------------------------------------------- private part
 
 TarnwickPrivate::TarnwickPrivate()
+  : TarnwickClassRegistry(this)
+  , TarnwickClassRegistration(static_cast<TarnwickClassRegistry&>(*this))
+  , TarnwickWrapping(static_cast<TarnwickClassRegistry&>(*this), static_cast<TarnwickClassRegistration&>(*this))
 {
-  _defaultImportInterface = new TarnwickQFileImporter();
   _debugAPI = new TarnwickDebugAPI(this);
   _configAPI = new TarnwickConfigAPI(this);
+  _helpHook = [](TarnwickClassInfo* info) { return Tarnwick::self()->helpCalled(info); };
   s_wrapperRegistry.enter(this);
+  TarnwickErrorReporter::setHandler([](bool printStack) { return Tarnwick::self()->handleError(printStack); });
 }
 
 TarnwickPrivate::~TarnwickPrivate()
 {
-  delete _defaultImportInterface;
-  _defaultImportInterface = nullptr;
-  TarnwickClassInfo::clearGlobalNamespaceWrappers();
-  qDeleteAll(_knownClassInfos);
-  _knownClassInfos.clear();
+  TarnwickErrorReporter::setHandler(nullptr);
+  deleteClassInfos();
   TarnwickMethodInfo::cleanupCachedMethodInfos();
   TarnwickArgumentFrame::cleanupFreeList();
   s_wrapperRegistry.enter(nullptr);
-}
-
-void TarnwickPrivate::setupSharedLibrarySuffixes()
-{
-  _sharedLibrarySuffixes.clear();
-  // Python 3.12 has no "imp" module; importlib.machinery lists the suffixes directly.
-  TarnwickObjectPtr machinery;
-  machinery.setNewRef(PyImport_ImportModule("importlib.machinery"));
-  if (machinery) {
-    TarnwickObjectPtr suffixes;
-    suffixes.setNewRef(PyObject_GetAttrString(machinery, "EXTENSION_SUFFIXES"));
-    if (suffixes && PySequence_Check(suffixes)) {
-      const Py_ssize_t count = PySequence_Size(suffixes);
-      for (Py_ssize_t i = 0; i < count; i++) {
-        TarnwickObjectPtr item;
-        item.setNewRef(PySequence_GetItem(suffixes, i));
-        if (item && PyUnicode_Check(item)) {
-          _sharedLibrarySuffixes << QString::fromUtf8(PyUnicode_AsUTF8(item));
-        }
-      }
-    }
-  }
-  // Failed imports of earlier start-up steps must not leave an error behind.
-  PyErr_Clear();
 }
 
 // ---------------------------------------------------------------- singleton
@@ -273,8 +251,7 @@ void Tarnwick::init(int flags, const QByteArray& moduleName)
   TarnwickStartupConverters::registerValueContainers();
 
   // Built-in value types of "QtCore" and "QtGui", and the class "Qt".
-  Tarnwick_init_QtCoreBuiltin(nullptr);
-  Tarnwick_init_QtGuiBuiltin(nullptr);
+  TarnwickBindingSupport::runStartupRegistrations();
 
   // Standard decorators of every QObject, all decorator kinds; the runtime owns them.
   priv->addDecorators(new TarnwickStdDecorators(), TarnwickPrivate::DecoEverything);
@@ -413,4 +390,93 @@ void Tarnwick::initTarnwickModule(bool redirectStdOut, const QByteArray& moduleN
 
   PyObject* modules = PyImport_GetModuleDict();
   PyDict_SetItemString(modules, s_runtimeModuleName.constData(), _p->_runtimeModule);
+}
+
+// ---------------------------------------------------------------- registration
+
+void Tarnwick::registerClass(const QMetaObject* metaObject, const char* package, TarnwickWrapperMaker* wrapperMaker,
+                             TarnwickShellBinder* shellBinder)
+{
+  _p->registerClass(metaObject, package, wrapperMaker, shellBinder, nullptr, 0);
+}
+
+void Tarnwick::registerCPPClass(const char* className, const char* parentClassName, const char* package,
+                                TarnwickWrapperMaker* wrapperMaker, TarnwickShellBinder* shellBinder)
+{
+  _p->registerCPPClass(className, parentClassName, package, wrapperMaker, shellBinder, nullptr, 0);
+}
+
+void Tarnwick::registerQObjectClassNames(const QStringList& names)
+{
+  _p->registerQObjectClassNames(names);
+}
+
+bool Tarnwick::addParentClass(const char* typeName, const char* parentTypeName, int upcastingOffset)
+{
+  return _p->addParentClass(typeName, parentTypeName, upcastingOffset);
+}
+
+void Tarnwick::addPolymorphicHandler(const char* typeName, TarnwickDownCastHook* cb)
+{
+  _p->addPolymorphicHandler(typeName, cb);
+}
+
+void Tarnwick::addDecorators(QObject* object)
+{
+  _p->addDecorators(object, TarnwickPrivate::DecoEverything);
+}
+
+void Tarnwick::addClassDecorators(QObject* object)
+{
+  _p->addDecorators(object, TarnwickPrivate::DecoStaticMethods | TarnwickPrivate::DecoConstructors
+                              | TarnwickPrivate::DecoDestructors);
+}
+
+void Tarnwick::addInstanceDecorators(QObject* object)
+{
+  _p->addDecorators(object, TarnwickPrivate::DecoInstanceMethods);
+}
+
+void Tarnwick::clearNotFoundCachedMembers()
+{
+  _p->clearNotFoundCachedMembers();
+}
+
+// ---------------------------------------------------------------- signal handlers
+
+bool Tarnwick::addSignalHandler(QObject* sender, const char* signal, PyObject* callable)
+{
+  return _p->addSignalHandler(sender, signal, callable);
+}
+
+bool Tarnwick::addSignalHandler(QObject* sender, const char* signal, PyObject* module, const QString& callableName)
+{
+  TarnwickObjectPtr callable = lookupCallable(module, callableName);
+  if (!callable) {
+    PyErr_Clear();
+    return false;
+  }
+  return _p->addSignalHandler(sender, signal, callable);
+}
+
+bool Tarnwick::removeSignalHandler(QObject* sender, const char* signal, PyObject* callable)
+{
+  return _p->removeSignalHandler(sender, signal, callable);
+}
+
+bool Tarnwick::removeSignalHandler(QObject* sender, const char* signal, PyObject* module,
+                                   const QString& callableName)
+{
+  TarnwickObjectPtr callable = lookupCallable(module, callableName);
+  if (!callable) {
+    // Without a callable nothing is removed (a null callable would remove every handler).
+    PyErr_Clear();
+    return false;
+  }
+  return _p->removeSignalHandler(sender, signal, callable);
+}
+
+void Tarnwick::removeSignalHandlers()
+{
+  _p->removeAllSignalReceivers();
 }

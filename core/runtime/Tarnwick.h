@@ -136,9 +136,10 @@ public:
   static QString qObjectMissingAttributeCallback(QObject* object, const QString& attributeName);
 
   // --- help and profiling of wrapped classes ---
-  enum ProfilingCallbackState { CallBegins = 1, CallEnds = 2 };
-  typedef void ProfilingCallback(ProfilingCallbackState state, const char* className, const char* methodName,
-                                 PyObject* args);
+  typedef TarnwickProfilingState ProfilingCallbackState;
+  static constexpr ProfilingCallbackState CallBegins = TarnwickCallBegins;
+  static constexpr ProfilingCallbackState CallEnds = TarnwickCallEnds;
+  typedef TarnwickProfilingHook ProfilingCallback;
   //! The help text of a class as str, or None after emitting pythonHelpRequest (HelpBySignal).
   PyObject* helpCalled(TarnwickClassInfo* info);
   void setProfilingCallback(ProfilingCallback* callback);
@@ -186,6 +187,3 @@ private:
 
   TarnwickPrivate* _p;
 };
-
-//! Reports the begin and end of every wrapped slot call and Qt property access.
-typedef Tarnwick::ProfilingCallback TarnwickProfilingHook;

@@ -6,7 +6,16 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickPrivate.h"
 
+#include <vector>
+
 namespace {
+
+// Made on first use: the built-ins add to it while the library's static objects are made.
+std::vector<TarnwickBindingSupport::ModuleInit*>& startupRegistrations()
+{
+  static std::vector<TarnwickBindingSupport::ModuleInit*> registrations;
+  return registrations;
+}
 
 TarnwickPrivate* runtimePrivate()
 {
@@ -14,6 +23,19 @@ TarnwickPrivate* runtimePrivate()
 }
 
 }  // namespace
+
+bool TarnwickBindingSupport::addStartupRegistration(ModuleInit* init)
+{
+  startupRegistrations().push_back(init);
+  return true;
+}
+
+void TarnwickBindingSupport::runStartupRegistrations()
+{
+  for (ModuleInit* init : startupRegistrations()) {
+    init(nullptr);
+  }
+}
 
 void TarnwickBindingSupport::registerClass(const QMetaObject* metaObject, const char* package,
                                            TarnwickWrapperMaker* wrapperMaker, TarnwickShellBinder* shellBinder,

@@ -18,6 +18,15 @@ struct TarnwickInstanceWrapper;
 
 namespace TarnwickBindingSupport {
 
+// ---------------------------------------------------------------- start-up
+//! A module registration; start-up runs it with a null module.
+typedef void ModuleInit(PyObject* module);
+//! Adds a registration that start-up runs after the value containers, in the order added.
+//! The built-in value types add theirs when the library is loaded; returns true.
+TARNWICK_EXPORT bool addStartupRegistration(ModuleInit* init);
+//! Runs the start-up registrations (called by the runtime's start-up only).
+void runStartupRegistrations();
+
 // ---------------------------------------------------------------- registration (module inits)
 //! Registers a QObject class under its meta object's name in the package's module.
 TARNWICK_EXPORT void registerClass(const QMetaObject* metaObject, const char* package,

@@ -42,17 +42,15 @@ void Tarnwick::setQObjectMissingAttributeCallback(TarnwickMissingAttributeHook* 
 
 void Tarnwick::qObjectNoLongerWrappedCB(QObject* object)
 {
-  if (_self->_p->_noLongerWrappedCB) {
-    _self->_p->_noLongerWrappedCB(object);
-  }
+  _self->_p->objectNoLongerWrapped(object);
 }
 
 QString Tarnwick::qObjectMissingAttributeCallback(QObject* object, const QString& attributeName)
 {
-  if (!_self || !_self->_p || !_self->_p->_missingAttributeCB) {
+  if (!_self || !_self->_p) {
     return QString();
   }
-  return _self->_p->_missingAttributeCB(object, attributeName);
+  return _self->_p->missingAttributeText(object, attributeName);
 }
 
 PyObject* Tarnwick::helpCalled(TarnwickClassInfo* info)

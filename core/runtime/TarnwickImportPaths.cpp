@@ -28,8 +28,7 @@ void Tarnwick::setImporter(TarnwickImportFileInterface* importInterface)
 
 TarnwickImportFileInterface* Tarnwick::importInterface()
 {
-  TarnwickPrivate* p = _self->_p;
-  return p->_importInterface ? p->_importInterface : p->_defaultImportInterface;
+  return _self->_p->importInterface();
 }
 
 void Tarnwick::setImporterIgnorePaths(const QStringList& paths)

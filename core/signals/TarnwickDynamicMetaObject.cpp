@@ -1,11 +1,12 @@
 // Python subclasses of wrapped C++ classes: the dynamic meta object built from a class
 // body's Signal, Property and Slot declarations, the meta calls through which Qt reaches
-// them, and the services that shell classes call (override result errors, deletion).
-#include "TarnwickPrivate.h"
+// them, and the report of an override result that does not convert.
+#include "TarnwickDynamicMetaObject.h"
 
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
+#include "TarnwickErrorReporter.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickProperty.h"
@@ -45,7 +46,7 @@ bool storeConverted(void* converted, void* target, QMetaType type)
 
 }  // namespace
 
-const QMetaObject* TarnwickPrivate::getDynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base)
+const QMetaObject* TarnwickDynamicMetaObject::getDynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base)
 {
   TarnwickGILScope gil;
   TarnwickClassWrapper* type = classWrapperOf(Py_TYPE(reinterpret_cast<PyObject*>(wrapper)));
@@ -65,7 +66,7 @@ const QMetaObject* TarnwickPrivate::getDynamicMetaObject(TarnwickInstanceWrapper
   return meta;
 }
 
-const QMetaObject* TarnwickPrivate::setupDynamicMetaObjectChain(TarnwickClassWrapper* type, const QMetaObject* base)
+const QMetaObject* TarnwickDynamicMetaObject::setupDynamicMetaObjectChain(TarnwickClassWrapper* type, const QMetaObject* base)
 {
   if (type->subclassInfo->dynamicMetaObject) {
     return type->subclassInfo->dynamicMetaObject;
@@ -77,7 +78,7 @@ const QMetaObject* TarnwickPrivate::setupDynamicMetaObjectChain(TarnwickClassWra
   return buildDynamicMetaObject(type, setupDynamicMetaObjectChain(pythonBase, base));
 }
 
-const QMetaObject* TarnwickPrivate::buildDynamicMetaObject(TarnwickClassWrapper* type, const QMetaObject* superClass)
+const QMetaObject* TarnwickDynamicMetaObject::buildDynamicMetaObject(TarnwickClassWrapper* type, const QMetaObject* superClass)
 {
   static PyObject* slotsAttributeName = PyUnicode_InternFromString("_qtSlots");
   auto* pythonType = reinterpret_cast<PyTypeObject*>(type);
@@ -167,7 +168,7 @@ const QMetaObject* TarnwickPrivate::buildDynamicMetaObject(TarnwickClassWrapper*
   return info->dynamicMetaObject;
 }
 
-int TarnwickPrivate::handleMetaCall(QObject* object, TarnwickInstanceWrapper* wrapper, QMetaObject::Call call, int id,
+int TarnwickDynamicMetaObject::handleMetaCall(QObject* object, TarnwickInstanceWrapper* wrapper, QMetaObject::Call call, int id,
                                     void** arguments)
 {
   const QMetaObject* meta = object->metaObject();
@@ -239,13 +240,13 @@ int TarnwickPrivate::handleMetaCall(QObject* object, TarnwickInstanceWrapper* wr
     result = data->callReset(self) ? 0 : -1;
   }
   if (PyErr_Occurred()) {
-    Tarnwick::self()->handleError(true);
+    TarnwickErrorReporter::report(true);
   }
   Py_DECREF(found);
   return result;
 }
 
-void TarnwickPrivate::callMethodInPython(QMetaMethod& method, TarnwickInstanceWrapper* wrapper, void** arguments)
+void TarnwickDynamicMetaObject::callMethodInPython(QMetaMethod& method, TarnwickInstanceWrapper* wrapper, void** arguments)
 {
   PyObject* callable = PyObject_GetAttrString(reinterpret_cast<PyObject*>(wrapper), method.name().constData());
   if (!callable) {
@@ -268,7 +269,7 @@ void TarnwickPrivate::callMethodInPython(QMetaMethod& method, TarnwickInstanceWr
   Py_DECREF(callable);
 }
 
-void TarnwickPrivate::handleVirtualOverloadReturnError(const char* methodName, const TarnwickMethodInfo* methodInfo,
+void TarnwickDynamicMetaObject::handleVirtualOverloadReturnError(const char* methodName, const TarnwickMethodInfo* methodInfo,
                                                        PyObject* result)
 {
   bool ok;
@@ -280,23 +281,5 @@ void TarnwickPrivate::handleVirtualOverloadReturnError(const char* methodName, c
                           + QString::fromUtf8(typeName) + QStringLiteral("' as return value of virtual method ")
                           + QString::fromUtf8(methodName);
   PyErr_SetString(PyExc_AttributeError, message.toUtf8().constData());
-  Tarnwick::self()->handleError(true);
-}
-
-void TarnwickPrivate::shellClassDeleted(void* shellObject)
-{
-  TarnwickGILScope gil;
-  TarnwickInstanceWrapper* wrapper = _wrappedObjects.value(shellObject);
-  if (!wrapper) {
-    return;
-  }
-  if (wrapper->plainObject) {
-    wrapper->plainObject = nullptr;
-    _wrappedObjects.remove(shellObject);
-  }
-  if (wrapper->shellHoldsWrapper) {
-    wrapper->shellHoldsWrapper = false;
-    // May destroy the Python object.
-    Py_DECREF(reinterpret_cast<PyObject*>(wrapper));
-  }
+  TarnwickErrorReporter::report(true);
 }

@@ -1,53 +1,38 @@
 // The registry of Python signal handlers: one TarnwickSignalReceiver per connection,
-// kept by (sender, signal index) so that handlers can be removed by callable or all at once.
-#include "TarnwickPrivate.h"
+// kept by (sender, signal index) so that handlers can be removed by callable or all at once;
+// coroutines returned by handlers run as asyncio tasks, and the host can also ask for a new
+// asyncio Future.
+#include "TarnwickSignalHandlers.h"
 
 #include "TarnwickSignalReceiver.h"
 
-bool Tarnwick::addSignalHandler(QObject* sender, const char* signal, PyObject* callable)
+#include <iostream>
+
+TarnwickSignalHandlers::TarnwickSignalHandlers()
 {
-  return _p->addSignalHandler(sender, signal, callable);
+  _instance = this;
+  setCurrent(this);
 }
 
-bool Tarnwick::addSignalHandler(QObject* sender, const char* signal, PyObject* module, const QString& callableName)
+TarnwickSignalHandlers::~TarnwickSignalHandlers()
 {
-  TarnwickObjectPtr callable = lookupCallable(module, callableName);
-  if (!callable) {
-    PyErr_Clear();
-    return false;
-  }
-  return _p->addSignalHandler(sender, signal, callable);
+  setCurrent(nullptr);
+  _instance = nullptr;
 }
 
-bool Tarnwick::removeSignalHandler(QObject* sender, const char* signal, PyObject* callable)
-{
-  return _p->removeSignalHandler(sender, signal, callable);
-}
-
-bool Tarnwick::removeSignalHandler(QObject* sender, const char* signal, PyObject* module,
-                                   const QString& callableName)
-{
-  TarnwickObjectPtr callable = lookupCallable(module, callableName);
-  if (!callable) {
-    // Without a callable nothing is removed (a null callable would remove every handler).
-    PyErr_Clear();
-    return false;
-  }
-  return _p->removeSignalHandler(sender, signal, callable);
-}
-
-void Tarnwick::removeSignalHandlers()
+void TarnwickSignalHandlers::removeAllSignalReceivers()
 {
   // Detach the map first: the receivers' destructors must find nothing to remove.
-  const QMultiHash<QPair<QObject*, int>, TarnwickSignalReceiver*> receivers = _p->_signalReceivers;
-  _p->_signalReceivers.clear();
+  const QMultiHash<QPair<QObject*, int>, TarnwickSignalReceiver*> receivers = _signalReceivers;
+  _signalReceivers.clear();
   for (TarnwickSignalReceiver* receiver : receivers) {
     receiver->markAsRemoved();
     delete receiver;
   }
 }
 
-bool TarnwickPrivate::addSignalHandler(QObject* sender, const char* signal, PyObject* callable)
+
+bool TarnwickSignalHandlers::addSignalHandler(QObject* sender, const char* signal, PyObject* callable)
 {
   TarnwickGILScope gil;
   if (!sender || !callable) {
@@ -62,7 +47,7 @@ bool TarnwickPrivate::addSignalHandler(QObject* sender, const char* signal, PyOb
   return true;
 }
 
-bool TarnwickPrivate::removeSignalHandler(QObject* sender, const char* signal, PyObject* callable)
+bool TarnwickSignalHandlers::removeSignalHandler(QObject* sender, const char* signal, PyObject* callable)
 {
   TarnwickGILScope gil;
   const int index = TarnwickSignalReceiver::getSignalIndex(sender, signal);
@@ -85,7 +70,7 @@ bool TarnwickPrivate::removeSignalHandler(QObject* sender, const char* signal, P
   return removed;
 }
 
-void TarnwickPrivate::removeSignalReceiver(TarnwickSignalReceiver* receiver)
+void TarnwickSignalHandlers::removeSignalReceiver(TarnwickSignalReceiver* receiver)
 {
   TarnwickGILScope gil;
   const auto key = qMakePair(receiver->senderObject(), receiver->signalIndex());
@@ -96,5 +81,48 @@ void TarnwickPrivate::removeSignalReceiver(TarnwickSignalReceiver* receiver)
       return;
     }
     ++it;
+  }
+}
+
+// ---------------------------------------------------------------- coroutines
+
+TarnwickObjectPtr TarnwickSignalHandlers::checkAndRunCoroutine(const TarnwickObjectPtr& object)
+{
+  TarnwickObjectPtr task;
+  if (!object || Py_TYPE(object.object()) != &PyCoro_Type) {
+    return task;
+  }
+  if (!_asyncioEnsureFuture) {
+    std::cerr << "Tarnwick: ensure_future not initialized" << std::endl;
+    return task;
+  }
+  PyObject* args = PyTuple_Pack(1, object.object());
+  task.setNewRef(PyObject_CallObject(_asyncioEnsureFuture, args));
+  Py_DECREF(args);
+  if (task && _taskDoneCallback) {
+    PyObject* added = PyObject_CallMethod(task, "add_done_callback", "O", _taskDoneCallback.object());
+    Py_XDECREF(added);
+  }
+  return task;
+}
+
+TarnwickObjectPtr TarnwickSignalHandlers::createAsyncioFuture()
+{
+  TarnwickObjectPtr future;
+  if (!_asyncioFuture) {
+    std::cerr << "Tarnwick: _pyFutureClass not initialized" << std::endl;
+    return future;
+  }
+  future.fromVariant(_asyncioFuture.call());
+  return future;
+}
+
+void TarnwickSignalHandlers::setTaskDoneCallback(const TarnwickObjectPtr& callable)
+{
+  // None means no callback: add_done_callback(None) would fail for every task.
+  if (callable.object() == Py_None) {
+    _taskDoneCallback = TarnwickObjectPtr();
+  } else {
+    _taskDoneCallback = callable;
   }
 }

@@ -3,10 +3,13 @@
 #include "TarnwickSignalReceiver.h"
 
 #include "TarnwickClassInfo.h"
+#include "TarnwickClassRegistration.h"
+#include "TarnwickClassRegistry.h"
 #include "TarnwickConversion.h"
+#include "TarnwickErrorReporter.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
-#include "TarnwickPrivate.h"
+#include "TarnwickSignalHandlers.h"
 
 #include <QMetaMethod>
 #include <QThread>
@@ -124,7 +127,7 @@ PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInf
   PyErr_Clear();
   PyObject* result = PyObject_CallObject(callable, args);
   if (!result) {
-    Tarnwick::self()->handleError(true);
+    TarnwickErrorReporter::report(true);
   }
   for (TarnwickInstanceWrapper* wrapper : lent) {
     if (!wrapper->ownedByRuntime && wrapper->plainObject) {
@@ -141,13 +144,12 @@ void TarnwickSignalTarget::call(void** arguments) const
   TarnwickGILScope gil;
   PyObject* result = call(_callable.object(), _methodInfo, arguments, false);
   if (result) {
-    Tarnwick* runtime = Tarnwick::self();
-    if (runtime) {
-      runtime->p()->checkAndRunCoroutine(TarnwickObjectPtr(result));
+    if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
+      handlers->checkAndRunCoroutine(TarnwickObjectPtr(result));
       // Scheduling failed (for example without an event loop): report it here rather than
       // leave the error pending for unrelated code.
       if (PyErr_Occurred()) {
-        runtime->handleError(true);
+        TarnwickErrorReporter::report(true);
       }
     }
     Py_DECREF(result);
@@ -177,13 +179,13 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
   : _sender(sender), _signalIndex(signalIndex)
 {
   initReceiverNumbers();
-  TarnwickPrivate* priv = Tarnwick::self()->p();
+  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
 
   const QMetaObject* meta = sender->metaObject();
-  TarnwickClassInfo* info = priv->getClassInfo(meta);
+  TarnwickClassInfo* info = classes->getClassInfo(meta);
   if (!info || !info->isQObject()) {
-    Tarnwick::self()->registerClass(meta);
-    info = priv->getClassInfo(meta);
+    TarnwickClassRegistration::instance()->registerClass(meta);
+    info = classes->getClassInfo(meta);
   }
   if (info) {
     // Creates the class's enum types, which argument conversion may need.
@@ -213,9 +215,8 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
 TarnwickSignalReceiver::~TarnwickSignalReceiver()
 {
   if (!_removed) {
-    Tarnwick* runtime = Tarnwick::self();
-    if (runtime && runtime->p()) {
-      runtime->p()->removeSignalReceiver(this);
+    if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
+      handlers->removeSignalReceiver(this);
     }
   }
 }

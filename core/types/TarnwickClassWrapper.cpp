@@ -2,7 +2,8 @@
 
 #include "TarnwickClassInfo.h"
 #include "TarnwickInstanceWrapper.h"
-#include "TarnwickPrivate.h"
+#include "TarnwickClassRegistration.h"
+#include "TarnwickWrapping.h"
 #include "TarnwickSignal.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
@@ -22,9 +23,9 @@ PyObject* TarnwickClassWrapper_alloc(PyTypeObject* metatype, Py_ssize_t items)
     return nullptr;
   }
   auto* wrapper = reinterpret_cast<TarnwickClassWrapper*>(object);
-  Tarnwick* runtime = Tarnwick::self();
+  TarnwickClassRegistration* registration = TarnwickClassRegistration::instance();
   // A class statement in Python finds nothing handed over and gets its class info in init.
-  wrapper->wrappedClass = runtime ? runtime->p()->currentClassInfoForClassWrapperCreation() : nullptr;
+  wrapper->wrappedClass = registration ? registration->currentClassInfoForClassWrapperCreation() : nullptr;
   wrapper->subclassInfo = nullptr;
   if (wrapper->wrappedClass && wrapper->wrappedClass->protocolFlags() != 0) {
     // Installed before the interpreter readies the type, like slots it was created with.
@@ -127,7 +128,7 @@ PyObject* TarnwickClassWrapper_propertyPlaceholder(TarnwickClassWrapper* type, c
 {
   TarnwickClassInfo* info = type->wrappedClass ? type->wrappedClass->getClassInfoForProperty(name) : nullptr;
   if (info && info->classWrapper()) {
-    return reinterpret_cast<PyObject*>(Tarnwick::self()->p()->createNewTarnwickInstanceWrapper(nullptr, info, nullptr));
+    return reinterpret_cast<PyObject*>(TarnwickWrapping::instance()->createNewTarnwickInstanceWrapper(nullptr, info, nullptr));
   }
   Py_RETURN_NONE;
 }
@@ -144,7 +145,7 @@ PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
   TarnwickClassWrapper* self = asClass(type);
   TarnwickClassInfo* info = self->wrappedClass;
   if (qstrcmp(utf8Name, "__dict__") == 0) {
-    if (!info || !Tarnwick::self()) {
+    if (!info || !tarnwickRuntimeIsUp()) {
       PyObject* dict = reinterpret_cast<PyTypeObject*>(type)->tp_dict;
       Py_INCREF(dict);
       return dict;
@@ -162,7 +163,7 @@ PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
     return result;
   }
   PyErr_Clear();
-  if (info && Tarnwick::self() && qstrncmp(utf8Name, "py_", 3) != 0) {
+  if (info && tarnwickRuntimeIsUp() && qstrncmp(utf8Name, "py_", 3) != 0) {
     const TarnwickMemberInfo member = info->member(utf8Name);
     switch (member.kind) {
     case TarnwickMemberInfo::EnumValueMember:
@@ -232,7 +233,7 @@ PyObject* classHelp(PyObject* type, PyObject*)
   if (!tarnwickRuntimeIsUp() || !info) {
     Py_RETURN_NONE;
   }
-  return Tarnwick::self()->helpCalled(info);
+  return TarnwickWrapping::instance()->help(info);
 }
 
 // "help" read from a wrapped class: without arguments the class's help, with an object

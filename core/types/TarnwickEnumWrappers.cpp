@@ -3,7 +3,7 @@
 #include "TarnwickClassInfo.h"
 
 #include "TarnwickEnumRange.h"
-#include "TarnwickPrivate.h"
+#include "TarnwickClassRegistry.h"
 
 #include <QMetaEnum>
 #include <QObject>
@@ -33,14 +33,13 @@ void TarnwickClassInfo::createEnumWrappers(const QObject* decoratorProvider)
 
 void TarnwickClassInfo::createEnumWrappers(const QMetaObject* meta)
 {
-  TarnwickPrivate* priv = Tarnwick::self() ? Tarnwick::self()->p() : nullptr;
-  if (!priv) {
+  if (!TarnwickClassRegistry::instance()) {
     return;
   }
   for (int i = meta->enumeratorOffset(); i < meta->enumeratorCount(); i++) {
     const QMetaEnum enumerator = meta->enumerator(i);
     TarnwickObjectPtr type;
-    type.setNewRef(priv->createNewTarnwickEnumWrapper(enumerator.name(), _classWrapper));
+    type.setNewRef(TarnwickClassRegistry::createNewTarnwickEnumWrapper(enumerator.name(), _classWrapper));
     if (!type) {
       // Python could not make the type: skip this enumerator.
       PyErr_Clear();
@@ -48,7 +47,7 @@ void TarnwickClassInfo::createEnumWrappers(const QMetaObject* meta)
     }
     for (int k = 0; k < enumerator.keyCount(); k++) {
       TarnwickObjectPtr value;
-      value.setNewRef(priv->createEnumValueInstance(type, uint(enumerator.value(k))));
+      value.setNewRef(TarnwickClassRegistry::createEnumValueInstance(type, uint(enumerator.value(k))));
       const QByteArray key = escapeReservedNames(QByteArray(enumerator.key(k)));
       if (!value || PyObject_SetAttrString(type, key.constData(), value) < 0) {
         PyErr_Clear();
@@ -100,7 +99,7 @@ PyObject* TarnwickClassInfo::findEnumWrapper(const QByteArray& typeName, Tarnwic
   if (isUnscoped) {
     *isUnscoped = false;
   }
-  TarnwickPrivate* priv = Tarnwick::self() ? Tarnwick::self()->p() : nullptr;
-  TarnwickClassInfo* info = priv ? priv->getClassInfo(typeName.left(scope)) : nullptr;
+  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+  TarnwickClassInfo* info = classes ? classes->getClassInfo(typeName.left(scope)) : nullptr;
   return info ? info->findEnumWrapper(typeName.mid(scope + 2).constData()) : nullptr;
 }

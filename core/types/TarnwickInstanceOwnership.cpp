@@ -5,7 +5,7 @@
 #include "TarnwickInstanceWrapper.h"
 
 #include "TarnwickClassInfo.h"
-#include "TarnwickPrivate.h"
+#include "TarnwickWrapping.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
 
@@ -53,13 +53,13 @@ void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper* self)
 {
   TarnwickClassInfo* info = self->classInfo();
   TarnwickClassInfo::WatchedObjectCallback* watched = info ? info->watchedObjectCallback() : nullptr;
-  Tarnwick* runtime = Tarnwick::self();
-  if (!watched || !self->plainObject || !runtime || !runtime->p()) {
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  if (!watched || !self->plainObject || !wrapping) {
     return;
   }
   // An object that points into nothing (an invalid index) has nothing to outlive.
   if (QObject* object = watched(self->plainObject)) {
-    runtime->p()->_watchedObjects.insert(self, {object, object->metaObject()->className()});
+    wrapping->_watchedObjects.insert(self, {object, object->metaObject()->className()});
     self->watchesObject = true;
   }
 }
@@ -69,15 +69,14 @@ bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* se
   if (!self->watchesObject) {
     return false;
   }
-  Tarnwick* runtime = Tarnwick::self();
-  return !runtime || !runtime->p() || runtime->p()->_watchedObjects.value(self).object.isNull();
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  return !wrapping || wrapping->_watchedObjects.value(self).object.isNull();
 }
 
 PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceWrapper* self)
 {
-  Tarnwick* runtime = Tarnwick::self();
-  const QByteArray watched =
-    runtime && runtime->p() ? runtime->p()->_watchedObjects.value(self).className : QByteArray("QObject");
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  const QByteArray watched = wrapping ? wrapping->_watchedObjects.value(self).className : QByteArray("QObject");
   PyErr_Format(PyExc_RuntimeError, "this %s refers to a %s object that has been deleted", Py_TYPE(self)->tp_name,
                watched.constData());
   return nullptr;
@@ -91,9 +90,8 @@ void stopWatching(TarnwickInstanceWrapper* self)
     return;
   }
   self->watchesObject = false;
-  Tarnwick* runtime = Tarnwick::self();
-  if (runtime && runtime->p()) {
-    runtime->p()->_watchedObjects.remove(self);
+  if (TarnwickWrapping* wrapping = TarnwickWrapping::instance()) {
+    wrapping->_watchedObjects.remove(self);
   }
 }
 
@@ -101,11 +99,11 @@ void stopWatching(TarnwickInstanceWrapper* self)
 // wrapper may have taken the address over (a struct and its first member).
 void forgetWrapperKey(TarnwickInstanceWrapper* self, void* key)
 {
-  Tarnwick* runtime = Tarnwick::self();
-  if (!runtime || !runtime->p()) {
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  if (!wrapping) {
     return;
   }
-  auto& map = runtime->p()->_wrappedObjects;
+  auto& map = wrapping->_wrappedObjects;
   auto it = map.find(key);
   if (it != map.end() && it.value() == self) {
     map.erase(it);
@@ -185,7 +183,9 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
         deleteQObject(live);
       }
     } else if (!live->parent()) {
-      Tarnwick::qObjectNoLongerWrappedCB(live);
+      if (TarnwickWrapping* wrapping = TarnwickWrapping::instance()) {
+        wrapping->objectNoLongerWrapped(live);
+      }
     }
   }
   self->guardedObject = nullptr;
@@ -193,7 +193,7 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
 
 void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
 {
-  if (Tarnwick::self()) {
+  if (tarnwickRuntimeIsUp()) {
     TarnwickInstanceWrapper_deleteObject(self, false);
   }
   self->guardedObject.~QPointer<QObject>();

@@ -5,7 +5,7 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
-#include "TarnwickPrivate.h"
+#include "TarnwickWrapping.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
 
@@ -19,8 +19,7 @@ static_assert(sizeof(void*) != 8 || sizeof(TarnwickInstanceWrapper) == 64,
 
 bool tarnwickRuntimeIsUp()
 {
-  Tarnwick* runtime = Tarnwick::self();
-  return runtime && runtime->p();
+  return TarnwickWrapping::instance() != nullptr;
 }
 
 TarnwickClassInfo* TarnwickInstanceWrapper::classInfo() const
@@ -85,7 +84,7 @@ PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* /*args*/, Py
 
 int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, PyObject* kwargs)
 {
-  if (args == TarnwickPrivate::dummyTuple()) {
+  if (args == TarnwickWrapping::dummyTuple()) {
     return 0;
   }
   TarnwickClassInfo* info = self->classInfo();
@@ -119,7 +118,7 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
     self->plainObject = created;
     TarnwickInstanceWrapper_watchObject(self);
   }
-  Tarnwick::self()->p()->addWrapperPointer(created, self);
+  TarnwickWrapping::instance()->addWrapperPointer(created, self);
   // Only Python subclasses are bound to the shell that the generated constructors build.
   if (info->shellBinder() && Py_TYPE(self)->tp_base != &TarnwickInstanceWrapper_Type) {
     info->shellBinder()(created, self);
@@ -326,7 +325,7 @@ PyObject* wrapperHelp(PyObject* object, PyObject*)
   if (!tarnwickRuntimeIsUp() || !info) {
     Py_RETURN_NONE;
   }
-  return Tarnwick::self()->helpCalled(info);
+  return TarnwickWrapping::instance()->help(info);
 }
 
 PyObject* wrapperDelete(PyObject* object, PyObject*)

@@ -7,7 +7,7 @@
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
 #include "TarnwickIntegerRange.h"
-#include "TarnwickPrivate.h"
+#include "TarnwickWrapping.h"
 #include "TarnwickProperty.h"
 #include "TarnwickSignal.h"
 #include "TarnwickSlot.h"
@@ -56,16 +56,16 @@ class PropertyProfiling
 public:
   PropertyProfiling(QObject* object, const char* what, const char* name)
   {
-    _hook = Tarnwick::self()->p()->_profilingCB;
+    _hook = TarnwickWrapping::instance()->_profilingCB;
     if (_hook) {
       const QByteArray text = QByteArray(what) + "('" + QByteArray(name) + "')";
-      _hook(Tarnwick::CallBegins, object->metaObject()->className(), text.constData(), nullptr);
+      _hook(TarnwickCallBegins, object->metaObject()->className(), text.constData(), nullptr);
     }
   }
   ~PropertyProfiling()
   {
     if (_hook) {
-      _hook(Tarnwick::CallEnds, nullptr, nullptr, nullptr);
+      _hook(TarnwickCallEnds, nullptr, nullptr, nullptr);
     }
   }
 
@@ -227,14 +227,15 @@ PyObject* missingAttribute(TarnwickInstanceWrapper* self, TarnwickClassInfo* inf
     const QString childName = QString::fromUtf8(utf8Name);
     for (QObject* child : live->children()) {
       if (child->objectName() == childName) {
-        return Tarnwick::self()->p()->wrapQObject(child);
+        return TarnwickWrapping::instance()->wrapQObject(child);
       }
     }
   }
   QString message = QString::fromUtf8(info->className()) + " has no attribute named '" + QString::fromUtf8(utf8Name) +
                     "'";
-  if (live) {
-    message += Tarnwick::qObjectMissingAttributeCallback(live, QString::fromUtf8(utf8Name));
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  if (live && wrapping) {
+    message += wrapping->missingAttributeText(live, QString::fromUtf8(utf8Name));
   }
   PyErr_SetString(PyExc_AttributeError, message.toUtf8().constData());
   return nullptr;

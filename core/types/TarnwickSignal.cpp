@@ -2,7 +2,7 @@
 // and Signal(*types) declarations in Python class bodies.
 #include "TarnwickSignal.h"
 
-#include "Tarnwick.h"
+#include "TarnwickSignalHandlerRegistry.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
@@ -266,7 +266,7 @@ PyObject* signalConnect(PyObject* object, PyObject* args)
     return nullptr;
   }
   const bool connected =
-    Tarnwick::self()->addSignalHandler(sender, signalText(self).constData(), PyTuple_GET_ITEM(args, 0));
+    TarnwickSignalHandlerRegistry::current()->addSignalHandler(sender, signalText(self).constData(), PyTuple_GET_ITEM(args, 0));
   return PyBool_FromLong(connected);
 }
 
@@ -281,13 +281,13 @@ PyObject* signalDisconnect(PyObject* object, PyObject* args)
   const Py_ssize_t count = PyTuple_Size(args);
   if (count == 0) {
     // Every Python handler, then every other connection of the signal, C++ ones included.
-    bool removed = Tarnwick::self()->removeSignalHandler(sender, text.constData(), nullptr);
+    bool removed = TarnwickSignalHandlerRegistry::current()->removeSignalHandler(sender, text.constData(), nullptr);
     removed = QObject::disconnect(sender, text.constData(), nullptr, nullptr) || removed;
     return PyBool_FromLong(removed);
   }
   if (count == 1) {
     return PyBool_FromLong(
-      Tarnwick::self()->removeSignalHandler(sender, text.constData(), PyTuple_GET_ITEM(args, 0)));
+      TarnwickSignalHandlerRegistry::current()->removeSignalHandler(sender, text.constData(), PyTuple_GET_ITEM(args, 0)));
   }
   PyErr_SetString(PyExc_ValueError, "Called disconnect with wrong number of arguments");
   return nullptr;

@@ -8,7 +8,8 @@
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickOwnershipTransfer.h"
-#include "TarnwickPrivate.h"
+#include "TarnwickClassRegistry.h"
+#include "TarnwickWrapping.h"
 #include "TarnwickSlotInfo.h"
 
 #include <QMetaType>
@@ -166,7 +167,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     if (!argumentList[0]) {
       // A wrapped class Qt has no meta type for: its default constructor makes the object
       // the callee's result is assigned into.
-      TarnwickClassInfo* returnClass = Tarnwick::self()->p()->getClassInfo(returnType.plainTypeName);
+      TarnwickClassInfo* returnClass = TarnwickClassRegistry::instance()->getClassInfo(returnType.plainTypeName);
       if (returnClass && returnClass->classWrapper()) {
         returnWrapper = PyObject_Call(returnClass->classWrapper(), emptyTuple(), nullptr);
         if (returnWrapper && TarnwickInstanceWrapper_Check(returnWrapper)) {
@@ -179,11 +180,11 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     }
   }
 
-  TarnwickProfilingHook* profiling = Tarnwick::self()->p()->_profilingCB;
+  TarnwickProfilingHook* profiling = TarnwickWrapping::instance()->_profilingCB;
   QObject* target = info->decoratorObject() ? info->decoratorObject() : objectToCall;
   if (profiling) {
     const QByteArray signature = info->signature();
-    profiling(Tarnwick::CallBegins, target ? target->metaObject()->className() : "", signature.constData(), args);
+    profiling(TarnwickCallBegins, target ? target->metaObject()->className() : "", signature.constData(), args);
   }
   // A slot returning a PyObject* reports a failure as a Python error with a null result;
   // an error a successful conversion left behind must not be taken for that.
@@ -198,7 +199,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     called = invokeCatchingExceptions(target, info, argumentList);
   }
   if (profiling) {
-    profiling(Tarnwick::CallEnds, nullptr, nullptr, nullptr);
+    profiling(TarnwickCallEnds, nullptr, nullptr, nullptr);
   }
   if (!called) {
     Py_XDECREF(returnWrapper);

@@ -1,8 +1,10 @@
 // Wrapping C++ objects: the wrapper map that keeps one Python wrapper per pointer, the
 // wrapping entries for QObjects and other pointers, and memory views over C++ memory.
-#include "TarnwickPrivate.h"
+#include "TarnwickWrapping.h"
 
 #include "TarnwickClassInfo.h"
+#include "TarnwickClassRegistration.h"
+#include "TarnwickClassRegistry.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
@@ -11,9 +13,21 @@
 
 #include <iostream>
 
+TarnwickWrapping::TarnwickWrapping(TarnwickClassRegistry& classes, TarnwickClassRegistration& registration)
+  : _classes(classes)
+  , _registration(registration)
+{
+  _instance = this;
+}
+
+TarnwickWrapping::~TarnwickWrapping()
+{
+  _instance = nullptr;
+}
+
 // ---------------------------------------------------------------- wrapper map
 
-TarnwickInstanceWrapper* TarnwickPrivate::findWrapperAndRemoveUnused(void* pointer)
+TarnwickInstanceWrapper* TarnwickWrapping::findWrapperAndRemoveUnused(void* pointer)
 {
   auto it = _wrappedObjects.find(pointer);
   if (it == _wrappedObjects.end()) {
@@ -33,25 +47,43 @@ TarnwickInstanceWrapper* TarnwickPrivate::findWrapperAndRemoveUnused(void* point
   return nullptr;
 }
 
-void TarnwickPrivate::addWrapperPointer(void* pointer, TarnwickInstanceWrapper* wrapper)
+void TarnwickWrapping::addWrapperPointer(void* pointer, TarnwickInstanceWrapper* wrapper)
 {
   _wrappedObjects.insert(pointer, wrapper);
 }
 
-void TarnwickPrivate::removeWrapperPointer(void* pointer)
+void TarnwickWrapping::removeWrapperPointer(void* pointer)
 {
   _wrappedObjects.remove(pointer);
 }
 
-PyObject* TarnwickPrivate::dummyTuple()
+PyObject* TarnwickWrapping::dummyTuple()
 {
   static PyObject* tuple = Py_BuildValue("(s)", "dummy");
   return tuple;
 }
 
+void TarnwickWrapping::shellClassDeleted(void* shellObject)
+{
+  TarnwickGILScope gil;
+  TarnwickInstanceWrapper* wrapper = _wrappedObjects.value(shellObject);
+  if (!wrapper) {
+    return;
+  }
+  if (wrapper->plainObject) {
+    wrapper->plainObject = nullptr;
+    _wrappedObjects.remove(shellObject);
+  }
+  if (wrapper->shellHoldsWrapper) {
+    wrapper->shellHoldsWrapper = false;
+    // May destroy the Python object.
+    Py_DECREF(reinterpret_cast<PyObject*>(wrapper));
+  }
+}
+
 // ---------------------------------------------------------------- creating wrappers
 
-TarnwickInstanceWrapper* TarnwickPrivate::createNewTarnwickInstanceWrapper(QObject* object, TarnwickClassInfo* info,
+TarnwickInstanceWrapper* TarnwickWrapping::createNewTarnwickInstanceWrapper(QObject* object, TarnwickClassInfo* info,
                                                                            void* plainPointer)
 {
   if (!info || !info->classWrapper()) {
@@ -88,23 +120,18 @@ TarnwickInstanceWrapper* TarnwickPrivate::createNewTarnwickInstanceWrapper(QObje
   return wrapper;
 }
 
-namespace {
-
-// The class info of the QObject's own class, registered into "private" when no binding did.
-TarnwickClassInfo* classInfoOfQObject(TarnwickPrivate* priv, const QMetaObject* meta)
+TarnwickClassInfo* TarnwickWrapping::classInfoOfQObject(const QMetaObject* meta)
 {
   const QByteArray name(meta->className());
-  TarnwickClassInfo* info = priv->_knownClassInfos.value(name);
+  TarnwickClassInfo* info = _classes._knownClassInfos.value(name);
   if (!info || !info->classWrapper()) {
-    priv->registerClass(meta, nullptr, nullptr, nullptr, nullptr, 0);
-    info = priv->_knownClassInfos.value(name);
+    _registration.registerClass(meta, nullptr, nullptr, nullptr, nullptr, 0);
+    info = _classes._knownClassInfos.value(name);
   }
   return info;
 }
 
-}  // namespace
-
-PyObject* TarnwickPrivate::wrapQObject(QObject* object)
+PyObject* TarnwickWrapping::wrapQObject(QObject* object)
 {
   if (!object) {
     Py_RETURN_NONE;
@@ -114,11 +141,11 @@ PyObject* TarnwickPrivate::wrapQObject(QObject* object)
     Py_INCREF(existing);
     return reinterpret_cast<PyObject*>(existing);
   }
-  TarnwickClassInfo* info = classInfoOfQObject(this, object->metaObject());
+  TarnwickClassInfo* info = classInfoOfQObject(object->metaObject());
   return reinterpret_cast<PyObject*>(createNewTarnwickInstanceWrapper(object, info, nullptr));
 }
 
-PyObject* TarnwickPrivate::wrapPtr(void* pointer, const QByteArray& className, bool passOwnership)
+PyObject* TarnwickWrapping::wrapPtr(void* pointer, const QByteArray& className, bool passOwnership)
 {
   if (!pointer) {
     Py_RETURN_NONE;
@@ -136,12 +163,12 @@ PyObject* TarnwickPrivate::wrapPtr(void* pointer, const QByteArray& className, b
   };
   auto wrapAsQObject = [&](QObject* object, TarnwickClassInfo* info) -> PyObject* {
     if (className != object->metaObject()->className()) {
-      info = classInfoOfQObject(this, object->metaObject());
+      info = classInfoOfQObject(object->metaObject());
     }
     return made(createNewTarnwickInstanceWrapper(object, info, nullptr));
   };
 
-  TarnwickClassInfo* info = getClassInfo(className);
+  TarnwickClassInfo* info = _classes.getClassInfo(className);
   if (info && info->isQObject()) {
     return wrapAsQObject(static_cast<QObject*>(pointer), info);
   }
@@ -150,9 +177,9 @@ PyObject* TarnwickPrivate::wrapPtr(void* pointer, const QByteArray& className, b
       // A slot returning a PyObject* hands over its reference with the pointer.
       return static_cast<PyObject*>(pointer);
     }
-    if (isKnownQObjectClassName(className)) {
+    if (_classes.isKnownQObjectClassName(className)) {
       auto* object = static_cast<QObject*>(pointer);
-      TarnwickClassInfo* actual = classInfoOfQObject(this, object->metaObject());
+      TarnwickClassInfo* actual = classInfoOfQObject(object->metaObject());
       if (actual) {
         return made(createNewTarnwickInstanceWrapper(object, actual, nullptr));
       }
@@ -185,8 +212,8 @@ PyObject* TarnwickPrivate::wrapPtr(void* pointer, const QByteArray& className, b
     }
   }
   if (!info || !info->classWrapper()) {
-    registerCPPClass(className.constData(), nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-    info = _knownClassInfos.value(className);
+    _registration.registerCPPClass(className.constData(), nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    info = _classes._knownClassInfos.value(className);
   }
   if (wrapperObject && info && info->classMetaObject() != wrapperObject->metaObject()) {
     info->setMetaObject(wrapperObject->metaObject());
@@ -201,7 +228,7 @@ PyObject* TarnwickPrivate::wrapPtr(void* pointer, const QByteArray& className, b
 
 // ---------------------------------------------------------------- factories and hooks
 
-void* TarnwickPrivate::unwrapForeignWrapper(const QByteArray& className, PyObject* object)
+void* TarnwickWrapping::unwrapForeignWrapper(const QByteArray& className, PyObject* object)
 {
   for (TarnwickForeignWrapperFactory* factory : qAsConst(_foreignWrapperFactories)) {
     if (void* pointer = factory->cppPointerFor(className, object)) {
@@ -211,7 +238,7 @@ void* TarnwickPrivate::unwrapForeignWrapper(const QByteArray& className, PyObjec
   return nullptr;
 }
 
-bool TarnwickPrivate::isMethodDescriptor(PyObject* object) const
+bool TarnwickWrapping::isMethodDescriptor(PyObject* object) const
 {
   if (!PyObject_HasAttrString(object, "__get__") || PyObject_HasAttrString(object, "__set__")) {
     return false;
@@ -219,14 +246,22 @@ bool TarnwickPrivate::isMethodDescriptor(PyObject* object) const
   return Py_TYPE(object) != &PyMethod_Type && Py_TYPE(object) != &PyFunction_Type;
 }
 
-PyObject* TarnwickPrivate::wrapMemoryAsBuffer(const void* data, Py_ssize_t size)
+PyObject* TarnwickWrapping::wrapMemoryAsBuffer(const void* data, Py_ssize_t size)
 {
   return PyMemoryView_FromMemory(static_cast<char*>(const_cast<void*>(data)), size, PyBUF_READ);
 }
 
-PyObject* TarnwickPrivate::wrapMemoryAsBuffer(void* data, Py_ssize_t size)
+PyObject* TarnwickWrapping::wrapMemoryAsBuffer(void* data, Py_ssize_t size)
 {
   return PyMemoryView_FromMemory(static_cast<char*>(data), size, PyBUF_WRITE);
+}
+
+PyObject* TarnwickWrapping::help(TarnwickClassInfo* info)
+{
+  if (_helpHook) {
+    return _helpHook(info);
+  }
+  return PyUnicode_FromString(info->help().toUtf8().constData());
 }
 
 // ---------------------------------------------------------------- copies of values
@@ -253,7 +288,7 @@ PyObject* TarnwickClassInfo::copyObject(void* ptr)
   if (!copy) {
     return nullptr;
   }
-  PyObject* result = Tarnwick::self()->p()->wrapPtr(copy, castInfo->className(), false);
+  PyObject* result = TarnwickWrapping::instance()->wrapPtr(copy, castInfo->className(), false);
   if (result && TarnwickInstanceWrapper_Check(result)) {
     reinterpret_cast<TarnwickInstanceWrapper*>(result)->ownedByRuntime = true;
   }

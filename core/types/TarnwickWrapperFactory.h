@@ -37,3 +37,9 @@ typedef void TarnwickObjectWrappedHook(QObject* object);
 typedef void TarnwickObjectReleasedHook(QObject* object);
 //! Extra text appended to the AttributeError of a missing attribute of a QObject.
 typedef QString TarnwickMissingAttributeHook(QObject* object, const QString& attributeName);
+
+//! When a profiled call begins and ends (Tarnwick::CallBegins, Tarnwick::CallEnds).
+enum TarnwickProfilingState { TarnwickCallBegins = 1, TarnwickCallEnds = 2 };
+//! Reports the begin and end of every wrapped slot call and Qt property access.
+typedef void TarnwickProfilingHook(TarnwickProfilingState state, const char* className, const char* methodName,
+                                   PyObject* args);

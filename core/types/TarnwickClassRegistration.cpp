@@ -1,8 +1,9 @@
-// Class registration: class infos by name, their Python class objects in the package
-// modules, further base classes, down-cast hooks, namespaces and lazily imported classes.
-#include "TarnwickPrivate.h"
+// Class registration: the Python class object of each registered class in its package
+// module, and the module-level names of namespaces.
+#include "TarnwickClassRegistration.h"
 
 #include "TarnwickClassInfo.h"
+#include "TarnwickClassRegistry.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickProtocolFlags.h"
@@ -14,10 +15,6 @@
 #include <iostream>
 
 namespace {
-
-// True while a lazy import runs, so that lookups made by the imported module do not
-// start further lazy imports.
-bool s_lazyImportRunning = false;
 
 // Adds value to module under name with a reference of its own; false when refused.
 bool addToModule(PyObject* module, const char* name, PyObject* value)
@@ -55,90 +52,18 @@ void reportAndClearError(const QByteArray& what)
 
 }  // namespace
 
-// ---------------------------------------------------------------- public operations
-
-void Tarnwick::registerClass(const QMetaObject* metaObject, const char* package, TarnwickWrapperMaker* wrapperMaker,
-                             TarnwickShellBinder* shellBinder)
+TarnwickClassRegistration::TarnwickClassRegistration(TarnwickClassRegistry& classes)
+  : _classes(classes)
 {
-  _p->registerClass(metaObject, package, wrapperMaker, shellBinder, nullptr, 0);
+  _instance = this;
 }
 
-void Tarnwick::registerCPPClass(const char* className, const char* parentClassName, const char* package,
-                                TarnwickWrapperMaker* wrapperMaker, TarnwickShellBinder* shellBinder)
+TarnwickClassRegistration::~TarnwickClassRegistration()
 {
-  _p->registerCPPClass(className, parentClassName, package, wrapperMaker, shellBinder, nullptr, 0);
+  _instance = nullptr;
 }
 
-void Tarnwick::registerQObjectClassNames(const QStringList& names)
-{
-  _p->registerQObjectClassNames(names);
-}
-
-bool Tarnwick::addParentClass(const char* typeName, const char* parentTypeName, int upcastingOffset)
-{
-  return _p->addParentClass(typeName, parentTypeName, upcastingOffset);
-}
-
-void Tarnwick::addPolymorphicHandler(const char* typeName, TarnwickDownCastHook* cb)
-{
-  _p->addPolymorphicHandler(typeName, cb);
-}
-
-// ---------------------------------------------------------------- lookups
-
-TarnwickClassInfo* TarnwickPrivate::lookupClassInfoAndCreateIfNotPresent(const char* className)
-{
-  const QByteArray name(className);
-  TarnwickClassInfo* info = _knownClassInfos.value(name);
-  if (!info) {
-    info = new TarnwickClassInfo();
-    info->setupCPPObject(name);
-    _knownClassInfos.insert(name, info);
-  }
-  return info;
-}
-
-TarnwickClassInfo* TarnwickPrivate::getClassInfo(const QByteArray& className)
-{
-  TarnwickClassInfo* info = _knownClassInfos.value(className);
-  if (info || s_lazyImportRunning) {
-    return info;
-  }
-  auto lazy = _knownLazyClasses.constFind(className);
-  if (lazy == _knownLazyClasses.constEnd()) {
-    return nullptr;
-  }
-  const QByteArray moduleName = lazy.value();
-  s_lazyImportRunning = true;
-  TarnwickObjectPtr module;
-  module.setNewRef(PyImport_ImportModule(moduleName.constData()));
-  s_lazyImportRunning = false;
-  info = _knownClassInfos.value(className);
-  if (!info) {
-    std::cerr << "Tarnwick lazy import " << moduleName.constData() << " did not resolve " << className.constData()
-              << std::endl;
-  }
-  return info;
-}
-
-TarnwickClassInfo* TarnwickPrivate::getClassInfo(const QMetaObject* metaObject)
-{
-  return getClassInfo(QByteArray(metaObject->className()));
-}
-
-void TarnwickPrivate::registerLazyClass(const QByteArray& name, const QByteArray& moduleToImport)
-{
-  _knownLazyClasses.insert(name, moduleToImport);
-}
-
-void TarnwickPrivate::registerQObjectClassNames(const QStringList& names)
-{
-  for (const QString& name : names) {
-    _knownQObjectClassNames.insert(name.toUtf8(), true);
-  }
-}
-
-PyObject* TarnwickPrivate::packageByName(const char* package)
+PyObject* TarnwickClassRegistration::packageByName(const char* package)
 {
   const QByteArray name = (package && package[0]) ? QByteArray(package) : QByteArray("private");
   if (PyObject* module = _packages.value(name)) {
@@ -156,7 +81,7 @@ PyObject* TarnwickPrivate::packageByName(const char* package)
 
 // ---------------------------------------------------------------- registration
 
-void TarnwickPrivate::registerClass(const QMetaObject* metaObject, const char* package,
+void TarnwickClassRegistration::registerClass(const QMetaObject* metaObject, const char* package,
                                     TarnwickWrapperMaker* wrapperMaker, TarnwickShellBinder* shellBinder,
                                     PyObject* module, int protocolFlags)
 {
@@ -164,7 +89,7 @@ void TarnwickPrivate::registerClass(const QMetaObject* metaObject, const char* p
   // The walk goes up to the root, past classes that already have class objects, so
   // that implicit base classes land in the same package with the same flags.
   for (const QMetaObject* meta = metaObject; meta; meta = meta->superClass()) {
-    TarnwickClassInfo* info = lookupClassInfoAndCreateIfNotPresent(meta->className());
+    TarnwickClassInfo* info = _classes.lookupClassInfoAndCreateIfNotPresent(meta->className());
     if (!info->classWrapper()) {
       // Stored before the class object exists: its allocation reads the flags.
       info->setProtocolFlags(protocolFlags);
@@ -172,7 +97,7 @@ void TarnwickPrivate::registerClass(const QMetaObject* metaObject, const char* p
       createTarnwickClassWrapper(info, package, module);
       if (meta->superClass()) {
         info->addParentClass(
-          TarnwickClassInfo::ParentClassInfo(lookupClassInfoAndCreateIfNotPresent(meta->superClass()->className()), 0));
+          TarnwickClassInfo::ParentClassInfo(_classes.lookupClassInfoAndCreateIfNotPresent(meta->superClass()->className()), 0));
       }
     } else if (first && (module || (package && package[0]))) {
       // A second registration publishes the class in another package or module.
@@ -193,18 +118,18 @@ void TarnwickPrivate::registerClass(const QMetaObject* metaObject, const char* p
   }
 }
 
-void TarnwickPrivate::registerCPPClass(const char* className, const char* parentClassName, const char* package,
+void TarnwickClassRegistration::registerCPPClass(const char* className, const char* parentClassName, const char* package,
                                        TarnwickWrapperMaker* wrapperMaker, TarnwickShellBinder* shellBinder,
                                        PyObject* module, int protocolFlags)
 {
-  TarnwickClassInfo* info = lookupClassInfoAndCreateIfNotPresent(className);
+  TarnwickClassInfo* info = _classes.lookupClassInfoAndCreateIfNotPresent(className);
   if (!info->classWrapper()) {
     info->setProtocolFlags(protocolFlags);
     info->setupCPPObject(QByteArray(className));
     createTarnwickClassWrapper(info, package, module);
   }
   if (parentClassName && parentClassName[0]) {
-    addParentClass(className, parentClassName, 0);
+    _classes.addParentClass(className, parentClassName, 0);
   }
   if (wrapperMaker) {
     info->setDecoratorProvider(wrapperMaker);
@@ -229,7 +154,7 @@ void TarnwickPrivate::registerCPPClass(const char* className, const char* parent
   }
 }
 
-void TarnwickPrivate::createTarnwickClassWrapper(TarnwickClassInfo* info, const char* package, PyObject* module)
+void TarnwickClassRegistration::createTarnwickClassWrapper(TarnwickClassInfo* info, const char* package, PyObject* module)
 {
   const QByteArray& className = info->className();
   const int scope = int(className.indexOf("::"));
@@ -247,7 +172,7 @@ void TarnwickPrivate::createTarnwickClassWrapper(TarnwickClassInfo* info, const 
   if (!nested) {
     addToModule(target, className.constData(), classObject);
   } else {
-    lookupClassInfoAndCreateIfNotPresent(className.left(scope).constData())->addNestedClass(info);
+    _classes.lookupClassInfoAndCreateIfNotPresent(className.left(scope).constData())->addNestedClass(info);
   }
   if (!module && package && qstrncmp(package, "Qt", 2) == 0) {
     addToModule(packageByName("Qt"), className.constData(), classObject);
@@ -256,7 +181,7 @@ void TarnwickPrivate::createTarnwickClassWrapper(TarnwickClassInfo* info, const 
   info->setClassWrapper(classObject);
 }
 
-PyObject* TarnwickPrivate::createNewTarnwickClassWrapper(TarnwickClassInfo* info, PyObject* module,
+PyObject* TarnwickClassRegistration::createNewTarnwickClassWrapper(TarnwickClassInfo* info, PyObject* module,
                                                          const QByteArray& pythonName)
 {
   TarnwickObjectPtr moduleName;
@@ -284,61 +209,20 @@ PyObject* TarnwickPrivate::createNewTarnwickClassWrapper(TarnwickClassInfo* info
   return result;
 }
 
-TarnwickClassInfo* TarnwickPrivate::currentClassInfoForClassWrapperCreation()
+TarnwickClassInfo* TarnwickClassRegistration::currentClassInfoForClassWrapperCreation()
 {
   TarnwickClassInfo* info = _currentClassInfoForClassWrapperCreation;
   _currentClassInfoForClassWrapperCreation = nullptr;
   return info;
 }
 
-PyObject* TarnwickPrivate::createNewTarnwickEnumWrapper(const char* enumName, PyObject* parent)
-{
-  TarnwickObjectPtr dict;
-  dict.setNewRef(PyDict_New());
-  if (parent) {
-    TarnwickObjectPtr moduleName;
-    moduleName.setNewRef(PyObject_GetAttrString(parent, "__module__"));
-    if (moduleName) {
-      PyDict_SetItemString(dict, "__module__", moduleName);
-    }
-    PyErr_Clear();
-  }
-  TarnwickObjectPtr name;
-  name.setNewRef(PyUnicode_FromString(enumName));
-  TarnwickObjectPtr bases;
-  bases.setNewRef(PyTuple_Pack(1, reinterpret_cast<PyObject*>(&PyLong_Type)));
-  TarnwickObjectPtr args;
-  args.setNewRef(PyTuple_Pack(3, name.object(), bases.object(), dict.object()));
-  return PyObject_Call(reinterpret_cast<PyObject*>(&PyType_Type), args, nullptr);
-}
-
-PyObject* TarnwickPrivate::createEnumValueInstance(PyObject* enumType, unsigned int value)
-{
-  return PyObject_CallFunction(enumType, "i", int(value));
-}
-
-bool TarnwickPrivate::addParentClass(const char* className, const char* parentClassName, int offset)
-{
-  TarnwickClassInfo* info = _knownClassInfos.value(QByteArray(className));
-  if (!info) {
-    return false;
-  }
-  info->addParentClass(TarnwickClassInfo::ParentClassInfo(lookupClassInfoAndCreateIfNotPresent(parentClassName), offset));
-  return true;
-}
-
-void TarnwickPrivate::addPolymorphicHandler(const char* className, TarnwickDownCastHook* hook)
-{
-  lookupClassInfoAndCreateIfNotPresent(className)->addPolymorphicHandler(hook);
-}
-
-void TarnwickPrivate::registerGlobalNamespace(const char* className, const char* package,
+void TarnwickClassRegistration::registerGlobalNamespace(const char* className, const char* package,
                                               TarnwickWrapperMaker* wrapperMaker, const QMetaObject& metaObject,
                                               PyObject* module)
 {
   registerCPPClass(className, "", package, wrapperMaker, nullptr, module, 0);
   PyObject* target = module ? module : packageByName(package);
-  TarnwickClassInfo* info = getClassInfo(QByteArray(className));
+  TarnwickClassInfo* info = _classes.getClassInfo(QByteArray(className));
   PyObject* classObject = info ? info->classWrapper() : nullptr;
   if (!target || !classObject) {
     return;

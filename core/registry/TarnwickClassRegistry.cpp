@@ -1,0 +1,197 @@
+// The registry of wrapped classes: lookups by name with lazy imports, further base classes,
+// down-cast hooks, enum types, and decorator objects whose public slots add constructors,
+// destructors, static functions and instance methods to the classes their slot names name.
+#include "TarnwickClassRegistry.h"
+
+#include "TarnwickClassInfo.h"
+#include "TarnwickMethodInfo.h"
+#include "TarnwickObjectPtr.h"
+#include "TarnwickSlotInfo.h"
+
+#include <QMetaMethod>
+
+#include <iostream>
+
+namespace {
+
+// True while a lazy import runs, so that lookups made by the imported module do not
+// start further lazy imports.
+bool s_lazyImportRunning = false;
+
+}  // namespace
+
+TarnwickClassRegistry::TarnwickClassRegistry(QObject* decoratorOwner)
+  : _decoratorOwner(decoratorOwner)
+{
+  _instance = this;
+}
+
+TarnwickClassRegistry::~TarnwickClassRegistry()
+{
+  _instance = nullptr;
+}
+
+void TarnwickClassRegistry::deleteClassInfos()
+{
+  TarnwickClassInfo::clearGlobalNamespaceWrappers();
+  qDeleteAll(_knownClassInfos);
+  _knownClassInfos.clear();
+}
+
+// ---------------------------------------------------------------- lookups
+
+TarnwickClassInfo* TarnwickClassRegistry::lookupClassInfoAndCreateIfNotPresent(const char* className)
+{
+  const QByteArray name(className);
+  TarnwickClassInfo* info = _knownClassInfos.value(name);
+  if (!info) {
+    info = new TarnwickClassInfo();
+    info->setupCPPObject(name);
+    _knownClassInfos.insert(name, info);
+  }
+  return info;
+}
+
+TarnwickClassInfo* TarnwickClassRegistry::getClassInfo(const QByteArray& className)
+{
+  TarnwickClassInfo* info = _knownClassInfos.value(className);
+  if (info || s_lazyImportRunning) {
+    return info;
+  }
+  auto lazy = _knownLazyClasses.constFind(className);
+  if (lazy == _knownLazyClasses.constEnd()) {
+    return nullptr;
+  }
+  const QByteArray moduleName = lazy.value();
+  s_lazyImportRunning = true;
+  TarnwickObjectPtr module;
+  module.setNewRef(PyImport_ImportModule(moduleName.constData()));
+  s_lazyImportRunning = false;
+  info = _knownClassInfos.value(className);
+  if (!info) {
+    std::cerr << "Tarnwick lazy import " << moduleName.constData() << " did not resolve " << className.constData()
+              << std::endl;
+  }
+  return info;
+}
+
+TarnwickClassInfo* TarnwickClassRegistry::getClassInfo(const QMetaObject* metaObject)
+{
+  return getClassInfo(QByteArray(metaObject->className()));
+}
+
+void TarnwickClassRegistry::registerLazyClass(const QByteArray& name, const QByteArray& moduleToImport)
+{
+  _knownLazyClasses.insert(name, moduleToImport);
+}
+
+void TarnwickClassRegistry::registerQObjectClassNames(const QStringList& names)
+{
+  for (const QString& name : names) {
+    _knownQObjectClassNames.insert(name.toUtf8(), true);
+  }
+}
+
+bool TarnwickClassRegistry::addParentClass(const char* className, const char* parentClassName, int offset)
+{
+  TarnwickClassInfo* info = _knownClassInfos.value(QByteArray(className));
+  if (!info) {
+    return false;
+  }
+  info->addParentClass(TarnwickClassInfo::ParentClassInfo(lookupClassInfoAndCreateIfNotPresent(parentClassName), offset));
+  return true;
+}
+
+void TarnwickClassRegistry::addPolymorphicHandler(const char* className, TarnwickDownCastHook* hook)
+{
+  lookupClassInfoAndCreateIfNotPresent(className)->addPolymorphicHandler(hook);
+}
+
+void TarnwickClassRegistry::clearNotFoundCachedMembers()
+{
+  for (TarnwickClassInfo* info : qAsConst(_knownClassInfos)) {
+    info->clearNotFoundCachedMembers();
+  }
+}
+
+// ---------------------------------------------------------------- enum types
+
+PyObject* TarnwickClassRegistry::createNewTarnwickEnumWrapper(const char* enumName, PyObject* parent)
+{
+  TarnwickObjectPtr dict;
+  dict.setNewRef(PyDict_New());
+  if (parent) {
+    TarnwickObjectPtr moduleName;
+    moduleName.setNewRef(PyObject_GetAttrString(parent, "__module__"));
+    if (moduleName) {
+      PyDict_SetItemString(dict, "__module__", moduleName);
+    }
+    PyErr_Clear();
+  }
+  TarnwickObjectPtr name;
+  name.setNewRef(PyUnicode_FromString(enumName));
+  TarnwickObjectPtr bases;
+  bases.setNewRef(PyTuple_Pack(1, reinterpret_cast<PyObject*>(&PyLong_Type)));
+  TarnwickObjectPtr args;
+  args.setNewRef(PyTuple_Pack(3, name.object(), bases.object(), dict.object()));
+  return PyObject_Call(reinterpret_cast<PyObject*>(&PyType_Type), args, nullptr);
+}
+
+PyObject* TarnwickClassRegistry::createEnumValueInstance(PyObject* enumType, unsigned int value)
+{
+  return PyObject_CallFunction(enumType, "i", int(value));
+}
+
+// ---------------------------------------------------------------- decorators
+
+void TarnwickClassRegistry::addDecorators(QObject* decoratorObject, int decoratorKinds)
+{
+  if (!decoratorObject) {
+    return;
+  }
+  // The runtime owns decorator objects from now on.
+  decoratorObject->setParent(_decoratorOwner);
+
+  const QMetaObject* meta = decoratorObject->metaObject();
+  for (int i = 0; i < meta->methodCount(); i++) {
+    const QMetaMethod method = meta->method(i);
+    if ((method.methodType() != QMetaMethod::Method && method.methodType() != QMetaMethod::Slot)
+        || method.access() != QMetaMethod::Public) {
+      continue;
+    }
+    const TarnwickMethodInfo* info = TarnwickMethodInfo::getCachedMethodInfo(method, nullptr);
+    auto makeSlot = [&](TarnwickSlotInfo::SlotKind kind) {
+      return new TarnwickSlotInfo(*info, i, decoratorObject, kind, method, 0);
+    };
+    const QByteArray name = method.name();
+    if (name.startsWith("new_")) {
+      if ((decoratorKinds & DecoConstructors) && info->parameterInfos().at(0).pointerDepth == 1) {
+        QByteArray className = name.mid(4);
+        className.replace("__", "::");
+        lookupClassInfoAndCreateIfNotPresent(className.constData())
+          ->addConstructor(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
+      }
+    } else if (name.startsWith("delete_")) {
+      if (decoratorKinds & DecoDestructors) {
+        QByteArray className = name.mid(7);
+        className.replace("__", "::");
+        lookupClassInfoAndCreateIfNotPresent(className.constData())
+          ->setDestructor(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
+      }
+    } else if (name.startsWith("static_")) {
+      if (decoratorKinds & DecoStaticMethods) {
+        const QByteArray rest = name.mid(7);
+        const int underscore = int(rest.indexOf('_'));
+        const QByteArray className = underscore == -1 ? rest : rest.left(underscore);
+        lookupClassInfoAndCreateIfNotPresent(className.constData())
+          ->addDecoratorSlot(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
+      }
+    } else if (decoratorKinds & DecoInstanceMethods) {
+      const auto& params = info->parameterInfos();
+      if (params.size() >= 2 && params.at(1).pointerDepth == 1) {
+        lookupClassInfoAndCreateIfNotPresent(params.at(1).plainTypeName.constData())
+          ->addDecoratorSlot(makeSlot(TarnwickSlotInfo::InstanceDecoratorSlot));
+      }
+    }
+  }
+}

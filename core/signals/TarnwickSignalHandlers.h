@@ -1,0 +1,51 @@
+#pragma once
+// The Python handlers of Qt signals: one TarnwickSignalReceiver per connection, kept by
+// (sender, signal index) so that handlers can be removed by callable or all at once, and the
+// asyncio tasks that run the coroutines handlers return.
+//
+// The signals layer's part of the runtime's private part; instance() is null before start-up
+// and after cleanup.
+#include "TarnwickExport.h"
+#include "TarnwickObjectPtr.h"
+#include "TarnwickSignalHandlerRegistry.h"
+
+#include <QMultiHash>
+#include <QPair>
+
+class QObject;
+class TarnwickSignalReceiver;
+
+class TARNWICK_EXPORT TarnwickSignalHandlers : public TarnwickSignalHandlerRegistry
+{
+public:
+  //! The running runtime's signal handlers, else null.
+  static TarnwickSignalHandlers* instance() { return _instance; }
+
+  bool addSignalHandler(QObject* sender, const char* signal, PyObject* callable) override;
+  bool removeSignalHandler(QObject* sender, const char* signal, PyObject* callable) override;
+  //! Forgets a receiver that is being destroyed.
+  void removeSignalReceiver(TarnwickSignalReceiver* receiver);
+  //! Removes and deletes every receiver (at shutdown).
+  void removeAllSignalReceivers();
+
+  //! Schedules a coroutine object on asyncio; the task, or null for anything else.
+  TarnwickObjectPtr checkAndRunCoroutine(const TarnwickObjectPtr& object);
+  TarnwickObjectPtr createAsyncioFuture();
+  void setTaskDoneCallback(const TarnwickObjectPtr& callable);
+
+  //! The Python signal handlers: one receiver per connection, by (sender, signal index).
+  QMultiHash<QPair<QObject*, int>, TarnwickSignalReceiver*> _signalReceivers;
+  //! asyncio.ensure_future and asyncio.Future, read at start-up unless asyncio is turned off.
+  TarnwickObjectPtr _asyncioEnsureFuture;
+  TarnwickObjectPtr _asyncioFuture;
+  TarnwickObjectPtr _taskDoneCallback;
+
+protected:
+  TarnwickSignalHandlers();
+  ~TarnwickSignalHandlers();
+  TarnwickSignalHandlers(const TarnwickSignalHandlers&) = delete;
+  TarnwickSignalHandlers& operator=(const TarnwickSignalHandlers&) = delete;
+
+private:
+  inline static TarnwickSignalHandlers* _instance = nullptr;
+};

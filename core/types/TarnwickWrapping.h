@@ -1,0 +1,97 @@
+#pragma once
+// Wrapping C++ objects: the wrapper map that keeps one Python wrapper per pointer, the
+// QObjects that value wrappers depend on, the wrapping entries for QObjects and other
+// pointers, and what a host plugs into them (wrapper factories and hooks).
+//
+// The types layer's part of the runtime's private part; instance() is null before start-up
+// and after cleanup.
+#include "TarnwickExport.h"
+#include "TarnwickWrapperFactory.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+class QObject;
+class TarnwickClassInfo;
+class TarnwickClassRegistration;
+class TarnwickClassRegistry;
+struct TarnwickInstanceWrapper;
+
+class TARNWICK_EXPORT TarnwickWrapping
+{
+public:
+  //! The running runtime's wrapping, else null.
+  static TarnwickWrapping* instance() { return _instance; }
+
+  //! None for null, else the object's one wrapper (new reference).
+  PyObject* wrapQObject(QObject* object);
+  //! None for null, else the pointer's wrapper of the most derived known class (new reference).
+  PyObject* wrapPtr(void* pointer, const QByteArray& className, bool passOwnership = false);
+  //! A new wrapper of the class, filled from C++ and entered in the wrapper map (new reference).
+  TarnwickInstanceWrapper* createNewTarnwickInstanceWrapper(QObject* object, TarnwickClassInfo* info,
+                                                            void* plainPointer = nullptr);
+  //! The live wrapper of the pointer (borrowed), dropping a stale entry; null when none.
+  TarnwickInstanceWrapper* findWrapperAndRemoveUnused(void* pointer);
+  void addWrapperPointer(void* pointer, TarnwickInstanceWrapper* wrapper);
+  void removeWrapperPointer(void* pointer);
+  //! A shell object is being destroyed: cut its Python wrapper loose.
+  void shellClassDeleted(void* shellObject);
+  //! The marker tuple ("dummy",): calling a wrapped class with it makes an empty wrapper.
+  static PyObject* dummyTuple();
+  void* unwrapForeignWrapper(const QByteArray& className, PyObject* object);
+  bool isMethodDescriptor(PyObject* object) const;
+  PyObject* wrapMemoryAsBuffer(const void* data, Py_ssize_t size);
+  PyObject* wrapMemoryAsBuffer(void* data, Py_ssize_t size);
+
+  //! Tells the host's hook that a wrapper let go of a live, parentless QObject it does not own.
+  void objectNoLongerWrapped(QObject* object)
+  {
+    if (_noLongerWrappedCB) {
+      _noLongerWrappedCB(object);
+    }
+  }
+  //! Extra text for the AttributeError of a QObject's missing attribute, from the host's hook.
+  QString missingAttributeText(QObject* object, const QString& attributeName) const
+  {
+    return _missingAttributeCB ? _missingAttributeCB(object, attributeName) : QString();
+  }
+
+  //! The text or None that help() on a wrapped class or object returns (new reference).
+  PyObject* help(TarnwickClassInfo* info);
+
+  //! The live Python wrapper of each wrapped pointer (no reference counted).
+  QHash<void*, TarnwickInstanceWrapper*> _wrappedObjects;
+  //! The QObject a wrapper with watchesObject set depends on (cleared by Qt when it dies),
+  //! and its class name for the error of a later use.
+  struct WatchedObject
+  {
+    QPointer<QObject> object;
+    QByteArray className;
+  };
+  QHash<const TarnwickInstanceWrapper*, WatchedObject> _watchedObjects;
+
+  TarnwickObjectReleasedHook* _noLongerWrappedCB = nullptr;
+  TarnwickObjectWrappedHook* _wrappedCB = nullptr;
+  TarnwickMissingAttributeHook* _missingAttributeCB = nullptr;
+  QList<TarnwickCppWrapperFactory*> _cppWrapperFactories;          //!< not owned
+  QList<TarnwickForeignWrapperFactory*> _foreignWrapperFactories;  //!< not owned
+  TarnwickProfilingHook* _profilingCB = nullptr;
+  //! Answers help() on a wrapped class: the runtime's, which may emit its help signal.
+  PyObject* (*_helpHook)(TarnwickClassInfo* info) = nullptr;
+
+protected:
+  TarnwickWrapping(TarnwickClassRegistry& classes, TarnwickClassRegistration& registration);
+  ~TarnwickWrapping();
+  TarnwickWrapping(const TarnwickWrapping&) = delete;
+  TarnwickWrapping& operator=(const TarnwickWrapping&) = delete;
+
+private:
+  //! The class info of the QObject's own class, registered into "private" when no binding did.
+  TarnwickClassInfo* classInfoOfQObject(const QMetaObject* meta);
+
+  TarnwickClassRegistry& _classes;
+  TarnwickClassRegistration& _registration;
+  inline static TarnwickWrapping* _instance = nullptr;
+};

@@ -5,7 +5,7 @@
 
 #include "TarnwickArgumentFrame.h"
 #include "TarnwickClassInfo.h"
-#include "TarnwickInstanceWrapper.h"
+#include "TarnwickWrapperRecords.h"
 #include "TarnwickWrapperRegistry.h"
 
 #include <QDate>

@@ -9,7 +9,7 @@
 // The runtime starts once per process, so the kept class info never outlives its registry.
 #include "TarnwickContainerConverters.h"
 #include "TarnwickConversion.h"
-#include "TarnwickInstanceWrapper.h"
+#include "TarnwickWrapperRecords.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickWrapperRegistry.h"
@@ -71,8 +71,9 @@ bool TarnwickConvertPythonListToListOfKnownClass(PyObject* source, void* target,
       return TarnwickKnownClassDetail::failElement(metaTypeId, i, "its element class is not registered");
     }
     auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(item);
-    if (TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
-      TarnwickInstanceWrapper_raiseWatchedObjectGone(wrapper);
+    TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
+    if (wrapper->watchesObject && registry->watchedObjectGone(wrapper)) {
+      registry->raiseWatchedObjectGone(wrapper);
       return false;
     }
     bool ok = false;

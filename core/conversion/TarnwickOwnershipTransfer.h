@@ -5,7 +5,7 @@
 // every wrapper as it was. A slot call therefore collects the changes its argument
 // conversion asks for and applies them after a successful call; conversions made outside
 // a slot call (shell overrides, property reads) apply them at once.
-#include "TarnwickInstanceWrapper.h"
+#include "TarnwickWrapperRecords.h"
 
 #include <QVarLengthArray>
 

@@ -4,11 +4,9 @@
 #include "TarnwickConversion.h"
 
 #include "TarnwickArgumentFrame.h"
-#include "TarnwickBoolResult.h"
+#include "TarnwickWrapperRecords.h"
 #include "TarnwickClassInfo.h"
-#include "TarnwickClassWrapper.h"
 #include "TarnwickEnumRange.h"
-#include "TarnwickInstanceWrapper.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickOwnershipTransfer.h"
 #include "TarnwickWrapperRegistry.h"
@@ -273,9 +271,10 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
                           typeId == QMetaType::fromType<TarnwickSafeObjectPtr>().id() ||
                           (byteArrayViewTypeId > 0 && typeId == byteArrayViewTypeId);
     if (!excluded) {
-      if (TarnwickInstanceWrapper_watchedObjectGone(TarnwickInstanceWrapper_Cast(object))) {
+      const TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(object);
+      if (wrapper->watchesObject && TarnwickWrapperRegistry::current()->watchedObjectGone(wrapper)) {
         // Not for any parameter: the callee would read the dead object.
-        TarnwickInstanceWrapper_raiseWatchedObjectGone(TarnwickInstanceWrapper_Cast(object));
+        TarnwickWrapperRegistry::current()->raiseWatchedObjectGone(wrapper);
         return nullptr;
       }
       bool ok = false;

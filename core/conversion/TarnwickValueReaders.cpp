@@ -5,8 +5,7 @@
 #include "TarnwickConversion.h"
 
 #include "TarnwickClassInfo.h"
-#include "TarnwickClassWrapper.h"
-#include "TarnwickInstanceWrapper.h"
+#include "TarnwickWrapperRecords.h"
 
 #include <QMetaObject>
 

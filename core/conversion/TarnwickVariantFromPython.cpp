@@ -3,7 +3,7 @@
 #include "TarnwickConversion.h"
 
 #include "TarnwickClassInfo.h"
-#include "TarnwickInstanceWrapper.h"
+#include "TarnwickWrapperRecords.h"
 #include "TarnwickObjectPtr.h"
 
 #include <limits>

@@ -8,6 +8,7 @@
 
 class QObject;
 class TarnwickClassInfo;
+struct TarnwickInstanceWrapper;
 
 class TARNWICK_EXPORT TarnwickWrapperRegistry
 {
@@ -25,6 +26,11 @@ public:
   virtual void* unwrapForeignWrapper(const QByteArray& className, PyObject* object) = 0;
   //! The member of the enum type for the value (new reference).
   virtual PyObject* createEnumValueInstance(PyObject* enumType, unsigned int value) = 0;
+  //! True when the wrapper (one with watchesObject set) points into a QObject that died after
+  //! it was wrapped: every use of its object would read freed memory.
+  virtual bool watchedObjectGone(const TarnwickInstanceWrapper* wrapper) = 0;
+  //! Raises the RuntimeError for such a wrapper and returns null.
+  virtual PyObject* raiseWatchedObjectGone(const TarnwickInstanceWrapper* wrapper) = 0;
 
 protected:
   ~TarnwickWrapperRegistry() = default;

@@ -3,7 +3,7 @@
 
 #include "TarnwickArgumentFrame.h"
 #include "TarnwickBindingSupport.h"
-#include "TarnwickBoolResult.h"
+#include "TarnwickWrapperRecords.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConfigAPI.h"
@@ -61,6 +61,14 @@ public:
   PyObject* createEnumValueInstance(PyObject* enumType, unsigned int value) override
   {
     return _priv->createEnumValueInstance(enumType, value);
+  }
+  bool watchedObjectGone(const TarnwickInstanceWrapper* wrapper) override
+  {
+    return TarnwickInstanceWrapper_watchedObjectGone(wrapper);
+  }
+  PyObject* raiseWatchedObjectGone(const TarnwickInstanceWrapper* wrapper) override
+  {
+    return TarnwickInstanceWrapper_raiseWatchedObjectGone(wrapper);
   }
 
 private:

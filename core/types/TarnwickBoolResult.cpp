@@ -1,4 +1,4 @@
-#include "TarnwickBoolResult.h"
+#include "TarnwickWrapperRecords.h"
 
 namespace {
 

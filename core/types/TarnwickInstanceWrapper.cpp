@@ -22,16 +22,6 @@ bool tarnwickRuntimeIsUp()
   return TarnwickWrapping::instance() != nullptr;
 }
 
-TarnwickClassInfo* TarnwickInstanceWrapper::classInfo() const
-{
-  PyTypeObject* type = Py_TYPE(this);
-  // The static base type has no class fields of its own.
-  if (type == &TarnwickInstanceWrapper_Type) {
-    return nullptr;
-  }
-  return reinterpret_cast<TarnwickClassWrapper*>(type)->wrappedClass;
-}
-
 namespace {
 
 PyObject* emptyTuple()

@@ -1,27 +1,10 @@
 #pragma once
 // The metatype of every wrapped class: each wrapped class's Python type is an object of
 // TarnwickClassWrapper_Type, and so is every Python subclass of such a class.
-#include "TarnwickExport.h"
+#include "TarnwickWrapperRecords.h"
 
 #include <QByteArray>
 #include <QString>
-
-class TarnwickClassInfo;
-class TarnwickDynamicClassInfo;
-
-//! The record of a wrapped class's Python type: a heap type plus its class info.
-struct TarnwickClassWrapper
-{
-  PyHeapTypeObject _base;
-  //! The wrapped class; for a Python subclass the nearest base made by the registry.
-  TarnwickClassInfo* wrappedClass;
-  //! Null for a class made by the registry; the record of a Python subclass otherwise.
-  TarnwickDynamicClassInfo* subclassInfo;
-
-  TarnwickClassInfo* classInfo() const { return wrappedClass; }
-};
-
-extern TARNWICK_EXPORT PyTypeObject TarnwickClassWrapper_Type;
 
 //! Allocates a class object and hands over the class info stored for its creation.
 PyObject* TarnwickClassWrapper_alloc(PyTypeObject* metatype, Py_ssize_t items);
@@ -38,9 +21,3 @@ void TarnwickClassWrapper_installProtocolSlots(PyHeapTypeObject* type, int proto
 //! The common body of the two-operand, in-place and subscript operator slots.
 PyObject* TarnwickClassWrapper_callOperator(PyObject* self, PyObject* other, const QByteArray& memberName,
                                            const QByteArray& fallbackName);
-
-//! True for wrapped classes and Python subclasses of them.
-inline bool TarnwickClassWrapper_Check(PyObject* object)
-{
-  return PyObject_TypeCheck(object, &TarnwickClassWrapper_Type);
-}

@@ -1,18 +1,20 @@
 #pragma once
-// The Python object that stands for one wrapped C++ object or QObject. Every wrapped
-// class's Python type derives from TarnwickInstanceWrapper_Type and shares this record.
-//
-//   TarnwickInstanceWrapper.cpp            type record, creation, text forms, comparison, methods
-//   TarnwickInstanceOwnership.cpp          ownership transitions, releasing the C++ object, delete()
-//   TarnwickInstanceWrapperAttributes.cpp  attribute reads and writes, __dict__
+// The records of the Python objects that stand for wrapped C++ objects and classes, and of
+// BoolResult: their layout and the record-level operations every layer uses (type checks,
+// casts, the class info, ownership flags, keep-alive). The types themselves, their slots and
+// methods, are in types/ (TarnwickInstanceWrapper.h, TarnwickClassWrapper.h).
 #include "TarnwickExport.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QString>
 
 class TarnwickClassInfo;
+class TarnwickDynamicClassInfo;
 
+// ---------------------------------------------------------------- instances
+
+//! The Python object that stands for one wrapped C++ object or QObject. Every wrapped
+//! class's Python type derives from TarnwickInstanceWrapper_Type and shares this record.
 struct TARNWICK_EXPORT TarnwickInstanceWrapper
 {
   PyObject_HEAD
@@ -67,29 +69,36 @@ inline bool TarnwickInstanceWrapper_Check(PyObject* object)
   return PyObject_TypeCheck(object, &TarnwickInstanceWrapper_Type);
 }
 
-TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* args, PyObject* kwargs);
-TARNWICK_EXPORT int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, PyObject* kwargs);
-TARNWICK_EXPORT void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self);
-//! Releases or destroys the C++ object by the ownership rules; force destroys it anyway.
-TARNWICK_EXPORT void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force = false);
-//! Starts watching the QObject the plain object points into, when its class names one.
-TARNWICK_EXPORT void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper* self);
-//! True when the plain object points into a QObject that died after the wrapper was made:
-//! every use of the object would read freed memory.
-TARNWICK_EXPORT bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* self);
-//! Raises the RuntimeError for such a wrapper and returns null.
-TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceWrapper* self);
-//! The "delete" method: always None.
-TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self);
-//! The class-specific text of the object ("py_toString" or the value's text), or empty.
-TARNWICK_EXPORT QString TarnwickInstanceWrapper_objectText(TarnwickInstanceWrapper* self);
-PyObject* TarnwickInstanceWrapper_repr(PyObject* self);
-PyObject* TarnwickInstanceWrapper_str(PyObject* self);
-Py_hash_t TarnwickInstanceWrapper_hash(PyObject* self);
-int TarnwickInstanceWrapper_bool(PyObject* self);
-PyObject* TarnwickInstanceWrapper_richcompare(PyObject* self, PyObject* other, int op);
-TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_getattro(PyObject* self, PyObject* name);
-TARNWICK_EXPORT int TarnwickInstanceWrapper_setattro(PyObject* self, PyObject* name, PyObject* value);
+// ---------------------------------------------------------------- classes
 
-//! True when Tarnwick::self() and its private part exist.
-bool tarnwickRuntimeIsUp();
+//! The record of a wrapped class's Python type: a heap type plus its class info.
+struct TarnwickClassWrapper
+{
+  PyHeapTypeObject _base;
+  //! The wrapped class; for a Python subclass the nearest base made by the registry.
+  TarnwickClassInfo* wrappedClass;
+  //! Null for a class made by the registry; the record of a Python subclass otherwise.
+  TarnwickDynamicClassInfo* subclassInfo;
+
+  TarnwickClassInfo* classInfo() const { return wrappedClass; }
+};
+
+extern TARNWICK_EXPORT PyTypeObject TarnwickClassWrapper_Type;
+
+//! True for wrapped classes and Python subclasses of them.
+inline bool TarnwickClassWrapper_Check(PyObject* object)
+{
+  return PyObject_TypeCheck(object, &TarnwickClassWrapper_Type);
+}
+
+// ---------------------------------------------------------------- BoolResult
+
+//! BoolResult: a small mutable object a script passes for a bool* parameter; the C++
+//! callee writes its bool straight into it.
+struct TarnwickBoolResultObject
+{
+  PyObject_HEAD
+  bool value;
+};
+
+extern TARNWICK_EXPORT PyTypeObject TarnwickBoolResult_Type;

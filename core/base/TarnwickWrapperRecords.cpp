@@ -1,0 +1,47 @@
+#include "TarnwickWrapperRecords.h"
+
+TarnwickClassInfo* TarnwickInstanceWrapper::classInfo() const
+{
+  PyTypeObject* type = Py_TYPE(this);
+  // The static base type has no class fields of its own.
+  if (type == &TarnwickInstanceWrapper_Type) {
+    return nullptr;
+  }
+  return reinterpret_cast<TarnwickClassWrapper*>(type)->wrappedClass;
+}
+
+void TarnwickInstanceWrapper::passOwnershipToPython()
+{
+  ownedByRuntime = true;
+  if (shellHoldsWrapper) {
+    // Cleared first: dropping the last reference destroys the wrapper.
+    shellHoldsWrapper = false;
+    Py_DECREF(reinterpret_cast<PyObject*>(this));
+  }
+}
+
+void TarnwickInstanceWrapper::passOwnershipToCPP()
+{
+  ownedByRuntime = false;
+  if (isShellObject && !shellHoldsWrapper) {
+    // The shell keeps its Python part (overrides, attributes) alive while C++ owns it.
+    Py_INCREF(reinterpret_cast<PyObject*>(this));
+    shellHoldsWrapper = true;
+  }
+}
+
+void TarnwickInstanceWrapper::keepAlive(PyObject* object)
+{
+  if (object == Py_None || object == reinterpret_cast<PyObject*>(this)) {
+    return;
+  }
+  if (!keptArguments) {
+    keptArguments = PyDict_New();
+  }
+  // By address: an object given twice is held once, and no object needs to be hashable.
+  PyObject* key = keptArguments ? PyLong_FromVoidPtr(object) : nullptr;
+  if (!key || PyDict_SetItem(keptArguments, key, object) < 0) {
+    PyErr_Clear();
+  }
+  Py_XDECREF(key);
+}

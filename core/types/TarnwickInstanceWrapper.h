@@ -1,0 +1,37 @@
+#pragma once
+// The Python type of wrapped objects, TarnwickInstanceWrapper_Type, from which every wrapped
+// class's Python type derives; its record is in TarnwickWrapperRecords.h.
+//
+//   TarnwickInstanceWrapper.cpp            type record, creation, text forms, comparison, methods
+//   TarnwickInstanceOwnership.cpp          ownership transitions, releasing the C++ object, delete()
+//   TarnwickInstanceWrapperAttributes.cpp  attribute reads and writes, __dict__
+#include "TarnwickWrapperRecords.h"
+
+#include <QString>
+
+TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* args, PyObject* kwargs);
+TARNWICK_EXPORT int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, PyObject* kwargs);
+TARNWICK_EXPORT void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self);
+//! Releases or destroys the C++ object by the ownership rules; force destroys it anyway.
+TARNWICK_EXPORT void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force = false);
+//! Starts watching the QObject the plain object points into, when its class names one.
+TARNWICK_EXPORT void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper* self);
+//! True when the plain object points into a QObject that died after the wrapper was made:
+//! every use of the object would read freed memory.
+TARNWICK_EXPORT bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* self);
+//! Raises the RuntimeError for such a wrapper and returns null.
+TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceWrapper* self);
+//! The "delete" method: always None.
+TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self);
+//! The class-specific text of the object ("py_toString" or the value's text), or empty.
+TARNWICK_EXPORT QString TarnwickInstanceWrapper_objectText(TarnwickInstanceWrapper* self);
+PyObject* TarnwickInstanceWrapper_repr(PyObject* self);
+PyObject* TarnwickInstanceWrapper_str(PyObject* self);
+Py_hash_t TarnwickInstanceWrapper_hash(PyObject* self);
+int TarnwickInstanceWrapper_bool(PyObject* self);
+PyObject* TarnwickInstanceWrapper_richcompare(PyObject* self, PyObject* other, int op);
+TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_getattro(PyObject* self, PyObject* name);
+TARNWICK_EXPORT int TarnwickInstanceWrapper_setattro(PyObject* self, PyObject* name, PyObject* value);
+
+//! True when Tarnwick::self() and its private part exist.
+bool tarnwickRuntimeIsUp();

@@ -1,5 +1,6 @@
 // Class registration: class infos by name, their Python class objects in the package
 // modules, further base classes, down-cast hooks, namespaces and lazily imported classes.
+#include "TarnwickDiagnostics.h"
 #include "TarnwickPrivate.h"
 
 #include "TarnwickClassInfo.h"
@@ -10,8 +11,6 @@
 #include <QMetaEnum>
 #include <QMetaMethod>
 #include <QSet>
-
-#include <iostream>
 
 namespace {
 
@@ -50,7 +49,7 @@ void reportAndClearError(const QByteArray& what)
   Py_XDECREF(type);
   Py_XDECREF(value);
   Py_XDECREF(traceback);
-  std::cerr << what.constData() << ": " << text.constData() << std::endl;
+  TarnwickDiagnostics::line(what + ": " + text);
 }
 
 }  // namespace
@@ -115,8 +114,7 @@ TarnwickClassInfo* TarnwickPrivate::getClassInfo(const QByteArray& className)
   s_lazyImportRunning = false;
   info = _knownClassInfos.value(className);
   if (!info) {
-    std::cerr << "Tarnwick lazy import " << moduleName.constData() << " did not resolve " << className.constData()
-              << std::endl;
+    TarnwickDiagnostics::line("Tarnwick lazy import " + moduleName + " did not resolve " + className);
   }
   return info;
 }
@@ -352,7 +350,7 @@ void TarnwickPrivate::registerGlobalNamespace(const char* className, const char*
     if (PyModule_AddObject(target, name.constData(), value) < 0) {
       Py_DECREF(value);
       PyErr_Clear();
-      std::cerr << "failed to add " << name.constData() << " to " << packageName << "\n";
+      TarnwickDiagnostics::line("failed to add " + name + " to " + packageName);
     }
   };
 
@@ -372,7 +370,7 @@ void TarnwickPrivate::registerGlobalNamespace(const char* className, const char*
       publish(stripped, function);
     } else {
       PyErr_Clear();
-      std::cerr << "method not found " << stripped.constData() << std::endl;
+      TarnwickDiagnostics::line("method not found " + stripped);
     }
   }
 
@@ -393,7 +391,7 @@ void TarnwickPrivate::registerGlobalNamespace(const char* className, const char*
       publish(QByteArray(enumerator.name()), enumType);
     } else {
       PyErr_Clear();
-      std::cerr << "enum type not found " << enumerator.name() << std::endl;
+      TarnwickDiagnostics::line(QByteArray("enum type not found ") + enumerator.name());
     }
     if (!enumerator.isScoped()) {
       for (int k = 0; k < enumerator.keyCount(); k++) {

@@ -1,8 +1,7 @@
 // Coroutines returned by Python signal handlers run as asyncio tasks; the host can also
 // ask for a new asyncio Future.
+#include "TarnwickDiagnostics.h"
 #include "TarnwickPrivate.h"
-
-#include <iostream>
 
 TarnwickObjectPtr TarnwickPrivate::checkAndRunCoroutine(const TarnwickObjectPtr& object)
 {
@@ -11,7 +10,7 @@ TarnwickObjectPtr TarnwickPrivate::checkAndRunCoroutine(const TarnwickObjectPtr&
     return task;
   }
   if (!_asyncioEnsureFuture) {
-    std::cerr << "Tarnwick: ensure_future not initialized" << std::endl;
+    TarnwickDiagnostics::line("Tarnwick: ensure_future not initialized");
     return task;
   }
   PyObject* args = PyTuple_Pack(1, object.object());
@@ -28,7 +27,7 @@ TarnwickObjectPtr TarnwickPrivate::createAsyncioFuture()
 {
   TarnwickObjectPtr future;
   if (!_asyncioFuture) {
-    std::cerr << "Tarnwick: _pyFutureClass not initialized" << std::endl;
+    TarnwickDiagnostics::line("Tarnwick: _pyFutureClass not initialized");
     return future;
   }
   future.fromVariant(_asyncioFuture.call());

@@ -1,6 +1,7 @@
 // Python subclasses of wrapped C++ classes: the dynamic meta object built from a class
 // body's Signal, Property and Slot declarations, the meta calls through which Qt reaches
 // them, and the services that shell classes call (override result errors, deletion).
+#include "TarnwickDiagnostics.h"
 #include "TarnwickPrivate.h"
 
 #include "TarnwickClassInfo.h"
@@ -15,8 +16,6 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QtCore/private/qmetaobjectbuilder_p.h>
-
-#include <iostream>
 
 namespace {
 
@@ -128,7 +127,8 @@ const QMetaObject* TarnwickPrivate::buildDynamicMetaObject(TarnwickClassWrapper*
         if (index >= 0) {
           property.setNotifySignal(builder.method(index));
         } else {
-          std::cerr << "could not find notify signal signature " << signature.constData();
+          TarnwickDiagnostics::unterminated(QByteArray("could not find notify signal signature ") +
+                                            signature.constData());
         }
       }
     } else if (PyFunction_Check(value)) {

@@ -4,6 +4,7 @@
 
 #include "TarnwickClassInfo.h"
 #include "TarnwickConversion.h"
+#include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickPrivate.h"
@@ -12,7 +13,6 @@
 #include <QThread>
 #include <QVarLengthArray>
 
-#include <iostream>
 #include <mutex>
 
 int TarnwickSignalReceiver::_slotCount = 0;
@@ -27,7 +27,7 @@ void initReceiverNumbers()
   std::call_once(once, [] {
     destroyedSignalIndex = QObject::staticMetaObject.indexOfSignal("destroyed(QObject*)");
     if (destroyedSignalIndex == -1) {
-      std::cerr << "Tarnwick: could not find destroyed signal index, should never happen!" << std::endl;
+      TarnwickDiagnostics::line("Tarnwick: could not find destroyed signal index, should never happen!");
     }
     TarnwickSignalReceiver::_slotCount = TarnwickSignalReceiverBase::staticMetaObject.methodOffset();
   });

@@ -1,5 +1,6 @@
 // Wrapping C++ objects: the wrapper map that keeps one Python wrapper per pointer, the
 // wrapping entries for QObjects and other pointers, and memory views over C++ memory.
+#include "TarnwickDiagnostics.h"
 #include "TarnwickPrivate.h"
 
 #include "TarnwickClassInfo.h"
@@ -8,8 +9,6 @@
 #include "TarnwickInstanceWrapper.h"
 
 #include <QMetaObject>
-
-#include <iostream>
 
 // ---------------------------------------------------------------- wrapper map
 
@@ -246,8 +245,8 @@ PyObject* TarnwickClassInfo::copyObject(void* ptr)
   TarnwickClassInfo* copiedInfo = nullptr;
   void* copy = castInfo->copyWithCopyConstructor(castPtr, &copiedInfo);
   if (!castInfo->getCopyConstructor()) {
-    std::cerr << "Tarnwick: Can't create a copy of '" << castInfo->className().constData()
-              << "', either use qRegisterMetaType() or add a copy constructor to the decorator/wrapper." << std::endl;
+    TarnwickDiagnostics::line("Tarnwick: Can't create a copy of '" + castInfo->className() +
+                              "', either use qRegisterMetaType() or add a copy constructor to the decorator/wrapper.");
     return nullptr;
   }
   if (!copy) {

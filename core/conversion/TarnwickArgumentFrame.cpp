@@ -1,6 +1,6 @@
 #include "TarnwickArgumentFrame.h"
 
-#include <iostream>
+#include "TarnwickDiagnostics.h"
 
 TarnwickArgumentFrame* TarnwickArgumentFrame::_freeListHead = nullptr;
 
@@ -62,8 +62,8 @@ void TarnwickArgumentFrame::reset()
 QVariant* TarnwickArgumentFrame::nextVariantPtr()
 {
   if (_variantCount >= kBlock) {
-    std::cerr << "TARNWICK_MAX_ARGUMENT_FRAME_SIZE QVariants exceeded, use less complex slots or increase size!"
-              << std::endl;
+    TarnwickDiagnostics::line(
+        "TARNWICK_MAX_ARGUMENT_FRAME_SIZE QVariants exceeded, use less complex slots or increase size!");
   }
   const size_t block = size_t(_variantCount / kBlock);
   if (block >= variantSlots.size()) {
@@ -77,8 +77,8 @@ QVariant* TarnwickArgumentFrame::nextVariantPtr()
 quint64* TarnwickArgumentFrame::nextPODPtr()
 {
   if (_podCount >= kBlock) {
-    std::cerr << "TARNWICK_MAX_ARGUMENT_FRAME_SIZE PODs exceeded, use less complex slots or increase size!"
-              << std::endl;
+    TarnwickDiagnostics::line(
+        "TARNWICK_MAX_ARGUMENT_FRAME_SIZE PODs exceeded, use less complex slots or increase size!");
   }
   const size_t block = size_t(_podCount / kBlock);
   if (block >= podSlots.size()) {

@@ -12,6 +12,7 @@
 // become tuples, pairs 2-tuples, maps dicts. A Python -> C++ converter appends to the
 // container it is given and never clears it.
 #include "TarnwickConversion.h"
+#include "TarnwickDiagnostics.h"
 #include "TarnwickMethodInfo.h"
 
 #include <QHash>
@@ -19,7 +20,6 @@
 #include <QMap>
 #include <QMetaType>
 
-#include <iostream>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -29,7 +29,7 @@ namespace TarnwickContainerDetail {
 //! Writes "<converter name>: unknown inner type <container type name>" to standard error.
 inline void reportUnknownInnerType(const char* converterName, int containerTypeId)
 {
-  std::cerr << converterName << ": unknown inner type " << QMetaType(containerTypeId).name() << std::endl;
+  TarnwickDiagnostics::line(QByteArray(converterName) + ": unknown inner type " + QMetaType(containerTypeId).name());
 }
 
 //! Calls fn(item, index) for each item of a Python sequence, in order, and stops at the first

@@ -1,11 +1,11 @@
 // C++ values and QVariants to Python objects, and the converter registries.
 #include "TarnwickConversion.h"
 
+#include "TarnwickDiagnostics.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickWrapperRegistry.h"
 
 #include <cstring>
-#include <iostream>
 
 QHash<int, PythonToCppConverter*> TarnwickConv::_pythonToMetaTypeConverters;
 QHash<int, CppToPythonConverter*> TarnwickConv::_metaTypeToPythonConverters;
@@ -130,8 +130,8 @@ PyObject* TarnwickConv::convertQtValueToPythonInternal(int typeId, const void* v
     // Every other value becomes a wrapped copy owned by Python.
     return createCopyFromMetaType(typeId, value);
   }
-  std::cerr << "Unknown type that can not be converted to Python: " << typeId << ", in TarnwickConversion:230"
-            << std::endl;
+  TarnwickDiagnostics::line("Unknown type that can not be converted to Python: " + QByteArray::number(typeId),
+                            "TarnwickConversion", 230);
   Py_RETURN_NONE;
 }
 

@@ -10,13 +10,13 @@
 #include "TarnwickContainerConverters.h"
 #include "TarnwickConversion.h"
 #include "TarnwickWrapperRecords.h"
+#include "TarnwickDiagnostics.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickWrapperRegistry.h"
 
 #include <QMetaType>
 
-#include <iostream>
 #include <type_traits>
 #include <vector>
 
@@ -38,7 +38,8 @@ inline TarnwickClassInfo* elementClassInfo(int containerTypeId)
 //! Writes "<converter name>: unknown inner type for <container type name>" to standard error.
 inline void reportUnknownElementClass(const char* converterName, int containerTypeId)
 {
-  std::cerr << converterName << ": unknown inner type for " << QMetaType(containerTypeId).name() << std::endl;
+  TarnwickDiagnostics::line(QByteArray(converterName) + ": unknown inner type for " +
+                            QMetaType(containerTypeId).name());
 }
 
 //! Raises the TypeError of an element that cannot be converted and returns false.

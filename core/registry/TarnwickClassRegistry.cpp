@@ -4,13 +4,12 @@
 #include "TarnwickClassRegistry.h"
 
 #include "TarnwickClassInfo.h"
+#include "TarnwickDiagnostics.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickSlotInfo.h"
 
 #include <QMetaMethod>
-
-#include <iostream>
 
 namespace {
 
@@ -69,8 +68,7 @@ TarnwickClassInfo* TarnwickClassRegistry::getClassInfo(const QByteArray& classNa
   s_lazyImportRunning = false;
   info = _knownClassInfos.value(className);
   if (!info) {
-    std::cerr << "Tarnwick lazy import " << moduleName.constData() << " did not resolve " << className.constData()
-              << std::endl;
+    TarnwickDiagnostics::line("Tarnwick lazy import " + moduleName + " did not resolve " + className);
   }
   return info;
 }

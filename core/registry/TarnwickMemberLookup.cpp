@@ -4,13 +4,12 @@
 #include "TarnwickClassInfo.h"
 
 #include "TarnwickClassRegistry.h"
+#include "TarnwickDiagnostics.h"
 #include "TarnwickSlotInfo.h"
 
 #include <QMetaEnum>
 #include <QMetaMethod>
 #include <QObject>
-
-#include <iostream>
 
 QSet<QByteArray> TarnwickClassInfo::_reservedNames{"None", "True", "False"};
 
@@ -295,7 +294,7 @@ bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char*
       }
       PyObject* enumType = findEnumWrapper(enumerator.name());
       if (!enumType) {
-        std::cerr << "enum " << enumerator.name() << " not found on " << _qualifiedName.constData() << std::endl;
+        TarnwickDiagnostics::line(QByteArray("enum ") + enumerator.name() + " not found on " + _qualifiedName);
         continue;
       }
       TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();

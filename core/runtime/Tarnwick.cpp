@@ -10,6 +10,7 @@
 #include "TarnwickDebugAPI.h"
 #include "TarnwickConversion.h"
 #include "TarnwickErrorReporter.h"
+#include "TarnwickDiagnostics.h"
 #include "TarnwickImport.h"
 #include "TarnwickImportFileInterface.h"
 #include "TarnwickInstanceWrapper.h"
@@ -25,8 +26,6 @@
 #include "TarnwickStdDecorators.h"
 #include "TarnwickStdRedirect.h"
 #include "TarnwickWrapperRegistry.h"
-
-#include <iostream>
 
 Tarnwick* Tarnwick::_self = nullptr;
 int Tarnwick::_uniqueModuleCount = 0;
@@ -107,8 +106,8 @@ void startInterpreter(bool skipSite)
   }
   PyConfig_Clear(&config);
   if (PyStatus_Exception(status)) {
-    std::cerr << "could not start the Python interpreter: "
-              << (status.err_msg ? status.err_msg : "unknown error") << std::endl;
+    TarnwickDiagnostics::line(QByteArray("could not start the Python interpreter: ") +
+                              (status.err_msg ? status.err_msg : "unknown error"));
   }
 }
 
@@ -133,7 +132,7 @@ void publishQtHelperFunctions(TarnwickPrivate* priv)
     PyObject* function = qtClass ? PyObject_GetAttrString(qtClass, name) : nullptr;
     if (!function) {
       PyErr_Clear();
-      std::cerr << "method not found " << name << std::endl;
+      TarnwickDiagnostics::line(QByteArray("method not found ") + name);
       continue;
     }
     // PyModule_AddObject takes over one reference only on success.
@@ -141,13 +140,13 @@ void publishQtHelperFunctions(TarnwickPrivate* priv)
     if (!qtCore || PyModule_AddObject(qtCore, name, function) < 0) {
       Py_DECREF(function);
       PyErr_Clear();
-      std::cerr << "failed to add " << name << " to QtCore" << std::endl;
+      TarnwickDiagnostics::line(QByteArray("failed to add ") + name + " to QtCore");
     }
     Py_INCREF(function);
     if (!qt || PyModule_AddObject(qt, name, function) < 0) {
       Py_DECREF(function);
       PyErr_Clear();
-      std::cerr << "failed to add " << name << " to Qt" << std::endl;
+      TarnwickDiagnostics::line(QByteArray("failed to add ") + name + " to Qt");
     }
     Py_DECREF(function);
   }
@@ -226,7 +225,7 @@ void Tarnwick::init(int flags, const QByteArray& moduleName)
     return;
   }
   if (s_runtimeWasStopped) {
-    std::cerr << "Tarnwick::init: the runtime cannot be started again after cleanup" << std::endl;
+    TarnwickDiagnostics::line("Tarnwick::init: the runtime cannot be started again after cleanup");
     return;
   }
   Tarnwick* instance = new Tarnwick(flags, moduleName);
@@ -337,7 +336,7 @@ Tarnwick::Tarnwick(int flags, const QByteArray& moduleName)
       if (t.type == &TarnwickInstanceWrapper_Type) {
         handleError(true);
       }
-      std::cerr << "could not initialize " << t.name << ", in Tarnwick:" << t.line << std::endl;
+      TarnwickDiagnostics::line(QByteArray("could not initialize ") + t.name, "Tarnwick", t.line);
     }
     Py_INCREF(t.type);
   }

@@ -1,6 +1,7 @@
 // Error reporting and the redirection of Python's standard streams.
 #include "Tarnwick.h"
 
+#include "TarnwickDiagnostics.h"
 #include "TarnwickPrivate.h"
 #include "TarnwickStdRedirect.h"
 
@@ -160,7 +161,7 @@ bool Tarnwick::redirectStdOutCallbackEnabled() const
 void Tarnwick::setRedirectStdInCallback(TarnwickStdInReadHook* callback, void* callbackData)
 {
   if (!callback) {
-    std::cerr << "Tarnwick::setRedirectStdInCallback - callback parameter is NULL !" << std::endl;
+    TarnwickDiagnostics::line("Tarnwick::setRedirectStdInCallback - callback parameter is NULL !");
     return;
   }
   if (!PySys_GetObject("tarnwick_original_stdin")) {

@@ -6,12 +6,11 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
+#include "TarnwickDiagnostics.h"
 #include "TarnwickPrivate.h"
 #include "TarnwickSignal.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
-
-#include <iostream>
 
 namespace {
 
@@ -279,7 +278,7 @@ QStringList Tarnwick::introspectObject(PyObject* object, ObjectType kind)
     }
     if (!text.startsWith(QLatin1String("__tmp"))) {
       if (kind < TypeObjects || kind > AllMembers) {
-        std::cerr << "Tarnwick: introspection: unknown case, in Tarnwick:1283" << std::endl;
+        TarnwickDiagnostics::line("Tarnwick: introspection: unknown case", "Tarnwick", 1283);
       } else if (passesKindTest(member, kind)) {
         result << text;
       }

@@ -3,6 +3,7 @@
 
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
+#include "TarnwickDiagnostics.h"
 #include "TarnwickIntegerRange.h"
 #include "Tarnwick.h"
 
@@ -12,7 +13,6 @@
 #include <QtGlobal>
 
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -31,8 +31,8 @@ void reportMissingSignal(QObject* sender, const QByteArray& signalText, const QB
 {
   const QByteArray normalized = QMetaObject::normalizedSignature(signalText.constData() + 1);
   if (sender->metaObject()->indexOfSignal(normalized.constData()) < 0) {
-    std::cerr << "Tarnwick: QObject::" << operation << "() signal '" << givenText.constData()
-              << "' does not exist on " << sender->metaObject()->className() << std::endl;
+    TarnwickDiagnostics::line(QByteArray("Tarnwick: QObject::") + operation + "() signal '" + givenText.constData() +
+                              "' does not exist on " + sender->metaObject()->className());
   }
 }
 
@@ -137,7 +137,7 @@ double roundHalfAway(double a)
 bool TarnwickStdDecorators::connect(QObject* sender, const QByteArray& signal, PyObject* callable)
 {
   if (signal.isEmpty()) {
-    std::cerr << "Tarnwick: QObject::connect() signal is empty." << std::endl;
+    TarnwickDiagnostics::line("Tarnwick: QObject::connect() signal is empty.");
     return false;
   }
   const QByteArray signalText = withCode(signal, '2');
@@ -155,11 +155,11 @@ bool TarnwickStdDecorators::connect(QObject* sender, const QByteArray& signal, Q
                                     const QByteArray& slot, Qt::ConnectionType type)
 {
   if (signal.isEmpty()) {
-    std::cerr << "Tarnwick: QObject::connect() signal is empty." << std::endl;
+    TarnwickDiagnostics::line("Tarnwick: QObject::connect() signal is empty.");
     return false;
   }
   if (slot.isEmpty()) {
-    std::cerr << "Tarnwick: QObject::connect() slot is empty." << std::endl;
+    TarnwickDiagnostics::line("Tarnwick: QObject::connect() slot is empty.");
     return false;
   }
   if (!sender || !receiver) {
@@ -189,7 +189,7 @@ bool TarnwickStdDecorators::static_QObject_connect(QObject* sender, const QByteA
 bool TarnwickStdDecorators::disconnect(QObject* sender, const QByteArray& signal, PyObject* callable)
 {
   if (signal.isEmpty()) {
-    std::cerr << "Tarnwick: QObject::disconnect() signal is empty." << std::endl;
+    TarnwickDiagnostics::line("Tarnwick: QObject::disconnect() signal is empty.");
     return false;
   }
   const QByteArray signalText = withCode(signal, '2');
@@ -211,11 +211,11 @@ bool TarnwickStdDecorators::disconnect(QObject* sender, const QByteArray& signal
                                        const QByteArray& slot)
 {
   if (signal.isEmpty()) {
-    std::cerr << "Tarnwick: QObject::disconnect() signal is empty." << std::endl;
+    TarnwickDiagnostics::line("Tarnwick: QObject::disconnect() signal is empty.");
     return false;
   }
   if (slot.isEmpty()) {
-    std::cerr << "Tarnwick: QObject::disconnect() slot is empty." << std::endl;
+    TarnwickDiagnostics::line("Tarnwick: QObject::disconnect() slot is empty.");
     return false;
   }
   if (!sender || !receiver) {

@@ -2,6 +2,7 @@
 // body's Signal, Property and Slot declarations, the meta calls through which Qt reaches
 // them, and the report of an override result that does not convert.
 #include "TarnwickDynamicMetaObject.h"
+#include "TarnwickDiagnostics.h"
 
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
@@ -16,8 +17,6 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QtCore/private/qmetaobjectbuilder_p.h>
-
-#include <iostream>
 
 namespace {
 
@@ -129,7 +128,8 @@ const QMetaObject* TarnwickDynamicMetaObject::buildDynamicMetaObject(TarnwickCla
         if (index >= 0) {
           property.setNotifySignal(builder.method(index));
         } else {
-          std::cerr << "could not find notify signal signature " << signature.constData();
+          TarnwickDiagnostics::unterminated(QByteArray("could not find notify signal signature ") +
+                                            signature.constData());
         }
       }
     } else if (PyFunction_Check(value)) {

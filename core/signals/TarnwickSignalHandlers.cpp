@@ -4,9 +4,8 @@
 // asyncio Future.
 #include "TarnwickSignalHandlers.h"
 
+#include "TarnwickDiagnostics.h"
 #include "TarnwickSignalReceiver.h"
-
-#include <iostream>
 
 TarnwickSignalHandlers::TarnwickSignalHandlers()
 {
@@ -93,7 +92,7 @@ TarnwickObjectPtr TarnwickSignalHandlers::checkAndRunCoroutine(const TarnwickObj
     return task;
   }
   if (!_asyncioEnsureFuture) {
-    std::cerr << "Tarnwick: ensure_future not initialized" << std::endl;
+    TarnwickDiagnostics::line("Tarnwick: ensure_future not initialized");
     return task;
   }
   PyObject* args = PyTuple_Pack(1, object.object());
@@ -110,7 +109,7 @@ TarnwickObjectPtr TarnwickSignalHandlers::createAsyncioFuture()
 {
   TarnwickObjectPtr future;
   if (!_asyncioFuture) {
-    std::cerr << "Tarnwick: _pyFutureClass not initialized" << std::endl;
+    TarnwickDiagnostics::line("Tarnwick: _pyFutureClass not initialized");
     return future;
   }
   future.fromVariant(_asyncioFuture.call());

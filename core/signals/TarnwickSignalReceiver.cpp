@@ -7,6 +7,7 @@
 #include "TarnwickClassRegistry.h"
 #include "TarnwickConversion.h"
 #include "TarnwickErrorReporter.h"
+#include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickSignalHandlers.h"
@@ -15,7 +16,6 @@
 #include <QThread>
 #include <QVarLengthArray>
 
-#include <iostream>
 #include <mutex>
 
 int TarnwickSignalReceiver::_slotCount = 0;
@@ -30,7 +30,7 @@ void initReceiverNumbers()
   std::call_once(once, [] {
     destroyedSignalIndex = QObject::staticMetaObject.indexOfSignal("destroyed(QObject*)");
     if (destroyedSignalIndex == -1) {
-      std::cerr << "Tarnwick: could not find destroyed signal index, should never happen!" << std::endl;
+      TarnwickDiagnostics::line("Tarnwick: could not find destroyed signal index, should never happen!");
     }
     TarnwickSignalReceiver::_slotCount = TarnwickSignalReceiverBase::staticMetaObject.methodOffset();
   });

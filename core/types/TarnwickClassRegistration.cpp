@@ -1,6 +1,7 @@
 // Class registration: the Python class object of each registered class in its package
 // module, and the module-level names of namespaces.
 #include "TarnwickClassRegistration.h"
+#include "TarnwickDiagnostics.h"
 
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassRegistry.h"
@@ -11,8 +12,6 @@
 #include <QMetaEnum>
 #include <QMetaMethod>
 #include <QSet>
-
-#include <iostream>
 
 namespace {
 
@@ -47,7 +46,7 @@ void reportAndClearError(const QByteArray& what)
   Py_XDECREF(type);
   Py_XDECREF(value);
   Py_XDECREF(traceback);
-  std::cerr << what.constData() << ": " << text.constData() << std::endl;
+  TarnwickDiagnostics::line(what + ": " + text);
 }
 
 }  // namespace
@@ -236,7 +235,7 @@ void TarnwickClassRegistration::registerGlobalNamespace(const char* className, c
     if (PyModule_AddObject(target, name.constData(), value) < 0) {
       Py_DECREF(value);
       PyErr_Clear();
-      std::cerr << "failed to add " << name.constData() << " to " << packageName << "\n";
+      TarnwickDiagnostics::line("failed to add " + name + " to " + packageName);
     }
   };
 
@@ -256,7 +255,7 @@ void TarnwickClassRegistration::registerGlobalNamespace(const char* className, c
       publish(stripped, function);
     } else {
       PyErr_Clear();
-      std::cerr << "method not found " << stripped.constData() << std::endl;
+      TarnwickDiagnostics::line("method not found " + stripped);
     }
   }
 
@@ -277,7 +276,7 @@ void TarnwickClassRegistration::registerGlobalNamespace(const char* className, c
       publish(QByteArray(enumerator.name()), enumType);
     } else {
       PyErr_Clear();
-      std::cerr << "enum type not found " << enumerator.name() << std::endl;
+      TarnwickDiagnostics::line(QByteArray("enum type not found ") + enumerator.name());
     }
     if (!enumerator.isScoped()) {
       for (int k = 0; k < enumerator.keyCount(); k++) {

@@ -1,6 +1,7 @@
 // Attribute access on wrapped objects: Python-level attributes first, then the class's C++
 // members (methods, signals, enums, nested classes, Qt properties), then the
 // conventional "py_get_" / "py_set_" fields, dynamic properties and child objects.
+#include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 
 #include "TarnwickClassInfo.h"
@@ -17,7 +18,6 @@
 #include <QMetaProperty>
 #include <QVariant>
 
-#include <iostream>
 #include <limits>
 
 namespace {
@@ -138,7 +138,7 @@ PyObject* buildDict(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, PyOb
     } else {
       // The entry is left out; its error must not leak into the caller.
       PyErr_Clear();
-      std::cerr << failure << name.constData() << std::endl;
+      TarnwickDiagnostics::line(QByteArray(failure) + name.constData());
     }
   };
   if (QObject* live = self->liveObject()) {
@@ -155,7 +155,7 @@ PyObject* buildDict(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, PyOb
       PyDict_Merge(dict, extra, 0);
     } else {
       PyErr_Clear();
-      std::cerr << "py_dynamic_dict() should return a dictionary!" << std::endl;
+      TarnwickDiagnostics::line("py_dynamic_dict() should return a dictionary!");
     }
     Py_XDECREF(extra);
   }

@@ -2,9 +2,8 @@
 #include "TarnwickProperty.h"
 
 #include "TarnwickConversion.h"
+#include "TarnwickDiagnostics.h"
 #include "TarnwickSignal.h"
-
-#include <iostream>
 
 namespace {
 
@@ -102,7 +101,7 @@ int propertyInit(PyObject* self, PyObject* args, PyObject* kwargs)
   data->constant = constant;
   data->final = final;
   if (data->fdel) {
-    std::cerr << "Property: fdel is not yet supported!" << std::endl;
+    TarnwickDiagnostics::line("Property: fdel is not yet supported!");
   }
   Py_XINCREF(data->fget);
   Py_XINCREF(data->fset);

@@ -2,10 +2,9 @@
 #include "TarnwickSlotDecorator.h"
 
 #include "TarnwickConversion.h"
+#include "TarnwickDiagnostics.h"
 
 #include <QMetaObject>
-
-#include <iostream>
 
 namespace {
 
@@ -36,7 +35,7 @@ int slotDecoratorInit(PyObject* object, PyObject* args, PyObject* kwargs)
     return -1;
   }
   if (name) {
-    std::cerr << "Slot name keyword is currently not supported! Ignoring name: " << name << std::endl;
+    TarnwickDiagnostics::line(QByteArray("Slot name keyword is currently not supported! Ignoring name: ") + name);
   }
   if (result) {
     *self->resultType = TarnwickConv::getCPPTypeName(result);

@@ -1,6 +1,7 @@
 // Wrapping C++ objects: the wrapper map that keeps one Python wrapper per pointer, the
 // wrapping entries for QObjects and other pointers, and memory views over C++ memory.
 #include "TarnwickWrapping.h"
+#include "TarnwickDiagnostics.h"
 
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassRegistration.h"
@@ -10,8 +11,6 @@
 #include "TarnwickInstanceWrapper.h"
 
 #include <QMetaObject>
-
-#include <iostream>
 
 TarnwickWrapping::TarnwickWrapping(TarnwickClassRegistry& classes, TarnwickClassRegistration& registration)
   : _classes(classes)
@@ -281,8 +280,8 @@ PyObject* TarnwickClassInfo::copyObject(void* ptr)
   TarnwickClassInfo* copiedInfo = nullptr;
   void* copy = castInfo->copyWithCopyConstructor(castPtr, &copiedInfo);
   if (!castInfo->getCopyConstructor()) {
-    std::cerr << "Tarnwick: Can't create a copy of '" << castInfo->className().constData()
-              << "', either use qRegisterMetaType() or add a copy constructor to the decorator/wrapper." << std::endl;
+    TarnwickDiagnostics::line("Tarnwick: Can't create a copy of '" + castInfo->className() +
+                              "', either use qRegisterMetaType() or add a copy constructor to the decorator/wrapper.");
     return nullptr;
   }
   if (!copy) {

@@ -38,6 +38,18 @@ public:
   Q_ENUM(Color)
 };
 
+class RefusedNamespaceSample : public QObject
+{
+  Q_OBJECT
+
+public:
+  enum Shade { Dark = 1 };
+  Q_ENUM(Shade)
+
+public slots:
+  int static_TestNsRefused_hello() { return 1; }
+};
+
 class ContextWrapperSample : public QObject
 {
   Q_OBJECT
@@ -280,6 +292,20 @@ private slots:
     PyObject* secondColor = attribute(second, "Color");
     QVERIFY(secondColor && secondColor != color);
     QCOMPARE(TarnwickClassInfo::findEnumWrapper("Color", nullptr, nullptr), secondColor);  // newest first
+  }
+
+  // A target that refuses every addition: each name is reported as one line and skipped.
+  void refusedNamespaceAdditionsAreReported()
+  {
+    TarnwickObjectPtr notAModule;
+    notAModule.setNewRef(PyDict_New());
+    CaptureStdErr capture;
+    priv()->registerGlobalNamespace("TestNsRefused", "TestRegistration", TarnwickCreateObject<RefusedNamespaceSample>,
+                                    RefusedNamespaceSample::staticMetaObject, notAModule);
+    QCOMPARE(QString::fromStdString(capture.text()), QString("failed to add hello to TestRegistration\n"
+                                                             "failed to add Shade to TestRegistration\n"
+                                                             "failed to add Dark to TestRegistration\n"));
+    QVERIFY(!PyErr_Occurred());
   }
 
   void enumTypesAreIntSubclasses()

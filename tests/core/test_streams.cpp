@@ -1,5 +1,6 @@
 // Error reporting, SystemExit handling and the redirected standard streams.
 #include "Tarnwick.h"
+#include "TestFixtures.h"
 
 #include <QtTest>
 
@@ -139,7 +140,12 @@ private Q_SLOTS:
   {
     static QString line = "typed line";
     PyObject* before = PySys_GetObject("stdin");
-    rt()->setRedirectStdInCallback(nullptr, nullptr);
+    {
+      CaptureStdErr capture;
+      rt()->setRedirectStdInCallback(nullptr, nullptr);
+      QCOMPARE(QString::fromStdString(capture.text()),
+               QString("Tarnwick::setRedirectStdInCallback - callback parameter is NULL !\n"));
+    }
     QCOMPARE(PySys_GetObject("stdin"), before);
 
     rt()->setRedirectStdInCallback(readLineHook, &line);

@@ -50,13 +50,10 @@ class TestClassInfo : public QObject
 
   TarnwickPrivate* priv() { return Tarnwick::self()->p(); }
   TarnwickClassInfo* info(const char* name) { return priv()->getClassInfo(QByteArray(name)); }
+  // Null for a signature the samples lack: the caller's QVERIFY fails.
   TarnwickSlotInfo* slot(const char* signature)
   {
-    const QMetaObject* meta = _samples.metaObject();
-    const int index = meta->indexOfMethod(signature);
-    const QMetaMethod method = meta->method(index);
-    return new TarnwickSlotInfo(*TarnwickMethodInfo::getCachedMethodInfo(method, nullptr), index, &_samples,
-                                TarnwickSlotInfo::ClassDecoratorSlot, method);
+    return makeTestSlotInfo(&_samples, signature, TarnwickSlotInfo::ClassDecoratorSlot, &_samples);
   }
 
 private slots:
@@ -73,6 +70,7 @@ private slots:
     TarnwickSlotInfo* c1 = slot("c1()");
     TarnwickSlotInfo* c2 = slot("c2(int)");
     TarnwickSlotInfo* c3 = slot("c3(int,int)");
+    QVERIFY(c1 && c2 && c3);
     record.addConstructor(c1);
     record.addConstructor(c2);
     record.addConstructor(c3);
@@ -87,6 +85,7 @@ private slots:
     auto* parent = new TarnwickClassInfo();
     parent->setupCPPObject("DestructorParent");
     TarnwickSlotInfo* destroy = slot("destroy(TestFixturePoint*)");
+    QVERIFY(destroy);
     parent->setDestructor(destroy);
     auto* child = new TarnwickClassInfo();
     child->setupCPPObject("DestructorChild");

@@ -40,15 +40,7 @@ class TestContainers : public QObject
 private:
   PyObject* _globals = nullptr;
 
-  TarnwickObjectPtr eval(const QString& expression)
-  {
-    TarnwickObjectPtr result;
-    result.setNewRef(PyRun_String(expression.toUtf8().constData(), Py_eval_input, _globals, _globals));
-    if (!result) {
-      PyErr_Print();
-    }
-    return result;
-  }
+  TarnwickObjectPtr eval(const QString& expression) { return runPython(_globals, expression); }
 
   // repr() of a Python object (consumed), or "<null>".
   static QString reprOf(PyObject* object)

@@ -5,12 +5,11 @@
 #include "TarnwickConversion.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickPrivate.h"
+#include "TestFixtures.h"
 
 #include <QtTest>
 
-#include <iostream>
 #include <limits>
-#include <sstream>
 
 // A user type for the registry tests: filled from a Python int and shown as "Point(x)".
 struct ConversionTestPoint
@@ -92,24 +91,6 @@ void fixedListHook(QVariant* result, PyObject* sequence)
   }
 }
 
-QString pythonErrorText()
-{
-  PyObject* type;
-  PyObject* value;
-  PyObject* traceback;
-  PyErr_Fetch(&type, &value, &traceback);
-  QString text;
-  if (value) {
-    PyObject* str = PyObject_Str(value);
-    if (str) {
-      text = QString::fromUtf8(PyUnicode_AsUTF8(str));
-      Py_DECREF(str);
-    }
-  }
-  PyErr_Restore(type, value, traceback);
-  return text;
-}
-
 }  // namespace
 
 class TestConversion : public QObject
@@ -120,15 +101,7 @@ private:
   PyObject* _globals = nullptr;
 
   // The value of a Python expression, evaluated in the fixture namespace.
-  TarnwickObjectPtr eval(const QString& expression)
-  {
-    TarnwickObjectPtr result;
-    result.setNewRef(PyRun_String(expression.toUtf8().constData(), Py_eval_input, _globals, _globals));
-    if (!result) {
-      PyErr_Print();
-    }
-    return result;
-  }
+  TarnwickObjectPtr eval(const QString& expression) { return runPython(_globals, expression); }
 
   int safeHandleId() const { return Tarnwick::self()->p()->_tarnwickSafeObjectPtrTypeId; }
   int handleId() const { return Tarnwick::self()->p()->_tarnwickObjectPtrTypeId; }
@@ -601,13 +574,11 @@ private Q_SLOTS:
 
   void unknownTypeIdIsReported()
   {
-    std::ostringstream captured;
-    std::streambuf* old = std::cerr.rdbuf(captured.rdbuf());
+    CaptureStdErr captured;
     TarnwickObjectPtr result;
     result.setNewRef(TarnwickConv::convertQtValueToPythonInternal(0, nullptr));
-    std::cerr.rdbuf(old);
     QCOMPARE(result.object(), Py_None);
-    QCOMPARE(QString::fromStdString(captured.str()),
+    QCOMPARE(QString::fromStdString(captured.text()),
              QStringLiteral("Unknown type that can not be converted to Python: 0, in TarnwickConversion:230\n"));
   }
 

@@ -1,5 +1,6 @@
 // Evaluation, modules, variables and calls of the singleton.
 #include "Tarnwick.h"
+#include "TestFixtures.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,9 +17,7 @@ class TestEvaluation : public QObject
   QString writeFile(const QString& name, const QByteArray& content)
   {
     const QString path = _dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(content);
+    writeTestFile(path, content);
     return path;
   }
 

@@ -3,6 +3,7 @@
 #include "Tarnwick.h"
 #include "TarnwickImport.h"
 #include "TarnwickImportFileInterface.h"
+#include "TestFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,6 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <marshal.h>
 
 #include <sys/time.h>
 #include <unistd.h>
@@ -51,14 +50,6 @@ public:
   void importedModule(const QString& module) override { imported << module; }
 };
 
-void writeFile(const QString& path, const QByteArray& data)
-{
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(f.write(data), qint64(data.size()));
-}
-
 QByteArray readFile(const QString& path)
 {
   QFile f(path);
@@ -69,31 +60,6 @@ void setModificationTime(const QString& path, qint64 seconds)
 {
   struct timeval times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
   QCOMPARE(::utimes(QFile::encodeName(path).constData(), times), 0);
-}
-
-void putLong(QByteArray& data, quint32 value)
-{
-  for (int i = 0; i < 4; i++) {
-    data.append(char((value >> (8 * i)) & 0xff));
-  }
-}
-
-// A cache file in the runtime's format holding the compiled source; its size word is the
-// source's length unless another is given.
-QByteArray cacheBytes(const QByteArray& source, long magic, long time, long size = -1)
-{
-  QByteArray data;
-  putLong(data, quint32(magic));
-  putLong(data, quint32(time));
-  putLong(data, quint32(size < 0 ? source.size() : size));
-  PyObject* code = Py_CompileString(source.constData(), "cached", Py_file_input);
-  PyObject* marshalled = code ? PyMarshal_WriteObjectToString(code, 4) : nullptr;
-  if (marshalled) {
-    data.append(PyBytes_AsString(marshalled), int(PyBytes_Size(marshalled)));
-  }
-  Py_XDECREF(marshalled);
-  Py_XDECREF(code);
-  return data;
 }
 
 long stored(const QByteArray& data, int offset)
@@ -212,7 +178,7 @@ private Q_SLOTS:
     QTemporaryDir dir;
     const QString source = dir.filePath("script.py");
     const QByteArray text = "x = 'source'\n";
-    writeFile(source, text);
+    writeTestFile(source, text);
     setModificationTime(source, 1700000000);
 
     QCOMPARE(xOfFile(source), QString("source"));
@@ -224,7 +190,7 @@ private Q_SLOTS:
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // no temporary file left
 
     // A current cache file is used instead of the source.
-    writeFile(source + "c", cacheBytes("x = 'cached'\n", PyImport_GetMagicNumber(), 1700000000));
+    writeTestFile(source + "c", importCacheBytes("x = 'cached'\n", PyImport_GetMagicNumber(), 1700000000));
     QCOMPARE(xOfFile(source), QString("cached"));
   }
 
@@ -247,8 +213,8 @@ private Q_SLOTS:
     QFETCH(QString, expected);
     QTemporaryDir dir;
     const QString source = dir.filePath("sized.py");
-    writeFile(source, sourceText);
-    writeFile(source + "c", cacheBytes("x = 'cached'\n", PyImport_GetMagicNumber(), 1700000000, sizeWord));
+    writeTestFile(source, sourceText);
+    writeTestFile(source + "c", importCacheBytes("x = 'cached'\n", PyImport_GetMagicNumber(), 1700000000, sizeWord));
     setModificationTime(source, 1700000000);
     QCOMPARE(xOfFile(source), expected);
     // The cache file in place afterwards, used or rewritten, holds the source's length.
@@ -272,8 +238,8 @@ private Q_SLOTS:
     QFETCH(QString, expected);
     QTemporaryDir dir;
     const QString source = dir.filePath("timed.py");
-    writeFile(source, "x = 'source'\n");
-    writeFile(source + "c", cacheBytes("x = 'cached'\n", PyImport_GetMagicNumber(), storedTime));
+    writeTestFile(source, "x = 'source'\n");
+    writeTestFile(source + "c", importCacheBytes("x = 'cached'\n", PyImport_GetMagicNumber(), storedTime));
     setModificationTime(source, 1700000000);
     QCOMPARE(xOfFile(source), expected);
     if (expected == "source") {
@@ -285,7 +251,7 @@ private Q_SLOTS:
   void unusableCacheFallsBackToSource_data()
   {
     const long magic = PyImport_GetMagicNumber();
-    const QByteArray good = cacheBytes("x = 'cached'\n", magic, 1700000000);
+    const QByteArray good = importCacheBytes("x = 'cached'\n", magic, 1700000000);
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("message");
     QTest::newRow("empty") << QByteArray() << "has bad pyc data";
@@ -294,7 +260,7 @@ private Q_SLOTS:
     QTest::newRow("header only") << good.left(12) << "has bad pyc data";
     QTest::newRow("truncated code") << good.left(good.size() - 5) << "has bad pyc data";
     QTest::newRow("garbage code") << good.left(12) + QByteArray(40, '\xee') << "has bad pyc data";
-    QTest::newRow("other interpreter") << cacheBytes("x = 'cached'\n", magic + 1, 1700000000) << "";
+    QTest::newRow("other interpreter") << importCacheBytes("x = 'cached'\n", magic + 1, 1700000000) << "";
     QTest::newRow("not code") << good.left(12) + QByteArray("i\x7b\x00\x00\x00", 5) << "has bad pyc data";
   }
   void unusableCacheFallsBackToSource()
@@ -303,8 +269,8 @@ private Q_SLOTS:
     QFETCH(QString, message);
     QTemporaryDir dir;
     const QString source = dir.filePath("damaged.py");
-    writeFile(source, "x = 'source'\n");
-    writeFile(source + "c", data);
+    writeTestFile(source, "x = 'source'\n");
+    writeTestFile(source + "c", data);
     setModificationTime(source, 1700000000);
     errors.clear();
     QCOMPARE(xOfFile(source), QString("source"));  // and no error left pending
@@ -318,11 +284,11 @@ private Q_SLOTS:
   {
     // A dot in a directory name, sources without ".py": no other file is read or written.
     QTemporaryDir dir;
-    writeFile(dir.filePath("lib.pyc"), cacheBytes("x = 'decoy'\n", PyImport_GetMagicNumber(), 0));
-    writeFile(dir.filePath("lib.d/script"), "x = 'script'\n");
-    writeFile(dir.filePath("lib.d/notes.txt"), "x = 'notes'\n");
-    writeFile(dir.filePath("lib.d/notes.txtc"), "user data");
-    writeFile(dir.filePath("lib.d/notes.pyc"), cacheBytes("x = 'decoy'\n", PyImport_GetMagicNumber(), 0));
+    writeTestFile(dir.filePath("lib.pyc"), importCacheBytes("x = 'decoy'\n", PyImport_GetMagicNumber(), 0));
+    writeTestFile(dir.filePath("lib.d/script"), "x = 'script'\n");
+    writeTestFile(dir.filePath("lib.d/notes.txt"), "x = 'notes'\n");
+    writeTestFile(dir.filePath("lib.d/notes.txtc"), "user data");
+    writeTestFile(dir.filePath("lib.d/notes.pyc"), importCacheBytes("x = 'decoy'\n", PyImport_GetMagicNumber(), 0));
     const QStringList before = QDir(dir.filePath("lib.d")).entryList(QDir::Files);
 
     QCOMPARE(xOfFile(dir.filePath("lib.d/script")), QString("script"));
@@ -341,17 +307,17 @@ private Q_SLOTS:
     QTemporaryDir dir;
     // An existing read-only cache file is replaced.
     const QString readOnly = dir.filePath("ro.py");
-    writeFile(readOnly, "x = 'ro'\n");
-    writeFile(readOnly + "c", "old");
+    writeTestFile(readOnly, "x = 'ro'\n");
+    writeTestFile(readOnly + "c", "old");
     QFile::setPermissions(readOnly + "c", QFileDevice::ReadOwner);
     QCOMPARE(xOfFile(readOnly), QString("ro"));
     QCOMPARE(stored(readFile(readOnly + "c"), 0), PyImport_GetMagicNumber());
 
     // A symlink planted as the cache file is replaced, never followed.
     const QString victim = dir.filePath("victim");
-    writeFile(victim, "precious");
+    writeTestFile(victim, "precious");
     const QString linked = dir.filePath("linked.py");
-    writeFile(linked, "x = 'linked'\n");
+    writeTestFile(linked, "x = 'linked'\n");
     QVERIFY(QFile::link(victim, linked + "c"));
     QCOMPARE(xOfFile(linked), QString("linked"));
     QCOMPARE(readFile(victim), QByteArray("precious"));
@@ -359,7 +325,7 @@ private Q_SLOTS:
 
     // A cache that cannot be put in place: the code is still returned, nothing is left behind.
     const QString blocked = dir.filePath("blocked.py");
-    writeFile(blocked, "x = 'blocked'\n");
+    writeTestFile(blocked, "x = 'blocked'\n");
     QVERIFY(QDir().mkpath(blocked + "c/inside"));
     QCOMPARE(xOfFile(blocked), QString("blocked"));
     QVERIFY(QFileInfo(blocked + "c").isDir());
@@ -370,7 +336,7 @@ private Q_SLOTS:
   {
     QTemporaryDir dir;
     const QString source = dir.filePath("runme.py");
-    writeFile(source, "y = 6 * 7\n");
+    writeTestFile(source, "y = 6 * 7\n");
     TarnwickObjectPtr module = Tarnwick::self()->createModuleFromFile("runme_module", source);
     QVERIFY(module);
     QCOMPARE(module.getVariable("y").toInt(), 42);
@@ -384,7 +350,7 @@ private Q_SLOTS:
 
     // A syntax error writes no cache.
     const QString broken = dir.filePath("broken.py");
-    writeFile(broken, "def (:\n");
+    writeTestFile(broken, "def (:\n");
     errors.clear();
     QVERIFY(!Tarnwick::self()->parseFile(broken));
     QVERIFY2(errors.contains("SyntaxError"), qPrintable(errors));
@@ -396,10 +362,10 @@ private Q_SLOTS:
   void importsModulesAndPackages()
   {
     QTemporaryDir dir;
-    writeFile(dir.filePath("hookpkg/__init__.py"), "x = 'package'\n");
-    writeFile(dir.filePath("hookpkg/sub.py"), "x = 'sub'\n");
-    writeFile(dir.filePath("hookmod.py"), "x = 'module'\n");
-    writeFile(dir.filePath("hookraw.pyc"), cacheBytes("x = 'sourceless'\n", PyImport_GetMagicNumber(), 5));
+    writeTestFile(dir.filePath("hookpkg/__init__.py"), "x = 'package'\n");
+    writeTestFile(dir.filePath("hookpkg/sub.py"), "x = 'sub'\n");
+    writeTestFile(dir.filePath("hookmod.py"), "x = 'module'\n");
+    writeTestFile(dir.filePath("hookraw.pyc"), importCacheBytes("x = 'sourceless'\n", PyImport_GetMagicNumber(), 5));
     main.addVariable("_dir", dir.path());
     run("sys.path.insert(0, _dir)\n"
         "try:\n"
@@ -437,7 +403,7 @@ private Q_SLOTS:
     QCOMPARE(value("pkg.__cached__").toString(), d + "/hookpkg/__init__.pyc");
 
     // Reloading runs the module's current source again in the same module.
-    writeFile(dir.filePath("hookmod.py"), "x = 'reloaded'\n");
+    writeTestFile(dir.filePath("hookmod.py"), "x = 'reloaded'\n");
     setModificationTime(dir.filePath("hookmod.py"), 1800000000);
     run("_before = mod\n"
         "sys.path.insert(0, _dir)\n"
@@ -455,18 +421,19 @@ private Q_SLOTS:
   {
     const long magic = PyImport_GetMagicNumber();
     QTest::addColumn<QByteArray>("cache");
-    QTest::newRow("older time") << cacheBytes("x = 'old'\n", magic, 1700000000);
-    QTest::newRow("other size, same time") << cacheBytes("x = 'older'\n", magic, 1700000100);
+    QTest::newRow("older time") << importCacheBytes("x = 'old'\n", magic, 1700000000);
+    QTest::newRow("other size, same time") << importCacheBytes("x = 'older'\n", magic, 1700000100);
     // marshal.dumps(123) behind a current header.
-    QTest::newRow("not code") << cacheBytes("x = 'new'\n", magic, 1700000100).left(12) + QByteArray("i\x7b\0\0\0", 5);
+    QTest::newRow("not code") << importCacheBytes("x = 'new'\n", magic, 1700000100).left(12) +
+                                   QByteArray("i\x7b\0\0\0", 5);
   }
   void staleCacheGoesOnToTheSource()
   {
     QFETCH(QByteArray, cache);
     QTemporaryDir dir;
-    writeFile(dir.filePath("stalemod.py"), "x = 'new'\n");
+    writeTestFile(dir.filePath("stalemod.py"), "x = 'new'\n");
     setModificationTime(dir.filePath("stalemod.py"), 1700000100);
-    writeFile(dir.filePath("stalemod.pyc"), cache);
+    writeTestFile(dir.filePath("stalemod.pyc"), cache);
     main.addVariable("_dir", dir.path());
     run("sys.path.insert(0, _dir)\n"
         "try:\n"
@@ -500,8 +467,8 @@ private Q_SLOTS:
     QDir(dir.path()).mkpath("eggdir.egg");
     QDir(dir.path()).mkpath("ignored");
     QDir(dir.path()).mkpath("ignored-sibling");
-    writeFile(dir.filePath("lib.EGG"), "egg");
-    writeFile(dir.filePath("archive.zip"), "zip");
+    writeTestFile(dir.filePath("lib.EGG"), "egg");
+    writeTestFile(dir.filePath("archive.zip"), "zip");
     const QStringList oldIgnored = Tarnwick::self()->getImporterIgnorePaths();
     Tarnwick::self()->setImporterIgnorePaths(oldIgnored + QStringList(dir.filePath("ignored")));
     const QString result = raised(QString("TarnwickImport.TarnwickImporter(%1)").arg(
@@ -529,8 +496,8 @@ private Q_SLOTS:
   void importerMethods()
   {
     QTemporaryDir dir;
-    writeFile(dir.filePath("methmod.py"), "x = 'meth'\n");
-    writeFile(dir.filePath("methpkg/__init__.py"), "");
+    writeTestFile(dir.filePath("methmod.py"), "x = 'meth'\n");
+    writeTestFile(dir.filePath("methpkg/__init__.py"), "");
     main.addVariable("_dir", dir.path());
     run("imp = TarnwickImport.TarnwickImporter(_dir)\n");
     // Only the last part of a dotted name is looked for, in the importer's own directory.
@@ -577,8 +544,8 @@ private Q_SLOTS:
   void moduleErrorsReachTheImporter()
   {
     QTemporaryDir dir;
-    writeFile(dir.filePath("raising_mod.py"), "raise ValueError('from module')\n");
-    writeFile(dir.filePath("syntax_mod.py"), "def (:\n");
+    writeTestFile(dir.filePath("raising_mod.py"), "raise ValueError('from module')\n");
+    writeTestFile(dir.filePath("syntax_mod.py"), "def (:\n");
     main.addVariable("_dir", dir.path());
     run("sys.path.insert(0, _dir)\n");
     QCOMPARE(raised("fresh_import('raising_mod')"), QString("ValueError: from module"));
@@ -591,9 +558,9 @@ private Q_SLOTS:
   void verboseMessages()
   {
     QTemporaryDir dir;
-    writeFile(dir.filePath("loud_mod.py"), "raise RuntimeError('loud')\n");
-    writeFile(dir.filePath("short_mod.py"), "x = 1\n");
-    writeFile(dir.filePath("short_mod.pyc"), "123456789");
+    writeTestFile(dir.filePath("loud_mod.py"), "raise RuntimeError('loud')\n");
+    writeTestFile(dir.filePath("short_mod.py"), "x = 1\n");
+    writeTestFile(dir.filePath("short_mod.pyc"), "123456789");
     main.addVariable("_dir", dir.path());
     run("_saved_flags = sys.flags\n"
         "sys.flags = with_flags(verbose=2)\n"
@@ -615,7 +582,7 @@ private Q_SLOTS:
     QVERIFY(errors.contains("# wrote " + d + "/short_mod.pyc\n"));
 
     // Without verbose only the bad data message is written.
-    writeFile(dir.filePath("short_mod.pyc"), "123456789");
+    writeTestFile(dir.filePath("short_mod.pyc"), "123456789");
     run("sys.modules.pop('short_mod', None)\nimp.load_module('short_mod')\n");
     QCOMPARE(errors, "# " + d + "/short_mod.pyc has bad pyc data\n");
   }
@@ -632,7 +599,7 @@ private Q_SLOTS:
       QSKIP("the interpreter has no xxlimited_35 extension to copy");
     }
     QVERIFY(QFile::copy(found.first(), dir.filePath(QFileInfo(found.first()).fileName())));
-    writeFile(dir.filePath("xxlimited_35.py"), "raise RuntimeError('the extension must win')\n");
+    writeTestFile(dir.filePath("xxlimited_35.py"), "raise RuntimeError('the extension must win')\n");
     main.addVariable("_dir", dir.path());
     run("sys.path.insert(0, _dir)\n"
         "try:\n"
@@ -660,7 +627,7 @@ private Q_SLOTS:
     // An outdated compiled file wins when the host says so: without an expected source time
     // neither the time nor the size (which differs here) is compared.
     memory.files[root + "/memcached.py"] = "x = 'source'\n";
-    memory.files[root + "/memcached.pyc"] = cacheBytes("x = 'old cache'\n", PyImport_GetMagicNumber(), 1);
+    memory.files[root + "/memcached.pyc"] = importCacheBytes("x = 'old cache'\n", PyImport_GetMagicNumber(), 1);
     Tarnwick::self()->setImporter(&memory);
     main.addVariable("_root", root);
     run("sys.path.insert(0, _root)\n"

@@ -3,42 +3,10 @@
 // is installed once per process.
 #include "Tarnwick.h"
 #include "TarnwickImport.h"
+#include "TestFixtures.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <marshal.h>
-
-namespace {
-
-void putLong(QByteArray& data, quint32 value)
-{
-  for (int i = 0; i < 4; i++) {
-    data.append(char((value >> (8 * i)) & 0xff));
-  }
-}
-
-// A cache file that is current whatever the source's time (no source beside it).
-void writeCache(const QString& path, const QByteArray& source)
-{
-  QByteArray data;
-  putLong(data, quint32(PyImport_GetMagicNumber()));
-  putLong(data, 0);
-  putLong(data, quint32(source.size()));
-  PyObject* code = Py_CompileString(source.constData(), "cached", Py_file_input);
-  PyObject* marshalled = PyMarshal_WriteObjectToString(code, 4);
-  data.append(PyBytes_AsString(marshalled), int(PyBytes_Size(marshalled)));
-  Py_DECREF(marshalled);
-  Py_DECREF(code);
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(data);
-}
-
-}  // namespace
 
 class TestImportOptimize : public QObject
 {
@@ -66,10 +34,14 @@ private Q_SLOTS:
     QCOMPARE(importer_searchorder[3].kindBits, qint32(SearchOrderEntry::CompiledBit));
 
     QTemporaryDir dir;
-    writeCache(dir.filePath("optmod.pyc"), "x = 'pyc'\n");
-    writeCache(dir.filePath("optmod.pyo"), "x = 'pyo'\n");
-    writeCache(dir.filePath("optpkg/__init__.pyc"), "x = 'pyc'\n");
-    writeCache(dir.filePath("optpkg/__init__.pyo"), "x = 'pyo'\n");
+    // A cache file is current whatever its time word when no source lies beside it.
+    auto writeCache = [&dir](const char* name, const QByteArray& source) {
+      writeTestFile(dir.filePath(name), importCacheBytes(source, PyImport_GetMagicNumber(), 0));
+    };
+    writeCache("optmod.pyc", "x = 'pyc'\n");
+    writeCache("optmod.pyo", "x = 'pyo'\n");
+    writeCache("optpkg/__init__.pyc", "x = 'pyc'\n");
+    writeCache("optpkg/__init__.pyo", "x = 'pyo'\n");
     TarnwickObjectPtr main = Tarnwick::self()->getMainModule();
     main.addVariable("_dir", dir.path());
     main.evalScript("sys.path.insert(0, _dir)\n"

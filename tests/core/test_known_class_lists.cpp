@@ -31,20 +31,6 @@ int registerKnownClassList(const char* name)
   return id;
 }
 
-QString pythonErrorText()
-{
-  PyObject* type;
-  PyObject* value;
-  PyObject* traceback;
-  PyErr_Fetch(&type, &value, &traceback);
-  bool ok = false;
-  QString text = value ? TarnwickConv::PyObjGetString(value, false, ok) : QString();
-  Py_XDECREF(type);
-  Py_XDECREF(value);
-  Py_XDECREF(traceback);
-  return text;
-}
-
 }  // namespace
 
 class TestKnownClassLists : public QObject
@@ -58,25 +44,9 @@ private:
   int _shapeList = 0;
   int _unregisteredList = 0;
 
-  TarnwickObjectPtr eval(const QString& expression)
-  {
-    TarnwickObjectPtr result;
-    result.setNewRef(PyRun_String(expression.toUtf8().constData(), Py_eval_input, _globals, _globals));
-    if (!result) {
-      PyErr_Print();
-    }
-    return result;
-  }
+  TarnwickObjectPtr eval(const QString& expression) { return runPython(_globals, expression); }
 
-  void run(const QString& statements)
-  {
-    TarnwickObjectPtr result;
-    result.setNewRef(PyRun_String(statements.toUtf8().constData(), Py_file_input, _globals, _globals));
-    if (!result) {
-      PyErr_Print();
-    }
-    QVERIFY(result);
-  }
+  void run(const QString& statements) { QVERIFY(runPython(_globals, statements, Py_file_input)); }
 
 private Q_SLOTS:
   void initTestCase()
@@ -162,6 +132,7 @@ private Q_SLOTS:
       eval("[points[0], gone]"), &list, _pointList, false)));
     QVERIFY(PyErr_ExceptionMatches(PyExc_TypeError));
     QVERIFY2(pythonErrorText().contains("holds no C++ object"), "error text");
+    PyErr_Clear();
   }
 
   void listsComeBackAsTuplesOfOwnedCopies()

@@ -147,6 +147,7 @@ private slots:
     // A meta method's parameters are parsed with its class as scope.
     const QMetaObject& meta = TestFixtureObject::staticMetaObject;
     const QMetaMethod setMode = meta.method(meta.indexOfMethod("setMode(TestFixtureObject::Mode)"));
+    QVERIFY(setMode.isValid());
     const TarnwickMethodInfo* info = TarnwickMethodInfo::getCachedMethodInfo(setMode, scope);
     QCOMPARE(info->parameterInfos().at(1).enumType, scoped.enumType);
   }
@@ -167,6 +168,7 @@ private slots:
     const QMetaMethod addInt = meta.method(meta.indexOfMethod("add(int)"));
     const QMetaMethod twice = TestFixtureDerivedObject::staticMetaObject.method(
       TestFixtureDerivedObject::staticMetaObject.indexOfMethod("twice(int)"));
+    QVERIFY(addInt.isValid() && twice.isValid());
     // Same return type and parameter types: one shared record, whatever the class.
     QCOMPARE(TarnwickMethodInfo::getCachedMethodInfo(addInt, nullptr),
              TarnwickMethodInfo::getCachedMethodInfo(twice, nullptr));

@@ -2,6 +2,7 @@
 // through the meta-call interface with and without the interpreter lock.
 #include "Tarnwick.h"
 #include "TarnwickSlotInfo.h"
+#include "TestFixtures.h"
 
 #include <QDir>
 #include <QPoint>
@@ -33,15 +34,13 @@ class TestSlotInfo : public QObject
 
   SlotSamples _samples;
 
+  // Null for a signature the samples lack: the caller's QVERIFY fails.
   TarnwickSlotInfo* make(const char* signature, TarnwickSlotInfo::SlotKind kind, bool onDecorator = true)
   {
-    const QMetaObject* meta = _samples.metaObject();
-    const int index = meta->indexOfMethod(signature);
-    Q_ASSERT(index >= 0);
-    const QMetaMethod method = meta->method(index);
-    auto* info = new TarnwickSlotInfo(*TarnwickMethodInfo::getCachedMethodInfo(method, nullptr), index,
-                                      onDecorator ? &_samples : nullptr, kind, method);
-    _made << info;
+    TarnwickSlotInfo* info = makeTestSlotInfo(&_samples, signature, kind, onDecorator ? &_samples : nullptr);
+    if (info) {
+      _made << info;
+    }
     return info;
   }
   QList<TarnwickSlotInfo*> _made;
@@ -53,36 +52,46 @@ private slots:
   void signatureTexts()
   {
     TarnwickSlotInfo* setX = make("setX(QPoint*,int)", TarnwickSlotInfo::InstanceDecoratorSlot);
+    QVERIFY(setX);
     QCOMPARE(setX->fullSignature(), QString("setX(int x) -> void"));
     QCOMPARE(setX->arguments().size(), 1);
     QCOMPARE(setX->getImplementingClassName(), QByteArray("QPoint"));
 
     TarnwickSlotInfo* newRect = make("new_QRect(int,int)", TarnwickSlotInfo::ClassDecoratorSlot);
+    QVERIFY(newRect);
     QCOMPARE(newRect->fullSignature(), QString("QRect(int x, int y) -> QRect"));
     QCOMPARE(newRect->getImplementingClassName(), QByteArray("new_QRect"));
     QCOMPARE(newRect->slotName(true), QByteArray("new_QRect"));
 
     TarnwickSlotInfo* deleteRect = make("delete_QRect(QRect*)", TarnwickSlotInfo::ClassDecoratorSlot);
+    QVERIFY(deleteRect);
     QVERIFY(deleteRect->fullSignature().startsWith("~QRect(QRect obj)"));
 
     TarnwickSlotInfo* home = make("static_QDir_home()", TarnwickSlotInfo::ClassDecoratorSlot);
+    QVERIFY(home);
     QCOMPARE(home->fullSignature(), QString("static home() -> QDir"));
     QCOMPARE(home->fullSignature(true), QString("static home()"));
     QCOMPARE(home->getImplementingClassName(), QByteArray("QDir"));
     QCOMPARE(home->slotName(true), QByteArray("home"));
 
     TarnwickSlotInfo* check = make("check(bool*)", TarnwickSlotInfo::MetaObjectSlot, false);
+    QVERIFY(check);
     QCOMPARE(check->fullSignature(), QString("check(Tarnwick.BoolResult ok) -> bool"));
     QCOMPARE(check->getImplementingClassName(), QByteArray("SlotSamples"));
     QCOMPARE(check->signature(), QByteArray("check(bool*)"));
 
-    QCOMPARE(make("py_q_event()", TarnwickSlotInfo::MetaObjectSlot, false)->slotName(true), QByteArray("event"));
+    TarnwickSlotInfo* event = make("py_q_event()", TarnwickSlotInfo::MetaObjectSlot, false);
+    QVERIFY(event);
+    QCOMPARE(event->slotName(true), QByteArray("event"));
   }
 
   void overloadTexts()
   {
     TarnwickSlotInfo* one = make("resize(int)", TarnwickSlotInfo::MetaObjectSlot, false);
-    TarnwickSlotInfo* two = new TarnwickSlotInfo(*make("resize(int,int)", TarnwickSlotInfo::MetaObjectSlot, false));
+    QVERIFY(one);
+    TarnwickSlotInfo* resizeTwo = make("resize(int,int)", TarnwickSlotInfo::MetaObjectSlot, false);
+    QVERIFY(resizeTwo);
+    TarnwickSlotInfo* two = new TarnwickSlotInfo(*resizeTwo);
     one->setNextOverload(two);
     QCOMPARE(one->overloads(), QStringList{"resize(int a [, int b]) -> void"});
     QCOMPARE(one->overloads(true), QStringList{"resize(int a [, int b])"});
@@ -90,7 +99,10 @@ private slots:
     delete two;
 
     TarnwickSlotInfo* pickInt = make("pick(int)", TarnwickSlotInfo::MetaObjectSlot, false);
-    TarnwickSlotInfo* pickString = new TarnwickSlotInfo(*make("pick(QString)", TarnwickSlotInfo::MetaObjectSlot, false));
+    QVERIFY(pickInt);
+    TarnwickSlotInfo* pickText = make("pick(QString)", TarnwickSlotInfo::MetaObjectSlot, false);
+    QVERIFY(pickText);
+    TarnwickSlotInfo* pickString = new TarnwickSlotInfo(*pickText);
     pickInt->setNextOverload(pickString);
     QCOMPARE(pickInt->overloads(), (QStringList{"pick(int a) -> void", "pick(QString a) -> void"}));
     pickInt->setNextOverload(nullptr);
@@ -100,7 +112,9 @@ private slots:
   void invocationReleasesTheLockOnlyWhenAllowed()
   {
     TarnwickSlotInfo* plain = make("lockHeld(int)", TarnwickSlotInfo::MetaObjectSlot, false);
+    QVERIFY(plain);
     TarnwickSlotInfo* withObject = make("lockHeldWithObject(PyObject*)", TarnwickSlotInfo::MetaObjectSlot, false);
+    QVERIFY(withObject);
     QVERIFY(plain->allowThreads());
     QVERIFY(!withObject->allowThreads());
 
@@ -134,6 +148,7 @@ private slots:
     const TarnwickMethodInfo many(QByteArray(), manyTypes);
     const TarnwickMethodInfo fitting(QByteArray(), manyTypes.mid(1));
     const QMetaMethod anyMethod = _samples.metaObject()->method(_samples.metaObject()->indexOfMethod("resize(int)"));
+    QVERIFY(anyMethod.isValid());
     TarnwickSlotInfo tooLong(many, 0, nullptr, TarnwickSlotInfo::MetaObjectSlot, anyMethod);
     TarnwickSlotInfo justFits(fitting, 0, nullptr, TarnwickSlotInfo::MetaObjectSlot, anyMethod);
     QVERIFY(justFits.checkInvocationArgumentCount());

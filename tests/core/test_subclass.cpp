@@ -123,6 +123,7 @@ private Q_SLOTS:
     QObject* a = cppObject("a");
     const QMetaObject* meta = a->metaObject();
     const QMetaProperty value = meta->property(meta->indexOfProperty("value"));
+    QVERIFY(value.isValid());
     QCOMPARE(value.metaType(), QMetaType::fromType<qint64>());
     QVERIFY(value.isWritable());
     QVERIFY(value.isResettable());
@@ -134,6 +135,7 @@ private Q_SLOTS:
     QCOMPARE(eval("a._value").toInt(), -1);
 
     const QMetaProperty readOnly = meta->property(meta->indexOfProperty("readOnly"));
+    QVERIFY(readOnly.isValid());
     QVERIFY(!readOnly.isWritable());
     QCOMPARE(a->property("readOnly").toString(), QString("fixed"));
   }
@@ -155,7 +157,9 @@ private Q_SLOTS:
     QObject* n = cppObject("n");
     const QMetaObject* meta = n->metaObject();
     QCOMPARE(QByteArray(meta->className()), QByteArray("NotifyFromBase"));
-    QVERIFY(!meta->property(meta->indexOfProperty("other")).hasNotifySignal());
+    const QMetaProperty other = meta->property(meta->indexOfProperty("other"));
+    QVERIFY(other.isValid());
+    QVERIFY(!other.hasNotifySignal());
     QCOMPARE(QString::fromStdString(err.text()), QString("could not find notify signal signature sig1(qint64)"));
   }
 
@@ -165,7 +169,9 @@ private Q_SLOTS:
     QObject* a = cppObject("a");
     const QMetaObject* meta = a->metaObject();
     TarnwickPrivate* priv = rt()->p();
+    // Both are the Python class's own: beyond the C++ class's methods and properties.
     const int twice = meta->indexOfSlot("twice(qint64)");
+    QVERIFY(twice >= TestFixtureVirtualObject::staticMetaObject.methodCount());
     qint64 result = 0;
     qint64 argument = 1;
     void* args[] = {&result, &argument};
@@ -173,6 +179,7 @@ private Q_SLOTS:
              twice - meta->methodCount());
     QCOMPARE(result, qint64(0));
     const int value = meta->indexOfProperty("value");
+    QVERIFY(value >= TestFixtureVirtualObject::staticMetaObject.propertyCount());
     qint64 read = 0;
     void* readArgs[] = {&read};
     QCOMPARE(priv->handleMetaCall(a, nullptr, QMetaObject::ReadProperty, value, readArgs),

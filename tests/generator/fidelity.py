@@ -50,7 +50,8 @@ def slot_list_problems(expected_lists, differences, bound):
     """The classes whose generated slot list differs from the reference once the listed
     differences are applied (a difference without reference entry appends a slot; a list
     replaces one reference entry by several)."""
-    problems = []
+    problems = ["difference entry for %s, which has no reference list" % cls
+                for cls, _, _, _ in differences if cls not in expected_lists]
     for name, expected in expected_lists.items():
         adjusted = list(expected)
         for cls, reference_entry, ours, reason in differences:

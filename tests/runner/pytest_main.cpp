@@ -1,5 +1,6 @@
 // tarnwick-pytest FILE: runs the unittest cases of one Python file inside the embedded
-// runtime, with every binding and the test fixtures registered. Exit status 0 when all pass.
+// runtime, with every binding and the test fixtures registered and the shared Python helpers
+// importable. Exit status 0 when all pass.
 #include "Tarnwick.h"
 #include "TarnwickFullset.h"
 #include "TestFixtures.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
   registerTestFixtures();
 
   const QFileInfo file(QString::fromLocal8Bit(argv[1]));
+  runtime->addSysPath(QStringLiteral(TARNWICK_TEST_PYTHON_FIXTURES));
   runtime->addSysPath(file.absolutePath());
   TarnwickObjectPtr main = runtime->getMainModule();
   main.addVariable("_test_module_name", file.completeBaseName());

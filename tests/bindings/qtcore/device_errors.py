@@ -6,7 +6,8 @@ import unittest
 
 from Tarnwick.QtCore import QFileDevice, QFileInfo, QIODevice
 
-from test_qtcore_devices import Source, as_bytes
+from qtcore_fixtures import as_bytes
+from test_qtcore_devices import Source
 
 
 class ReportedErrors(unittest.TestCase):

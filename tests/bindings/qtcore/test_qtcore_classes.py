@@ -7,11 +7,12 @@ import unittest
 
 import Tarnwick.Qt
 import Tarnwick.QtCore
+from qtcore_fixtures import Task
 from Tarnwick.QtCore import (QBuffer, QCborArray, QCborValue, QCoreApplication, QDir,
                              QElapsedTimer, QFile, QFileDevice, QIdentityProxyModel, QIODevice,
                              QJsonArray, QJsonDocument, QJsonParseError, QJsonValue, QMarginsF,
                              QMimeData, QMutex, QPauseAnimation, QReadLocker, QReadWriteLock,
-                             QRunnable, QSaveFile, QSequentialAnimationGroup, QSettings,
+                             QSaveFile, QSequentialAnimationGroup, QSettings,
                              QSocketNotifier, QTemporaryFile, QTextBoundaryFinder, QTextStream,
                              QThread, QThreadPool, QTimer, QUrlQuery, QUuid, QVariantAnimation,
                              QVersionNumber, QWriteLocker, Qt)
@@ -172,6 +173,7 @@ class VariantArguments(unittest.TestCase):
         timer.setInterval(7)
         meta = timer.metaObject()
         interval = meta.property(meta.indexOfProperty("interval"))
+        self.assertTrue(interval.isValid())
         mime = QMimeData()
         proxy = QIdentityProxyModel()
         calls = [
@@ -331,15 +333,6 @@ class TimersThreadsLocks(unittest.TestCase):
             self.assertTrue(lock.tryLockForRead())
             lock.unlock()
 
-
-
-class Task(QRunnable):
-    def __init__(self, results):
-        super().__init__()
-        self.results = results
-
-    def run(self):
-        self.results.append(QThread.currentThread() is not QCoreApplication.instance().thread())
 
 
 class BuffersAndOwnership(unittest.TestCase):

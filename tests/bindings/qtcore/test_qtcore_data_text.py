@@ -9,7 +9,8 @@ import textwrap
 import unittest
 import weakref
 
-from Tarnwick.QtCore import (QBuffer, QCalendar, QCborArray, QCborMap, QCborStreamReader, QCborStreamWriter,
+from qtcore_fixtures import as_bytes, wrapped_bytes
+from Tarnwick.QtCore import (QCalendar, QCborArray, QCborMap, QCborStreamReader, QCborStreamWriter,
                              QCborValue, QCollator, QCommandLineOption, QCommandLineParser, QCoreApplication,
                              QIODevice, QJsonArray, QJsonDocument, QJsonObject, QJsonParseError, QJsonValue,
                              QLocale, QLoggingCategory, QMessageLogContext, QMimeData, QOperatingSystemVersion,
@@ -17,17 +18,6 @@ from Tarnwick.QtCore import (QBuffer, QCalendar, QCborArray, QCborMap, QCborStre
                              QVersionNumber)
 
 UNSPECIFIED = -2 ** 31
-
-
-def wrapped_bytes(data=b""):
-    """A wrapped QByteArray: what QByteArray* parameters point into."""
-    buffer = QBuffer()
-    buffer.setData(data)
-    return buffer.data()
-
-
-def as_bytes(wrapped):
-    return eval(str(wrapped))   # the text of a wrapped QByteArray is its bytes literal
 
 
 class Json(unittest.TestCase):

@@ -6,13 +6,10 @@ import subprocess
 import tempfile
 import unittest
 
-from Tarnwick.QtCore import QBuffer, QFile, QIODevice, QProcess, QSaveFile
+from Tarnwick.QtCore import QBuffer, QCoreApplication, QFile, QIODevice, QProcess, QSaveFile
 
 from event_loop import process_until
-
-
-def as_bytes(wrapped):
-    return eval(str(wrapped))   # the text of a wrapped QByteArray is its bytes literal
+from qtcore_fixtures import as_bytes
 
 
 class Source(QIODevice):
@@ -224,12 +221,10 @@ class Files(unittest.TestCase):
 class ReportedErrors(unittest.TestCase):
     def test_failing_overrides_give_defaults_and_are_reported(self):
         # The runtime reports what an override could not hand to C++, and a test run that
-        # saw a report fails: the cases run in a runner of their own.
-        runner = os.path.join(os.getcwd(), "..", "bin", "tarnwick-pytest")
-        if not os.access(runner, os.X_OK):
-            self.skipTest("no test runner beside the tests")
+        # saw a report fails: the cases run in a runner of their own (this program).
         cases = os.path.join(os.path.dirname(os.path.abspath(__file__)), "device_errors.py")
-        done = subprocess.run([runner, cases], capture_output=True, text=True, timeout=120)
+        done = subprocess.run([QCoreApplication.applicationFilePath(), cases], capture_output=True, text=True,
+                              timeout=120)
         self.assertIn("\nOK", done.stderr)
         self.assertEqual(done.returncode, 1)   # errors were reported
         for text in ("can not be converted to expected C++ type 'qint64' as return value of virtual method readData",

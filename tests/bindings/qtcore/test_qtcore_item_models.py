@@ -4,7 +4,7 @@ and when a Python method fails."""
 import unittest
 
 from reports import reported
-from test_qtcore_models import Names as ListOfNames
+from qtcore_fixtures import Names as ListOfNames
 from Tarnwick.QtCore import (QAbstractItemModel, QAbstractListModel, QIdentityProxyModel, QModelIndex,
                              QPersistentModelIndex, Qt)
 

@@ -5,7 +5,8 @@ import unittest
 
 import Tarnwick
 from event_loop import process_until
-from Tarnwick.QtCore import (QAbstractEventDispatcher, QAbstractListModel, QCborValue, QCommandLineOption,
+from qtcore_fixtures import Names
+from Tarnwick.QtCore import (QAbstractEventDispatcher, QCborValue, QCommandLineOption,
                              QCoreApplication, QEvent, QFileInfo, QMimeType, QModelIndex, QObject,
                              QPersistentModelIndex, QStorageInfo, Qt, QTimer)
 from Tarnwick.TestFixtures import TestFixtureContainers as C
@@ -16,27 +17,6 @@ BOUND = ["QAbstractEventDispatcher", "QAbstractItemModel", "QAbstractListModel",
          "QIdentityProxyModel", "QMimeType", "QModelIndex", "QObject", "QPersistentModelIndex", "QSocketNotifier",
          "QStorageInfo", "QTimer", "QTimerEvent"]
 
-
-
-class Names(QAbstractListModel):
-    """A list model over Python strings; rowCount and data are the C++ pure virtuals."""
-
-    def __init__(self, names):
-        super().__init__()
-        self.names = list(names)
-
-    def rowCount(self, parent=QModelIndex()):
-        return 0 if parent.isValid() else len(self.names)
-
-    def data(self, index, role=Qt.DisplayRole):
-        if role == Qt.DisplayRole and index.isValid():
-            return self.names[index.row()]
-        return None
-
-    def insert(self, row, name):
-        self.beginInsertRows(QModelIndex(), row, row)
-        self.names.insert(row, name)
-        self.endInsertRows()
 
 
 class Registration(unittest.TestCase):

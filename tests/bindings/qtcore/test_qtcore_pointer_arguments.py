@@ -4,6 +4,7 @@ import gc
 import unittest
 import weakref
 
+from qtcore_fixtures import as_bytes, wrapped_bytes
 from Tarnwick.QtCore import (QBuffer, QCborStreamReader, QCborStreamWriter, QChildEvent,
                              QCoreApplication, QCryptographicHash, QEvent, QIODevice,
                              QMessageLogContext, QObject, QProcess, QPropertyAnimation, QReadLocker,
@@ -16,17 +17,6 @@ def deleted_object():
     o = QObject()
     o.delete()
     return o
-
-
-def wrapped_bytes(data):
-    """A wrapped QByteArray: what QByteArray* parameters point into."""
-    buffer = QBuffer()
-    buffer.setData(data)
-    return buffer.data()
-
-
-def as_bytes(wrapped):
-    return eval(str(wrapped))   # the text of a wrapped QByteArray is its bytes literal
 
 
 def open_buffer(data=b"", mode=QIODevice.ReadOnly):

@@ -4,7 +4,7 @@ deadline values the waiting calls take."""
 import unittest
 
 from event_loop import process_until
-from test_qtcore_classes import Task   # a runnable recording whether it ran outside the main thread
+from qtcore_fixtures import Task
 from Tarnwick.QtCore import (QDeadlineTimer, QMutex, QObject, QReadLocker, QReadWriteLock,
                              QRecursiveMutex, QRunnable, QSemaphore, QSignalBlocker, QThread, QThreadPool,
                              QWaitCondition, QWriteLocker, Qt)

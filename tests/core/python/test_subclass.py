@@ -133,9 +133,11 @@ class DynamicMetaObjects(unittest.TestCase):
         self.assertEqual(meta.indexOfSignal("sig1(qint64)"), base.indexOfSignal("sig1(qint64)"))
 
     def test_meta_object_is_built_once(self):
-        self.assertEqual(Declared().metaObject().getClassName(), Declared().metaObject().getClassName())
-        first = Declared()
-        self.assertEqual(first.metaObject().methodCount(), Declared().metaObject().methodCount())
+        # Wrapped meta objects compare by the C++ object they hold; both instances stay alive, so
+        # one freed meta object cannot hand its address to the next.
+        first, second = Declared(), Declared()
+        self.assertEqual(first.metaObject(), second.metaObject())
+        self.assertNotEqual(first.metaObject(), Derived().metaObject())
 
 
 class QtReachesPython(unittest.TestCase):

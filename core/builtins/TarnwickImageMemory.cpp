@@ -1,5 +1,7 @@
 #include "TarnwickImageMemory.h"
 
+#include "TarnwickTypeRecord.h"
+
 namespace {
 
 // The exporter behind each view: it owns the shallow image copy that keeps the pixel
@@ -33,11 +35,8 @@ PyBufferProcs ownerBufferProcs = {ownerGetBuffer, nullptr};
 PyTypeObject* ownerType()
 {
   static PyTypeObject type = [] {
-    PyTypeObject t = {PyVarObject_HEAD_INIT(nullptr, 0)};
-    t.tp_name = "TarnwickImageMemory";
-    t.tp_basicsize = sizeof(ImageMemoryOwner);
-    t.tp_flags = Py_TPFLAGS_DEFAULT;
-    t.tp_doc = "Owner of the image pixel memory behind a memoryview";
+    PyTypeObject t = TarnwickTypeRecord::start("TarnwickImageMemory", sizeof(ImageMemoryOwner), Py_TPFLAGS_DEFAULT,
+                                               "Owner of the image pixel memory behind a memoryview");
     t.tp_dealloc = ownerDealloc;
     t.tp_as_buffer = &ownerBufferProcs;
     return t;

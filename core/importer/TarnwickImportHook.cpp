@@ -12,6 +12,7 @@
 
 #include "TarnwickImportFileInterface.h"
 #include "TarnwickImporterSettings.h"
+#include "TarnwickTypeRecord.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -472,48 +473,20 @@ PyMethodDef TarnwickImporter_methods[] = {
   {nullptr, nullptr, 0, nullptr},
 };
 
-PyTypeObject TarnwickImporter_Type = {
-  PyVarObject_HEAD_INIT(nullptr, 0)
-  "TarnwickImport.TarnwickImporter",                                      /* tp_name */
-  sizeof(TarnwickImporter),                                               /* tp_basicsize */
-  0,                                                                      /* tp_itemsize */
-  reinterpret_cast<destructor>(TarnwickImporter_dealloc),                 /* tp_dealloc */
-  0,                                                                      /* tp_vectorcall_offset */
-  nullptr,                                                                /* tp_getattr */
-  nullptr,                                                                /* tp_setattr */
-  nullptr,                                                                /* tp_as_async */
-  nullptr,                                                                /* tp_repr */
-  nullptr,                                                                /* tp_as_number */
-  nullptr,                                                                /* tp_as_sequence */
-  nullptr,                                                                /* tp_as_mapping */
-  nullptr,                                                                /* tp_hash */
-  nullptr,                                                                /* tp_call */
-  nullptr,                                                                /* tp_str */
-  PyObject_GenericGetAttr,                                                /* tp_getattro */
-  nullptr,                                                                /* tp_setattro */
-  nullptr,                                                                /* tp_as_buffer */
-  Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE,                               /* tp_flags */
-  "TarnwickImporter(path) -> TarnwickImporter object\n\nCreate a new TarnwickImporter instance. 'path' must be "
-  "a valid path on disk/or inside of a zip file known to Brisvale\n. Every path is accepted.", /* tp_doc */
-  nullptr,                                                                /* tp_traverse */
-  nullptr,                                                                /* tp_clear */
-  nullptr,                                                                /* tp_richcompare */
-  0,                                                                      /* tp_weaklistoffset */
-  nullptr,                                                                /* tp_iter */
-  nullptr,                                                                /* tp_iternext */
-  TarnwickImporter_methods,                                               /* tp_methods */
-  nullptr,                                                                /* tp_members */
-  nullptr,                                                                /* tp_getset */
-  nullptr,                                                                /* tp_base */
-  nullptr,                                                                /* tp_dict */
-  nullptr,                                                                /* tp_descr_get */
-  nullptr,                                                                /* tp_descr_set */
-  0,                                                                      /* tp_dictoffset */
-  reinterpret_cast<initproc>(TarnwickImporter_init),                      /* tp_init */
-  PyType_GenericAlloc,                                                    /* tp_alloc */
-  PyType_GenericNew,                                                      /* tp_new */
-  PyObject_Free,                                                          /* tp_free */
-};
+PyTypeObject TarnwickImporter_Type = [] {
+  PyTypeObject type = TarnwickTypeRecord::start(
+    "TarnwickImport.TarnwickImporter", sizeof(TarnwickImporter), Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE,
+    "TarnwickImporter(path) -> TarnwickImporter object\n\nCreate a new TarnwickImporter instance. 'path' must be "
+    "a valid path on disk/or inside of a zip file known to Brisvale\n. Every path is accepted.");
+  type.tp_dealloc = reinterpret_cast<destructor>(TarnwickImporter_dealloc);
+  type.tp_getattro = PyObject_GenericGetAttr;
+  type.tp_methods = TarnwickImporter_methods;
+  type.tp_init = reinterpret_cast<initproc>(TarnwickImporter_init);
+  type.tp_alloc = PyType_GenericAlloc;
+  type.tp_new = PyType_GenericNew;
+  type.tp_free = PyObject_Free;
+  return type;
+}();
 
 namespace TarnwickImport {
 

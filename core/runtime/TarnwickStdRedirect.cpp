@@ -1,5 +1,7 @@
 #include "TarnwickStdRedirect.h"
 
+#include "TarnwickTypeRecord.h"
+
 #include <structmember.h>
 
 // ---------------------------------------------------------------- standard output
@@ -84,46 +86,14 @@ static PyMemberDef TarnwickStdOutRedirect_members[] = {
   {"closed", T_BOOL, offsetof(TarnwickStdOutRedirect, closed), 0, "soft space flag"},
   {nullptr, 0, 0, 0, nullptr}};
 
-PyTypeObject TarnwickStdOutRedirectType = {
-  PyVarObject_HEAD_INIT(nullptr, 0)
-  "TarnwickStdOutRedirect",                 /* tp_name */
-  sizeof(TarnwickStdOutRedirect),           /* tp_basicsize */
-  0,                                        /* tp_itemsize */
-  nullptr,                                  /* tp_dealloc */
-  0,                                        /* tp_vectorcall_offset */
-  nullptr,                                  /* tp_getattr */
-  nullptr,                                  /* tp_setattr */
-  nullptr,                                  /* tp_as_async */
-  nullptr,                                  /* tp_repr */
-  nullptr,                                  /* tp_as_number */
-  nullptr,                                  /* tp_as_sequence */
-  nullptr,                                  /* tp_as_mapping */
-  nullptr,                                  /* tp_hash */
-  nullptr,                                  /* tp_call */
-  nullptr,                                  /* tp_str */
-  nullptr,                                  /* tp_getattro */
-  nullptr,                                  /* tp_setattro */
-  nullptr,                                  /* tp_as_buffer */
-  Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, /* tp_flags */
-  "TarnwickStdOutRedirect",                 /* tp_doc */
-  nullptr,                                  /* tp_traverse */
-  nullptr,                                  /* tp_clear */
-  nullptr,                                  /* tp_richcompare */
-  0,                                        /* tp_weaklistoffset */
-  nullptr,                                  /* tp_iter */
-  nullptr,                                  /* tp_iternext */
-  TarnwickStdOutRedirect_methods,           /* tp_methods */
-  TarnwickStdOutRedirect_members,           /* tp_members */
-  nullptr,                                  /* tp_getset */
-  nullptr,                                  /* tp_base */
-  nullptr,                                  /* tp_dict */
-  nullptr,                                  /* tp_descr_get */
-  nullptr,                                  /* tp_descr_set */
-  0,                                        /* tp_dictoffset */
-  nullptr,                                  /* tp_init */
-  nullptr,                                  /* tp_alloc */
-  TarnwickStdOutRedirect_new,               /* tp_new */
-};
+PyTypeObject TarnwickStdOutRedirectType = [] {
+  PyTypeObject type = TarnwickTypeRecord::start("TarnwickStdOutRedirect", sizeof(TarnwickStdOutRedirect),
+                                                Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, "TarnwickStdOutRedirect");
+  type.tp_methods = TarnwickStdOutRedirect_methods;
+  type.tp_members = TarnwickStdOutRedirect_members;
+  type.tp_new = TarnwickStdOutRedirect_new;
+  return type;
+}();
 
 // ---------------------------------------------------------------- standard input
 
@@ -161,43 +131,10 @@ static PyMethodDef TarnwickStdInRedirect_methods[] = {
    "returns True if this is a tty-like device. False by default."},
   {nullptr, nullptr, 0, nullptr}};
 
-PyTypeObject TarnwickStdInRedirectType = {
-  PyVarObject_HEAD_INIT(nullptr, 0)
-  "TarnwickStdInRedirect",                  /* tp_name */
-  sizeof(TarnwickStdInRedirect),            /* tp_basicsize */
-  0,                                        /* tp_itemsize */
-  nullptr,                                  /* tp_dealloc */
-  0,                                        /* tp_vectorcall_offset */
-  nullptr,                                  /* tp_getattr */
-  nullptr,                                  /* tp_setattr */
-  nullptr,                                  /* tp_as_async */
-  nullptr,                                  /* tp_repr */
-  nullptr,                                  /* tp_as_number */
-  nullptr,                                  /* tp_as_sequence */
-  nullptr,                                  /* tp_as_mapping */
-  nullptr,                                  /* tp_hash */
-  nullptr,                                  /* tp_call */
-  nullptr,                                  /* tp_str */
-  nullptr,                                  /* tp_getattro */
-  nullptr,                                  /* tp_setattro */
-  nullptr,                                  /* tp_as_buffer */
-  Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, /* tp_flags */
-  "TarnwickStdInRedirect",                  /* tp_doc */
-  nullptr,                                  /* tp_traverse */
-  nullptr,                                  /* tp_clear */
-  nullptr,                                  /* tp_richcompare */
-  0,                                        /* tp_weaklistoffset */
-  nullptr,                                  /* tp_iter */
-  nullptr,                                  /* tp_iternext */
-  TarnwickStdInRedirect_methods,            /* tp_methods */
-  nullptr,                                  /* tp_members */
-  nullptr,                                  /* tp_getset */
-  nullptr,                                  /* tp_base */
-  nullptr,                                  /* tp_dict */
-  nullptr,                                  /* tp_descr_get */
-  nullptr,                                  /* tp_descr_set */
-  0,                                        /* tp_dictoffset */
-  nullptr,                                  /* tp_init */
-  nullptr,                                  /* tp_alloc */
-  TarnwickStdInRedirect_new,                /* tp_new */
-};
+PyTypeObject TarnwickStdInRedirectType = [] {
+  PyTypeObject type = TarnwickTypeRecord::start("TarnwickStdInRedirect", sizeof(TarnwickStdInRedirect),
+                                                Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, "TarnwickStdInRedirect");
+  type.tp_methods = TarnwickStdInRedirect_methods;
+  type.tp_new = TarnwickStdInRedirect_new;
+  return type;
+}();

@@ -7,6 +7,7 @@
 #include "TarnwickSignal.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
+#include "TarnwickTypeRecord.h"
 
 #include <QSet>
 
@@ -273,42 +274,14 @@ PyMethodDef s_classMethods[] = {
 
 }  // namespace
 
-PyTypeObject TarnwickClassWrapper_Type = {
-  PyVarObject_HEAD_INIT(nullptr, 0)
-  "Tarnwick.TarnwickClassWrapper",                            /* tp_name */
-  sizeof(TarnwickClassWrapper),                               /* tp_basicsize */
-  0,                                                          /* tp_itemsize */
-  nullptr,                                                    /* tp_dealloc */
-  0,                                                          /* tp_vectorcall_offset */
-  nullptr,                                                    /* tp_getattr */
-  nullptr,                                                    /* tp_setattr */
-  nullptr,                                                    /* tp_as_async */
-  nullptr,                                                    /* tp_repr */
-  nullptr,                                                    /* tp_as_number */
-  nullptr,                                                    /* tp_as_sequence */
-  nullptr,                                                    /* tp_as_mapping */
-  nullptr,                                                    /* tp_hash */
-  nullptr,                                                    /* tp_call */
-  nullptr,                                                    /* tp_str */
-  TarnwickClassWrapper_getattro,                              /* tp_getattro */
-  TarnwickClassWrapper_setattro,                              /* tp_setattro */
-  nullptr,                                                    /* tp_as_buffer */
-  Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE,                   /* tp_flags */
-  nullptr,                                                    /* tp_doc */
-  nullptr,                                                    /* tp_traverse */
-  nullptr,                                                    /* tp_clear */
-  nullptr,                                                    /* tp_richcompare */
-  0,                                                          /* tp_weaklistoffset */
-  nullptr,                                                    /* tp_iter */
-  nullptr,                                                    /* tp_iternext */
-  s_classMethods,                                             /* tp_methods */
-  nullptr,                                                    /* tp_members */
-  nullptr,                                                    /* tp_getset */
-  nullptr,                                                    /* tp_base: type, set at start-up */
-  nullptr,                                                    /* tp_dict */
-  nullptr,                                                    /* tp_descr_get */
-  nullptr,                                                    /* tp_descr_set */
-  0,                                                          /* tp_dictoffset */
-  reinterpret_cast<initproc>(TarnwickClassWrapper_init),     /* tp_init */
-  TarnwickClassWrapper_alloc,                                 /* tp_alloc */
-};
+PyTypeObject TarnwickClassWrapper_Type = [] {
+  // Its base, type, is set at start-up.
+  PyTypeObject type = TarnwickTypeRecord::start("Tarnwick.TarnwickClassWrapper", sizeof(TarnwickClassWrapper),
+                                                Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, nullptr);
+  type.tp_getattro = TarnwickClassWrapper_getattro;
+  type.tp_setattro = TarnwickClassWrapper_setattro;
+  type.tp_methods = s_classMethods;
+  type.tp_init = reinterpret_cast<initproc>(TarnwickClassWrapper_init);
+  type.tp_alloc = TarnwickClassWrapper_alloc;
+  return type;
+}();

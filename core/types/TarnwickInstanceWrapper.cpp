@@ -8,6 +8,7 @@
 #include "TarnwickWrapping.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
+#include "TarnwickTypeRecord.h"
 
 #include <QMetaObject>
 
@@ -346,44 +347,23 @@ PyNumberMethods s_instanceNumberMethods = [] {
 
 }  // namespace
 
-PyTypeObject TarnwickInstanceWrapper_Type = {
+PyTypeObject TarnwickInstanceWrapper_Type = [] {
   // Its type is the class wrapper type, like that of every wrapped class.
-  PyVarObject_HEAD_INIT(&TarnwickClassWrapper_Type, 0)
-  "Tarnwick.TarnwickInstanceWrapper",                           /* tp_name */
-  sizeof(TarnwickInstanceWrapper),                              /* tp_basicsize */
-  0,                                                            /* tp_itemsize */
-  reinterpret_cast<destructor>(TarnwickInstanceWrapper_dealloc), /* tp_dealloc */
-  0,                                                            /* tp_vectorcall_offset */
-  nullptr,                                                      /* tp_getattr */
-  nullptr,                                                      /* tp_setattr */
-  nullptr,                                                      /* tp_as_async */
-  TarnwickInstanceWrapper_repr,                                 /* tp_repr */
-  &s_instanceNumberMethods,                                             /* tp_as_number */
-  nullptr,                                                      /* tp_as_sequence */
-  nullptr,                                                      /* tp_as_mapping */
-  TarnwickInstanceWrapper_hash,                                 /* tp_hash */
-  nullptr,                                                      /* tp_call */
-  TarnwickInstanceWrapper_str,                                  /* tp_str */
-  TarnwickInstanceWrapper_getattro,                             /* tp_getattro */
-  TarnwickInstanceWrapper_setattro,                             /* tp_setattro */
-  nullptr,                                                      /* tp_as_buffer */
-  Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE,                     /* tp_flags */
-  "TarnwickInstanceWrapper object",                             /* tp_doc */
-  traverseKeptArguments,                                        /* tp_traverse */
-  nullptr,                                                      /* tp_clear: kept arguments outlive the C++ object */
-  TarnwickInstanceWrapper_richcompare,                          /* tp_richcompare */
-  0,                                                            /* tp_weaklistoffset */
-  nullptr,                                                      /* tp_iter */
-  nullptr,                                                      /* tp_iternext */
-  s_methods,                                                    /* tp_methods */
-  nullptr,                                                      /* tp_members */
-  nullptr,                                                      /* tp_getset */
-  nullptr,                                                      /* tp_base */
-  nullptr,                                                      /* tp_dict */
-  nullptr,                                                      /* tp_descr_get */
-  nullptr,                                                      /* tp_descr_set */
-  0,                                                            /* tp_dictoffset */
-  reinterpret_cast<initproc>(TarnwickInstanceWrapper_init),     /* tp_init */
-  nullptr,                                                      /* tp_alloc */
-  TarnwickInstanceWrapper_new,                                  /* tp_new */
-};
+  PyTypeObject type = TarnwickTypeRecord::start("Tarnwick.TarnwickInstanceWrapper", sizeof(TarnwickInstanceWrapper),
+                                                Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE,
+                                                "TarnwickInstanceWrapper object", &TarnwickClassWrapper_Type);
+  type.tp_dealloc = reinterpret_cast<destructor>(TarnwickInstanceWrapper_dealloc);
+  type.tp_repr = TarnwickInstanceWrapper_repr;
+  type.tp_as_number = &s_instanceNumberMethods;
+  type.tp_hash = TarnwickInstanceWrapper_hash;
+  type.tp_str = TarnwickInstanceWrapper_str;
+  type.tp_getattro = TarnwickInstanceWrapper_getattro;
+  type.tp_setattro = TarnwickInstanceWrapper_setattro;
+  // No tp_clear: the kept arguments outlive the C++ object.
+  type.tp_traverse = traverseKeptArguments;
+  type.tp_richcompare = TarnwickInstanceWrapper_richcompare;
+  type.tp_methods = s_methods;
+  type.tp_init = reinterpret_cast<initproc>(TarnwickInstanceWrapper_init);
+  type.tp_new = TarnwickInstanceWrapper_new;
+  return type;
+}();

@@ -4,6 +4,7 @@
 #include "TarnwickConversion.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickSignal.h"
+#include "TarnwickTypeRecord.h"
 
 namespace {
 
@@ -148,27 +149,22 @@ PyMethodDef propertyMethods[] = {
 PyGetSetDef propertyGetSet[] = {{"__doc__", propertyDoc, nullptr, nullptr, nullptr},
                                 {nullptr, nullptr, nullptr, nullptr, nullptr}};
 
-PyTypeObject makePropertyType()
-{
-  PyTypeObject type = {PyVarObject_HEAD_INIT(nullptr, 0)};
-  type.tp_name = "Tarnwick.QtCore.Property";
-  type.tp_basicsize = sizeof(TarnwickPropertyObject);
+}  // namespace
+
+PyTypeObject TarnwickProperty_Type = [] {
+  PyTypeObject type = TarnwickTypeRecord::start(
+    "Tarnwick.QtCore.Property", sizeof(TarnwickPropertyObject), Py_TPFLAGS_DEFAULT,
+    "Property(type, fget=None, fset=None, freset=None, fdel=None, doc=None,\n"
+    "         designable=True, scriptable=True, stored=True, user=False,\n"
+    "         constant=False, final=False, notify=None) -> Property\n");
   type.tp_dealloc = propertyDealloc;
   type.tp_call = propertyCall;
-  type.tp_flags = Py_TPFLAGS_DEFAULT;
-  type.tp_doc = "Property(type, fget=None, fset=None, freset=None, fdel=None, doc=None,\n"
-                "         designable=True, scriptable=True, stored=True, user=False,\n"
-                "         constant=False, final=False, notify=None) -> Property\n";
   type.tp_methods = propertyMethods;
   type.tp_getset = propertyGetSet;
   type.tp_init = propertyInit;
   type.tp_new = PyType_GenericNew;
   return type;
-}
-
-}  // namespace
-
-PyTypeObject TarnwickProperty_Type = makePropertyType();
+}();
 
 TarnwickPropertyData::~TarnwickPropertyData()
 {

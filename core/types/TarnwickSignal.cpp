@@ -9,6 +9,7 @@
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
+#include "TarnwickTypeRecord.h"
 
 #include <QObject>
 
@@ -355,18 +356,16 @@ PyGetSetDef signalGetSet[] = {{"__doc__", signalDocGetter, nullptr, nullptr, nul
                               {"__self__", signalSelfGetter, nullptr, nullptr, nullptr},
                               {nullptr, nullptr, nullptr, nullptr, nullptr}};
 
-PyTypeObject makeSignalType()
-{
-  PyTypeObject type = {PyVarObject_HEAD_INIT(nullptr, 0)};
-  type.tp_name = "QtCore.Signal";
-  type.tp_basicsize = sizeof(TarnwickSignalObject);
+}  // namespace
+
+PyTypeObject TarnwickSignalFunction_Type = [] {
+  PyTypeObject type = TarnwickTypeRecord::start("QtCore.Signal", sizeof(TarnwickSignalObject),
+                                                Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC, "Signal(*types) -> Signal\n");
   type.tp_dealloc = signalDealloc;
   type.tp_repr = signalRepr;
   type.tp_hash = signalHash;
   type.tp_call = signalCall;
   type.tp_getattro = PyObject_GenericGetAttr;
-  type.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC;
-  type.tp_doc = "Signal(*types) -> Signal\n";
   type.tp_traverse = signalTraverse;
   type.tp_richcompare = signalRichCompare;
   type.tp_methods = signalMethods;
@@ -375,11 +374,7 @@ PyTypeObject makeSignalType()
   type.tp_init = signalInit;
   type.tp_new = signalNew;
   return type;
-}
-
-}  // namespace
-
-PyTypeObject TarnwickSignalFunction_Type = makeSignalType();
+}();
 
 PyObject* TarnwickSignalFunction_New(TarnwickSlotInfo* chain, PyObject* self, PyObject* module)
 {

@@ -5,6 +5,7 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickSlotInfo.h"
+#include "TarnwickTypeRecord.h"
 #include "TarnwickWrapperRegistry.h"
 
 #include <QMetaMethod>
@@ -349,38 +350,19 @@ PyObject* TarnwickSlotFunction_Call(PyObject* slotObject, PyObject* args, PyObje
   return TarnwickMemberFunction_Call(op->slotChain, op->selfObject, args, kwargs);
 }
 
-PyTypeObject TarnwickSlotFunction_Type = {
-  PyVarObject_HEAD_INIT(&PyType_Type, 0)
-  "builtin_qt_slot",                        /* tp_name */
-  sizeof(TarnwickSlotObject),               /* tp_basicsize */
-  0,                                        /* tp_itemsize */
-  slotDealloc,                              /* tp_dealloc */
-  0,                                        /* tp_vectorcall_offset */
-  nullptr,                                  /* tp_getattr */
-  nullptr,                                  /* tp_setattr */
-  nullptr,                                  /* tp_as_async */
-  slotRepr,                                 /* tp_repr */
-  nullptr,                                  /* tp_as_number */
-  nullptr,                                  /* tp_as_sequence */
-  nullptr,                                  /* tp_as_mapping */
-  slotHash,                                 /* tp_hash */
-  TarnwickSlotFunction_Call,                /* tp_call */
-  nullptr,                                  /* tp_str */
-  PyObject_GenericGetAttr,                  /* tp_getattro */
-  nullptr,                                  /* tp_setattro */
-  nullptr,                                  /* tp_as_buffer */
-  Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC,  /* tp_flags */
-  nullptr,                                  /* tp_doc */
-  slotTraverse,                             /* tp_traverse */
-  nullptr,                                  /* tp_clear */
-  slotRichCompare,                          /* tp_richcompare */
-  0,                                        /* tp_weaklistoffset */
-  nullptr,                                  /* tp_iter */
-  nullptr,                                  /* tp_iternext */
-  s_slotMethods,                            /* tp_methods */
-  s_slotMembers,                            /* tp_members */
-  s_slotGetSets,                            /* tp_getset */
-  nullptr,                                  /* tp_base */
-  nullptr,                                  /* tp_dict */
-  slotDescrGet,                             /* tp_descr_get */
-};
+PyTypeObject TarnwickSlotFunction_Type = [] {
+  PyTypeObject type = TarnwickTypeRecord::start("builtin_qt_slot", sizeof(TarnwickSlotObject),
+                                                Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC, nullptr, &PyType_Type);
+  type.tp_dealloc = slotDealloc;
+  type.tp_repr = slotRepr;
+  type.tp_hash = slotHash;
+  type.tp_call = TarnwickSlotFunction_Call;
+  type.tp_getattro = PyObject_GenericGetAttr;
+  type.tp_traverse = slotTraverse;
+  type.tp_richcompare = slotRichCompare;
+  type.tp_methods = s_slotMethods;
+  type.tp_members = s_slotMembers;
+  type.tp_getset = s_slotGetSets;
+  type.tp_descr_get = slotDescrGet;
+  return type;
+}();

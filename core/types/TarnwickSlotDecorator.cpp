@@ -3,6 +3,7 @@
 
 #include "TarnwickConversion.h"
 #include "TarnwickDiagnostics.h"
+#include "TarnwickTypeRecord.h"
 
 #include <QMetaObject>
 
@@ -133,20 +134,14 @@ PyObject* slotDecoratorNew(PyTypeObject* type, PyObject* args, PyObject* kwargs)
   return object;
 }
 
-PyTypeObject makeSlotDecoratorType()
-{
-  PyTypeObject type = {PyVarObject_HEAD_INIT(nullptr, 0)};
-  type.tp_name = "Tarnwick.QtCore.Slot";
-  type.tp_basicsize = sizeof(TarnwickSlotDecoratorObject);
+}  // namespace
+
+PyTypeObject TarnwickSlotDecorator_Type = [] {
+  PyTypeObject type = TarnwickTypeRecord::start("Tarnwick.QtCore.Slot", sizeof(TarnwickSlotDecoratorObject),
+                                                Py_TPFLAGS_DEFAULT, "Slot(*types, result=type) -> Slot\n");
   type.tp_dealloc = slotDecoratorDealloc;
   type.tp_call = slotDecoratorCall;
-  type.tp_flags = Py_TPFLAGS_DEFAULT;
-  type.tp_doc = "Slot(*types, result=type) -> Slot\n";
   type.tp_init = slotDecoratorInit;
   type.tp_new = slotDecoratorNew;
   return type;
-}
-
-}  // namespace
-
-PyTypeObject TarnwickSlotDecorator_Type = makeSlotDecoratorType();
+}();

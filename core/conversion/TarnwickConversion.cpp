@@ -1,6 +1,7 @@
 // C++ values and QVariants to Python objects, and the converter registries.
 #include "TarnwickConversion.h"
 
+#include "TarnwickBuiltinConversions.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickWrapperRegistry.h"
@@ -18,9 +19,6 @@ int TarnwickConv::pointerListTypeId()
 }
 
 namespace {
-
-// The id that parameter descriptions use for a QVariant parameter.
-constexpr int kVariantParameterTypeId = -2;
 
 // True for the meta types of TarnwickObjectPtr and TarnwickSafeObjectPtr: their values are
 // Python objects, never C++ values to be wrapped.
@@ -61,7 +59,7 @@ PyObject* TarnwickConv::QVariantToPyObject(const QVariant& v)
     Py_RETURN_NONE;
   }
   const int typeId = v.userType();
-  if (typeId > 65535 && !isObjectHandleType(typeId)) {
+  if (typeId >= TarnwickTypeId::FirstUser && !isObjectHandleType(typeId)) {
     // Registered containers, lists of object pointers and user types reach their rules
     // through the parameter description of their meta type.
     return ConvertQtValueToPython(TarnwickMethodInfo::getParameterInfoForMetaType(typeId), v.constData());
@@ -71,56 +69,9 @@ PyObject* TarnwickConv::QVariantToPyObject(const QVariant& v)
 
 PyObject* TarnwickConv::convertQtValueToPythonInternal(int typeId, const void* value)
 {
-  switch (typeId) {
-  case QMetaType::Bool:
-    return GetPyBool(*static_cast<const bool*>(value));
-  case QMetaType::Int:
-    return PyLong_FromLong(*static_cast<const int*>(value));
-  case QMetaType::UInt:
-    return PyLong_FromUnsignedLong(*static_cast<const unsigned int*>(value));
-  case QMetaType::LongLong:
-    return PyLong_FromLongLong(*static_cast<const qlonglong*>(value));
-  case QMetaType::ULongLong:
-    return PyLong_FromUnsignedLongLong(*static_cast<const qulonglong*>(value));
-  case QMetaType::Long:
-    return PyLong_FromLong(*static_cast<const long*>(value));
-  case QMetaType::ULong:
-    return PyLong_FromUnsignedLong(*static_cast<const unsigned long*>(value));
-  case QMetaType::Short:
-    return PyLong_FromLong(*static_cast<const short*>(value));
-  case QMetaType::Char:
-    // Signed whatever the platform's plain char is.
-    return PyLong_FromLong(*static_cast<const signed char*>(value));
-  case QMetaType::UChar:
-    return PyLong_FromLong(*static_cast<const unsigned char*>(value));
-  case QMetaType::QChar:
-    return PyLong_FromLong(static_cast<const QChar*>(value)->unicode());
-  case QMetaType::UShort:
-    return PyLong_FromLong(*static_cast<const unsigned short*>(value));
-  case QMetaType::Double:
-    return PyFloat_FromDouble(*static_cast<const double*>(value));
-  case QMetaType::Float:
-    return PyFloat_FromDouble(*static_cast<const float*>(value));
-  case QMetaType::QString:
-    return QStringToPyObject(*static_cast<const QString*>(value));
-  case QMetaType::QStringList:
-    return QStringListToPyObject(*static_cast<const QStringList*>(value));
-  case QMetaType::QVariantList:
-    return QVariantListToPyObject(*static_cast<const QVariantList*>(value));
-  case QMetaType::QVariantMap:
-    return mapToPython(*static_cast<const QVariantMap*>(value));
-  case QMetaType::QVariantHash:
-    return mapToPython(*static_cast<const QVariantHash*>(value));
-  case QMetaType::QVariant:
-  case kVariantParameterTypeId:
-    return QVariantToPyObject(*static_cast<const QVariant*>(value));
-  case QMetaType::Void:
-  case QMetaType::Nullptr:  // a JSON or CBOR null
-    Py_RETURN_NONE;
-  case QMetaType::QObjectStar:
-    return TarnwickWrapperRegistry::current()->wrapQObject(*static_cast<QObject* const*>(value));
-  default:
-    break;
+  const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(typeId);
+  if (row && row->toPython) {
+    return row->toPython(value);
   }
   if (isObjectHandleType(typeId)) {
     return typeId == QMetaType::fromType<TarnwickObjectPtr>().id() ? convertFromTarnwickObjectPtr(value, typeId)

@@ -6,8 +6,11 @@
 //   TarnwickConversion.cpp              C++ value / QVariant -> Python object, converter registries
 //   TarnwickVariantFromPython.cpp       Python object -> QVariant, Python mapping -> QVariantMap/Hash
 //   TarnwickObjectHandleConverters.cpp  registry entries of TarnwickObjectPtr / TarnwickSafeObjectPtr
+//   TarnwickLenientGuiConversions.cpp   the lenient pass's colours, pens, brushes and cursors
+// The built-in types convert through one table by meta type id (TarnwickBuiltinConversions.h).
 #include "TarnwickExport.h"
 #include "TarnwickMethodInfo.h"
+#include "TarnwickTypeIds.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -43,7 +46,10 @@ public:
 
   //! True for the ids whose values go through the converter registries: user-registered types
   //! (65536 and above) and QByteArrayList (49). Built-in ids never do, whatever the hashes hold.
-  static bool usesConverterRegistry(int typeId) { return typeId >= 65536 || typeId == QMetaType::QByteArrayList; }
+  static bool usesConverterRegistry(int typeId)
+  {
+    return typeId >= TarnwickTypeId::FirstUser || typeId == QMetaType::QByteArrayList;
+  }
 
   // ------------------------------------------------------------ Python value readers
   // Each reader sets ok on every path and never raises. strict accepts only the Python type
@@ -87,7 +93,8 @@ public:
   //! (or in storage, a constructed value of the parameter's type, when given).
   static void* ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& parameter, PyObject* object, bool strict,
                                  TarnwickClassInfo* classInfo, void* storage, TarnwickArgumentFrame* frame);
-  //! The automatic constructions of the lenient pass (QColor, QPen, QBrush, QCursor).
+  //! The automatic constructions of the lenient pass (QColor, QPen, QBrush, QCursor;
+  //! TarnwickLenientGuiConversions.cpp).
   static void* handlePythonToQtAutoConversion(int typeId, PyObject* object, void* storage,
                                               TarnwickArgumentFrame* frame);
   //! The wrapper's object as a pointer to className; ok tells whether the class fits.
@@ -109,12 +116,12 @@ public:
   static QString CPPObjectToString(int typeId, const void* value);
 
   // ------------------------------------------------------------ Python -> QVariant
-  //! The QVariant of the requested QMetaType id, or invalid; type -1 or 41 (QVariant) guesses
-  //! the type from the object.
+  //! The QVariant of the requested QMetaType id, or invalid; TarnwickTypeId::Unknown or
+  //! QMetaType::QVariant guesses the type from the object.
   //! A conversion that fails because of the value itself raises and returns invalid: a
   //! container that contains itself (RecursionError) and, when guessing, an int beyond 64 bits
   //! (OverflowError); a call from Python must then stop (see conversionErrorStopsCall).
-  static QVariant PyObjToQVariant(PyObject* val, int type = -1);
+  static QVariant PyObjToQVariant(PyObject* val, int type = TarnwickTypeId::Unknown);
   //! The guessed QVariant of a value handed to the host (results of evaluations, calls and
   //! variable reads): an int beyond 64 bits gives an invalid QVariant without a Python error,
   //! also inside a container; a container that contains itself still raises.
@@ -124,6 +131,9 @@ public:
   //! parameter and the next overload may take it.
   static bool conversionErrorStopsCall();
 
+  //! The QVariantList of a Python sequence (the host hook first for one that is neither list
+  //! nor tuple); invalid when the object is no sequence or the conversion was aborted.
+  static QVariant sequenceToVariantList(PyObject* object);
   //! Sets result to a Map (QVariantMap or QVariantHash) read from a Python mapping; leaves it
   //! unchanged when the object is not a readable mapping.
   template <typename Map>
@@ -157,7 +167,6 @@ public:
 private:
   TarnwickConv() = delete;
 
-  static QVariant sequenceToVariantList(PyObject* object);
   static QVariant guessVariant(PyObject* object);
   static QVariant variantOfRequestedType(PyObject* object, int type);
   static QVariant wrapperToVariant(TarnwickInstanceWrapper* wrapper);

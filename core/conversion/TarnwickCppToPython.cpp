@@ -4,19 +4,10 @@
 #include "TarnwickConversion.h"
 
 #include "TarnwickArgumentFrame.h"
+#include "TarnwickBuiltinConversions.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickWrapperRecords.h"
 #include "TarnwickWrapperRegistry.h"
-
-#include <QDate>
-#include <QDateTime>
-#include <QImage>
-#include <QPixmap>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
-#include <QTime>
-#include <QUrl>
 
 namespace {
 
@@ -24,7 +15,7 @@ using ParameterInfo = TarnwickMethodInfo::ParameterInfo;
 
 inline bool isPointerList(const ParameterInfo& p)
 {
-  return (p.qtTypeId == -1 || p.qtTypeId >= 65536) && p.listContainer && p.templateArgPointerDepth == 1;
+  return TarnwickTypeId::isRegisteredOrUnknown(p.qtTypeId) && p.listContainer && p.templateArgPointerDepth == 1;
 }
 
 }  // namespace
@@ -82,8 +73,10 @@ PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::Paramet
     // A reference to an object the callee keeps: the wrapper stands for that object itself.
     return registry->wrapPtr(const_cast<void*>(value), parameter.plainTypeName, false);
   }
-  if (typeId != -1) {
-    return convertQtValueToPythonInternal(typeId, value);
+  if (typeId != TarnwickTypeId::Unknown) {
+    // A built-in value straight from its row, without the call through the exported entry.
+    const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(typeId);
+    return row && row->toPython ? row->toPython(value) : convertQtValueToPythonInternal(typeId, value);
   }
   TarnwickClassInfo* info = registry->getClassInfo(parameter.plainTypeName);
   PyObject* copy = info ? info->copyObject(const_cast<void*>(value)) : nullptr;
@@ -151,10 +144,11 @@ void* TarnwickConv::CreateQtReturnValue(const TarnwickMethodInfo::ParameterInfo&
   if (returnType.pointerDepth == 1 || returnType.enumType) {
     return frame->nextPODPtr();
   }
-  if ((typeId >= 1 && typeId <= 7) || (typeId >= 32 && typeId <= 38)) {
+  const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(typeId);
+  if (row && row->fitsPlainSlot) {
     return frame->nextPODPtr();
   }
-  if (typeId == -2) {
+  if (typeId == TarnwickTypeId::VariantParameter) {
     QVariant* variant = frame->nextVariantPtr();
     *variant = QVariant(0);
     return variant;
@@ -164,7 +158,7 @@ void* TarnwickConv::CreateQtReturnValue(const TarnwickMethodInfo::ParameterInfo&
     *variant = QVariant(QMetaType(pointerListTypeId()), nullptr);
     return variant->data();
   }
-  if (typeId == -1) {
+  if (typeId == TarnwickTypeId::Unknown) {
     return nullptr;
   }
   QVariant* variant = frame->nextVariantPtr();
@@ -174,54 +168,12 @@ void* TarnwickConv::CreateQtReturnValue(const TarnwickMethodInfo::ParameterInfo&
 
 QString TarnwickConv::CPPObjectToString(int typeId, const void* value)
 {
-  if (typeId <= 0 || typeId >= 65536 || !value) {
+  if (typeId <= 0 || typeId >= TarnwickTypeId::FirstUser || !value) {
     return QString();
   }
-  const QString sep = QStringLiteral(", ");
-  switch (typeId) {
-  case QMetaType::QDate:
-    return static_cast<const QDate*>(value)->toString(Qt::ISODate);
-  case QMetaType::QTime:
-    return static_cast<const QTime*>(value)->toString(Qt::ISODate);
-  case QMetaType::QDateTime:
-    return static_cast<const QDateTime*>(value)->toString(Qt::ISODate);
-  case QMetaType::QUrl:
-    return static_cast<const QUrl*>(value)->toString();
-  case QMetaType::QRect: {
-    const QRect* r = static_cast<const QRect*>(value);
-    return QString::number(r->x()) + sep + QString::number(r->y()) + sep + QString::number(r->width()) + sep +
-           QString::number(r->height());
+  const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(typeId);
+  if (row && row->toText) {
+    return row->toText(value);
   }
-  case QMetaType::QRectF: {
-    const QRectF* r = static_cast<const QRectF*>(value);
-    return QString::number(r->x()) + sep + QString::number(r->y()) + sep + QString::number(r->width()) + sep +
-           QString::number(r->height());
-  }
-  case QMetaType::QSize: {
-    const QSize* s = static_cast<const QSize*>(value);
-    return QString::number(s->width()) + sep + QString::number(s->height());
-  }
-  case QMetaType::QSizeF: {
-    const QSizeF* s = static_cast<const QSizeF*>(value);
-    return QString::number(s->width()) + sep + QString::number(s->height());
-  }
-  case QMetaType::QPoint: {
-    const QPoint* p = static_cast<const QPoint*>(value);
-    return QString::number(p->x()) + sep + QString::number(p->y());
-  }
-  case QMetaType::QPointF: {
-    const QPointF* p = static_cast<const QPointF*>(value);
-    return QString::number(p->x()) + sep + QString::number(p->y());
-  }
-  case QMetaType::QPixmap: {
-    const QPixmap* p = static_cast<const QPixmap*>(value);
-    return "Pixmap " + QString::number(p->width()) + sep + QString::number(p->height());
-  }
-  case QMetaType::QImage: {
-    const QImage* i = static_cast<const QImage*>(value);
-    return "Image " + QString::number(i->width()) + sep + QString::number(i->height());
-  }
-  default:
-    return QVariant(QMetaType(typeId), value).toString();
-  }
+  return QVariant(QMetaType(typeId), value).toString();
 }

@@ -1,9 +1,12 @@
 // Python arguments to C++ parameters: wrapped objects cast to the parameter's class,
-// BoolResult out-parameters, pointers, numbers with their ranges, strings, QVariants,
-// enums, lists of object pointers and registered converters, strictly or leniently.
+// BoolResult out-parameters, pointers, enums, string views, lists of object pointers and
+// registered converters, strictly or leniently; values of the built-in types (numbers with
+// their ranges, strings, QVariants) through their rows in TarnwickBuiltinConversions.cpp.
 #include "TarnwickConversion.h"
 
 #include "TarnwickArgumentFrame.h"
+#include "TarnwickArgumentSlots.h"
+#include "TarnwickBuiltinConversions.h"
 #include "TarnwickWrapperRecords.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickEnumRange.h"
@@ -12,139 +15,8 @@
 #include "TarnwickWrapperRegistry.h"
 
 #include <QAnyStringView>
-#include <QBrush>
 #include <QByteArrayView>
-#include <QColor>
-#include <QCursor>
-#include <QPen>
 #include <QStringView>
-
-#include <limits>
-
-namespace {
-
-using ParameterInfo = TarnwickMethodInfo::ParameterInfo;
-
-// Puts a pointer into the caller's storage or a zeroed frame slot; null without either.
-void* putPointer(void* pointer, void* storage, TarnwickArgumentFrame* frame)
-{
-  void** slot = storage ? static_cast<void**>(storage)
-                        : (frame ? reinterpret_cast<void**>(frame->nextPODPtr()) : nullptr);
-  if (slot) {
-    *slot = pointer;
-  }
-  return slot;
-}
-
-// Writes a number of its own width at the start of the caller's storage or a frame slot.
-template <typename T>
-void* putNumber(T value, void* storage, TarnwickArgumentFrame* frame)
-{
-  void* slot = storage ? storage : (frame ? static_cast<void*>(frame->nextPODPtr()) : nullptr);
-  if (slot) {
-    *static_cast<T*>(slot) = value;
-  }
-  return slot;
-}
-
-// Keeps a value alive in the caller's storage or in a frame QVariant, and gives its address.
-template <typename T>
-void* putPersistent(const T& value, void* storage, TarnwickArgumentFrame* frame)
-{
-  if (storage) {
-    *static_cast<T*>(storage) = value;
-    return storage;
-  }
-  if (!frame) {
-    return nullptr;
-  }
-  QVariant* variant = frame->nextVariantPtr();
-  *variant = QVariant::fromValue(value);
-  return variant->data();
-}
-
-// Reads an integer and checks it against the parameter type's range: a value that does
-// not fit fails the conversion instead of being cut to the type's width.
-template <typename T>
-void* putRangedInteger(PyObject* object, bool strict, void* storage, TarnwickArgumentFrame* frame)
-{
-  bool ok = false;
-  const qint64 value = TarnwickConv::PyObjGetLongLong(object, strict, ok);
-  if (!ok || value < qint64(std::numeric_limits<T>::min()) || value > qint64(std::numeric_limits<T>::max())) {
-    return nullptr;
-  }
-  return putNumber<T>(T(value), storage, frame);
-}
-
-// True for a Python int below zero (no unsigned parameter takes it).
-bool isNegativeInt(PyObject* object)
-{
-  return PyLong_Check(object) && _PyLong_Sign(object) < 0;
-}
-
-int qtTypeIdOf(const char* name)
-{
-  return QMetaType::fromName(name).id();
-}
-
-// The rows of the lenient pass's automatic constructions.
-struct AutoConversionTypes
-{
-  int pen = qtTypeIdOf("QPen");
-  int brush = qtTypeIdOf("QBrush");
-  int cursor = qtTypeIdOf("QCursor");
-  int color = qtTypeIdOf("QColor");
-  PyObject* globalColor = TarnwickClassInfo::findEnumWrapper(QByteArray("Qt::GlobalColor"), nullptr);
-  PyObject* cursorShape = TarnwickClassInfo::findEnumWrapper(QByteArray("Qt::CursorShape"), nullptr);
-  PyObject* colorClass = nullptr;
-
-  AutoConversionTypes()
-  {
-    TarnwickClassInfo* info = TarnwickWrapperRegistry::current()->getClassInfo(QByteArray("QColor"));
-    colorClass = info ? info->classWrapper() : nullptr;
-  }
-};
-
-template <typename T>
-void* putAutoValue(const T& value, int typeId, void* storage, TarnwickArgumentFrame* frame)
-{
-  if (storage) {
-    *static_cast<T*>(storage) = value;
-    return storage;
-  }
-  if (!frame) {
-    return nullptr;
-  }
-  QVariant* variant = frame->nextVariantPtr();
-  *variant = QVariant(QMetaType(typeId), nullptr);
-  *static_cast<T*>(variant->data()) = value;
-  return variant->data();
-}
-
-// The wrapped QColor of an object of exactly the QColor class, or null.
-const QColor* wrappedColor(PyObject* object, PyObject* colorClass)
-{
-  if (!colorClass || Py_TYPE(object) != reinterpret_cast<PyTypeObject*>(colorClass)) {
-    return nullptr;
-  }
-  return static_cast<const QColor*>(TarnwickInstanceWrapper_Cast(object)->plainObject);
-}
-
-// Whether the object is a value of exactly the enum type, and one the enum has.
-bool isValueOfEnum(PyObject* object, PyObject* enumType)
-{
-  if (!enumType || Py_TYPE(object) != reinterpret_cast<PyTypeObject*>(enumType)) {
-    return false;
-  }
-  const long long value = PyLong_AsLongLong(object);
-  if (value == -1 && PyErr_Occurred()) {
-    PyErr_Clear();
-    return false;
-  }
-  return TarnwickEnumRange::accepts(enumType, value);
-}
-
-}  // namespace
 
 void* TarnwickConv::castWrapperTo(TarnwickInstanceWrapper* wrapper, const QByteArray& className, bool& ok)
 {
@@ -162,42 +34,6 @@ void* TarnwickConv::castWrapperTo(TarnwickInstanceWrapper* wrapper, const QByteA
   void* result = info->castTo(pointer, className.constData());
   ok = result != nullptr;
   return result;
-}
-
-void* TarnwickConv::handlePythonToQtAutoConversion(int typeId, PyObject* object, void* storage,
-                                                   TarnwickArgumentFrame* frame)
-{
-  if (typeId <= 0) {
-    return nullptr;
-  }
-  static const AutoConversionTypes types;
-  // Only the colour targets take a colour name, so only they look the value up.
-  const bool isGlobalColor = (typeId == types.pen || typeId == types.brush || typeId == types.color) &&
-                             isValueOfEnum(object, types.globalColor);
-  if (typeId == types.cursor && isValueOfEnum(object, types.cursorShape)) {
-    return putAutoValue(QCursor(Qt::CursorShape(PyLong_AsLong(object))), typeId, storage, frame);
-  }
-  if (typeId == types.pen) {
-    if (isGlobalColor) {
-      return putAutoValue(QPen(QColor(Qt::GlobalColor(PyLong_AsLong(object)))), typeId, storage, frame);
-    }
-    if (const QColor* color = wrappedColor(object, types.colorClass)) {
-      return putAutoValue(QPen(*color), typeId, storage, frame);
-    }
-  }
-  if (typeId == types.brush) {
-    if (isGlobalColor) {
-      return putAutoValue(QBrush(QColor(Qt::GlobalColor(PyLong_AsLong(object))), Qt::SolidPattern), typeId, storage,
-                          frame);
-    }
-    if (const QColor* color = wrappedColor(object, types.colorClass)) {
-      return putAutoValue(QBrush(*color, Qt::SolidPattern), typeId, storage, frame);
-    }
-  }
-  if (typeId == types.color && isGlobalColor) {
-    return putAutoValue(QColor(Qt::GlobalColor(PyLong_AsLong(object))), typeId, storage, frame);
-  }
-  return nullptr;
 }
 
 bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList<void*>* list,
@@ -241,6 +77,9 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
                                       bool strict, TarnwickClassInfo* /*classInfo*/, void* storage,
                                       TarnwickArgumentFrame* frame)
 {
+  using TarnwickArgumentSlots::putNumber;
+  using TarnwickArgumentSlots::putPointer;
+  using TarnwickArgumentSlots::putRangedInteger;
   const int typeId = parameter.qtTypeId;
   const int depth = parameter.pointerDepth;
 
@@ -267,7 +106,8 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
   }
 
   if (TarnwickInstanceWrapper_Check(object)) {
-    const bool excluded = typeId == -2 || typeId == QMetaType::fromType<TarnwickObjectPtr>().id() ||
+    const bool excluded = typeId == TarnwickTypeId::VariantParameter ||
+                          typeId == QMetaType::fromType<TarnwickObjectPtr>().id() ||
                           typeId == QMetaType::fromType<TarnwickSafeObjectPtr>().id() ||
                           (byteArrayViewTypeId > 0 && typeId == byteArrayViewTypeId);
     if (!excluded) {
@@ -377,88 +217,16 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
     return nullptr;
   }
 
-  bool ok = false;
-  switch (typeId) {
-  case QMetaType::Bool: {
-    if (object == Py_True || object == Py_False) {
-      return putNumber<bool>(object == Py_True, storage, frame);
+  // An enum parameter, QtMsgType too (its signature passes it as int), is checked as its enum
+  // below.
+  if (!parameter.enumType) {
+    const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(typeId);
+    if (row && row->toArgument) {
+      return row->toArgument(object, strict, storage, frame);
     }
-    if (strict) {
-      return nullptr;
-    }
-    const int truth = PyObject_IsTrue(object);
-    if (truth < 0) {
-      PyErr_Clear();
-      return nullptr;
-    }
-    return putNumber<bool>(truth == 1, storage, frame);
-  }
-  case QMetaType::Int:
-    if (parameter.enumType) {
-      break;   // an enum passed as int (QtMsgType): checked as its enum below
-    }
-    return putRangedInteger<qint32>(object, strict, storage, frame);
-  case QMetaType::UInt:
-    return putRangedInteger<quint32>(object, strict, storage, frame);
-  case QMetaType::LongLong:
-  case QMetaType::Long: {
-    const qint64 value = PyObjGetLongLong(object, strict, ok);
-    return ok ? putNumber<qint64>(value, storage, frame) : nullptr;
-  }
-  case QMetaType::ULongLong:
-  case QMetaType::ULong: {
-    if (isNegativeInt(object)) {
-      return nullptr;
-    }
-    const quint64 value = PyObjGetULongLong(object, strict, ok);
-    return ok ? putNumber<quint64>(value, storage, frame) : nullptr;
-  }
-  case QMetaType::Double: {
-    const double value = PyObjGetDouble(object, strict, ok);
-    return ok ? putNumber<double>(value, storage, frame) : nullptr;
-  }
-  case QMetaType::Float: {
-    const double value = PyObjGetDouble(object, strict, ok);
-    return ok ? putNumber<float>(float(value), storage, frame) : nullptr;
-  }
-  case QMetaType::QChar:
-  case QMetaType::UShort:
-    return putRangedInteger<quint16>(object, strict, storage, frame);
-  case QMetaType::Short:
-    return putRangedInteger<qint16>(object, strict, storage, frame);
-  case QMetaType::Char:
-    return putRangedInteger<qint8>(object, strict, storage, frame);
-  case QMetaType::UChar:
-    return putRangedInteger<quint8>(object, strict, storage, frame);
-  case QMetaType::QString: {
-    const QString value = PyObjGetString(object, strict, ok);
-    return ok ? putPersistent(value, storage, frame) : nullptr;
-  }
-  case QMetaType::QStringList: {
-    const QStringList value = PyObjToStringList(object, strict, ok);
-    return ok ? putPersistent(value, storage, frame) : nullptr;
-  }
-  case QMetaType::QByteArray: {
-    const QByteArray value = PyObjGetBytesAllowString(object, strict, ok);
-    return ok ? putPersistent(value, storage, frame) : nullptr;
-  }
-  case -2: {
-    QVariant value = PyObjToQVariant(object, -1);
-    if (PyErr_Occurred()) {
-      // The object has no QVariant (it contains itself, or is an int beyond 64 bits): the
-      // C++ function must not run with an invalid one, and the caller gets the error.
-      return nullptr;
-    }
-    QVariant* target = storage ? static_cast<QVariant*>(storage) : (frame ? frame->nextVariantPtr() : nullptr);
-    if (target) {
-      *target = std::move(value);
-    }
-    return target;
-  }
-  default:
-    break;
   }
 
+  bool ok = false;
   if (parameter.enumType) {
     qint64 value = 0;
     if (TarnwickEnumRange::sameFamily(parameter.enumType, Py_TYPE(object))) {
@@ -498,8 +266,7 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
     return frame->establishPersistentViewPtr<QByteArray, QByteArrayView>(storage, bytes);
   }
 
-  const bool userOrUnknown = typeId == -1 || typeId >= 65536;
-  if (userOrUnknown && parameter.listContainer && parameter.templateArgPointerDepth == 1) {
+  if (TarnwickTypeId::isRegisteredOrUnknown(typeId) && parameter.listContainer && parameter.templateArgPointerDepth == 1) {
     QList<void*>* list = nullptr;
     if (storage) {
       list = static_cast<QList<void*>*>(storage);
@@ -527,7 +294,7 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
       return converter(object, target, typeId, strict) ? target : nullptr;
     }
   }
-  if (typeId == -1) {
+  if (typeId == TarnwickTypeId::Unknown) {
     return nullptr;
   }
   QVariant value = PyObjToQVariant(object, typeId);

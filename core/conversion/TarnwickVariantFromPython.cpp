@@ -2,6 +2,7 @@
 // the object; and Python mappings to QVariantMap / QVariantHash.
 #include "TarnwickConversion.h"
 
+#include "TarnwickBuiltinConversions.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickWrapperRecords.h"
 #include "TarnwickObjectPtr.h"
@@ -122,7 +123,7 @@ bool TarnwickConv::conversionErrorStopsCall()
 
 QVariant TarnwickConv::PyObjToQVariant(PyObject* val, int type)
 {
-  if (type == -1 || type == QMetaType::QVariant) {
+  if (type == TarnwickTypeId::Unknown || type == QMetaType::QVariant) {
     return guessVariant(val);
   }
   return variantOfRequestedType(val, type);
@@ -204,7 +205,7 @@ QVariant TarnwickConv::sequenceToVariantList(PyObject* object)
       list.append(QVariant());
       continue;
     }
-    list.append(PyObjToQVariant(item, -1));
+    list.append(PyObjToQVariant(item, TarnwickTypeId::Unknown));
     Py_DECREF(item);
     if (conversionAborted()) {
       return QVariant();
@@ -218,96 +219,15 @@ QVariant TarnwickConv::variantOfRequestedType(PyObject* object, int type)
   if (!object) {
     return QVariant();
   }
-  bool ok = false;
-  switch (type) {
-  case QMetaType::UnknownType:
-    return QVariant();
-  case QMetaType::Bool: {
-    if (object == Py_True || object == Py_False) {
-      return QVariant(object == Py_True);
-    }
-    const int truth = PyObject_IsTrue(object);
-    return truth < 0 ? QVariant() : QVariant(truth == 1);
-  }
-  // The integer types take the reader's value cut to their own width, without a range check.
-  case QMetaType::Int: {
-    const int value = PyObjGetInt(object, false, ok);
-    return ok ? QVariant(value) : QVariant();
-  }
-  case QMetaType::UInt: {
-    const int value = PyObjGetInt(object, false, ok);
-    return ok ? QVariant(uint(value)) : QVariant();
-  }
-  case QMetaType::LongLong: {
-    const qint64 value = PyObjGetLongLong(object, false, ok);
-    return ok ? QVariant(qlonglong(value)) : QVariant();
-  }
-  case QMetaType::ULongLong: {
-    const quint64 value = PyObjGetULongLong(object, false, ok);
-    return ok ? QVariant(qulonglong(value)) : QVariant();
-  }
-  case QMetaType::Long: {
-    const qint64 value = PyObjGetLongLong(object, false, ok);
-    return ok ? QVariant::fromValue(long(value)) : QVariant();
-  }
-  case QMetaType::ULong: {
-    const qint64 value = PyObjGetLongLong(object, false, ok);
-    return ok ? QVariant::fromValue(static_cast<unsigned long>(value)) : QVariant();
-  }
-  case QMetaType::Short: {
-    const int value = PyObjGetInt(object, false, ok);
-    return ok ? QVariant::fromValue(short(value)) : QVariant();
-  }
-  case QMetaType::UShort: {
-    const int value = PyObjGetInt(object, false, ok);
-    return ok ? QVariant::fromValue(static_cast<unsigned short>(value)) : QVariant();
-  }
-  case QMetaType::Char: {
-    const int value = PyObjGetInt(object, false, ok);
-    return ok ? QVariant::fromValue(char(value)) : QVariant();
-  }
-  case QMetaType::UChar: {
-    const int value = PyObjGetInt(object, false, ok);
-    return ok ? QVariant::fromValue(static_cast<unsigned char>(value)) : QVariant();
-  }
-  case QMetaType::Double: {
-    const double value = PyObjGetDouble(object, false, ok);
-    return ok ? QVariant(value) : QVariant();
-  }
-  case QMetaType::Float: {
-    const double value = PyObjGetDouble(object, false, ok);
-    return ok ? QVariant(float(value)) : QVariant();
-  }
-  case QMetaType::QVariantMap: {
-    QVariant result;
-    pythonToMapVariant<QVariantMap>(object, result);
-    return result;
-  }
-  case QMetaType::QVariantHash: {
-    QVariant result;
-    pythonToMapVariant<QVariantHash>(object, result);
-    return result;
-  }
-  case QMetaType::QVariantList:
-    return sequenceToVariantList(object);
-  case QMetaType::QString:
-    // An object whose str() raises gives the empty string.
-    return QVariant(PyObjGetString(object, false, ok));
-  case QMetaType::QStringList: {
-    const QStringList value = PyObjToStringList(object, false, ok);
-    return ok ? QVariant(value) : QVariant();
-  }
-  case QMetaType::QByteArray:
-    // Anything but bytes gives an empty QByteArray.
-    return QVariant(PyObjGetBytes(object, false, ok));
-  default:
-    break;
+  const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(type);
+  if (row && row->toVariant) {
+    return row->toVariant(object);
   }
 
   if (TarnwickInstanceWrapper_Check(object)) {
     return wrapperToVariantOfType(reinterpret_cast<TarnwickInstanceWrapper*>(object), type);
   }
-  // Every other type: built-in types outside the cases above (QChar and QDate among them)
+  // Every other type: built-in types without a row (QChar and QDate among them)
   // cannot be made from a plain Python object; registered types go through their converter.
   if (!usesConverterRegistry(type)) {
     return QVariant();
@@ -409,7 +329,7 @@ void TarnwickConv::pythonToMapVariant(PyObject* object, QVariant& result)
     bool ok;
     // Any key becomes its str() text; a later equal key replaces the earlier value.
     const QString key = PyObjGetString(PyTuple_GET_ITEM(pair, 0), false, ok);
-    QVariant value = PyObjToQVariant(PyTuple_GET_ITEM(pair, 1), -1);
+    QVariant value = PyObjToQVariant(PyTuple_GET_ITEM(pair, 1), TarnwickTypeId::Unknown);
     if (conversionAborted()) {
       Py_DECREF(items);
       return;

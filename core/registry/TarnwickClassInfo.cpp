@@ -50,18 +50,18 @@ void TarnwickClassInfo::setupQObject(const QMetaObject* meta)
   // Qt numbers QObject classes as meta types only when something asks for them, so a
   // record first made by name may have found one: a QObject class has no value meta
   // type, whatever Qt had registered by then.
-  _qtTypeId = -1;
+  _qtTypeId = TarnwickTypeId::Unknown;
 }
 
 void TarnwickClassInfo::setupCPPObject(const QByteArray& name)
 {
   _isQObject = false;
   _qualifiedName = name;
-  _qtTypeId = -1;
+  _qtTypeId = TarnwickTypeId::Unknown;
   const QMetaType type = QMetaType::fromName(name);
   if (type.isValid()) {
     const int id = type.id();
-    _qtTypeId = id ? id : -1;
+    _qtTypeId = id ? id : TarnwickTypeId::Unknown;
   }
 }
 

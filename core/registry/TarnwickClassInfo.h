@@ -5,6 +5,7 @@
 // work on the same record.
 #include "TarnwickMemberInfo.h"
 #include "TarnwickRegistrationTypes.h"
+#include "TarnwickTypeIds.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -168,7 +169,7 @@ private:
   TarnwickWrapperMaker* _decoratorProviderMaker = nullptr;
   PyObject* _classWrapper = nullptr;
   TarnwickShellBinder* _shellBinder = nullptr;
-  int _qtTypeId = -1;
+  int _qtTypeId = TarnwickTypeId::Unknown;
   int _protocolFlags = 0;
   bool _isQObject = false;
   bool _enumTypesCreated = false;

@@ -13,6 +13,18 @@
 
 QSet<QByteArray> TarnwickClassInfo::_reservedNames{"None", "True", "False"};
 
+namespace {
+
+// QTimer.singleShot is the static slot of the standard decorators (a callable run once after a
+// delay), which wins over QTimer's property of the same name: the one property that gives way
+// to a slot.
+bool isQTimerSingleShot(const QByteArray& qualifiedClassName, const char* name)
+{
+  return qstrcmp(name, "singleShot") == 0 && qualifiedClassName == "QTimer";
+}
+
+}  // namespace
+
 TarnwickMemberInfo::TarnwickMemberInfo(TarnwickSlotInfo* info)
   : kind(info->metaMethod().methodType() == QMetaMethod::Signal ? SignalMember : MethodMember), slot(info)
 {
@@ -137,8 +149,7 @@ bool TarnwickClassInfo::lookForPropertyAndCache(const char* name)
     return false;
   }
   const int index = _classMetaObject->indexOfProperty(name);
-  // QTimer's static singleShot slot wins over its property of the same name.
-  if (qstrcmp(name, "singleShot") == 0 && _qualifiedName == "QTimer") {
+  if (isQTimerSingleShot(_qualifiedName, name)) {
     return false;
   }
   if (index == -1) {

@@ -1,6 +1,7 @@
 #include "TarnwickMethodInfo.h"
 
 #include "TarnwickClassInfo.h"
+#include "TarnwickTypeIds.h"
 
 #include <QMetaType>
 
@@ -41,103 +42,103 @@ struct TypeNameEntry
 
 // Plain C++ type names and the Qt meta type ids they stand for. Some names map to a
 // different id than Qt would give them (char kinds, QtMsgType, the GL types), and
-// "QVariant" maps to -2: pass the value as a QVariant.
+// "QVariant" maps to TarnwickTypeId::VariantParameter: pass the value as a QVariant.
 const TypeNameEntry s_typeNames[] = {
-    {"long", 32},
-    {"qsizetype", 4},
-    {"int", 2},
-    {"Q_LLONG", 4},
-    {"short", 33},
-    {"Q_ULLONG", 5},
-    {"char", 34},
-    {"qlonglong", 4},
-    {"signed long", 32},
-    {"qulonglong", 5},
-    {"signed int", 2},
-    {"qint64", 4},
-    {"signed short", 33},
-    {"quint64", 5},
-    {"signed char", 34},
-    {"QVariantHash", 28},
-    {"ulong", 35},
-    {"QVariantMap", 8},
-    {"unsigned long", 35},
-    {"QVariantList", 9},
-    {"uint", 3},
-    {"QHash<QString,QVariant>", 28},
-    {"unsigned int", 3},
-    {"QMap<QString,QVariant>", 8},
-    {"ushort", 36},
-    {"QList<QVariant>", 9},
-    {"unsigned short", 36},
-    {"QStringList", 11},
-    {"uchar", 37},
-    {"QBitArray", 13},
-    {"unsigned char", 37},
-    {"QDate", 14},
-    {"bool", 1},
-    {"QTime", 15},
-    {"float", 38},
-    {"QDateTime", 16},
-    {"double", 6},
-    {"QUrl", 17},
-    {"qreal", 6},
-    {"QLocale", 18},
-    {"QChar", 7},
-    {"QRect", 19},
-    {"QByteArray", 12},
-    {"QRectF", 20},
-    {"QString", 10},
-    {"QSize", 21},
-    {"", 43},
-    {"QSizeF", 22},
-    {"void", 43},
-    {"QLine", 23},
-    {"QtMsgType", 2},
-    {"QLineF", 24},
-    {"GLenum", 3},
-    {"QPoint", 25},
-    {"GLboolean", 37},
-    {"QPointF", 26},
-    {"GLbitfield", 3},
-    {"QRegularExpression", 44},
-    {"GLbyte", 34},
-    {"QFont", 4096},
-    {"GLubyte", 37},
-    {"QPixmap", 4097},
-    {"GLshort", 33},
-    {"QBrush", 4098},
-    {"GLushort", 36},
-    {"QColor", 4099},
-    {"GLint", 2},
-    {"QCursor", 4106},
-    {"GLuint", 3},
-    {"QPalette", 4100},
-    {"GLsizei", 3},
-    {"QIcon", 4101},
-    {"GLclampf", 38},
-    {"QImage", 4102},
-    {"GLfloat", 38},
-    {"QRegion", 4104},
-    {"GLclampd", 6},
-    {"QBitmap", 4105},
-    {"GLdouble", 6},
-    {"QSizePolicy", 8192},
-    {"GLvoid", 43},
-    {"QKeySequence", 4107},
-    {"qgl_GLintptr", 4},
-    {"QPen", 4108},
-    {"qgl_GLsizeiptr", 4},
-    {"QTextLength", 4109},
-    {"size_t", 5},
-    {"QMatrix4x4", 4113},
-    {"qintptr", 4},
-    {"QTransform", 4112},
-    {"qptrdiff", 4},
-    {"QTextFormat", 4110},
-    {"quintptr", 5},
-    {"QVariant", -2},
-    {"WId", 5},
+    {"long", QMetaType::Long},
+    {"qsizetype", QMetaType::LongLong},
+    {"int", QMetaType::Int},
+    {"Q_LLONG", QMetaType::LongLong},
+    {"short", QMetaType::Short},
+    {"Q_ULLONG", QMetaType::ULongLong},
+    {"char", QMetaType::Char},
+    {"qlonglong", QMetaType::LongLong},
+    {"signed long", QMetaType::Long},
+    {"qulonglong", QMetaType::ULongLong},
+    {"signed int", QMetaType::Int},
+    {"qint64", QMetaType::LongLong},
+    {"signed short", QMetaType::Short},
+    {"quint64", QMetaType::ULongLong},
+    {"signed char", QMetaType::Char},
+    {"QVariantHash", QMetaType::QVariantHash},
+    {"ulong", QMetaType::ULong},
+    {"QVariantMap", QMetaType::QVariantMap},
+    {"unsigned long", QMetaType::ULong},
+    {"QVariantList", QMetaType::QVariantList},
+    {"uint", QMetaType::UInt},
+    {"QHash<QString,QVariant>", QMetaType::QVariantHash},
+    {"unsigned int", QMetaType::UInt},
+    {"QMap<QString,QVariant>", QMetaType::QVariantMap},
+    {"ushort", QMetaType::UShort},
+    {"QList<QVariant>", QMetaType::QVariantList},
+    {"unsigned short", QMetaType::UShort},
+    {"QStringList", QMetaType::QStringList},
+    {"uchar", QMetaType::UChar},
+    {"QBitArray", QMetaType::QBitArray},
+    {"unsigned char", QMetaType::UChar},
+    {"QDate", QMetaType::QDate},
+    {"bool", QMetaType::Bool},
+    {"QTime", QMetaType::QTime},
+    {"float", QMetaType::Float},
+    {"QDateTime", QMetaType::QDateTime},
+    {"double", QMetaType::Double},
+    {"QUrl", QMetaType::QUrl},
+    {"qreal", QMetaType::Double},
+    {"QLocale", QMetaType::QLocale},
+    {"QChar", QMetaType::QChar},
+    {"QRect", QMetaType::QRect},
+    {"QByteArray", QMetaType::QByteArray},
+    {"QRectF", QMetaType::QRectF},
+    {"QString", QMetaType::QString},
+    {"QSize", QMetaType::QSize},
+    {"", QMetaType::Void},
+    {"QSizeF", QMetaType::QSizeF},
+    {"void", QMetaType::Void},
+    {"QLine", QMetaType::QLine},
+    {"QtMsgType", QMetaType::Int},
+    {"QLineF", QMetaType::QLineF},
+    {"GLenum", QMetaType::UInt},
+    {"QPoint", QMetaType::QPoint},
+    {"GLboolean", QMetaType::UChar},
+    {"QPointF", QMetaType::QPointF},
+    {"GLbitfield", QMetaType::UInt},
+    {"QRegularExpression", QMetaType::QRegularExpression},
+    {"GLbyte", QMetaType::Char},
+    {"QFont", QMetaType::QFont},
+    {"GLubyte", QMetaType::UChar},
+    {"QPixmap", QMetaType::QPixmap},
+    {"GLshort", QMetaType::Short},
+    {"QBrush", QMetaType::QBrush},
+    {"GLushort", QMetaType::UShort},
+    {"QColor", QMetaType::QColor},
+    {"GLint", QMetaType::Int},
+    {"QCursor", QMetaType::QCursor},
+    {"GLuint", QMetaType::UInt},
+    {"QPalette", QMetaType::QPalette},
+    {"GLsizei", QMetaType::UInt},
+    {"QIcon", QMetaType::QIcon},
+    {"GLclampf", QMetaType::Float},
+    {"QImage", QMetaType::QImage},
+    {"GLfloat", QMetaType::Float},
+    {"QRegion", QMetaType::QRegion},
+    {"GLclampd", QMetaType::Double},
+    {"QBitmap", QMetaType::QBitmap},
+    {"GLdouble", QMetaType::Double},
+    {"QSizePolicy", QMetaType::QSizePolicy},
+    {"GLvoid", QMetaType::Void},
+    {"QKeySequence", QMetaType::QKeySequence},
+    {"qgl_GLintptr", QMetaType::LongLong},
+    {"QPen", QMetaType::QPen},
+    {"qgl_GLsizeiptr", QMetaType::LongLong},
+    {"QTextLength", QMetaType::QTextLength},
+    {"size_t", QMetaType::ULongLong},
+    {"QMatrix4x4", QMetaType::QMatrix4x4},
+    {"qintptr", QMetaType::LongLong},
+    {"QTransform", QMetaType::QTransform},
+    {"qptrdiff", QMetaType::LongLong},
+    {"QTextFormat", QMetaType::QTextFormat},
+    {"quintptr", QMetaType::ULongLong},
+    {"QVariant", TarnwickTypeId::VariantParameter},
+    {"WId", QMetaType::ULongLong},
 };
 
 }  // namespace
@@ -245,9 +246,9 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
   }
 
   info.qtTypeId = nameToType(name.constData());
-  if (info.qtTypeId == -1) {
+  if (info.qtTypeId == TarnwickTypeId::Unknown) {
     const int id = metaTypeIdByName(name);
-    info.qtTypeId = id ? id : -1;
+    info.qtTypeId = id ? id : TarnwickTypeId::Unknown;
   }
 
   info.plainTypeName = name;
@@ -267,7 +268,7 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
   const bool qtEnum = info.qtTypeId > 0 && (QMetaType(info.qtTypeId).flags() & QMetaType::IsEnumeration);
   // Enums the table above passes as int (QtMsgType) still take only their enum's values.
   const bool enumAsInt = info.qtTypeId == QMetaType::Int && name != "int";
-  if (info.qtTypeId == -1 || info.qtTypeId >= QMetaType::User || qtEnum || enumAsInt) {
+  if (TarnwickTypeId::isRegisteredOrUnknown(info.qtTypeId) || qtEnum || enumAsInt) {
     info.enumType = TarnwickClassInfo::findEnumWrapper(name, classInfo, nullptr);
   }
 }
@@ -279,7 +280,7 @@ int TarnwickMethodInfo::nameToType(const char* name)
       _parameterTypeDict.insert(QByteArray(entry.name), entry.id);
     }
   }
-  return _parameterTypeDict.value(QByteArray(name), -1);
+  return _parameterTypeDict.value(QByteArray(name), TarnwickTypeId::Unknown);
 }
 
 const TarnwickMethodInfo* TarnwickMethodInfo::getCachedMethodInfo(const QMetaMethod& method, TarnwickClassInfo* classInfo)

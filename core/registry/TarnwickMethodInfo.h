@@ -2,6 +2,7 @@
 // Parsed C++ signatures: the type of every argument and of the return value of a call
 // between Python and C++, shared per signature text in a process-wide cache.
 #include "TarnwickExport.h"
+#include "TarnwickTypeIds.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -19,7 +20,7 @@ public:
     QByteArray plainTypeName;          //!< without ownership holder, "const ", "*" and "&", aliases applied
     QByteArray templateArgName;        //!< text between the first "<" and the last ">", one "*" removed
     PyObject* enumType = nullptr;      //!< the Python enum type for an enum of a wrapped class (borrowed)
-    int qtTypeId = -1;                 //!< Qt meta type id; -1 unknown, -2 QVariant itself, 43 void
+    int qtTypeId = TarnwickTypeId::Unknown;  //!< Qt meta type id, or TarnwickTypeId::Unknown / VariantParameter
     quint8 pointerDepth = 0;           //!< number of trailing "*"
     quint8 templateArgPointerDepth = 0;  //!< 1 when the template argument ended with "*"
     bool constQualified = false;       //!< the text began with "const "
@@ -46,7 +47,7 @@ public:
 
   static void fillParameterInfo(ParameterInfo& info, const QByteArray& typeText,
                                 TarnwickClassInfo* classInfo = nullptr);
-  //! The id of a plain type name from the built-in table, -1 when it is not listed.
+  //! The id of a plain type name from the built-in table, TarnwickTypeId::Unknown when it is not listed.
   static int nameToType(const char* name);
 
   static const TarnwickMethodInfo* getCachedMethodInfo(const QMetaMethod& method, TarnwickClassInfo* classInfo);

@@ -76,7 +76,7 @@ void forgetWrapperKey(TarnwickInstanceWrapper* self, void* key)
 
 void destroyPlainObject(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
 {
-  const int typeId = info ? info->qtTypeId() : -1;
+  const int typeId = info ? info->qtTypeId() : TarnwickTypeId::Unknown;
   if (typeId >= 0 && self->destroyViaMetaType) {
     QMetaType(typeId).destroy(self->plainObject);
   } else if (TarnwickSlotInfo* destructor = info ? info->destructor() : nullptr) {

@@ -4,6 +4,7 @@
 #include "TarnwickSlot.h"
 
 #include "TarnwickArgumentFrame.h"
+#include "TarnwickBuiltinConversions.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
@@ -55,8 +56,8 @@ inline bool fitsInCell(const TarnwickMethodInfo::ParameterInfo& parameter)
   if (parameter.pointerDepth == 1 || parameter.enumType) {
     return parameter.pointerDepth <= 1;
   }
-  const int type = parameter.qtTypeId;
-  return parameter.pointerDepth == 0 && ((type >= 1 && type <= 7) || (type >= 32 && type <= 38));
+  const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(parameter.qtTypeId);
+  return parameter.pointerDepth == 0 && row && row->fitsPlainSlot;
 }
 
 PyObject* emptyTuple()

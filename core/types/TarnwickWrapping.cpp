@@ -274,7 +274,7 @@ PyObject* TarnwickClassInfo::copyObject(void* ptr)
     castInfo = this;
     castPtr = ptr;
   }
-  if (castInfo->qtTypeId() != -1) {
+  if (castInfo->qtTypeId() != TarnwickTypeId::Unknown) {
     return TarnwickConv::createCopyFromMetaType(castInfo->qtTypeId(), castPtr);
   }
   TarnwickClassInfo* copiedInfo = nullptr;

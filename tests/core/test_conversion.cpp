@@ -1,7 +1,8 @@
 // Value conversion between Python objects and Qt values: the readers (strict and lenient),
-// QVariant from Python (guessed and requested types), C++ values to Python, the converter
-// registries and the object-handle converters.
+// QVariant from Python (guessed and requested types), arguments of built-in parameter types,
+// C++ values to Python, the converter registries and the object-handle converters.
 #include "Tarnwick.h"
+#include "TarnwickArgumentFrame.h"
 #include "TarnwickConversion.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickPrivate.h"
@@ -401,6 +402,63 @@ private Q_SLOTS:
     TarnwickObjectPtr object = eval(expression);
     QVERIFY(object);
     const QVariant result = TarnwickConv::PyObjToQVariant(object, type);
+    QCOMPARE(result.typeId(), expected.typeId());
+    QCOMPARE(result, expected);
+  }
+
+  // ---------------------------------------------------------------- Python -> parameters
+
+  // The built-in parameter types the slot-call tests do not reach, in both passes.
+  void argumentsByParameterType_data()
+  {
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<QVariant>("expected");   // invalid: the object does not convert
+    QTest::newRow("short lowest") << QByteArray("short") << "-2**15" << true << QVariant::fromValue(short(-32768));
+    QTest::newRow("short beyond") << QByteArray("short") << "2**15" << false << QVariant();
+    QTest::newRow("uchar highest") << QByteArray("uchar") << "255" << true << QVariant::fromValue(uchar(255));
+    QTest::newRow("uchar below zero") << QByteArray("uchar") << "-1" << false << QVariant();
+    QTest::newRow("uint from Index") << QByteArray("uint") << "Index()" << false << QVariant(7u);
+    QTest::newRow("float strict from int") << QByteArray("float") << "1" << true << QVariant();
+    QTest::newRow("float lenient from int") << QByteArray("float") << "1" << false << QVariant(1.0f);
+    QTest::newRow("long lowest") << QByteArray("long") << "-2**63" << true
+                                 << QVariant::fromValue(std::numeric_limits<long>::min());
+    QTest::newRow("long floored") << QByteArray("long") << "-2.5" << false << QVariant::fromValue(long(-3));
+    QTest::newRow("ulong highest") << QByteArray("ulong") << "2**64 - 1" << true
+                                   << QVariant::fromValue(std::numeric_limits<unsigned long>::max());
+    QTest::newRow("ulong below zero") << QByteArray("ulong") << "-1" << false << QVariant();
+    QTest::newRow("qlonglong beyond") << QByteArray("qlonglong") << "2**63" << false << QVariant();
+    QTest::newRow("bool strict from int") << QByteArray("bool") << "1" << true << QVariant();
+    QTest::newRow("bool from BadBool") << QByteArray("bool") << "BadBool()" << false << QVariant();
+    QTest::newRow("QString strict from int") << QByteArray("QString") << "5" << true << QVariant();
+    QTest::newRow("QString lenient from int") << QByteArray("QString") << "5" << false << QVariant(QStringLiteral("5"));
+    QTest::newRow("QStringList strict from str") << QByteArray("QStringList") << "'ab'" << true << QVariant();
+    QTest::newRow("QByteArray strict from str") << QByteArray("QByteArray") << "'ab'" << true << QVariant();
+    QTest::newRow("QVariant of a list") << QByteArray("QVariant") << "[1, 'a']" << true
+                                        << QVariant(QVariantList{1, QStringLiteral("a")});
+    QTest::newRow("QVariantMap from dict") << QByteArray("QVariantMap") << "{'a': 1}" << true
+                                           << QVariant(QVariantMap{{"a", 1}});
+  }
+
+  void argumentsByParameterType()
+  {
+    QFETCH(QByteArray, type);
+    QFETCH(QString, expression);
+    QFETCH(bool, strict);
+    QFETCH(QVariant, expected);
+    TarnwickMethodInfo::ParameterInfo parameter;
+    TarnwickMethodInfo::fillParameterInfo(parameter, type);
+    TarnwickObjectPtr object = eval(expression);
+    QVERIFY(object);
+    TarnwickArgumentFrame* frame = TarnwickArgumentFrame::newFrame();
+    const void* argument = TarnwickConv::ConvertPythonToQt(parameter, object, strict, nullptr, nullptr, frame);
+    QVariant result;
+    if (argument) {
+      result = parameter.qtTypeId == TarnwickTypeId::VariantParameter ? *static_cast<const QVariant*>(argument)
+                                                                     : QVariant(QMetaType(parameter.qtTypeId), argument);
+    }
+    TarnwickArgumentFrame::deleteFrame(frame);
     QCOMPARE(result.typeId(), expected.typeId());
     QCOMPARE(result, expected);
   }

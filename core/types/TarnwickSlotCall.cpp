@@ -28,7 +28,8 @@ inline int pythonArgumentCount(const TarnwickSlotInfo* slot)
   return slot->parameterCount() - (slot->isInstanceDecorator() ? 2 : 1);
 }
 
-QString argumentText(PyObject* args)
+// Cold: the compiler then keeps the building of error texts out of the call path's code.
+Q_DECL_COLD_FUNCTION QString argumentText(PyObject* args)
 {
   if (!args) {
     return shortenArgumentText(QStringLiteral("None"));
@@ -37,7 +38,7 @@ QString argumentText(PyObject* args)
   return shortenArgumentText(TarnwickConv::PyObjGetString(args, false, ok));
 }
 
-PyObject* raiseValueError(const QString& message)
+Q_DECL_COLD_FUNCTION PyObject* raiseValueError(const QString& message)
 {
   PyErr_SetString(PyExc_ValueError, message.toUtf8().constData());
   return nullptr;

@@ -1,12 +1,28 @@
-// C++ values and QVariants to Python objects, and the converter registries.
+// Conversions between Python objects and C++ values in both directions (TarnwickConv):
+// C++ values and QVariants to Python objects, Python arguments to C++ parameters, the
+// value readers, QVariants from Python objects, the string view types and the object
+// handles; and the converter registries.
 #include "TarnwickConversion.h"
 
+#include "TarnwickArgumentFrame.h"
+#include "TarnwickArgumentSlots.h"
 #include "TarnwickBuiltinConversions.h"
+#include "TarnwickClassInfo.h"
 #include "TarnwickDiagnostics.h"
+#include "TarnwickEnumRange.h"
 #include "TarnwickObjectPtr.h"
+#include "TarnwickOwnershipTransfer.h"
+#include "TarnwickStringViews.h"
+#include "TarnwickWrapperRecords.h"
 #include "TarnwickWrapperRegistry.h"
 
+#include <QAnyStringView>
+#include <QByteArrayView>
+#include <QMetaObject>
+#include <QStringView>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 QHash<int, PythonToCppConverter*> TarnwickConv::_pythonToMetaTypeConverters;
 QHash<int, CppToPythonConverter*> TarnwickConv::_metaTypeToPythonConverters;
@@ -190,3 +206,1249 @@ PyObject* TarnwickConv::mapToPython(const Map& map)
 
 template PyObject* TarnwickConv::mapToPython<QVariantMap>(const QVariantMap&);
 template PyObject* TarnwickConv::mapToPython<QVariantHash>(const QVariantHash&);
+
+// ---------------------------------------------------------------- C++ to Python
+//
+// C++ values described by parameter descriptions to Python objects: enums, pointers to
+// wrapped objects, lists of object pointers, wrapped copies of values; return-value
+// storage of slot calls and the text form of wrapped values.
+
+namespace {
+
+using ParameterInfo = TarnwickMethodInfo::ParameterInfo;
+
+inline bool isPointerList(const ParameterInfo& p)
+{
+  return TarnwickTypeId::isRegisteredOrUnknown(p.qtTypeId) && p.listContainer && p.templateArgPointerDepth == 1;
+}
+
+}  // namespace
+
+PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::ParameterInfo& parameter, const void* value)
+{
+  const int typeId = parameter.qtTypeId;
+  const int depth = parameter.pointerDepth;
+  TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
+  if (parameter.enumType) {
+    if (depth != 0) {
+      Py_RETURN_NONE;
+    }
+    return registry->createEnumValueInstance(parameter.enumType, *static_cast<const quint32*>(value));
+  }
+  if (typeId == QMetaType::Void) {
+    Py_RETURN_NONE;
+  }
+  if (depth == 1 && typeId == QMetaType::Char) {
+    const char* text = *static_cast<char* const*>(value);
+    if (!text) {
+      Py_RETURN_NONE;
+    }
+    return PyUnicode_FromString(text);
+  }
+  if (isPointerList(parameter)) {
+    if (depth == 0) {
+      return ConvertQListOfPointerTypeToPythonList(static_cast<QList<void*>*>(const_cast<void*>(value)), parameter);
+    }
+    auto* list = depth == 1 ? *static_cast<QList<void*>* const*>(value) : nullptr;
+    if (!list) {
+      Py_RETURN_NONE;
+    }
+    return ConvertQListOfPointerTypeToPythonList(list, parameter);
+  }
+  if (usesConverterRegistry(typeId)) {
+    if (CppToPythonConverter* converter = _metaTypeToPythonConverters.value(typeId)) {
+      if (depth == 0) {
+        return converter(value, typeId);
+      }
+      const void* pointer = depth == 1 ? *static_cast<void* const*>(value) : nullptr;
+      if (!pointer) {
+        Py_RETURN_NONE;
+      }
+      return converter(pointer, typeId);
+    }
+  }
+  if (depth == 1) {
+    return registry->wrapPtr(*static_cast<void* const*>(value), parameter.plainTypeName, false);
+  }
+  if (depth > 1) {
+    Py_RETURN_NONE;
+  }
+  if (parameter.byReference && !parameter.constQualified) {
+    // A reference to an object the callee keeps: the wrapper stands for that object itself.
+    return registry->wrapPtr(const_cast<void*>(value), parameter.plainTypeName, false);
+  }
+  if (typeId != TarnwickTypeId::Unknown) {
+    // A built-in value straight from its row, without the call through the exported entry.
+    const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(typeId);
+    return row && row->toPython ? row->toPython(value) : convertQtValueToPythonInternal(typeId, value);
+  }
+  TarnwickClassInfo* info = registry->getClassInfo(parameter.plainTypeName);
+  PyObject* copy = info ? info->copyObject(const_cast<void*>(value)) : nullptr;
+  if (!copy) {
+    Py_RETURN_NONE;
+  }
+  return copy;
+}
+
+PyObject* TarnwickConv::createCopyFromMetaType(int typeId, const void* value)
+{
+  const QMetaType type(typeId);
+  void* copy = type.isValid() ? type.create(value) : nullptr;
+  if (!copy) {
+    Py_RETURN_NONE;
+  }
+  PyObject* result = TarnwickWrapperRegistry::current()->wrapPtr(copy, QByteArray(type.name()), false);
+  if (result && TarnwickInstanceWrapper_Check(result) &&
+      reinterpret_cast<TarnwickInstanceWrapper*>(result)->plainObject == copy) {
+    auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(result);
+    wrapper->ownedByRuntime = true;
+    wrapper->destroyViaMetaType = true;
+  } else {
+    // Nothing owns the copy.
+    type.destroy(copy);
+  }
+  return result;
+}
+
+PyObject* TarnwickConv::ConvertQListOfPointerTypeToPythonList(QList<void*>* list,
+                                                              const TarnwickMethodInfo::ParameterInfo& parameter)
+{
+  PyObject* tuple = PyTuple_New(list->size());
+  if (!tuple) {
+    return nullptr;
+  }
+  TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
+  for (qsizetype i = 0; i < list->size(); i++) {
+    PyObject* item = registry->wrapPtr(list->at(i), parameter.templateArgName, false);
+    if (!item) {
+      PyErr_Clear();
+      item = Py_None;
+      Py_INCREF(item);
+    }
+    if (TarnwickInstanceWrapper_Check(item)) {
+      auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(item);
+      if (parameter.givesOwnershipToCpp) {
+        wrapper->passOwnershipToCPP();
+      } else if (parameter.givesOwnershipToPython) {
+        wrapper->passOwnershipToPython();
+      }
+    }
+    PyTuple_SET_ITEM(tuple, i, item);
+  }
+  return tuple;
+}
+
+void* TarnwickConv::CreateQtReturnValue(const TarnwickMethodInfo::ParameterInfo& returnType,
+                                        TarnwickArgumentFrame* frame)
+{
+  const int typeId = returnType.qtTypeId;
+  if (returnType.pointerDepth >= 2) {
+    return nullptr;
+  }
+  if (returnType.pointerDepth == 1 || returnType.enumType) {
+    return frame->nextPODPtr();
+  }
+  const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(typeId);
+  if (row && row->fitsPlainSlot) {
+    return frame->nextPODPtr();
+  }
+  if (typeId == TarnwickTypeId::VariantParameter) {
+    QVariant* variant = frame->nextVariantPtr();
+    *variant = QVariant(0);
+    return variant;
+  }
+  if (returnType.listContainer && returnType.templateArgPointerDepth == 1) {
+    QVariant* variant = frame->nextVariantPtr();
+    *variant = QVariant(QMetaType(pointerListTypeId()), nullptr);
+    return variant->data();
+  }
+  if (typeId == TarnwickTypeId::Unknown) {
+    return nullptr;
+  }
+  QVariant* variant = frame->nextVariantPtr();
+  *variant = QVariant(QMetaType(typeId), nullptr);
+  return variant->isValid() ? variant->data() : nullptr;
+}
+
+QString TarnwickConv::CPPObjectToString(int typeId, const void* value)
+{
+  if (typeId <= 0 || typeId >= TarnwickTypeId::FirstUser || !value) {
+    return QString();
+  }
+  const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(typeId);
+  if (row && row->toText) {
+    return row->toText(value);
+  }
+  return QVariant(QMetaType(typeId), value).toString();
+}
+
+// ---------------------------------------------------------------- Python to C++
+//
+// Python arguments to C++ parameters: wrapped objects cast to the parameter's class,
+// BoolResult out-parameters, pointers, enums, string views, lists of object pointers and
+// registered converters, strictly or leniently; values of the built-in types (numbers with
+// their ranges, strings, QVariants) through their rows in TarnwickBuiltinConversions.cpp.
+
+void* TarnwickConv::castWrapperTo(TarnwickInstanceWrapper* wrapper, const QByteArray& className, bool& ok)
+{
+  TarnwickClassInfo* info = wrapper->classInfo();
+  if (!info) {
+    ok = false;
+    return nullptr;
+  }
+  void* pointer = info->isQObject() ? static_cast<void*>(wrapper->liveObject()) : wrapper->plainObject;
+  if (!pointer) {
+    // A gone or empty object is accepted (as null) for a class it inherits.
+    ok = info->inherits(className.constData());
+    return nullptr;
+  }
+  void* result = info->castTo(pointer, className.constData());
+  ok = result != nullptr;
+  return result;
+}
+
+bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList<void*>* list,
+                                                         const TarnwickMethodInfo::ParameterInfo& parameter,
+                                                         bool /*strict*/)
+{
+  if (!PySequence_Check(object)) {
+    return false;
+  }
+  const Py_ssize_t count = PySequence_Size(object);
+  if (count < 0) {
+    PyErr_Clear();
+    return false;
+  }
+  for (Py_ssize_t i = 0; i < count; i++) {
+    PyObject* item = PySequence_GetItem(object, i);
+    if (!item) {
+      PyErr_Clear();
+      return false;
+    }
+    if (!TarnwickInstanceWrapper_Check(item)) {
+      Py_DECREF(item);
+      return false;
+    }
+    bool ok = false;
+    void* pointer = castWrapperTo(TarnwickInstanceWrapper_Cast(item), parameter.templateArgName, ok);
+    if (ok && pointer) {
+      TarnwickOwnershipTransfer::request(TarnwickInstanceWrapper_Cast(item), parameter.givesOwnershipToCpp,
+                                         parameter.givesOwnershipToPython);
+    }
+    Py_DECREF(item);
+    if (!ok) {
+      return false;
+    }
+    list->append(pointer);
+  }
+  return true;
+}
+
+void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& parameter, PyObject* object,
+                                      bool strict, TarnwickClassInfo* /*classInfo*/, void* storage,
+                                      TarnwickArgumentFrame* frame)
+{
+  using TarnwickArgumentSlots::putNumber;
+  using TarnwickArgumentSlots::putPointer;
+  using TarnwickArgumentSlots::putRangedInteger;
+  const int typeId = parameter.qtTypeId;
+  const int depth = parameter.pointerDepth;
+
+  // The commonest arguments, an exact int for an int and an exact float for a double, go
+  // straight to the rules below that would take them anyway.
+  if (depth == 0 && !parameter.enumType) {
+    if (typeId == QMetaType::Int && PyLong_CheckExact(object)) {
+      return putRangedInteger<qint32>(object, strict, storage, frame);
+    }
+    if (typeId == QMetaType::Double && PyFloat_CheckExact(object)) {
+      return putNumber<double>(PyFloat_AS_DOUBLE(object), storage, frame);
+    }
+  }
+
+  if (!strict && depth == 0) {
+    if (void* converted = handlePythonToQtAutoConversion(typeId, object, storage, frame)) {
+      return converted;
+    }
+  }
+
+  if (depth == 1 && typeId == QMetaType::Bool && Py_TYPE(object) == &TarnwickBoolResult_Type) {
+    // The callee writes its bool straight into the BoolResult.
+    return putPointer(&reinterpret_cast<TarnwickBoolResultObject*>(object)->value, storage, frame);
+  }
+
+  if (TarnwickInstanceWrapper_Check(object)) {
+    const bool excluded = typeId == TarnwickTypeId::VariantParameter ||
+                          typeId == QMetaType::fromType<TarnwickObjectPtr>().id() ||
+                          typeId == QMetaType::fromType<TarnwickSafeObjectPtr>().id() ||
+                          (byteArrayViewTypeId > 0 && typeId == byteArrayViewTypeId);
+    if (!excluded) {
+      const TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(object);
+      if (wrapper->watchesObject && TarnwickWrapperRegistry::current()->watchedObjectGone(wrapper)) {
+        // Not for any parameter: the callee would read the dead object.
+        TarnwickWrapperRegistry::current()->raiseWatchedObjectGone(wrapper);
+        return nullptr;
+      }
+      bool ok = false;
+      void* pointer = castWrapperTo(TarnwickInstanceWrapper_Cast(object), parameter.plainTypeName, ok);
+      if (ok) {
+        if (depth == 0) {
+          // The callee works on the wrapped object itself; a gone object cannot be a value.
+          if (!pointer) {
+            return nullptr;
+          }
+          TarnwickOwnershipTransfer::request(TarnwickInstanceWrapper_Cast(object), parameter.givesOwnershipToCpp,
+                                             parameter.givesOwnershipToPython);
+          return pointer;
+        }
+        if (depth == 1) {
+          void* slot = putPointer(pointer, storage, frame);
+          if (slot) {
+            TarnwickOwnershipTransfer::request(TarnwickInstanceWrapper_Cast(object), parameter.givesOwnershipToCpp,
+                                               parameter.givesOwnershipToPython);
+          }
+          return slot;
+        }
+        return nullptr;
+      }
+      if (parameter.plainTypeName == "PyObject" && depth == 1) {
+        return putPointer(object, storage, frame);
+      }
+      return nullptr;
+    }
+  }
+
+  if (depth == 1) {
+    bool ok = false;
+    if (typeId == QMetaType::QString) {
+      const QString text = PyObjGetString(object, strict, ok);
+      if (!ok || !frame) {
+        return nullptr;
+      }
+      QVariant* variant = frame->nextVariantPtr();
+      *variant = QVariant(text);
+      return putPointer(variant->data(), storage, frame);
+    }
+    if (typeId == QMetaType::Char || typeId == QMetaType::UChar) {
+      if (object == Py_None) {
+        // A null pointer, never the text "None": parameters that Qt reads are marked and
+        // refuse it before it gets here.
+        return putPointer(nullptr, storage, frame);
+      }
+      if (PyBytes_CheckExact(object)) {
+        if (parameter.constQualified) {
+          return putPointer(PyBytes_AS_STRING(object), storage, frame);
+        }
+        // A callee that may write through the pointer gets a copy: a bytes object is
+        // immutable and may be shared (interned single characters, constants).
+        if (!frame) {
+          return nullptr;
+        }
+        QVariant* variant = frame->nextVariantPtr();
+        *variant = QVariant(QByteArray(PyBytes_AS_STRING(object), PyBytes_GET_SIZE(object)));
+        return putPointer(static_cast<QByteArray*>(variant->data())->data(), storage, frame);
+      }
+      if (parameter.keepsArgumentAlive && parameter.constQualified) {
+        // The object goes on reading the text after the call: it points into the str's own
+        // UTF-8 form, which lives as long as the str that the object keeps alive.
+        if (!PyUnicode_Check(object)) {
+          ok = false;
+          return nullptr;
+        }
+        const char* text = PyUnicode_AsUTF8(object);
+        if (!text) {
+          PyErr_Clear();
+          ok = false;
+          return nullptr;
+        }
+        return putPointer(const_cast<char*>(text), storage, frame);
+      }
+      const QString text = PyObjGetString(object, strict, ok);
+      if (!ok || !frame) {
+        return nullptr;
+      }
+      QVariant* variant = frame->nextVariantPtr();
+      *variant = QVariant(text.toUtf8());
+      return putPointer(static_cast<QByteArray*>(variant->data())->data(), storage, frame);
+    }
+    if (parameter.plainTypeName == "PyObject") {
+      return putPointer(object, storage, frame);
+    }
+    if (object == Py_None) {
+      return putPointer(nullptr, storage, frame);
+    }
+    if (void* foreign = TarnwickWrapperRegistry::current()->unwrapForeignWrapper(parameter.plainTypeName, object)) {
+      return putPointer(foreign, storage, frame);
+    }
+    if (!strict && PyLong_CheckExact(object) && _PyLong_Sign(object) == 0) {
+      return putPointer(nullptr, storage, frame);
+    }
+    return nullptr;
+  }
+  if (depth > 1) {
+    return nullptr;
+  }
+
+  // An enum parameter, QtMsgType too (its signature passes it as int), is checked as its enum
+  // below.
+  if (!parameter.enumType) {
+    const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(typeId);
+    if (row && row->toArgument) {
+      return row->toArgument(object, strict, storage, frame);
+    }
+  }
+
+  bool ok = false;
+  if (parameter.enumType) {
+    qint64 value = 0;
+    if (TarnwickEnumRange::sameFamily(parameter.enumType, Py_TYPE(object))) {
+      value = PyLong_AsLongLong(object);
+      if (value == -1 && PyErr_Occurred()) {
+        PyErr_Clear();
+        return nullptr;
+      }
+    } else if (strict) {
+      return nullptr;
+    } else {
+      value = PyObjGetLongLong(object, false, ok);
+      if (!ok) {
+        return nullptr;
+      }
+    }
+    if (!TarnwickEnumRange::accepts(parameter.enumType, value)) {
+      return nullptr;
+    }
+    return putNumber<qint32>(qint32(quint32(value)), storage, frame);
+  }
+
+  // String views look into text that lives in the frame until the call has returned.
+  if (typeId > 0 && (typeId == stringViewTypeId || typeId == anyStringViewTypeId)) {
+    const QString text = PyObjGetString(object, strict, ok);
+    if (!ok || !frame) {
+      return nullptr;
+    }
+    return typeId == stringViewTypeId ? frame->establishPersistentViewPtr<QString, QStringView>(storage, text)
+                                      : frame->establishPersistentViewPtr<QString, QAnyStringView>(storage, text);
+  }
+  if (typeId > 0 && typeId == byteArrayViewTypeId) {
+    const QByteArray bytes = PyObjGetBytesAllowString(object, strict, ok);
+    if (!ok || !frame) {
+      return nullptr;
+    }
+    return frame->establishPersistentViewPtr<QByteArray, QByteArrayView>(storage, bytes);
+  }
+
+  if (TarnwickTypeId::isRegisteredOrUnknown(typeId) && parameter.listContainer && parameter.templateArgPointerDepth == 1) {
+    QList<void*>* list = nullptr;
+    if (storage) {
+      list = static_cast<QList<void*>*>(storage);
+    } else if (frame) {
+      QVariant* variant = frame->nextVariantPtr();
+      *variant = QVariant(QMetaType(pointerListTypeId()), nullptr);
+      list = static_cast<QList<void*>*>(variant->data());
+    }
+    if (!list || !ConvertPythonListToQListOfPointerType(object, list, parameter, false)) {
+      return nullptr;
+    }
+    return list;
+  }
+  if (usesConverterRegistry(typeId)) {
+    if (PythonToCppConverter* converter = _pythonToMetaTypeConverters.value(typeId)) {
+      void* target = storage;
+      if (!target && frame) {
+        QVariant* variant = frame->nextVariantPtr();
+        *variant = QVariant(QMetaType(typeId), nullptr);
+        target = variant->data();
+      }
+      if (!target) {
+        return nullptr;
+      }
+      return converter(object, target, typeId, strict) ? target : nullptr;
+    }
+  }
+  if (typeId == TarnwickTypeId::Unknown) {
+    return nullptr;
+  }
+  QVariant value = PyObjToQVariant(object, typeId);
+  if (!value.isValid()) {
+    if (!conversionErrorStopsCall()) {
+      PyErr_Clear();
+    }
+    return nullptr;
+  }
+  if (storage) {
+    const QMetaType type(typeId);
+    type.destruct(storage);
+    type.construct(storage, value.constData());
+    return storage;
+  }
+  if (!frame) {
+    return nullptr;
+  }
+  QVariant* variant = frame->nextVariantPtr();
+  *variant = std::move(value);
+  return variant->data();
+}
+
+// ---------------------------------------------------------------- value readers
+//
+// Readers that turn one Python object into one plain C++ value. In the strict pass of
+// overload resolution a reader accepts only the Python type that matches the C++ type
+// exactly; in the lenient pass it also converts related types. Readers report through ok
+// and never raise.
+
+namespace {
+
+// The text of a str (or subclass), taken from its code points rather than from its UTF-8
+// form: a str holding a lone surrogate has no UTF-8 form, but its surrogate still fits in
+// UTF-16, so it is kept as that one code unit instead of the whole text being lost.
+QString unicodeToQString(PyObject* str)
+{
+  const Py_ssize_t length = PyUnicode_GET_LENGTH(str);
+  switch (PyUnicode_KIND(str)) {
+  case PyUnicode_1BYTE_KIND:
+    // One-byte strs hold Latin-1 code points.
+    return QString::fromLatin1(reinterpret_cast<const char*>(PyUnicode_1BYTE_DATA(str)), length);
+  case PyUnicode_2BYTE_KIND:
+    return QString(reinterpret_cast<const QChar*>(PyUnicode_2BYTE_DATA(str)), length);
+  default: {
+    const Py_UCS4* data = PyUnicode_4BYTE_DATA(str);
+    QString result;
+    result.reserve(length * 2);
+    for (Py_ssize_t i = 0; i < length; i++) {
+      const char32_t codePoint = data[i];
+      if (QChar::requiresSurrogates(codePoint)) {
+        result.append(QChar(QChar::highSurrogate(codePoint)));
+        result.append(QChar(QChar::lowSurrogate(codePoint)));
+      } else {
+        result.append(QChar(char16_t(codePoint)));
+      }
+    }
+    return result;
+  }
+  }
+}
+
+// Floors a float into an integer type. A value outside the type's range (or NaN) cannot
+// be represented, and converting it would be undefined behaviour, so the read fails.
+template <typename Int>
+bool floorFloatInto(PyObject* floatObject, Int& result)
+{
+  const double floored = std::floor(PyFloat_AS_DOUBLE(floatObject));
+  const double upper = std::ldexp(1.0, std::numeric_limits<Int>::digits);
+  const double lower = std::numeric_limits<Int>::is_signed ? -upper : 0.0;
+  if (!(floored >= lower && floored < upper)) {
+    return false;
+  }
+  result = static_cast<Int>(floored);
+  return true;
+}
+
+// Finishes a read whose CPython call may have raised (signalled by -1 and a set error):
+// the error is cleared and ok tells.
+template <typename T>
+T checked(T value, bool& ok)
+{
+  if (value == T(-1) && PyErr_Occurred()) {
+    PyErr_Clear();
+    ok = false;
+    return T(0);
+  }
+  ok = true;
+  return value;
+}
+
+}  // namespace
+
+QString TarnwickConv::PyObjGetString(PyObject* object, bool strict, bool& ok)
+{
+  ok = true;
+  if (!object) {
+    return QStringLiteral("None");
+  }
+  if (PyUnicode_Check(object)) {
+    return unicodeToQString(object);
+  }
+  if (strict) {
+    ok = false;
+    return QString();
+  }
+  PyObject* text = PyObject_Str(object);
+  if (!text) {
+    PyErr_Clear();
+    ok = false;
+    return QString();
+  }
+  QString result = unicodeToQString(text);
+  Py_DECREF(text);
+  return result;
+}
+
+int TarnwickConv::PyObjGetInt(PyObject* object, bool strict, bool& ok)
+{
+  ok = false;
+  // PyLong_AsLong gives 64 bits on the supported platforms; the value is cut to its low
+  // 32 bits, as the C++ int parameter it is meant for would be.
+  if (PyLong_CheckExact(object)) {
+    return int(checked(PyLong_AsLong(object), ok));
+  }
+  if (strict) {
+    return 0;
+  }
+  if (PyLong_Check(object)) {
+    return int(checked(PyLong_AsLong(object), ok));
+  }
+  if (PyFloat_CheckExact(object)) {
+    int value = 0;
+    ok = floorFloatInto(object, value);
+    return value;
+  }
+  // Objects with __index__.
+  PyErr_Clear();
+  return int(checked(PyLong_AsLong(object), ok));
+}
+
+qint64 TarnwickConv::PyObjGetLongLong(PyObject* object, bool strict, bool& ok)
+{
+  ok = false;
+  if (PyLong_CheckExact(object)) {
+    return checked<qint64>(PyLong_AsLongLong(object), ok);
+  }
+  if (strict) {
+    return 0;
+  }
+  if (PyLong_Check(object)) {
+    return checked<qint64>(PyLong_AsLong(object), ok);
+  }
+  if (PyFloat_CheckExact(object)) {
+    qint64 value = 0;
+    ok = floorFloatInto(object, value);
+    return value;
+  }
+  PyErr_Clear();
+  return checked<qint64>(PyLong_AsLongLong(object), ok);
+}
+
+quint64 TarnwickConv::PyObjGetULongLong(PyObject* object, bool strict, bool& ok)
+{
+  ok = false;
+  if (PyLong_CheckExact(object)) {
+    return checked<quint64>(PyLong_AsUnsignedLongLong(object), ok);
+  }
+  if (strict) {
+    return 0;
+  }
+  // The lenient paths read a signed value and take its bits as unsigned, so -1 gives the
+  // largest value.
+  if (PyLong_Check(object)) {
+    return quint64(checked<qint64>(PyLong_AsLong(object), ok));
+  }
+  if (PyFloat_CheckExact(object)) {
+    quint64 value = 0;
+    ok = floorFloatInto(object, value);
+    return value;
+  }
+  PyErr_Clear();
+  return quint64(checked<qint64>(PyLong_AsLongLong(object), ok));
+}
+
+double TarnwickConv::PyObjGetDouble(PyObject* object, bool strict, bool& ok)
+{
+  ok = false;
+  if (PyFloat_CheckExact(object)) {
+    ok = true;
+    return PyFloat_AS_DOUBLE(object);
+  }
+  if (strict) {
+    return 0.0;
+  }
+  if (PyLong_Check(object)) {
+    return double(checked<qint64>(PyLong_AsLongLong(object), ok));
+  }
+  // Float subclasses and objects with __float__ or __index__.
+  PyErr_Clear();
+  return checked(PyFloat_AsDouble(object), ok);
+}
+
+bool TarnwickConv::PyObjGetBool(PyObject* object, bool strict, bool& ok)
+{
+  ok = false;
+  if (object == Py_True || object == Py_False) {
+    ok = true;
+    return object == Py_True;
+  }
+  if (strict) {
+    return false;
+  }
+  const int truth = PyObject_IsTrue(object);
+  if (truth < 0) {
+    PyErr_Clear();
+    return false;
+  }
+  ok = true;
+  return truth == 1;
+}
+
+QByteArray TarnwickConv::PyObjGetBytes(PyObject* object, bool strict, bool& ok)
+{
+  ok = true;
+  if (PyBytes_Check(object)) {
+    return QByteArray(PyBytes_AS_STRING(object), PyBytes_GET_SIZE(object));
+  }
+  if (TarnwickInstanceWrapper_Check(object)) {
+    // A wrapped QByteArray gives its bytes.
+    bool isByteArray = false;
+    const void* bytes =
+      castWrapperTo(reinterpret_cast<TarnwickInstanceWrapper*>(object), QByteArrayLiteral("QByteArray"), isByteArray);
+    if (isByteArray && bytes) {
+      return *static_cast<const QByteArray*>(bytes);
+    }
+  }
+  ok = false;
+  return QByteArray();
+}
+
+QByteArray TarnwickConv::PyObjGetBytesAllowString(PyObject* object, bool strict, bool& ok)
+{
+  QByteArray bytes = PyObjGetBytes(object, false, ok);
+  if (ok || strict) {
+    return bytes;
+  }
+  const QString text = PyObjGetString(object, true, ok);
+  return ok ? text.toUtf8() : QByteArray();
+}
+
+QStringList TarnwickConv::PyObjToStringList(PyObject* object, bool strict, bool& ok)
+{
+  ok = false;
+  QStringList result;
+  if (strict && (PyBytes_CheckExact(object) || PyUnicode_Check(object))) {
+    return result;
+  }
+  if (!PySequence_Check(object)) {
+    return result;
+  }
+  const Py_ssize_t count = PySequence_Size(object);
+  if (count < 0) {
+    PyErr_Clear();
+    return result;
+  }
+  result.reserve(count);
+  for (Py_ssize_t i = 0; i < count; i++) {
+    PyObject* item = PySequence_GetItem(object, i);
+    if (!item) {
+      // An item that cannot be fetched reads as "None" (the null-object text).
+      PyErr_Clear();
+    }
+    bool itemOk;
+    result.append(PyObjGetString(item, false, itemOk));
+    Py_XDECREF(item);
+  }
+  ok = true;
+  return result;
+}
+
+QString TarnwickConv::PyObjGetRepresentation(PyObject* object)
+{
+  PyObject* repr = PyObject_Repr(object);
+  if (!repr) {
+    PyErr_Clear();
+    return QString();
+  }
+  bool ok;
+  QString result = PyObjGetString(repr, false, ok);
+  Py_DECREF(repr);
+  return result;
+}
+
+QByteArray TarnwickConv::getCPPTypeName(PyObject* typeSpecification)
+{
+  if (PyType_Check(typeSpecification)) {
+    PyTypeObject* type = reinterpret_cast<PyTypeObject*>(typeSpecification);
+    // A wrapped class (or a Python subclass of one) names its C++ class; QObjects go by pointer.
+    if (TarnwickClassWrapper_Check(typeSpecification)) {
+      TarnwickClassInfo* info = reinterpret_cast<TarnwickClassWrapper*>(typeSpecification)->classInfo();
+      if (info) {
+        return info->isQObject() ? info->className() + "*" : info->className();
+      }
+    }
+    if (type == &PyFloat_Type) {
+      return "double";
+    }
+    if (type == &PyBool_Type) {
+      return "bool";
+    }
+    if (type == &PyLong_Type) {
+      return "qint64";
+    }
+    if (type == &PyUnicode_Type) {
+      return "QString";
+    }
+    // Any other Python type is carried as a handle to the Python object itself.
+    return "TarnwickSafeObjectPtr";
+  }
+  if (typeSpecification == Py_None) {
+    return "void";
+  }
+  bool ok;
+  const QByteArray name = PyObjGetString(typeSpecification, true, ok).toUtf8();
+  return QMetaObject::normalizedType(name.constData());
+}
+
+bool TarnwickConv::isStringType(PyTypeObject* type)
+{
+  return type == &PyUnicode_Type;
+}
+
+// ---------------------------------------------------------------- QVariants from Python objects
+//
+// Python objects to QVariants: by a requested QMetaType id, or with the type guessed from
+// the object; and Python mappings to QVariantMap / QVariantHash.
+
+namespace {
+
+// How many containers may be nested inside each other in one conversion. A container that
+// holds itself would otherwise recurse until the C stack overflows.
+constexpr int kMaxContainerNesting = 64;
+
+// Per thread, since the interpreter lock can change hands while a conversion runs Python code.
+thread_local int t_containerDepth = 0;
+// Set when a value inside a container raised: every enclosing container gives up as well, so
+// the caller gets one invalid QVariant and the error instead of a partial value.
+thread_local bool t_conversionAborted = false;
+// Set while a value is converted for the host rather than for a call from Python.
+thread_local bool t_forHost = false;
+
+// Marks the conversion under way as failed with the Python error just raised.
+void abortConversion()
+{
+  if (t_containerDepth > 0) {
+    t_conversionAborted = true;
+  }
+}
+
+bool conversionAborted()
+{
+  return t_conversionAborted;
+}
+
+// Counts one container level of the current conversion. Past the limit it raises a
+// RecursionError once and aborts the whole conversion.
+class ContainerNestingGuard
+{
+public:
+  ContainerNestingGuard()
+  {
+    if (t_containerDepth >= kMaxContainerNesting) {
+      if (!t_conversionAborted) {
+        PyErr_Format(PyExc_RecursionError,
+                     "cannot convert to QVariant: the Python container is nested deeper than %d levels "
+                     "or contains itself",
+                     kMaxContainerNesting);
+        abortConversion();
+      }
+      return;
+    }
+    t_containerDepth++;
+    _entered = true;
+  }
+  ~ContainerNestingGuard()
+  {
+    if (_entered) {
+      t_containerDepth--;
+    }
+    if (t_containerDepth == 0) {
+      t_conversionAborted = false;
+    }
+  }
+  //! False when the limit was hit: the container must not be converted.
+  bool entered() const { return _entered; }
+
+private:
+  Q_DISABLE_COPY(ContainerNestingGuard)
+  bool _entered = false;
+};
+
+// A Python int as the smallest of int, qlonglong and qulonglong that holds it. A larger one
+// has no QVariant: for a call from Python that is an OverflowError, so that the C++ function
+// does not run with a value other than the one given; for the host an invalid QVariant.
+QVariant integerVariant(PyObject* object)
+{
+  int overflow = 0;
+  const long long value = PyLong_AsLongLongAndOverflow(object, &overflow);
+  if (overflow == 0) {
+    if (value == -1 && PyErr_Occurred()) {
+      PyErr_Clear();
+      return QVariant();
+    }
+    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+      return QVariant(int(value));
+    }
+    return QVariant(qlonglong(value));
+  }
+  if (overflow > 0) {
+    const unsigned long long unsignedValue = PyLong_AsUnsignedLongLong(object);
+    if (!(unsignedValue == static_cast<unsigned long long>(-1) && PyErr_Occurred())) {
+      return QVariant(qulonglong(unsignedValue));
+    }
+    PyErr_Clear();
+  }
+  if (!t_forHost) {
+    PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to QVariant (more than 64 bits)");
+    abortConversion();
+  }
+  return QVariant();
+}
+
+}  // namespace
+
+QVariant TarnwickConv::PyObjToQVariantForHost(PyObject* object)
+{
+  const bool outer = t_forHost;
+  t_forHost = true;
+  QVariant result = guessVariant(object);
+  t_forHost = outer;
+  return result;
+}
+
+bool TarnwickConv::conversionErrorStopsCall()
+{
+  return PyErr_Occurred() &&
+         (PyErr_ExceptionMatches(PyExc_RecursionError) || PyErr_ExceptionMatches(PyExc_OverflowError));
+}
+
+QVariant TarnwickConv::PyObjToQVariant(PyObject* val, int type)
+{
+  if (type == TarnwickTypeId::Unknown || type == QMetaType::QVariant) {
+    return guessVariant(val);
+  }
+  return variantOfRequestedType(val, type);
+}
+
+QVariant TarnwickConv::guessVariant(PyObject* object)
+{
+  bool ok;
+  if (!object) {
+    return QVariant();
+  }
+  if (PyBytes_Check(object)) {
+    return QVariant(PyObjGetBytes(object, false, ok));
+  }
+  if (PyUnicode_Check(object)) {
+    return QVariant(PyObjGetString(object, false, ok));
+  }
+  if (object == Py_True || object == Py_False) {
+    return QVariant(object == Py_True);
+  }
+  if (PyLong_Check(object)) {
+    return integerVariant(object);
+  }
+  if (PyFloat_Check(object)) {
+    const double value = PyObjGetDouble(object, false, ok);
+    return ok ? QVariant(value) : QVariant();
+  }
+  if (TarnwickInstanceWrapper_Check(object)) {
+    return wrapperToVariant(reinterpret_cast<TarnwickInstanceWrapper*>(object));
+  }
+  if (object == Py_None) {
+    return QVariant();
+  }
+  if (PyDict_Check(object)) {
+    QVariant result;
+    pythonToMapVariant<QVariantMap>(object, result);
+    return result;
+  }
+  if (PyList_Check(object) || PyTuple_Check(object) || PySequence_Check(object)) {
+    return sequenceToVariantList(object);
+  }
+  // Any other object travels through the QVariant as itself.
+  return TarnwickObjectPtr(object).toVariant();
+}
+
+QVariant TarnwickConv::sequenceToVariantList(PyObject* object)
+{
+  ContainerNestingGuard guard;
+  if (!guard.entered()) {
+    return QVariant();
+  }
+  if (!PyList_Check(object) && !PyTuple_Check(object)) {
+    if (!PySequence_Check(object)) {
+      return QVariant();
+    }
+    if (_pythonSequenceToQVariantListCB) {
+      QVariant result;
+      _pythonSequenceToQVariantListCB(&result, object);
+      if (conversionAborted()) {
+        return QVariant();
+      }
+      if (result.isValid()) {
+        return result;
+      }
+    }
+  }
+  const Py_ssize_t count = PySequence_Size(object);
+  if (count < 0) {
+    PyErr_Clear();
+    return QVariant();
+  }
+  QVariantList list;
+  list.reserve(count);
+  for (Py_ssize_t i = 0; i < count; i++) {
+    PyObject* item = PySequence_GetItem(object, i);
+    if (!item) {
+      // The sequence shrank or refused the item: it stays an invalid entry.
+      PyErr_Clear();
+      list.append(QVariant());
+      continue;
+    }
+    list.append(PyObjToQVariant(item, TarnwickTypeId::Unknown));
+    Py_DECREF(item);
+    if (conversionAborted()) {
+      return QVariant();
+    }
+  }
+  return QVariant(list);
+}
+
+QVariant TarnwickConv::variantOfRequestedType(PyObject* object, int type)
+{
+  if (!object) {
+    return QVariant();
+  }
+  const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(type);
+  if (row && row->toVariant) {
+    return row->toVariant(object);
+  }
+
+  if (TarnwickInstanceWrapper_Check(object)) {
+    return wrapperToVariantOfType(reinterpret_cast<TarnwickInstanceWrapper*>(object), type);
+  }
+  // Every other type: built-in types without a row (QChar and QDate among them)
+  // cannot be made from a plain Python object; registered types go through their converter.
+  if (!usesConverterRegistry(type)) {
+    return QVariant();
+  }
+  if (PythonToCppConverter* converter = _pythonToMetaTypeConverters.value(type)) {
+    QVariant result(QMetaType(type), nullptr);
+    if (!result.isValid()) {
+      return QVariant();
+    }
+    ContainerNestingGuard guard;
+    if (!guard.entered()) {
+      return QVariant();
+    }
+    if (!converter(object, result.data(), type, true) || conversionAborted()) {
+      return QVariant();
+    }
+    return result;
+  }
+  // A list of object pointers, filled from a sequence of wrappers.
+  const TarnwickMethodInfo::ParameterInfo& parameter = TarnwickMethodInfo::getParameterInfoForMetaType(type);
+  if (parameter.listContainer && parameter.templateArgPointerDepth == 1) {
+    QVariant result(QMetaType(type), nullptr);
+    if (!result.isValid() ||
+        !ConvertPythonListToQListOfPointerType(object, static_cast<QList<void*>*>(result.data()), parameter, false)) {
+      return QVariant();
+    }
+    return result;
+  }
+  return QVariant();
+}
+
+QVariant TarnwickConv::wrapperToVariant(TarnwickInstanceWrapper* wrapper)
+{
+  TarnwickClassInfo* info = wrapper->classInfo();
+  if (!info) {
+    return QVariant();
+  }
+  if (info->isQObject()) {
+    return QVariant::fromValue(wrapper->liveObject());
+  }
+  if (info->qtTypeId() > 0) {
+    // A copy of the wrapped value; a default value when the wrapper holds nothing.
+    return QVariant(QMetaType(info->qtTypeId()), wrapper->plainObject);
+  }
+  return QVariant::fromValue(wrapper->plainObject);
+}
+
+QVariant TarnwickConv::wrapperToVariantOfType(TarnwickInstanceWrapper* wrapper, int type)
+{
+  TarnwickClassInfo* info = wrapper->classInfo();
+  if (!info) {
+    return QVariant();
+  }
+  if (!info->isQObject() && info->qtTypeId() == type) {
+    return QVariant(QMetaType(type), wrapper->plainObject);
+  }
+  const QMetaType metaType(type);
+  QByteArray name = metaType.isValid() ? QByteArray(metaType.name()) : QByteArray();
+  const bool isPointer = name.endsWith('*');
+  if (isPointer) {
+    name.chop(1);
+  }
+  bool ok = false;
+  void* pointer = castWrapperTo(wrapper, name, ok);
+  if (!ok) {
+    return QVariant();
+  }
+  if (isPointer) {
+    // Qt keeps pointer values inline: the variant holds the pointer itself.
+    return QVariant(metaType, &pointer);
+  }
+  return QVariant(metaType, pointer);
+}
+
+template <typename Map>
+void TarnwickConv::pythonToMapVariant(PyObject* object, QVariant& result)
+{
+  if (!PyMapping_Check(object)) {
+    return;
+  }
+  ContainerNestingGuard guard;
+  if (!guard.entered()) {
+    return;
+  }
+  // Fails (with its Python error left set) for objects without items().
+  PyObject* items = PyMapping_Items(object);
+  if (!items) {
+    return;
+  }
+  Map map;
+  const Py_ssize_t count = PyList_GET_SIZE(items);
+  for (Py_ssize_t i = 0; i < count; i++) {
+    PyObject* pair = PyList_GET_ITEM(items, i);
+    if (!PyTuple_Check(pair) || PyTuple_GET_SIZE(pair) != 2) {
+      // items() of a broken mapping: nothing trustworthy to convert.
+      Py_DECREF(items);
+      return;
+    }
+    bool ok;
+    // Any key becomes its str() text; a later equal key replaces the earlier value.
+    const QString key = PyObjGetString(PyTuple_GET_ITEM(pair, 0), false, ok);
+    QVariant value = PyObjToQVariant(PyTuple_GET_ITEM(pair, 1), TarnwickTypeId::Unknown);
+    if (conversionAborted()) {
+      Py_DECREF(items);
+      return;
+    }
+    map.insert(key, value);
+  }
+  Py_DECREF(items);
+  result = QVariant::fromValue(map);
+}
+
+template void TarnwickConv::pythonToMapVariant<QVariantMap>(PyObject*, QVariant&);
+template void TarnwickConv::pythonToMapVariant<QVariantHash>(PyObject*, QVariant&);
+
+// ---------------------------------------------------------------- string views
+//
+// The Qt string view types as meta types. Qt does not register QStringView, QAnyStringView
+// and QByteArrayView by itself; the runtime does, so that signatures using them resolve and
+// their values can come back to Python. Python -> view conversion is done by the parameter
+// conversion itself, through TarnwickArgumentFrame::establishPersistentViewPtr, because a
+// view must point into text that outlives the call.
+
+int TarnwickConv::stringViewTypeId = 0;
+int TarnwickConv::anyStringViewTypeId = 0;
+int TarnwickConv::byteArrayViewTypeId = 0;
+
+void TarnwickConv::registerStringViewTypes()
+{
+  stringViewTypeId = qRegisterMetaType<QStringView>("QStringView");
+  anyStringViewTypeId = qRegisterMetaType<QAnyStringView>("QAnyStringView");
+  byteArrayViewTypeId = qRegisterMetaType<QByteArrayView>("QByteArrayView");
+  _metaTypeToPythonConverters.insert(stringViewTypeId, convertFromStringView);
+  _metaTypeToPythonConverters.insert(anyStringViewTypeId, convertFromAnyStringView);
+  _metaTypeToPythonConverters.insert(byteArrayViewTypeId, convertFromByteArrayView);
+}
+
+PyObject* TarnwickConv::convertFromStringView(const void* source, int)
+{
+  return QStringToPyObject(static_cast<const QStringView*>(source)->toString());
+}
+
+PyObject* TarnwickConv::convertFromAnyStringView(const void* source, int)
+{
+  // toString decodes whichever encoding the view carries (Latin-1, UTF-8 or UTF-16).
+  return QStringToPyObject(static_cast<const QAnyStringView*>(source)->toString());
+}
+
+PyObject* TarnwickConv::convertFromByteArrayView(const void* source, int)
+{
+  // A QByteArray value reaches Python as a wrapped copy owned by Python.
+  const QByteArray copy = static_cast<const QByteArrayView*>(source)->toByteArray();
+  return createCopyFromMetaType(QMetaType::QByteArray, &copy);
+}
+
+// ---------------------------------------------------------------- object handles
+//
+// Registry converters of the object handles: a TarnwickObjectPtr or TarnwickSafeObjectPtr
+// value is a Python object, so it passes unchanged in both directions. Every Python object,
+// None included, is a valid handle value, in the strict pass too.
+
+bool TarnwickConv::convertToTarnwickObjectPtr(PyObject* source, void* target, int, bool)
+{
+  static_cast<TarnwickObjectPtr*>(target)->setObject(source);
+  return true;
+}
+
+bool TarnwickConv::convertToTarnwickSafeObjectPtr(PyObject* source, void* target, int, bool)
+{
+  // setObject changes the references inside a TarnwickGILScope.
+  static_cast<TarnwickSafeObjectPtr*>(target)->setObject(source);
+  return true;
+}
+
+PyObject* TarnwickConv::convertFromTarnwickObjectPtr(const void* source, int)
+{
+  PyObject* object = static_cast<const TarnwickObjectPtr*>(source)->object();
+  if (!object) {
+    Py_RETURN_NONE;
+  }
+  Py_INCREF(object);
+  return object;
+}
+
+PyObject* TarnwickConv::convertFromTarnwickSafeObjectPtr(const void* source, int)
+{
+  PyObject* object = static_cast<const TarnwickSafeObjectPtr*>(source)->object();
+  if (!object) {
+    Py_RETURN_NONE;
+  }
+  Py_INCREF(object);
+  return object;
+}
+
+bool TarnwickConv::convertToQListOfTarnwickObjectPtr(PyObject* source, void* target, int, bool)
+{
+  if (!PySequence_Check(source)) {
+    return false;
+  }
+  const Py_ssize_t count = PySequence_Size(source);
+  if (count < 0) {
+    return false;
+  }
+  auto* list = static_cast<QList<TarnwickObjectPtr>*>(target);
+  for (Py_ssize_t i = 0; i < count; i++) {
+    // The handle keeps its own reference; the temporary one goes with item.
+    TarnwickObjectPtr item;
+    item.setNewRef(PySequence_GetItem(source, i));
+    if (!item) {
+      // The sequence refused an item it reported: its Python error stays set.
+      return false;
+    }
+    list->append(item);
+  }
+  return true;
+}
+
+PyObject* TarnwickConv::convertFromQListOfTarnwickObjectPtr(const void* source, int)
+{
+  const auto* list = static_cast<const QList<TarnwickObjectPtr>*>(source);
+  PyObject* result = PyTuple_New(list->size());
+  if (!result) {
+    return nullptr;
+  }
+  for (qsizetype i = 0; i < list->size(); i++) {
+    PyTuple_SET_ITEM(result, i, convertFromTarnwickObjectPtr(&list->at(i), 0));
+  }
+  return result;
+}

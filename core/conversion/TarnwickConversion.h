@@ -1,12 +1,9 @@
 #pragma once
 // Conversion of values between Python objects and Qt / C++ values.
 //
-// TarnwickConv is a class of static functions and static data only. Its parts live in:
-//   TarnwickValueReaders.cpp            Python object -> one plain C++ value (strict / lenient)
-//   TarnwickConversion.cpp              C++ value / QVariant -> Python object, converter registries
-//   TarnwickVariantFromPython.cpp       Python object -> QVariant, Python mapping -> QVariantMap/Hash
-//   TarnwickObjectHandleConverters.cpp  registry entries of TarnwickObjectPtr / TarnwickSafeObjectPtr
-//   TarnwickLenientGuiConversions.cpp   the lenient pass's colours, pens, brushes and cursors
+// TarnwickConv is a class of static functions and static data only, defined in
+// TarnwickConversion.cpp; the lenient pass's colours, pens, brushes and cursors have a place
+// of their own, TarnwickLenientGuiConversions.cpp.
 // The built-in types convert through one table by meta type id (TarnwickBuiltinConversions.h).
 #include "TarnwickExport.h"
 #include "TarnwickMethodInfo.h"
@@ -87,7 +84,7 @@ public:
   static PyObject* GetPyBool(bool value);
 
   // ------------------------------------------------------------ parameters and wrapped objects
-  // Python -> C++ (TarnwickPythonToCpp.cpp)
+  // Python -> C++
   //! The address of the converted value for a parameter (for a pointer parameter, of a slot
   //! holding the pointer); null when the object does not convert. Temporaries live in frame
   //! (or in storage, a constructed value of the parameter's type, when given).
@@ -102,7 +99,7 @@ public:
   //! Appends the objects of a sequence of wrappers of the parameter's element class.
   static bool ConvertPythonListToQListOfPointerType(PyObject* object, QList<void*>* list,
                                                     const TarnwickMethodInfo::ParameterInfo& parameter, bool strict);
-  // C++ -> Python (TarnwickCppToPython.cpp)
+  // C++ -> Python
   //! The Python object for the value described by parameter (value points to it, or for a
   //! pointer to a variable holding the pointer); a new reference.
   static PyObject* ConvertQtValueToPython(const TarnwickMethodInfo::ParameterInfo& parameter, const void* value);
@@ -152,7 +149,7 @@ public:
   //! A tuple of the objects a QList<TarnwickObjectPtr> holds (None for an empty handle).
   static PyObject* convertFromQListOfTarnwickObjectPtr(const void* source, int typeId);
 
-  // ------------------------------------------------------------ string views (TarnwickStringViews.cpp)
+  // ------------------------------------------------------------ string views
   //! QMetaType ids of QStringView, QAnyStringView and QByteArrayView; 0 before start-up.
   static int stringViewTypeId;
   static int anyStringViewTypeId;

@@ -1,8 +1,7 @@
 #pragma once
 // The runtime's record of one wrapped class: its name, parents with byte offsets,
 // constructors and destructor, decorator provider, Python type, casts and copies.
-// Member lookup (TarnwickMemberLookup.cpp) and enum types (TarnwickEnumWrappers.cpp)
-// work on the same record.
+// Its Python side (enum types, copies of values) is in types/TarnwickClassInfoPython.cpp.
 #include "TarnwickMemberInfo.h"
 #include "TarnwickRegistrationTypes.h"
 #include "TarnwickTypeIds.h"
@@ -104,7 +103,7 @@ public:
   TarnwickClassInfo* getClassInfoForProperty(const QString& name);
   PyObject* getPythonTypeForProperty(const QString& name);
 
-  // --- help and member lists (TarnwickClassHelp.cpp)
+  // --- help and member lists
   //! The human-readable help text: properties, constructors, slots, enums and signals.
   QString help();
   //! Every member name, without duplicates, in no particular order.
@@ -118,7 +117,7 @@ public:
   void recursiveCollectClassInfos(QList<TarnwickClassInfo*>& list);
   void recursiveCollectDecoratorObjects(QList<QObject*>& list);
 
-  // --- member lookup (TarnwickMemberLookup.cpp)
+  // --- member lookup
   TarnwickMemberInfo member(const char* name);
   //! member() for an attribute name given as a Python str. Answers for interned names (the
   //! names written in code) are kept by the str object itself, so a repeated attribute read
@@ -137,7 +136,7 @@ public:
                                        QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset);
   static QByteArray escapeReservedNames(const QByteArray& name);
 
-  // --- enum types (TarnwickEnumWrappers.cpp)
+  // --- enum types (TarnwickClassInfoPython.cpp)
   void createEnumWrappers(const QObject* decoratorProvider);
   void createEnumWrappers(const QMetaObject* meta);
   PyObject* findEnumWrapper(const char* name);

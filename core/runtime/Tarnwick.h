@@ -82,7 +82,7 @@ public:
   // --- threads ---
   static void setEnableThreadSupport(bool enabled);
 
-  // --- signal handlers (TarnwickSignalHandlers.cpp) ---
+  // --- signal handlers ---
   //! Calls callable on every emission of the signal; signal is a SIGNAL() text ("2name(args)").
   //! False when the sender has no such signal.
   bool addSignalHandler(QObject* sender, const char* signal, PyObject* callable);
@@ -94,7 +94,7 @@ public:
   //! Removes and deletes every signal receiver (at shutdown).
   void removeSignalHandlers();
 
-  // --- class registration (TarnwickRegistration.cpp) ---
+  // --- class registration ---
   void registerClass(const QMetaObject* metaObject, const char* package = nullptr,
                      TarnwickWrapperMaker* wrapperMaker = nullptr, TarnwickShellBinder* shellBinder = nullptr);
   void registerCPPClass(const char* className, const char* parentClassName = nullptr, const char* package = nullptr,
@@ -105,7 +105,7 @@ public:
   bool addParentClass(const char* typeName, const char* parentTypeName, int upcastingOffset = 0);
   void addPolymorphicHandler(const char* typeName, TarnwickDownCastHook* cb);
 
-  // --- decorators (TarnwickDecoratorRegistration.cpp) ---
+  // --- decorators ---
   //! Adds every kind of decorator slot of the object; the runtime takes ownership of it.
   void addDecorators(QObject* object);
   void addClassDecorators(QObject* object);
@@ -122,7 +122,7 @@ public:
   void overwriteSysPath(const QStringList& paths);
   void setModuleImportPath(PyObject* module, const QStringList& paths);
 
-  // --- wrapping C++ objects (TarnwickWrapping.cpp) ---
+  // --- wrapping C++ objects ---
   void addWrapperFactory(TarnwickCppWrapperFactory* factory);
   void addWrapperFactory(TarnwickForeignWrapperFactory* factory);
   void removeWrapperFactory(TarnwickCppWrapperFactory* factory);
@@ -144,7 +144,7 @@ public:
   PyObject* helpCalled(TarnwickClassInfo* info);
   void setProfilingCallback(ProfilingCallback* callback);
 
-  // --- member queries for completion and help (TarnwickMemberQueries.cpp) ---
+  // --- member queries for completion and help ---
   //! The kind of member an introspection query lists.
   enum ObjectType {
     TypeObjects = 0,     //!< classes, wrapped or Python

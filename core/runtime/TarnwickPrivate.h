@@ -33,8 +33,7 @@ public:
   //! Makes a module by running a code object; the module is entered in sys.modules.
   TarnwickObjectPtr createModule(const QString& name, PyObject* code);
 
-  //! The printable call signature of a Python function, method or class; empty when none
-  //! (TarnwickMemberQueries.cpp).
+  //! The printable call signature of a Python function, method or class; empty when none.
   QString getSignature(PyObject* object);
 
   // Members below are in declaration order; the destructor releases them in reverse, before

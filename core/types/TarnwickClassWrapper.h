@@ -16,7 +16,7 @@ int TarnwickClassWrapper_setattro(PyObject* type, PyObject* name, PyObject* valu
 //! An empty object of the property's class (for introspection), or None.
 PyObject* TarnwickClassWrapper_propertyPlaceholder(TarnwickClassWrapper* type, const QString& name);
 
-//! Installs the operator slots of a class's protocol flags into its new type (TarnwickProtocolSlots.cpp).
+//! Installs the operator slots of a class's protocol flags into its new type.
 void TarnwickClassWrapper_installProtocolSlots(PyHeapTypeObject* type, int protocolFlags);
 //! The common body of the two-operand, in-place and subscript operator slots.
 PyObject* TarnwickClassWrapper_callOperator(PyObject* self, PyObject* other, const QByteArray& memberName,

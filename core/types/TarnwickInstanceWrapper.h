@@ -1,10 +1,8 @@
 #pragma once
 // The Python type of wrapped objects, TarnwickInstanceWrapper_Type, from which every wrapped
-// class's Python type derives; its record is in TarnwickWrapperRecords.h.
-//
-//   TarnwickInstanceWrapper.cpp            type record, creation, text forms, comparison, methods
-//   TarnwickInstanceOwnership.cpp          ownership transitions, releasing the C++ object, delete()
-//   TarnwickInstanceWrapperAttributes.cpp  attribute reads and writes, __dict__
+// class's Python type derives: creation, text forms, comparison, methods, ownership and the
+// release of the C++ object, attribute reads and writes. Its record is in
+// TarnwickWrapperRecords.h.
 #include "TarnwickWrapperRecords.h"
 
 #include <QString>

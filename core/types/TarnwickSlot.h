@@ -1,7 +1,7 @@
 #pragma once
-// Methods of wrapped objects and classes as Python sees them: the slot object type
-// (TarnwickSlot.cpp), call dispatch with overload resolution (TarnwickSlotCall.cpp) and
-// the invocation of one overload (TarnwickSlotInvocation.cpp).
+// Methods of wrapped objects and classes as Python sees them: the slot object type and call
+// dispatch with overload resolution (TarnwickSlot.cpp), and the invocation of one overload
+// (TarnwickSlotInvocation.cpp).
 #include "TarnwickExport.h"
 
 #include <QString>

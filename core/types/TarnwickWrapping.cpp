@@ -262,34 +262,3 @@ PyObject* TarnwickWrapping::help(TarnwickClassInfo* info)
   }
   return PyUnicode_FromString(info->help().toUtf8().constData());
 }
-
-// ---------------------------------------------------------------- copies of values
-
-PyObject* TarnwickClassInfo::copyObject(void* ptr)
-{
-  TarnwickClassInfo* castInfo = nullptr;
-  void* castPtr = castDownIfPossible(ptr, &castInfo);
-  if (!castInfo) {
-    // The down-cast named a class nobody registered: copy as the class asked for.
-    castInfo = this;
-    castPtr = ptr;
-  }
-  if (castInfo->qtTypeId() != TarnwickTypeId::Unknown) {
-    return TarnwickConv::createCopyFromMetaType(castInfo->qtTypeId(), castPtr);
-  }
-  TarnwickClassInfo* copiedInfo = nullptr;
-  void* copy = castInfo->copyWithCopyConstructor(castPtr, &copiedInfo);
-  if (!castInfo->getCopyConstructor()) {
-    TarnwickDiagnostics::line("Tarnwick: Can't create a copy of '" + castInfo->className() +
-                              "', either use qRegisterMetaType() or add a copy constructor to the decorator/wrapper.");
-    return nullptr;
-  }
-  if (!copy) {
-    return nullptr;
-  }
-  PyObject* result = TarnwickWrapping::instance()->wrapPtr(copy, castInfo->className(), false);
-  if (result && TarnwickInstanceWrapper_Check(result)) {
-    reinterpret_cast<TarnwickInstanceWrapper*>(result)->ownedByRuntime = true;
-  }
-  return result;
-}

@@ -1004,6 +1004,8 @@ bool TarnwickConv::isStringType(PyTypeObject* type)
 // Python objects to QVariants: by a requested QMetaType id, or with the type guessed from
 // the object; and Python mappings to QVariantMap / QVariantHash.
 
+__thread TarnwickOwnershipTransfer* TarnwickOwnershipTransfer::_current = nullptr;
+
 namespace {
 
 // How many containers may be nested inside each other in one conversion. A container that

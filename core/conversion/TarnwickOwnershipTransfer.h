@@ -81,5 +81,7 @@ private:
   TarnwickOwnershipTransfer* _previous = nullptr;
   bool _collecting = false;
   // Per thread: another thread may convert arguments while this one's call has the lock released.
-  static thread_local TarnwickOwnershipTransfer* _current;
+  // __thread rather than thread_local: its initialisation is constant, so the files that use it
+  // reach it directly instead of through the call thread_local makes them check for a dynamic one.
+  static __thread TarnwickOwnershipTransfer* _current;
 };

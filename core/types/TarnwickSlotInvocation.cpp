@@ -19,8 +19,6 @@
 #include <new>
 #include <stdexcept>
 
-thread_local TarnwickOwnershipTransfer* TarnwickOwnershipTransfer::_current = nullptr;
-
 namespace {
 
 // Runs the meta call; a C++ exception becomes the matching Python exception.

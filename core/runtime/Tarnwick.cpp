@@ -212,7 +212,6 @@ TarnwickPrivate::TarnwickPrivate()
   _configAPI = new TarnwickConfigAPI(this);
   _helpHook = [](TarnwickClassInfo* info) { return Tarnwick::self()->helpCalled(info); };
   s_wrapperRegistry.enter(this);
-  TarnwickErrorReporter::setHandler([](bool printStack) { return Tarnwick::self()->handleError(printStack); });
 }
 
 TarnwickPrivate::~TarnwickPrivate()
@@ -237,6 +236,8 @@ void Tarnwick::init(int flags, const QByteArray& moduleName)
   }
   Tarnwick* instance = new Tarnwick(flags, moduleName);
   _self = instance;
+  // From now on the layers below report Python errors as the singleton does.
+  TarnwickErrorReporter::setHandler([](bool printStack) { return Tarnwick::self()->handleError(printStack); });
   TarnwickPrivate* priv = instance->_p;
 
   // Object handles as Qt meta types (container run 0).

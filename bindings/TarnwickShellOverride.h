@@ -138,8 +138,10 @@ struct TarnwickShellOverride
         return false;
       }
     }
-    // The generic lookup finds only what Python defined, never the wrapper's C++ methods.
-    PyObject* method = PyBaseObject_Type.tp_getattro(self, nameObject);
+    // The generic lookup finds only what Python defined, never the wrapper's C++ methods. Most
+    // overrides have no Python method, so a miss must not build an AttributeError only to drop
+    // it: the lookup is the object type's generic one with the missing attribute suppressed.
+    PyObject* method = _PyObject_GenericGetAttrWithDict(self, nameObject, nullptr, 1);
     if (!method) {
       PyErr_Clear();
       return false;

@@ -154,17 +154,23 @@ PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
     }
     return classDict(type, info);
   }
-  PyObject* result = PyType_Type.tp_getattro(type, name);
-  if (result) {
-    if (qstrcmp(utf8Name, "help") == 0 && result == instanceHelpDescriptor()) {
-      // The unbound instance method would hide the class's own help: Class.help() shows
-      // the class's help, Class.help(object) still that of the object.
-      Py_DECREF(result);
-      return PyCFunction_New(classAttributeHelpDef(), type);
+  // The type's own lookup finds a name only in the metatype's or the type's dictionaries (or
+  // their bases'); the C++ members are found below. A name in neither would only make it build
+  // an AttributeError to be dropped, so it is asked only when one of them has the name.
+  auto* pythonType = reinterpret_cast<PyTypeObject*>(type);
+  if (_PyType_Lookup(Py_TYPE(type), name) || _PyType_Lookup(pythonType, name)) {
+    PyObject* result = PyType_Type.tp_getattro(type, name);
+    if (result) {
+      if (qstrcmp(utf8Name, "help") == 0 && result == instanceHelpDescriptor()) {
+        // The unbound instance method would hide the class's own help: Class.help() shows
+        // the class's help, Class.help(object) still that of the object.
+        Py_DECREF(result);
+        return PyCFunction_New(classAttributeHelpDef(), type);
+      }
+      return result;
     }
-    return result;
+    PyErr_Clear();
   }
-  PyErr_Clear();
   if (info && tarnwickRuntimeIsUp() && qstrncmp(utf8Name, "py_", 3) != 0) {
     const TarnwickMemberInfo member = info->member(utf8Name);
     switch (member.kind) {
@@ -192,7 +198,7 @@ PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
     }
     }
   }
-  result = PyObject_GenericGetAttr(type, name);
+  PyObject* result = PyObject_GenericGetAttr(type, name);
   if (result) {
     return result;
   }

@@ -130,6 +130,22 @@ class ClassAttributes(unittest.TestCase):
             TestFixturePoint.nothing
         self.assertEqual(str(raised.exception), "TestFixturePoint has no attribute named 'nothing'")
 
+    def test_python_names_come_before_cpp_members(self):
+        # What the metatype and the class dictionaries hold wins over a C++ member of the name.
+        class Sub(TestFixtureCallee):
+            twice = "python"
+
+            def text(self):
+                return "python text"
+
+        for read, expected in [(lambda: Sub.twice, "python"),
+                               (lambda: Sub.text(Sub()), "python text"),
+                               (lambda: Sub.High, 1),
+                               (lambda: Sub.mro()[1], TestFixtureCallee),
+                               (lambda: TestFixtureCallee.__name__, "TestFixtureCallee"),
+                               (lambda: TestFixtureCallee.twice(4), 8)]:
+            self.assertEqual(read(), expected)
+
     def test_unbound_calls(self):
         with self.assertRaises(ValueError) as raised:
             TestFixtureCallee.text()

@@ -1125,10 +1125,11 @@ void Tarnwick::setModuleImportPath(PyObject* module, const QStringList& paths)
   TarnwickObjectPtr list;
   list.setNewRef(toPythonList(paths));
   PyObject_SetAttrString(module, "__path__", list);
-  TarnwickObjectPtr spec;
-  spec.setNewRef(PyObject_GetAttrString(module, "__spec__"));
-  if (spec) {
-    addVariable(spec, "submodule_search_locations", QVariant(paths));
+  // The module's import record lists the same folders for the import system.
+  TarnwickObjectPtr moduleImportRecord;
+  moduleImportRecord.setNewRef(PyObject_GetAttrString(module, "__spec__"));
+  if (moduleImportRecord) {
+    addVariable(moduleImportRecord, "submodule_search_locations", QVariant(paths));
   }
 }
 

@@ -31,5 +31,5 @@ PyObject* TarnwickInstanceWrapper_richcompare(PyObject* self, PyObject* other, i
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_getattro(PyObject* self, PyObject* name);
 TARNWICK_EXPORT int TarnwickInstanceWrapper_setattro(PyObject* self, PyObject* name, PyObject* value);
 
-//! True when Tarnwick::self() and its private part exist.
+//! True between start-up and cleanup, while the runtime's wrapping part exists.
 bool tarnwickRuntimeIsUp();

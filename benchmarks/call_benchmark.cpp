@@ -1,89 +1,100 @@
-// Measures the call path from Python into wrapped C++ objects against a plain Python
-// method call made in the same process: a slot returning a QString, a slot with one int
-// argument, a Qt property read, a value-class constructor and an attribute that misses.
-// Prints nanoseconds per operation and the ratio to the Python method call.
+// Measures calls between Python and the bound Qt classes against a plain Python method call
+// made in the same process, with thread support off and then on. The cases are the Python
+// file call_cases.py, which peer_benchmark.py runs through PyQt6 as well.
 //
-//   tarnwick-call-benchmark [iterations [case number]]
+//   tarnwick-call-benchmark [--iterations N] [--rounds N] [--json]
+//
+// Each case loops for about 20 ms per round, or N times with --iterations (a quick check);
+// every case keeps its best of the rounds (9 by default). Prints nanoseconds per operation
+// and the ratio to the Python method call for both modes, or with --json the nanoseconds as
+// one JSON object (what peer_benchmark.py reads).
 #include "Tarnwick.h"
-#include "TestFixtures.h"
+#include "TarnwickFullset.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-// Each case runs its statement in a loop of the given length inside one Python function,
-// so that the loop's own cost is the same for every case.
-const char* const kScript = R"PY(
-import time
-from Tarnwick.TestFixtures import TestFixtureCallee, TestFixturePoint
+// The case file beside the program when it was copied elsewhere, else in the sources it was
+// built from.
+QString caseFolder()
+{
+  const QString beside = QCoreApplication::applicationDirPath();
+  if (QFileInfo(QDir(beside).filePath("call_cases.py")).isFile()) {
+    return beside;
+  }
+  return QStringLiteral(TARNWICK_BENCHMARK_SOURCE_DIR);
+}
 
-class PythonObject:
-    def method(self):
-        return "text"
-
-callee = TestFixtureCallee()
-plain = PythonObject()
-
-def compile_case(statement, setup_names):
-    source = "def run(n):\n" + "".join("    %s = _g['%s']\n" % (name, name) for name in setup_names)
-    source += "    for _ in range(n):\n        %s\n" % statement
-    namespace = {"_g": globals()}
-    exec(source, namespace)
-    return namespace["run"]
-
-# The cases take turns, round after round, and each keeps its best round: a busy machine
-# slows all of them alike instead of one case in particular.
-def measure_all(runs, iterations, rounds=9):
-    best = [None] * len(runs)
-    for _ in range(rounds):
-        for i, run in enumerate(runs):
-            start = time.perf_counter_ns()
-            run(iterations)
-            elapsed = (time.perf_counter_ns() - start) / iterations
-            best[i] = elapsed if best[i] is None else min(best[i], elapsed)
-    return best
-
-def missing_attribute():
-    try:
-        callee.doesNotExist
-    except AttributeError:
-        pass
-
-cases = [
-    ("Python method call (reference)", "plain.method()", ["plain"]),
-    ("slot returning QString", "callee.text()", ["callee"]),
-    ("slot with one int argument", "callee.addOne(1)", ["callee"]),
-    ("Qt property read", "callee.count", ["callee"]),
-    ("value-class constructor", "TestFixturePoint(1, 2)", ["TestFixturePoint"]),
-    ("attribute that misses", "missing_attribute()", ["missing_attribute"]),
-]
-
-if ONLY_CASE >= 0:
-    cases = [cases[0], cases[ONLY_CASE]]
-timings = measure_all([compile_case(statement, names) for _, statement, names in cases], ITERATIONS)
-results = [(case[0], ns) for case, ns in zip(cases, timings)]
-reference = results[0][1]
-print("%-34s %10s %8s" % ("case", "ns/op", "ratio"))
-for name, ns in results:
-    print("%-34s %10.1f %8.2f" % (name, ns, ns / reference))
+const char* const kReport = R"PY(
+import json
+if AS_JSON:
+    print(json.dumps({"cases": [[key, label] for key, label, _, _ in call_cases.CASES],
+                      "thread_support_off": timings[False], "thread_support_on": timings[True]}))
+else:
+    print(call_cases.table([("thread support off", timings[False]), ("thread support on", timings[True])]))
 )PY";
+
+int usage(const char* program)
+{
+  std::fprintf(stderr, "usage: %s [--iterations N] [--rounds N] [--json]\n", program);
+  return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  QCoreApplication app(argc, argv);
-  const int iterations = argc > 1 ? std::atoi(argv[1]) : 200000;
+  int iterations = 0;
+  int rounds = 9;
+  bool asJson = false;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--json") == 0) {
+      asJson = true;
+    } else if (std::strcmp(argv[i], "--iterations") == 0 && i + 1 < argc) {
+      iterations = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+      rounds = std::atoi(argv[++i]);
+    } else {
+      return usage(argv[0]);
+    }
+  }
+  if (iterations < 0 || rounds < 1) {
+    return usage(argv[0]);
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
   Tarnwick::init(0);
-  registerTestFixtures();
-  TarnwickObjectPtr main = Tarnwick::self()->getMainModule();
+  Tarnwick_Fullset::init();
+  Tarnwick* runtime = Tarnwick::self();
+  runtime->addSysPath(caseFolder());
+  TarnwickObjectPtr main = runtime->getMainModule();
   main.addVariable("ITERATIONS", iterations);
-  main.addVariable("ONLY_CASE", argc > 2 ? std::atoi(argv[2]) : -1);
-  main.evalScript(kScript);
-  const bool failed = Tarnwick::self()->hadError();
+  main.addVariable("ROUNDS", rounds);
+  main.addVariable("AS_JSON", asJson);
+  main.evalScript("import call_cases\ntimings = {}\n");
+  // The same cases twice: the mode can only change between calls into Python.
+  for (const bool threadSupport : {false, true}) {
+    if (runtime->hadError()) {
+      break;
+    }
+    Tarnwick::setEnableThreadSupport(threadSupport);
+    main.addVariable("THREAD_SUPPORT", threadSupport);
+    main.evalScript("timings[THREAD_SUPPORT] = call_cases.measure('tarnwick', ROUNDS, ITERATIONS)\n");
+  }
+  if (!runtime->hadError()) {
+    main.evalScript(kReport);
+  }
+  const bool failed = runtime->hadError();
+  std::fflush(stdout);
   Tarnwick::cleanup();
   return failed ? 1 : 0;
 }

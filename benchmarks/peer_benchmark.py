@@ -1,0 +1,160 @@
+#!/usr/bin/python3
+"""Compares the call benchmark and start-up with PyQt6, run with the Python PyQt6 is installed
+for (Debian's /usr/bin/python3):
+
+    benchmarks/peer_benchmark.py [--benchmark build/bin/tarnwick-call-benchmark] [--rounds 5] [--cpu 1]
+
+Runs tarnwick-call-benchmark and the same cases (call_cases.py) through PyQt6 in turns, round
+after round, each process pinned to one core, and prints per case the median over the rounds
+of Tarnwick's ratio (thread support off and on), PyQt6's ratio and the ratio of the two: below
+1.0 Tarnwick is the faster. Then the same for the start-up of an empty script under
+tarnwick-run (with and without TARNWICK_DISABLE_ASYNCIO) against PyQt6's import of QtCore,
+QtGui and QtWidgets plus a QApplication.
+
+--smoke only runs tarnwick-call-benchmark a few loop passes and checks that it reports every
+case in both modes (no PyQt6 needed, no timing checked).
+"""
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import call_cases  # noqa: E402
+
+MODES = ("thread_support_off", "thread_support_on")
+PYQT6_STARTUP = "from PyQt6 import QtCore, QtGui, QtWidgets; app = QtWidgets.QApplication([])"
+
+
+def offscreen_env(**extra):
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    env.pop("TARNWICK_DISABLE_ASYNCIO", None)
+    env.update(extra)
+    return env
+
+
+def run_json(command):
+    done = subprocess.run(command, env=offscreen_env(), stdout=subprocess.PIPE, check=True)
+    return json.loads(done.stdout)
+
+
+def pyqt6_worker(rounds, iterations):
+    """Runs in its own process: the cases through PyQt6, their nanoseconds as JSON."""
+    from PyQt6.QtWidgets import QApplication
+    app = QApplication([])  # noqa: F841 (the cases need an application, as in the runtime)
+    print(json.dumps(call_cases.measure("pyqt6", rounds, iterations)))
+
+
+def has_pyqt6():
+    try:
+        import PyQt6.QtWidgets  # noqa: F401
+    except ImportError:
+        return False
+    return True
+
+
+def median_ratios(samples):
+    """{key: median ratio} over a list of {key: ns} runs."""
+    per_run = [call_cases.ratios(timings) for timings in samples]
+    return {key: statistics.median(run[key] for run in per_run) for key in per_run[0]}
+
+
+def wall_time(command, env):
+    start = time.perf_counter()
+    subprocess.run(command, env=env, stdout=subprocess.DEVNULL, check=True)
+    return time.perf_counter() - start
+
+
+def smoke(args):
+    report = run_json([args.benchmark, "--json", "--iterations", "20", "--rounds", "1"])
+    missing = [(mode, key) for mode in MODES for key, _, _, _ in call_cases.CASES
+               if not report.get(mode, {}).get(key, 0) > 0]
+    if missing:
+        sys.exit("tarnwick-call-benchmark reported no time for %s" % missing)
+    text = subprocess.run([args.benchmark, "--iterations", "20", "--rounds", "1"], env=offscreen_env(),
+                          stdout=subprocess.PIPE, text=True, check=True).stdout
+    unprinted = [label for _, label, _, _ in call_cases.CASES if label not in text]
+    if unprinted:
+        sys.exit("tarnwick-call-benchmark printed no row for %s" % unprinted)
+    print("every case ran in both modes")
+
+
+def compare_calls(args, pin):
+    tarnwick = {mode: [] for mode in MODES}
+    pyqt6 = []
+    inner = ["--rounds", str(args.inner_rounds)] + (["--iterations", str(args.iterations)] if args.iterations else [])
+    for _ in range(args.rounds):
+        report = run_json(pin + [args.benchmark, "--json"] + inner)
+        for mode in MODES:
+            tarnwick[mode].append(report[mode])
+        pyqt6.append(run_json(pin + [sys.executable, os.path.abspath(__file__), "--pyqt6-worker"] + inner))
+    off, on, peer = median_ratios(tarnwick[MODES[0]]), median_ratios(tarnwick[MODES[1]]), median_ratios(pyqt6)
+    print("Calls: ratio to a plain Python method call in the same process, median of %d rounds" % args.rounds)
+    print("%-40s %9s %9s %9s %9s %9s" % ("case", "off", "on", "PyQt6", "off/PyQt6", "on/PyQt6"))
+    for key, label, _, _ in call_cases.CASES[1:]:
+        print("%-40s %9.2f %9.2f %9.2f %9.2f %9.2f"
+              % (label, off[key], on[key], peer[key], off[key] / peer[key], on[key] / peer[key]))
+
+
+def compare_startup(args, pin):
+    run = args.run or os.path.join(os.path.dirname(os.path.abspath(args.benchmark)), "tarnwick-run")
+    with tempfile.TemporaryDirectory() as folder:
+        empty = os.path.join(folder, "empty.py")
+        open(empty, "w").close()
+        commands = [
+            ("tarnwick-run empty.py, TARNWICK_DISABLE_ASYNCIO=1", pin + [run, empty],
+             offscreen_env(TARNWICK_DISABLE_ASYNCIO="1")),
+            ("tarnwick-run empty.py", pin + [run, empty], offscreen_env()),
+            ("PyQt6 QtCore, QtGui, QtWidgets + QApplication", pin + [sys.executable, "-c", PYQT6_STARTUP],
+             offscreen_env()),
+        ]
+        times = {label: [] for label, _, _ in commands}
+        for _ in range(args.startup_runs):
+            for label, command, env in commands:
+                times[label].append(wall_time(command, env))
+    peer = statistics.median(times[commands[-1][0]])
+    print("Start-up: median wall time of %d runs each, offscreen" % args.startup_runs)
+    print("%-50s %9s %9s" % ("", "ms", "/PyQt6"))
+    for label, _, _ in commands:
+        ms = statistics.median(times[label])
+        print("%-50s %9.1f %9.2f" % (label, ms * 1000, ms / peer))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--benchmark", default=os.path.join(HERE, "..", "build", "bin", "tarnwick-call-benchmark"),
+                        help="the tarnwick-call-benchmark program")
+    parser.add_argument("--run", help="the tarnwick-run program (default: beside the benchmark)")
+    parser.add_argument("--rounds", type=int, default=5, help="alternating rounds of the two processes")
+    parser.add_argument("--inner-rounds", type=int, default=9, help="rounds of the cases inside each process")
+    parser.add_argument("--iterations", type=int, help="loop passes per case (default: about 20 ms)")
+    parser.add_argument("--startup-runs", type=int, default=21, help="runs of each start-up command")
+    parser.add_argument("--cpu", type=int, default=1, help="core to pin every process to (with taskset)")
+    parser.add_argument("--smoke", action="store_true", help=argparse.SUPPRESS)
+    parser.add_argument("--pyqt6-worker", action="store_true", help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    if args.pyqt6_worker:
+        pyqt6_worker(args.inner_rounds, args.iterations)
+        return
+    if args.smoke:
+        smoke(args)
+        return
+    if not has_pyqt6():
+        print("PyQt6 is not installed for %s: nothing to compare with" % sys.executable)
+        return
+    pin = ["taskset", "-c", str(args.cpu)] if shutil.which("taskset") else []
+    if not pin:
+        print("taskset is missing: the processes run unpinned")
+    compare_calls(args, pin)
+    print()
+    compare_startup(args, pin)
+
+
+if __name__ == "__main__":
+    main()

@@ -96,6 +96,8 @@ def compare_calls(args, pin):
         pyqt6.append(run_json(pin + [sys.executable, os.path.abspath(__file__), "--pyqt6-worker"] + inner))
     off, on, peer = median_ratios(tarnwick[MODES[0]]), median_ratios(tarnwick[MODES[1]]), median_ratios(pyqt6)
     print("Calls: ratio to a plain Python method call in the same process, median of %d rounds" % args.rounds)
+    reference = [statistics.median(run["reference"] for run in runs) for runs in list(tarnwick.values()) + [pyqt6]]
+    print("(the plain call: %.1f ns and %.1f ns in Tarnwick's Python, %.1f ns in PyQt6's)" % tuple(reference))
     print("%-40s %9s %9s %9s %9s %9s" % ("case", "off", "on", "PyQt6", "off/PyQt6", "on/PyQt6"))
     for key, label, _, _ in call_cases.CASES[1:]:
         print("%-40s %9.2f %9.2f %9.2f %9.2f %9.2f"

@@ -7,9 +7,9 @@ for (Debian's /usr/bin/python3):
 Runs tarnwick-call-benchmark and the same cases (call_cases.py) through PyQt6 in turns, round
 after round, each process pinned to one core, and prints per case the median over the rounds
 of Tarnwick's ratio (thread support off and on), PyQt6's ratio and the ratio of the two: below
-1.0 Tarnwick is the faster. Then the same for the start-up of an empty script under
-tarnwick-run (with and without TARNWICK_DISABLE_ASYNCIO) against PyQt6's import of QtCore,
-QtGui and QtWidgets plus a QApplication.
+1.0 Tarnwick is the faster. Then the start-up of an empty script under tarnwick-run (with and
+without TARNWICK_DISABLE_ASYNCIO) against PyQt6's import of QtCore, QtGui and QtWidgets plus a
+QApplication: median wall and processor times.
 
 --smoke only runs tarnwick-call-benchmark a few loop passes and checks that it reports every
 case in both modes (no PyQt6 needed, no timing checked).
@@ -17,6 +17,7 @@ case in both modes (no PyQt6 needed, no timing checked).
 import argparse
 import json
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -65,10 +66,15 @@ def median_ratios(samples):
     return {key: statistics.median(run[key] for run in per_run) for key in per_run[0]}
 
 
-def wall_time(command, env):
+def run_time(command, env):
+    """Wall time and processor time (user and system) of one run, in seconds. On a busy core
+    the processor time is the steadier of the two."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     subprocess.run(command, env=env, stdout=subprocess.DEVNULL, check=True)
-    return time.perf_counter() - start
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return wall, after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
 
 
 def smoke(args):
@@ -119,13 +125,13 @@ def compare_startup(args, pin):
         times = {label: [] for label, _, _ in commands}
         for _ in range(args.startup_runs):
             for label, command, env in commands:
-                times[label].append(wall_time(command, env))
-    peer = statistics.median(times[commands[-1][0]])
-    print("Start-up: median wall time of %d runs each, offscreen" % args.startup_runs)
-    print("%-50s %9s %9s" % ("", "ms", "/PyQt6"))
-    for label, _, _ in commands:
-        ms = statistics.median(times[label])
-        print("%-50s %9.1f %9.2f" % (label, ms * 1000, ms / peer))
+                times[label].append(run_time(command, env))
+    medians = {label: [statistics.median(run[i] for run in runs) for i in (0, 1)] for label, runs in times.items()}
+    wall_peer, cpu_peer = medians[commands[-1][0]]
+    print("Start-up: medians of %d runs each, offscreen" % args.startup_runs)
+    print("%-50s %9s %9s %9s %9s" % ("", "wall ms", "/PyQt6", "cpu ms", "/PyQt6"))
+    for label, (wall, cpu) in medians.items():
+        print("%-50s %9.1f %9.2f %9.1f %9.2f" % (label, wall * 1000, wall / wall_peer, cpu * 1000, cpu / cpu_peer))
 
 
 def main():

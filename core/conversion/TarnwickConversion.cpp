@@ -297,7 +297,7 @@ PyObject* TarnwickConv::createCopyFromMetaType(int typeId, const void* value)
   if (!copy) {
     Py_RETURN_NONE;
   }
-  PyObject* result = TarnwickWrapperRegistry::current()->wrapPtr(copy, QByteArray(type.name()), false);
+  PyObject* result = TarnwickWrapperRegistry::current()->wrapPtrOfMetaType(copy, typeId, false);
   if (result && TarnwickInstanceWrapper_Check(result) &&
       reinterpret_cast<TarnwickInstanceWrapper*>(result)->plainObject == copy) {
     auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(result);

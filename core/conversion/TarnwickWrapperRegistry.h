@@ -22,6 +22,8 @@ public:
   virtual PyObject* wrapQObject(QObject* object) = 0;
   //! None for null, else the pointer's wrapper of the most derived known class (new reference).
   virtual PyObject* wrapPtr(void* pointer, const QByteArray& className, bool passOwnership = false) = 0;
+  //! wrapPtr for a pointer to a value of the meta type, whose class is then found by number.
+  virtual PyObject* wrapPtrOfMetaType(void* pointer, int metaTypeId, bool passOwnership = false) = 0;
   //! The C++ object of another binding's wrapper, from the host's foreign wrapper factories.
   virtual void* unwrapForeignWrapper(const QByteArray& className, PyObject* object) = 0;
   //! The member of the enum type for the value (new reference).

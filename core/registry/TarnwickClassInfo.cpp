@@ -936,6 +936,23 @@ const TarnwickMemberInfo* TarnwickClassInfo::memberForPythonName(PyObject* name,
   return &_pythonNameCache.insert(name, answer).value();
 }
 
+TarnwickSlotInfo* TarnwickClassInfo::classAttributeChainForPythonName(PyObject* name, const char* utf8Name,
+                                                                     TarnwickSlotInfo* methodChain)
+{
+  auto cached = _classAttributeChains.constFind(name);
+  if (cached != _classAttributeChains.constEnd()) {
+    return cached.value();
+  }
+  const TarnwickMemberInfo baseImplementation = member(("py_q_" + QByteArray(utf8Name)).constData());
+  TarnwickSlotInfo* chain =
+    baseImplementation.kind == TarnwickMemberInfo::MethodMember ? baseImplementation.slot : methodChain;
+  if (PyUnicode_CHECK_INTERNED(name)) {
+    Py_INCREF(name);
+    _classAttributeChains.insert(name, chain);
+  }
+  return chain;
+}
+
 void TarnwickClassInfo::clearPythonNameCache()
 {
   // A host that finalised Python itself has freed the names already.
@@ -943,8 +960,12 @@ void TarnwickClassInfo::clearPythonNameCache()
     for (auto it = _pythonNameCache.constBegin(); it != _pythonNameCache.constEnd(); ++it) {
       Py_DECREF(it.key());
     }
+    for (auto it = _classAttributeChains.constBegin(); it != _classAttributeChains.constEnd(); ++it) {
+      Py_DECREF(it.key());
+    }
   }
   _pythonNameCache.clear();
+  _classAttributeChains.clear();
 }
 
 void TarnwickClassInfo::clearCachedMembers()

@@ -123,6 +123,11 @@ public:
   //! names written in code) are kept by the str object itself, so a repeated attribute read
   //! costs one pointer lookup. The answer is valid until the next lookup on this class.
   const TarnwickMemberInfo* memberForPythonName(PyObject* name, const char* utf8Name);
+  //! The chain the class attribute of a method calls (Class.method(object, ...)): the base
+  //! implementation "py_q_<name>" of a virtual or protected method when there is one, else
+  //! methodChain, the method's own. Kept per interned name like memberForPythonName.
+  TarnwickSlotInfo* classAttributeChainForPythonName(PyObject* name, const char* utf8Name,
+                                                     TarnwickSlotInfo* methodChain);
   void clearCachedMembers();
   void clearNotFoundCachedMembers();
   bool lookForPropertyAndCache(const char* name);
@@ -149,6 +154,8 @@ private:
   //! Answers by interned Python name; each key holds a reference. Emptied with _memberCache.
   QHash<PyObject*, TarnwickMemberInfo> _pythonNameCache;
   TarnwickMemberInfo _uncachedAnswer;
+  //! classAttributeChainForPythonName's answers; keys hold references. Emptied with it.
+  QHash<PyObject*, TarnwickSlotInfo*> _classAttributeChains;
   void clearPythonNameCache();
   //! Moves a method or signal chain of a dropped cache entry to _retiredChains.
   void retireChainOf(const TarnwickMemberInfo& info);

@@ -60,6 +60,10 @@ public:
   {
     return _priv->wrapPtr(pointer, className, passOwnership);
   }
+  PyObject* wrapPtrOfMetaType(void* pointer, int metaTypeId, bool passOwnership) override
+  {
+    return _priv->wrapPtrOfMetaType(pointer, metaTypeId, passOwnership);
+  }
   void* unwrapForeignWrapper(const QByteArray& className, PyObject* object) override
   {
     return _priv->unwrapForeignWrapper(className, object);

@@ -8,6 +8,7 @@
 #include "TarnwickSignal.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
+#include "TarnwickSpecialMethodName.h"
 #include "TarnwickTypeRecord.h"
 #include "TarnwickWrapping.h"
 
@@ -172,7 +173,7 @@ PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
     PyErr_Clear();
   }
   if (info && tarnwickRuntimeIsUp() && qstrncmp(utf8Name, "py_", 3) != 0) {
-    const TarnwickMemberInfo member = info->member(utf8Name);
+    const TarnwickMemberInfo member = *info->memberForPythonName(name, utf8Name);
     switch (member.kind) {
     case TarnwickMemberInfo::EnumValueMember:
     case TarnwickMemberInfo::EnumTypeMember:
@@ -184,10 +185,8 @@ PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
       return TarnwickSignalFunction_New(member.slot, type, nullptr);
     case TarnwickMemberInfo::MethodMember: {
       // The base-class implementation of a virtual or protected method, when there is one.
-      const TarnwickMemberInfo baseImplementation = info->member(("py_q_" + QByteArray(utf8Name)).constData());
-      TarnwickSlotInfo* slot =
-        baseImplementation.kind == TarnwickMemberInfo::MethodMember ? baseImplementation.slot : member.slot;
-      return TarnwickSlotFunction_New(slot, type, nullptr);
+      return TarnwickSlotFunction_New(info->classAttributeChainForPythonName(name, utf8Name, member.slot), type,
+                                      nullptr);
     }
     default: {
       const TarnwickMemberInfo getter = info->member(("py_get_" + QByteArray(utf8Name)).constData());
@@ -302,14 +301,9 @@ PyTypeObject TarnwickClassWrapper_Type = [] {
 namespace {
 
 // The wrapper slot of that name on the wrapper's class, or null.
-TarnwickSlotInfo* operatorMember(TarnwickInstanceWrapper* self, const QByteArray& name)
+TarnwickSlotInfo* operatorMember(TarnwickInstanceWrapper* self, const TarnwickSpecialMethodName& name)
 {
-  TarnwickClassInfo* info = self->classInfo();
-  if (!info) {
-    return nullptr;
-  }
-  const TarnwickMemberInfo member = info->member(name.constData());
-  return member.kind == TarnwickMemberInfo::MethodMember ? member.slot : nullptr;
+  return name.slotOf(self->classInfo());
 }
 
 PyObject* callOperatorSlot(TarnwickInstanceWrapper* self, TarnwickSlotInfo* slot, PyObject* args)
@@ -332,7 +326,7 @@ PyObject* callWithOne(TarnwickInstanceWrapper* self, TarnwickSlotInfo* slot, PyO
   return result;
 }
 
-PyObject* unaryOperation(PyObject* self, const QByteArray& name, const char* symbol)
+PyObject* unaryOperation(PyObject* self, const TarnwickSpecialMethodName& name, const char* symbol)
 {
   TarnwickSlotInfo* slot = operatorMember(TarnwickInstanceWrapper_Cast(self), name);
   if (!slot) {
@@ -342,14 +336,14 @@ PyObject* unaryOperation(PyObject* self, const QByteArray& name, const char* sym
   return callOperatorSlot(TarnwickInstanceWrapper_Cast(self), slot, nullptr);
 }
 
-}  // namespace
-
-PyObject* TarnwickClassWrapper_callOperator(PyObject* self, PyObject* other, const QByteArray& memberName,
-                                           const QByteArray& fallbackName)
+// The common body of the two-operand, in-place and subscript operator slots; an in-place
+// operator falls back to its plain one.
+PyObject* callOperator(PyObject* self, PyObject* other, const TarnwickSpecialMethodName& memberName,
+                       const TarnwickSpecialMethodName* fallbackName)
 {
   if (!TarnwickInstanceWrapper_Check(self)) {
     // The wrapper is the right operand and the left operand's own slot declined.
-    PyErr_SetString(PyExc_ArithmeticError, ("Unsupported operation " + memberName + "(" + Py_TYPE(self)->tp_name +
+    PyErr_SetString(PyExc_ArithmeticError, ("Unsupported operation " + memberName.text() + "(" + Py_TYPE(self)->tp_name +
                                             ", " + Py_TYPE(other)->tp_name + ")")
                                              .constData());
     return nullptr;
@@ -360,29 +354,27 @@ PyObject* TarnwickClassWrapper_callOperator(PyObject* self, PyObject* other, con
     Py_RETURN_NOTIMPLEMENTED;
   }
   PyObject* result = callWithOne(TarnwickInstanceWrapper_Cast(self), slot, other);
-  if (!result && !fallbackName.isEmpty()) {
+  if (!result && fallbackName) {
     // The in-place member refused: the plain operator gets its own chance.
     PyErr_Clear();
-    return TarnwickClassWrapper_callOperator(self, other, fallbackName, QByteArray());
+    return callOperator(self, other, *fallbackName, nullptr);
   }
   return result;
 }
 
-namespace {
-
 #define TARNWICK_BINARY_SLOT(function, member)                                        \
   PyObject* function(PyObject* self, PyObject* other)                                 \
   {                                                                                   \
-    static const QByteArray name(member);                                             \
-    return TarnwickClassWrapper_callOperator(self, other, name, QByteArray());        \
+    static const TarnwickSpecialMethodName name(member);                              \
+    return callOperator(self, other, name, nullptr);                                  \
   }
 
 #define TARNWICK_INPLACE_SLOT(function, member, fallback)                             \
   PyObject* function(PyObject* self, PyObject* other)                                 \
   {                                                                                   \
-    static const QByteArray name(member);                                             \
-    static const QByteArray fallbackName(fallback);                                   \
-    return TarnwickClassWrapper_callOperator(self, other, name, fallbackName);        \
+    static const TarnwickSpecialMethodName name(member);                              \
+    static const TarnwickSpecialMethodName fallbackName(fallback);                    \
+    return callOperator(self, other, name, &fallbackName);                            \
   }
 
 TARNWICK_BINARY_SLOT(addSlot, "__add__")
@@ -415,7 +407,7 @@ PyObject* multiplySlot(PyObject* a, PyObject* b)
   if (!TarnwickInstanceWrapper_Check(a)) {
     std::swap(a, b);
   }
-  static const QByteArray name("__mul__");
+  static const TarnwickSpecialMethodName name("__mul__");
   TarnwickSlotInfo* slot = TarnwickInstanceWrapper_Check(a) ? operatorMember(TarnwickInstanceWrapper_Cast(a), name) : nullptr;
   if (!slot) {
     Py_RETURN_NOTIMPLEMENTED;
@@ -425,19 +417,19 @@ PyObject* multiplySlot(PyObject* a, PyObject* b)
 
 PyObject* positiveSlot(PyObject* self)
 {
-  static const QByteArray name("__add__");
+  static const TarnwickSpecialMethodName name("__add__");
   return unaryOperation(self, name, "+");
 }
 
 PyObject* negativeSlot(PyObject* self)
 {
-  static const QByteArray name("__sub__");
+  static const TarnwickSpecialMethodName name("__sub__");
   return unaryOperation(self, name, "-");
 }
 
 PyObject* invertSlot(PyObject* self)
 {
-  static const QByteArray name("__invert__");
+  static const TarnwickSpecialMethodName name("__invert__");
   return unaryOperation(self, name, "~");
 }
 
@@ -448,7 +440,7 @@ Py_ssize_t lengthSlot(PyObject* self)
     PyErr_Format(PyExc_ValueError, "Trying to call '__len__' on a destroyed %s object", Py_TYPE(self)->tp_name);
     return -1;
   }
-  static const QByteArray name("__len__");
+  static const TarnwickSpecialMethodName name("__len__");
   TarnwickSlotInfo* slot = operatorMember(wrapper, name);
   if (!slot) {
     PyErr_Format(PyExc_TypeError, "object of type '%s' has no len()", Py_TYPE(self)->tp_name);
@@ -470,15 +462,15 @@ Py_ssize_t lengthSlot(PyObject* self)
 
 int setItemSlot(PyObject* self, PyObject* key, PyObject* value)
 {
-  static const QByteArray setName("__setitem__");
-  static const QByteArray deleteName("__delitem__");
-  const QByteArray& name = value ? setName : deleteName;
+  static const TarnwickSpecialMethodName setName("__setitem__");
+  static const TarnwickSpecialMethodName deleteName("__delitem__");
+  const TarnwickSpecialMethodName& name = value ? setName : deleteName;
   TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(self);
   TarnwickSlotInfo* slot = operatorMember(wrapper, name);
   if (!slot) {
     TarnwickClassInfo* info = wrapper->classInfo();
     const QString message = QStringLiteral("No method '%1' on class '%2'")
-                              .arg(QString::fromLatin1(name), QString::fromUtf8(info ? info->className() : ""));
+                              .arg(QString::fromLatin1(name.text()), QString::fromUtf8(info ? info->className() : ""));
     PyErr_SetString(PyExc_AttributeError, message.toUtf8().constData());
     return -1;
   }
@@ -496,7 +488,7 @@ int truthSlot(PyObject* self)
   if (!wrapper->holdsObject() || TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
     return 0;
   }
-  static const QByteArray name("__nonzero__");
+  static const TarnwickSpecialMethodName name("__nonzero__");
   TarnwickSlotInfo* slot = operatorMember(wrapper, name);
   if (!slot) {
     return 1;

@@ -18,6 +18,3 @@ PyObject* TarnwickClassWrapper_propertyPlaceholder(TarnwickClassWrapper* type, c
 
 //! Installs the operator slots of a class's protocol flags into its new type.
 void TarnwickClassWrapper_installProtocolSlots(PyHeapTypeObject* type, int protocolFlags);
-//! The common body of the two-operand, in-place and subscript operator slots.
-PyObject* TarnwickClassWrapper_callOperator(PyObject* self, PyObject* other, const QByteArray& memberName,
-                                           const QByteArray& fallbackName);

@@ -11,6 +11,7 @@
 #include "TarnwickSignal.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
+#include "TarnwickSpecialMethodName.h"
 #include "TarnwickTypeRecord.h"
 #include "TarnwickWrapping.h"
 
@@ -270,8 +271,10 @@ PyObject* TarnwickInstanceWrapper_richcompare(PyObject* object, PyObject* other,
 
   TarnwickClassInfo* info = self->classInfo();
   if (info && info->supportsRichCompare()) {
-    static const char* const names[] = {"__lt__", "__le__", "__eq__", "__ne__", "__gt__", "__ge__"};
-    TarnwickSlotInfo* slot = methodOf(info, names[op]);
+    static const TarnwickSpecialMethodName names[] = {
+      TarnwickSpecialMethodName("__lt__"), TarnwickSpecialMethodName("__le__"), TarnwickSpecialMethodName("__eq__"),
+      TarnwickSpecialMethodName("__ne__"), TarnwickSpecialMethodName("__gt__"), TarnwickSpecialMethodName("__ge__")};
+    TarnwickSlotInfo* slot = names[op].slotOf(info);
     if (!slot) {
       Py_RETURN_NOTIMPLEMENTED;
     }

@@ -89,7 +89,12 @@ TarnwickInstanceWrapper* TarnwickWrapping::createNewTarnwickInstanceWrapper(QObj
     PyErr_SetString(PyExc_RuntimeError, "cannot wrap an object of a class without Python class");
     return nullptr;
   }
-  PyObject* result = PyObject_Call(info->classWrapper(), dummyTuple(), nullptr);
+  auto* type = reinterpret_cast<PyTypeObject*>(info->classWrapper());
+  // The wrapper's own init returns at once for the dummy arguments, so a class that keeps it
+  // is created by its new alone; one with an __init__ of Python's own goes the whole way.
+  PyObject* result = type->tp_init == reinterpret_cast<initproc>(TarnwickInstanceWrapper_init) && type->tp_new
+                       ? type->tp_new(type, dummyTuple(), nullptr)
+                       : PyObject_Call(info->classWrapper(), dummyTuple(), nullptr);
   if (!result) {
     return nullptr;
   }
@@ -149,6 +154,32 @@ PyObject* TarnwickWrapping::wrapPtr(void* pointer, const QByteArray& className, 
   if (!pointer) {
     Py_RETURN_NONE;
   }
+  return wrapPtrOfClass(pointer, className, _classes.getClassInfo(className), passOwnership);
+}
+
+PyObject* TarnwickWrapping::wrapPtrOfMetaType(void* pointer, int metaTypeId, bool passOwnership)
+{
+  if (!pointer) {
+    Py_RETURN_NONE;
+  }
+  // Values returned by value come through here on every call: their class is found by number
+  // once, not by hashing the type's name each time. A meta type's name lives as long as the
+  // process, so it is not copied either.
+  const char* name = QMetaType(metaTypeId).name();
+  const QByteArray className = QByteArray::fromRawData(name, name ? qsizetype(qstrlen(name)) : 0);
+  TarnwickClassInfo* info = _classInfoByMetaTypeId.value(metaTypeId);
+  if (!info) {
+    info = _classes.getClassInfo(className);
+    if (info) {
+      _classInfoByMetaTypeId.insert(metaTypeId, info);
+    }
+  }
+  return wrapPtrOfClass(pointer, className, info, passOwnership);
+}
+
+PyObject* TarnwickWrapping::wrapPtrOfClass(void* pointer, const QByteArray& className, TarnwickClassInfo* info,
+                                           bool passOwnership)
+{
   TarnwickInstanceWrapper* existing = findWrapperAndRemoveUnused(pointer);
   if (existing && !existing->plainObject) {
     Py_INCREF(existing);
@@ -167,7 +198,6 @@ PyObject* TarnwickWrapping::wrapPtr(void* pointer, const QByteArray& className, 
     return made(createNewTarnwickInstanceWrapper(object, info, nullptr));
   };
 
-  TarnwickClassInfo* info = _classes.getClassInfo(className);
   if (info && info->isQObject()) {
     return wrapAsQObject(static_cast<QObject*>(pointer), info);
   }

@@ -29,6 +29,8 @@ public:
   PyObject* wrapQObject(QObject* object);
   //! None for null, else the pointer's wrapper of the most derived known class (new reference).
   PyObject* wrapPtr(void* pointer, const QByteArray& className, bool passOwnership = false);
+  //! wrapPtr for a pointer to a value of the meta type (the copies of values returned by value).
+  PyObject* wrapPtrOfMetaType(void* pointer, int metaTypeId, bool passOwnership = false);
   //! A new wrapper of the class, filled from C++ and entered in the wrapper map (new reference).
   TarnwickInstanceWrapper* createNewTarnwickInstanceWrapper(QObject* object, TarnwickClassInfo* info,
                                                             void* plainPointer = nullptr);
@@ -63,6 +65,8 @@ public:
 
   //! The live Python wrapper of each wrapped pointer (no reference counted).
   QHash<void*, TarnwickInstanceWrapper*> _wrappedObjects;
+  //! Classes of value types already wrapped by meta type id (wrapPtrOfMetaType).
+  QHash<int, TarnwickClassInfo*> _classInfoByMetaTypeId;
   //! The QObject a wrapper with watchesObject set depends on (cleared by Qt when it dies),
   //! and its class name for the error of a later use.
   struct WatchedObject
@@ -90,6 +94,8 @@ protected:
 private:
   //! The class info of the QObject's own class, registered into "private" when no binding did.
   TarnwickClassInfo* classInfoOfQObject(const QMetaObject* meta);
+  //! wrapPtr with the class of the name already looked up (null when none is registered).
+  PyObject* wrapPtrOfClass(void* pointer, const QByteArray& className, TarnwickClassInfo* info, bool passOwnership);
 
   TarnwickClassRegistry& _classes;
   TarnwickClassRegistration& _registration;

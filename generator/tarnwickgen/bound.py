@@ -171,6 +171,18 @@ class Watch:
 
 
 @dataclass
+class DownCast:
+    """A down-cast handler of the init: by the value of the base's discriminator, the bound
+    class the object is presented as."""
+    base: str
+    discriminator: str
+    # The base has a virtual table: a case names its class only when the object is one (an
+    # event of a type number whose object is a plain QEvent, such as a sliced clone, is not).
+    checks_type: bool
+    cases: List[tuple]            # (values, class name), the classes bound in this build
+
+
+@dataclass
 class BoundClass:
     rule: ClassRule
     cpp: Optional[cppmodel.CppClass]

@@ -144,6 +144,10 @@ class HeaderModel:
             name = cls.bases[0]
         return False
 
+    def is_polymorphic(self, name):
+        """The class or a base declares a virtual function: its objects know their class."""
+        return any(f.is_virtual for c in self.subclass_chain(name) for f in self.classes[c].functions)
+
     def subclass_chain(self, name):
         """The class and its bases, nearest first (first bases before further bases)."""
         order, todo = [], [name]

@@ -152,9 +152,9 @@ def discover(root):
     return found
 
 
-def names_visible_from(d, descriptions):
-    """The class names the slots of module d may name besides its own: the classes (bound
-    or pending) of the modules it depends on, and of theirs."""
+def names_visible_from(d, descriptions, pending=True):
+    """The class names the slots of module d may name besides its own: the classes (bound,
+    and with pending also pending) of the modules it depends on, and of theirs."""
     names, seen, todo = set(), {d.module}, list(d.depends)
     while todo:
         m = todo.pop()
@@ -164,6 +164,6 @@ def names_visible_from(d, descriptions):
         if m not in descriptions:
             raise ValueError("%s: depends on %s, which no description describes" % (d.path, m))
         other = descriptions[m]
-        names |= set(other.classes) | set(other.pending_classes)
+        names |= set(other.classes) | (set(other.pending_classes) if pending else set())
         todo += other.depends
     return names

@@ -47,8 +47,9 @@ def _int_literal(value):
 
 class ModuleWriter:
     def __init__(self, description, bound, global_enums, relative_description, converted_elsewhere=(),
-                 open_enums=()):
+                 open_enums=(), down_casts=()):
         self.d = description
+        self.down_casts = list(down_casts)  # bound.DownCast
         self.open_enums = list(open_enums)  # (qualified name, (low, high) or None)
         # List elements bound by another library that the installed headers declare.
         self.converted_elsewhere = set(converted_elsewhere)
@@ -282,18 +283,20 @@ class ModuleWriter:
             out.append('#include "TarnwickWrapper_%s.h"\n' % b.c_name)
         out.append("\n")
         bound_names = {b.name for b in present}
-        for h in self.d.polymorphic_handlers:
-            if h.base not in bound_names:
-                continue
+        for h in self.down_casts:
             fn = "polymorphicHandler_%s_%s" % (m, h.base.replace("::", "__"))
             out.append("static void* %s(const void* object, const char** className)\n{\n" % fn)
-            out.append("  switch (quint16(static_cast<const %s*>(object)->%s())) {\n" % (h.base, h.discriminator))
-            for case in h.cases:
-                if case.class_name not in bound_names:
-                    continue
-                for v in case.values:
+            out.append("  const %s* base = static_cast<const %s*>(object);\n" % (h.base, h.base))
+            out.append("  switch (quint32(base->%s())) {\n" % h.discriminator)
+            for values, name in h.cases:
+                for v in values:
                     out.append("  case %d:\n" % v)
-                out.append('    *className = "%s";\n    return const_cast<void*>(object);\n' % case.class_name)
+                if h.checks_type and name != h.base:
+                    out.append("    if (const %s* derived = dynamic_cast<const %s*>(base)) {\n"
+                               '      *className = "%s";\n      return const_cast<%s*>(derived);\n    }\n'
+                               "    return nullptr;\n" % (name, name, name, name))
+                else:
+                    out.append('    *className = "%s";\n    return const_cast<void*>(object);\n' % name)
             out.append("  default:\n    return nullptr;\n  }\n}\n\n")
         for b in present:
             if b.watch:
@@ -328,13 +331,14 @@ class ModuleWriter:
                 out.append('  Tarnwick::self()->addParentClass("%s", "%s", int(reinterpret_cast<char*>(static_cast<%s*>('
                            'reinterpret_cast<%s*>(0x1000))) - reinterpret_cast<char*>(0x1000)));\n'
                            % (b.name, base, base, b.cpp.name))
-        if not self.d.core_library:
+        if not self.d.core_library and self.d.global_enums:
             out.append('  %s::registerGlobalNamespace("%s", "%s", TarnwickCreateObject<TarnwickWrapper_%s>, '
                        'TarnwickWrapper_%s::staticMetaObject, module);\n' % (CORE, m, self.d.package, m, m))
-        for h in self.d.polymorphic_handlers:
-            if h.base in bound_names:
-                out.append('  Tarnwick::self()->addPolymorphicHandler("%s", polymorphicHandler_%s_%s);\n'
-                           % (h.base, m, h.base.replace("::", "__")))
+        for h in self.down_casts:
+            out.append('  Tarnwick::self()->addPolymorphicHandler("%s", polymorphicHandler_%s_%s);\n'
+                       % (h.base, m, h.base.replace("::", "__")))
+        for alias, name in self.d.aliases:
+            out.append('  TarnwickMethodInfo::addParameterTypeAlias("%s", "%s");\n' % (alias, name))
         for i, t in enumerate(self.d.list_converters):
             if t not in bound_names and t not in self.converted_elsewhere:
                 continue
@@ -344,8 +348,6 @@ class ModuleWriter:
                        "TarnwickConvertPythonListToListOfKnownClass<%s, %s>);\n" % (i, lt, t))
             out.append("  TarnwickConv::_metaTypeToPythonConverters.insert(listTypeId%d, "
                        "TarnwickConvertListOfKnownClassToPythonList<%s, %s>);\n" % (i, lt, t))
-        for alias, name in self.d.aliases:
-            out.append('  TarnwickMethodInfo::addParameterTypeAlias("%s", "%s");\n' % (alias, name))
         out.append("}\n")
         return "".join(out)
 

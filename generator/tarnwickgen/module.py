@@ -38,19 +38,21 @@ class ModuleBuild:
         self.description = description_mod.load(description_path)
         everything = description_mod.discover(REPO_ROOT)
         other_known = description_mod.names_visible_from(self.description, everything)
+        other_bound = description_mod.names_visible_from(self.description, everything, pending=False)
         self.model = cppmodel.parse(self.description.headers, include_dirs=qt_flags.include_dirs,
                                     defines=qt_flags.defines)
         self.parse_seconds = time.monotonic() - started
-        binder = rules.Binder(self.model, self.description, other_known)
+        binder = rules.Binder(self.model, self.description, other_known, other_bound)
         self.binder = binder
         # Wrapper classes in ASCII order of their names: the order of the registrations.
         class_rules = sorted(self.description.classes.values(), key=lambda r: "TarnwickWrapper_" + r.c_name)
         self.bound = [binder.bind(r) for r in class_rules]
         # A core library refers to the binding library's classes by name: its list
-        # converters stand for every element class the installed headers declare.
-        self.converted_elsewhere = []
-        if self.description.core_library:
-            self.converted_elsewhere = [t for t in self.description.list_converters if t in self.model.classes]
+        # converters stand for every element class the installed headers declare. A module
+        # converts lists of the classes the modules it depends on bind as well.
+        self.converted_elsewhere = [t for t in self.description.list_converters if t in self.model.classes and
+                                    (self.description.core_library or t in other_bound)]
+        self.down_casts = binder.down_casts(self.bound)
         self.global_enums = [self.model.global_enums[n] for n in self.description.global_enums
                              if n in self.model.global_enums]
         # The open enums the headers declare, with the values C++ lets them hold (None: any).
@@ -75,7 +77,7 @@ class ModuleBuild:
     def files(self):
         rel = os.path.relpath(self.description.path, REPO_ROOT)
         writer = emit.ModuleWriter(self.description, self.bound, self.global_enums, rel, self.converted_elsewhere,
-                                   self.open_enums)
+                                   self.open_enums, self.down_casts)
         return writer.files()
 
     def report(self):
@@ -111,7 +113,11 @@ class ModuleBuild:
                 missing.append("list converter QList<%s>: element class not declared" % t)
             elif t not in bound_names and t not in self.converted_elsewhere:
                 notes.append("list converter QList<%s>: element class not bound in this build" % t)
+        answered = {h.base for h in self.down_casts}
         for h in d.polymorphic_handlers:
+            if h.base not in answered:
+                notes.append("down-cast handler of %s: class not bound in this build" % h.base)
+                continue
             for c in h.cases:
                 if c.class_name not in bound_names:
                     notes.append("down-cast case %s of %s: class not bound in this build" % (c.class_name, h.base))

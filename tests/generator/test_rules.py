@@ -160,7 +160,7 @@ class Rules(unittest.TestCase):
         cls.description = d
         cls.bound = {n: binder.bind(r) for n, r in rules.items()}
         ordered = [cls.bound[n] for n in sorted(rules, key=lambda n: "TarnwickWrapper_" + n)]
-        cls.init = emit.ModuleWriter(d, ordered, [], "test.toml").init_source()
+        cls.init = emit.ModuleWriter(d, ordered, [], "test.toml", down_casts=binder.down_casts(ordered)).init_source()
 
     def slot(self, cls, name, index=0):
         return [s for s in self.bound[cls].slots if s.name == name][index]
@@ -235,8 +235,9 @@ class Rules(unittest.TestCase):
             'TarnwickBindingSupport::registerCPPClass("Label", "", "Test"',
             'TarnwickBindingSupport::registerCPPClass("Shape", "", "Test"',
             'TarnwickBindingSupport::registerClass(&Widget::staticMetaObject, "Test"',
-            'TarnwickBindingSupport::registerGlobalNamespace("Test", "Test"',
+            # No module-level enums: no namespace. Handlers, aliases and converters follow.
             'Tarnwick::self()->addPolymorphicHandler("Shape", polymorphicHandler_Test_Shape)',
+            'TarnwickMethodInfo::addParameterTypeAlias("QList<Kind>", "QList<int>")',
             'int listTypeId1 = qRegisterMetaType<QList<Label>>("QList<Label>")',  # unbound classes left out
             "TarnwickConv::_pythonToMetaTypeConverters.insert(listTypeId1, "
             "TarnwickConvertPythonListToListOfKnownClass<QList<Label>, Label>)",
@@ -245,13 +246,17 @@ class Rules(unittest.TestCase):
             'int listTypeId2 = qRegisterMetaType<QList<Shape>>("QList<Shape>")',
             "TarnwickConv::_pythonToMetaTypeConverters.insert(listTypeId2,",
             "TarnwickConv::_metaTypeToPythonConverters.insert(listTypeId2,",
-            'TarnwickMethodInfo::addParameterTypeAlias("QList<Kind>", "QList<int>")',
         ]
         self.assertEqual(len(calls), len(expected_prefixes), "\n".join(calls))
         for call, prefix in zip(calls, expected_prefixes):
             self.assertTrue(call.startswith(prefix), "%s\n  does not start with\n%s" % (call, prefix))
         handler = self.init[self.init.index("polymorphicHandler_Test_Shape("):]
-        self.assertIn('case 1:\n  case 2:\n    *className = "Circle";', handler)
+        # A subclass is named only for an object of it, whatever its discriminator says; the
+        # base itself needs no test.
+        self.assertIn('case 1:\n  case 2:\n    if (const Circle* derived = dynamic_cast<const Circle*>(base)) {\n'
+                      '      *className = "Circle";\n      return const_cast<Circle*>(derived);\n    }\n'
+                      '    return nullptr;\n', handler)
+        self.assertIn('case 3:\n    *className = "Shape";\n    return const_cast<void*>(object);', handler)
         self.assertNotIn("Unbound", handler)
 
 
@@ -291,6 +296,7 @@ public:
 };
 
 class Item { public: int v; };
+class Tray : public Item, public Device {};
 
 class Crate : public Box<Item>, public Device {
 public:
@@ -353,6 +359,14 @@ class ValueTypeRules(unittest.TestCase):
                          ["Crate::Options(Crate::Fancy)", "{}"])
         self.assertEqual(self.bound["Crate"].base_name, "")   # a further parent, not the first base
         self.assertEqual(self.bound["Crate"].further_bases, ["Device"])
+
+    def test_further_bases_from_the_headers(self):
+        # A second C++ base is entered once an init registers it; a pending class would leave
+        # the runtime an empty class of that name.
+        tray = ClassRule(name="Tray")
+        self.assertEqual(Binder(self.model, self.description).bind(tray).further_bases, [])
+        bound = Binder(self.model, self.description, other_bound=["Device"]).bind(tray)
+        self.assertEqual((bound.base_name, bound.further_bases), ("Item", ["Device"]))
 
     def test_namespace(self):
         tools = self.bound["Tools"]

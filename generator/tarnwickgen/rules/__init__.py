@@ -9,16 +9,22 @@ import os
 from .. import typespell
 from ..bound import BoundClass
 from .. import prepare
-from . import constructors, enums, fields, members, operators, pointers, protocols, shells, watch
+from . import constructors, downcasts, enums, fields, members, operators, pointers, protocols, shells, watch
 from .core import Context, known_names
 
 
 class Binder:
-    """Binder(model, description, other_known).bind(rule) -> BoundClass."""
+    """Binder(model, description, other_known, other_bound).bind(rule) -> BoundClass.
+    other_bound: the classes the modules this one depends on bind (other_known adds the
+    pending ones)."""
 
-    def __init__(self, model, description, other_known=()):
-        self.ctx = Context(model, description, known_names(description, other_known))
+    def __init__(self, model, description, other_known=(), other_bound=()):
+        self.ctx = Context(model, description, known_names(description, other_known),
+                           set(description.classes) | set(other_bound))
         prepare.rehome_base_enums(self.ctx)
+
+    def down_casts(self, bound):
+        return downcasts.bind(self.ctx, bound)
 
     def header_operator_bits(self, b):
         return protocols.header_operator_bits(self.ctx, b)
@@ -54,7 +60,7 @@ def _describe_class(ctx, b):
     b.has_shell = rule.shell and not cls.is_final
     b.base_name = "" if b.is_qobject else ctx.wrapped_base(cls.name, rule.parents)
     b.further_bases = list(rule.parents) + [
-        base for base in cls.bases[1:] if ctx.is_bound_class(base) and base not in rule.parents]
+        base for base in cls.bases[1:] if ctx.is_registered(base) and base not in rule.parents]
     dtor = next((f for f in cls.functions if f.kind == "dtor"), None)
     if dtor and (dtor.access == "private" or dtor.is_deleted):
         b.has_shell = False

@@ -49,10 +49,13 @@ def is_excluded_name(name):
 class Context:
     """The headers, the description and the known names, asked by every rule."""
 
-    def __init__(self, model, description, known):
+    def __init__(self, model, description, known, registered=()):
         self.model = model
         self.description = description
         self.known = known
+        # The classes some init registers (not those still pending): bases the runtime can
+        # resolve, handlers it can attach.
+        self.registered = set(registered)
         # Enums re-declared from an unbound base: base spelling -> home spelling (prepare.py).
         self.enum_homes = {}
 
@@ -71,6 +74,9 @@ class Context:
     def is_bound_class(self, name):
         """Bound as a class somewhere (not a value the runtime converts)."""
         return name in self.known and name not in VALUE_BUILTINS
+
+    def is_registered(self, name):
+        return name in self.registered
 
     def unknown_names(self, names):
         return [n for n in names if not self.is_known_name(n)]

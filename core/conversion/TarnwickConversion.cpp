@@ -268,6 +268,15 @@ PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::Paramet
     }
   }
   if (depth == 1) {
+    if (parameter.plainTypeName == "PyObject") {
+      // A slot returning a PyObject* hands over its reference with the pointer: no class of
+      // that name is ever looked up.
+      PyObject* object = *static_cast<PyObject* const*>(value);
+      if (!object) {
+        Py_RETURN_NONE;
+      }
+      return object;
+    }
     return registry->wrapPtr(*static_cast<void* const*>(value), parameter.plainTypeName, false);
   }
   if (depth > 1) {

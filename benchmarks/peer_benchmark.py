@@ -15,6 +15,7 @@ QApplication: median wall and processor times.
 case in both modes (no PyQt6 needed, no timing checked).
 """
 import argparse
+import atexit
 import json
 import os
 import resource
@@ -33,8 +34,16 @@ MODES = ("thread_support_off", "thread_support_on")
 PYQT6_STARTUP = "from PyQt6 import QtCore, QtGui, QtWidgets; app = QtWidgets.QApplication([])"
 
 
+# Qt warns on every start when the session has no runtime folder: one private folder serves
+# every process of a run, so the tables stay readable.
+RUNTIME_DIR = os.environ.get("XDG_RUNTIME_DIR")
+if not RUNTIME_DIR:
+    RUNTIME_DIR = tempfile.mkdtemp(prefix="tarnwick-bench-")
+    atexit.register(shutil.rmtree, RUNTIME_DIR, True)
+
+
 def offscreen_env(**extra):
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=RUNTIME_DIR)
     env.pop("TARNWICK_DISABLE_ASYNCIO", None)
     env.update(extra)
     return env

@@ -119,7 +119,8 @@ struct TarnwickShellOverride
       return false;
     }
     TarnwickGILScope gil;
-    if (!PyGILState_Check()) {
+    // A scope that took the lock leaves nothing to check.
+    if (!gil.tookLock() && !PyGILState_Check()) {
       // Thread support is off and Qt called the function on another thread than the
       // interpreter's: without the interpreter lock Python must not be entered.
       std::fprintf(stderr, "Tarnwick: the Python override of %s was called on a thread other than the "

@@ -19,6 +19,8 @@ public:
   ~TarnwickGILScope();
   //! Gives the lock back early; the destructor then does nothing.
   void release();
+  //! Whether this scope took the lock (thread support was on), so this thread holds it now.
+  bool tookLock() const { return _ensured; }
 
   static void setGILScopeEnabled(bool enabled);
   static bool isGILScopeEnabled();

@@ -66,7 +66,10 @@ inline TarnwickInstanceWrapper* TarnwickInstanceWrapper_Cast(PyObject* object)
 //! True for objects of TarnwickInstanceWrapper_Type or a subtype.
 inline bool TarnwickInstanceWrapper_Check(PyObject* object)
 {
-  return PyObject_TypeCheck(object, &TarnwickInstanceWrapper_Type);
+  // The types the registry makes derive from the wrapper type directly: the commonest
+  // objects are answered without walking the method resolution order.
+  return Py_TYPE(object)->tp_base == &TarnwickInstanceWrapper_Type ||
+         PyObject_TypeCheck(object, &TarnwickInstanceWrapper_Type);
 }
 
 // ---------------------------------------------------------------- classes

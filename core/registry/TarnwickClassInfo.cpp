@@ -280,7 +280,9 @@ void* TarnwickClassInfo::castDownIfPossible(void* ptr, TarnwickClassInfo** resul
     void* result = hook(ptr, &className);
     if (result) {
       TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
-      *resultInfo = classes && className ? classes->getClassInfo(QByteArray(className)) : nullptr;
+      // Handlers name their classes with static strings: the name is looked up in place.
+      *resultInfo =
+        classes && className ? classes->getClassInfo(QByteArray::fromRawData(className, qstrlen(className))) : nullptr;
       return result;
     }
   }

@@ -875,6 +875,19 @@ bool declaresEnumerator(const QMetaObject* meta, const char* name)
   return false;
 }
 
+// Whether name is the Python name of the enum key (escapeReservedNames of it). A lookup that
+// misses the cache asks this of every key of the class's enums, so the name is built only
+// for a key that is name or name without its last "_".
+bool isPythonNameOfKey(const char* key, const char* name)
+{
+  const size_t length = qstrlen(key);
+  if (qstrncmp(key, name, length) != 0
+      || (name[length] != '\0' && (name[length] != '_' || name[length + 1] != '\0'))) {
+    return false;
+  }
+  return TarnwickClassInfo::escapeReservedNames(QByteArray::fromRawData(key, qsizetype(length))) == name;
+}
+
 } // namespace
 
 bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char* name)
@@ -896,7 +909,7 @@ bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char*
       }
     }
     for (int k = 0; k < enumerator.keyCount(); k++) {
-      if (escapeReservedNames(QByteArray(enumerator.key(k))) != name) {
+      if (!isPythonNameOfKey(enumerator.key(k), name)) {
         continue;
       }
       PyObject* enumType = findEnumWrapper(enumerator.name());

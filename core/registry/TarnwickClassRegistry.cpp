@@ -39,14 +39,17 @@ void TarnwickClassRegistry::deleteClassInfos()
 
 // ---------------------------------------------------------------- lookups
 
-TarnwickClassInfo* TarnwickClassRegistry::lookupClassInfoAndCreateIfNotPresent(const char* className)
+TarnwickClassInfo* TarnwickClassRegistry::lookupClassInfoAndCreateIfNotPresent(const char* className, bool* created)
 {
   const QByteArray name(className);
-  TarnwickClassInfo* info = _knownClassInfos.value(name);
+  // One hash lookup whether the record exists or is made here (every registration asks).
+  TarnwickClassInfo*& info = _knownClassInfos[name];
+  if (created) {
+    *created = !info;
+  }
   if (!info) {
     info = new TarnwickClassInfo();
     info->setupCPPObject(name);
-    _knownClassInfos.insert(name, info);
   }
   return info;
 }
@@ -157,34 +160,42 @@ void TarnwickClassRegistry::addDecorators(QObject* decoratorObject, int decorato
         || method.access() != QMetaMethod::Public) {
       continue;
     }
+    // The signature is parsed only for a slot of an accepted kind: a class's wrapper object is
+    // scanned for its constructors and destructor alone when the class is first used.
+    const QByteArray name = method.name();
+    const bool constructor = name.startsWith("new_");
+    const bool destructor = !constructor && name.startsWith("delete_");
+    const bool staticMethod = !constructor && !destructor && name.startsWith("static_");
+    const int kind = constructor ? DecoConstructors
+                     : destructor ? DecoDestructors
+                     : staticMethod ? DecoStaticMethods
+                                    : DecoInstanceMethods;
+    if (!(decoratorKinds & kind)) {
+      continue;
+    }
     const TarnwickMethodInfo* info = TarnwickMethodInfo::getCachedMethodInfo(method, nullptr);
     auto makeSlot = [&](TarnwickSlotInfo::SlotKind kind) {
       return new TarnwickSlotInfo(*info, i, decoratorObject, kind, method, 0);
     };
-    const QByteArray name = method.name();
-    if (name.startsWith("new_")) {
-      if ((decoratorKinds & DecoConstructors) && info->parameterInfos().at(0).pointerDepth == 1) {
+    if (constructor) {
+      if (info->parameterInfos().at(0).pointerDepth == 1) {
         QByteArray className = name.mid(4);
         className.replace("__", "::");
         lookupClassInfoAndCreateIfNotPresent(className.constData())
           ->addConstructor(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
       }
-    } else if (name.startsWith("delete_")) {
-      if (decoratorKinds & DecoDestructors) {
-        QByteArray className = name.mid(7);
-        className.replace("__", "::");
-        lookupClassInfoAndCreateIfNotPresent(className.constData())
-          ->setDestructor(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
-      }
-    } else if (name.startsWith("static_")) {
-      if (decoratorKinds & DecoStaticMethods) {
-        const QByteArray rest = name.mid(7);
-        const int underscore = int(rest.indexOf('_'));
-        const QByteArray className = underscore == -1 ? rest : rest.left(underscore);
-        lookupClassInfoAndCreateIfNotPresent(className.constData())
-          ->addDecoratorSlot(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
-      }
-    } else if (decoratorKinds & DecoInstanceMethods) {
+    } else if (destructor) {
+      QByteArray className = name.mid(7);
+      className.replace("__", "::");
+      lookupClassInfoAndCreateIfNotPresent(className.constData())
+        ->setDestructor(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
+    } else if (staticMethod) {
+      const QByteArray rest = name.mid(7);
+      const int underscore = int(rest.indexOf('_'));
+      const QByteArray className = underscore == -1 ? rest : rest.left(underscore);
+      lookupClassInfoAndCreateIfNotPresent(className.constData())
+        ->addDecoratorSlot(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
+    } else {
       const auto& params = info->parameterInfos();
       if (params.size() >= 2 && params.at(1).pointerDepth == 1) {
         lookupClassInfoAndCreateIfNotPresent(params.at(1).plainTypeName.constData())

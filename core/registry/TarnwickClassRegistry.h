@@ -24,7 +24,9 @@ public:
 
   TarnwickClassInfo* getClassInfo(const QByteArray& className);
   TarnwickClassInfo* getClassInfo(const QMetaObject* metaObject);
-  TarnwickClassInfo* lookupClassInfoAndCreateIfNotPresent(const char* className);
+  //! The record of the class, made and set up as a C++ class when there is none (then
+  //! *created, when given, is set true).
+  TarnwickClassInfo* lookupClassInfoAndCreateIfNotPresent(const char* className, bool* created = nullptr);
   //! A module to import when the class is first asked for.
   void registerLazyClass(const QByteArray& name, const QByteArray& moduleToImport);
   void registerQObjectClassNames(const QStringList& names);

@@ -121,10 +121,15 @@ void TarnwickClassRegistration::registerCPPClass(const char* className, const ch
                                        TarnwickWrapperMaker* wrapperMaker, TarnwickShellBinder* shellBinder,
                                        PyObject* module, int protocolFlags)
 {
-  TarnwickClassInfo* info = _classes.lookupClassInfoAndCreateIfNotPresent(className);
+  bool created = false;
+  TarnwickClassInfo* info = _classes.lookupClassInfoAndCreateIfNotPresent(className, &created);
   if (!info->classWrapper()) {
     info->setProtocolFlags(protocolFlags);
-    info->setupCPPObject(QByteArray(className));
+    // A record made just now is set up already; one named earlier (as a base class, say) may
+    // find a meta type that Qt has registered since.
+    if (!created) {
+      info->setupCPPObject(QByteArray(className));
+    }
     createTarnwickClassWrapper(info, package, module);
   }
   if (parentClassName && parentClassName[0]) {
@@ -191,15 +196,16 @@ PyObject* TarnwickClassRegistration::createNewTarnwickClassWrapper(TarnwickClass
     PyErr_Clear();
     moduleName.setNewRef(PyUnicode_FromString(_runtimeModuleName.constData()));
   }
+  // Made once for all classes: every registration makes a class object.
+  static PyObject* moduleKey = PyUnicode_InternFromString("__module__");
+  static PyObject* bases = PyTuple_Pack(1, reinterpret_cast<PyObject*>(&TarnwickInstanceWrapper_Type));
   TarnwickObjectPtr dict;
   dict.setNewRef(PyDict_New());
-  PyDict_SetItemString(dict, "__module__", moduleName);
+  PyDict_SetItem(dict, moduleKey, moduleName);
   TarnwickObjectPtr name;
   name.setNewRef(PyUnicode_FromString(pythonName.constData()));
-  TarnwickObjectPtr bases;
-  bases.setNewRef(PyTuple_Pack(1, reinterpret_cast<PyObject*>(&TarnwickInstanceWrapper_Type)));
   TarnwickObjectPtr args;
-  args.setNewRef(PyTuple_Pack(3, name.object(), bases.object(), dict.object()));
+  args.setNewRef(PyTuple_Pack(3, name.object(), bases, dict.object()));
 
   _currentClassInfoForClassWrapperCreation = info;
   PyObject* result = PyObject_Call(reinterpret_cast<PyObject*>(&TarnwickClassWrapper_Type), args, nullptr);

@@ -136,6 +136,10 @@ private slots:
     QCOMPARE(object->member("None").kind, M::MissingMember);
     QCOMPARE(object->member("None_").kind, M::EnumValueMember);
     QCOMPARE(intValue(object->member("True_")), 1L);
+    // Only a reserved key takes the "_"; a name one character off any key is no key.
+    for (const char* name : {"On_", "O", "Onn", "True__", "Tru"}) {
+      QCOMPARE(object->member(name).kind, M::MissingMember);
+    }
     QCOMPARE(intValue(object->member("Shared")), 2L);  // the later enum wins
 
     const M mode = object->member("Mode");

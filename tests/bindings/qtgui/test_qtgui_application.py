@@ -133,6 +133,12 @@ class UrlHandler(QObject):
 
 
 class DesktopServices(unittest.TestCase):
+    def test_an_object_serves_nothing_but_is_released_as_made(self):
+        # No virtual destructor: the object made as a shell is released as one.
+        services = QDesktopServices()
+        services.delete()
+        self.assertFalse(services)
+
     def test_url_handler_is_a_python_slot(self):
         handler = UrlHandler()
         QDesktopServices.setUrlHandler("tarnwick-test", handler, "openIt")

@@ -779,6 +779,28 @@ bool TarnwickClassInfo::lookForMethodAndCache(const char* name)
   return found;
 }
 
+TarnwickMemberInfo TarnwickClassInfo::staticMember(const char* name)
+{
+  // Cached under a key no attribute name has (it holds a blank), so the chain lives and is
+  // retired with the other answers.
+  const QByteArray key = "static " + QByteArray(name);
+  auto cached = _memberCache.constFind(key);
+  if (cached == _memberCache.constEnd()) {
+    QHash<QByteArray, TarnwickMemberInfo> found;
+    bool any = false;
+    recursiveFindDecoratorSlotsFromDecoratorProvider(name, nullptr, any, found, 0);
+    cached = _memberCache.insert(key, found.value(QByteArray(name)));
+  }
+  if (cached->kind == TarnwickMemberInfo::MethodMember) {
+    for (TarnwickSlotInfo* o = cached->slot; o; o = o->nextOverload()) {
+      if (o->isClassDecorator()) {
+        return *cached;
+      }
+    }
+  }
+  return TarnwickMemberInfo();
+}
+
 TarnwickSlotInfo* TarnwickClassInfo::recursiveFindDecoratorSlotsFromDecoratorProvider(
   const char* name, TarnwickSlotInfo* tail, bool& found, QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset)
 {

@@ -179,8 +179,15 @@ PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
     case TarnwickMemberInfo::EnumTypeMember:
     case TarnwickMemberInfo::NestedClassMember:
       return member.newPythonObjectReference();
-    case TarnwickMemberInfo::PropertyMember:
+    case TarnwickMemberInfo::PropertyMember: {
+      // A class has no property value to read: a static function of the same name answers
+      // (QGuiApplication.primaryScreen()); objects keep reading the property.
+      const TarnwickMemberInfo statics = info->staticMember(utf8Name);
+      if (statics.kind == TarnwickMemberInfo::MethodMember) {
+        return TarnwickSlotFunction_New(statics.slot, type, nullptr);
+      }
       return TarnwickClassWrapper_propertyPlaceholder(self, QString::fromUtf8(utf8Name));
+    }
     case TarnwickMemberInfo::SignalMember:
       return TarnwickSignalFunction_New(member.slot, type, nullptr);
     case TarnwickMemberInfo::MethodMember: {

@@ -506,13 +506,18 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
       if (TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
         return TarnwickInstanceWrapper_raiseWatchedObjectGone(wrapper);
       }
+      // The chain was found on the named class, so its slots take the object as that class
+      // sees it: a further base (QSurface of a QWindow) lies at an offset into the object.
+      void* object = live ? static_cast<void*>(live) : wrapper->plainObject;
+      void* asNamedClass = classInfo != firstInfo ? firstInfo->castTo(object, classInfo->className().constData()) : nullptr;
+      const bool moved = asNamedClass && asNamedClass != object;
       // The receiver must live through the call even if the call drops the tuple's item.
       Py_INCREF(first);
       PyObject* rest = withoutFirst(args);
       TarnwickPassThisOwnershipType request = KeepThisOwnership;
       PyObject* result =
-        rest ? TarnwickSlotFunction_CallImpl(firstInfo, live, chain, rest, kwargs, wrapper->plainObject, nullptr,
-                                             &request, wrapper)
+        rest ? TarnwickSlotFunction_CallImpl(firstInfo, moved ? nullptr : live, chain, rest, kwargs,
+                                             moved ? asNamedClass : wrapper->plainObject, nullptr, &request, wrapper)
              : nullptr;
       Py_XDECREF(rest);
       applyOwnershipRequest(wrapper, request);

@@ -231,7 +231,8 @@ class ModuleWriter:
         elif void:
             fallback = "  return;\n"
         else:
-            fallback = "  return %s{};\n" % o.result
+            # A pointer type spelled before {} would not parse.
+            fallback = "  return %s;\n" % ("nullptr" if o.result.endswith("*") else o.result + "{}")
         if not o.python_callable:
             return "%s\n{\n  // Python cannot see the types of this function.\n%s}\n\n" % (sig, fallback)
         n = len(o.params) + 1

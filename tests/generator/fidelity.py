@@ -18,6 +18,16 @@ QT_FLAGS = os.environ["TARNWICK_QT_FLAGS"]
 
 _builds = {}
 
+# The QObject virtuals a QObject shell routes first, with their fallbacks: (name,
+# overrideArgumentTypes, class whose implementation runs without a Python method).
+QOBJECT_OVERRIDES = [
+    ("event", ["bool", "QEvent*"], "QObject"),
+    ("eventFilter", ["bool", "QObject*", "QEvent*"], "QObject"),
+    ("timerEvent", ["", "QTimerEvent*"], "QObject"),
+    ("childEvent", ["", "QChildEvent*"], "QObject"),
+    ("customEvent", ["", "QEvent*"], "QObject"),
+]
+
 
 def build(description):
     """The generator's model of the module a description (relative to the repository) gives."""

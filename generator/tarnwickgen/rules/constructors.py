@@ -1,7 +1,7 @@
 """new_ slots (and the shell constructors they call) and the delete_ slot."""
 from ..bound import RANK_DELETE, RANK_NEW, Slot, SlotKind, SlotParam
 from . import checks
-from .core import is_rejected, is_string_view_twin, ownership_key, renamed, signature_types
+from .core import is_rejected, is_string_view_twin, param_ownership, renamed, signature_types
 
 
 def bind(ctx, b):
@@ -41,7 +41,7 @@ def _constructors(ctx, b):
             b.shell_ctors.append([SlotParam(p.type, p.name, p.default) for p in f.params])
             continue
         # An ownership rule of a constructor is keyed by the class's short name.
-        params = [SlotParam(p.type, p.name, p.default, ownership=rule.ownership.get(ownership_key(short, p.name)))
+        params = [SlotParam(p.type, p.name, p.default, ownership=param_ownership(rule, short, p))
                   for p in f.params]
         _add(b, params, guards=checks.for_function(rule, renamed(f, short)))
         b.shell_ctors.append([SlotParam(p.type, p.name, p.default) for p in f.params])

@@ -197,3 +197,11 @@ def member_type_of(owner, f):
 def ownership_key(function_name, param_name):
     """The description's ownership key of a parameter ("postEvent.event") or result ("take.return")."""
     return "%s.%s" % (function_name, param_name)
+
+
+def param_ownership(rule, function_name, p):
+    """The ownership rule of a pointer parameter; a value parameter of the same name (an
+    overload's: setStyle(QStyle*) and setStyle(const QString&)) has nothing to own."""
+    if not p.type.endswith("*"):
+        return None
+    return rule.ownership.get(ownership_key(function_name, p.name))

@@ -4,7 +4,7 @@ from .. import typespell
 from ..bound import Handling, Result, Slot, SlotKind, SlotParam
 from . import checks
 from .core import (BOILERPLATE, SHARING_INTERNALS, VALUE_BUILTINS, is_rejected, is_string_view_twin, member_type_of,
-                   ownership_key, signature_types)
+                   ownership_key, param_ownership, signature_types)
 
 
 def bind(ctx, b):
@@ -74,7 +74,7 @@ def bind(ctx, b):
 def _params(rule, f):
     sized, buffer = checks.bytes_param(rule, f), checks.bytes_param(rule, f, "buffer")
     return [SlotParam(p.type, p.name, None if ownership_key(f.name, p.name) in rule.no_default else p.default,
-                      ownership=rule.ownership.get(ownership_key(f.name, p.name)),
+                      ownership=param_ownership(rule, f.name, p),
                       as_bytes=p.name == sized, as_buffer=p.name == buffer)
             for p in f.params]
 

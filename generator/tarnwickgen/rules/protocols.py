@@ -70,7 +70,7 @@ def _to_string(ctx, b):
         how = "qdebug" if _has_qdebug_value_operator(ctx, b.cpp.name) else "none"
     if how == "none":
         return
-    if how in ("qdebug", "pointer"):
+    if how in ("qdebug", "qdebug_pointer", "pointer"):
         kind, member = SlotKind.TO_STRING, how
     elif how.startswith("expr:"):
         kind, member = SlotKind.TO_STRING_EXPRESSION, how[len("expr:"):].strip()

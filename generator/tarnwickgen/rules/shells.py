@@ -82,12 +82,25 @@ def _buffer_position(params):
 
 
 def _vtable_keys(ctx, name, order, seen_classes):
+    """The primary vtable's order: the primary base's entries, then the class's own virtuals
+    in declaration order (its overrides of a further base's functions among them: QWindow's
+    surfaceType, format and size come after QObject's), then what only the further bases'
+    tables hold."""
     if name in seen_classes or name not in ctx.model.classes:
         return
     seen_classes.add(name)
     cls = ctx.model.classes[name]
-    for base in cls.bases:
-        _vtable_keys(ctx, base, order, seen_classes)
+    primary = next((base for base in cls.bases if _is_dynamic(ctx, base)), None)
+    if primary is not None:
+        _vtable_keys(ctx, primary, order, seen_classes)
     for f in cls.functions:
         if f.is_virtual and f.kind != "dtor" and f.key() not in order:
             order.append(f.key())
+    for base in cls.bases:
+        _vtable_keys(ctx, base, order, seen_classes)
+
+
+def _is_dynamic(ctx, name):
+    """The class or a base declares a virtual function: its objects begin with a vtable."""
+    return any(f.is_virtual for c in ctx.model.subclass_chain(name) if c in ctx.model.classes
+               for f in ctx.model.classes[c].functions)

@@ -10,15 +10,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "generator"))
 
-from fidelity import bound_in, build  # noqa: E402
-
-QOBJECT_OVERRIDES = [
-    ("event", ["bool", "QEvent*"], "QObject"),
-    ("eventFilter", ["bool", "QObject*", "QEvent*"], "QObject"),
-    ("timerEvent", ["", "QTimerEvent*"], "QObject"),
-    ("childEvent", ["", "QChildEvent*"], "QObject"),
-    ("customEvent", ["", "QEvent*"], "QObject"),
-]
+from fidelity import QOBJECT_OVERRIDES, bound_in, build  # noqa: E402
 
 
 class DataClassFidelity(unittest.TestCase):

@@ -203,7 +203,7 @@ def _action(b, s):
     if k == SlotKind.FIELD_SET:
         return "theWrappedObject->%s = %s;" % (member, member)
     if k == SlotKind.TO_STRING:
-        shown = "*obj" if member == "qdebug" else "static_cast<const void*>(obj)"
+        shown = {"qdebug": "*obj", "qdebug_pointer": "obj"}.get(member, "static_cast<const void*>(obj)")
         return "QString result;\n  {\n    QDebug d(&result);\n    d << %s;\n  }\n  return result;" % shown
     if k == SlotKind.TO_STRING_EXPRESSION:
         return "return %s;" % member

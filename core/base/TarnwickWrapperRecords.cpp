@@ -23,7 +23,9 @@ void TarnwickInstanceWrapper::passOwnershipToPython()
 void TarnwickInstanceWrapper::passOwnershipToCPP()
 {
   ownedByRuntime = false;
-  if (isShellObject && !shellHoldsWrapper) {
+  // A shell that C++ deleted within the call handing it over (a merged undo command) has no
+  // destructor left to let its Python part go.
+  if (isShellObject && !shellHoldsWrapper && holdsObject()) {
     // The shell keeps its Python part (overrides, attributes) alive while C++ owns it.
     Py_INCREF(reinterpret_cast<PyObject*>(this));
     shellHoldsWrapper = true;

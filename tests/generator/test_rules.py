@@ -630,6 +630,38 @@ class ProtocolRules(unittest.TestCase):
         with self.assertRaises(ValueError):
             Binder(model, d).bind(ClassRule(name="Bag", nonzero="!obj->isEmpty()"))
 
+    def test_text_forms(self):
+        model = parse_with_qt(TEXT_SOURCE)
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes={}, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        cases = [
+            # (class, to_string, what py_toString streams into the QDebug, or None for no slot)
+            ("Tag", None, "*obj"),
+            ("Note", None, None),        # only a pointer operator: the description asks for it
+            ("Note", "qdebug", "obj"),
+            ("Note", "pointer", "static_cast<const void*>(obj)"),
+        ]
+        for name, how, shown in cases:
+            b = Binder(model, d).bind(ClassRule(name=name, to_string=how))
+            text = [slottext.body(b, s) for s in b.slots if s.name == "py_toString"]
+            self.assertEqual(text, [] if shown is None else ["QString result;\n  {\n    QDebug d(&result);\n"
+                                                              "    d << %s;\n  }\n  return result;" % shown], name)
+        with self.assertRaises(ValueError):
+            Binder(model, d).bind(ClassRule(name="Bare", to_string="qdebug"))
+
+
+# Text forms: Qt's debug operator for values, or only for pointers (as for QAction).
+TEXT_SOURCE = r"""
+#include <QtCore/qdebug.h>
+
+class Tag {};
+QDebug operator<<(QDebug, const Tag&);
+class Note {};
+QDebug operator<<(QDebug, const Note*);
+class Bare {};
+"""
+
 
 # Checks the headers call for: the arithmetic of an int-only value type, divisions whose
 # definition asserts on the divisor (x /= d taking the assertion of x / d), and bounds the

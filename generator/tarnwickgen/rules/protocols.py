@@ -67,9 +67,14 @@ def truth_test(ctx, b):
 def _to_string(ctx, b):
     how = b.rule.to_string
     if how is None:
-        how = "qdebug" if _has_qdebug_value_operator(ctx, b.cpp.name) else "none"
+        how = "qdebug" if _has_qdebug_operator(ctx, b.cpp.name, pointer=False) else "none"
     if how == "none":
         return
+    if how == "qdebug" and not _has_qdebug_operator(ctx, b.cpp.name, pointer=False):
+        # Qt describes some QObject classes only through their pointers (QAction).
+        if not _has_qdebug_operator(ctx, b.cpp.name, pointer=True):
+            raise ValueError("%s: to_string qdebug, but Qt has no QDebug operator for it" % b.name)
+        how = "qdebug_pointer"
     if how in ("qdebug", "qdebug_pointer", "pointer"):
         kind, member = SlotKind.TO_STRING, how
     elif how.startswith("expr:"):
@@ -79,11 +84,12 @@ def _to_string(ctx, b):
     b.slots.append(Slot("py_toString", kind, member, result=Result("QString"), rank=RANK_TO_STRING))
 
 
-def _has_qdebug_value_operator(ctx, name):
+def _has_qdebug_operator(ctx, name, pointer):
+    """Whether Qt's QDebug << takes the class's values (pointer False) or its const pointers."""
     for op in ctx.model.free_operators:
         if op.name == "operator<<" and len(op.params) == 2 and op.params[0].class_names[:1] == ["QDebug"]:
             p = op.params[1]
-            if p.class_names[:1] == [name] and "*" not in p.type:
+            if p.class_names[:1] == [name] and ("*" in p.type) == pointer:
                 return True
     return False
 

@@ -171,15 +171,32 @@ class Watch:
 
 
 @dataclass
+class DownCastCase:
+    """A class a handler names: for these discriminator values (a fallback: when `test` reads
+    true) and only while each further member of `where` has its value."""
+    values: List[int]
+    class_name: str
+    where: List[tuple] = field(default_factory=list)   # (member read, required value)
+    # The class reaches the base through a further base: the object starts before the address
+    # given, and the handler returns its start.
+    moves: bool = False
+    test: Optional[str] = None
+
+
+@dataclass
 class DownCast:
     """A down-cast handler of the init: by the value of the base's discriminator, the bound
     class the object is presented as."""
     base: str
-    discriminator: str
+    discriminator: str            # the member read: "type()" calls it, "type" reads the field
     # The base has a virtual table: a case names its class only when the object is one (an
     # event of a type number whose object is a plain QEvent, such as a sliced clone, is not).
     checks_type: bool
-    cases: List[tuple]            # (values, class name), the classes bound in this build
+    cases: List[DownCastCase]     # the classes bound in this build
+    # Cases in turn, the discriminator read anew for each (a virtual one that Python may
+    # answer differently each time), rather than one switch.
+    ordered: bool = False
+    fallback: Optional[DownCastCase] = None
 
 
 @dataclass

@@ -37,8 +37,11 @@ class ClassRule:
 
 @dataclass
 class PolymorphicCase:
-    values: List[int]
+    values: List[int]                 # empty in a fallback, which tests `test` instead
     class_name: str
+    where: Dict[str, int] = field(default_factory=dict)   # further members and the values they must have
+    moves: bool = False               # the object starts before the base part the handler is given
+    test: Optional[str] = None        # a fallback's truth member
 
 
 @dataclass
@@ -46,6 +49,8 @@ class PolymorphicHandler:
     base: str
     discriminator: str
     cases: List[PolymorphicCase]
+    ordered: bool = False             # cases in turn, the discriminator read anew for each
+    fallback: Optional[PolymorphicCase] = None
 
 
 @dataclass
@@ -91,7 +96,18 @@ _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "c
              "global_namespace", "polymorphic_handler", "list_converters", "aliases",
              "core_library", "includes", "qt_components", "depends", "pending_classes", "init_order",
              "called_by_fullset_init", "open_enums"}
-_HANDLER_KEYS = {"base", "discriminator", "cases"}
+_HANDLER_KEYS = {"base", "discriminator", "cases", "ordered", "fallback"}
+_CASE_KEYS = {"values", "class", "where", "moves"}
+_FALLBACK_KEYS = {"test", "class", "moves"}
+
+
+def _handler_case(path, base, data, keys):
+    unknown = set(data) - keys
+    if unknown:
+        raise ValueError("%s: a case of the %s handler has unknown keys %s" % (path, base, sorted(unknown)))
+    return PolymorphicCase(values=list(data.get("values", [])), class_name=data["class"],
+                           where=dict(data.get("where", {})), moves=bool(data.get("moves", False)),
+                           test=data.get("test"))
 
 
 def load(path):
@@ -110,8 +126,10 @@ def load(path):
     for h in data.get("polymorphic_handler", []):
         if set(h) - _HANDLER_KEYS:
             raise ValueError("%s: polymorphic_handler has unknown keys %s" % (path, sorted(set(h) - _HANDLER_KEYS)))
-        cases = [PolymorphicCase(values=list(c["values"]), class_name=c["class"]) for c in h["cases"]]
-        handlers.append(PolymorphicHandler(h["base"], h.get("discriminator", "type"), cases))
+        cases = [_handler_case(path, h["base"], c, _CASE_KEYS) for c in h["cases"]]
+        fallback = _handler_case(path, h["base"], h["fallback"], _FALLBACK_KEYS) if "fallback" in h else None
+        handlers.append(PolymorphicHandler(h["base"], h.get("discriminator", "type"), cases,
+                                           bool(h.get("ordered", False)), fallback))
     return Description(
         path=os.path.abspath(path),
         module=data["module"],

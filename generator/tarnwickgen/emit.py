@@ -1,6 +1,7 @@
 """Prints the C++ of a module: one header and one source per bound class (shell, access
 class, wrapper), the global namespace wrapper, the module's include header and its init."""
 import os
+from dataclasses import replace
 
 from . import slottext
 from .bound import BoundClass, Slot, SlotKind
@@ -43,6 +44,65 @@ def _int_literal(value):
     if value >= 0x80000000:
         return "int(0x%xu)" % value
     return "0x%x" % value
+
+
+def _down_cast_answer(h, case, indent):
+    """Names the case's class and returns the object as it; with a guard (`where`) only when
+    the guard holds, else the lines end in a return."""
+    pad = " " * indent
+    if case.where:
+        guard = " && ".join("base->%s == %d" % w for w in case.where)
+        inner = replace(case, where=[])
+        return "%sif (%s) {\n%s%s}\n" % (pad, guard, _down_cast_answer(h, inner, indent + 2), pad)
+    name = case.class_name
+    if h.checks_type and name != h.base:
+        return ("%sif (const %s* derived = dynamic_cast<const %s*>(base)) {\n"
+                '%s  *className = "%s";\n%s  return const_cast<%s*>(derived);\n%s}\n'
+                "%sreturn nullptr;\n" % (pad, name, name, pad, name, pad, name, pad, pad))
+    if case.moves:
+        result = "const_cast<%s*>(static_cast<const %s*>(base))" % (name, name)
+    else:
+        result = "const_cast<void*>(object)"
+    return '%s*className = "%s";\n%sreturn %s;\n' % (pad, name, pad, result)
+
+
+def _down_cast_fallback(h, indent):
+    pad = " " * indent
+    return "%sif (base->%s) {\n%s%s}\n" % (pad, h.fallback.test, _down_cast_answer(h, h.fallback, indent + 2), pad)
+
+
+def _switch_down_cast(h):
+    """One switch over the discriminator; cases of equal values, told apart by their guards,
+    share a label."""
+    groups = []
+    for case in h.cases:
+        if groups and groups[-1][0] == case.values:
+            groups[-1][1].append(case)
+        else:
+            groups.append((case.values, [case]))
+    out = ["  switch (quint32(base->%s)) {\n" % h.discriminator]
+    for values, cases in groups:
+        out += ["  case %d:\n" % v for v in values]
+        out += [_down_cast_answer(h, c, 4) for c in cases]
+        if cases[-1].where:
+            out.append("    return nullptr;\n")
+    out.append("  default:\n")
+    if h.fallback:
+        out.append(_down_cast_fallback(h, 4))
+    out.append("    return nullptr;\n  }\n")
+    return "".join(out)
+
+
+def _ordered_down_cast(h):
+    """The cases in turn, each reading the discriminator anew."""
+    out = []
+    for case in h.cases:
+        test = " || ".join("quint32(base->%s) == %d" % (h.discriminator, v) for v in case.values)
+        out.append("  if (%s) {\n%s  }\n" % (test, _down_cast_answer(h, case, 4)))
+    if h.fallback:
+        out.append(_down_cast_fallback(h, 2))
+    out.append("  return nullptr;\n")
+    return "".join(out)
 
 
 class ModuleWriter:
@@ -288,17 +348,8 @@ class ModuleWriter:
             fn = "polymorphicHandler_%s_%s" % (m, h.base.replace("::", "__"))
             out.append("static void* %s(const void* object, const char** className)\n{\n" % fn)
             out.append("  const %s* base = static_cast<const %s*>(object);\n" % (h.base, h.base))
-            out.append("  switch (quint32(base->%s())) {\n" % h.discriminator)
-            for values, name in h.cases:
-                for v in values:
-                    out.append("  case %d:\n" % v)
-                if h.checks_type and name != h.base:
-                    out.append("    if (const %s* derived = dynamic_cast<const %s*>(base)) {\n"
-                               '      *className = "%s";\n      return const_cast<%s*>(derived);\n    }\n'
-                               "    return nullptr;\n" % (name, name, name, name))
-                else:
-                    out.append('    *className = "%s";\n    return const_cast<void*>(object);\n' % name)
-            out.append("  default:\n    return nullptr;\n  }\n}\n\n")
+            out.append(_ordered_down_cast(h) if h.ordered else _switch_down_cast(h))
+            out.append("}\n\n")
         for b in present:
             if b.watch:
                 out.append("static QObject* watchedObject_%s_%s(const void* value)\n{\n"

@@ -118,7 +118,7 @@ class ModuleBuild:
             if h.base not in answered:
                 notes.append("down-cast handler of %s: class not bound in this build" % h.base)
                 continue
-            for c in h.cases:
+            for c in h.cases + ([h.fallback] if h.fallback else []):
                 if c.class_name not in bound_names:
                     notes.append("down-cast case %s of %s: class not bound in this build" % (c.class_name, h.base))
         lines = ["Binding report of module %s" % d.module, "",

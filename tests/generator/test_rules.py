@@ -260,6 +260,117 @@ class Rules(unittest.TestCase):
         self.assertNotIn("Unbound", handler)
 
 
+# Handlers beyond one switch on a method: an item asked its virtual type in turn with a
+# fallback, whose QObject-based classes hold the item part behind another base, and an
+# option without a virtual table told apart by its public fields.
+HANDLER_SOURCE = r"""
+class Item {
+public:
+    virtual ~Item();
+    virtual int type() const;
+    bool isWidget() const;
+};
+class Ellipse : public Item {};
+class Front { public: virtual ~Front(); };
+class Text : public Front, public Item {};
+class Panel : public Text {};
+
+struct Option {
+    int version;
+    int type;
+};
+struct Button : Option {};
+struct Header : Option {};
+struct HeaderV2 : Header {};
+struct Extra { int tag; };
+struct Tagged : Extra, Option {};
+"""
+
+
+class DownCastHandlers(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.model = parse_with_qt(HANDLER_SOURCE)
+
+    def init(self, *handlers):
+        names = ["Item", "Ellipse", "Front", "Text", "Panel", "Option", "Button", "Header", "HeaderV2", "Tagged"]
+        rules = {n: ClassRule(name=n) for n in names}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", classes=rules, global_enums=[],
+                        polymorphic_handlers=list(handlers), list_converters=[], aliases=[])
+        binder = Binder(self.model, d)
+        ordered = [binder.bind(rules[n]) for n in sorted(names)]
+        return emit.ModuleWriter(d, ordered, [], "test.toml", down_casts=binder.down_casts(ordered)).init_source()
+
+    def test_ordered_cases_and_fallback(self):
+        init = self.init(PolymorphicHandler(
+            "Item", "type", [PolymorphicCase([4], "Ellipse"), PolymorphicCase([8, 9], "Text", moves=True),
+                             PolymorphicCase([5], "Unbound")],
+            ordered=True, fallback=PolymorphicCase([], "Panel", moves=True, test="isWidget")))
+        handler = init[init.index("polymorphicHandler_Test_Item("):init.index("EXPORT void")]
+        # In the description's order, type() called anew for each comparison; the confirming
+        # cast returns the object's start, before the item part of a Text.
+        self.assertEqual(handler.split("{\n", 1)[1], (
+            "  const Item* base = static_cast<const Item*>(object);\n"
+            "  if (quint32(base->type()) == 4) {\n"
+            "    if (const Ellipse* derived = dynamic_cast<const Ellipse*>(base)) {\n"
+            '      *className = "Ellipse";\n      return const_cast<Ellipse*>(derived);\n    }\n'
+            "    return nullptr;\n  }\n"
+            "  if (quint32(base->type()) == 8 || quint32(base->type()) == 9) {\n"
+            "    if (const Text* derived = dynamic_cast<const Text*>(base)) {\n"
+            '      *className = "Text";\n      return const_cast<Text*>(derived);\n    }\n'
+            "    return nullptr;\n  }\n"
+            "  if (base->isWidget()) {\n"
+            "    if (const Panel* derived = dynamic_cast<const Panel*>(base)) {\n"
+            '      *className = "Panel";\n      return const_cast<Panel*>(derived);\n    }\n'
+            "    return nullptr;\n  }\n"
+            "  return nullptr;\n}\n\n"))
+
+    def test_fields_with_guards(self):
+        init = self.init(PolymorphicHandler("Option", "type", [
+            PolymorphicCase([0], "Option"),
+            PolymorphicCase([2], "Button", where={"version": 1}),
+            PolymorphicCase([8], "Header", where={"version": 1}),
+            PolymorphicCase([8], "HeaderV2", where={"version": 2}),
+            PolymorphicCase([0xF0001], "Tagged", where={"version": 1}, moves=True),
+        ]))
+        handler = init[init.index("polymorphicHandler_Test_Option("):init.index("EXPORT void")]
+        self.assertNotIn("type()", handler)
+        self.assertNotIn("version()", handler)
+        self.assertNotIn("dynamic_cast", handler)
+        self.assertIn("  switch (quint32(base->type)) {\n"
+                      '  case 0:\n    *className = "Option";\n    return const_cast<void*>(object);\n'
+                      "  case 2:\n    if (base->version == 1) {\n"
+                      '      *className = "Button";\n      return const_cast<void*>(object);\n    }\n'
+                      "    return nullptr;\n"
+                      # Cases of one value share its label, each with its own guard.
+                      "  case 8:\n    if (base->version == 1) {\n"
+                      '      *className = "Header";\n      return const_cast<void*>(object);\n    }\n'
+                      "    if (base->version == 2) {\n"
+                      '      *className = "HeaderV2";\n      return const_cast<void*>(object);\n    }\n'
+                      "    return nullptr;\n"
+                      "  case 983041:\n    if (base->version == 1) {\n"
+                      '      *className = "Tagged";\n'
+                      "      return const_cast<Tagged*>(static_cast<const Tagged*>(base));\n    }\n"
+                      "    return nullptr;\n"
+                      "  default:\n    return nullptr;\n  }\n}\n", handler)
+
+    def test_description_errors(self):
+        cases = [
+            # A class reached through a further base said to start at the given address, and the reverse.
+            PolymorphicHandler("Item", "type", [PolymorphicCase([8], "Text")]),
+            PolymorphicHandler("Item", "type", [PolymorphicCase([4], "Ellipse", moves=True)]),
+            PolymorphicHandler("Item", "kind", [PolymorphicCase([4], "Ellipse")]),
+            PolymorphicHandler("Option", "type", [PolymorphicCase([2], "Button", where={"level": 1})]),
+            # Values shared with an earlier case that is not next to it.
+            PolymorphicHandler("Option", "type", [PolymorphicCase([2, 8], "Button"), PolymorphicCase([0], "Option"),
+                                                  PolymorphicCase([8], "Header")]),
+        ]
+        for handler in cases:
+            with self.assertRaises(ValueError, msg=handler):
+                self.init(handler)
+
+
 # Rules a core library module's value types need: namespaces, template bases, reference
 # results, further parents, argument checks, tag types and macro defaults.
 VALUE_SOURCE = r"""

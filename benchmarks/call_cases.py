@@ -43,23 +43,26 @@ def qt_names(flavor):
     the one statement that differs by design: Tarnwick reads a Qt property as an attribute,
     PyQt6 through its getter."""
     if flavor == "tarnwick":
-        from Tarnwick.QtCore import (QAbstractListModel, QDate, QFileInfo, QModelIndex, QObject, QPoint, QRect,
-                                     QSignalMapper, Qt, QTimer, Signal)
+        from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QDate, QEvent, QFileInfo, QModelIndex,
+                                     QObject, QPoint, QRect, QSignalMapper, Qt, QTimer, Signal)
         property_read = "obj.objectName"
         display_role, match_exactly = Qt.DisplayRole, Qt.MatchExactly
+        deferred_delete = int(QEvent.DeferredDelete)
     elif flavor == "pyqt6":
-        from PyQt6.QtCore import (QAbstractListModel, QDate, QFileInfo, QModelIndex, QObject, QPoint, QRect,
-                                  QSignalMapper, Qt, QTimer)
+        from PyQt6.QtCore import (QAbstractListModel, QCoreApplication, QDate, QEvent, QFileInfo, QModelIndex,
+                                  QObject, QPoint, QRect, QSignalMapper, Qt, QTimer)
         from PyQt6.QtCore import pyqtSignal as Signal
         property_read = "obj.objectName()"
         display_role, match_exactly = Qt.ItemDataRole.DisplayRole, Qt.MatchFlag.MatchExactly
+        deferred_delete = QEvent.Type.DeferredDelete.value
     else:
         raise ValueError("unknown flavor %r" % flavor)
     return types.SimpleNamespace(QAbstractListModel=QAbstractListModel, QDate=QDate, QFileInfo=QFileInfo,
                                  QModelIndex=QModelIndex, QObject=QObject, QPoint=QPoint, QRect=QRect,
                                  QSignalMapper=QSignalMapper, Qt=Qt, QTimer=QTimer, Signal=Signal,
                                  property_read=property_read, display_role=display_role,
-                                 match_exactly=match_exactly)
+                                 match_exactly=match_exactly,
+                                 flush=lambda: QCoreApplication.sendPostedEvents(None, deferred_delete))
 
 
 def make_fixtures(qt):
@@ -151,6 +154,10 @@ def measure(flavor, rounds, iterations=None, budget_ms=20):
             run(loops)
             elapsed = (time.perf_counter_ns() - start) / (loops * per)
             best[key] = min(best.get(key, elapsed), elapsed)
+            # Objects a case let go of with deleteLater (a disconnected signal's receiver) go
+            # as an event loop would let them go between bursts, outside the timing: the
+            # queue of deferred deletions never grows across the cases and rounds.
+            qt.flush()
     return best
 
 

@@ -48,7 +48,6 @@ class WindowEvents(unittest.TestCase):
         self.assertLess(types.index(QEvent.PlatformSurface), types.index(QEvent.Show))
         window.close()
 
-    @unittest.skipUnless(hasattr(QtGui, "QExposeEvent"), "QtGui's event classes are not bound in this build")
     def test_events_arrive_as_their_classes(self):
         window = shown(RecordingWindow())
         arrived = {t: name for t, name in window.events}

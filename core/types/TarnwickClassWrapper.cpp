@@ -8,7 +8,7 @@
 #include "TarnwickSignal.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
-#include "TarnwickSpecialMethodName.h"
+#include "TarnwickProtocolSlotName.h"
 #include "TarnwickTypeRecord.h"
 #include "TarnwickWrapping.h"
 
@@ -308,7 +308,7 @@ PyTypeObject TarnwickClassWrapper_Type = [] {
 namespace {
 
 // The wrapper slot of that name on the wrapper's class, or null.
-TarnwickSlotInfo* operatorMember(TarnwickInstanceWrapper* self, const TarnwickSpecialMethodName& name)
+TarnwickSlotInfo* operatorMember(TarnwickInstanceWrapper* self, const TarnwickProtocolSlotName& name)
 {
   return name.slotOf(self->classInfo());
 }
@@ -333,7 +333,7 @@ PyObject* callWithOne(TarnwickInstanceWrapper* self, TarnwickSlotInfo* slot, PyO
   return result;
 }
 
-PyObject* unaryOperation(PyObject* self, const TarnwickSpecialMethodName& name, const char* symbol)
+PyObject* unaryOperation(PyObject* self, const TarnwickProtocolSlotName& name, const char* symbol)
 {
   TarnwickSlotInfo* slot = operatorMember(TarnwickInstanceWrapper_Cast(self), name);
   if (!slot) {
@@ -345,8 +345,8 @@ PyObject* unaryOperation(PyObject* self, const TarnwickSpecialMethodName& name, 
 
 // The common body of the two-operand, in-place and subscript operator slots; an in-place
 // operator falls back to its plain one.
-PyObject* callOperator(PyObject* self, PyObject* other, const TarnwickSpecialMethodName& memberName,
-                       const TarnwickSpecialMethodName* fallbackName)
+PyObject* callOperator(PyObject* self, PyObject* other, const TarnwickProtocolSlotName& memberName,
+                       const TarnwickProtocolSlotName* fallbackName)
 {
   if (!TarnwickInstanceWrapper_Check(self)) {
     // The wrapper is the right operand and the left operand's own slot declined.
@@ -372,15 +372,15 @@ PyObject* callOperator(PyObject* self, PyObject* other, const TarnwickSpecialMet
 #define TARNWICK_BINARY_SLOT(function, member)                                        \
   PyObject* function(PyObject* self, PyObject* other)                                 \
   {                                                                                   \
-    static const TarnwickSpecialMethodName name(member);                              \
+    static const TarnwickProtocolSlotName name(member);                               \
     return callOperator(self, other, name, nullptr);                                  \
   }
 
 #define TARNWICK_INPLACE_SLOT(function, member, fallback)                             \
   PyObject* function(PyObject* self, PyObject* other)                                 \
   {                                                                                   \
-    static const TarnwickSpecialMethodName name(member);                              \
-    static const TarnwickSpecialMethodName fallbackName(fallback);                    \
+    static const TarnwickProtocolSlotName name(member);                               \
+    static const TarnwickProtocolSlotName fallbackName(fallback);                     \
     return callOperator(self, other, name, &fallbackName);                            \
   }
 
@@ -414,7 +414,7 @@ PyObject* multiplySlot(PyObject* a, PyObject* b)
   if (!TarnwickInstanceWrapper_Check(a)) {
     std::swap(a, b);
   }
-  static const TarnwickSpecialMethodName name("__mul__");
+  static const TarnwickProtocolSlotName name("__mul__");
   TarnwickSlotInfo* slot = TarnwickInstanceWrapper_Check(a) ? operatorMember(TarnwickInstanceWrapper_Cast(a), name) : nullptr;
   if (!slot) {
     Py_RETURN_NOTIMPLEMENTED;
@@ -424,19 +424,19 @@ PyObject* multiplySlot(PyObject* a, PyObject* b)
 
 PyObject* positiveSlot(PyObject* self)
 {
-  static const TarnwickSpecialMethodName name("__add__");
+  static const TarnwickProtocolSlotName name("__add__");
   return unaryOperation(self, name, "+");
 }
 
 PyObject* negativeSlot(PyObject* self)
 {
-  static const TarnwickSpecialMethodName name("__sub__");
+  static const TarnwickProtocolSlotName name("__sub__");
   return unaryOperation(self, name, "-");
 }
 
 PyObject* invertSlot(PyObject* self)
 {
-  static const TarnwickSpecialMethodName name("__invert__");
+  static const TarnwickProtocolSlotName name("__invert__");
   return unaryOperation(self, name, "~");
 }
 
@@ -447,7 +447,7 @@ Py_ssize_t lengthSlot(PyObject* self)
     PyErr_Format(PyExc_ValueError, "Trying to call '__len__' on a destroyed %s object", Py_TYPE(self)->tp_name);
     return -1;
   }
-  static const TarnwickSpecialMethodName name("__len__");
+  static const TarnwickProtocolSlotName name("__len__");
   TarnwickSlotInfo* slot = operatorMember(wrapper, name);
   if (!slot) {
     PyErr_Format(PyExc_TypeError, "object of type '%s' has no len()", Py_TYPE(self)->tp_name);
@@ -469,9 +469,9 @@ Py_ssize_t lengthSlot(PyObject* self)
 
 int setItemSlot(PyObject* self, PyObject* key, PyObject* value)
 {
-  static const TarnwickSpecialMethodName setName("__setitem__");
-  static const TarnwickSpecialMethodName deleteName("__delitem__");
-  const TarnwickSpecialMethodName& name = value ? setName : deleteName;
+  static const TarnwickProtocolSlotName setName("__setitem__");
+  static const TarnwickProtocolSlotName deleteName("__delitem__");
+  const TarnwickProtocolSlotName& name = value ? setName : deleteName;
   TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(self);
   TarnwickSlotInfo* slot = operatorMember(wrapper, name);
   if (!slot) {
@@ -495,7 +495,7 @@ int truthSlot(PyObject* self)
   if (!wrapper->holdsObject() || TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
     return 0;
   }
-  static const TarnwickSpecialMethodName name("__nonzero__");
+  static const TarnwickProtocolSlotName name("__nonzero__");
   TarnwickSlotInfo* slot = operatorMember(wrapper, name);
   if (!slot) {
     return 1;

@@ -11,7 +11,7 @@
 #include "TarnwickSignal.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
-#include "TarnwickSpecialMethodName.h"
+#include "TarnwickProtocolSlotName.h"
 #include "TarnwickTypeRecord.h"
 #include "TarnwickWrapping.h"
 
@@ -271,9 +271,9 @@ PyObject* TarnwickInstanceWrapper_richcompare(PyObject* object, PyObject* other,
 
   TarnwickClassInfo* info = self->classInfo();
   if (info && info->supportsRichCompare()) {
-    static const TarnwickSpecialMethodName names[] = {
-      TarnwickSpecialMethodName("__lt__"), TarnwickSpecialMethodName("__le__"), TarnwickSpecialMethodName("__eq__"),
-      TarnwickSpecialMethodName("__ne__"), TarnwickSpecialMethodName("__gt__"), TarnwickSpecialMethodName("__ge__")};
+    static const TarnwickProtocolSlotName names[] = {
+      TarnwickProtocolSlotName("__lt__"), TarnwickProtocolSlotName("__le__"), TarnwickProtocolSlotName("__eq__"),
+      TarnwickProtocolSlotName("__ne__"), TarnwickProtocolSlotName("__gt__"), TarnwickProtocolSlotName("__ge__")};
     TarnwickSlotInfo* slot = names[op].slotOf(info);
     if (!slot) {
       Py_RETURN_NOTIMPLEMENTED;

@@ -1,14 +1,14 @@
-#include "TarnwickSpecialMethodName.h"
+#include "TarnwickProtocolSlotName.h"
 
 #include "TarnwickClassInfo.h"
 
-TarnwickSpecialMethodName::TarnwickSpecialMethodName(const char* text)
+TarnwickProtocolSlotName::TarnwickProtocolSlotName(const char* text)
   : _text(text)
   , _pythonName(PyUnicode_InternFromString(text))
 {
 }
 
-TarnwickSlotInfo* TarnwickSpecialMethodName::slotOf(TarnwickClassInfo* info) const
+TarnwickSlotInfo* TarnwickProtocolSlotName::slotOf(TarnwickClassInfo* info) const
 {
   if (!info) {
     return nullptr;

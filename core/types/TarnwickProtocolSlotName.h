@@ -9,11 +9,11 @@
 class TarnwickClassInfo;
 class TarnwickSlotInfo;
 
-class TarnwickSpecialMethodName
+class TarnwickProtocolSlotName
 {
 public:
   //! Needs the interpreter: made as a function-local static on first use.
-  explicit TarnwickSpecialMethodName(const char* text);
+  explicit TarnwickProtocolSlotName(const char* text);
 
   const QByteArray& text() const { return _text; }
   //! The wrapper slot of this name on the class (or its bases), or null.

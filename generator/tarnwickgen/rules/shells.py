@@ -29,6 +29,10 @@ def bind(ctx, b):
             continue
         if decl.name in NOTIFY_HOOKS and owner == "QObject":
             continue
+        # No Python method bears an operator's C++ name, and a comparison that a Python
+        # subclass defines must not change how Qt sorts (QStandardItem's operator<).
+        if decl.name.startswith("operator"):
+            continue
         if decl.ref_qualifier == "&&" or any(p.is_rvalue_ref for p in decl.params):
             continue
         fallback = None

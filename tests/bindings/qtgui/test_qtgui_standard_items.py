@@ -216,6 +216,29 @@ class ItemOwnership(unittest.TestCase):
                 model.setItemPrototype(prototype)
 
 
+    def test_sizes_qt_cannot_hold_are_refused(self):
+        item, model = QStandardItem(), QStandardItemModel()
+        refused = [
+            lambda: QStandardItem(2 ** 31 - 1),
+            lambda: QStandardItem(-1, 2),
+            lambda: QStandardItemModel(-1, 1),
+            lambda: QStandardItemModel(1 << 13, 1 << 12),
+            lambda: item.setRowCount(2 ** 31 - 1),
+            lambda: item.insertColumns(0, 1 << 25),
+            lambda: model.setColumnCount(2 ** 31 - 1),
+            lambda: model.insertRows(0, 2 ** 31 - 1),     # QAbstractItemModel's, for every model
+            lambda: model.removeRows(2 ** 31 - 1, 1),     # position and count add up in int
+            lambda: model.removeColumn(2 ** 31 - 1),
+        ]
+        for call in refused:
+            with self.assertRaises(ValueError):
+                call()
+        self.assertEqual((item.rowCount(), item.columnCount(), model.rowCount(), model.columnCount()), (0, 0, 0, 0))
+        self.assertFalse(model.removeRows(5, 1))   # within int: Qt's own answer
+        model.setRowCount(3)
+        self.assertEqual(model.rowCount(), 3)
+
+
 class Model(unittest.TestCase):
     def test_counts_find_items_and_role_defaults(self):
         model = QStandardItemModel(3, 2)

@@ -1,14 +1,15 @@
 #pragma once
-// Ownership markers of generated wrapper slots. Each holds exactly one pointer, so the
-// argument storage of a slot taking one holds a plain pointer; the runtime recognises
-// them only by the name written in the slot's signature.
+// Ownership markers of generated wrapper slots. Each holds exactly one pointer, or one list
+// of pointers whose elements change hands, so the argument storage of a slot taking one holds
+// that pointer or list; the runtime recognises them only by the name written in the slot's
+// signature.
 
 //! The wrapped object passed as this argument is taken over by C++.
 template <class T>
 class TarnwickPassOwnershipToCPP
 {
 public:
-  TarnwickPassOwnershipToCPP() : _t(nullptr) {}
+  TarnwickPassOwnershipToCPP() : _t() {}
   TarnwickPassOwnershipToCPP(const T& t) : _t(t) {}
   operator T() const { return _t; }
   T _t;
@@ -19,7 +20,7 @@ template <class T>
 class TarnwickPassOwnershipToPython
 {
 public:
-  TarnwickPassOwnershipToPython() : _t(nullptr) {}
+  TarnwickPassOwnershipToPython() : _t() {}
   TarnwickPassOwnershipToPython(const T& t) : _t(t) {}
   operator T() const { return _t; }
   T _t;
@@ -31,7 +32,7 @@ template <class T>
 class TarnwickNewOwnerOfThis
 {
 public:
-  TarnwickNewOwnerOfThis() : _t(nullptr) {}
+  TarnwickNewOwnerOfThis() : _t() {}
   TarnwickNewOwnerOfThis(const T& t) : _t(t) {}
   operator T() const { return _t; }
   T _t;

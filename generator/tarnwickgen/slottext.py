@@ -62,6 +62,9 @@ def param_type(p):
         t = "const %s&" % p.type
         return "%s<%s>" % (KEEP_ALIVE_MARKER, t) if p.keep_alive else t
     t = p.type
+    if p.ownership and typespell.is_pointer_list(t):
+        # The runtime stores the list itself, which the holder wraps (not a reference to it).
+        t = typespell.referred(t)
     if p.keep_alive:
         t = "%s<%s>" % (KEEP_ALIVE_MARKER, t)
     if p.refuses_none:

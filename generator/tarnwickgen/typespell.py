@@ -155,6 +155,13 @@ def is_mutable_class_reference(t, class_names):
         re.match(r"^[A-Za-z_][\w:]*(<.*>)?&$", t) is not None and t[:-1] not in PLAIN_NUMBER_TYPES
 
 
+def is_pointer_list(t):
+    """A list of object pointers, by value or const reference ("const QList<QStandardItem*>&"):
+    like a pointer, it hands over the objects it points to."""
+    return re.match(r"^(?:const\s+)?QList<[\w:]+\s*\*>\s*(?:&)?$", t.strip()) is not None and \
+        (not t.endswith("&") or t.startswith("const "))
+
+
 def pointee(t):
     """The class of a "T*" or "const T*" type, or None for any other type."""
     m = re.match(r"^(?:const\s+)?([\w:]+)\s*\*$", t.strip())

@@ -940,7 +940,17 @@ public:
     void adopt(QObject* owner);
     void label(const char* text, const char* hint = nullptr);
     static void global(QObject* o);
+    void give(const QList<QObject*>& items);
+    void give(const QStringList& items);
+    QList<QObject*> takeAll();
     QObject* field;
+};
+
+class Item {
+public:
+    virtual ~Item();
+    virtual int type() const;
+    virtual bool operator<(const Item& other) const;
 };
 """
 
@@ -953,10 +963,11 @@ class PointerRules(unittest.TestCase):
     def setUpClass(cls):
         cls.model = parse_with_qt(POINTER_SOURCE)
 
-    def bind(self, **keys):
-        rule = ClassRule(name="Holder", ownership={"adopt.owner": "this"}, **keys)
+    def bind(self, name="Holder", **keys):
+        ownership = {"adopt.owner": "this", "give.items": "cpp", "takeAll.return": "python"}
+        rule = ClassRule(name=name, ownership=ownership, **keys)
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
-                        export_header="Export.h", pending_classes=["QObject"], classes={"Holder": rule},
+                        export_header="Export.h", pending_classes=["QObject"], classes={name: rule},
                         global_enums=[], polymorphic_handlers=[], list_converters=[], aliases=[])
         return Binder(self.model, d).bind(rule)
 
@@ -976,8 +987,19 @@ class PointerRules(unittest.TestCase):
             ("label", "const char* text, const char* hint"): "TarnwickNotNull<const char*>, const char*",
             ("static_Holder_global", "QObject* o"): "TarnwickNotNull<QObject*>",
             ("py_set_field", "QObject* field"): "TarnwickKeepAlive<QObject*>",  # a field stores it
+            # A list of pointers changes hands element by element; the holder wraps the list
+            # itself, as the runtime stores it. A list of values has nothing to own.
+            ("give", "const QList<QObject*>& items"): "TarnwickPassOwnershipToCPP<QList<QObject*>>",
+            ("give", "const QStringList& items"): "const QStringList&",
         })
+        take = next(s for s in b.slots if s.name == "takeAll")
+        self.assertEqual(slottext.result_type(b, take), "TarnwickPassOwnershipToPython<QList<QObject*>>")
         self.assertEqual(b.skipped, [])
+
+    def test_operators_are_not_routed(self):
+        # No Python method bears an operator's name, and a Python comparison must not change
+        # how Qt sorts: the shell leaves operator< to the class.
+        self.assertEqual([o.name for o in self.bind("Item", shell=True).shell_overrides], ["type"])
 
     def test_description_errors(self):
         b = self.bind(keep_alive=["watch.gone"], accepts_none=["missing.x"])

@@ -1,6 +1,7 @@
 """What every rule needs: the type names Python can see, and questions about the headers."""
 import copy
 
+from .. import typespell
 from ..bound import MemberType
 
 # Classes the core library registers itself; bindings may name them in signatures.
@@ -200,8 +201,9 @@ def ownership_key(function_name, param_name):
 
 
 def param_ownership(rule, function_name, p):
-    """The ownership rule of a pointer parameter; a value parameter of the same name (an
-    overload's: setStyle(QStyle*) and setStyle(const QString&)) has nothing to own."""
-    if not p.type.endswith("*"):
+    """The ownership rule of a pointer parameter or a list of pointers, element by element; a
+    value parameter of the same name (an overload's: setStyle(QStyle*) and
+    setStyle(const QString&)) has nothing to own."""
+    if not (p.type.endswith("*") or typespell.is_pointer_list(p.type)):
         return None
     return rule.ownership.get(ownership_key(function_name, p.name))

@@ -33,6 +33,10 @@ def bind(ctx, b):
             b.skipped.append("shell %s: %s not overridden (hidden by %s's own %s)" % (
                 cls.name, decl.name, _hidden_below(ctx, chain, owner, decl), decl.name))
             continue
+        # No Python method bears an operator's C++ name, and a comparison that a Python
+        # subclass defines must not change how Qt sorts (QStandardItem's operator<).
+        if decl.name.startswith("operator"):
+            continue
         if decl.ref_qualifier == "&&" or any(p.is_rvalue_ref for p in decl.params):
             continue
         fallback = None

@@ -29,6 +29,7 @@ class ClassRule:
     parents: List[str] = field(default_factory=list)
     checks: Dict[str, str] = field(default_factory=dict)
     watch: Optional[str] = None      # accessor of the QObject a value points into (QModelIndex.model)
+    null_falls_back: List[str] = field(default_factory=list)   # overrides whose null result runs C++
 
     @property
     def c_name(self):
@@ -89,7 +90,7 @@ class Description:
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
                "reject", "return_address", "copy_result",
                "ownership", "accepts_none", "keep_alive", "no_default", "to_string", "nonzero", "hand_written",
-               "hand_written_constructors", "parents", "checks", "watch"}
+               "hand_written_constructors", "parents", "checks", "watch", "null_falls_back"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",
@@ -173,15 +174,22 @@ def discover(root):
 def names_visible_from(d, descriptions, pending=True):
     """The class names the slots of module d may name besides its own: the classes (bound,
     and with pending also pending) of the modules it depends on, and of theirs."""
-    names, seen, todo = set(), {d.module}, list(d.depends)
+    names = set()
+    for other in depended_on(d, descriptions):
+        names |= set(other.classes) | (set(other.pending_classes) if pending else set())
+    return names
+
+
+def depended_on(d, descriptions):
+    """The descriptions of the modules d depends on, and of theirs, nearest first."""
+    found, seen, todo = [], {d.module}, list(d.depends)
     while todo:
-        m = todo.pop()
+        m = todo.pop(0)
         if m in seen:
             continue
         seen.add(m)
         if m not in descriptions:
             raise ValueError("%s: depends on %s, which no description describes" % (d.path, m))
-        other = descriptions[m]
-        names |= set(other.classes) | (set(other.pending_classes) if pending else set())
-        todo += other.depends
-    return names
+        found.append(descriptions[m])
+        todo += descriptions[m].depends
+    return found

@@ -42,7 +42,9 @@ class ModuleBuild:
         self.model = cppmodel.parse(self.description.headers, include_dirs=qt_flags.include_dirs,
                                     defines=qt_flags.defines)
         self.parse_seconds = time.monotonic() - started
-        binder = rules.Binder(self.model, self.description, other_known, other_bound)
+        other_rules = [r for other in description_mod.depended_on(self.description, everything)
+                       for r in sorted(other.classes.values(), key=lambda r: r.name)]
+        binder = rules.Binder(self.model, self.description, other_known, other_bound, other_rules)
         self.binder = binder
         # Wrapper classes in ASCII order of their names: the order of the registrations.
         class_rules = sorted(self.description.classes.values(), key=lambda r: "TarnwickWrapper_" + r.c_name)

@@ -3,14 +3,16 @@ any slot is made."""
 from . import typespell
 
 
-def rehome_base_enums(ctx):
+def rehome_base_enums(ctx, other_rules=()):
     """An enum that a bound class re-declares from a direct base nobody binds (QIODevice
     re-declaring QIODeviceBase::OpenModeFlag) is named through that class everywhere
     (QIODevice::OpenMode, the same C++ type), so the runtime finds its Python enum type;
-    the first such class in ASCII order is the enum's home."""
+    the first such class in ASCII order is the enum's home. A home that a module this one
+    depends on gives (other_rules, its class tables) stays the home here too."""
     model = ctx.model
     homes = {}
-    for rule in sorted(ctx.description.classes.values(), key=lambda r: r.name):
+    own = sorted(ctx.description.classes.values(), key=lambda r: r.name)
+    for rule in list(other_rules) + own:
         cls = model.classes.get(rule.name)
         if cls is None:
             continue

@@ -71,6 +71,14 @@ DENY = {
     # sweep's own standard output or trace file.
     "QFile.open(int, QIODeviceBase::OpenMode, QFileDevice::FileHandleFlags)",
     "QFile.open(int, QIODeviceBase::OpenMode)",
+    # Connections to the hosts the sweep's strings name, and the system's proxy settings
+    # (which may fetch a proxy auto-configuration script): outside the machine.
+    "QNetworkAccessManager.connectToHost", "QNetworkAccessManager.connectToHostEncrypted",
+    "QSslSocket.connectToHostEncrypted", "QSslSocket.py_q_connectToHost",
+    "QNetworkProxyFactory.systemProxyForQuery", "QNetworkProxyFactory.proxyForQuery",
+    "QNetworkProxyFactory.setUseSystemConfiguration",
+    # Stores the HSTS policies in the user's cache folder when given no folder.
+    "QNetworkAccessManager.enableStrictTransportSecurityStore",
 }
 
 MODE = os.environ.get("TARNWICK_SWEEP_MODE", "run")

@@ -29,6 +29,10 @@ def bind(ctx, b):
             continue
         if decl.name in NOTIFY_HOOKS and owner == "QObject":
             continue
+        if _hidden_below(ctx, chain, owner, decl):
+            b.skipped.append("shell %s: %s not overridden (hidden by %s's own %s)" % (
+                cls.name, decl.name, _hidden_below(ctx, chain, owner, decl), decl.name))
+            continue
         if decl.ref_qualifier == "&&" or any(p.is_rvalue_ref for p in decl.params):
             continue
         fallback = None
@@ -59,7 +63,27 @@ def bind(ctx, b):
                                                decl.is_noexcept, decl.ref_qualifier, types, fallback,
                                                python_callable, result_to_cpp,
                                                protected and python_callable and fallback is not None,
-                                               _buffer_position(decl.params)))
+                                               _buffer_position(decl.params),
+                                               _null_falls_back(b.rule, decl, fallback)))
+
+
+def _hidden_below(ctx, chain, owner, decl):
+    """The class between the shell's class and owner that declares decl's name again as
+    another function (QTcpSocket's bind(SpecialAddress) beside QAbstractSocket's virtual
+    bind), else None: the class makes the name its own, and the virtual stays the base's."""
+    for c in chain[:chain.index(owner)]:
+        if any(g.name == decl.name and g.key() != decl.key() for g in ctx.model.classes[c].functions):
+            return c
+    return None
+
+
+def _null_falls_back(rule, decl, fallback):
+    if decl.name not in rule.null_falls_back:
+        return False
+    if not typespell.is_pointer(decl.result) or fallback is None:
+        raise ValueError("%s: null_falls_back names %s, which returns no pointer or has no C++ implementation"
+                         % (rule.name, decl.name))
+    return True
 
 
 def _as_declared(ctx, owner, t):

@@ -204,6 +204,18 @@ class Proxies(unittest.TestCase):
         self.assertEqual(str(proxy), 'HttpProxy """:0" ["Tunnel Caching NameLookup"] ')
         self.assertIn("ProxyQuery(", str(by_host))
 
+    def test_headers_of_a_proxy_never_set_up_are_refused(self):
+        empty = QNetworkProxy()                             # Qt has no data for it yet
+        for call in (empty.rawHeaderList, lambda: empty.rawHeader(b"A"), lambda: empty.hasRawHeader(b"A"),
+                     lambda: empty.header(QNetworkRequest.ContentTypeHeader)):
+            with self.assertRaises(RuntimeError):
+                call()
+        empty.setRawHeader(b"A", b"1")                      # a setter gives it data
+        self.assertEqual(as_bytes(empty.rawHeader(b"A")), b"")   # not an HTTP proxy: no headers
+        proxy = QNetworkProxy(QNetworkProxy.HttpProxy, "h", 1)
+        proxy.setRawHeader(b"A", b"1")
+        self.assertEqual(([as_bytes(h) for h in proxy.rawHeaderList()], proxy.hasRawHeader(b"A")), ([b"A"], True))
+
     def test_authenticator_truth_and_compare(self):
         auth = QAuthenticator()
         self.assertFalse(auth)

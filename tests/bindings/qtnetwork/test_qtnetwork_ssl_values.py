@@ -111,6 +111,8 @@ class Values(unittest.TestCase):
         self.assertEqual(socket.mode(), QSslSocket.UnencryptedMode)
         self.assertFalse(socket.isEncrypted())
         self.assertFalse(socket.waitForEncrypted(0))        # not connected: returns at once
+        with self.assertRaises(RuntimeError):               # Qt's engine would reach no socket
+            socket.startServerEncryption()
 
 
 class CertificatesAndKeys(unittest.TestCase):

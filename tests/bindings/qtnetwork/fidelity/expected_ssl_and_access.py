@@ -248,6 +248,8 @@ QT64_DIFFERENCES = [
     # the reference lists only the virtual slot's py_q_ form.
     ("QNetworkReply", "py_q_ignoreSslErrors", ["py_q_ignoreSslErrors", "ignoreSslErrors"],
      "the list overload of ignoreSslErrors is a plain member"),
+    # Hand-written: refuses a socket that is not connected, on which Qt 6.4's slot crashes.
+    ("QSslSocket", None, "startServerEncryption", "guards Qt's slot of the same name"),
 ]
 
 # Classes of the Parts that Qt 6.4 does not declare: named by the description, reported.

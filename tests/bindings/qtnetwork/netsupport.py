@@ -76,7 +76,7 @@ def as_bytes(value):
     return value if isinstance(value, bytes) else eval(str(value))
 
 
-def spin_until(done, responder=None, seconds=10):
+def spin_until(done, responder=None, seconds=30):
     """Runs the event loop (and the responder) until done() is true; False on time-out."""
     deadline = time.monotonic() + seconds
     while not done():

@@ -223,6 +223,11 @@ class _Reader:
             elif c.kind == K.ENUM_DECL and c.is_definition() and c.spelling and cursor.kind == K.NAMESPACE:
                 # For a description that re-declares an enum its meta object lacks.
                 self._namespace(cursor).enums.append(self._enum(c))
+            elif c.kind == K.TYPEDEF_DECL and cursor.kind == K.NAMESPACE:
+                # The flag type over a namespace's enum (QSsl::SslOptions), re-declared beside it.
+                m = re.match(r"^QFlags<(.+)>$", c.underlying_typedef_type.get_canonical().spelling)
+                if m:
+                    self._namespace(cursor).flags[c.spelling] = m.group(1).split("::")[-1]
             elif c.kind == K.ENUM_DECL and c.is_definition() and c.spelling and cursor.kind == K.TRANSLATION_UNIT:
                 self.global_enums[c.spelling] = self._enum(c)
 

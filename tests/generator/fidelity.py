@@ -91,3 +91,14 @@ def installed_qt_version():
     with open([p for p in qconfig if os.path.exists(p)][0]) as f:
         major, minor, patch = map(int, re.search(r'QT_VERSION_STR "(\d+)\.(\d+)\.(\d+)"', f.read()).groups())
     return (major << 16) | (minor << 8) | patch
+
+
+def registration_rows(init, package):
+    """The registration lines of a module's init, in order, as matches: `qobject` (the class
+    of a row registered by its meta object) or `cpp` and `base` (a C++ row), `w` (the
+    wrapper's class suffix), `binder` and `flags`."""
+    row = re.compile(r'  TarnwickBindingSupport::register(?:Class\(&(?P<qobject>[\w:]+)::staticMetaObject|'
+                     r'CPPClass\("(?P<cpp>[\w:]+)", "(?P<base>[\w:]*)"), "%s", '
+                     r'TarnwickCreateObject<TarnwickWrapper_(?P<w>\w+)>, (?P<binder>[\w<>:]+), module, '
+                     r'(?:int\()?(?P<flags>0x[0-9a-f]+)u?\)?\);$' % package, re.M)
+    return list(row.finditer(init))

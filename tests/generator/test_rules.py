@@ -544,6 +544,25 @@ class Pipe : public FlagBase {
 public:
     Pipe(FlagBase::Mode mode);
 };
+
+namespace Codes {
+    enum Level { Low = 1, Top = 2 };
+    Q_DECLARE_FLAGS(Levels, Level)
+}
+
+class Link {
+public:
+    virtual ~Link();
+    virtual bool attach(int where);
+    virtual void flush();
+};
+
+class Wire : public Link {
+public:
+    Wire();
+    using Link::attach;
+    bool attach(const char* name);   // the class's own: the virtual stays Link's
+};
 """
 
 
@@ -563,6 +582,32 @@ class EnumBaseRules(unittest.TestCase):
                          [("new_Port", ""), ("delete_Port", ""), ("open", "Port::Mode mode")])
         self.assertEqual([(s.name, s.param_key()) for s in pipe.slots if s.name.startswith("new_")],
                          [("new_Pipe", "Port::Mode mode")])
+
+    def test_enum_home_in_a_module_depended_on(self):
+        model = parse_with_qt(ENUM_BASE_SOURCE)
+        rules = {"Pipe": ClassRule(name="Pipe")}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(model, d, other_known={"Port"}, other_bound={"Port"},
+                        other_rules=[ClassRule(name="Port", enums=["ModeFlag"])])
+        pipe = binder.bind(rules["Pipe"])
+        self.assertEqual([(s.name, s.param_key()) for s in pipe.slots if s.name.startswith("new_")],
+                         [("new_Pipe", "Port::Mode mode")])
+
+    def test_namespace_flags_and_hidden_virtuals(self):
+        model = parse_with_qt(ENUM_BASE_SOURCE)
+        rules = {"Codes": ClassRule(name="Codes", enums=["Level"]), "Link": ClassRule(name="Link", shell=True),
+                 "Wire": ClassRule(name="Wire", shell=True)}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(model, d)
+        [(name, enum, flags)] = binder.bind(rules["Codes"]).enums
+        self.assertEqual((name, enum.keys, flags), ("Level", [("Low", 1), ("Top", 2)], ["Levels"]))
+        overrides = lambda n: [(o.name, o.fallback) for o in binder.bind(rules[n]).shell_overrides]  # noqa: E731
+        self.assertEqual(overrides("Link"), [("attach", "Link"), ("flush", "Link")])
+        self.assertEqual(overrides("Wire"), [("flush", "Link")])   # a Python attach never reaches C++ callers
 
 
 # Byte buffers handed over with their length, to slots and to Python overrides.

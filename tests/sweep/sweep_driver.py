@@ -71,10 +71,27 @@ DENY = {
     # sweep's own standard output or trace file.
     "QFile.open(int, QIODeviceBase::OpenMode, QFileDevice::FileHandleFlags)",
     "QFile.open(int, QIODeviceBase::OpenMode)",
+    # Sockets and servers adopting a hostile descriptor close it with the object (the
+    # incoming-connection handlers make a socket of theirs).
+    "QAbstractSocket.setSocketDescriptor", "QAbstractSocket.py_q_setSocketDescriptor",
+    "QLocalSocket.setSocketDescriptor", "QTcpServer.setSocketDescriptor", "QLocalServer.listen(qintptr)",
+    "QTcpServer.incomingConnection", "QTcpServer.py_q_incomingConnection", "QSslServer.py_q_incomingConnection",
+    "QLocalServer.incomingConnection", "QLocalServer.py_q_incomingConnection",
+    # Name lookups and connections leave the machine; the waits then last as long as the
+    # sweep's huge timeouts (a socket the sweep bound waits for a datagram nobody sends).
+    "QAbstractSocket.connectToHost", "QAbstractSocket.py_q_connectToHost", "QHostInfo.fromName",
+    "QHostInfo.lookupHost", "QDnsLookup.lookup",
+    "QAbstractSocket.waitForConnected", "QAbstractSocket.py_q_waitForConnected",
+    "QAbstractSocket.waitForDisconnected", "QAbstractSocket.py_q_waitForDisconnected",
+    "QAbstractSocket.py_q_waitForReadyRead", "QAbstractSocket.py_q_waitForBytesWritten",
+    "QLocalSocket.waitForConnected", "QLocalSocket.waitForDisconnected", "QLocalSocket.py_q_waitForReadyRead",
+    "QLocalSocket.py_q_waitForBytesWritten", "QTcpServer.waitForNewConnection",
+    "QLocalServer.waitForNewConnection",
     # Connections to the hosts the sweep's strings name, and the system's proxy settings
     # (which may fetch a proxy auto-configuration script): outside the machine.
     "QNetworkAccessManager.connectToHost", "QNetworkAccessManager.connectToHostEncrypted",
     "QSslSocket.connectToHostEncrypted", "QSslSocket.py_q_connectToHost",
+    "QSslSocket.py_q_setSocketDescriptor",
     "QNetworkProxyFactory.systemProxyForQuery", "QNetworkProxyFactory.proxyForQuery",
     "QNetworkProxyFactory.setUseSystemConfiguration",
     # Stores the HSTS policies in the user's cache folder when given no folder.

@@ -237,13 +237,6 @@ QT64_DIFFERENCES = [
     ("QSslCertificate", "static_QSslCertificate_fromFile (2)", None, "no QSslCertificate::fromFile in Qt 6.4"),
     ("QAuthenticator", "clear", None, "no QAuthenticator::clear in Qt 6.4"),
     ("QHttpPart", "py_toString", None, "Qt 6.4 has no QDebug operator for QHttpPart"),
-    # Qt 6.4 declares the copy assignment of these classes itself; the reference lists none.
-    ("QNetworkCacheMetaData", "__ne__", ["__ne__", "operator_assign"], "copy assignment declared by Qt 6.4"),
-    ("QAuthenticator", "__ne__", ["__ne__", "operator_assign"], "copy assignment declared by Qt 6.4"),
-    ("QNetworkCookie", "__ne__", ["__ne__", "operator_assign"], "copy assignment declared by Qt 6.4"),
-    ("QNetworkProxy", "__ne__", ["__ne__", "operator_assign"], "copy assignment declared by Qt 6.4"),
-    ("QNetworkProxyQuery", "__ne__", ["__ne__", "operator_assign"], "copy assignment declared by Qt 6.4"),
-    ("QNetworkRequest", "__ne__", ["__ne__", "operator_assign"], "copy assignment declared by Qt 6.4"),
     # The reply's ignoreSslErrors(QList<QSslError>) is a plain member, bound as QSslSocket's is;
     # the reference lists only the virtual slot's py_q_ form.
     ("QNetworkReply", "py_q_ignoreSslErrors", ["py_q_ignoreSslErrors", "ignoreSslErrors"],

@@ -86,16 +86,6 @@ def _null_falls_back(rule, decl, fallback):
     return True
 
 
-def _hidden_below(ctx, chain, owner, decl):
-    """The class between the shell's class and owner that declares decl's name again as
-    another function (QTcpSocket's bind(SpecialAddress) beside QAbstractSocket's virtual
-    bind), else None: the class makes the name its own, and the virtual stays the base's."""
-    for c in chain[:chain.index(owner)]:
-        if any(g.name == decl.name and g.key() != decl.key() for g in ctx.model.classes[c].functions):
-            return c
-    return None
-
-
 def _as_declared(ctx, owner, t):
     """The type as the declaring class sees it: an enum re-declared from an unbound base is
     named through its home (QIODevice::OpenMode) everywhere but in the home class itself,

@@ -161,6 +161,9 @@ class ShellOverride:
     # memoryview whose bytes reach a char* buffer when the override returns, bytes of a
     # const char* one.
     buffer: Optional[int] = None
+    # A pointer result the caller cannot do without: when the Python method gives null (it
+    # raised, returned None or what does not convert), the C++ implementation runs instead.
+    null_falls_back: bool = False
 
 
 @dataclass

@@ -323,7 +323,11 @@ class ModuleWriter:
                 lines.append("  %s;\n" % call)
         else:
             lines.append("  %s tarnwickResult{};\n" % o.result)
-            if o.fallback is not None:
+            if o.null_falls_back:
+                test = "!%s && %s" % (base_call, call) if base_call else call
+                lines += ["  if (%s && tarnwickResult) {\n" % test, "    return tarnwickResult;\n", "  }\n",
+                          "  return %s::%s(%s);\n" % (o.fallback, o.name, args)]
+            elif o.fallback is not None:
                 test = "!%s && %s" % (base_call, call) if base_call else call
                 lines.append("  return %s ? %s : %s::%s(%s);\n" % (test, result, o.fallback, o.name, args))
             else:

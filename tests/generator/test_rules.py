@@ -653,6 +653,44 @@ class BufferRules(unittest.TestCase):
                       writer.override_definition(sink, overrides["push"]))   # bytes
 
 
+
+# A factory whose caller cannot do without the object it asks for.
+FACTORY_SOURCE = r"""
+#include <QtCore/qobject.h>
+
+class Maker : public QObject {
+public:
+    Maker();
+    virtual QObject* make(int kind);
+    virtual QObject* build(int kind) = 0;
+    virtual int count();
+};
+"""
+
+
+class NullFallbackRules(unittest.TestCase):
+    def bind(self, rule):
+        model = parse_with_qt(FACTORY_SOURCE)
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes={"Maker": rule}, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        return d, Binder(model, d, other_known=["QObject"]).bind(rule)
+
+    def test_a_null_python_result_runs_the_cpp_implementation(self):
+        d, maker = self.bind(ClassRule(name="Maker", shell=True, null_falls_back=["make"]))
+        overrides = {o.name: o for o in maker.shell_overrides}
+        self.assertEqual((overrides["make"].null_falls_back, overrides["count"].null_falls_back), (True, False))
+        text = emit.ModuleWriter(d, [], [], "test.toml").override_definition(maker, overrides["make"])
+        self.assertIn("tarnwickTypes, true, nullptr, nullptr};", text)   # the result passes to C++
+        self.assertIn("tarnwickSite.call(_instanceWrapper, tarnwickArgs, tarnwickResult) && tarnwickResult) {\n"
+                      "    return tarnwickResult;\n  }\n  return Maker::make(kind);\n", text)
+
+    def test_only_pointer_results_with_an_implementation(self):
+        for name in ("count", "build"):
+            with self.subTest(name), self.assertRaisesRegex(ValueError, "null_falls_back names %s" % name):
+                self.bind(ClassRule(name="Maker", shell=True, null_falls_back=[name]))
+
+
 # A value pointing into a QObject it does not own, and calls Qt requires in pairs.
 LIFETIME_SOURCE = r"""
 #include <QtCore/qobject.h>

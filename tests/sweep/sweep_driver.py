@@ -87,6 +87,15 @@ DENY = {
     "QLocalSocket.waitForConnected", "QLocalSocket.waitForDisconnected", "QLocalSocket.py_q_waitForReadyRead",
     "QLocalSocket.py_q_waitForBytesWritten", "QTcpServer.waitForNewConnection",
     "QLocalServer.waitForNewConnection",
+    # Connections to the hosts the sweep's strings name, and the system's proxy settings
+    # (which may fetch a proxy auto-configuration script): outside the machine.
+    "QNetworkAccessManager.connectToHost", "QNetworkAccessManager.connectToHostEncrypted",
+    "QSslSocket.connectToHostEncrypted", "QSslSocket.py_q_connectToHost",
+    "QSslSocket.py_q_setSocketDescriptor",
+    "QNetworkProxyFactory.systemProxyForQuery", "QNetworkProxyFactory.proxyForQuery",
+    "QNetworkProxyFactory.setUseSystemConfiguration",
+    # Stores the HSTS policies in the user's cache folder when given no folder.
+    "QNetworkAccessManager.enableStrictTransportSecurityStore",
 }
 
 MODE = os.environ.get("TARNWICK_SWEEP_MODE", "run")

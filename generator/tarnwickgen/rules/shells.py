@@ -67,7 +67,8 @@ def bind(ctx, b):
                                                decl.is_noexcept, decl.ref_qualifier, types, fallback,
                                                python_callable, result_to_cpp,
                                                protected and python_callable and fallback is not None,
-                                               _buffer_position(decl.params)))
+                                               _buffer_position(decl.params),
+                                               _null_falls_back(b.rule, decl, fallback)))
 
 
 def _hidden_below(ctx, chain, owner, decl):
@@ -78,6 +79,15 @@ def _hidden_below(ctx, chain, owner, decl):
         if any(g.name == decl.name and g.key() != decl.key() for g in ctx.model.classes[c].functions):
             return c
     return None
+
+
+def _null_falls_back(rule, decl, fallback):
+    if decl.name not in rule.null_falls_back:
+        return False
+    if not typespell.is_pointer(decl.result) or fallback is None:
+        raise ValueError("%s: null_falls_back names %s, which returns no pointer or has no C++ implementation"
+                         % (rule.name, decl.name))
+    return True
 
 
 def _as_declared(ctx, owner, t):

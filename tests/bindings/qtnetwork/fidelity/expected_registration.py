@@ -76,6 +76,11 @@ ALIASES = [
     # Not in the reference: names QHostAddress gives types of other classes.
     ("Q_IPV6ADDR", "QIPv6Address"),
     ("QHostAddress::NetworkLayerProtocol", "QAbstractSocket::NetworkLayerProtocol"),
+    # Not in the reference: typedefs the cache, reply and DTLS slots name.
+    ("QNetworkCacheMetaData::AttributesMap", "QHash<int,QVariant>"),
+    ("QNetworkCacheMetaData::RawHeaderList", "QList<std::pair<QByteArray,QByteArray>>"),
+    ("QList<QNetworkReply::RawHeaderPair>", "QList<std::pair<QByteArray,QByteArray>>"),
+    ("QDtls::GeneratorParameters", "QDtlsClientVerifier::GeneratorParameters"),
 ]
 
 LIST_CONVERTERS = [

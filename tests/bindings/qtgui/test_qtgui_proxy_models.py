@@ -134,6 +134,36 @@ class TableModels(unittest.TestCase):
                                  Qt.ItemIsSelectable | Qt.ItemIsEnabled | Qt.ItemNeverHasChildren)
 
 
+class RefusedArguments(unittest.TestCase):
+    def test_calls_qt_would_crash_on(self):
+        strings, sorting, concatenated = QStringListModel(["a"]), QSortFilterProxyModel(), QConcatenateTablesProxyModel()
+        sorting.setSourceModel(strings)
+        calls = [
+            # The last position overflows int (Qt's range test then passes).
+            (OverflowError, strings.removeRows, (2 ** 31 - 1, 1)),
+            (OverflowError, strings.py_q_removeRows, (2 ** 31 - 1, 1)),
+            (OverflowError, strings.removeRow, (2 ** 31 - 1,)),
+            (OverflowError, sorting.removeColumns, (2 ** 31 - 1, 1)),
+            (OverflowError, sorting.py_q_removeRows, (2 ** 31 - 1, 1)),
+            # A sort column below -1.
+            (ValueError, sorting.sort, (-2 ** 31,)),
+            (ValueError, sorting.py_q_sort, (-2,)),
+            # Qt 6.4's concatenating proxy reads the model of an invalid index.
+            (ValueError, concatenated.itemData, (QModelIndex(),)),
+            (ValueError, concatenated.py_q_setData, (QModelIndex(), 1)),
+            (ValueError, concatenated.setItemData, (QModelIndex(), {})),
+            (ValueError, concatenated.addSourceModel, (None,)),
+            (ValueError, concatenated.removeSourceModel, (None,)),
+        ]
+        for error, call, args in calls:
+            with self.subTest(call=call.__name__, args=args):
+                with self.assertRaises(error):
+                    call(*args)
+        self.assertEqual(strings.stringList(), ("a",))
+        self.assertFalse(strings.removeRows(0, 2))       # within int: Qt's own answer
+        sorting.sort(-1)
+
+
 class AbstractProxies(unittest.TestCase):
     def test_one_class_in_three_packages(self):
         self.assertIs(QtCore.QAbstractProxyModel, QAbstractProxyModel)

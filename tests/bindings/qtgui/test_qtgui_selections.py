@@ -66,6 +66,9 @@ class SelectionRanges(unittest.TestCase):
         self.assertEqual(top_left.row(), 1)       # and it outlives its range
         intersected = QItemSelectionRange(self.a, self.b).intersected(QItemSelectionRange(self.b))
         self.assertEqual((intersected.top(), intersected.bottom()), (3, 3))
+        self.assertFalse(QItemSelectionRange(self.a).intersected(QItemSelectionRange()).isValid())
+        with self.assertRaises(ValueError):     # Qt would ask the missing model for the block
+            QItemSelectionRange().intersected(QItemSelectionRange())
 
 
 class Selections(unittest.TestCase):

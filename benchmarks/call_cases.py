@@ -9,7 +9,8 @@ busy machine slows all of them alike instead of one case in particular.
 import time
 import types
 
-# Rows of the Python list model whose data() Qt's match() reads once per row.
+# Rows of the Python list model whose data() Qt's match() reads once per row, and which a
+# sort filter proxy sorts (reading data() of two rows per comparison).
 MODEL_ROWS = 50000
 
 # (key, label, statement, setup names). A statement may span lines; it runs once per loop
@@ -35,7 +36,11 @@ CASES = [
     ("model_rows", "Python model data() from C++ (per row)",
      "model.match(start, DISPLAY_ROLE, ABSENT, -1, MATCH_EXACTLY)",
      ["model", "start", "DISPLAY_ROLE", "ABSENT", "MATCH_EXACTLY"]),
+    # Back to the source order (no data() calls), then sorted anew by column 0.
+    ("model_sort", "Python model sorted by a proxy (per row)", "proxy.sort(-1)\nproxy.sort(0)", ["proxy"]),
 ]
+# The cases whose figure is per row of the model.
+PER_ROW = {"model_rows", "model_sort"}
 
 
 def qt_names(flavor):
@@ -45,12 +50,13 @@ def qt_names(flavor):
     if flavor == "tarnwick":
         from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QDate, QEvent, QFileInfo, QModelIndex,
                                      QObject, QPoint, QRect, QSignalMapper, Qt, QTimer, Signal)
+        from Tarnwick.QtGui import QSortFilterProxyModel
         property_read = "obj.objectName"
         display_role, match_exactly = Qt.DisplayRole, Qt.MatchExactly
         deferred_delete = int(QEvent.DeferredDelete)
     elif flavor == "pyqt6":
         from PyQt6.QtCore import (QAbstractListModel, QCoreApplication, QDate, QEvent, QFileInfo, QModelIndex,
-                                  QObject, QPoint, QRect, QSignalMapper, Qt, QTimer)
+                                  QObject, QPoint, QRect, QSignalMapper, QSortFilterProxyModel, Qt, QTimer)
         from PyQt6.QtCore import pyqtSignal as Signal
         property_read = "obj.objectName()"
         display_role, match_exactly = Qt.ItemDataRole.DisplayRole, Qt.MatchFlag.MatchExactly
@@ -59,13 +65,14 @@ def qt_names(flavor):
         raise ValueError("unknown flavor %r" % flavor)
     return types.SimpleNamespace(QAbstractListModel=QAbstractListModel, QDate=QDate, QFileInfo=QFileInfo,
                                  QModelIndex=QModelIndex, QObject=QObject, QPoint=QPoint, QRect=QRect,
-                                 QSignalMapper=QSignalMapper, Qt=Qt, QTimer=QTimer, Signal=Signal,
+                                 QSignalMapper=QSignalMapper, QSortFilterProxyModel=QSortFilterProxyModel, Qt=Qt,
+                                 QTimer=QTimer, Signal=Signal,
                                  property_read=property_read, display_role=display_role,
                                  match_exactly=match_exactly,
                                  flush=lambda: QCoreApplication.sendPostedEvents(None, deferred_delete))
 
 
-def make_fixtures(qt):
+def make_fixtures(qt, rows):
     display_role = qt.display_role
 
     class PythonObject:
@@ -78,7 +85,8 @@ def make_fixtures(qt):
     class Rows(qt.QAbstractListModel):
         def __init__(self, rows):
             super().__init__()
-            self.names = ["row %d" % i for i in range(rows)]
+            # Out of order, so that sorting moves every row: 7919 is prime to the row count.
+            self.names = ["row %06d" % (i * 7919 % rows) for i in range(rows)]
 
         def rowCount(self, parent=qt.QModelIndex()):
             return 0 if parent.isValid() else len(self.names)
@@ -98,13 +106,15 @@ def make_fixtures(qt):
     mapper.mappedInt.connect(sink)
     emitter = Emitter()
     emitter.changed.connect(sink)
-    model = Rows(MODEL_ROWS)
+    model = Rows(rows)
+    proxy = qt.QSortFilterProxyModel()
+    proxy.setSourceModel(model)
     return {
         "plain": PythonObject(), "info": qt.QFileInfo("name.txt"), "timer": qt.QTimer(), "obj": obj,
         "NAME": "benchmark", "QPoint": qt.QPoint, "p1": qt.QPoint(1, 2), "p2": qt.QPoint(3, 4),
         "rect": qt.QRect(0, 0, 10, 10), "QDate": qt.QDate, "mapper": mapper, "emitter": emitter, "sink": sink,
         "model": model, "start": model.index(0, 0), "DISPLAY_ROLE": display_role,
-        "ABSENT": "absent", "MATCH_EXACTLY": qt.match_exactly,
+        "ABSENT": "absent", "MATCH_EXACTLY": qt.match_exactly, "proxy": proxy,
     }
 
 
@@ -135,13 +145,15 @@ def measure(flavor, rounds, iterations=None, budget_ms=20):
     """{key: nanoseconds per operation} for every case, the best of the rounds. Each case
     loops iterations times per round, or as often as takes about budget_ms."""
     qt = qt_names(flavor)
-    fixtures = make_fixtures(qt)
+    # A quick check (iterations given) reads and sorts a model as small as its loop.
+    rows = min(MODEL_ROWS, iterations) if iterations else MODEL_ROWS
+    fixtures = make_fixtures(qt, rows)
     runs = []
     for key, _, statement, names in CASES:
         if key == "property_read":
             statement = qt.property_read
         run = compile_case(statement, names, fixtures)
-        per = MODEL_ROWS if key == "model_rows" else 1
+        per = rows if key in PER_ROW else 1
         if iterations:
             loops = max(1, iterations // per)
         else:

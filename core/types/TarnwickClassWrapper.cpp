@@ -356,6 +356,19 @@ PyObject* callOperator(PyObject* self, PyObject* other, const TarnwickProtocolSl
     return nullptr;
   }
   TarnwickSlotInfo* slot = operatorMember(TarnwickInstanceWrapper_Cast(self), memberName);
+  if (!slot && fallbackName) {
+    // An in-place operator without its member: the plain one answers, or nothing does. A
+    // NotImplemented would not reach the interpreter's error, since CPython also fills the
+    // sequence's in-place concatenation from this slot and takes its answer as the result.
+    PyObject* result = callOperator(self, other, *fallbackName, nullptr);
+    if (result == Py_NotImplemented) {
+      Py_DECREF(result);
+      PyErr_Format(PyExc_TypeError, "unsupported operand type(s) for %s: '%s' and '%s'",
+                   memberName.text().constData(), Py_TYPE(self)->tp_name, Py_TYPE(other)->tp_name);
+      return nullptr;
+    }
+    return result;
+  }
   if (!slot) {
     // The class claims an operator its wrapper lacks: the interpreter reports the operands.
     Py_RETURN_NOTIMPLEMENTED;

@@ -30,6 +30,7 @@ class ClassRule:
     checks: Dict[str, str] = field(default_factory=dict)
     watch: Optional[str] = None      # accessor of the QObject a value points into (QModelIndex.model)
     null_falls_back: List[str] = field(default_factory=list)   # overrides whose null result runs C++
+    meta_type: bool = False          # the init registers the class's Qt meta type: copied through it
 
     @property
     def c_name(self):
@@ -90,7 +91,7 @@ class Description:
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
                "reject", "return_address", "copy_result",
                "ownership", "accepts_none", "keep_alive", "no_default", "to_string", "nonzero", "hand_written",
-               "hand_written_constructors", "parents", "checks", "watch", "null_falls_back"}
+               "hand_written_constructors", "parents", "checks", "watch", "null_falls_back", "meta_type"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",

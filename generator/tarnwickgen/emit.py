@@ -373,6 +373,10 @@ class ModuleWriter:
                 out.append('  %s::registerClass(&%s::staticMetaObject, "%s", %s, %s, module, %s);\n'
                            % (CORE, b.cpp.name, self.d.package, maker, shell, flags))
             else:
+                if b.rule.meta_type:
+                    # Asking for the id registers the type's name with Qt: the row, made
+                    # next, looks the meta type up by that name for its copies.
+                    out.append('  QMetaType::fromType<%s>().id();\n' % b.cpp.name)
                 out.append('  %s::registerCPPClass("%s", "%s", "%s", %s, %s, module, %s);\n'
                            % (CORE, b.name, b.base_name, self.d.package, maker, shell, flags))
                 if b.cpp.is_namespace and b.cpp.has_meta_object:

@@ -157,7 +157,7 @@ class Rules(unittest.TestCase):
                         classes=rules, global_enums=[], polymorphic_handlers=[handler],
                         list_converters=["Unbound", "Label", "Shape"], aliases=[("QList<Kind>", "QList<int>")])
         binder = Binder(model, d)
-        cls.description = d
+        cls.description, cls.binder = d, binder
         cls.bound = {n: binder.bind(r) for n, r in rules.items()}
         ordered = [cls.bound[n] for n in sorted(rules, key=lambda n: "TarnwickWrapper_" + n)]
         cls.init = emit.ModuleWriter(d, ordered, [], "test.toml", down_casts=binder.down_casts(ordered)).init_source()
@@ -225,6 +225,13 @@ class Rules(unittest.TestCase):
         self.assertEqual([o.name for o in self.bound["Widget"].shell_overrides],
                          ["event", "eventFilter", "timerEvent", "childEvent", "customEvent", "vSlot"])
 
+
+    def test_meta_type_registered_before_its_row(self):
+        """A value class copied through its Qt meta type has the init register it first."""
+        label = self.binder.bind(ClassRule(name="Label", meta_type=True))
+        init = emit.ModuleWriter(self.description, [label], [], "test.toml").init_source()
+        self.assertIn('  QMetaType::fromType<Label>().id();\n  TarnwickBindingSupport::registerCPPClass("Label"', init)
+        self.assertNotIn("QMetaType::fromType<Label>", self.init)
 
     def test_init(self):
         lines = [line.strip() for line in self.init.splitlines()]

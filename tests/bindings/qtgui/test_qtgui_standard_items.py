@@ -227,11 +227,13 @@ class ItemOwnership(unittest.TestCase):
             lambda: item.insertColumns(0, 1 << 25),
             lambda: model.setColumnCount(2 ** 31 - 1),
             lambda: model.insertRows(0, 2 ** 31 - 1),     # QAbstractItemModel's, for every model
-            lambda: model.removeRows(2 ** 31 - 1, 1),     # position and count add up in int
-            lambda: model.removeColumn(2 ** 31 - 1),
         ]
         for call in refused:
             with self.assertRaises(ValueError):
+                call()
+        for call in (lambda: model.removeRows(2 ** 31 - 1, 1),     # position and count add up in int
+                     lambda: model.removeColumn(2 ** 31 - 1)):
+            with self.assertRaises(OverflowError):
                 call()
         self.assertEqual((item.rowCount(), item.columnCount(), model.rowCount(), model.columnCount()), (0, 0, 0, 0))
         self.assertFalse(model.removeRows(5, 1))   # within int: Qt's own answer

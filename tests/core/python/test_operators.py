@@ -79,6 +79,9 @@ class Operators(unittest.TestCase):
         with self.assertRaises(TypeError):
             +claims
         with self.assertRaises(TypeError):
+            claims += claims
+        self.assertIsInstance(claims, TestFixtureClaims)
+        with self.assertRaises(TypeError):
             len(claims)
         with self.assertRaises(AttributeError) as raised:
             claims[0] = 1

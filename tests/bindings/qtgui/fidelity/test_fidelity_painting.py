@@ -104,6 +104,11 @@ class PaintingFidelity(unittest.TestCase):
         self.assertIn("begin(QPainter* theWrappedObject, TarnwickNotNull<TarnwickKeepAlive<QPaintDevice*>> arg__1)",
                       text)
 
+    def test_absent_class_is_reported_without_a_row(self):
+        self.assertIsNone(self.bound("QPainterStateGuard").cpp)
+        self.assertIn("class QPainterStateGuard: not declared by the installed Qt headers", self.gui.report())
+        self.assertNotIn('"QPainterStateGuard"', self.gui.files()["Tarnwick_init_QtGui.cpp"])
+
     def test_further_bases(self):
         self.assertEqual(self.bound("QPaintDeviceWindow").further_bases, ["QPaintDevice"])
         self.assertEqual(self.bound("QRasterWindow").further_bases, [])

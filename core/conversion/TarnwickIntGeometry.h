@@ -9,9 +9,11 @@
 #include <QLine>
 #include <QMargins>
 #include <QPoint>
+#include <QPolygonF>
 #include <QRect>
 #include <QSize>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace TarnwickIntGeometry {
@@ -86,6 +88,12 @@ inline bool fits(const QRectF& r)
 inline bool fits(const QLineF& l)
 {
   return fits(l.p1()) && fits(l.p2());
+}
+
+// A polygon converts point by point (QPolygonF::toPolygon).
+inline bool fits(const QPolygonF& polygon)
+{
+  return std::all_of(polygon.cbegin(), polygon.cend(), [](const QPointF& p) { return fits(p); });
 }
 
 }  // namespace TarnwickIntGeometry

@@ -589,10 +589,7 @@ void TarnwickClassInfo::listDecoratorSlotsFromDecoratorProvider(QStringList& lis
       continue;
     }
     if (name.startsWith("static_")) {
-      const int second = int(name.indexOf('_', 7));
-      if (second != -1) {
-        name = name.mid(second + 1);
-      }
+      name = name.mid(TarnwickSlotInfo::staticMethodNameStart(name));
     }
     if (onlyStatic && !slot->isClassDecorator()) {
       continue;
@@ -869,10 +866,7 @@ TarnwickSlotInfo* TarnwickClassInfo::findDecoratorSlots(const char* name, Tarnwi
   for (TarnwickSlotInfo* decoratorSlot : qAsConst(_decoratorSlots)) {
     QByteArray pythonName = decoratorSlot->metaMethod().name();
     if (pythonName.startsWith("static_") && pythonName.size() >= 8) {
-      const int underscore = int(pythonName.indexOf('_', 7));
-      if (underscore != -1) {
-        pythonName = pythonName.mid(underscore + 1);
-      }
+      pythonName = pythonName.mid(TarnwickSlotInfo::staticMethodNameStart(pythonName));
     }
     if (pythonName == name) {
       auto* slot = new TarnwickSlotInfo(*decoratorSlot);

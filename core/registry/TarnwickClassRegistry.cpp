@@ -190,9 +190,9 @@ void TarnwickClassRegistry::addDecorators(QObject* decoratorObject, int decorato
       lookupClassInfoAndCreateIfNotPresent(className.constData())
         ->setDestructor(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
     } else if (staticMethod) {
-      const QByteArray rest = name.mid(7);
-      const int underscore = int(rest.indexOf('_'));
-      const QByteArray className = underscore == -1 ? rest : rest.left(underscore);
+      const int start = TarnwickSlotInfo::staticMethodNameStart(name);
+      QByteArray className = start == 7 ? name.mid(7) : name.mid(7, start - 8);
+      className.replace("__", "::");
       lookupClassInfoAndCreateIfNotPresent(className.constData())
         ->addDecoratorSlot(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
     } else {

@@ -63,12 +63,8 @@ QString TarnwickSlotInfo::fullSignature(bool skipReturnValue, int optionalArgsIn
       name = name.mid(7);
       isDestructor = true;
     } else if (name.startsWith("static_")) {
-      name = name.mid(7);
+      name = name.mid(staticMethodNameStart(name));
       isStatic = true;
-      const int underscore = int(name.indexOf('_'));
-      if (underscore != -1) {
-        name = name.mid(underscore + 1);
-      }
     }
   }
 
@@ -116,11 +112,7 @@ QByteArray TarnwickSlotInfo::slotName(bool removeDecorationPrefix) const
     if (name.startsWith("py_q_")) {
       name = name.mid(5);
     } else if (name.startsWith("static_")) {
-      name = name.mid(7);
-      const int underscore = int(name.indexOf('_'));
-      if (underscore != -1) {
-        name = name.mid(underscore + 1);
-      }
+      name = name.mid(staticMethodNameStart(name));
     }
   }
   return name;
@@ -188,6 +180,18 @@ QStringList TarnwickSlotInfo::overloads(bool skipReturnValue) const
   return result;
 }
 
+int TarnwickSlotInfo::staticMethodNameStart(const QByteArray& slotName)
+{
+  for (int i = int(slotName.indexOf('_', 7)); i != -1; i = int(slotName.indexOf('_', i))) {
+    if (i + 1 < slotName.size() && slotName.at(i + 1) == '_') {
+      i += 2;   // "::" of a nested class's name
+      continue;
+    }
+    return i + 1;
+  }
+  return 7;
+}
+
 QByteArray TarnwickSlotInfo::getImplementingClassName() const
 {
   if (isInstanceDecorator()) {
@@ -196,9 +200,8 @@ QByteArray TarnwickSlotInfo::getImplementingClassName() const
   if (isClassDecorator()) {
     QByteArray name = _metaMethod.name();
     if (name.startsWith("static_")) {
-      name = name.mid(7);
-      const int underscore = int(name.indexOf('_'));
-      return underscore == -1 ? name : name.left(underscore);
+      const int start = staticMethodNameStart(name);
+      return start == 7 ? name.mid(7) : name.mid(7, start - 8);
     }
     return name;
   }

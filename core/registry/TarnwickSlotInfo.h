@@ -52,6 +52,9 @@ public:
   QStringList overloads(bool skipReturnValue = false) const;
   QList<ParameterInfo> arguments() const;
   QByteArray getImplementingClassName() const;
+  //! Where the method name starts in a "static_" + class name + "_" + method slot name; a
+  //! nested class's name joins its parts with "__" (static_QPainter__PixmapFragment_create).
+  static int staticMethodNameStart(const QByteArray& slotName);
 
   //! Invokes the slot through object's meta-call entry; releases the interpreter lock
   //! around the call when the slot and the global switch both allow it.

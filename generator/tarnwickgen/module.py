@@ -91,6 +91,8 @@ class ModuleBuild:
                 missing.append("class %s: not declared by the installed Qt headers" % b.name)
                 continue
             names = {f.name for f in b.cpp.functions + b.cpp.from_template}
+            names |= {op.name for op in self.model.free_operators   # QMargins' operator/
+                      if op.params and op.params[0].class_names[:1] == [b.cpp.name]}
             for entry in b.rule.reject + b.rule.return_address:
                 if entry not in names and entry.split("(")[0] not in names:   # "operator()" is a name
                     missing.append("%s: function %s (listed in the description) not declared" % (b.name, entry))

@@ -698,6 +698,48 @@ class NullFallbackRules(unittest.TestCase):
                 self.bind(ClassRule(name="Maker", shell=True, null_falls_back=[name]))
 
 
+# Overrides of a class below a class with a further base (QRasterWindow below
+# QPaintDeviceWindow, which is also a QPaintDevice); statics of a nested class.
+VTABLE_SOURCE = r"""
+class Canvas {
+public:
+    virtual ~Canvas();
+    virtual int depth() const;
+    virtual int metric(int m) const;
+    virtual int dpi() const;
+};
+class Frame { public: virtual ~Frame(); virtual void show(); };
+class Pane : public Frame, public Canvas { protected: int metric(int m) const override; };
+class Board : public Pane { protected: int dpi() const override; virtual void glow(); };
+class Sheet { public: class Cell { public: static Cell make(int n = 1); }; };
+"""
+
+
+class NestingRules(unittest.TestCase):
+    def test_further_base_entries_follow_the_whole_primary_chain(self):
+        model = parse_with_qt(VTABLE_SOURCE)
+        rule = ClassRule(name="Board", shell=True)
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes={"Board": rule}, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        board = Binder(model, d).bind(rule)
+        # Frame's entries, Pane's and Board's own (overrides of Canvas's among them), then
+        # what only Canvas's table holds.
+        self.assertEqual([(o.name, o.fallback) for o in board.shell_overrides],
+                         [("show", "Frame"), ("metric", "Pane"), ("dpi", "Board"), ("glow", "Board"),
+                          ("depth", "Canvas")])
+
+    def test_static_of_a_nested_class(self):
+        model = parse_with_qt(VTABLE_SOURCE)
+        rule = ClassRule(name="Sheet::Cell")
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes={"Sheet::Cell": rule}, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        cell = Binder(model, d).bind(rule)
+        # The runtime reads the class name's "__" as the nested class's "::".
+        self.assertIn(("static_Sheet__Cell_make", 2), [(s.name, s.meta_count()) for s in cell.slots])
+
+
 # A value pointing into a QObject it does not own, and calls Qt requires in pairs.
 LIFETIME_SOURCE = r"""
 #include <QtCore/qobject.h>

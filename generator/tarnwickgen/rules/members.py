@@ -41,7 +41,7 @@ def bind(ctx, b):
         guards = checks.for_function(rule, f) + checks.for_conversion(cls, f)
         result.through_python = checks.fails_in_python(guards)
         if f.is_static:
-            if "_" in rule.c_name:
+            if "_" in rule.c_name.replace("__", ""):   # a nested class's "::" is "__"
                 b.skipped.append("%s::%s: static functions of a class whose name contains \"_\" cannot be slots"
                                  % (cls.name, f.name))
                 continue

@@ -113,19 +113,27 @@ def _vtable_keys(ctx, name, order, seen_classes):
     """The primary vtable's order: the primary base's entries, then the class's own virtuals
     in declaration order (its overrides of a further base's functions among them: QWindow's
     surfaceType, format and size come after QObject's), then what only the further bases'
-    tables hold."""
+    tables hold. The further bases of the primary bases wait for the whole primary chain:
+    QRasterWindow's redirected stands with its own entries, before what only QPaintDevice
+    (QPaintDeviceWindow's further base) holds."""
+    further = []
+    _primary_keys(ctx, name, order, seen_classes, further)
+    for base in further:
+        _vtable_keys(ctx, base, order, seen_classes)
+
+
+def _primary_keys(ctx, name, order, seen_classes, further):
     if name in seen_classes or name not in ctx.model.classes:
         return
     seen_classes.add(name)
     cls = ctx.model.classes[name]
     primary = next((base for base in cls.bases if _is_dynamic(ctx, base)), None)
     if primary is not None:
-        _vtable_keys(ctx, primary, order, seen_classes)
+        _primary_keys(ctx, primary, order, seen_classes, further)
     for f in cls.functions:
         if f.is_virtual and f.kind != "dtor" and f.key() not in order:
             order.append(f.key())
-    for base in cls.bases:
-        _vtable_keys(ctx, base, order, seen_classes)
+    further.extend(base for base in cls.bases if base != primary)
 
 
 def _is_dynamic(ctx, name):

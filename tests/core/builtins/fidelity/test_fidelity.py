@@ -135,10 +135,11 @@ class BuiltinFidelity(unittest.TestCase):
         values, _ = keys("QLocale", "Language")
         self.assertEqual((values["AnyLanguage"], values["C"], values["Uighur"]), (0, 1, values["Uyghur"]))
         self.assertEqual([n for n, _, _ in self.bound("QImage").enums], ["Format", "InvertMode"])
-        # The enums Qt's functions use that its meta object lacks (UIEffect: QApplication's effects).
+        # The enums Qt's functions use that its meta object lacks (UIEffect: QApplication's effects,
+        # TileRule: QTileRules' fields).
         values, _ = keys("Qt", "WhiteSpaceMode")
         self.assertEqual(values["WhiteSpaceModeUndefined"], -1)
-        self.assertEqual([n for n, _, _ in self.bound("Qt").enums], ["WhiteSpaceMode", "UIEffect"])
+        self.assertEqual([n for n, _, _ in self.bound("Qt").enums], ["WhiteSpaceMode", "UIEffect", "TileRule"])
 
 
 if __name__ == "__main__":

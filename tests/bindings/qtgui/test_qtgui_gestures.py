@@ -1,14 +1,15 @@
 """Gestures from Python: the standard gestures' accessors, gesture events built from Python,
 recognisers written in Python that Qt registers, asks and deletes, and the objects that pass
-to Qt on the way (the recogniser, the gestures a Python create makes)."""
+to Qt on the way (the recogniser, the gestures a Python create makes); native gesture events."""
 import gc
 import unittest
 import weakref
 
 from reports import reported
-from Tarnwick.QtCore import QEvent, QObject, QPointF, Qt
-from Tarnwick.QtGui import (QGesture, QGestureEvent, QGestureRecognizer, QPanGesture, QPinchGesture,
-                            QSwipeGesture, QTapAndHoldGesture, QTapGesture)
+from Tarnwick import QtGui
+from Tarnwick.QtCore import QCoreApplication, QEvent, QObject, QPoint, QPointF, Qt
+from Tarnwick.QtGui import (QGesture, QGestureEvent, QGestureRecognizer, QNativeGestureEvent, QPanGesture,
+                            QPinchGesture, QSwipeGesture, QTapAndHoldGesture, QTapGesture)
 from Tarnwick.TestFixtures import TestFixtureGestures
 
 GESTURES = [(QPanGesture, Qt.PanGesture), (QPinchGesture, Qt.PinchGesture), (QSwipeGesture, Qt.SwipeGesture),
@@ -253,6 +254,63 @@ class Recognizers(unittest.TestCase):
         self.assertIn((QEvent.Gesture, "QGestureEvent", [("Custom", Qt.GestureFinished)]), spy.seen)
         TestFixtureGestures.destroy(target)
         QGestureRecognizer.unregisterRecognizer(gesture_type)
+
+
+
+class Receiver(QObject):
+    def __init__(self):
+        super().__init__()
+        self.seen = []
+
+    def event(self, e):
+        if e.type() == QEvent.NativeGesture:
+            self.seen.append((type(e).__name__, e.gestureType(), e.value()))
+            return True
+        return QObject.event(self, e)
+
+
+class NativeGestureEvents(unittest.TestCase):
+    def zoom(self, *sequence):
+        """A zoom by 1.5 with two fingers at (1, 2), (3, 4) in the scene, (5, 6) on the screen."""
+        return QNativeGestureEvent(Qt.ZoomNativeGesture, TestFixtureGestures.device(), 2, QPointF(1, 2),
+                                   QPointF(3, 4), QPointF(5, 6), 1.5, QPointF(0.5, 0.25), *sequence)
+
+    def test_constructors_by_argument_types(self):
+        # (type, device, fingers, three positions, value, delta[, sequence id]) against
+        # (type, device, three positions, value, sequence id, integer argument).
+        event = self.zoom()
+        self.assertEqual((event.gestureType(), event.fingerCount(), event.value(), event.delta()),
+                         (Qt.ZoomNativeGesture, 2, 1.5, QPointF(0.5, 0.25)))
+        self.assertEqual((event.localPos(), event.windowPos(), event.screenPos(), event.pos(), event.globalPos()),
+                         (QPointF(1, 2), QPointF(3, 4), QPointF(5, 6), QPoint(1, 2), QPoint(5, 6)))
+        self.assertEqual(self.zoom(7).fingerCount(), 2)
+        older = QNativeGestureEvent(Qt.RotateNativeGesture, TestFixtureGestures.device(), QPointF(1, 1),
+                                    QPointF(2, 2), QPointF(3, 3), 45.0, 9, 0)
+        self.assertEqual((older.gestureType(), older.localPos(), older.screenPos(), older.value(), older.delta()),
+                         (Qt.RotateNativeGesture, QPointF(1, 1), QPointF(3, 3), 45.0, QPointF()))
+
+    def test_copies(self):
+        event = self.zoom()
+        copy = QNativeGestureEvent(event)
+        self.assertEqual((copy.gestureType(), copy.value(), copy.delta()),
+                         (Qt.ZoomNativeGesture, 1.5, QPointF(0.5, 0.25)))
+        other = QNativeGestureEvent(Qt.BeginNativeGesture, TestFixtureGestures.device(), 1, QPointF(), QPointF(),
+                                    QPointF(), 0.0, QPointF())
+        self.assertIs(other.operator_assign(event), other)
+        self.assertEqual(other.gestureType(), Qt.ZoomNativeGesture)
+
+    @unittest.skipUnless(hasattr(QtGui, "QSinglePointEvent"), "QEvent's members come through the bound base")
+    def test_events_qt_makes_arrive_as_their_class(self):
+        receiver, event = Receiver(), self.zoom()
+        clone = QNativeGestureEvent.clone(event)   # Qt's copy, not a Python object's
+        QCoreApplication.sendEvent(receiver, clone)
+        QCoreApplication.sendEvent(receiver, event)
+        self.assertEqual(receiver.seen, [("QNativeGestureEvent", Qt.ZoomNativeGesture, 1.5)] * 2)
+        clone.delete()
+
+    def test_a_device_is_required(self):
+        with self.assertRaises(ValueError):
+            QNativeGestureEvent(Qt.ZoomNativeGesture, None, 2, QPointF(), QPointF(), QPointF(), 1.0, QPointF())
 
 
 if __name__ == "__main__":

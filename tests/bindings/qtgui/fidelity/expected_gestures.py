@@ -41,6 +41,11 @@ EXPECTED = {
         "new_QTapAndHoldGesture (2)", "delete_QTapAndHoldGesture", "position", "setPosition",
         "static_QTapAndHoldGesture_setTimeout", "static_QTapAndHoldGesture_timeout",
     ],
+    # The shorter form of the finger-count constructor passes the sequence id 2^64 - 1.
+    "QNativeGestureEvent": [
+        "new_QNativeGestureEvent (4)", "delete_QNativeGestureEvent", "py_q_clone", "delta", "fingerCount",
+        "gestureType", "globalPos", "localPos", "operator_assign", "pos", "screenPos", "value", "windowPos",
+    ],
     "QScroller": [
         "static_QScroller_activeScrollers", "finalPosition", "static_QScroller_grabGesture (2)",
         "static_QScroller_grabbedGesture", "handleInput (2)", "static_QScroller_hasScroller", "pixelPerMeter",
@@ -82,6 +87,23 @@ EVENT_OVERRIDES = {
     "QScrollPrepareEvent": [("setAccepted", ["", "bool"], "QEvent", False),
                             ("clone", ["QScrollPrepareEvent*"], "QScrollPrepareEvent", True)],
 }
+# The whole event shell family, with the fallbacks of the nearest Qt implementation.
+NATIVE_GESTURE_OVERRIDES = [
+    ("setAccepted", ["", "bool"], "QPointerEvent", False),
+    ("clone", ["QNativeGestureEvent*"], "QNativeGestureEvent", True),
+    ("setTimestamp", ["", "quint64"], "QPointerEvent", False),
+    ("isBeginEvent", ["bool"], "QSinglePointEvent", False),
+    ("isUpdateEvent", ["bool"], "QSinglePointEvent", False),
+    ("isEndEvent", ["bool"], "QSinglePointEvent", False),
+]
+NATIVE_GESTURE_CONSTRUCTORS = [
+    [("const QNativeGestureEvent&", None)],
+    [("Qt::NativeGestureType", None), ("const QPointingDevice*", None), ("const QPointF&", None),
+     ("const QPointF&", None), ("const QPointF&", None), ("double", None), ("quint64", None), ("quint64", None)],
+    [("Qt::NativeGestureType", None), ("const QPointingDevice*", None), ("int", None), ("const QPointF&", None),
+     ("const QPointF&", None), ("const QPointF&", None), ("double", None), ("const QPointF&", None),
+     ("quint64", "UINT64_MAX")],
+]
 RECOGNIZER_OVERRIDES = [
     ("create", ["QGesture*", "QObject*"], "QGestureRecognizer", True),
     ("recognize", ["QGestureRecognizer::Result", "QGesture*", "QObject*", "QEvent*"], None, False),
@@ -112,4 +134,5 @@ ENUMS = {
     },
     "QScrollEvent": {"ScrollState": ([("ScrollStarted", 0), ("ScrollUpdated", 1), ("ScrollFinished", 2)], [])},
     "QScrollPrepareEvent": {},
+    "QNativeGestureEvent": {},
 }

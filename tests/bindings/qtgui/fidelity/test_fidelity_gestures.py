@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "generator"))
 
 from fidelity import QOBJECT_OVERRIDES, bound_in, build, slot_list_problems  # noqa: E402
 from expected_gestures import (DIFFERENCES, ENUMS, EVENT_OVERRIDES, EXPECTED, GESTURES,  # noqa: E402
-                               RECOGNIZER_OVERRIDES)
+                               NATIVE_GESTURE_CONSTRUCTORS, NATIVE_GESTURE_OVERRIDES, RECOGNIZER_OVERRIDES)
 
 
 class GestureFidelity(unittest.TestCase):
@@ -38,6 +38,10 @@ class GestureFidelity(unittest.TestCase):
                                  [[("QObject*", "nullptr")]])
         for name, overrides in EVENT_OVERRIDES.items():
             self.assertEqual(self.overrides(name), overrides, name)
+        native = self.bound("QNativeGestureEvent")
+        self.assertEqual(native.base_name, "QSinglePointEvent")
+        self.assertEqual(self.overrides("QNativeGestureEvent"), NATIVE_GESTURE_OVERRIDES)
+        self.assertEqual([[(p.type, p.default) for p in c] for c in native.shell_ctors], NATIVE_GESTURE_CONSTRUCTORS)
         # recognize is pure: without a Python method the shell answers 0.
         self.assertEqual(self.overrides("QGestureRecognizer"), RECOGNIZER_OVERRIDES)
         # Qt makes and deletes scrollers: no shell, no constructor, no delete.

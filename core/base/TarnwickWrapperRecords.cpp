@@ -40,10 +40,14 @@ void TarnwickInstanceWrapper::keepAlive(PyObject* object)
   if (!keptArguments) {
     keptArguments = PyDict_New();
   }
+  // A list stood for the elements the object now points to, which the caller may still take
+  // out of it: what is held is the elements as they were.
+  PyObject* held = PyList_Check(object) ? PyList_AsTuple(object) : (Py_INCREF(object), object);
   // By address: an object given twice is held once, and no object needs to be hashable.
-  PyObject* key = keptArguments ? PyLong_FromVoidPtr(object) : nullptr;
-  if (!key || PyDict_SetItem(keptArguments, key, object) < 0) {
+  PyObject* key = keptArguments && held ? PyLong_FromVoidPtr(held) : nullptr;
+  if (!key || PyDict_SetItem(keptArguments, key, held) < 0) {
     PyErr_Clear();
   }
   Py_XDECREF(key);
+  Py_XDECREF(held);
 }

@@ -51,7 +51,7 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   void passOwnershipToPython();
   //! C++ becomes the owner; a shell object keeps its Python object alive.
   void passOwnershipToCPP();
-  //! Holds object as long as this wrapper (None is not held).
+  //! Holds object as long as this wrapper (None is not held; of a list, its present elements).
   void keepAlive(PyObject* object);
 };
 

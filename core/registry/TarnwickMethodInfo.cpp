@@ -378,7 +378,13 @@ const TarnwickMethodInfo::ParameterInfo& TarnwickMethodInfo::getParameterInfoFor
   if (it == _cachedParameterInfos.end()) {
     ParameterInfo info;
     const QMetaType type(metaTypeId);
-    fillParameterInfo(info, type.isValid() ? QByteArray(type.name()) : QByteArray(), nullptr);
+    QByteArray name = type.isValid() ? QByteArray(type.name()) : QByteArray();
+    // Qt names the type of a flags property by its template ("QFlags<Qt::WindowType>"),
+    // which no wrapper declares: its values are those of the enum.
+    if (name.startsWith("QFlags<") && name.endsWith('>')) {
+      name = name.mid(7, name.size() - 8);
+    }
+    fillParameterInfo(info, name, nullptr);
     it = _cachedParameterInfos.insert(metaTypeId, info);
   }
   return it.value();

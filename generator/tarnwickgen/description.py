@@ -29,6 +29,7 @@ class ClassRule:
     parents: List[str] = field(default_factory=list)
     checks: Dict[str, str] = field(default_factory=dict)
     watch: Optional[str] = None      # accessor of the QObject a value points into (QModelIndex.model)
+    guard_fallback: List[str] = field(default_factory=list)   # virtuals whose C++ overloads call each other
 
     @property
     def c_name(self):
@@ -89,7 +90,7 @@ class Description:
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
                "reject", "return_address", "copy_result",
                "ownership", "accepts_none", "keep_alive", "no_default", "to_string", "nonzero", "hand_written",
-               "hand_written_constructors", "parents", "checks", "watch"}
+               "hand_written_constructors", "parents", "checks", "watch", "guard_fallback"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",

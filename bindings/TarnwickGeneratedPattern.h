@@ -48,6 +48,14 @@ public:
     return shell;
   }
 
+  //! Whether the object was made from Python as a shell (and not yet destroyed): such an
+  //! object is only the class itself, never one of the larger objects Qt hands out as it.
+  static bool contains(const void* object)
+  {
+    QMutexLocker lock(&mutex());
+    return objects().contains(const_cast<void*>(object));
+  }
+
   template <class Base>
   static void destroy(Base* object)
   {

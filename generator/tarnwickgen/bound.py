@@ -215,6 +215,7 @@ class BoundClass:
     shell_overrides: List[ShellOverride] = field(default_factory=list)
     shell_virtual_dtor: bool = True
     shell_registry: bool = False   # new_ slots record shells: the class has no virtual destructor
+    registers_meta_type: bool = False   # a value without new_ slots: the init registers its meta type
     enums: list = field(default_factory=list)     # (emitted name, Enum, [flag alias names])
     further_bases: List[str] = field(default_factory=list)  # bound public bases after the first
     hand_written: str = ""

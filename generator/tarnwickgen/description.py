@@ -31,6 +31,7 @@ class ClassRule:
     watch: Optional[str] = None      # accessor of the QObject a value points into (QModelIndex.model)
     null_falls_back: List[str] = field(default_factory=list)   # overrides whose null result runs C++
     meta_type: bool = False          # the init registers the class's Qt meta type: copied through it
+    guard_fallback: List[str] = field(default_factory=list)   # virtuals whose C++ overloads call each other
 
     @property
     def c_name(self):
@@ -91,7 +92,8 @@ class Description:
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
                "reject", "return_address", "copy_result",
                "ownership", "accepts_none", "keep_alive", "no_default", "to_string", "nonzero", "hand_written",
-               "hand_written_constructors", "parents", "checks", "watch", "null_falls_back", "meta_type"}
+               "hand_written_constructors", "parents", "checks", "watch", "null_falls_back", "meta_type",
+               "guard_fallback"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",

@@ -318,7 +318,19 @@ class ModuleWriter:
             # Without a Python method the C++ implementation runs, without the interpreter lock.
             if o.fallback is not None:
                 test = "%s || !%s" % (base_call, call) if base_call else "!" + call
-                lines += ["  if (%s) {\n" % test, "    %s::%s(%s);\n" % (o.fallback, o.name, args), "  }\n"]
+                lines += ["  if (%s) {\n" % test]
+                if o.name in b.rule.guard_fallback:
+                    # Qt's implementations of the overloads call each other: the second time
+                    # round on this object the call does nothing instead of recursing forever.
+                    lines += ["    static thread_local const void* tarnwickInFallback = nullptr;\n",
+                              "    if (tarnwickInFallback == this) {\n", "      return;\n", "    }\n",
+                              "    const void* tarnwickOuter = tarnwickInFallback;\n",
+                              "    tarnwickInFallback = this;\n",
+                              "    %s::%s(%s);\n" % (o.fallback, o.name, args),
+                              "    tarnwickInFallback = tarnwickOuter;\n"]
+                else:
+                    lines.append("    %s::%s(%s);\n" % (o.fallback, o.name, args))
+                lines.append("  }\n")
             else:
                 lines.append("  %s;\n" % call)
         else:
@@ -384,6 +396,9 @@ class ModuleWriter:
                     # its own meta object: class attributes, and enum parameters find them.
                     out.append('  %s::setClassMetaObject("%s", &%s::staticMetaObject);\n'
                                % (CORE, b.name, b.cpp.name))
+            if b.registers_meta_type:
+                # Taking the id registers the type under its name.
+                out.append('  (void)QMetaType::fromType<%s>().id();\n' % b.cpp.name)
             if b.watch:
                 out.append('  %s::setWatchedObjectCallback("%s", watchedObject_%s_%s);\n'
                            % (CORE, b.name, m, b.c_name))

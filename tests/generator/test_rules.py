@@ -659,6 +659,48 @@ class BufferRules(unittest.TestCase):
         self.assertIn("tarnwickTypes, false, nullptr, nullptr, 1, false};",
                       writer.override_definition(sink, overrides["push"]))   # bytes
 
+    def test_rejected_virtual_stays_cpp_in_the_shell(self):
+        model = parse_with_qt(BUFFER_SOURCE.replace("bool get(char* c);", "bool get(char* c);\n"
+                                                    "    virtual void hook(int id, void* data);"))
+        rule = ClassRule(name="Sink", shell=True, reject=["hook", "pull(char*, qint64)"])
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes={"Sink": rule}, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        sink = Binder(model, d).bind(rule)
+        self.assertEqual([o.name for o in sink.shell_overrides], ["push"])
+        self.assertFalse({"hook", "pull", "py_q_hook", "py_q_pull"} & {s.name for s in sink.slots})
+
+    def test_guarded_fallback_returns_when_entered_again(self):
+        model = parse_with_qt(BUFFER_SOURCE.replace("bool get(char* c);", "bool get(char* c);\n"
+                                                    "    virtual void hook(int id);"))
+        rule = ClassRule(name="Sink", shell=True, guard_fallback=["hook"])
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes={"Sink": rule}, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        sink = Binder(model, d).bind(rule)
+        writer = emit.ModuleWriter(d, [], [], "test.toml")
+        overrides = {o.name: o for o in sink.shell_overrides}
+        hook = writer.override_definition(sink, overrides["hook"])
+        self.assertIn("if (tarnwickInFallback == this) {\n      return;\n    }\n", hook)
+        self.assertLess(hook.index("tarnwickInFallback = this;"), hook.index("Sink::hook(id);"))
+        self.assertNotIn("tarnwickInFallback", writer.override_definition(sink, overrides["pull"]))
+
+
+    def test_value_without_constructor_slots_registers_its_meta_type(self):
+        model = parse_with_qt("class Format { public: Format(); int bits() const; };\n"
+                              "class Sealed { public: Sealed(int); };\n")
+        rules = {n: ClassRule(name=n, constructors=False) for n in ("Format", "Sealed")}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(model, d)
+        bound = [binder.bind(r) for r in rules.values()]
+        self.assertEqual([b.registers_meta_type for b in bound], [True, False])   # Sealed has no default
+        self.assertFalse([s for b in bound for s in b.slots if s.name.startswith("new_")])
+        init = emit.ModuleWriter(d, bound, [], "test.toml").init_source()
+        self.assertIn("(void)QMetaType::fromType<Format>().id();", init)
+        self.assertEqual(init.count("QMetaType::fromType"), 1)
+
 
 
 # A factory whose caller cannot do without the object it asks for.

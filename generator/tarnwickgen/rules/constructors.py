@@ -11,6 +11,11 @@ def bind(ctx, b):
         b.slots.append(Slot("delete_" + b.c_name, SlotKind.DESTROY, rank=RANK_DELETE))
     if b.rule.constructors and (b.has_shell or not cls.is_abstract):
         _constructors(ctx, b)
+    elif not b.is_qobject and not cls.is_namespace and not cls.is_abstract and ctx.is_copyable(cls.name) and \
+            not ctx.lacks_default_constructor(cls.name) and not (dtor and dtor.access != "public"):
+        # A value Python cannot make but receives by value (QPixelFormat from an image): the
+        # runtime makes the result object through its meta type.
+        b.registers_meta_type = True
 
 
 def _constructors(ctx, b):

@@ -4,6 +4,7 @@ import re
 
 from .. import typespell
 from ..bound import ShellOverride, SlotParam
+from .core import is_rejected
 
 # Virtual functions a shell never overrides: the meta functions are replaced by hand-made
 # overrides (metaObject, qt_metacall).
@@ -38,6 +39,10 @@ def bind(ctx, b):
         if decl.name.startswith("operator"):
             continue
         if decl.ref_qualifier == "&&" or any(p.is_rvalue_ref for p in decl.params):
+            continue
+        # A virtual the description leaves out of the class stays C++ in its shell too: its
+        # types are ones Python cannot be handed safely (an untyped hook, an unsized buffer).
+        if owner == cls.name and is_rejected(b.rule, decl):
             continue
         fallback = None
         for c in chain:

@@ -170,18 +170,25 @@ def discover(root):
     return found
 
 
-def names_visible_from(d, descriptions, pending=True):
-    """The class names the slots of module d may name besides its own: the classes (bound,
-    and with pending also pending) of the modules it depends on, and of theirs."""
-    names, seen, todo = set(), {d.module}, list(d.depends)
+def modules_visible_from(d, descriptions):
+    """The descriptions of the modules d depends on, and of theirs, nearest first."""
+    found, seen, todo = [], {d.module}, list(d.depends)
     while todo:
-        m = todo.pop()
+        m = todo.pop(0)
         if m in seen:
             continue
         seen.add(m)
         if m not in descriptions:
             raise ValueError("%s: depends on %s, which no description describes" % (d.path, m))
-        other = descriptions[m]
+        found.append(descriptions[m])
+        todo += descriptions[m].depends
+    return found
+
+
+def names_visible_from(d, descriptions, pending=True):
+    """The class names the slots of module d may name besides its own: the classes (bound,
+    and with pending also pending) of the modules it depends on, and of theirs."""
+    names = set()
+    for other in modules_visible_from(d, descriptions):
         names |= set(other.classes) | (set(other.pending_classes) if pending else set())
-        todo += other.depends
     return names

@@ -42,7 +42,9 @@ class ModuleBuild:
         self.model = cppmodel.parse(self.description.headers, include_dirs=qt_flags.include_dirs,
                                     defines=qt_flags.defines)
         self.parse_seconds = time.monotonic() - started
-        binder = rules.Binder(self.model, self.description, other_known, other_bound)
+        other_rules = [r for other in description_mod.modules_visible_from(self.description, everything)
+                       for r in other.classes.values()]
+        binder = rules.Binder(self.model, self.description, other_known, other_bound, other_rules)
         self.binder = binder
         # Wrapper classes in ASCII order of their names: the order of the registrations.
         class_rules = sorted(self.description.classes.values(), key=lambda r: "TarnwickWrapper_" + r.c_name)
@@ -89,6 +91,8 @@ class ModuleBuild:
                 missing.append("class %s: not declared by the installed Qt headers" % b.name)
                 continue
             names = {f.name for f in b.cpp.functions + b.cpp.from_template}
+            names |= {op.name for op in self.model.free_operators   # a free operator's first operand
+                      if op.params and op.params[0].class_names[:1] == [b.name]}
             for entry in b.rule.reject + b.rule.return_address:
                 if entry not in names and entry.split("(")[0] not in names:   # "operator()" is a name
                     missing.append("%s: function %s (listed in the description) not declared" % (b.name, entry))

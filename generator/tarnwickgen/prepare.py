@@ -1,16 +1,34 @@
 """Prepares the header model for the rules: respellings that must hold everywhere before
 any slot is made."""
 from . import typespell
+from .cppmodel import CppClass
 
 
-def rehome_base_enums(ctx):
+def alias_classes(ctx):
+    """A class the description names that Qt declares only as a member alias of another
+    (QTouchEvent::TouchPoint, an alias of QEventPoint) becomes a class of its own deriving
+    from that one, with C++'s implicit constructors and destructor: Python tells the two
+    apart, and the target's members reach the alias through its base."""
+    model = ctx.model
+    for name in ctx.description.classes:
+        target = model.class_aliases.get(name)
+        if name in model.classes or target not in model.classes:
+            continue
+        outer = model.classes.get(name.rsplit("::", 1)[0])
+        model.classes[name] = CppClass(name=name, header=outer.header if outer else model.classes[target].header,
+                                       bases=[target])
+
+
+def rehome_base_enums(ctx, other_rules=()):
     """An enum that a bound class re-declares from a direct base nobody binds (QIODevice
     re-declaring QIODeviceBase::OpenModeFlag) is named through that class everywhere
     (QIODevice::OpenMode, the same C++ type), so the runtime finds its Python enum type;
-    the first such class in ASCII order is the enum's home."""
+    the first such class in ASCII order is the enum's home. A home in a module this one
+    depends on (other_rules) serves this module's slots too (QFileOpenEvent::openFile)."""
     model = ctx.model
     homes = {}
-    for rule in sorted(ctx.description.classes.values(), key=lambda r: r.name):
+    for rule in sorted(ctx.description.classes.values(), key=lambda r: r.name) + \
+            sorted(other_rules, key=lambda r: r.name):
         cls = model.classes.get(rule.name)
         if cls is None:
             continue

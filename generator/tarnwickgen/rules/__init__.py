@@ -14,14 +14,15 @@ from .core import Context, known_names
 
 
 class Binder:
-    """Binder(model, description, other_known, other_bound).bind(rule) -> BoundClass.
+    """Binder(model, description, other_known, other_bound, other_rules).bind(rule) -> BoundClass.
     other_bound: the classes the modules this one depends on bind (other_known adds the
-    pending ones)."""
+    pending ones); other_rules: their class rules."""
 
-    def __init__(self, model, description, other_known=(), other_bound=()):
+    def __init__(self, model, description, other_known=(), other_bound=(), other_rules=()):
         self.ctx = Context(model, description, known_names(description, other_known),
                            set(description.classes) | set(other_bound))
-        prepare.rehome_base_enums(self.ctx)
+        prepare.alias_classes(self.ctx)
+        prepare.rehome_base_enums(self.ctx, other_rules)
 
     def down_casts(self, bound):
         return downcasts.bind(self.ctx, bound)

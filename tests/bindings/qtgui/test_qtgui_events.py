@@ -9,8 +9,8 @@ from event_loop import process_until
 from reports import reported
 from Tarnwick.QtCore import QCoreApplication, QEvent, QMimeData, QObject, QPoint, QPointF, QRect, QSize, Qt
 from Tarnwick.TestFixtures import TestFixtureEventCalls as Cpp
-from Tarnwick.QtGui import (QCloseEvent, QContextMenuEvent, QDragEnterEvent, QDragLeaveEvent, QDragMoveEvent,
-                            QDropEvent, QEnterEvent, QEventPoint, QFocusEvent, QHelpEvent, QHoverEvent,
+from Tarnwick.QtGui import (QAction, QActionEvent, QCloseEvent, QContextMenuEvent, QDragEnterEvent,
+                            QDragLeaveEvent, QDragMoveEvent, QDropEvent, QEnterEvent, QEventPoint, QFocusEvent, QHelpEvent, QHoverEvent,
                             QInputDevice, QInputEvent, QInputMethodEvent, QInputMethodQueryEvent, QKeyEvent,
                             QKeySequence, QMouseEvent, QMoveEvent, QPaintEvent, QPointerEvent, QPointingDevice,
                             QPointingDeviceUniqueId, QRegion, QResizeEvent, QShortcutEvent, QTabletEvent,
@@ -135,6 +135,30 @@ class Constructors(unittest.TestCase):
         with self.assertRaises(ValueError):
             QTabletEvent(QEvent.TabletPress, None, AT, AT, 0.5, 0, 0, 0, 0, 0, Qt.NoModifier, Qt.LeftButton,
                          Qt.LeftButton)
+
+    def test_events_keep_their_devices_and_actions_alive(self):
+        def pen():
+            return QPointingDevice("pen", 11, QInputDevice.DeviceType.Stylus, QPointingDevice.PointerType.Pen,
+                                   QInputDevice.Capability.Position, 1, 1)
+
+        events = [QInputEvent(QEvent.KeyPress, QInputDevice("keys", 4, QInputDevice.DeviceType.Keyboard)),
+                  QPointerEvent(QEvent.TouchBegin, pen()), press(pen()), QTouchEvent(QEvent.TouchBegin, pen()),
+                  QKeyEvent(QEvent.KeyPress, Qt.Key_A, Qt.NoModifier, 0, 0, 0, "a", False, 1, pen())]
+        copies = [type(e)(e) for e in events]
+        del events
+        gc.collect()
+        self.assertEqual([c.device().name for c in copies], ["keys", "pen", "pen", "pen", "pen"])
+        self.assertEqual(QEventPoint(1, pen()).device().name, "pen")
+        self.assertEqual(QActionEvent(QEvent.ActionAdded, QAction("act")).action().text, "act")
+
+    def test_grabbers_need_a_device(self):
+        touch = QTouchEvent(QEvent.TouchBegin, None, Qt.NoModifier, [QEventPoint(1, QEventPoint.Pressed, AT, AT)])
+        for call in (touch.allPointsGrabbed, lambda: touch.exclusiveGrabber(QEventPoint(1)),
+                     lambda: touch.clearPassiveGrabbers(QEventPoint(1))):
+            with self.assertRaises(RuntimeError):
+                call()
+        self.assertFalse(press().allPointsGrabbed())
+        self.assertIsNone(press().exclusivePointGrabber())
 
     def test_key_event_defaults(self):
         key = QKeyEvent(QEvent.KeyPress, Qt.Key_A, Qt.NoModifier)

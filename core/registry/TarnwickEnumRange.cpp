@@ -155,6 +155,12 @@ void TarnwickEnumRange::pairFlags(const QList<PyObject*>& typesOfOneClass)
   }
 }
 
+bool TarnwickEnumRange::standsForItsEnum(PyObject* type, const char* enumName)
+{
+  const EnumValues* record = recordOf(type);
+  return record && record->isFlags && !record->enumType && record->enumName == enumName;
+}
+
 void TarnwickEnumRange::forget(PyObject* type)
 {
   records().erase(type);

@@ -22,6 +22,9 @@ public:
   //! Pairs every flags type of a class with the type of its enum (both already added), so
   //! that each takes the other's values and "|" of them gives the flags type.
   static void pairFlags(const QList<PyObject*>& typesOfOneClass);
+  //! Whether type is a flags type whose enum (named enumName) has no Python type of its own:
+  //! Qt's meta object knows Qt::MouseButton only through Q_FLAG(MouseButtons).
+  static bool standsForItsEnum(PyObject* type, const char* enumName);
   //! Drops the record of a type about to be released.
   static void forget(PyObject* type);
 

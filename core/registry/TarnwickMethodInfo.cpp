@@ -259,6 +259,10 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
     if (argument.endsWith('*')) {
       argument.chop(1);
       info.templateArgPointerDepth = 1;
+      // The elements of QList<const QInputDevice*> are objects of the wrapped class all the same.
+      if (argument.startsWith("const ")) {
+        argument.remove(0, 6);
+      }
     }
     info.templateArgName = argument;
   }

@@ -73,6 +73,12 @@ PyObject* TarnwickClassInfo::findEnumWrapper(const char* name)
       return type.object();
     }
   }
+  // An enum known only through its flags (Qt::MouseButton): its values are the flags type's.
+  for (const TarnwickObjectPtr& type : qAsConst(_enumTypes)) {
+    if (TarnwickEnumRange::standsForItsEnum(type.object(), name)) {
+      return type.object();
+    }
+  }
   for (const ParentClassInfo& parent : qAsConst(_parentClasses)) {
     if (PyObject* type = parent.parentInfo->findEnumWrapper(name)) {
       return type;

@@ -131,6 +131,8 @@ class HeaderModel:
     free_operators: List[FreeOperator]
     global_enums: Dict[str, Enum]
     namespaces: Dict[str, CppClass] = field(default_factory=dict)
+    # Public member aliases of a class ("QTouchEvent::TouchPoint" -> "QEventPoint").
+    class_aliases: Dict[str, str] = field(default_factory=dict)
 
     def is_qobject(self, name):
         seen = set()
@@ -189,6 +191,7 @@ class _Reader:
         self.free_operators = []
         self.global_enums = {}
         self.namespaces = {}
+        self.class_aliases = {}
         self.templates = {}         # qualified name -> class template definition cursor
         self.template_bases = []    # (class, template name, argument spellings)
         self.out_of_line = {}       # USR -> definition of a division operator outside its class
@@ -202,7 +205,8 @@ class _Reader:
         for cls, template, arguments in self.template_bases:
             if template in self.templates:
                 cls.from_template = self._template_members(self.templates[template], arguments)
-        return HeaderModel(self.classes, self.free_operators, self.global_enums, self.namespaces)
+        return HeaderModel(self.classes, self.free_operators, self.global_enums, self.namespaces,
+                           self.class_aliases)
 
     def _scope(self, cursor, top=False):
         for c in cursor.get_children():
@@ -314,6 +318,9 @@ class _Reader:
                 m = re.match(r"^QFlags<(.+)>$", under.get_canonical().spelling)
                 if m and access == "public":
                     cls.flags[c.spelling] = m.group(1).split("::")[-1]
+                self._class_alias(name, c, access)
+            elif k == K.TYPE_ALIAS_DECL:
+                self._class_alias(name, c, access)
             elif k == K.FRIEND_DECL:
                 for fc in c.get_children():
                     if fc.kind == K.FUNCTION_DECL and fc.spelling.startswith("operator"):
@@ -323,6 +330,11 @@ class _Reader:
                     self._class(c)
             elif k == K.VAR_DECL and c.spelling == "staticMetaObject":
                 cls.is_qobject_macro = True
+
+    def _class_alias(self, outer, c, access):
+        decl = c.underlying_typedef_type.get_canonical().get_declaration()
+        if access == "public" and decl.kind in (K.CLASS_DECL, K.STRUCT_DECL) and decl.spelling:
+            self.class_aliases[outer + "::" + c.spelling] = qualified_name(decl)
 
     def _template_members(self, template, arguments):
         """The public methods and operators of a class template with its type parameters

@@ -1,6 +1,22 @@
 """Prepares the header model for the rules: respellings that must hold everywhere before
 any slot is made."""
 from . import typespell
+from .cppmodel import CppClass
+
+
+def alias_classes(ctx):
+    """A class the description names that Qt declares only as a member alias of another
+    (QTouchEvent::TouchPoint, an alias of QEventPoint) becomes a class of its own deriving
+    from that one, with C++'s implicit constructors and destructor: Python tells the two
+    apart, and the target's members reach the alias through its base."""
+    model = ctx.model
+    for name in ctx.description.classes:
+        target = model.class_aliases.get(name)
+        if name in model.classes or target not in model.classes:
+            continue
+        outer = model.classes.get(name.rsplit("::", 1)[0])
+        model.classes[name] = CppClass(name=name, header=outer.header if outer else model.classes[target].header,
+                                       bases=[target])
 
 
 def rehome_base_enums(ctx, other_rules=()):

@@ -53,6 +53,8 @@ private slots:
     row("new owner", "TarnwickNewOwnerOfThis<const QObject*>", "QObject", kAnyId, 1, true, false, "", 0, false, 3);
     row("object list", "QList<QObject*>", "QList<QObject*>", QMetaType::fromType<QList<QObject*>>().id(), 0, false,
         false, "QObject", 1, true);
+    row("list of const pointers", "QList<const QObject*>", "QList<const QObject*>", kAnyId, 0, false, false,
+        "QObject", 1, true);
     row("vector is no list container", "QVector<int>", "QVector<int>", QMetaType::fromType<QList<int>>().id(), 0,
         false, false, "int", 0, false);
     row("const char pointer", "const char*", "char", 34, 1, true, false);

@@ -24,6 +24,10 @@ public:
   Q_ENUM(Keyword)
   enum class Scoped { Inside = 3 };
   Q_ENUM(Scoped)
+  // Known to the meta object only through its flags, as Qt::MouseButton is.
+  enum Style { Bold = 1, Italic = 2 };
+  Q_DECLARE_FLAGS(Styles, Style)
+  Q_FLAG(Styles)
 
 public slots:
   int static_TestNs_hello() { return 1; }
@@ -284,6 +288,11 @@ private slots:
     QVERIFY(!TarnwickClassInfo::findEnumWrapper("NoSuchClass::Color", nullptr, &isUnscoped));
     QVERIFY(!isUnscoped);
     QVERIFY(!TarnwickClassInfo::findEnumWrapper("Mode", nullptr, nullptr));  // only with a scope
+    // An enum without a type of its own takes the values of its flags type.
+    PyObject* styles = attribute(module, "Styles");
+    QVERIFY(styles && PyType_Check(styles));
+    QVERIFY(!hasAttribute(module, "Style"));
+    QCOMPARE(TarnwickClassInfo::findEnumWrapper("TestNs::Style", nullptr, nullptr), styles);
 
     TarnwickObjectPtr second;
     second.setNewRef(PyModule_New("test_namespace_module_2"));

@@ -601,6 +601,7 @@ class EnumBaseRules(unittest.TestCase):
         pipe = binder.bind(rules["Pipe"])
         self.assertEqual([(s.name, s.param_key()) for s in pipe.slots if s.name.startswith("new_")],
                          [("new_Pipe", "Port::Mode mode")])
+        self.assertEqual(pipe.enums, [])     # re-declared by its home only
 
     def test_namespace_flags_and_hidden_virtuals(self):
         model = parse_with_qt(ENUM_BASE_SOURCE)
@@ -615,6 +616,43 @@ class EnumBaseRules(unittest.TestCase):
         overrides = lambda n: [(o.name, o.fallback) for o in binder.bind(rules[n]).shell_overrides]  # noqa: E731
         self.assertEqual(overrides("Link"), [("attach", "Link"), ("flush", "Link")])
         self.assertEqual(overrides("Wire"), [("flush", "Link")])   # a Python attach never reaches C++ callers
+
+
+# A class Qt declares only as a member alias of another.
+ALIAS_SOURCE = r"""
+class Point {
+public:
+    Point(int id = -1);
+    int id() const;
+};
+
+class Touch {
+public:
+    using TouchPoint = Point;
+    typedef Point OldPoint;
+};
+"""
+
+
+class AliasClassRules(unittest.TestCase):
+    def test_an_alias_the_description_names_is_a_class_over_its_target(self):
+        model = parse_with_qt(ALIAS_SOURCE)
+        self.assertEqual(model.class_aliases, {"Touch::TouchPoint": "Point", "Touch::OldPoint": "Point"})
+        rules = {n: ClassRule(name=n, shell=True, implicit_copy=True) for n in ("Point", "Touch::TouchPoint")}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(model, d)
+        touch = binder.bind(rules["Touch::TouchPoint"])
+        self.assertEqual(touch.base_name, "Point")
+        # C++'s implicit members: a default and a copy constructor, the destructor; the
+        # target's members reach Python through the base.
+        self.assertEqual([(s.name, s.param_key()) for s in touch.slots],
+                         [("new_Touch__TouchPoint", ""), ("new_Touch__TouchPoint", "Touch::TouchPoint other"),
+                          ("delete_Touch__TouchPoint", "")])
+        self.assertIn("class TarnwickShell_Touch__TouchPoint : public Touch::TouchPoint",
+                      emit.ModuleWriter(d, [], [], "test.toml").class_header(touch))
+        self.assertNotIn("Touch::OldPoint", model.classes)    # an alias nobody names stays one
 
 
 # Byte buffers handed over with their length, to slots and to Python overrides.

@@ -22,6 +22,7 @@ class Binder:
     def __init__(self, model, description, other_known=(), other_bound=(), other_rules=()):
         self.ctx = Context(model, description, known_names(description, other_known),
                            set(description.classes) | set(other_bound))
+        prepare.alias_classes(self.ctx)
         prepare.rehome_base_enums(self.ctx, other_rules)
 
     def down_casts(self, bound):

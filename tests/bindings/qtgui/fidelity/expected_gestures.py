@@ -79,9 +79,9 @@ DIFFERENCES = [
 # for a pure virtual, whether a pointer result passes to C++).
 EVENT_OVERRIDES = {
     # QGestureEvent does not reimplement clone: Qt's QEvent::clone copies the QEvent part only.
-    # The reference's shell leaves setAccepted alone; here it routes it like every other event
-    # shell, so a Python subclass answers it the same way.
-    "QGestureEvent": [("setAccepted", ["", "bool"], "QEvent", False), ("clone", ["QEvent*"], "QEvent", True)],
+    # Its own setAccepted(QGesture*, bool) overloads make the name its own: QEvent's virtual
+    # setAccepted(bool) is left to QEvent.
+    "QGestureEvent": [("clone", ["QEvent*"], "QEvent", True)],
     "QScrollEvent": [("setAccepted", ["", "bool"], "QEvent", False),
                      ("clone", ["QScrollEvent*"], "QScrollEvent", True)],
     "QScrollPrepareEvent": [("setAccepted", ["", "bool"], "QEvent", False),

@@ -1,5 +1,6 @@
   // A zero divisor, int or floating, gives zero margins: Qt's int division would trap and the
-  // rounding of an infinite quotient is undefined. A quotient that leaves int is refused. The int
+  // rounding of an infinite quotient is undefined. A quotient that leaves int, and a divisor that
+  // is not a number, are refused. The int
   // forms come first, so that an int divisor divides as int.
   QMargins __div__(QMargins* theWrappedObject, int divisor)
   {
@@ -15,6 +16,9 @@
   {
     if (divisor == 0) {
       return QMargins();
+    }
+    if (qIsNaN(divisor)) {
+      throw std::invalid_argument("operator/(double): the divisor is not a number");   // Qt asserts
     }
     if (!TarnwickIntGeometry::fits(TarnwickIntGeometry::wide(*theWrappedObject) / divisor)) {
       throw std::overflow_error("operator/(double): integer overflow");

@@ -312,6 +312,14 @@ class NativeGestureEvents(unittest.TestCase):
         with self.assertRaises(ValueError):
             QNativeGestureEvent(Qt.ZoomNativeGesture, None, 2, QPointF(), QPointF(), QPointF(), 1.0, QPointF())
 
+    def test_an_event_keeps_the_device_it_was_made_with(self):
+        from Tarnwick.QtGui import QPointingDevice
+        event = QNativeGestureEvent(Qt.ZoomNativeGesture, QPointingDevice(), 2, QPointF(), QPointF(), QPointF(),
+                                    1.0, QPointF())
+        copy = QNativeGestureEvent(event)
+        del event
+        self.assertEqual(copy.device().name, "")     # the temporary device is still there
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -92,6 +92,22 @@ class Painter(unittest.TestCase):
         p.end()
         self.assertEqual(pixel(img, 12, 12), "#ff0000")
 
+    def test_int_rectangles_that_leave_int_are_refused(self):
+        img = image()
+        p = QPainter(img)
+        calls = [
+            lambda: p.drawRect(2 ** 31 - 1, 1, 1, 1), lambda: p.drawEllipse(QPoint(), -2 ** 31, 1),
+            lambda: p.fillRect(1, 2 ** 31 - 1, 1, 1, QColor("red")), lambda: p.setWindow(2 ** 31 - 1, 1, 1, 1),
+            lambda: p.boundingRect(2 ** 31 - 1, 1, 1, 1, 0, "x"),
+        ]
+        for call in calls:
+            with self.assertRaises(OverflowError):
+                call()
+        p.drawRect(2 ** 31 - 2, 1, 1, 1)     # the last position that fits
+        p.end()
+        with self.assertRaises(ValueError):
+            QPainterPath().addText(QPointF(), p.font(), "a" * (2 ** 16 + 1))
+
     def test_pixmap_fragments_never_read_past_the_one_given(self):
         pm = QPixmap(4, 4)
         pm.fill(QColor("#00ff00"))
@@ -381,6 +397,8 @@ class Margins(unittest.TestCase):
         self.assertEqual(m + QRect(10, 10, 5, 5), QRect(QPoint(9, 8), QPoint(17, 18)))
         with self.assertRaises(ArithmeticError):
             1 + m
+        with self.assertRaises(ValueError):
+            m / float("nan")                           # Qt asserts on it
         self.assertEqual(m, QMargins(1, 2, 3, 4))      # none of the above changed it
 
     def test_in_place_forms_keep_the_object(self):

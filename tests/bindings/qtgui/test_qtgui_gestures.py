@@ -318,7 +318,7 @@ class NativeGestureEvents(unittest.TestCase):
                                     1.0, QPointF())
         copy = QNativeGestureEvent(event)
         del event
-        self.assertEqual(copy.device().name, "")     # the temporary device is still there
+        self.assertEqual(copy.device().name, "unknown")     # the temporary device is still there
 
 
 if __name__ == "__main__":

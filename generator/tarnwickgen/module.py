@@ -3,6 +3,7 @@ import os
 import time
 
 from . import cppmodel, description as description_mod, emit, rules
+from .rules.core import signature_types
 
 # The repository root, for the relative path written into the banner of generated files.
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -99,6 +100,21 @@ class ModuleBuild:
             for key in b.rule.ownership:
                 if key.split(".")[0] not in names:
                     missing.append("%s: function %s (ownership rule) not declared" % (b.name, key))
+            # A check keyed by a signature no function has would be left out without a word.
+            # The functions of its bases count (QMutex's unlock is QBasicMutex's), and a free
+            # operator is keyed without its first operand.
+            functions, todo = [], [b.cpp]
+            while todo:
+                c = todo.pop()
+                functions += c.functions + c.from_template
+                todo += [self.model.classes[n] for n in c.bases if n in self.model.classes]
+            signatures = {"%s(%s)" % (f.name, signature_types(f)) for f in functions}
+            signatures |= {"%s(%s)" % (op.name, signature_types(op, op.params[1:])) for op in self.model.free_operators
+                           if op.params and op.params[0].class_names[:1] == [b.cpp.name]}
+            declared = names | {f.name for f in functions} | signatures
+            for key in b.rule.checks:
+                if key not in declared:
+                    missing.append("%s: check %s names no declared function" % (b.name, key))
             implied, given = self.binder.header_operator_bits(b), b.flags & 0xffffffff
             if implied & ~given:
                 notes.append("%s: its operators suggest protocol bits 0x%x that the flag word 0x%x lacks"

@@ -10,8 +10,7 @@ sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fid
 
 from fidelity import bound_in, build, registration_rows, slot_list_problems  # noqa: E402
 from tarnwickgen import slottext  # noqa: E402
-from expected_style_options import (ENUMS, EXPECTED, FIRST_BASES, QT64_ABSENT, QT64_ABSENT_KEYS,  # noqa: E402
-                                    QT64_DIFFERENCES, TYPE_VERSION)
+import expected_style_options as expected  # noqa: E402
 
 
 class StyleOptionFidelity(unittest.TestCase):
@@ -27,17 +26,17 @@ class StyleOptionFidelity(unittest.TestCase):
         return [s for s in self.bound(cls).slots if s.name == name][0]
 
     def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
+        problems = slot_list_problems(expected.EXPECTED, expected.QT64_DIFFERENCES, self.bound)
         self.assertFalse(problems, "\n".join(problems))
 
     def test_absent_class_is_reported_without_a_row(self):
-        for name in QT64_ABSENT:
+        for name in expected.QT64_ABSENT:
             self.assertIsNone(self.bound(name).cpp)
             self.assertIn("class %s: not declared by the installed Qt headers" % name, self.gui.report())
             self.assertNotIn('"%s"' % name, self.init)
 
     def test_shells_reach_the_version_constructors(self):
-        for name in EXPECTED:
+        for name in expected.EXPECTED:
             with self.subTest(name):
                 b = self.bound(name)
                 self.assertTrue(b.has_shell)
@@ -50,20 +49,20 @@ class StyleOptionFidelity(unittest.TestCase):
                     self.assertEqual(ctors, [[], [("const %s&" % name, None)], [("int", None)]])
 
     def test_enums(self):
-        absent = {(c, e, k) for c, e, k in QT64_ABSENT_KEYS}
-        for name, (type_, version) in TYPE_VERSION.items():
+        absent = {(c, e, k) for c, e, k in expected.QT64_ABSENT_KEYS}
+        for name, (type_, version) in expected.TYPE_VERSION.items():
             with self.subTest(name):
-                expected = {"StyleOptionType": ([("Type", type_)], []), "StyleOptionVersion": ([("Version", version)], [])}
-                for enum, keys, flags in ENUMS.get(name, []):
-                    expected[enum] = ([(k, v) for k, v in keys if (name, enum, k) not in absent],
-                                      [flags] if flags else [])
+                wanted = {"StyleOptionType": ([("Type", type_)], []), "StyleOptionVersion": ([("Version", version)], [])}
+                for enum, keys, flags in expected.ENUMS.get(name, []):
+                    wanted[enum] = ([(k, v) for k, v in keys if (name, enum, k) not in absent],
+                                    [flags] if flags else [])
                 found = [(enum, (e.keys, flags)) for enum, e, flags in self.bound(name).enums]
-                self.assertEqual([n for n, _ in found], sorted(expected))   # ASCII order
-                self.assertEqual(dict(found), expected)
+                self.assertEqual([n for n, _ in found], sorted(wanted))   # ASCII order
+                self.assertEqual(dict(found), wanted)
 
     def test_registration_rows(self):
         rows = {m["cpp"]: m for m in registration_rows(self.init, "QtGui") if m["cpp"]}
-        for name, base in FIRST_BASES.items():
+        for name, base in expected.FIRST_BASES.items():
             with self.subTest(name):
                 row = rows[name]
                 self.assertEqual((row["base"], row["binder"], int(row["flags"], 16)),

@@ -6,7 +6,8 @@ import unittest
 from reports import reported
 from Tarnwick.QtCore import QEvent, QPoint, QRect, QSize, Qt
 from Tarnwick.QtGui import (QApplication, QColor, QCommonStyle, QIcon, QImage, QPainter, QPalette, QPixmap,
-                            QProxyStyle, QSizePolicy, QStyle, QStylePainter)
+                            QProxyStyle, QSizePolicy, QStyle, QStyleOption, QStyleOptionButton, QStyleOptionSlider,
+                            QStylePainter)
 
 PM = QStyle.PixelMetric
 SH = QStyle.StyleHint
@@ -60,6 +61,28 @@ class Hints(QProxyStyle):
         if metric == PM.PM_SmallIconSize:
             return 3
         return QProxyStyle.pixelMetric(self, metric, option, widget)
+
+
+class Panel(QProxyStyle):
+    """Records the primitives and sub-controls the base style asks its proxy for."""
+
+    def __init__(self, *base):
+        super().__init__(*base)
+        self.seen = []
+
+    def drawPrimitive(self, element, option, painter, widget=None):
+        self.seen.append((element, type(option).__name__, type(painter).__name__, widget))
+        QProxyStyle.drawPrimitive(self, element, option, painter, widget)
+
+    def subControlRect(self, control, option, sub, widget=None):
+        self.seen.append((control, type(option).__name__))
+        return QRect(1, 2, 3, 4)
+
+
+def button_option():
+    option = QStyleOptionButton()
+    option.rect = QRect(0, 0, 40, 20)
+    return option
 
 
 def paint(draw):
@@ -210,6 +233,17 @@ class CommonStyleInPython(unittest.TestCase):
         self.assertEqual(s.combinedLayoutSpacing(CT.PushButton, CT.Label, Qt.Orientation.Vertical), 5)
         self.assertEqual(QCommonStyle().combinedLayoutSpacing(both, CT.Label, Qt.Orientation.Vertical), -1)
 
+    def test_options_arrive_as_their_class(self):
+        class Drawing(QCommonStyle):
+            seen = []
+
+            def drawControl(self, element, option, painter, widget=None):
+                Drawing.seen.append(type(option).__name__)
+        s = Drawing()
+        for option in (button_option(), QStyleOption(), QStyleOptionSlider()):
+            paint(lambda p: QStyle.drawControl(s, QStyle.ControlElement.CE_PushButton, option, p))
+        self.assertEqual(Drawing.seen, ["QStyleOptionButton", "QStyleOption", "QStyleOptionSlider"])
+
     def test_item_text_rect_is_not_offered(self):
         self.assertFalse(hasattr(QCommonStyle(), "itemTextRect"))
         self.assertTrue(hasattr(QProxyStyle(), "itemTextRect"))
@@ -242,6 +276,18 @@ class ProxyStyleInPython(unittest.TestCase):
         paint(lambda p: QProxyStyle.drawItemText(proxy, p, QRect(0, 0, 40, 20), 0, QPalette(), False, "x"))
         self.assertIn(SH.SH_DitherDisabledText, proxy.hints)
 
+    def test_base_style_draws_through_the_python_proxy(self):
+        proxy = Panel(QCommonStyle())
+        # QCommonStyle draws a button's bevel as a primitive of its proxy, with the button's option.
+        paint(lambda p: proxy.drawControl(QStyle.ControlElement.CE_PushButton, button_option(), p))
+        self.assertIn((QStyle.PrimitiveElement.PE_PanelButtonCommand, "QStyleOptionButton", "QPainter", None),
+                      proxy.seen)
+        proxy.seen.clear()
+        rect = QStyle.subControlRect(proxy, QStyle.ComplexControl.CC_Slider, QStyleOptionSlider(),
+                                     QStyle.SubControl.SC_SliderHandle)
+        self.assertEqual((rect, proxy.seen), (QRect(1, 2, 3, 4), [(QStyle.ComplexControl.CC_Slider,
+                                                                    "QStyleOptionSlider")]))
+
     def test_base_style_changes_hands(self):
         proxy = QProxyStyle()
         first, second = QCommonStyle(), QCommonStyle()
@@ -266,6 +312,11 @@ class StylePainter(unittest.TestCase):
                      lambda: sp.drawItemText(QRect(0, 0, 5, 5), 0, QPalette(), True, "x", QPalette.ColorRole.Text),
                      lambda: sp.drawItemPixmap(QRect(0, 0, 5, 5), 0, QPixmap(2, 2)),
                      lambda: QStylePainter(None), lambda: sp.begin(None)):
+            with self.assertRaises(ValueError):
+                call()
+        for call in (lambda: sp.drawPrimitive(QStyle.PrimitiveElement.PE_FrameFocusRect, QStyleOption()),
+                     lambda: sp.drawControl(QStyle.ControlElement.CE_PushButton, button_option()),
+                     lambda: sp.drawComplexControl(QStyle.ComplexControl.CC_Slider, QStyleOptionSlider())):
             with self.assertRaises(ValueError):
                 call()
         # Painting on an image as a plain painter begins no style either.

@@ -296,6 +296,12 @@ class ProxyStyleInPython(unittest.TestCase):
         self.assertIs(proxy.baseStyle(), second)
         proxy.setBaseStyle(None)   # back to the application's default style
         self.assertIsNotNone(proxy.baseStyle())
+        # No proxy becomes its own base, directly or through the proxies under it.
+        outer = QProxyStyle(QProxyStyle(proxy))
+        for base, above in ((proxy, proxy), (outer, proxy), (outer.baseStyle(), proxy)):
+            with self.assertRaises(ValueError):
+                above.setBaseStyle(base)
+        self.assertEqual(proxy.pixelMetric(PM.PM_ButtonMargin), QApplication.style().pixelMetric(PM.PM_ButtonMargin))
 
         class Eventful(QProxyStyle):
             def event(self, e):

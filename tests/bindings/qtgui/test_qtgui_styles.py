@@ -1,7 +1,9 @@
 """Styles written in Python: common and proxy styles whose overrides C++ and Python reach,
 the class-level calls that give the implementation an override replaces, the style's static
 geometry functions, and the style painter's refusals while it has no widget's style."""
+import gc
 import unittest
+import weakref
 
 from reports import reported
 from Tarnwick.QtCore import QEvent, QPoint, QRect, QSize, Qt
@@ -275,6 +277,21 @@ class ProxyStyleInPython(unittest.TestCase):
         proxy.hints.clear()
         paint(lambda p: QProxyStyle.drawItemText(proxy, p, QRect(0, 0, 40, 20), 0, QPalette(), False, "x"))
         self.assertIn(SH.SH_DitherDisabledText, proxy.hints)
+
+    def test_python_base_style_lives_with_its_proxy(self):
+        by_constructor = QProxyStyle(Metric())
+        by_setter = QProxyStyle()
+        base = Metric()
+        by_setter.setBaseStyle(base)
+        watch = weakref.ref(base)
+        del base
+        gc.collect()
+        for proxy in (by_constructor, by_setter):
+            self.assertIsInstance(proxy.baseStyle(), Metric)
+            self.assertEqual(proxy.pixelMetric(PM.PM_ButtonMargin), 77)
+        del by_setter, proxy
+        gc.collect()
+        self.assertIsNone(watch())   # gone with the proxy that owned it
 
     def test_base_style_draws_through_the_python_proxy(self):
         proxy = Panel(QCommonStyle())

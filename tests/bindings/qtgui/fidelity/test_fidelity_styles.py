@@ -72,6 +72,14 @@ class StyleFidelity(unittest.TestCase):
                 if p.type.startswith("QWidget") or p.type.startswith("QPaintDevice"):
                     self.assertTrue(p.refuses_none, (s.name, p.name))
 
+    def test_ownership_markers(self):
+        """The proxy owns its base style (the reference leaves the parameter plain, so that a
+        Python style given to a proxy lost its overrides once Python let go of it)."""
+        found = sorted((name, s.name, p.name, p.ownership) for name in EXPECTED for s in self.bound(name).slots
+                       for p in s.params if p.ownership)
+        self.assertEqual(found, [("QProxyStyle", "new_QProxyStyle", "style", "cpp"),
+                                 ("QProxyStyle", "setBaseStyle", "style", "cpp")])
+
     def test_enums(self):
         found = {name: (enum, flags) for name, enum, flags in self.bound("QStyle").enums}
         self.assertEqual(list(found), ["StateFlag", "SubControl"])

@@ -212,9 +212,17 @@ class CommonStyleInPython(unittest.TestCase):
                 Loop.calls += 1
                 return QStyle.pixelMetric(self, metric, option, widget)   # no implementation of QStyle's own
         s = Loop()
-        result, text = reported(lambda: s.pixelMetric(PM.PM_ButtonMargin))
-        self.assertEqual((result, Loop.calls), (0, 2))
-        self.assertIn("QStyle::pixelMetric is pure virtual", text)
+        # The class-level call on an object in its override is refused (RuntimeError), at once
+        # when that call entered the override, else the second time round; the shell reports
+        # the error and gives the default.
+        for call, calls in ((lambda: QStyle.pixelMetric(s, PM.PM_ButtonMargin), 1),
+                            (lambda: s.pixelMetric(PM.PM_ButtonMargin), 2)):
+            Loop.calls = 0
+            result, text = reported(call)
+            self.assertEqual((result, Loop.calls), (0, calls))
+            self.assertIn("RuntimeError: std::runtime_error: QStyle::pixelMetric is pure virtual", text)
+        # Outside an override the class-level call reaches it.
+        self.assertEqual(QStyle.pixelMetric(Metric(), PM.PM_ButtonMargin), 77)
 
     def test_polish_overloads_reach_one_method(self):
         s = Polished()

@@ -83,6 +83,9 @@ class Description:
     called_by_fullset_init: bool = True
     # Enums ("Class::Enum") that take any value of their underlying type, not only their keys.
     open_enums: List[str] = field(default_factory=list)
+    # Bases no row registers (Qt's intermediate classes), by name -> the parent the init gives
+    # their registry entry after the rows.
+    base_entries: Dict[str, str] = field(default_factory=dict)
 
     @property
     def directory(self):
@@ -99,7 +102,7 @@ _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_con
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",
              "global_namespace", "polymorphic_handler", "list_converters", "aliases",
              "core_library", "includes", "qt_components", "depends", "pending_classes", "init_order",
-             "called_by_fullset_init", "open_enums"}
+             "called_by_fullset_init", "open_enums", "base_entries"}
 _HANDLER_KEYS = {"base", "discriminator", "cases", "ordered", "fallback"}
 _CASE_KEYS = {"values", "class", "where", "moves"}
 _FALLBACK_KEYS = {"test", "class", "moves"}
@@ -154,6 +157,7 @@ def load(path):
         init_order=data.get("init_order"),
         called_by_fullset_init=bool(data.get("called_by_fullset_init", True)),
         open_enums=list(data.get("open_enums", [])),
+        base_entries=dict(data.get("base_entries", {})),
     )
 
 
@@ -179,7 +183,7 @@ def names_visible_from(d, descriptions, pending=True):
     and with pending also pending) of the modules it depends on, and of theirs."""
     names = set()
     for other in depended_on(d, descriptions):
-        names |= set(other.classes) | (set(other.pending_classes) if pending else set())
+        names |= set(other.classes) | (set(other.pending_classes) | set(other.base_entries) if pending else set())
     return names
 
 

@@ -107,8 +107,9 @@ def _ordered_down_cast(h):
 
 class ModuleWriter:
     def __init__(self, description, bound, global_enums, relative_description, converted_elsewhere=(),
-                 open_enums=(), down_casts=(), pending_qobjects=()):
+                 open_enums=(), down_casts=(), base_entries=(), pending_qobjects=()):
         self.d = description
+        self.base_entries = list(base_entries)   # (entry, parent): registry entries without a row
         self.pending_qobjects = list(pending_qobjects)   # names of unbound QObject classes
         self.down_casts = list(down_casts)  # bound.DownCast
         self.open_enums = list(open_enums)  # (qualified name, (low, high) or None)
@@ -410,6 +411,9 @@ class ModuleWriter:
                 out.append('  Tarnwick::self()->addParentClass("%s", "%s", int(reinterpret_cast<char*>(static_cast<%s*>('
                            'reinterpret_cast<%s*>(0x1000))) - reinterpret_cast<char*>(0x1000)));\n'
                            % (b.name, base, base, b.cpp.name))
+        for entry, parent in self.base_entries:
+            # The rows naming the entry as their base made it; its parent starts the object.
+            out.append('  Tarnwick::self()->addParentClass("%s", "%s", 0);\n' % (entry, parent))
         if not self.d.core_library and self.d.global_enums:
             out.append('  %s::registerGlobalNamespace("%s", "%s", TarnwickCreateObject<TarnwickWrapper_%s>, '
                        'TarnwickWrapper_%s::staticMetaObject, module);\n' % (CORE, m, self.d.package, m, m))

@@ -56,6 +56,7 @@ class ModuleBuild:
         self.converted_elsewhere = [t for t in self.description.list_converters if t in self.model.classes and
                                     (self.description.core_library or t in other_bound)]
         self.down_casts = binder.down_casts(self.bound)
+        self.base_entries = binder.base_entries(self.bound)
         self.global_enums = [self.model.global_enums[n] for n in self.description.global_enums
                              if n in self.model.global_enums]
         # The open enums the headers declare, with the values C++ lets them hold (None: any).
@@ -81,7 +82,7 @@ class ModuleBuild:
     def files(self):
         rel = os.path.relpath(self.description.path, REPO_ROOT)
         writer = emit.ModuleWriter(self.description, self.bound, self.global_enums, rel, self.converted_elsewhere,
-                                   self.open_enums, self.down_casts, self.pending_qobjects)
+                                   self.open_enums, self.down_casts, self.base_entries, self.pending_qobjects)
         return writer.files()
 
     def report(self):
@@ -93,6 +94,8 @@ class ModuleBuild:
                 missing.append("class %s: not declared by the installed Qt headers" % b.name)
                 continue
             names = {f.name for f in b.cpp.functions + b.cpp.from_template}
+            # A field is named by itself (return_address) or by its setter (reject).
+            names |= {n for fd in b.cpp.fields for n in (fd.name, "py_set_" + fd.name)}
             names |= {op.name for op in self.model.free_operators   # QMargins' operator/
                       if op.params and op.params[0].class_names[:1] == [b.cpp.name]}
             for entry in b.rule.reject + b.rule.return_address:
@@ -134,6 +137,9 @@ class ModuleBuild:
                 missing.append("list converter QList<%s>: element class not declared" % t)
             elif t not in bound_names and t not in self.converted_elsewhere:
                 notes.append("list converter QList<%s>: element class not bound in this build" % t)
+        linked = {entry for entry, _ in self.base_entries}
+        for entry in sorted(set(d.base_entries) - linked):
+            notes.append("base entry %s: no class of this build names it as its base" % entry)
         answered = {h.base for h in self.down_casts}
         for h in d.polymorphic_handlers:
             if h.base not in answered:

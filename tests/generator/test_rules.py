@@ -708,6 +708,23 @@ class BufferRules(unittest.TestCase):
         self.assertEqual([o.name for o in sink.shell_overrides], ["push"])
         self.assertFalse({"hook", "pull", "py_q_hook", "py_q_pull"} & {s.name for s in sink.slots})
 
+    def test_virtual_rejected_in_a_base_stays_cpp_until_declared_again(self):
+        """A subclass's shell leaves the base's rejected virtual to C++; a class that declares it
+        again makes it its own, with a plain slot and an override."""
+        model = parse_with_qt(BUFFER_SOURCE + "class Tap : public Sink { public: Tap(); };\n"
+                              "class Valve : public Sink { public: Valve();\n"
+                              "    qint64 pull(char* data, qint64 maxlen) override; };\n")
+        rules = {n: ClassRule(name=n, shell=True) for n in ("Tap", "Valve")}
+        rules["Sink"] = ClassRule(name="Sink", shell=True, reject=["pull"])
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(model, d)
+        self.assertEqual([o.name for o in binder.bind(rules["Tap"]).shell_overrides], ["push"])
+        valve = binder.bind(rules["Valve"])
+        self.assertEqual([(o.name, o.fallback) for o in valve.shell_overrides], [("pull", "Valve"), ("push", None)])
+        self.assertEqual([s.name for s in valve.slots if "pull" in s.name], ["pull", "py_q_pull"])
+
     def test_guarded_fallback_returns_when_entered_again(self):
         model = parse_with_qt(BUFFER_SOURCE.replace("bool get(char* c);", "bool get(char* c);\n"
                                                     "    virtual void hook(int id);"))
@@ -1192,6 +1209,61 @@ class PointerRules(unittest.TestCase):
             "Holder: parameter watch.gone (keep_alive or accepts_none) missing from the installed headers"])
         with self.assertRaises(ValueError):
             self.bind(keep_alive=["global.o"])   # no object could keep it
+
+
+ENTRY_SOURCE = r"""
+class Record { public: Record(int v = 1); int version; int kind; };
+class Group : public Record { public: int subs; };   // an intermediate base without a row
+class Knob : public Group { public: int turns; int spin; };
+class Plate : public Record {};
+class Stack : public Plate {};
+"""
+
+
+class BaseEntryRules(unittest.TestCase):
+    """A base no row registers: named as its classes' base, linked to its parent by the init;
+    and a field whose getter gives its address."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.model = parse_with_qt(ENTRY_SOURCE)
+
+    def build(self, entries, names=("Knob", "Record"), **keys):
+        rules = {n: ClassRule(name=n, **(keys if n == "Knob" else {})) for n in names}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", classes=rules, global_enums=[], polymorphic_handlers=[],
+                        list_converters=[], aliases=[], base_entries=entries)
+        binder = Binder(self.model, d)
+        bound = [binder.bind(rules[n]) for n in sorted(names)]
+        return bound, emit.ModuleWriter(d, bound, [], "test.toml", base_entries=binder.base_entries(bound)).init_source()
+
+    def test_entry_is_the_base_and_gets_its_parent_after_the_rows(self):
+        bound, init = self.build({"Group": "Record"})
+        self.assertEqual([b.base_name for b in bound], ["Group", ""])
+        link = '  Tarnwick::self()->addParentClass("Group", "Record", 0);\n'
+        self.assertEqual(init.count(link), 1)
+        self.assertGreater(init.index(link), init.rindex("registerCPPClass("))
+        self.assertNotIn('"Group", "",', init)            # no row of its own
+        # Without a class naming it, the entry has no record to link.
+        bound, init = self.build({"Group": "Record"}, names=("Record",))
+        self.assertNotIn("addParentClass", init)
+        # Unlisted, the nearest bound base is the first base.
+        bound, _ = self.build({})
+        self.assertEqual(bound[0].base_name, "Record")
+
+    def test_parent_must_be_the_entry_first_base(self):
+        with self.assertRaises(ValueError):
+            self.build({"Group": "Plate"})
+
+    def test_field_getter_returning_its_address(self):
+        bound, _ = self.build({}, return_address=["turns"], reject=["py_set_turns"])
+        knob = bound[0]
+        slots = {s.name: s for s in knob.slots}
+        self.assertNotIn("py_set_turns", slots)
+        self.assertEqual(slottext.result_type(knob, slots["py_get_turns"]), "const int*")
+        self.assertEqual(slottext.body(knob, slots["py_get_turns"]), "return &(theWrappedObject->turns);")
+        self.assertEqual(slottext.result_type(knob, slots["py_get_spin"]), "int")   # the others are copies
+        self.assertIn("py_set_spin", slots)
 
 
 if __name__ == "__main__":

@@ -34,6 +34,21 @@ class Binder:
         members, and tracked until Qt deletes them), not as plain C++ objects."""
         return sorted(n for n in self.ctx.description.pending_classes if self.ctx.model.is_qobject(n))
 
+    def base_entries(self, bound):
+        """The description's base entries some bound class names as its first base, with their
+        parents: [(entry, parent)]. The parent must be the entry's first base in the headers,
+        which C++ places at the start of the object (the init links them at offset 0)."""
+        named = {b.base_name for b in bound if b.cpp is not None}
+        links = []
+        for entry, parent in sorted(self.ctx.description.base_entries.items()):
+            cls = self.ctx.model.classes.get(entry)
+            if cls is None or cls.bases[:1] != [parent]:
+                raise ValueError("%s: base entry %s does not have %s as its first base"
+                                 % (self.ctx.description.path, entry, parent))
+            if entry in named:
+                links.append((entry, parent))
+        return links
+
     def header_operator_bits(self, b):
         return protocols.header_operator_bits(self.ctx, b)
 

@@ -16,7 +16,8 @@ VALUE_BUILTINS = {
 def known_names(description, other_known=()):
     """Every type name a slot may use: bound here or elsewhere, or converted by the runtime."""
     return VALUE_BUILTINS | set(description.classes) | set(description.pending_classes) | set(other_known) | \
-        set(description.global_enums)   # re-declared by the module's namespace wrapper
+        set(description.global_enums) | \
+        set(description.base_entries)    # entries of the registry without a class of their own
 
 
 # Names that make a function unusable from Python wherever they appear: signal tags,

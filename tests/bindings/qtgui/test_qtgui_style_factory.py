@@ -86,7 +86,7 @@ class StylePlugin(unittest.TestCase):
 
     @unittest.skipUnless(hasattr(QtGui, "QCommonStyle"), "Python styles come with the common style's binding")
     def test_a_style_python_makes_in_create_passes_to_cpp(self):
-        made = []
+        events = []
 
         class Style(QtGui.QCommonStyle):
             pass
@@ -95,20 +95,22 @@ class StylePlugin(unittest.TestCase):
             def create(self, key):
                 style = Style()
                 style.setObjectName(key)
-                style.destroyed.connect(lambda: made.append("deleted"))
-                made.append(style)
+                style.destroyed.connect(lambda: events.append("deleted"))
                 return style
 
         original = QApplication.style().objectName
-        # The plugin keeps no reference: without the hand-over the style would die with the
-        # override's last reference, and the application would hold a deleted style.
-        QApplication.setStyle(Maker().py_q_create("python"))
-        del made[:]
+        # Nothing in Python keeps the style: without the hand-over it would die with the
+        # override's last reference, before the caller gets it.
+        style = Maker().py_q_create("python")
         gc.collect()
-        self.assertEqual(QApplication.style().objectName, "python")
+        self.assertEqual((style.objectName, events), ("python", []))
+        self.assertIsInstance(style, Style)
+        QApplication.setStyle(style)
+        del style
+        gc.collect()
         self.assertIsInstance(QApplication.style(), Style)
         QApplication.setStyle(QStyleFactory.create(original))
-        self.assertEqual(made, ["deleted"])
+        self.assertEqual(events, ["deleted"])
 
 
 class StyleHints(unittest.TestCase):
@@ -203,6 +205,23 @@ class HintReturns(unittest.TestCase):
             with self.subTest(value=value):
                 variant.variant = value
                 self.assertEqual(variant.variant, value)
+
+    @unittest.skipUnless(hasattr(QtGui, "QCommonStyle"), "Python styles come with the common style's binding")
+    def test_a_python_style_answers_into_the_callers_record(self):
+        class Style(QtGui.QCommonStyle):
+            def styleHint(self, hint, option=None, widget=None, data=None):
+                if hint == QtGui.QStyle.SH_FocusFrame_Mask and data.type == QStyleHintReturn.SH_Mask:
+                    data.region = QRegion(QRect(1, 2, 3, 4))
+                    return 1
+                return QtGui.QCommonStyle.styleHint(self, hint, option, widget, data)
+
+        # The proxy is a C++ caller: the record reaches Python as the object the test made.
+        base = Style()
+        proxy = QtGui.QProxyStyle(base)
+        mask, variant = QStyleHintReturnMask(), QStyleHintReturnVariant()
+        for data in (mask, variant):
+            self.assertEqual(proxy.styleHint(QtGui.QStyle.SH_FocusFrame_Mask, None, None, data), 1)
+        self.assertEqual((mask.region, variant.variant), (QRegion(QRect(1, 2, 3, 4)), None))
 
     def test_python_subclasses_and_deletion(self):
         class Mask(QStyleHintReturnMask):

@@ -194,5 +194,11 @@ bool TarnwickEnumRange::sameFamily(PyObject* parameterType, PyTypeObject* valueT
     return true;
   }
   const EnumValues* record = recordOf(parameterType);
-  return record && record->isFlags && record->enumType == type;
+  if (!record || !record->isFlags) {
+    return false;
+  }
+  // A QObject class's enum may have two types, one from Qt's meta object and one re-declared
+  // with its flags by the wrapper (QStyle::StateFlag): both belong to the flags type.
+  const EnumValues* value = recordOf(type);
+  return record->enumType == type || (value && !value->isFlags && value->flagsType == parameterType);
 }

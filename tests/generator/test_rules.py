@@ -708,6 +708,23 @@ class BufferRules(unittest.TestCase):
         self.assertEqual([o.name for o in sink.shell_overrides], ["push"])
         self.assertFalse({"hook", "pull", "py_q_hook", "py_q_pull"} & {s.name for s in sink.slots})
 
+    def test_virtual_rejected_in_a_base_stays_cpp_until_declared_again(self):
+        """A subclass's shell leaves the base's rejected virtual to C++; a class that declares it
+        again makes it its own, with a plain slot and an override."""
+        model = parse_with_qt(BUFFER_SOURCE + "class Tap : public Sink { public: Tap(); };\n"
+                              "class Valve : public Sink { public: Valve();\n"
+                              "    qint64 pull(char* data, qint64 maxlen) override; };\n")
+        rules = {n: ClassRule(name=n, shell=True) for n in ("Tap", "Valve")}
+        rules["Sink"] = ClassRule(name="Sink", shell=True, reject=["pull"])
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(model, d)
+        self.assertEqual([o.name for o in binder.bind(rules["Tap"]).shell_overrides], ["push"])
+        valve = binder.bind(rules["Valve"])
+        self.assertEqual([(o.name, o.fallback) for o in valve.shell_overrides], [("pull", "Valve"), ("push", None)])
+        self.assertEqual([s.name for s in valve.slots if "pull" in s.name], ["pull", "py_q_pull"])
+
     def test_guarded_fallback_returns_when_entered_again(self):
         model = parse_with_qt(BUFFER_SOURCE.replace("bool get(char* c);", "bool get(char* c);\n"
                                                     "    virtual void hook(int id);"))
@@ -738,6 +755,23 @@ class BufferRules(unittest.TestCase):
         init = emit.ModuleWriter(d, bound, [], "test.toml").init_source()
         self.assertIn("(void)QMetaType::fromType<Format>().id();", init)
         self.assertEqual(init.count("QMetaType::fromType"), 1)
+
+    def test_pending_qobject_classes_are_named_to_the_runtime(self):
+        """Objects of a QObject class no init registers yet reach Python through pointers of
+        that name: the runtime must know them as QObjects to wrap them by their meta object."""
+        model = parse_with_qt("#include <QtCore/qabstractitemmodel.h>\n"
+                              "class Panel : public QAbstractListModel { public: Panel(); };\n"
+                              "class Item { public: Panel* panel() const; QModelIndex index() const; };\n")
+        rules = {"Item": ClassRule(name="Item")}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=["QModelIndex", "Panel", "QAbstractItemModel"],
+                        classes=rules, global_enums=[], polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(model, d)
+        bound = [binder.bind(rules["Item"])]
+        self.assertEqual(binder.pending_qobjects(), ["Panel", "QAbstractItemModel"])
+        init = emit.ModuleWriter(d, bound, [], "test.toml", pending_qobjects=binder.pending_qobjects()).init_source()
+        line = 'Tarnwick::self()->registerQObjectClassNames(QStringList{"Panel", "QAbstractItemModel"});'
+        self.assertLess(init.index(line), init.index('registerCPPClass("Item"'))
 
 
 

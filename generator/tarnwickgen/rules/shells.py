@@ -42,7 +42,10 @@ def bind(ctx, b):
             continue
         # A virtual the description leaves out of the class stays C++ in its shell too: its
         # types are ones Python cannot be handed safely (an untyped hook, an unsized buffer).
-        if owner == cls.name and is_rejected(b.rule, decl):
+        # Left out of the nearest class declaring it, it stays C++ in the shells of subclasses
+        # that do not declare it again, as Python has no slot for it there either.
+        owner_rule = b.rule if owner == cls.name else ctx.description.classes.get(owner)
+        if owner_rule is not None and is_rejected(owner_rule, decl):
             continue
         fallback = None
         for c in chain:

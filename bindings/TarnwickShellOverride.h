@@ -168,7 +168,7 @@ struct TarnwickShellOverride
     if (buffer) {
       callArgs[bufferArgument] = &buffer;
     }
-    PyObject* pythonResult = TarnwickSignalTarget::call(method, methodInfo, callArgs.data(), true);
+    PyObject* pythonResult = TarnwickSignalTarget::call(method, methodInfo, callArgs.data());
     if (buffer) {
       releaseBuffer(args, buffer, bytes);
     }

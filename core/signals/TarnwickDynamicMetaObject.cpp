@@ -254,7 +254,7 @@ void TarnwickDynamicMetaObject::callMethodInPython(QMetaMethod& method, Tarnwick
     return;
   }
   const TarnwickMethodInfo* info = TarnwickMethodInfo::getCachedMethodInfo(method, nullptr);
-  PyObject* result = TarnwickSignalTarget::call(callable, info, arguments, false);
+  PyObject* result = TarnwickSignalTarget::call(callable, info, arguments);
   if (result) {
     const TarnwickMethodInfo::ParameterInfo& returnType = info->parameterInfos().at(0);
     if (arguments[0] && method.returnMetaType().id() != QMetaType::Void) {

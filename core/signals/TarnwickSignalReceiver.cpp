@@ -81,51 +81,62 @@ bool lentForTheCall(PyObject* value, const TarnwickMethodInfo::ParameterInfo& pa
 // ---------------------------------------------------------------- target
 
 PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
-                                     bool /*skipFirst*/)
+                                     PyObject* self)
 {
   const QList<TarnwickMethodInfo::ParameterInfo>& parameters = methodInfo->parameterInfos();
   const int n = int(parameters.size());
   int count = n;
-  const int limit = positionalLimit(callable);
+  int limit = positionalLimit(callable);
+  if (self && limit >= 0) {
+    limit--;   // the function's first parameter takes self
+  }
   // A bound method whose function declares no positional parameter at all (limit -1)
   // receives every argument.
   if (limit != -2 && limit != -1 && limit + 1 < n) {
     count = limit + 1;
   }
 
-  PyObject* args = nullptr;
+  // The arguments go by vectorcall, after one free slot that lets a bound method put its
+  // self there instead of copying them: no argument tuple is made.
+  const int first = self ? 2 : 1;
+  QVarLengthArray<PyObject*, 8> stack(first + qMax(count - 1, 0));
+  stack[0] = nullptr;
+  if (self) {
+    stack[1] = self;
+  }
   QVarLengthArray<TarnwickInstanceWrapper*, 4> lent;
-  if (count >= 2) {
-    args = PyTuple_New(count - 1);
-    if (!args) {
+  int made = 0;
+  auto releaseMade = [&] {
+    for (int i = 0; i < made; i++) {
+      Py_DECREF(stack[first + i]);
+    }
+  };
+  for (int i = 1; i < count; i++) {
+    const TarnwickMethodInfo::ParameterInfo& parameter = parameters.at(i);
+    PyObject* value;
+    if (parameter.pointerDepth == 1 && parameter.plainTypeName == "PyObject") {
+      // The emitted object itself, with a reference of the call's own.
+      value = *reinterpret_cast<PyObject**>(arguments[i]);
+      if (!value) {
+        value = Py_None;
+      }
+      Py_INCREF(value);
+    } else {
+      value = TarnwickConv::ConvertQtValueToPython(parameter, arguments[i]);
+    }
+    if (!value) {
+      releaseMade();
       return nullptr;
     }
-    for (int i = 1; i < count; i++) {
-      const TarnwickMethodInfo::ParameterInfo& parameter = parameters.at(i);
-      PyObject* value;
-      if (parameter.pointerDepth == 1 && parameter.plainTypeName == "PyObject") {
-        // The emitted object itself, with a reference of the tuple's own.
-        value = *reinterpret_cast<PyObject**>(arguments[i]);
-        if (!value) {
-          value = Py_None;
-        }
-        Py_INCREF(value);
-      } else {
-        value = TarnwickConv::ConvertQtValueToPython(parameter, arguments[i]);
-      }
-      if (!value) {
-        Py_DECREF(args);
-        return nullptr;
-      }
-      if (lentForTheCall(value, parameter)) {
-        lent.append(reinterpret_cast<TarnwickInstanceWrapper*>(value));
-      }
-      PyTuple_SET_ITEM(args, i - 1, value);
+    if (lentForTheCall(value, parameter)) {
+      lent.append(reinterpret_cast<TarnwickInstanceWrapper*>(value));
     }
+    stack[first + made++] = value;
   }
 
   PyErr_Clear();
-  PyObject* result = PyObject_CallObject(callable, args);
+  const size_t positional = size_t(stack.size() - 1);
+  PyObject* result = PyObject_Vectorcall(callable, stack.data() + 1, positional | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr);
   if (!result) {
     TarnwickErrorReporter::report(true);
   }
@@ -135,14 +146,14 @@ PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInf
       wrapper->plainObject = nullptr;
     }
   }
-  Py_XDECREF(args);
+  releaseMade();
   return result;
 }
 
 void TarnwickSignalTarget::call(void** arguments) const
 {
   TarnwickGILScope gil;
-  PyObject* result = call(_callable.object(), _methodInfo, arguments, false);
+  PyObject* result = call(_callable.object(), _methodInfo, arguments);
   if (result) {
     if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
       handlers->checkAndRunCoroutine(TarnwickObjectPtr(result));

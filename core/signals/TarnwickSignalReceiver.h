@@ -26,9 +26,10 @@ public:
   //! Calls callable with the arguments 1..k of a Qt argument array described by
   //! methodInfo, passing only as many as the callable accepts. A new reference to the
   //! result, or null when an argument did not convert or the call raised (reported).
-  //! The last argument has no effect.
+  //! With self, callable is a function found on self's type and self is its first argument:
+  //! the call of a method without a bound method object made for it.
   static PyObject* call(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
-                        bool skipFirst = false);
+                        PyObject* self = nullptr);
 
   //! Python equality with the held callable; a failing comparison counts as different.
   bool isSame(PyObject* callable) const;

@@ -397,7 +397,7 @@ void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper* self)
   }
   // An object that points into nothing (an invalid index) has nothing to outlive.
   if (QObject* object = watched(self->plainObject)) {
-    wrapping->_watchedObjects.insert(self, {object, object->metaObject()->className()});
+    wrapping->_watchedObjects.insert(self, {object, wrapping->watchedClassName(object)});
     self->watchesObject = true;
   }
 }
@@ -408,13 +408,18 @@ bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* se
     return false;
   }
   TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  return !wrapping || wrapping->_watchedObjects.value(self).object.isNull();
+  if (!wrapping) {
+    return true;
+  }
+  const auto it = wrapping->_watchedObjects.constFind(self);
+  return it == wrapping->_watchedObjects.cend() || it->object.isNull();
 }
 
 PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceWrapper* self)
 {
   TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  const QByteArray watched = wrapping ? wrapping->_watchedObjects.value(self).className : QByteArray("QObject");
+  const auto it = wrapping ? wrapping->_watchedObjects.constFind(self) : decltype(wrapping->_watchedObjects.cend())();
+  const QByteArray watched = wrapping && it != wrapping->_watchedObjects.cend() ? it->className : QByteArray("QObject");
   PyErr_Format(PyExc_RuntimeError, "this %s refers to a %s object that has been deleted", Py_TYPE(self)->tp_name,
                watched.constData());
   return nullptr;

@@ -46,6 +46,17 @@ TarnwickInstanceWrapper* TarnwickWrapping::findWrapperAndRemoveUnused(void* poin
   return nullptr;
 }
 
+QByteArray TarnwickWrapping::watchedClassName(QObject* object)
+{
+  // The indexes a view or proxy hands to a model's Python overrides all point into that one
+  // model: its name is taken once, not by a virtual metaObject() call and a copy per index.
+  if (_lastWatched.data() != object) {
+    _lastWatched = object;
+    _lastWatchedClassName = object->metaObject()->className();
+  }
+  return _lastWatchedClassName;
+}
+
 void TarnwickWrapping::addWrapperPointer(void* pointer, TarnwickInstanceWrapper* wrapper)
 {
   _wrappedObjects.insert(pointer, wrapper);

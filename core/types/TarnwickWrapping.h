@@ -75,6 +75,8 @@ public:
     QByteArray className;
   };
   QHash<const TarnwickInstanceWrapper*, WatchedObject> _watchedObjects;
+  //! The class name of a watched object as its wrapper records it.
+  QByteArray watchedClassName(QObject* object);
 
   TarnwickObjectReleasedHook* _noLongerWrappedCB = nullptr;
   TarnwickObjectWrappedHook* _wrappedCB = nullptr;
@@ -99,5 +101,8 @@ private:
 
   TarnwickClassRegistry& _classes;
   TarnwickClassRegistration& _registration;
+  // The last object watchedClassName() named, while it lives, and its name.
+  QPointer<QObject> _lastWatched;
+  QByteArray _lastWatchedClassName;
   inline static TarnwickWrapping* _instance = nullptr;
 };

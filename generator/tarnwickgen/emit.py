@@ -107,9 +107,10 @@ def _ordered_down_cast(h):
 
 class ModuleWriter:
     def __init__(self, description, bound, global_enums, relative_description, converted_elsewhere=(),
-                 open_enums=(), down_casts=(), base_entries=()):
+                 open_enums=(), down_casts=(), base_entries=(), pending_qobjects=()):
         self.d = description
         self.base_entries = list(base_entries)   # (entry, parent): registry entries without a row
+        self.pending_qobjects = list(pending_qobjects)   # names of unbound QObject classes
         self.down_casts = list(down_casts)  # bound.DownCast
         self.open_enums = list(open_enums)  # (qualified name, (low, high) or None)
         # List elements bound by another library that the installed headers declare.
@@ -378,6 +379,9 @@ class ModuleWriter:
                 out.append('  TarnwickEnumRange::addOpenEnum("%s");\n' % name)
             else:
                 out.append('  TarnwickEnumRange::addOpenEnum("%s", %d, %d);\n' % ((name,) + bounds))
+        if self.pending_qobjects:
+            out.append("  Tarnwick::self()->registerQObjectClassNames(QStringList{%s});\n"
+                       % ", ".join('"%s"' % n for n in self.pending_qobjects))
         for b in present:
             shell = "TarnwickSetInstanceWrapperOnShell<TarnwickShell_%s>" % b.c_name if b.has_shell else "nullptr"
             maker = "TarnwickCreateObject<TarnwickWrapper_%s>" % b.c_name

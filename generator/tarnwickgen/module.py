@@ -62,6 +62,7 @@ class ModuleBuild:
         # The open enums the headers declare, with the values C++ lets them hold (None: any).
         self.open_enums = [(n, self.open_enum(n).value_range()) for n in self.description.open_enums
                            if self.open_enum(n) is not None]
+        self.pending_qobjects = binder.pending_qobjects()
         self.seconds = time.monotonic() - started
 
     def open_enum(self, qualified):
@@ -81,7 +82,7 @@ class ModuleBuild:
     def files(self):
         rel = os.path.relpath(self.description.path, REPO_ROOT)
         writer = emit.ModuleWriter(self.description, self.bound, self.global_enums, rel, self.converted_elsewhere,
-                                   self.open_enums, self.down_casts, self.base_entries)
+                                   self.open_enums, self.down_casts, self.base_entries, self.pending_qobjects)
         return writer.files()
 
     def report(self):

@@ -756,6 +756,23 @@ class BufferRules(unittest.TestCase):
         self.assertIn("(void)QMetaType::fromType<Format>().id();", init)
         self.assertEqual(init.count("QMetaType::fromType"), 1)
 
+    def test_pending_qobject_classes_are_named_to_the_runtime(self):
+        """Objects of a QObject class no init registers yet reach Python through pointers of
+        that name: the runtime must know them as QObjects to wrap them by their meta object."""
+        model = parse_with_qt("#include <QtCore/qabstractitemmodel.h>\n"
+                              "class Panel : public QAbstractListModel { public: Panel(); };\n"
+                              "class Item { public: Panel* panel() const; QModelIndex index() const; };\n")
+        rules = {"Item": ClassRule(name="Item")}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=["QModelIndex", "Panel", "QAbstractItemModel"],
+                        classes=rules, global_enums=[], polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(model, d)
+        bound = [binder.bind(rules["Item"])]
+        self.assertEqual(binder.pending_qobjects(), ["Panel", "QAbstractItemModel"])
+        init = emit.ModuleWriter(d, bound, [], "test.toml", pending_qobjects=binder.pending_qobjects()).init_source()
+        line = 'Tarnwick::self()->registerQObjectClassNames(QStringList{"Panel", "QAbstractItemModel"});'
+        self.assertLess(init.index(line), init.index('registerCPPClass("Item"'))
+
 
 
 # A factory whose caller cannot do without the object it asks for.

@@ -28,6 +28,12 @@ class Binder:
     def down_casts(self, bound):
         return downcasts.bind(self.ctx, bound)
 
+    def pending_qobjects(self):
+        """The pending classes the headers make QObjects: the init names them to the runtime,
+        which then wraps their objects as the class of their meta object (with QObject's
+        members, and tracked until Qt deletes them), not as plain C++ objects."""
+        return sorted(n for n in self.ctx.description.pending_classes if self.ctx.model.is_qobject(n))
+
     def base_entries(self, bound):
         """The description's base entries some bound class names as its first base, with their
         parents: [(entry, parent)]. The parent must be the entry's first base in the headers,

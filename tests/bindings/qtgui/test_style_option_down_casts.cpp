@@ -28,7 +28,7 @@ class StyleOptionDownCasts : public QObject
     void* arguments[] = {nullptr, &option};
     TarnwickObjectPtr callable;
     callable.setNewRef(PyObject_GetAttrString(main, "describe"));
-    PyObject* result = TarnwickSignalTarget::call(callable, info, arguments, true);
+    PyObject* result = TarnwickSignalTarget::call(callable, info, arguments);
     if (!result) {
       return QStringLiteral("failed");
     }
@@ -50,7 +50,8 @@ private slots:
   {
     QTest::addColumn<std::shared_ptr<QStyleOption>>("option");
     QTest::addColumn<QString>("expected");
-    auto row = [](const char* name, QStyleOption* option) {
+    // Each option is deleted as the class it was made as: options have no virtual destructor.
+    auto row = [](const char* name, auto* option) {
       option->rect = QRect(0, 0, 7, 1);
       QTest::newRow(name) << std::shared_ptr<QStyleOption>(option)
                           << QStringLiteral("%1 %2 %3 7").arg(QLatin1String(name)).arg(option->version).arg(option->type);

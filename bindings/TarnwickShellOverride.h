@@ -139,12 +139,9 @@ struct TarnwickShellOverride
         return false;
       }
     }
-    // The generic lookup finds only what Python defined, never the wrapper's C++ methods. Most
-    // overrides have no Python method, so a miss must not build an AttributeError only to drop
-    // it: the lookup is the object type's generic one with the missing attribute suppressed.
-    PyObject* method = _PyObject_GenericGetAttrWithDict(self, nameObject, nullptr, 1);
+    PyObject* function = nullptr;
+    PyObject* method = findPythonMethod(self, function);
     if (!method) {
-      PyErr_Clear();
       return false;
     }
     if (!methodInfo) {
@@ -168,7 +165,7 @@ struct TarnwickShellOverride
     if (buffer) {
       callArgs[bufferArgument] = &buffer;
     }
-    PyObject* pythonResult = TarnwickSignalTarget::call(method, methodInfo, callArgs.data());
+    PyObject* pythonResult = TarnwickSignalTarget::call(method, methodInfo, callArgs.data(), function ? self : nullptr);
     if (buffer) {
       releaseBuffer(args, buffer, bytes);
     }
@@ -189,6 +186,32 @@ struct TarnwickShellOverride
     Py_XDECREF(pythonResult);
     Py_DECREF(method);
     return true;
+  }
+
+  //! The Python method overriding this function on self (new reference), or null. The generic
+  //! lookup finds only what Python defined, never the wrapper's C++ methods; most overrides
+  //! have no Python method, so a miss builds no AttributeError only to drop it. A function of
+  //! the class that the instance does not shadow comes back as the function itself, also in
+  //! `function`: it is called with self first, and no bound method is made per call.
+  PyObject* findPythonMethod(PyObject* self, PyObject*& function) const
+  {
+    PyObject* found = _PyType_Lookup(Py_TYPE(self), nameObject);   // borrowed
+    if (found && Py_IS_TYPE(found, &PyFunction_Type)) {
+      // A function is no data descriptor: an attribute of the instance itself comes first.
+      PyObject** dictPointer = _PyObject_GetDictPtr(self);
+      PyObject* own = dictPointer && *dictPointer ? PyDict_GetItemWithError(*dictPointer, nameObject) : nullptr;
+      if (!own && !PyErr_Occurred()) {
+        function = found;
+        Py_INCREF(found);
+        return found;
+      }
+      PyErr_Clear();
+    }
+    PyObject* method = _PyObject_GenericGetAttrWithDict(self, nameObject, nullptr, 1);
+    if (!method) {
+      PyErr_Clear();
+    }
+    return method;
   }
 
   qint64 bufferLength(void** args) const

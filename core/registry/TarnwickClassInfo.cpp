@@ -56,6 +56,7 @@ void TarnwickClassInfo::setupQObject(const QMetaObject* meta)
   // record first made by name may have found one: a QObject class has no value meta
   // type, whatever Qt had registered by then.
   _qtTypeId = TarnwickTypeId::Unknown;
+  _qtMetaType = QMetaType();
 }
 
 void TarnwickClassInfo::setupCPPObject(const QByteArray& name)
@@ -63,10 +64,14 @@ void TarnwickClassInfo::setupCPPObject(const QByteArray& name)
   _isQObject = false;
   _qualifiedName = name;
   _qtTypeId = TarnwickTypeId::Unknown;
+  _qtMetaType = QMetaType();
   const QMetaType type = QMetaType::fromName(name);
   if (type.isValid()) {
     const int id = type.id();
     _qtTypeId = id ? id : TarnwickTypeId::Unknown;
+    if (id) {
+      _qtMetaType = type;
+    }
   }
 }
 

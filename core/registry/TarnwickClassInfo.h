@@ -7,6 +7,7 @@
 #include "TarnwickTypeIds.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -47,6 +48,9 @@ public:
 
   bool isQObject() const { return _isQObject; }
   int qtTypeId() const { return _qtTypeId; }
+  //! The meta type of qtTypeId(), invalid when there is none (kept: objects of the class are
+  //! copied and destroyed through it on every call that hands one over).
+  QMetaType qtMetaType() const { return _qtMetaType; }
   const QMetaObject* classMetaObject() const { return _classMetaObject; }
   PyObject* classWrapper() const { return _classWrapper; }
   void setClassWrapper(PyObject* object) { _classWrapper = object; }
@@ -179,6 +183,7 @@ private:
   PyObject* _classWrapper = nullptr;
   TarnwickShellBinder* _shellBinder = nullptr;
   int _qtTypeId = TarnwickTypeId::Unknown;
+  QMetaType _qtMetaType;
   int _protocolFlags = 0;
   bool _isQObject = false;
   bool _enumTypesCreated = false;

@@ -455,15 +455,15 @@ void forgetWrapperKey(TarnwickInstanceWrapper* self, void* key)
 
 void destroyPlainObject(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
 {
-  const int typeId = info ? info->qtTypeId() : TarnwickTypeId::Unknown;
-  if (typeId >= 0 && self->destroyViaMetaType) {
-    QMetaType(typeId).destroy(self->plainObject);
+  const QMetaType type = info ? info->qtMetaType() : QMetaType();
+  if (type.isValid() && self->destroyViaMetaType) {
+    type.destroy(self->plainObject);
   } else if (TarnwickSlotInfo* destructor = info ? info->destructor() : nullptr) {
     // The "delete_" slot receives the object pointer.
     void* arguments[2] = {nullptr, &self->plainObject};
     TarnwickSlotInfo::invokeQtMethod(destructor->decoratorObject(), destructor, arguments);
-  } else if (typeId >= 0) {
-    QMetaType(typeId).destroy(self->plainObject);
+  } else if (type.isValid()) {
+    type.destroy(self->plainObject);
   }
   self->plainObject = nullptr;
 }

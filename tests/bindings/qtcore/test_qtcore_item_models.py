@@ -107,6 +107,22 @@ class AbstractItemModel(unittest.TestCase):
         self.assertEqual(model.index(0, 0).flags(), Qt.ItemIsSelectable | Qt.ItemIsEnabled)
         self.assertEqual(model.headerData(1, Qt.Horizontal), 2)
 
+    def test_qt_finds_the_python_method_as_python_would(self):
+        class Short(Table):
+            def rowCount(self):   # takes no parent: Qt passes only what it accepts
+                return 4
+
+        class Counter:
+            def __call__(self, parent=None):
+                return 6
+
+        class Called(Table):
+            rowCount = Counter()   # no function: called as Python would, without the model
+
+        for name, model, rows in [("short function", Short(3), 4), ("callable object", Called(3), 6)]:
+            with self.subTest(name):
+                self.assertEqual(proxy_of(model).rowCount(), rows)
+
     def test_omitted_arguments(self):
         model = Table(3)
         model.cells = [["apple"], ["banana"], ["avocado"]]

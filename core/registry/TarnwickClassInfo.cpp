@@ -55,7 +55,6 @@ void TarnwickClassInfo::setupQObject(const QMetaObject* meta)
   // Qt numbers QObject classes as meta types only when something asks for them, so a
   // record first made by name may have found one: a QObject class has no value meta
   // type, whatever Qt had registered by then.
-  _qtTypeId = TarnwickTypeId::Unknown;
   _qtMetaType = QMetaType();
 }
 
@@ -63,16 +62,7 @@ void TarnwickClassInfo::setupCPPObject(const QByteArray& name)
 {
   _isQObject = false;
   _qualifiedName = name;
-  _qtTypeId = TarnwickTypeId::Unknown;
-  _qtMetaType = QMetaType();
-  const QMetaType type = QMetaType::fromName(name);
-  if (type.isValid()) {
-    const int id = type.id();
-    _qtTypeId = id ? id : TarnwickTypeId::Unknown;
-    if (id) {
-      _qtMetaType = type;
-    }
-  }
+  _qtMetaType = QMetaType::fromName(name);
 }
 
 void TarnwickClassInfo::setMetaObject(const QMetaObject* meta)

@@ -47,8 +47,12 @@ public:
   static int findCharOffset(const char* s, char c);
 
   bool isQObject() const { return _isQObject; }
-  int qtTypeId() const { return _qtTypeId; }
-  //! The meta type of qtTypeId(), invalid when there is none (kept: objects of the class are
+  int qtTypeId() const
+  {
+    const int id = _qtMetaType.id();
+    return id ? id : TarnwickTypeId::Unknown;
+  }
+  //! The class's value meta type, invalid when it has none (kept: objects of the class are
   //! copied and destroyed through it on every call that hands one over).
   QMetaType qtMetaType() const { return _qtMetaType; }
   const QMetaObject* classMetaObject() const { return _classMetaObject; }
@@ -182,7 +186,6 @@ private:
   TarnwickWrapperMaker* _decoratorProviderMaker = nullptr;
   PyObject* _classWrapper = nullptr;
   TarnwickShellBinder* _shellBinder = nullptr;
-  int _qtTypeId = TarnwickTypeId::Unknown;
   QMetaType _qtMetaType;
   int _protocolFlags = 0;
   bool _isQObject = false;

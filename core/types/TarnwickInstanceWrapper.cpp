@@ -418,8 +418,13 @@ bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* se
 PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceWrapper* self)
 {
   TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  const auto it = wrapping ? wrapping->_watchedObjects.constFind(self) : decltype(wrapping->_watchedObjects.cend())();
-  const QByteArray watched = wrapping && it != wrapping->_watchedObjects.cend() ? it->className : QByteArray("QObject");
+  QByteArray watched("QObject");
+  if (wrapping) {
+    const auto it = wrapping->_watchedObjects.constFind(self);
+    if (it != wrapping->_watchedObjects.cend()) {
+      watched = it->className;
+    }
+  }
   PyErr_Format(PyExc_RuntimeError, "this %s refers to a %s object that has been deleted", Py_TYPE(self)->tp_name,
                watched.constData());
   return nullptr;

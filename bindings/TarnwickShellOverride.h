@@ -119,8 +119,9 @@ struct TarnwickShellOverride
       return false;
     }
     TarnwickGILScope gil;
-    // A scope that took the lock leaves nothing to check.
-    if (!gil.tookLock() && !PyGILState_Check()) {
+    // A scope that took the lock leaves nothing to check. Otherwise the thread holds the
+    // lock exactly when it has a current thread state.
+    if (!gil.tookLock() && !_PyThreadState_UncheckedGet()) {
       // Thread support is off and Qt called the function on another thread than the
       // interpreter's: without the interpreter lock Python must not be entered.
       std::fprintf(stderr, "Tarnwick: the Python override of %s was called on a thread other than the "
@@ -196,7 +197,21 @@ struct TarnwickShellOverride
   PyObject* findPythonMethod(PyObject* self, PyObject*& function) const
   {
     PyObject* found = _PyType_Lookup(Py_TYPE(self), nameObject);   // borrowed
-    if (found && Py_IS_TYPE(found, &PyFunction_Type)) {
+    if (!found) {
+      // Nothing of that name on the class (the commonest case: no override): only the
+      // instance's own dictionary can hold one, which is all the generic lookup would read.
+      PyObject** dictPointer = _PyObject_GetDictPtr(self);
+      PyObject* own = dictPointer && *dictPointer ? PyDict_GetItemWithError(*dictPointer, nameObject) : nullptr;
+      if (!own) {
+        if (PyErr_Occurred()) {
+          PyErr_Clear();
+        }
+        return nullptr;
+      }
+      Py_INCREF(own);
+      return own;
+    }
+    if (Py_IS_TYPE(found, &PyFunction_Type)) {
       // A function is no data descriptor: an attribute of the instance itself comes first.
       PyObject** dictPointer = _PyObject_GetDictPtr(self);
       PyObject* own = dictPointer && *dictPointer ? PyDict_GetItemWithError(*dictPointer, nameObject) : nullptr;

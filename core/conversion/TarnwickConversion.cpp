@@ -228,6 +228,22 @@ PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::Paramet
 {
   const int typeId = parameter.qtTypeId;
   const int depth = parameter.pointerDepth;
+  if (depth == 0 && !parameter.enumType && (parameter.constQualified || !parameter.byReference)) {
+    // The commonest values of calls and overrides (numbers, truth values, texts) go straight
+    // to Python, as their rows below would make them.
+    switch (typeId) {
+    case QMetaType::Int:
+      return PyLong_FromLong(*static_cast<const int*>(value));
+    case QMetaType::Bool:
+      return GetPyBool(*static_cast<const bool*>(value));
+    case QMetaType::Double:
+      return PyFloat_FromDouble(*static_cast<const double*>(value));
+    case QMetaType::QString:
+      return QStringToPyObject(*static_cast<const QString*>(value));
+    default:
+      break;
+    }
+  }
   TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
   if (parameter.enumType) {
     if (depth != 0) {

@@ -948,9 +948,22 @@ bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char*
 
 const TarnwickMemberInfo* TarnwickClassInfo::memberForPythonName(PyObject* name, const char* utf8Name)
 {
+  if (name == _lastPythonName) {
+    return _lastPythonNameAnswer;
+  }
   auto cached = _pythonNameCache.constFind(name);
   if (cached != _pythonNameCache.constEnd()) {
-    return &cached.value();
+    _lastPythonName = name;
+    _lastPythonNameAnswer = &cached.value();
+    return _lastPythonNameAnswer;
+  }
+  if (!utf8Name) {
+    utf8Name = PyUnicode_AsUTF8(name);
+    if (!utf8Name) {
+      PyErr_Clear();
+      _uncachedAnswer = TarnwickMemberInfo();
+      return &_uncachedAnswer;
+    }
   }
   if (!PyUnicode_CHECK_INTERNED(name)) {
     // Names made at run time (getattr with a computed str) are not kept alive by the cache.
@@ -959,7 +972,9 @@ const TarnwickMemberInfo* TarnwickClassInfo::memberForPythonName(PyObject* name,
   }
   const TarnwickMemberInfo answer = member(utf8Name);
   Py_INCREF(name);
-  return &_pythonNameCache.insert(name, answer).value();
+  _lastPythonName = name;
+  _lastPythonNameAnswer = &_pythonNameCache.insert(name, answer).value();
+  return _lastPythonNameAnswer;
 }
 
 TarnwickSlotInfo* TarnwickClassInfo::classAttributeChainForPythonName(PyObject* name, const char* utf8Name,
@@ -991,6 +1006,8 @@ void TarnwickClassInfo::clearPythonNameCache()
     }
   }
   _pythonNameCache.clear();
+  _lastPythonName = nullptr;
+  _lastPythonNameAnswer = nullptr;
   _classAttributeChains.clear();
 }
 

@@ -130,7 +130,8 @@ public:
   //! member() for an attribute name given as a Python str. Answers for interned names (the
   //! names written in code) are kept by the str object itself, so a repeated attribute read
   //! costs one pointer lookup. The answer is valid until the next lookup on this class.
-  const TarnwickMemberInfo* memberForPythonName(PyObject* name, const char* utf8Name);
+  //! utf8Name may be null: the name's UTF-8 form is then taken only if the answer is not kept.
+  const TarnwickMemberInfo* memberForPythonName(PyObject* name, const char* utf8Name = nullptr);
   //! The chain the class attribute of a method calls (Class.method(object, ...)): the base
   //! implementation "py_q_<name>" of a virtual or protected method when there is one, else
   //! methodChain, the method's own. Kept per interned name like memberForPythonName.
@@ -164,6 +165,10 @@ private:
   QHash<QByteArray, TarnwickMemberInfo> _memberCache;
   //! Answers by interned Python name; each key holds a reference. Emptied with _memberCache.
   QHash<PyObject*, TarnwickMemberInfo> _pythonNameCache;
+  //! The name last answered from _pythonNameCache and its entry: a loop reads one name over
+  //! and over. Reset whenever the cache changes, since an insert may move its entries.
+  PyObject* _lastPythonName = nullptr;
+  const TarnwickMemberInfo* _lastPythonNameAnswer = nullptr;
   TarnwickMemberInfo _uncachedAnswer;
   //! classAttributeChainForPythonName's answers; keys hold references. Emptied with it.
   QHash<PyObject*, TarnwickSlotInfo*> _classAttributeChains;

@@ -134,7 +134,9 @@ PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInf
     stack[first + made++] = value;
   }
 
-  PyErr_Clear();
+  if (PyErr_Occurred()) {
+    PyErr_Clear();
+  }
   const size_t positional = size_t(stack.size() - 1);
   PyObject* result = PyObject_Vectorcall(callable, stack.data() + 1, positional | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr);
   if (!result) {

@@ -66,7 +66,12 @@ TarnwickSlotInfo* methodOf(TarnwickClassInfo* info, const char* name)
 
 PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* /*args*/, PyObject* /*kwargs*/)
 {
-  PyObject* object = PyBaseObject_Type.tp_new(type, emptyTuple(), nullptr);
+  // Allocated without the attribute values object's new gives every instance at once: most
+  // wrappers (a value handed to an override, a returned point) never get an attribute of
+  // their own, and the interpreter makes the dictionary on the first one that is set.
+  // Abstract classes keep object's new, which refuses them.
+  PyObject* object = (type->tp_flags & Py_TPFLAGS_IS_ABSTRACT) ? PyBaseObject_Type.tp_new(type, emptyTuple(), nullptr)
+                                                               : type->tp_alloc(type, 0);
   if (!object) {
     return nullptr;
   }
@@ -411,8 +416,8 @@ bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* se
   if (!wrapping) {
     return true;
   }
-  const auto it = wrapping->_watchedObjects.constFind(self);
-  return it == wrapping->_watchedObjects.cend() || it->object.isNull();
+  const TarnwickWrapping::WatchedObject* watched = wrapping->_watchedObjects.find(self);
+  return !watched || watched->object.isNull();
 }
 
 PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceWrapper* self)
@@ -420,9 +425,8 @@ PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceW
   TarnwickWrapping* wrapping = TarnwickWrapping::instance();
   QByteArray watched("QObject");
   if (wrapping) {
-    const auto it = wrapping->_watchedObjects.constFind(self);
-    if (it != wrapping->_watchedObjects.cend()) {
-      watched = it->className;
+    if (const TarnwickWrapping::WatchedObject* entry = wrapping->_watchedObjects.find(self)) {
+      watched = entry->className;
     }
   }
   PyErr_Format(PyExc_RuntimeError, "this %s refers to a %s object that has been deleted", Py_TYPE(self)->tp_name,
@@ -451,10 +455,9 @@ void forgetWrapperKey(TarnwickInstanceWrapper* self, void* key)
   if (!wrapping) {
     return;
   }
-  auto& map = wrapping->_wrappedObjects;
-  auto it = map.find(key);
-  if (it != map.end() && it.value() == self) {
-    map.erase(it);
+  TarnwickInstanceWrapper** entry = wrapping->_wrappedObjects.find(key);
+  if (entry && *entry == self) {
+    wrapping->_wrappedObjects.remove(key);
   }
 }
 
@@ -578,6 +581,17 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
 // conventional "py_get_" / "py_set_" fields, dynamic properties and child objects.
 
 namespace {
+
+// Whether an attribute name is "__dict__". Names written in code are interned, and so is the
+// one kept here: those compare by identity.
+bool isDictName(PyObject* name)
+{
+  static PyObject* dictName = PyUnicode_InternFromString("__dict__");
+  if (name == dictName) {
+    return true;
+  }
+  return !PyUnicode_CHECK_INTERNED(name) && PyUnicode_CompareWithASCIIString(name, "__dict__") == 0;
+}
 
 // The interpreter's generic lookup without raising AttributeError for a missing name:
 // on the hot path of every C++ member read, no exception object is made and dropped.
@@ -805,25 +819,25 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
   if (!tarnwickRuntimeIsUp()) {
     return PyObject_GenericGetAttr(object, name);
   }
-  // A str keeps its UTF-8 form once made, so asking again costs little.
-  const char* utf8Name = PyUnicode_AsUTF8(name);
-  if (!utf8Name) {
-    return nullptr;
+  if (!PyUnicode_Check(name)) {
+    return PyObject_GenericGetAttr(object, name);   // raises the interpreter's TypeError
   }
   TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
   TarnwickClassInfo* info = self->classInfo();
   PyTypeObject* type = Py_TYPE(object);
   if (info && type->tp_base == &TarnwickInstanceWrapper_Type && !_PyType_Lookup(type, name)) {
-    // An object of a wrapped class's own type has no instance dictionary: when its type
-    // chain has no attribute of that name, the generic lookup would find nothing either,
-    // so the C++ member is looked up straight away (the commonest read).
-    const TarnwickMemberInfo* member = info->memberForPythonName(name, utf8Name);
+    // An object of a wrapped class's own type cannot hold a method's or a property's name
+    // in its dictionary (writing one is refused or goes to the property): when its type
+    // chain has no attribute of that name, the generic lookup would find nothing else, so
+    // the C++ member is looked up straight away (the commonest read).
+    const TarnwickMemberInfo* member = info->memberForPythonName(name);
     if (member->kind == TarnwickMemberInfo::MethodMember) {
       return TarnwickSlotFunction_New(member->slot, object, nullptr);
     }
     if (member->kind == TarnwickMemberInfo::PropertyMember) {
       const QMetaProperty property = member->property;
-      return readProperty(self, info, property, utf8Name);
+      const char* utf8Name = PyUnicode_AsUTF8(name);
+      return utf8Name ? readProperty(self, info, property, utf8Name) : nullptr;
     }
   }
   PyObject* found = genericLookup(object, name);
@@ -835,6 +849,16 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
       return nullptr;
     }
     PyErr_Clear();
+  }
+  if (found && info && !isDictName(name) && !TarnwickProperty_data(found) &&
+      !TarnwickSignalFunction_declaration(found)) {
+    return found;   // an attribute of a Python subclass or of the instance (the commonest)
+  }
+  // A str keeps its UTF-8 form once made, so asking again costs little.
+  const char* utf8Name = PyUnicode_AsUTF8(name);
+  if (!utf8Name) {
+    Py_XDECREF(found);
+    return nullptr;
   }
   if (!info) {
     if (!found && !PyErr_Occurred()) {

@@ -24,6 +24,8 @@ inline TarnwickSlotObject* asSlot(PyObject* object)
   return reinterpret_cast<TarnwickSlotObject*>(object);
 }
 
+PyObject* slotVectorcall(PyObject* callable, PyObject* const* args, size_t nargsf, PyObject* kwnames);
+
 PyObject* newSlotObject(TarnwickSlotInfo* chain, PyObject* self, PyObject* module)
 {
   TarnwickSlotObject* op = s_freeSlotObjects;
@@ -37,6 +39,7 @@ PyObject* newSlotObject(TarnwickSlotInfo* chain, PyObject* self, PyObject* modul
     }
   }
   op->slotChain = chain;
+  op->vectorcall = slotVectorcall;
   Py_XINCREF(self);
   op->selfObject = self;
   Py_XINCREF(module);
@@ -350,9 +353,42 @@ PyObject* TarnwickSlotFunction_Call(PyObject* slotObject, PyObject* args, PyObje
   return TarnwickMemberFunction_Call(op->slotChain, op->selfObject, args, kwargs);
 }
 
+namespace {
+
+// The interpreter's calls come here directly rather than through its generic path for
+// objects without one: a call without arguments makes no tuple, one with arguments makes
+// only the tuple the overloads read.
+PyObject* slotVectorcall(PyObject* callable, PyObject* const* args, size_t nargsf, PyObject* kwnames)
+{
+  const Py_ssize_t count = PyVectorcall_NARGS(nargsf);
+  PyObject* tuple = PyTuple_New(count);
+  if (!tuple) {
+    return nullptr;
+  }
+  for (Py_ssize_t i = 0; i < count; i++) {
+    PyTuple_SET_ITEM(tuple, i, Py_NewRef(args[i]));
+  }
+  PyObject* kwargs = nullptr;
+  if (kwnames && PyTuple_GET_SIZE(kwnames) > 0) {
+    kwargs = _PyStack_AsDict(args + count, kwnames);
+    if (!kwargs) {
+      Py_DECREF(tuple);
+      return nullptr;
+    }
+  }
+  PyObject* result = TarnwickSlotFunction_Call(callable, tuple, kwargs);
+  Py_DECREF(tuple);
+  Py_XDECREF(kwargs);
+  return result;
+}
+
+}  // namespace
+
 PyTypeObject TarnwickSlotFunction_Type = [] {
-  PyTypeObject type = TarnwickTypeRecord::start("builtin_qt_slot", sizeof(TarnwickSlotObject),
-                                                Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC, nullptr, &PyType_Type);
+  PyTypeObject type =
+    TarnwickTypeRecord::start("builtin_qt_slot", sizeof(TarnwickSlotObject),
+                              Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL, nullptr, &PyType_Type);
+  type.tp_vectorcall_offset = offsetof(TarnwickSlotObject, vectorcall);
   type.tp_dealloc = slotDealloc;
   type.tp_repr = slotRepr;
   type.tp_hash = slotHash;
@@ -592,7 +628,9 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
         if (pythonArgumentCount(o) != argc) {
           continue;
         }
-        PyErr_Clear();
+        if (PyErr_Occurred()) {
+          PyErr_Clear();
+        }
         if (TarnwickCallSlot(classInfo, objectToCall, args, strict, o, firstArgument, &result, directReturnValuePointer,
                              passThisOwnership, keeper)) {
           return result;
@@ -617,7 +655,9 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
     return raiseValueError("Called " + chain->fullSignature() + " with wrong number of arguments: " +
                            argumentText(args));
   }
-  PyErr_Clear();
+  if (PyErr_Occurred()) {
+    PyErr_Clear();
+  }
   if (!TarnwickCallSlot(classInfo, objectToCall, args, false, chain, firstArgument, &result, directReturnValuePointer,
                         passThisOwnership, keeper)) {
     if (!PyErr_Occurred()) {

@@ -25,6 +25,7 @@ struct TarnwickSlotObject
   TarnwickSlotInfo* slotChain;  //!< first overload; borrowed from the class info's member cache
   PyObject* selfObject;         //!< owned: the instance wrapper, or the class object when unbound
   PyObject* moduleObject;       //!< owned or null; exposed as __module__
+  vectorcallfunc vectorcall;    //!< how the interpreter calls it
 };
 
 extern TARNWICK_EXPORT PyTypeObject TarnwickSlotFunction_Type;

@@ -28,11 +28,8 @@ TarnwickWrapping::~TarnwickWrapping()
 
 TarnwickInstanceWrapper* TarnwickWrapping::findWrapperAndRemoveUnused(void* pointer)
 {
-  auto it = _wrappedObjects.find(pointer);
-  if (it == _wrappedObjects.end()) {
-    return nullptr;
-  }
-  TarnwickInstanceWrapper* wrapper = it.value();
+  TarnwickInstanceWrapper** entry = _wrappedObjects.find(pointer);
+  TarnwickInstanceWrapper* wrapper = entry ? *entry : nullptr;
   if (!wrapper) {
     return nullptr;
   }
@@ -42,7 +39,7 @@ TarnwickInstanceWrapper* TarnwickWrapping::findWrapperAndRemoveUnused(void* poin
   // The QObject died: the wrapper no longer owns this key, so its own deallocation will
   // not remove an entry that a new object at the same address may get.
   wrapper->objectKey = nullptr;
-  _wrappedObjects.erase(it);
+  _wrappedObjects.remove(pointer);
   return nullptr;
 }
 
@@ -76,7 +73,7 @@ PyObject* TarnwickWrapping::dummyTuple()
 void TarnwickWrapping::shellClassDeleted(void* shellObject)
 {
   TarnwickGILScope gil;
-  TarnwickInstanceWrapper* wrapper = _wrappedObjects.value(shellObject);
+  TarnwickInstanceWrapper* wrapper = _wrappedObjects.value(shellObject, nullptr);
   if (!wrapper) {
     return;
   }
@@ -173,17 +170,18 @@ PyObject* TarnwickWrapping::wrapPtrOfMetaType(void* pointer, int metaTypeId, boo
   if (!pointer) {
     Py_RETURN_NONE;
   }
-  // Values returned by value come through here on every call: their class is found by number
-  // once, not by hashing the type's name each time. A meta type's name lives as long as the
-  // process, so it is not copied either.
+  // Values returned by value come through here on every call: their class and name are
+  // found by number once, not by asking Qt and hashing the type's name each time.
+  const auto known = _classInfoByMetaTypeId.constFind(metaTypeId);
+  if (known != _classInfoByMetaTypeId.cend()) {
+    return wrapPtrOfClass(pointer, known->name, known->info, passOwnership);
+  }
+  // A meta type's name lives as long as the process, so it is not copied.
   const char* name = QMetaType(metaTypeId).name();
   const QByteArray className = QByteArray::fromRawData(name, name ? qsizetype(qstrlen(name)) : 0);
-  TarnwickClassInfo* info = _classInfoByMetaTypeId.value(metaTypeId);
-  if (!info) {
-    info = _classes.getClassInfo(className);
-    if (info) {
-      _classInfoByMetaTypeId.insert(metaTypeId, info);
-    }
+  TarnwickClassInfo* info = _classes.getClassInfo(className);
+  if (info) {
+    _classInfoByMetaTypeId.insert(metaTypeId, {info, QByteArray(name)});
   }
   return wrapPtrOfClass(pointer, className, info, passOwnership);
 }

@@ -6,6 +6,7 @@
 // The types layer's part of the runtime's private part; instance() is null before start-up
 // and after cleanup.
 #include "TarnwickExport.h"
+#include "TarnwickPointerMap.h"
 #include "TarnwickWrapperFactory.h"
 
 #include <QByteArray>
@@ -64,9 +65,15 @@ public:
   PyObject* help(TarnwickClassInfo* info);
 
   //! The live Python wrapper of each wrapped pointer (no reference counted).
-  QHash<void*, TarnwickInstanceWrapper*> _wrappedObjects;
-  //! Classes of value types already wrapped by meta type id (wrapPtrOfMetaType).
-  QHash<int, TarnwickClassInfo*> _classInfoByMetaTypeId;
+  TarnwickPointerMap<TarnwickInstanceWrapper*> _wrappedObjects;
+  //! Classes of value types already wrapped, with their meta type's name, by meta type id
+  //! (wrapPtrOfMetaType).
+  struct ValueClass
+  {
+    TarnwickClassInfo* info = nullptr;
+    QByteArray name;
+  };
+  QHash<int, ValueClass> _classInfoByMetaTypeId;
   //! The QObject a wrapper with watchesObject set depends on (cleared by Qt when it dies),
   //! and its class name for the error of a later use.
   struct WatchedObject
@@ -74,7 +81,7 @@ public:
     QPointer<QObject> object;
     QByteArray className;
   };
-  QHash<const TarnwickInstanceWrapper*, WatchedObject> _watchedObjects;
+  TarnwickPointerMap<WatchedObject> _watchedObjects;
   //! The class name of a watched object as its wrapper records it.
   QByteArray watchedClassName(QObject* object);
 

@@ -1,0 +1,150 @@
+// A hash map keyed by addresses, for the maps every wrapper enters and leaves (the wrapper
+// of each wrapped pointer, the object a value wrapper depends on). A value handed to a Python
+// override enters and leaves them once per call, so they are open-addressed tables probed
+// linearly from a multiplicative hash: no node allocation, and a lookup reads one or two
+// neighbouring slots.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+template <class Value>
+class TarnwickPointerMap
+{
+public:
+  //! The value stored for key, or null; valid until the next insert or remove.
+  Value* find(const void* key)
+  {
+    if (!key || _size == 0) {
+      return nullptr;
+    }
+    for (std::size_t i = home(key);; i = (i + 1) & _mask) {
+      Slot& slot = _slots[i];
+      if (slot.key == key) {
+        return &slot.value;
+      }
+      if (!slot.key) {
+        return nullptr;
+      }
+    }
+  }
+  const Value* find(const void* key) const { return const_cast<TarnwickPointerMap*>(this)->find(key); }
+
+  //! The value stored for key, or fallback.
+  Value value(const void* key, const Value& fallback = Value()) const
+  {
+    const Value* found = find(key);
+    return found ? *found : fallback;
+  }
+
+  //! Stores value for key, replacing what was there. A null key is not stored.
+  void insert(const void* key, Value value)
+  {
+    if (!key) {
+      return;
+    }
+    if ((_size + 1) * 2 > _slots.size()) {
+      grow();
+    }
+    std::size_t i = home(key);
+    while (_slots[i].key && _slots[i].key != key) {
+      i = (i + 1) & _mask;
+    }
+    if (!_slots[i].key) {
+      _slots[i].key = key;
+      _size++;
+    }
+    _slots[i].value = std::move(value);
+  }
+
+  //! Removes key's entry; whether there was one.
+  bool remove(const void* key)
+  {
+    if (!key || _size == 0) {
+      return false;
+    }
+    std::size_t hole = home(key);
+    while (_slots[hole].key != key) {
+      if (!_slots[hole].key) {
+        return false;
+      }
+      hole = (hole + 1) & _mask;
+    }
+    // The entries after the hole that probed past it move back into it, so that every entry
+    // stays reachable from its home slot without markers of removed entries.
+    for (std::size_t next = (hole + 1) & _mask; _slots[next].key; next = (next + 1) & _mask) {
+      // It probed past the hole when its home lies at least as far back as the hole.
+      const std::size_t fromHome = (next - home(_slots[next].key)) & _mask;
+      const std::size_t fromHole = (next - hole) & _mask;
+      if (fromHome >= fromHole) {
+        _slots[hole] = std::move(_slots[next]);
+        hole = next;
+      }
+    }
+    _slots[hole] = Slot();
+    _size--;
+    return true;
+  }
+
+  std::size_t size() const { return _size; }
+  bool isEmpty() const { return _size == 0; }
+
+  void clear()
+  {
+    _slots.clear();
+    _mask = 0;
+    _size = 0;
+  }
+
+  //! Calls visit(key, value) for every entry; visit must not change the map.
+  template <class Visit>
+  void forEach(Visit visit) const
+  {
+    for (const Slot& slot : _slots) {
+      if (slot.key) {
+        visit(slot.key, slot.value);
+      }
+    }
+  }
+
+private:
+  struct Slot
+  {
+    const void* key = nullptr;
+    Value value = Value();
+  };
+
+  std::size_t home(const void* key) const
+  {
+    // Fibonacci hashing of the address without its alignment bits; the top bits are the
+    // best mixed.
+    const std::uint64_t mixed = (std::uint64_t(reinterpret_cast<std::uintptr_t>(key)) >> 3) * 0x9E3779B97F4A7C15ull;
+    return std::size_t(mixed >> _shift) & _mask;
+  }
+
+  void grow()
+  {
+    std::vector<Slot> old;
+    old.swap(_slots);
+    const std::size_t capacity = old.empty() ? 16 : old.size() * 2;
+    _slots.resize(capacity);
+    _mask = capacity - 1;
+    _shift = 64;
+    for (std::size_t c = capacity; c > 1; c >>= 1) {
+      _shift--;
+    }
+    _size = 0;
+    for (Slot& slot : old) {
+      if (slot.key) {
+        insert(slot.key, std::move(slot.value));
+      }
+    }
+  }
+
+  std::vector<Slot> _slots;
+  std::size_t _mask = 0;
+  unsigned _shift = 64;
+  std::size_t _size = 0;
+};

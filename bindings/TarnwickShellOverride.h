@@ -162,11 +162,14 @@ struct TarnwickShellOverride
         return false;
       }
     }
-    QVarLengthArray<void*, 8> callArgs(args, args + typeCount);
+    // Only a buffer argument changes what Python gets; the caller's list is used as it is.
+    QVarLengthArray<void*, 8> withBuffer;
     if (buffer) {
-      callArgs[bufferArgument] = &buffer;
+      withBuffer.append(args, typeCount);
+      withBuffer[bufferArgument] = &buffer;
     }
-    PyObject* pythonResult = TarnwickSignalTarget::call(method, methodInfo, callArgs.data(), function ? self : nullptr);
+    PyObject* pythonResult =
+      TarnwickSignalTarget::call(method, methodInfo, buffer ? withBuffer.data() : args, function ? self : nullptr);
     if (buffer) {
       releaseBuffer(args, buffer, bytes);
     }

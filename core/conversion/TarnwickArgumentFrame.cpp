@@ -5,6 +5,9 @@
 
 #include <QStringList>
 
+#include <new>
+#include <type_traits>
+
 TarnwickArgumentFrame* TarnwickArgumentFrame::_freeListHead = nullptr;
 
 namespace {
@@ -15,6 +18,8 @@ TarnwickArgumentFrame::TarnwickArgumentFrame()
 {
   variantSlots.emplace_back(new QVariant[kBlock]);
   podSlots.emplace_back(new quint64[kBlock]);
+  stringSlots.emplace_back(new QString[kBlock]);
+  viewCells.emplace_back(new ViewCell[kBlock]);
 }
 
 TarnwickArgumentFrame::~TarnwickArgumentFrame()
@@ -58,8 +63,13 @@ void TarnwickArgumentFrame::reset()
   for (int i = _variantCount - 1; i >= 0; i--) {
     variantSlots[size_t(i / kBlock)][i % kBlock] = QVariant();
   }
+  for (int i = _stringCount - 1; i >= 0; i--) {
+    stringSlots[size_t(i / kBlock)][i % kBlock] = QString();
+  }
   _variantCount = 0;
   _podCount = 0;
+  _stringCount = 0;
+  _viewCount = 0;
 }
 
 QVariant* TarnwickArgumentFrame::nextVariantPtr()
@@ -93,6 +103,29 @@ quint64* TarnwickArgumentFrame::nextPODPtr()
   return slot;
 }
 
+QString* TarnwickArgumentFrame::nextStringPtr()
+{
+  // Strings take no part in the slot warnings: they grow like the others, by whole blocks.
+  const size_t block = size_t(_stringCount / kBlock);
+  if (block >= stringSlots.size()) {
+    stringSlots.emplace_back(new QString[kBlock]);
+  }
+  QString* slot = &stringSlots[block][_stringCount % kBlock];
+  _stringCount++;
+  return slot;
+}
+
+void* TarnwickArgumentFrame::nextViewCell()
+{
+  const size_t block = size_t(_viewCount / kBlock);
+  if (block >= viewCells.size()) {
+    viewCells.emplace_back(new ViewCell[kBlock]);
+  }
+  void* cell = viewCells[block][_viewCount % kBlock].bytes;
+  _viewCount++;
+  return cell;
+}
+
 // ---------------------------------------------------------------- persistent pointers
 //
 // Pointers and string views into values that live exactly as long as an argument frame:
@@ -100,8 +133,8 @@ quint64* TarnwickArgumentFrame::nextPODPtr()
 
 namespace {
 
-// A view over the characters of the owner held by a frame QVariant. The QVariant shares the
-// owner's data, so the characters stay valid as long as that QVariant lives.
+// A view over the characters of the owner held by the frame, which shares the owner's data:
+// the characters stay valid as long as the frame's copy lives.
 QStringView makeView(const QString& owner, QStringView*)
 {
   return QStringView(owner.utf16(), owner.size());
@@ -125,24 +158,40 @@ void* TarnwickArgumentFrame::establishPersistentPtr(void* storage, const T& valu
     *static_cast<T*>(storage) = value;
     return storage;
   }
-  QVariant* slot = nextVariantPtr();
-  *slot = QVariant::fromValue(value);
-  return slot->data();
+  if constexpr (std::is_same_v<T, QString>) {
+    QString* slot = nextStringPtr();
+    *slot = value;
+    return slot;
+  } else {
+    QVariant* slot = nextVariantPtr();
+    *slot = QVariant::fromValue(value);
+    return slot->data();
+  }
 }
 
 template <typename Owner, typename View>
 void* TarnwickArgumentFrame::establishPersistentViewPtr(void* storage, const Owner& value)
 {
-  QVariant* owner = nextVariantPtr();
-  *owner = QVariant::fromValue(value);
-  const View view = makeView(*static_cast<const Owner*>(owner->constData()), static_cast<View*>(nullptr));
+  static_assert(sizeof(View) <= sizeof(ViewCell) && std::is_trivially_destructible_v<View>,
+                "a view cell holds the view and is never destroyed");
+  const Owner* owner;
+  if constexpr (std::is_same_v<Owner, QString>) {
+    QString* slot = nextStringPtr();
+    *slot = value;
+    owner = slot;
+  } else {
+    QVariant* slot = nextVariantPtr();
+    *slot = QVariant::fromValue(value);
+    owner = static_cast<const Owner*>(slot->constData());
+  }
+  const View view = makeView(*owner, static_cast<View*>(nullptr));
+  void* target = storage ? storage : nextViewCell();
   if (storage) {
     *static_cast<View*>(storage) = view;
-    return storage;
+  } else {
+    new (target) View(view);
   }
-  QVariant* viewSlot = nextVariantPtr();
-  *viewSlot = QVariant::fromValue(view);
-  return viewSlot->data();
+  return target;
 }
 
 template TARNWICK_EXPORT void* TarnwickArgumentFrame::establishPersistentPtr<QByteArray>(void*, const QByteArray&);

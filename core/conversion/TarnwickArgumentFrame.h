@@ -4,6 +4,7 @@
 // addresses can sit in a pending meta call's argument list.
 #include "TarnwickExport.h"
 
+#include <QString>
 #include <QVariant>
 
 #include <memory>
@@ -32,6 +33,8 @@ public:
   QVariant* nextVariantPtr();
   //! A new zeroed 8-byte slot.
   quint64* nextPODPtr();
+  //! A new empty string slot: text arguments live here rather than in a QVariant.
+  QString* nextStringPtr();
 
   //! Keeps a copy of value alive until the frame is returned and gives its address: storage
   //! itself (assigned the value) when given, else the value inside a frame QVariant.
@@ -46,16 +49,28 @@ public:
 
   int variantSlotsInUse() const { return _variantCount; }
   int podSlotsInUse() const { return _podCount; }
+  int stringSlotsInUse() const { return _stringCount; }
 
 private:
   Q_DISABLE_COPY(TarnwickArgumentFrame)
 
   // Storage grows by whole blocks of TARNWICK_MAX_ARGUMENT_FRAME_SIZE slots, so that
   // slots already handed out keep their addresses.
+  //! A string view (QStringView, QAnyStringView, QByteArrayView): two words, nothing to destroy.
+  struct ViewCell
+  {
+    alignas(void*) unsigned char bytes[2 * sizeof(void*)];
+  };
+  void* nextViewCell();
+
   std::vector<std::unique_ptr<QVariant[]>> variantSlots;
   std::vector<std::unique_ptr<quint64[]>> podSlots;
+  std::vector<std::unique_ptr<QString[]>> stringSlots;
+  std::vector<std::unique_ptr<ViewCell[]>> viewCells;
   int _variantCount = 0;
   int _podCount = 0;
+  int _stringCount = 0;
+  int _viewCount = 0;
 
   TarnwickArgumentFrame* nextFreeFrame = nullptr;
 

@@ -6,6 +6,8 @@
 #include "TarnwickConversion.h"
 
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 namespace TarnwickArgumentSlots {
 
@@ -31,20 +33,27 @@ void* putNumber(T value, void* storage, TarnwickArgumentFrame* frame)
   return slot;
 }
 
-//! Keeps a value alive in the caller's storage or in a frame QVariant, and gives its address.
+//! Keeps a value alive in the caller's storage or in the frame (a string slot for text, else
+//! a QVariant), and gives its address.
 template <typename T>
-void* putPersistent(const T& value, void* storage, TarnwickArgumentFrame* frame)
+void* putPersistent(T value, void* storage, TarnwickArgumentFrame* frame)
 {
   if (storage) {
-    *static_cast<T*>(storage) = value;
+    *static_cast<T*>(storage) = std::move(value);
     return storage;
   }
   if (!frame) {
     return nullptr;
   }
-  QVariant* variant = frame->nextVariantPtr();
-  *variant = QVariant::fromValue(value);
-  return variant->data();
+  if constexpr (std::is_same_v<T, QString>) {
+    QString* text = frame->nextStringPtr();
+    *text = std::move(value);
+    return text;
+  } else {
+    QVariant* variant = frame->nextVariantPtr();
+    *variant = QVariant::fromValue(value);
+    return variant->data();
+  }
 }
 
 //! Reads an integer and checks it against the parameter type's range: a value that does not

@@ -131,8 +131,8 @@ template <typename T, T (*Read)(PyObject*, bool, bool&)>
 void* persistentArgument(PyObject* object, bool strict, void* storage, TarnwickArgumentFrame* frame)
 {
   bool ok = false;
-  const T value = Read(object, strict, ok);
-  return ok ? putPersistent(value, storage, frame) : nullptr;
+  T value = Read(object, strict, ok);
+  return ok ? putPersistent(std::move(value), storage, frame) : nullptr;
 }
 
 void* variantArgument(PyObject* object, bool /*strict*/, void* storage, TarnwickArgumentFrame* frame)

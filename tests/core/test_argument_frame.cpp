@@ -86,9 +86,14 @@ private slots:
     text.detach();
     TarnwickArgumentFrame* frame = TarnwickArgumentFrame::newFrame();
     *frame->nextVariantPtr() = text;
+    QString viewed = QStringLiteral("viewed text");
+    viewed.detach();
+    frame->establishPersistentViewPtr<QString, QAnyStringView>(nullptr, viewed);
     QVERIFY(!text.isDetached());  // the frame holds a second reference
+    QVERIFY(!viewed.isDetached());
     TarnwickArgumentFrame::deleteFrame(frame);
     QVERIFY(text.isDetached());
+    QVERIFY(viewed.isDetached());
   }
 
   void cleanupEmptiesThePool()

@@ -284,8 +284,10 @@ private Q_SLOTS:
     QCOMPARE(bytesStorage.toByteArray(), QByteArray("raw"));
     QCOMPARE(any->toString(), QString("any"));
     QCOMPARE(*string, QString("persistent"));
-    // Owner copy plus view slot, owner copy only (storage given), owner copy plus view slot.
-    QCOMPARE(frame->variantSlotsInUse(), 2 + 2 + 1 + 2);
+    // Texts live in string slots (the value and the two view owners); the list and the byte
+    // array owner in QVariants.
+    QCOMPARE(frame->stringSlotsInUse(), 3);
+    QCOMPARE(frame->variantSlotsInUse(), 2);
     TarnwickArgumentFrame::deleteFrame(frame);
   }
 };

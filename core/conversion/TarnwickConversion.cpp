@@ -427,6 +427,10 @@ void* TarnwickConv::castWrapperTo(TarnwickInstanceWrapper* wrapper, const QByteA
     ok = info->inherits(className.constData());
     return nullptr;
   }
+  if (info->className() == className) {
+    ok = true;   // the commonest case, without walking the bases by C string
+    return pointer;
+  }
   void* result = info->castTo(pointer, className.constData());
   ok = result != nullptr;
   return result;

@@ -66,6 +66,12 @@ public:
   //! Deletes this slot info and every one after it in its chain.
   void deleteOverloadsAndThis();
 
+  //! A summary of the signature that the call path works out on the first call and keeps
+  //! here (0 until then), so that later calls do not walk the parameters again. Only the
+  //! call path reads it.
+  quint64 callPlan() const { return _callPlan; }
+  void setCallPlan(quint64 plan) const { _callPlan = plan; }
+
 private:
   int _slotIndex;
   TarnwickSlotInfo* _nextOverload = nullptr;
@@ -73,6 +79,7 @@ private:
   SlotKind _slotKind;
   QMetaMethod _metaMethod;
   int _baseOffset;
+  mutable quint64 _callPlan = 0;
 
   static bool _globalShouldAllowThreads;
 };

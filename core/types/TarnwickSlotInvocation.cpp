@@ -64,6 +64,44 @@ PyObject* emptyTuple()
   return tuple;
 }
 
+// The bits of a slot's call plan. The low bits say, per parameter (0 the return value),
+// whether its value goes into an 8-byte cell.
+constexpr quint64 PlanKnown = quint64(1) << 63;
+constexpr quint64 PlanOwnershipMarkers = quint64(1) << 62;
+constexpr quint64 PlanKeepsArguments = quint64(1) << 61;
+constexpr quint64 PlanReturnsPythonObject = quint64(1) << 60;
+static_assert(TarnwickSlotInfo::MaxInvocationArguments < 60, "a cell bit for every parameter");
+
+quint64 callPlanOf(TarnwickSlotInfo* info)
+{
+  quint64 plan = info->callPlan();
+  if (plan) {
+    return plan;
+  }
+  plan = PlanKnown;
+  const QList<TarnwickMethodInfo::ParameterInfo>& params = info->parameterInfos();
+  for (int i = 0; i < params.size() && i <= TarnwickSlotInfo::MaxInvocationArguments; i++) {
+    const TarnwickMethodInfo::ParameterInfo& parameter = params.at(i);
+    if (fitsInCell(parameter)) {
+      plan |= quint64(1) << i;
+    }
+    if (i >= info->firstPythonArgumentIndex()) {
+      if (parameter.givesOwnershipToCpp || parameter.givesOwnershipToPython) {
+        plan |= PlanOwnershipMarkers;
+      }
+      if (parameter.keepsArgumentAlive) {
+        plan |= PlanKeepsArguments;
+      }
+    }
+  }
+  const TarnwickMethodInfo::ParameterInfo& returnType = params.at(0);
+  if (returnType.pointerDepth == 1 && returnType.plainTypeName == "PyObject") {
+    plan |= PlanReturnsPythonObject;
+  }
+  info->setCallPlan(plan);
+  return plan;
+}
+
 }  // namespace
 
 bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObject* args, bool strict,
@@ -93,7 +131,21 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     return false;
   }
 
-  TarnwickArgumentFrame* frame = TarnwickArgumentFrame::newFrame();
+  const quint64 plan = callPlanOf(info);
+  const TarnwickMethodInfo::ParameterInfo& returnType = params.at(0);
+  // The commonest result types get their storage here rather than in the frame; a call
+  // without arguments and with such a result needs no frame at all.
+  const bool returnInString =
+    returnType.qtTypeId == QMetaType::QString && returnType.pointerDepth == 0 && !returnType.enumType;
+  const bool returnInCell = returnType.pointerDepth == 1 || (returnType.pointerDepth == 0 && (plan & 1));
+  const bool returnNeedsFrame =
+    returnType.qtTypeId != QMetaType::Void && !directReturnValuePointer && !returnInString && !returnInCell;
+  TarnwickArgumentFrame* frame = argc > 0 || returnNeedsFrame ? TarnwickArgumentFrame::newFrame() : nullptr;
+  auto releaseFrame = [frame] {
+    if (frame) {
+      TarnwickArgumentFrame::deleteFrame(frame);
+    }
+  };
   void* argumentList[TarnwickSlotInfo::MaxInvocationArguments];
   void* receiver = nullptr;
   if (info->isInstanceDecorator()) {
@@ -106,14 +158,8 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
 
   // Ownership markers of the arguments wait until the call has run.
   TarnwickOwnershipTransfer ownership;
-  bool hasOwnershipMarkers = false;
-  bool keepsArguments = false;
-  for (int i = firstPythonArgument; i < params.size(); i++) {
-    const TarnwickMethodInfo::ParameterInfo& parameter = params.at(i);
-    hasOwnershipMarkers = hasOwnershipMarkers || parameter.givesOwnershipToCpp || parameter.givesOwnershipToPython;
-    keepsArguments = keepsArguments || parameter.keepsArgumentAlive;
-  }
-  if (hasOwnershipMarkers) {
+  const bool keepsArguments = (plan & PlanKeepsArguments) != 0;
+  if (plan & PlanOwnershipMarkers) {
     ownership.startCollecting();
   }
   TarnwickPassThisOwnershipType request = KeepThisOwnership;
@@ -123,7 +169,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   for (int i = 0; i < argc; i++) {
     const TarnwickMethodInfo::ParameterInfo& parameter = params.at(firstPythonArgument + i);
     void* storage = nullptr;
-    if (fitsInCell(parameter)) {
+    if (plan & (quint64(1) << (firstPythonArgument + i))) {
       cells[i] = 0;
       storage = &cells[i];
     }
@@ -137,7 +183,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     }
     if (!value) {
       ownership.stopCollecting();
-      TarnwickArgumentFrame::deleteFrame(frame);
+      releaseFrame();
       return false;
     }
     argumentList[firstPythonArgument + i] = value;
@@ -148,18 +194,16 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   ownership.stopCollecting();
 
   // Return value storage.
-  const TarnwickMethodInfo::ParameterInfo& returnType = params.at(0);
   PyObject* returnWrapper = nullptr;
-  // The commonest result types get their storage here rather than in the frame.
   QString returnedString;
   quint64 returnedCell = 0;
   if (returnType.qtTypeId == QMetaType::Void) {
     argumentList[0] = nullptr;
   } else if (directReturnValuePointer) {
     argumentList[0] = directReturnValuePointer;
-  } else if (returnType.qtTypeId == QMetaType::QString && returnType.pointerDepth == 0 && !returnType.enumType) {
+  } else if (returnInString) {
     argumentList[0] = &returnedString;
-  } else if (returnType.pointerDepth == 1 || (returnType.pointerDepth == 0 && fitsInCell(returnType))) {
+  } else if (returnInCell) {
     argumentList[0] = &returnedCell;
   } else {
     argumentList[0] = TarnwickConv::CreateQtReturnValue(returnType, frame);
@@ -187,7 +231,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   }
   // A slot returning a PyObject* reports a failure as a Python error with a null result;
   // an error a successful conversion left behind must not be taken for that.
-  const bool returnsPythonObject = returnType.pointerDepth == 1 && returnType.plainTypeName == "PyObject";
+  const bool returnsPythonObject = (plan & PlanReturnsPythonObject) != 0;
   if (returnsPythonObject) {
     PyErr_Clear();
   }
@@ -202,7 +246,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   }
   if (!called) {
     Py_XDECREF(returnWrapper);
-    TarnwickArgumentFrame::deleteFrame(frame);
+    releaseFrame();
     return false;
   }
 
@@ -228,11 +272,11 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
                      "qRegisterMetaType() or add a default constructor decorator to the class.")
                       .toUtf8()
                       .constData());
-    TarnwickArgumentFrame::deleteFrame(frame);
+    releaseFrame();
     return false;
   }
   if (directReturnValuePointer) {
-    TarnwickArgumentFrame::deleteFrame(frame);
+    releaseFrame();
     return returnType.qtTypeId == QMetaType::Void || *directReturnValuePointer != nullptr;
   }
 
@@ -251,7 +295,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
       result = TarnwickConv::ConvertQtValueToPython(returnType, argumentList[0]);
     }
   }
-  TarnwickArgumentFrame::deleteFrame(frame);
+  releaseFrame();
   if (returnsPythonObject && result && PyErr_Occurred()) {
     Py_CLEAR(result);
   }

@@ -322,6 +322,33 @@ PyObject* TarnwickConv::createCopyFromMetaType(int typeId, const void* value)
   if (!copy) {
     Py_RETURN_NONE;
   }
+  return wrapOwnedValue(typeId, copy);
+}
+
+bool TarnwickConv::isAdoptableReturnType(const ParameterInfo& returnType)
+{
+  // Exactly the results that ConvertQtValueToPython and convertQtValueToPythonInternal pass
+  // to createCopyFromMetaType: a value of a registered type that no row, handle type,
+  // registered converter or list of pointers converts otherwise.
+  const int typeId = returnType.qtTypeId;
+  if (typeId <= 0 || typeId == QMetaType::Void || returnType.pointerDepth != 0 || returnType.enumType ||
+      isPointerList(returnType) || isObjectHandleType(typeId)) {
+    return false;
+  }
+  if (const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(typeId); row && row->toPython) {
+    return false;
+  }
+  return !(usesConverterRegistry(typeId) && _metaTypeToPythonConverters.contains(typeId));
+}
+
+PyObject* TarnwickConv::adoptReturnValue(const ParameterInfo& returnType, void* value)
+{
+  return wrapOwnedValue(returnType.qtTypeId, value);
+}
+
+PyObject* TarnwickConv::wrapOwnedValue(int typeId, void* copy)
+{
+  const QMetaType type(typeId);
   PyObject* result = TarnwickWrapperRegistry::current()->wrapPtrOfMetaType(copy, typeId, false);
   if (result && TarnwickInstanceWrapper_Check(result) &&
       reinterpret_cast<TarnwickInstanceWrapper*>(result)->plainObject == copy) {

@@ -138,12 +138,22 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   const bool returnInString =
     returnType.qtTypeId == QMetaType::QString && returnType.pointerDepth == 0 && !returnType.enumType;
   const bool returnInCell = returnType.pointerDepth == 1 || (returnType.pointerDepth == 0 && (plan & 1));
-  const bool returnNeedsFrame =
+  const bool returnOutsideCall =
     returnType.qtTypeId != QMetaType::Void && !directReturnValuePointer && !returnInString && !returnInCell;
-  TarnwickArgumentFrame* frame = argc > 0 || returnNeedsFrame ? TarnwickArgumentFrame::newFrame() : nullptr;
-  auto releaseFrame = [frame] {
+  // A result that Python gets as a wrapped copy is made where its wrapper can take it over,
+  // so that it is not made in the frame and copied again.
+  const bool returnAdoptable = returnOutsideCall && TarnwickConv::isAdoptableReturnType(returnType);
+  TarnwickArgumentFrame* frame =
+    argc > 0 || (returnOutsideCall && !returnAdoptable) ? TarnwickArgumentFrame::newFrame() : nullptr;
+  void* adoptedResult = nullptr;
+  auto releaseFrame = [&frame, &adoptedResult, &returnType] {
     if (frame) {
       TarnwickArgumentFrame::deleteFrame(frame);
+      frame = nullptr;
+    }
+    if (adoptedResult) {
+      QMetaType(returnType.qtTypeId).destroy(adoptedResult);
+      adoptedResult = nullptr;
     }
   };
   void* argumentList[TarnwickSlotInfo::MaxInvocationArguments];
@@ -206,7 +216,11 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   } else if (returnInCell) {
     argumentList[0] = &returnedCell;
   } else {
-    argumentList[0] = TarnwickConv::CreateQtReturnValue(returnType, frame);
+    adoptedResult = returnAdoptable ? QMetaType(returnType.qtTypeId).create() : nullptr;
+    if (!frame && !adoptedResult) {
+      frame = TarnwickArgumentFrame::newFrame();   // a type without a default constructor
+    }
+    argumentList[0] = adoptedResult ? adoptedResult : TarnwickConv::CreateQtReturnValue(returnType, frame);
     if (!argumentList[0]) {
       // A wrapped class Qt has no meta type for: its default constructor makes the object
       // the callee's result is assigned into.
@@ -284,6 +298,10 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   if (returnWrapper) {
     // Made empty before the call: what the value points into is known only now.
     TarnwickInstanceWrapper_watchObject(reinterpret_cast<TarnwickInstanceWrapper*>(returnWrapper));
+  } else if (adoptedResult) {
+    // The callee's result (also a reference result, assigned into it) is Python's own.
+    result = TarnwickConv::adoptReturnValue(returnType, adoptedResult);
+    adoptedResult = nullptr;
   } else {
     if (returnType.byReference && !returnType.constQualified && returnType.pointerDepth == 0) {
       // The callee's reference result was copied into frame storage that the next call

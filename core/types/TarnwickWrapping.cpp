@@ -174,14 +174,17 @@ PyObject* TarnwickWrapping::wrapPtrOfMetaType(void* pointer, int metaTypeId, boo
   // found by number once, not by asking Qt and hashing the type's name each time.
   const auto known = _classInfoByMetaTypeId.constFind(metaTypeId);
   if (known != _classInfoByMetaTypeId.cend()) {
-    return wrapPtrOfClass(pointer, known->name, known->info, passOwnership);
+    // A copy: wrapping may reach this table again and move its entries. The name only views
+    // Qt's text, so copying it counts no reference.
+    const ValueClass cached = *known;
+    return wrapPtrOfClass(pointer, cached.name, cached.info, passOwnership);
   }
   // A meta type's name lives as long as the process, so it is not copied.
   const char* name = QMetaType(metaTypeId).name();
   const QByteArray className = QByteArray::fromRawData(name, name ? qsizetype(qstrlen(name)) : 0);
   TarnwickClassInfo* info = _classes.getClassInfo(className);
   if (info) {
-    _classInfoByMetaTypeId.insert(metaTypeId, {info, QByteArray(name)});
+    _classInfoByMetaTypeId.insert(metaTypeId, {info, className});
   }
   return wrapPtrOfClass(pointer, className, info, passOwnership);
 }

@@ -66,8 +66,8 @@ public:
 
   //! The live Python wrapper of each wrapped pointer (no reference counted).
   TarnwickPointerMap<TarnwickInstanceWrapper*> _wrappedObjects;
-  //! Classes of value types already wrapped, with their meta type's name, by meta type id
-  //! (wrapPtrOfMetaType).
+  //! Classes of value types already wrapped, with their meta type's name (a view of Qt's
+  //! text, which lives as long as the process), by meta type id (wrapPtrOfMetaType).
   struct ValueClass
   {
     TarnwickClassInfo* info = nullptr;

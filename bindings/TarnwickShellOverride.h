@@ -200,30 +200,25 @@ struct TarnwickShellOverride
   PyObject* findPythonMethod(PyObject* self, PyObject*& function) const
   {
     PyObject* found = _PyType_Lookup(Py_TYPE(self), nameObject);   // borrowed
-    if (!found) {
-      // Nothing of that name on the class (the commonest case: no override): only the
-      // instance's own dictionary can hold one, which is all the generic lookup would read.
+    if (!found || Py_IS_TYPE(found, &PyFunction_Type)) {
+      // Nothing of that name on the class (the commonest case: no override), or a function,
+      // which is no data descriptor: an attribute of the instance itself comes first, and is
+      // all the generic lookup would read besides.
       PyObject** dictPointer = _PyObject_GetDictPtr(self);
       PyObject* own = dictPointer && *dictPointer ? PyDict_GetItemWithError(*dictPointer, nameObject) : nullptr;
-      if (!own) {
-        if (PyErr_Occurred()) {
-          PyErr_Clear();
-        }
-        return nullptr;
+      if (own) {
+        Py_INCREF(own);
+        return own;
       }
-      Py_INCREF(own);
-      return own;
-    }
-    if (Py_IS_TYPE(found, &PyFunction_Type)) {
-      // A function is no data descriptor: an attribute of the instance itself comes first.
-      PyObject** dictPointer = _PyObject_GetDictPtr(self);
-      PyObject* own = dictPointer && *dictPointer ? PyDict_GetItemWithError(*dictPointer, nameObject) : nullptr;
-      if (!own && !PyErr_Occurred()) {
+      if (!PyErr_Occurred()) {
         function = found;
-        Py_INCREF(found);
+        Py_XINCREF(found);
         return found;
       }
       PyErr_Clear();
+      if (!found) {
+        return nullptr;
+      }
     }
     PyObject* method = _PyObject_GenericGetAttrWithDict(self, nameObject, nullptr, 1);
     if (!method) {

@@ -12,7 +12,21 @@ TarnwickArgumentFrame* TarnwickArgumentFrame::_freeListHead = nullptr;
 
 namespace {
 constexpr int kBlock = TARNWICK_MAX_ARGUMENT_FRAME_SIZE;
+
+// The next slot of a kind, in a new block when the last one is full: slots already handed
+// out keep their addresses.
+template <typename T>
+T* nextSlot(std::vector<std::unique_ptr<T[]>>& blocks, int& count)
+{
+  const size_t block = size_t(count / kBlock);
+  if (block >= blocks.size()) {
+    blocks.emplace_back(new T[kBlock]);
+  }
+  T* slot = &blocks[block][count % kBlock];
+  count++;
+  return slot;
 }
+}  // namespace
 
 TarnwickArgumentFrame::TarnwickArgumentFrame()
 {
@@ -78,13 +92,7 @@ QVariant* TarnwickArgumentFrame::nextVariantPtr()
     TarnwickDiagnostics::line(
         "TARNWICK_MAX_ARGUMENT_FRAME_SIZE QVariants exceeded, use less complex slots or increase size!");
   }
-  const size_t block = size_t(_variantCount / kBlock);
-  if (block >= variantSlots.size()) {
-    variantSlots.emplace_back(new QVariant[kBlock]);
-  }
-  QVariant* slot = &variantSlots[block][_variantCount % kBlock];
-  _variantCount++;
-  return slot;
+  return nextSlot(variantSlots, _variantCount);
 }
 
 quint64* TarnwickArgumentFrame::nextPODPtr()
@@ -93,37 +101,20 @@ quint64* TarnwickArgumentFrame::nextPODPtr()
     TarnwickDiagnostics::line(
         "TARNWICK_MAX_ARGUMENT_FRAME_SIZE PODs exceeded, use less complex slots or increase size!");
   }
-  const size_t block = size_t(_podCount / kBlock);
-  if (block >= podSlots.size()) {
-    podSlots.emplace_back(new quint64[kBlock]);
-  }
-  quint64* slot = &podSlots[block][_podCount % kBlock];
+  quint64* slot = nextSlot(podSlots, _podCount);
   *slot = 0;
-  _podCount++;
   return slot;
 }
 
 QString* TarnwickArgumentFrame::nextStringPtr()
 {
   // Strings take no part in the slot warnings: they grow like the others, by whole blocks.
-  const size_t block = size_t(_stringCount / kBlock);
-  if (block >= stringSlots.size()) {
-    stringSlots.emplace_back(new QString[kBlock]);
-  }
-  QString* slot = &stringSlots[block][_stringCount % kBlock];
-  _stringCount++;
-  return slot;
+  return nextSlot(stringSlots, _stringCount);
 }
 
 void* TarnwickArgumentFrame::nextViewCell()
 {
-  const size_t block = size_t(_viewCount / kBlock);
-  if (block >= viewCells.size()) {
-    viewCells.emplace_back(new ViewCell[kBlock]);
-  }
-  void* cell = viewCells[block][_viewCount % kBlock].bytes;
-  _viewCount++;
-  return cell;
+  return nextSlot(viewCells, _viewCount)->bytes;
 }
 
 // ---------------------------------------------------------------- persistent pointers
@@ -158,15 +149,7 @@ void* TarnwickArgumentFrame::establishPersistentPtr(void* storage, const T& valu
     *static_cast<T*>(storage) = value;
     return storage;
   }
-  if constexpr (std::is_same_v<T, QString>) {
-    QString* slot = nextStringPtr();
-    *slot = value;
-    return slot;
-  } else {
-    QVariant* slot = nextVariantPtr();
-    *slot = QVariant::fromValue(value);
-    return slot->data();
-  }
+  return keep(value);
 }
 
 template <typename Owner, typename View>
@@ -174,16 +157,7 @@ void* TarnwickArgumentFrame::establishPersistentViewPtr(void* storage, const Own
 {
   static_assert(sizeof(View) <= sizeof(ViewCell) && std::is_trivially_destructible_v<View>,
                 "a view cell holds the view and is never destroyed");
-  const Owner* owner;
-  if constexpr (std::is_same_v<Owner, QString>) {
-    QString* slot = nextStringPtr();
-    *slot = value;
-    owner = slot;
-  } else {
-    QVariant* slot = nextVariantPtr();
-    *slot = QVariant::fromValue(value);
-    owner = static_cast<const Owner*>(slot->constData());
-  }
+  const Owner* owner = keep(value);
   const View view = makeView(*owner, static_cast<View*>(nullptr));
   void* target = storage ? storage : nextViewCell();
   if (storage) {

@@ -8,6 +8,8 @@
 #include <QVariant>
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 //! The number of slots of each kind a frame reserves; more are handed out with a warning.
@@ -35,6 +37,21 @@ public:
   quint64* nextPODPtr();
   //! A new empty string slot: text arguments live here rather than in a QVariant.
   QString* nextStringPtr();
+  //! Keeps value until the frame is returned and gives its address: a string slot for text,
+  //! else the value inside a frame QVariant.
+  template <typename T>
+  T* keep(T value)
+  {
+    if constexpr (std::is_same_v<T, QString>) {
+      QString* slot = nextStringPtr();
+      *slot = std::move(value);
+      return slot;
+    } else {
+      QVariant* slot = nextVariantPtr();
+      *slot = QVariant::fromValue(value);
+      return static_cast<T*>(slot->data());
+    }
+  }
 
   //! Keeps a copy of value alive until the frame is returned and gives its address: storage
   //! itself (assigned the value) when given, else the value inside a frame QVariant.

@@ -6,7 +6,6 @@
 #include "TarnwickConversion.h"
 
 #include <limits>
-#include <type_traits>
 #include <utility>
 
 namespace TarnwickArgumentSlots {
@@ -45,15 +44,7 @@ void* putPersistent(T value, void* storage, TarnwickArgumentFrame* frame)
   if (!frame) {
     return nullptr;
   }
-  if constexpr (std::is_same_v<T, QString>) {
-    QString* text = frame->nextStringPtr();
-    *text = std::move(value);
-    return text;
-  } else {
-    QVariant* variant = frame->nextVariantPtr();
-    *variant = QVariant::fromValue(value);
-    return variant->data();
-  }
+  return frame->keep(std::move(value));
 }
 
 //! Reads an integer and checks it against the parameter type's range: a value that does not

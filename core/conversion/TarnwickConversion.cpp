@@ -341,11 +341,6 @@ bool TarnwickConv::isAdoptableReturnType(const ParameterInfo& returnType)
   return !(usesConverterRegistry(typeId) && _metaTypeToPythonConverters.contains(typeId));
 }
 
-PyObject* TarnwickConv::adoptReturnValue(const ParameterInfo& returnType, void* value)
-{
-  return wrapOwnedValue(returnType.qtTypeId, value);
-}
-
 PyObject* TarnwickConv::wrapOwnedValue(int typeId, void* copy)
 {
   const QMetaType type(typeId);

@@ -106,12 +106,12 @@ public:
   //! A copy of the value made by its meta type, wrapped and owned by Python.
   static PyObject* createCopyFromMetaType(int typeId, const void* value);
   //! Whether ConvertQtValueToPython makes a wrapped copy of a result of this type: the call
-  //! can then make the result on the heap (QMetaType::create) and hand it to adoptReturnValue
+  //! can then make the result on the heap (QMetaType::create) and hand it to wrapOwnedValue
   //! instead of copying it.
   static bool isAdoptableReturnType(const TarnwickMethodInfo::ParameterInfo& returnType);
-  //! The wrapper that owns value, a result of an adoptable type made on the heap; when no
-  //! wrapper takes it, value is destroyed.
-  static PyObject* adoptReturnValue(const TarnwickMethodInfo::ParameterInfo& returnType, void* value);
+  //! The wrapper that owns copy, a value of the meta type typeId made on the heap; when no
+  //! wrapper takes it, copy is destroyed.
+  static PyObject* wrapOwnedValue(int typeId, void* copy);
   static PyObject* ConvertQListOfPointerTypeToPythonList(QList<void*>* list,
                                                          const TarnwickMethodInfo::ParameterInfo& parameter);
   //! Storage in the frame for a slot's return value, or null when none can be made.
@@ -175,9 +175,6 @@ private:
   static QVariant variantOfRequestedType(PyObject* object, int type);
   static QVariant wrapperToVariant(TarnwickInstanceWrapper* wrapper);
   static QVariant wrapperToVariantOfType(TarnwickInstanceWrapper* wrapper, int type);
-  //! The wrapper that owns copy, a value of the meta type typeId made on the heap; when no
-  //! wrapper takes it, copy is destroyed.
-  static PyObject* wrapOwnedValue(int typeId, void* copy);
   //! The id of the list type that holds object pointers of any class.
   static int pointerListTypeId();
 };

@@ -300,7 +300,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     TarnwickInstanceWrapper_watchObject(reinterpret_cast<TarnwickInstanceWrapper*>(returnWrapper));
   } else if (adoptedResult) {
     // The callee's result (also a reference result, assigned into it) is Python's own.
-    result = TarnwickConv::adoptReturnValue(returnType, adoptedResult);
+    result = TarnwickConv::wrapOwnedValue(returnType.qtTypeId, adoptedResult);
     adoptedResult = nullptr;
   } else {
     if (returnType.byReference && !returnType.constQualified && returnType.pointerDepth == 0) {

@@ -1,15 +1,5 @@
 #include "TarnwickWrapperRecords.h"
 
-TarnwickClassInfo* TarnwickInstanceWrapper::classInfo() const
-{
-  PyTypeObject* type = Py_TYPE(this);
-  // The static base type has no class fields of its own.
-  if (type == &TarnwickInstanceWrapper_Type) {
-    return nullptr;
-  }
-  return reinterpret_cast<TarnwickClassWrapper*>(type)->wrappedClass;
-}
-
 void TarnwickInstanceWrapper::passOwnershipToPython()
 {
   ownedByRuntime = true;

@@ -40,8 +40,9 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   //! there are none. Released only after the C++ object.
   PyObject* keptArguments;
 
-  //! The class info of the wrapper's Python type (the nearest wrapped class).
-  TarnwickClassInfo* classInfo() const;
+  //! The class info of the wrapper's Python type (the nearest wrapped class). Inline: every
+  //! call and attribute read asks for it.
+  inline TarnwickClassInfo* classInfo() const;
   //! The wrapped (or per-object wrapper) QObject while it lives, else null.
   QObject* liveObject() const { return guardedObject.data(); }
   //! True when the wrapper holds a plain object or a live QObject.
@@ -87,6 +88,16 @@ struct TarnwickClassWrapper
 };
 
 extern TARNWICK_EXPORT PyTypeObject TarnwickClassWrapper_Type;
+
+inline TarnwickClassInfo* TarnwickInstanceWrapper::classInfo() const
+{
+  PyTypeObject* type = Py_TYPE(this);
+  // The static base type has no class fields of its own.
+  if (type == &TarnwickInstanceWrapper_Type) {
+    return nullptr;
+  }
+  return reinterpret_cast<TarnwickClassWrapper*>(type)->wrappedClass;
+}
 
 //! True for wrapped classes and Python subclasses of them.
 inline bool TarnwickClassWrapper_Check(PyObject* object)

@@ -40,8 +40,22 @@ namespace {
 // Python objects, never C++ values to be wrapped.
 bool isObjectHandleType(int typeId)
 {
-  return typeId > 0 && (typeId == QMetaType::fromType<TarnwickObjectPtr>().id() ||
-                        typeId == QMetaType::fromType<TarnwickSafeObjectPtr>().id());
+  // Both are registered at start-up, after Qt's own types.
+  return typeId >= QMetaType::User && (typeId == QMetaType::fromType<TarnwickObjectPtr>().id() ||
+                                       typeId == QMetaType::fromType<TarnwickSafeObjectPtr>().id());
+}
+
+// The meta type of an id, kept for the id asked for last: Qt looks a type up through its
+// modules' tables on every QMetaType(id), and copies of one type are made in a row.
+QMetaType metaTypeById(int typeId)
+{
+  static int lastId = QMetaType::UnknownType;
+  static QMetaType lastType;
+  if (typeId != lastId) {
+    lastType = QMetaType(typeId);
+    lastId = typeId;
+  }
+  return lastType;
 }
 
 PyObject* newNone()
@@ -317,7 +331,7 @@ PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::Paramet
 
 PyObject* TarnwickConv::createCopyFromMetaType(int typeId, const void* value)
 {
-  const QMetaType type(typeId);
+  const QMetaType type = metaTypeById(typeId);
   void* copy = type.isValid() ? type.create(value) : nullptr;
   if (!copy) {
     Py_RETURN_NONE;
@@ -343,7 +357,6 @@ bool TarnwickConv::isAdoptableReturnType(const ParameterInfo& returnType)
 
 PyObject* TarnwickConv::wrapOwnedValue(int typeId, void* copy)
 {
-  const QMetaType type(typeId);
   PyObject* result = TarnwickWrapperRegistry::current()->wrapPtrOfMetaType(copy, typeId, false);
   if (result && TarnwickInstanceWrapper_Check(result) &&
       reinterpret_cast<TarnwickInstanceWrapper*>(result)->plainObject == copy) {
@@ -352,7 +365,7 @@ PyObject* TarnwickConv::wrapOwnedValue(int typeId, void* copy)
     wrapper->destroyViaMetaType = true;
   } else {
     // Nothing owns the copy.
-    type.destroy(copy);
+    metaTypeById(typeId).destroy(copy);
   }
   return result;
 }

@@ -5,8 +5,9 @@
 
 #include <QMetaType>
 
+#include <unordered_map>
+
 QHash<QByteArray, TarnwickMethodInfo*> TarnwickMethodInfo::_cachedSignatures;
-QHash<int, TarnwickMethodInfo::ParameterInfo> TarnwickMethodInfo::_cachedParameterInfos;
 QHash<QByteArray, QByteArray> TarnwickMethodInfo::_parameterNameAliases;
 QHash<QByteArray, int> TarnwickMethodInfo::_parameterTypeDict;
 
@@ -376,10 +377,24 @@ void TarnwickMethodInfo::addParameterTypeAlias(const QByteArray& alias, const QB
   _parameterNameAliases.insert(normalise(alias), normalise(name));
 }
 
+namespace {
+
+// The descriptions of meta types by id. A node map: a description handed out stays where it
+// is while later ones are added (a conversion may add one while it reads another).
+std::unordered_map<int, TarnwickMethodInfo::ParameterInfo> s_parameterInfoByMetaType;
+// The last one asked for: calls returning one type in a row ask for it each time.
+const TarnwickMethodInfo::ParameterInfo* s_lastParameterInfo = nullptr;
+int s_lastParameterInfoId = 0;
+
+}  // namespace
+
 const TarnwickMethodInfo::ParameterInfo& TarnwickMethodInfo::getParameterInfoForMetaType(int metaTypeId)
 {
-  auto it = _cachedParameterInfos.find(metaTypeId);
-  if (it == _cachedParameterInfos.end()) {
+  if (s_lastParameterInfo && s_lastParameterInfoId == metaTypeId) {
+    return *s_lastParameterInfo;
+  }
+  auto it = s_parameterInfoByMetaType.find(metaTypeId);
+  if (it == s_parameterInfoByMetaType.end()) {
     ParameterInfo info;
     const QMetaType type(metaTypeId);
     QByteArray name = type.isValid() ? QByteArray(type.name()) : QByteArray();
@@ -389,14 +404,17 @@ const TarnwickMethodInfo::ParameterInfo& TarnwickMethodInfo::getParameterInfoFor
       name = name.mid(7, name.size() - 8);
     }
     fillParameterInfo(info, name, nullptr);
-    it = _cachedParameterInfos.insert(metaTypeId, info);
+    it = s_parameterInfoByMetaType.emplace(metaTypeId, std::move(info)).first;
   }
-  return it.value();
+  s_lastParameterInfo = &it->second;
+  s_lastParameterInfoId = metaTypeId;
+  return it->second;
 }
 
 void TarnwickMethodInfo::cleanupCachedMethodInfos()
 {
   qDeleteAll(_cachedSignatures);
   _cachedSignatures.clear();
-  _cachedParameterInfos.clear();
+  s_parameterInfoByMetaType.clear();
+  s_lastParameterInfo = nullptr;
 }

@@ -71,7 +71,6 @@ protected:
   bool _allowThreads = true;
 
   static QHash<QByteArray, TarnwickMethodInfo*> _cachedSignatures;
-  static QHash<int, ParameterInfo> _cachedParameterInfos;
   static QHash<QByteArray, QByteArray> _parameterNameAliases;
   static QHash<QByteArray, int> _parameterTypeDict;
 };

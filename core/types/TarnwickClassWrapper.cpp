@@ -1,5 +1,6 @@
 #include "TarnwickClassWrapper.h"
 
+#include "TarnwickArgumentTuple.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassRegistration.h"
 #include "TarnwickConversion.h"
@@ -324,13 +325,8 @@ PyObject* callOperatorSlot(TarnwickInstanceWrapper* self, TarnwickSlotInfo* slot
 
 PyObject* callWithOne(TarnwickInstanceWrapper* self, TarnwickSlotInfo* slot, PyObject* argument)
 {
-  PyObject* args = PyTuple_Pack(1, argument);
-  if (!args) {
-    return nullptr;
-  }
-  PyObject* result = callOperatorSlot(self, slot, args);
-  Py_DECREF(args);
-  return result;
+  const TarnwickArgumentTuple args(&argument, 1);
+  return args.get() ? callOperatorSlot(self, slot, args.get()) : nullptr;
 }
 
 PyObject* unaryOperation(PyObject* self, const TarnwickProtocolSlotName& name, const char* symbol)

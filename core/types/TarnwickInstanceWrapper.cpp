@@ -2,6 +2,7 @@
 // hash, truth value, comparison and the methods every wrapped object has.
 #include "TarnwickInstanceWrapper.h"
 
+#include "TarnwickArgumentTuple.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
@@ -35,12 +36,6 @@ bool tarnwickRuntimeIsUp()
 
 namespace {
 
-PyObject* emptyTuple()
-{
-  static PyObject* tuple = PyTuple_New(0);
-  return tuple;
-}
-
 // Calls a member found on the wrapper's class with the wrapper as receiver.
 PyObject* callMember(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickSlotInfo* slot, PyObject* args)
 {
@@ -70,8 +65,9 @@ PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* /*args*/, Py
   // wrappers (a value handed to an override, a returned point) never get an attribute of
   // their own, and the interpreter makes the dictionary on the first one that is set.
   // Abstract classes keep object's new, which refuses them.
-  PyObject* object = (type->tp_flags & Py_TPFLAGS_IS_ABSTRACT) ? PyBaseObject_Type.tp_new(type, emptyTuple(), nullptr)
-                                                               : type->tp_alloc(type, 0);
+  PyObject* object = (type->tp_flags & Py_TPFLAGS_IS_ABSTRACT)
+                       ? PyBaseObject_Type.tp_new(type, TarnwickArgumentTuple::empty(), nullptr)
+                       : type->tp_alloc(type, 0);
   if (!object) {
     return nullptr;
   }

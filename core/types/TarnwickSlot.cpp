@@ -2,6 +2,7 @@
 // overload chain, introspection of the overloads, documentation and binding.
 #include "TarnwickSlot.h"
 
+#include "TarnwickArgumentTuple.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
@@ -340,6 +341,7 @@ PyObject* TarnwickSlotFunction_GetSelf(PyObject* object)
 
 void TarnwickSlotFunction_Fini()
 {
+  TarnwickArgumentTuple::clearKept();
   while (s_freeSlotObjects) {
     TarnwickSlotObject* op = s_freeSlotObjects;
     s_freeSlotObjects = reinterpret_cast<TarnwickSlotObject*>(op->selfObject);
@@ -356,28 +358,26 @@ PyObject* TarnwickSlotFunction_Call(PyObject* slotObject, PyObject* args, PyObje
 namespace {
 
 // The interpreter's calls come here directly rather than through its generic path for
-// objects without one: a call without arguments makes no tuple, one with arguments makes
-// only the tuple the overloads read.
+// objects without one: a call without arguments makes no tuple, one with up to three
+// fills a kept one.
 PyObject* slotVectorcall(PyObject* callable, PyObject* const* args, size_t nargsf, PyObject* kwnames)
 {
   const Py_ssize_t count = PyVectorcall_NARGS(nargsf);
-  PyObject* tuple = PyTuple_New(count);
-  if (!tuple) {
-    return nullptr;
+  if (count == 0 && !kwnames) {
+    return TarnwickSlotFunction_Call(callable, TarnwickArgumentTuple::empty(), nullptr);
   }
-  for (Py_ssize_t i = 0; i < count; i++) {
-    PyTuple_SET_ITEM(tuple, i, Py_NewRef(args[i]));
+  const TarnwickArgumentTuple tuple(args, count);
+  if (!tuple.get()) {
+    return nullptr;
   }
   PyObject* kwargs = nullptr;
   if (kwnames && PyTuple_GET_SIZE(kwnames) > 0) {
     kwargs = _PyStack_AsDict(args + count, kwnames);
     if (!kwargs) {
-      Py_DECREF(tuple);
       return nullptr;
     }
   }
-  PyObject* result = TarnwickSlotFunction_Call(callable, tuple, kwargs);
-  Py_DECREF(tuple);
+  PyObject* result = TarnwickSlotFunction_Call(callable, tuple.get(), kwargs);
   Py_XDECREF(kwargs);
   return result;
 }

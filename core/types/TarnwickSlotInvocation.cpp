@@ -4,6 +4,7 @@
 #include "TarnwickSlot.h"
 
 #include "TarnwickArgumentFrame.h"
+#include "TarnwickArgumentTuple.h"
 #include "TarnwickBuiltinConversions.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickConversion.h"
@@ -56,12 +57,6 @@ inline bool fitsInCell(const TarnwickMethodInfo::ParameterInfo& parameter)
   }
   const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(parameter.qtTypeId);
   return parameter.pointerDepth == 0 && row && row->fitsPlainSlot;
-}
-
-PyObject* emptyTuple()
-{
-  static PyObject* tuple = PyTuple_New(0);
-  return tuple;
 }
 
 // The bits of a slot's call plan. The low bits say, per parameter (0 the return value),
@@ -226,7 +221,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
       // the callee's result is assigned into.
       TarnwickClassInfo* returnClass = TarnwickClassRegistry::instance()->getClassInfo(returnType.plainTypeName);
       if (returnClass && returnClass->classWrapper()) {
-        returnWrapper = PyObject_Call(returnClass->classWrapper(), emptyTuple(), nullptr);
+        returnWrapper = PyObject_Call(returnClass->classWrapper(), TarnwickArgumentTuple::empty(), nullptr);
         if (returnWrapper && TarnwickInstanceWrapper_Check(returnWrapper)) {
           argumentList[0] = reinterpret_cast<TarnwickInstanceWrapper*>(returnWrapper)->plainObject;
         } else {
@@ -246,7 +241,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   // A slot returning a PyObject* reports a failure as a Python error with a null result;
   // an error a successful conversion left behind must not be taken for that.
   const bool returnsPythonObject = (plan & PlanReturnsPythonObject) != 0;
-  if (returnsPythonObject) {
+  if (returnsPythonObject && PyErr_Occurred()) {
     PyErr_Clear();
   }
   bool called = false;
@@ -302,6 +297,10 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     // The callee's result (also a reference result, assigned into it) is Python's own.
     result = TarnwickConv::wrapOwnedValue(returnType.qtTypeId, adoptedResult);
     adoptedResult = nullptr;
+  } else if (returnsPythonObject) {
+    // The slot handed over its reference with the pointer, as the conversion would take it.
+    PyObject* object = *static_cast<PyObject**>(argumentList[0]);
+    result = object ? object : Py_NewRef(Py_None);
   } else {
     if (returnType.byReference && !returnType.constQualified && returnType.pointerDepth == 0) {
       // The callee's reference result was copied into frame storage that the next call

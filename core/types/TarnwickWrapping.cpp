@@ -172,11 +172,18 @@ PyObject* TarnwickWrapping::wrapPtrOfMetaType(void* pointer, int metaTypeId, boo
   }
   // Values returned by value come through here on every call: their class and name are
   // found by number once, not by asking Qt and hashing the type's name each time.
+  if (metaTypeId == _lastValueClassId && _lastValueClass.info) {
+    // A copy: wrapping may come back here and replace the entry. The name only views Qt's
+    // text, so copying it counts no reference.
+    const ValueClass cached = _lastValueClass;
+    return wrapPtrOfClass(pointer, cached.name, cached.info, passOwnership);
+  }
   const auto known = _classInfoByMetaTypeId.constFind(metaTypeId);
   if (known != _classInfoByMetaTypeId.cend()) {
-    // A copy: wrapping may reach this table again and move its entries. The name only views
-    // Qt's text, so copying it counts no reference.
+    // A copy: wrapping may reach this table again and move its entries.
     const ValueClass cached = *known;
+    _lastValueClassId = metaTypeId;
+    _lastValueClass = cached;
     return wrapPtrOfClass(pointer, cached.name, cached.info, passOwnership);
   }
   // A meta type's name lives as long as the process, so it is not copied.

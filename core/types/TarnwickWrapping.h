@@ -74,6 +74,9 @@ public:
     QByteArray name;
   };
   QHash<int, ValueClass> _classInfoByMetaTypeId;
+  //! The entry found last: calls returning one type in a row find it without the table.
+  int _lastValueClassId = 0;
+  ValueClass _lastValueClass;
   //! The QObject a wrapper with watchesObject set depends on (cleared by Qt when it dies),
   //! and its class name for the error of a later use.
   struct WatchedObject

@@ -136,6 +136,17 @@ void onProfile(Tarnwick::ProfilingCallbackState state, const char* className, co
   s_profiled << (state == Tarnwick::CallBegins ? QByteArray(className) + " " + method : QByteArray("end"));
 }
 
+// Keeps every argument tuple it is shown, as a hook that logs calls later might.
+QList<PyObject*> s_keptArguments;
+
+void onProfileKeepingArguments(Tarnwick::ProfilingCallbackState state, const char*, const char*, PyObject* args)
+{
+  if (state == Tarnwick::CallBegins && args) {
+    Py_INCREF(args);
+    s_keptArguments << args;
+  }
+}
+
 TarnwickPrivate* priv()
 {
   return Tarnwick::self()->p();
@@ -400,6 +411,28 @@ private slots:
     QVERIFY(s_profiled.contains("TestFixtureCallee getProperty('count')"));
     QVERIFY(s_profiled.contains("TestFixtureCallee setProperty('count')"));
     QCOMPARE(s_profiled.count("end"), s_profiled.size() / 2);
+  }
+
+  void profilingHookKeepsArgumentsItWasShown()
+  {
+    // Calls reuse their argument tuples; one a hook kept must keep its items through the
+    // calls after it.
+    Tarnwick::self()->setProfilingCallback(onProfileKeepingArguments);
+    run("import Tarnwick.TestFixtures as TestFixtures\nc = TestFixtures.TestFixtureCallee()\n"
+        "c.addOne(1)\nc.addOne(2)\nc.pick('x', 3)\nc.addOne(4)\n");
+    Tarnwick::self()->setProfilingCallback(nullptr);
+    QStringList texts;
+    const PyGILState_STATE state = PyGILState_Ensure();
+    for (PyObject* args : qAsConst(s_keptArguments)) {
+      PyObject* text = PyObject_Repr(args);
+      texts << QString::fromUtf8(PyUnicode_AsUTF8(text));
+      Py_DECREF(text);
+      Py_DECREF(args);
+    }
+    PyGILState_Release(state);
+    s_keptArguments.clear();
+    // The constructor's empty arguments first.
+    QCOMPARE(texts, QStringList({"()", "(1,)", "(2,)", "('x', 3)", "(4,)"}));
   }
 
   void addObjectWrapsTheQObject()

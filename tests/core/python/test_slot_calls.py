@@ -1,9 +1,10 @@
 """Calling methods of wrapped objects: slot objects, overload resolution in a strict and a
 lenient pass, keyword arguments, the error texts, C++ exceptions and BoolResult."""
 import unittest
+import weakref
 
 import Tarnwick
-from Tarnwick.TestFixtures import TestFixtureCallee, TestFixturePoint
+from Tarnwick.TestFixtures import TestFixtureCallee, TestFixturePoint, TestFixtureVector
 
 
 class SlotObjects(unittest.TestCase):
@@ -143,6 +144,37 @@ class Invocation(unittest.TestCase):
             callee.unknown()
         self.assertIn(", return type 'TestFixtureUnknownValue' is ignored because it is unknown to Tarnwick.",
                       str(raised.exception))
+
+    def test_arguments_live_only_through_their_call(self):
+        # Each call gets its own arguments, also one made while another's are converted,
+        # and no argument is held once its call returned.
+        callee = TestFixtureCallee()
+
+        class CallsWhileConverted:
+            def __init__(self, items):
+                self.items = items
+
+            def __len__(self):
+                return len(self.items)
+
+            def __getitem__(self, index):
+                # As many arguments as the call converting this.
+                self.inner = callee.single(index)
+                return self.items[index]
+
+        converted = CallsWhileConverted([callee, callee])
+        self.assertEqual(callee.countObjects(converted), 2)
+        self.assertEqual(converted.inner, "1")
+        # The error text reads the arguments after the inner calls have run.
+        with self.assertRaises(ValueError) as raised:
+            callee.countObjects(CallsWhileConverted([object()]))
+        self.assertIn("wrong arguments: (<test_slot_calls.", str(raised.exception))
+        other, vector = TestFixtureCallee(), TestFixtureVector(1, 2)
+        gone = [weakref.ref(other), weakref.ref(vector)]
+        self.assertFalse(callee.isNull(other))
+        self.assertEqual((vector + vector).x, 2)
+        del other, vector
+        self.assertEqual([ref() for ref in gone], [None, None])
 
     def test_bool_result(self):
         result = Tarnwick.BoolResult()

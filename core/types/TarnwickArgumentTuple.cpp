@@ -1,5 +1,9 @@
 #include "TarnwickArgumentTuple.h"
 
+// Items are written over None and None over items without counting its references: it is
+// immortal from 3.12 on.
+static_assert(PY_VERSION_HEX >= 0x030C0000, "None is immortal");
+
 namespace {
 
 constexpr Py_ssize_t KeptLengths = 3;
@@ -44,6 +48,11 @@ TarnwickArgumentTuple::~TarnwickArgumentTuple()
   }
   const Py_ssize_t count = PyTuple_GET_SIZE(_tuple);
   PyObject*& kept = s_kept[count - 1];
+  if (kept != _tuple) {
+    // The kept tuples were let go of during the call: this one is only the call's.
+    Py_DECREF(_tuple);
+    return;
+  }
   if (Py_REFCNT(_tuple) != 2) {
     // The call kept the tuple (a profiling hook, a traceback): it is the holder's now, with
     // its items, and the next call of this length makes a new one to keep. The collector
@@ -61,7 +70,7 @@ TarnwickArgumentTuple::~TarnwickArgumentTuple()
   PyObject* items[KeptLengths];
   for (Py_ssize_t i = 0; i < count; i++) {
     items[i] = PyTuple_GET_ITEM(_tuple, i);
-    PyTuple_SET_ITEM(_tuple, i, Py_None);
+    PyTuple_SET_ITEM(_tuple, i, Py_None);   // immortal
   }
   Py_DECREF(_tuple);
   for (Py_ssize_t i = 0; i < count; i++) {

@@ -20,7 +20,8 @@ public:
   //! The empty tuple, borrowed: immortal, made once.
   static PyObject* empty();
 
-  //! Drops the kept tuples; at finalisation, with the interpreter lock held.
+  //! Drops the kept tuples (with the interpreter lock held); a call using one keeps it
+  //! until it returns.
   static void clearKept();
 
 private:

@@ -38,6 +38,24 @@ signals:
   void signalIsNoDecorator(TestFixturePoint* self);
 };
 
+//! Decorators whose slots lie in two classes of one object: each is found at its own index.
+class LateBaseDecorator : public QObject
+{
+  Q_OBJECT
+
+public slots:
+  int fromBase(TestFixturePoint* self) { return 10 + self->x; }
+};
+
+class LateDerivedDecorator : public LateBaseDecorator
+{
+  Q_OBJECT
+
+public slots:
+  int fromDerived(TestFixturePoint* self) { return 20 + self->x; }
+  int fromDerivedToo(TestFixturePoint* self, int add) { return 30 + self->x + add; }
+};
+
 class OuterWrapperSample : public QObject
 {
   Q_OBJECT
@@ -240,6 +258,17 @@ private slots:
       constructors++;
     }
     QCOMPARE(constructors, 4);
+  }
+
+  void slotsOfADecoratorsBaseClassAreCalled()
+  {
+    Tarnwick::self()->addDecorators(new LateDerivedDecorator());
+    Tarnwick::self()->clearNotFoundCachedMembers();
+    TarnwickObjectPtr main = Tarnwick::self()->getMainModule();
+    main.evalScript("import Tarnwick.TestFixtures as TestFixtures\nlatePoint = TestFixtures.TestFixturePoint(1, 2)\n");
+    const QVariant answers =
+      main.evalScript("(latePoint.fromBase(), latePoint.fromDerived(), latePoint.fromDerivedToo(3))", Py_eval_input);
+    QCOMPARE(answers.toList(), QVariantList({11, 21, 34}));
   }
 
   void lookupNeverAnswersNoMember()

@@ -421,8 +421,16 @@ private slots:
     run("import Tarnwick.TestFixtures as TestFixtures\nc = TestFixtures.TestFixtureCallee()\n"
         "c.addOne(1)\nc.addOne(2)\nc.pick('x', 3)\nc.addOne(4)\n");
     Tarnwick::self()->setProfilingCallback(nullptr);
+    // The collector stops tracking the idle tuple, which holds only None; kept with a list
+    // in it, it must be tracked again, or a cycle through it would never be collected.
+    run("import gc\nc.addOne(5)\ngc.collect()\n");
+    Tarnwick::self()->setProfilingCallback(onProfileKeepingArguments);
+    run("c.takeStringList(['y'])\n");
+    Tarnwick::self()->setProfilingCallback(nullptr);
+
     QStringList texts;
     const PyGILState_STATE state = PyGILState_Ensure();
+    const bool listTracked = !s_keptArguments.isEmpty() && PyObject_GC_IsTracked(s_keptArguments.last());
     for (PyObject* args : qAsConst(s_keptArguments)) {
       PyObject* text = PyObject_Repr(args);
       texts << QString::fromUtf8(PyUnicode_AsUTF8(text));
@@ -432,7 +440,8 @@ private slots:
     PyGILState_Release(state);
     s_keptArguments.clear();
     // The constructor's empty arguments first.
-    QCOMPARE(texts, QStringList({"()", "(1,)", "(2,)", "('x', 3)", "(4,)"}));
+    QCOMPARE(texts, QStringList({"()", "(1,)", "(2,)", "('x', 3)", "(4,)", "(['y'],)"}));
+    QVERIFY(listTracked);
   }
 
   void addObjectWrapsTheQObject()

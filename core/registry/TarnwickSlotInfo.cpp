@@ -15,13 +15,6 @@ TarnwickSlotInfo::TarnwickSlotInfo(const TarnwickMethodInfo& info, int slotIndex
     _metaMethod(metaMethod),
     _baseOffset(baseOffset)
 {
-  // A slot a Python class declares lives in a meta object without a moc function and keeps
-  // going through qt_metacall.
-  const QMetaObject* declaring = metaMethod.enclosingMetaObject();
-  if (decoratorObject && declaring && metaMethod.methodIndex() == slotIndex && declaring->d.static_metacall) {
-    _decoratorCall = declaring->d.static_metacall;
-    _relativeIndex = metaMethod.relativeMethodIndex();
-  }
 }
 
 TarnwickSlotInfo::TarnwickSlotInfo(const TarnwickSlotInfo& other)
@@ -31,9 +24,7 @@ TarnwickSlotInfo::TarnwickSlotInfo(const TarnwickSlotInfo& other)
     _decoratorObject(other._decoratorObject),
     _slotKind(other._slotKind),
     _metaMethod(other._metaMethod),
-    _baseOffset(other._baseOffset),
-    _decoratorCall(other._decoratorCall),
-    _relativeIndex(other._relativeIndex)
+    _baseOffset(other._baseOffset)
 {
 }
 
@@ -223,17 +214,8 @@ void TarnwickSlotInfo::invokeQtMethod(QObject* object, TarnwickSlotInfo* slot, v
   if (slot->allowThreads() && _globalShouldAllowThreads) {
     // The saver takes the lock back on return and when an exception leaves the call.
     TarnwickThreadStateSaver saver;
-    slot->invoke(object, argumentList);
+    object->qt_metacall(QMetaObject::InvokeMetaMethod, slot->slotIndex(), argumentList);
   } else {
-    slot->invoke(object, argumentList);
-  }
-}
-
-void TarnwickSlotInfo::invoke(QObject* object, void** argumentList) const
-{
-  if (_decoratorCall && object == _decoratorObject) {
-    _decoratorCall(object, QMetaObject::InvokeMetaMethod, _relativeIndex, argumentList);
-  } else {
-    object->qt_metacall(QMetaObject::InvokeMetaMethod, _slotIndex, argumentList);
+    object->qt_metacall(QMetaObject::InvokeMetaMethod, slot->slotIndex(), argumentList);
   }
 }

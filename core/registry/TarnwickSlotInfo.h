@@ -57,9 +57,7 @@ public:
   static int staticMethodNameStart(const QByteArray& slotName);
 
   //! Invokes the slot through object's meta-call entry; releases the interpreter lock
-  //! around the call when the slot and the global switch both allow it. A slot of a
-  //! decorator object, called on that object, goes straight to the function moc made for
-  //! its class, as Qt's own direct invocations do.
+  //! around the call when the slot and the global switch both allow it.
   static void invokeQtMethod(QObject* object, TarnwickSlotInfo* slot, void** argumentList);
 
   static void setGlobalShouldAllowThreads(bool flag) { _globalShouldAllowThreads = flag; }
@@ -75,10 +73,6 @@ public:
   void setCallPlan(quint64 plan) const { _callPlan = plan; }
 
 private:
-  using StaticMetaCall = void (*)(QObject*, QMetaObject::Call, int, void**);
-
-  void invoke(QObject* object, void** argumentList) const;
-
   int _slotIndex;
   TarnwickSlotInfo* _nextOverload = nullptr;
   QObject* _decoratorObject;
@@ -86,10 +80,6 @@ private:
   QMetaMethod _metaMethod;
   int _baseOffset;
   mutable quint64 _callPlan = 0;
-  //! The decorator class's moc function and the slot's index within its class, or null
-  //! when the slot is reached through qt_metacall only.
-  StaticMetaCall _decoratorCall = nullptr;
-  int _relativeIndex = -1;
 
   static bool _globalShouldAllowThreads;
 };

@@ -48,11 +48,6 @@ TarnwickArgumentTuple::~TarnwickArgumentTuple()
   }
   const Py_ssize_t count = PyTuple_GET_SIZE(_tuple);
   PyObject*& kept = s_kept[count - 1];
-  if (kept != _tuple) {
-    // The kept tuples were let go of during the call: this one is only the call's.
-    Py_DECREF(_tuple);
-    return;
-  }
   if (Py_REFCNT(_tuple) != 2) {
     // The call kept the tuple (a profiling hook, a traceback): it is the holder's now, with
     // its items, and the next call of this length makes a new one to keep. The collector
@@ -82,11 +77,4 @@ PyObject* TarnwickArgumentTuple::empty()
 {
   static PyObject* const tuple = PyTuple_New(0);
   return tuple;
-}
-
-void TarnwickArgumentTuple::clearKept()
-{
-  for (PyObject*& kept : s_kept) {
-    Py_CLEAR(kept);
-  }
 }

@@ -20,12 +20,9 @@ public:
   //! The empty tuple, borrowed: immortal, made once.
   static PyObject* empty();
 
-  //! Drops the kept tuples (with the interpreter lock held); a call using one keeps it
-  //! until it returns.
-  static void clearKept();
-
 private:
   PyObject* _tuple;
-  //! The kept tuple of this length is the one in use here.
+  //! The kept tuple of this length is the one in use here. The kept tuples live as long as
+  //! the process, as the interpreter itself does here.
   bool _kept = false;
 };

@@ -341,7 +341,6 @@ PyObject* TarnwickSlotFunction_GetSelf(PyObject* object)
 
 void TarnwickSlotFunction_Fini()
 {
-  TarnwickArgumentTuple::clearKept();
   while (s_freeSlotObjects) {
     TarnwickSlotObject* op = s_freeSlotObjects;
     s_freeSlotObjects = reinterpret_cast<TarnwickSlotObject*>(op->selfObject);

@@ -34,7 +34,7 @@ extern TARNWICK_EXPORT PyTypeObject TarnwickSlotFunction_Type;
 TARNWICK_EXPORT PyObject* TarnwickSlotFunction_New(TarnwickSlotInfo* chain, PyObject* self, PyObject* module);
 TARNWICK_EXPORT TarnwickSlotInfo* TarnwickSlotFunction_GetSlotInfo(PyObject* object);
 TARNWICK_EXPORT PyObject* TarnwickSlotFunction_GetSelf(PyObject* object);
-//! Frees the records kept on the free list and the kept argument tuples.
+//! Frees the records kept on the free list.
 TARNWICK_EXPORT void TarnwickSlotFunction_Fini();
 PyObject* TarnwickSlotFunction_Call(PyObject* slotObject, PyObject* args, PyObject* kwargs);
 

@@ -8,9 +8,9 @@ import unittest
 
 from reports import reported
 from Tarnwick.QtCore import QCoreApplication, QEvent, QPoint, QPointF, QRect, QSize, Qt
-from Tarnwick.QtGui import (QColor, QFocusFrame, QFrame, QImage, QLabel, QLCDNumber, QMouseEvent, QMoveEvent,
-                            QPixmap, QProgressBar, QProxyStyle, QRubberBand, QSizeGrip, QSplashScreen, QStyle,
-                            QStyleOption, QStyleOptionFrame, QStyleOptionFocusRect, QStyleOptionProgressBar,
+from Tarnwick.QtGui import (QApplication, QColor, QFocusFrame, QFrame, QImage, QLabel, QLCDNumber, QMouseEvent,
+                            QMoveEvent, QPixmap, QProgressBar, QProxyStyle, QRubberBand, QSizeGrip, QSplashScreen,
+                            QStyle, QStyleOption, QStyleOptionFrame, QStyleOptionFocusRect, QStyleOptionProgressBar,
                             QStyleOptionRubberBand, QStylePainter, QWidget)
 
 
@@ -195,7 +195,10 @@ class OwnVirtuals(unittest.TestCase):
         plain.show()
         press(plain)
         self.assertFalse(plain.isVisible())                                   # Qt's hides it
-        self.assertEqual(QSplashScreen().pixmap().isNull(), True)
+        self.assertTrue(QSplashScreen().pixmap().isNull())
+        on_screen = QSplashScreen(QApplication.primaryScreen())
+        self.assertTrue(on_screen.pixmap().isNull())
+        self.assertEqual(QSplashScreen(QApplication.primaryScreen(), pixmap).pixmap().size(), QSize(20, 10))
         splash.close()
 
 

@@ -19,8 +19,10 @@ RuntimeError in any other.
 Where a precondition has no kind of its own, the description writes it as C++: "holds:"
 a test of the arguments (and `self`, the object) that must be true, else ValueError, and
 "fits:" expressions (comma-separated, computed in qint64 or qreal) that Qt computes in int,
-each of which must fit int, else OverflowError. Their exceptions are C++ ones, so the slot
-keeps its result type.
+each of which must fit int, else OverflowError. "rect:x, y, w, h" is the fits check of the
+QRect(x, y, w, h) that Qt makes of four ints: its far edges (x + w - 1) and the ends past them
+(x + w) must fit, and so must each of the four where it is computed rather than named. Their
+exceptions are C++ ones, so the slot keeps its result type.
 
 A floating geometry type's conversion to its int twin (QRectF::toRect and the like) rounds
 each coordinate with qRound, undefined past int: it gets a fits check of the object itself."""
@@ -31,9 +33,9 @@ from ..bound import Check
 from .core import signature_types
 
 KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "buffer", "divisor",
-         "size", "atmost", "opens", "closes", "requires", "holds", "fits"}
+         "size", "atmost", "opens", "closes", "requires", "holds", "fits", "rect"}
 # The kinds whose argument is C++ text: parameters and `self` are named inside it.
-EXPRESSION_KINDS = {"holds", "fits"}
+EXPRESSION_KINDS = {"holds", "fits", "rect"}
 # The kinds whose arguments name functions, not parameters.
 PAIR_KINDS = {"opens", "closes"}
 # The kinds that fail with a Python error of the slot's own rather than an exception.
@@ -67,9 +69,11 @@ def for_function(rule, f, params=None):
         if kind not in KINDS:
             raise ValueError("%s: unknown check %r for %s" % (rule.name, text, where))
         if kind in EXPRESSION_KINDS or (kind == "requires" and "(" in args):
-            expressions = split_arguments(args) if kind == "fits" else [args.strip()]
-            if not all(expressions):
+            expressions = split_arguments(args) if kind in ("fits", "rect") else [args.strip()]
+            if not all(expressions) or (kind == "rect" and len(expressions) != 4):
                 raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
+            if kind == "rect":
+                kind, expressions = "fits", rect_edges(*expressions)
             out.append(Check(kind, [with_object(e) for e in expressions], None, where, expression=True))
             continue
         names = [a.strip() for a in args.split(",") if a.strip()]
@@ -102,6 +106,17 @@ def for_conversion(cls, f):
     if cls.name.endswith("F") and f.name in names and not f.params and typespell.referred(f.result) == twin:
         return [Check("fits", ["*theWrappedObject"], where="%s()" % f.name, expression=True)]
     return []
+
+
+_ARITHMETIC = re.compile(r"[+*/]|-(?!>)")
+
+
+def rect_edges(x, y, w, h):
+    """What must fit int for Qt to make QRect(x, y, w, h): each computed value, the ends past
+    the rectangle and its far edges, all in qint64."""
+    computed = [e for e in (x, y, w, h) if _ARITHMETIC.search(e)]
+    term = lambda e: "(%s)" % e if _ARITHMETIC.search(e) else e
+    return computed + ["qint64(%s) + %s%s" % (p, term(s), edge) for p, s in ((x, w), (y, h)) for edge in ("", " - 1")]
 
 
 def split_arguments(text, separator=","):

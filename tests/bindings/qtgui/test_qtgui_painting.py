@@ -99,6 +99,9 @@ class Painter(unittest.TestCase):
             lambda: p.drawRect(2 ** 31 - 1, 1, 1, 1), lambda: p.drawEllipse(QPoint(), -2 ** 31, 1),
             lambda: p.fillRect(1, 2 ** 31 - 1, 1, 1, QColor("red")), lambda: p.setWindow(2 ** 31 - 1, 1, 1, 1),
             lambda: p.boundingRect(2 ** 31 - 1, 1, 1, 1, 0, "x"),
+            # The far edge (x + w - 1) leaves int although x + w does not.
+            lambda: p.drawRect(0, 0, -2 ** 31, 1), lambda: p.eraseRect(1, -2 ** 31, 1, -1),
+            lambda: p.drawEllipse(QPoint(-2 ** 31, 0), 0, 0),
         ]
         for call in calls:
             with self.assertRaises(OverflowError):

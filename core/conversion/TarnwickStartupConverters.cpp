@@ -142,6 +142,7 @@ void TarnwickStartupConverters::registerValueContainers()
 {
   // Lists of QObject pointers use the list-of-pointer conversion: names only, no converters.
   alias("QObjectList", "QList<QObject*>");
+  alias("QWidgetList", "QList<QWidget*>");
   qRegisterMetaType<QList<QObject*>>("QList<void*>");
   if (!QMetaType::fromName("QObjectList").isValid()) {
     // A type of that name that the host registered before start-up stays.

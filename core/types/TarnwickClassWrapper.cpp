@@ -181,8 +181,12 @@ PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
     case TarnwickMemberInfo::NestedClassMember:
       return member.newPythonObjectReference();
     case TarnwickMemberInfo::PropertyMember: {
-      // A class has no property value to read: a static function of the same name answers
+      // A class has no property value to read: the class's own implementation of a virtual
+      // of the same name answers (QLabel.sizeHint(self) in an override), or a static function
       // (QGuiApplication.primaryScreen()); objects keep reading the property.
+      if (TarnwickSlotInfo* baseImplementation = info->classAttributeChainForPythonName(name, utf8Name, nullptr)) {
+        return TarnwickSlotFunction_New(baseImplementation, type, nullptr);
+      }
       const TarnwickMemberInfo statics = info->staticMember(utf8Name);
       if (statics.kind == TarnwickMemberInfo::MethodMember) {
         return TarnwickSlotFunction_New(statics.slot, type, nullptr);

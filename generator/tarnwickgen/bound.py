@@ -80,6 +80,9 @@ class SlotParam:
     const_ref: bool = False           # passed as a const reference to type (implicit copy)
     refuses_none: bool = False        # a pointer Qt dereferences: None and deleted objects do not convert
     keep_alive: bool = False          # the object keeps a pointer to the argument, which must outlive it
+    # A protected enum of the class (QAbstractSlider::SliderChange), which the wrapper cannot
+    # name: Python passes an int, handed on as that enum named through the access class.
+    protected_enum: Optional[str] = None
 
 
 @dataclass

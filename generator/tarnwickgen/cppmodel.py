@@ -100,6 +100,9 @@ class CppClass:
     functions: List[Function] = field(default_factory=list)
     fields: List[Field] = field(default_factory=list)
     enums: List[Enum] = field(default_factory=list)
+    # Named protected enums (QAbstractSlider::SliderChange): a protected virtual may take one,
+    # and a description may re-declare it.
+    protected_enums: List[Enum] = field(default_factory=list)
     flags: Dict[str, str] = field(default_factory=dict)  # QFlags typedef name -> enum name
     is_qobject_macro: bool = False
     is_abstract: bool = False
@@ -308,6 +311,8 @@ class _Reader:
                                         c.type.is_const_qualified(), typespell.class_names(c.type)))
             elif k == K.ENUM_DECL and c.is_definition():
                 if access != "public":
+                    if access == "protected" and not c.is_anonymous():
+                        cls.protected_enums.append(self._enum(c))
                     continue
                 e = self._enum(c)
                 if not e.name:

@@ -138,8 +138,14 @@ def member_pointer(b, s):
     t = s.member_type
     qualifiers = (" const" if t.is_const else "") + (" " + t.ref_qualifier if t.ref_qualifier else "")
     name = "operator=" if s.kind == SlotKind.PROTECTED_ASSIGN else s.member
-    return "static_cast<%s (%s::*)(%s)%s>(&%s::%s)" % (t.result, t.owner, ", ".join(t.params), qualifiers,
+    params = [_protected_enum_type(b, p) if p.protected_enum else m for m, p in zip(t.params, s.params)]
+    return "static_cast<%s (%s::*)(%s)%s>(&%s::%s)" % (t.result, t.owner, ", ".join(params), qualifiers,
                                                        access_class_name(b), name)
+
+
+def _protected_enum_type(b, p):
+    """A protected enum as the wrapper may name it: through the access class, its friend."""
+    return "%s::%s" % (access_class_name(b), p.protected_enum)
 
 
 def _check_text(c, constructor=False):
@@ -191,6 +197,7 @@ def _check_text(c, constructor=False):
 def _action(b, s):
     cls, member = b.cpp.name, s.member
     args = ", ".join("tarnwickBuffer_%s.data()" % p.name if p.as_buffer else
+                     "static_cast<%s>(%s)" % (_protected_enum_type(b, p), p.name) if p.protected_enum else
                      p.name + (".constData()" if p.as_bytes else "") for p in s.params)
     first = s.params[0].name if s.params else ""
     k = s.kind

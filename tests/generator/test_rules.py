@@ -570,6 +570,21 @@ public:
     using Link::attach;
     bool attach(const char* name);   // the class's own: the virtual stays Link's
 };
+
+class Gauge {
+public:
+    virtual ~Gauge();
+protected:
+    enum Step { Coarse = 1, Fine = 2, Exact = 4 };
+    enum Phase { Rising, Falling };
+    virtual void stepped(Step step, int count);
+    void phase(Phase phase);
+};
+
+class Meter : public Gauge {
+protected:
+    void stepped(Gauge::Step step, int count) override;
+};
 """
 
 
@@ -616,6 +631,33 @@ class EnumBaseRules(unittest.TestCase):
         overrides = lambda n: [(o.name, o.fallback) for o in binder.bind(rules[n]).shell_overrides]  # noqa: E731
         self.assertEqual(overrides("Link"), [("attach", "Link"), ("flush", "Link")])
         self.assertEqual(overrides("Wire"), [("flush", "Link")])   # a Python attach never reaches C++ callers
+
+
+    def test_protected_enum_parameters_are_ints_of_its_values(self):
+        """A protected enum can be re-declared, and a protected member taking one takes an int
+        the wrapper hands on as the enum, named through the access class, once the value is
+        one of the enum's; the shell, a subclass, names it as declared."""
+        model = parse_with_qt(ENUM_BASE_SOURCE)
+        rules = {"Gauge": ClassRule(name="Gauge", shell=True, enums=["Step"]),
+                 "Meter": ClassRule(name="Meter", shell=True)}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(model, d)
+        gauge, meter = binder.bind(rules["Gauge"]), binder.bind(rules["Meter"])
+        [(name, enum, flags)] = gauge.enums
+        self.assertEqual((name, enum.keys), ("Step", [("Coarse", 1), ("Fine", 2), ("Exact", 4)]))
+        slots = {s.name: s for s in gauge.slots}
+        self.assertEqual([(p.type, p.protected_enum) for p in slots["stepped"].params], [("int", "Step"), ("int", None)])
+        self.assertEqual([c.names for c in slots["stepped"].checks], [["step == 1 || step == 2 || step == 4"]])
+        self.assertEqual([c.names for c in slots["phase"].checks], [["phase >= 0 && phase <= 1"]])
+        self.assertIn("static_cast<void (Gauge::*)(TarnwickProtectedAccess_Gauge::Step, int)>(&TarnwickProtectedAccess_"
+                      "Gauge::stepped))(static_cast<TarnwickProtectedAccess_Gauge::Step>(step), count)",
+                      slottext.body(gauge, slots["stepped"]))
+        [base_call] = [s for s in meter.slots if s.name == "py_q_stepped"]
+        self.assertIn("(static_cast<TarnwickProtectedAccess_Meter::Step>(step), count)", slottext.body(meter, base_call))
+        self.assertEqual([(o.name, o.argument_types, [p.type for p in o.params]) for o in meter.shell_overrides],
+                         [("stepped", ["", "Gauge::Step", "int"], ["Gauge::Step", "int"])])
 
 
 # A class Qt declares only as a member alias of another.

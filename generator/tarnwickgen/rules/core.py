@@ -136,6 +136,14 @@ class Context:
                     return True
         return False
 
+    def protected_enum(self, name, t):
+        """The protected enum of class name or one of its bases that type t names
+        ("QAbstractSlider::SliderChange"), else None."""
+        scope, _, enum_name = t.rpartition("::")
+        if scope not in self.model.subclass_chain(name):
+            return None
+        return next((e for e in self.model.classes[scope].protected_enums if e.name == enum_name), None)
+
     @staticmethod
     def inherited_from_template(cls):
         """Members of a template base (QList<QPoint> of QPolygon) that Python sees on the

@@ -1,5 +1,6 @@
-"""Enums a class re-declares for Python: named ones, the Nth anonymous one (enum_N), and
-those of a direct base nobody binds (see prepare.rehome_base_enums)."""
+"""Enums a class re-declares for Python: named ones (protected ones too, which a protected
+virtual may take: QAbstractSlider::SliderChange), the Nth anonymous one (enum_N), and those
+of a direct base nobody binds (see prepare.rehome_base_enums)."""
 
 ANONYMOUS_PREFIX = "enum_"
 
@@ -17,7 +18,7 @@ def bind(ctx, b):
                 b.skipped.append("%s: no anonymous enum %s" % (cls.name, wanted))
             continue
         owner = cls
-        found = [e for e in cls.enums if e.name == wanted]
+        found = [e for e in cls.enums + cls.protected_enums if e.name == wanted]
         if not found:
             owner = ctx.unbound_base_declaring(cls, wanted) or cls
             found = [e for e in owner.enums if e.name == wanted]

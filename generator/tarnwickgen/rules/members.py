@@ -1,7 +1,7 @@
 """Slots of member functions: plain calls, statics, protected ones through the access class,
 and py_q_ slots calling the class's own implementation of a virtual."""
 from .. import typespell
-from ..bound import Handling, Result, Slot, SlotKind, SlotParam
+from ..bound import Check, Handling, Result, Slot, SlotKind, SlotParam
 from . import checks
 from .core import (BOILERPLATE, SHARING_INTERNALS, VALUE_BUILTINS, is_rejected, is_string_view_twin, member_type_of,
                    ownership_key, param_ownership, signature_types)
@@ -39,6 +39,8 @@ def bind(ctx, b):
         result = _result(ctx, rule, f)
         params = _params(rule, f)
         guards = checks.for_function(rule, f) + checks.for_conversion(cls, f)
+        if f.access == "protected":
+            guards += _protected_enum_params(ctx, cls, f, params)
         result.through_python = checks.fails_in_python(guards)
         if f.is_static:
             if "_" in rule.c_name.replace("__", ""):   # a nested class's "::" is "__"
@@ -77,6 +79,26 @@ def _params(rule, f):
                       ownership=param_ownership(rule, f.name, p),
                       as_bytes=p.name == sized, as_buffer=p.name == buffer)
             for p in f.params]
+
+
+def _protected_enum_params(ctx, cls, f, params):
+    """A protected enum of the class or a base (sliderChange's QAbstractSlider::SliderChange)
+    cannot be named in the wrapper's signature: the slot takes an int and hands it on as the
+    enum, named through the access class. Only the enum's own values pass, since C++ may
+    assume an enum holds no other (ValueError otherwise)."""
+    guards = []
+    for p, q in zip(f.params, params):
+        enum = ctx.protected_enum(cls.name, q.type)
+        if enum is None:
+            continue
+        q.type, q.protected_enum = "int", enum.name
+        values = sorted({v for _, v in enum.keys})
+        if values == list(range(values[0], values[-1] + 1)):
+            test = "%s >= %d && %s <= %d" % (q.name, values[0], q.name, values[-1])
+        else:
+            test = " || ".join("%s == %d" % (q.name, v) for v in values)
+        guards.append(Check("holds", [test], where="%s(%s)" % (f.name, signature_types(f)), expression=True))
+    return guards
 
 
 def _result(ctx, rule, f):

@@ -1,5 +1,8 @@
-// Object handles and interpreter-lock scopes.
+// Object handles, interpreter-lock scopes, and the calls a handle makes on its object through
+// the runtime (TarnwickEvaluator.h).
 #include "TarnwickObjectPtr.h"
+
+#include "TarnwickEvaluator.h"
 
 bool TarnwickGILScope::_enableGILScope = false;
 
@@ -185,4 +188,64 @@ QDebug operator<<(QDebug debug, const TarnwickSafeObjectPtr& ptr)
   QDebugStateSaver saver(debug);
   debug.nospace() << "TarnwickSafeObjectPtr(" << static_cast<const void*>(ptr.object()) << ")";
   return debug;
+}
+
+// ---------------------------------------------------------------- calls through the runtime
+
+QVariant TarnwickObjectPtr::evalScript(const QString& script, int start)
+{
+  TarnwickEvaluator* runtime = TarnwickEvaluator::current();
+  return runtime ? runtime->evalScript(_object, script, start) : QVariant();
+}
+
+void TarnwickObjectPtr::evalFile(const QString& filename)
+{
+  if (TarnwickEvaluator* runtime = TarnwickEvaluator::current()) {
+    runtime->evalFile(_object, filename);
+  }
+}
+
+QVariant TarnwickObjectPtr::evalCode(PyObject* code)
+{
+  TarnwickEvaluator* runtime = TarnwickEvaluator::current();
+  return runtime ? runtime->evalCode(_object, code) : QVariant();
+}
+
+void TarnwickObjectPtr::addObject(const QString& name, QObject* object)
+{
+  if (TarnwickEvaluator* runtime = TarnwickEvaluator::current()) {
+    runtime->addObject(_object, name, object);
+  }
+}
+
+void TarnwickObjectPtr::addVariable(const QString& name, const QVariant& v)
+{
+  if (TarnwickEvaluator* runtime = TarnwickEvaluator::current()) {
+    runtime->addVariable(_object, name, v);
+  }
+}
+
+void TarnwickObjectPtr::removeVariable(const QString& name)
+{
+  if (TarnwickEvaluator* runtime = TarnwickEvaluator::current()) {
+    runtime->removeVariable(_object, name);
+  }
+}
+
+QVariant TarnwickObjectPtr::getVariable(const QString& name)
+{
+  TarnwickEvaluator* runtime = TarnwickEvaluator::current();
+  return runtime ? runtime->getVariable(_object, name) : QVariant();
+}
+
+QVariant TarnwickObjectPtr::call(const QString& callable, const QVariantList& args, const QVariantMap& kwargs)
+{
+  TarnwickEvaluator* runtime = TarnwickEvaluator::current();
+  return runtime ? runtime->call(_object, callable, args, kwargs) : QVariant();
+}
+
+QVariant TarnwickObjectPtr::call(const QVariantList& args, const QVariantMap& kwargs)
+{
+  TarnwickEvaluator* runtime = TarnwickEvaluator::current();
+  return runtime ? runtime->call(_object, args, kwargs) : QVariant();
 }

@@ -96,6 +96,8 @@ public:
   QVariant toVariant();
   QVariant toLocalVariant();
 
+  // A module or dict handle: evaluation in the object and its variables, through the running
+  // runtime (Tarnwick's calls of the same names); nothing happens while the runtime is down.
   QVariant evalScript(const QString& script, int start = Py_file_input);
   void evalFile(const QString& filename);
   QVariant evalCode(PyObject* code);

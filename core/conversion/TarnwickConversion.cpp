@@ -322,7 +322,7 @@ PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::Paramet
     return row && row->toPython ? row->toPython(value) : convertQtValueToPythonInternal(typeId, value);
   }
   TarnwickClassInfo* info = registry->getClassInfo(parameter.plainTypeName);
-  PyObject* copy = info ? info->copyObject(const_cast<void*>(value)) : nullptr;
+  PyObject* copy = info ? copyOfClassValue(info, const_cast<void*>(value)) : nullptr;
   if (!copy) {
     Py_RETURN_NONE;
   }
@@ -337,6 +337,35 @@ PyObject* TarnwickConv::createCopyFromMetaType(int typeId, const void* value)
     Py_RETURN_NONE;
   }
   return wrapOwnedValue(typeId, copy);
+}
+
+PyObject* TarnwickConv::copyOfClassValue(TarnwickClassInfo* info, void* ptr)
+{
+  TarnwickClassInfo* castInfo = nullptr;
+  void* castPtr = info->castDownIfPossible(ptr, &castInfo);
+  if (!castInfo) {
+    // The down-cast named a class nobody registered: copy as the class asked for.
+    castInfo = info;
+    castPtr = ptr;
+  }
+  if (castInfo->qtTypeId() != TarnwickTypeId::Unknown) {
+    return createCopyFromMetaType(castInfo->qtTypeId(), castPtr);
+  }
+  TarnwickClassInfo* copiedInfo = nullptr;
+  void* copy = castInfo->copyWithCopyConstructor(castPtr, &copiedInfo);
+  if (!castInfo->getCopyConstructor()) {
+    TarnwickDiagnostics::line("Tarnwick: Can't create a copy of '" + castInfo->className() +
+                              "', either use qRegisterMetaType() or add a copy constructor to the decorator/wrapper.");
+    return nullptr;
+  }
+  if (!copy) {
+    return nullptr;
+  }
+  PyObject* result = TarnwickWrapperRegistry::current()->wrapPtr(copy, castInfo->className(), false);
+  if (result && TarnwickInstanceWrapper_Check(result)) {
+    TarnwickInstanceWrapper_Cast(result)->ownedByRuntime = true;
+  }
+  return result;
 }
 
 bool TarnwickConv::isAdoptableReturnType(const ParameterInfo& returnType)

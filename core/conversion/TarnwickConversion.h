@@ -105,6 +105,10 @@ public:
   static PyObject* ConvertQtValueToPython(const TarnwickMethodInfo::ParameterInfo& parameter, const void* value);
   //! A copy of the value made by its meta type, wrapped and owned by Python.
   static PyObject* createCopyFromMetaType(int typeId, const void* value);
+  //! A Python wrapper owning a copy of the value at ptr, an object of the registered class
+  //! (made by its meta type or its copy constructor); null, with a message on standard error,
+  //! when no copy can be made.
+  static PyObject* copyOfClassValue(TarnwickClassInfo* info, void* ptr);
   //! Whether ConvertQtValueToPython makes a wrapped copy of a result of this type: the call
   //! can then make the result on the heap (QMetaType::create) and hand it to wrapOwnedValue
   //! instead of copying it.

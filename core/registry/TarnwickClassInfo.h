@@ -1,7 +1,8 @@
 #pragma once
 // The runtime's record of one wrapped class: its name, parents with byte offsets,
-// constructors and destructor, decorator provider, Python type, casts and copies.
-// Its Python side (enum types, copies of values) is in types/TarnwickClassInfoPython.cpp.
+// constructors and destructor, decorator provider, Python type, enum types, casts and copies.
+// Its enum types are made in TarnwickClassInfoEnums.cpp; the conversion layer wraps copies of
+// its values (TarnwickConv::ConvertQtValueToPython).
 #include "TarnwickMemberInfo.h"
 #include "TarnwickRegistrationTypes.h"
 #include "TarnwickTypeIds.h"
@@ -104,9 +105,6 @@ public:
   //! Copies the C++ value at ptr with its copy constructor; null when the class has
   //! none. The caller owns the copy, an object of *copiedInfo's class.
   void* copyWithCopyConstructor(void* ptr, TarnwickClassInfo** copiedInfo);
-  //! A Python wrapper owning a copy of the value at ptr (meta type or copy constructor);
-  //! null, with a message on standard error, when no copy can be made.
-  PyObject* copyObject(void* ptr);
   bool supportsRichCompare();
   TarnwickClassInfo* getClassInfoForProperty(const QString& name);
   PyObject* getPythonTypeForProperty(const QString& name);
@@ -153,7 +151,7 @@ public:
                                        QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset);
   static QByteArray escapeReservedNames(const QByteArray& name);
 
-  // --- enum types (TarnwickClassInfoPython.cpp)
+  // --- enum types (TarnwickClassInfoEnums.cpp)
   void createEnumWrappers(const QObject* decoratorProvider);
   void createEnumWrappers(const QMetaObject* meta);
   PyObject* findEnumWrapper(const char* name);

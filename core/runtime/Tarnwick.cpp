@@ -12,6 +12,7 @@
 #include "TarnwickDebugAPI.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickErrorReporter.h"
+#include "TarnwickEvaluator.h"
 #include "TarnwickImport.h"
 #include "TarnwickImportFileInterface.h"
 #include "TarnwickInstanceWrapper.h"
@@ -86,6 +87,48 @@ private:
 };
 
 PrivateWrapperRegistry s_wrapperRegistry;
+
+// What an object handle does to its module or dict (TarnwickObjectPtr's evaluation, variables
+// and calls), done by the singleton, entered while the private part lives.
+class HandleEvaluator final : public TarnwickEvaluator
+{
+public:
+  void enter(bool up) { setCurrent(up ? this : nullptr); }
+
+  QVariant evalScript(PyObject* object, const QString& script, int start) override
+  {
+    return Tarnwick::self()->evalScript(object, script, start);
+  }
+  void evalFile(PyObject* object, const QString& filename) override { Tarnwick::self()->evalFile(object, filename); }
+  QVariant evalCode(PyObject* object, PyObject* code) override { return Tarnwick::self()->evalCode(object, code); }
+  void addObject(PyObject* object, const QString& name, QObject* qobject) override
+  {
+    Tarnwick::self()->addObject(object, name, qobject);
+  }
+  void addVariable(PyObject* object, const QString& name, const QVariant& value) override
+  {
+    Tarnwick::self()->addVariable(object, name, value);
+  }
+  void removeVariable(PyObject* object, const QString& name) override
+  {
+    Tarnwick::self()->removeVariable(object, name);
+  }
+  QVariant getVariable(PyObject* object, const QString& name) override
+  {
+    return Tarnwick::self()->getVariable(object, name);
+  }
+  QVariant call(PyObject* object, const QString& callable, const QVariantList& args,
+                const QVariantMap& kwargs) override
+  {
+    return Tarnwick::self()->call(object, callable, args, kwargs);
+  }
+  QVariant call(PyObject* callable, const QVariantList& args, const QVariantMap& kwargs) override
+  {
+    return Tarnwick::self()->call(callable, args, kwargs);
+  }
+};
+
+HandleEvaluator s_handleEvaluator;
 
 // The runtime module's definition; its name is set at start-up.
 QByteArray s_runtimeModuleName;
@@ -221,6 +264,7 @@ TarnwickPrivate::TarnwickPrivate()
 TarnwickPrivate::~TarnwickPrivate()
 {
   TarnwickErrorReporter::setHandler(nullptr);
+  s_handleEvaluator.enter(false);
   deleteClassInfos();
   TarnwickMethodInfo::cleanupCachedMethodInfos();
   TarnwickArgumentFrame::cleanupFreeList();
@@ -240,8 +284,10 @@ void Tarnwick::init(int flags, const QByteArray& moduleName)
   }
   Tarnwick* instance = new Tarnwick(flags, moduleName);
   _self = instance;
-  // From now on the layers below report Python errors as the singleton does.
+  // From now on the layers below report Python errors as the singleton does, and object
+  // handles evaluate through it.
   TarnwickErrorReporter::setHandler([](bool printStack) { return Tarnwick::self()->handleError(printStack); });
+  s_handleEvaluator.enter(true);
   TarnwickPrivate* priv = instance->_p;
 
   // Object handles as Qt meta types (container run 0).

@@ -95,8 +95,21 @@ public:
   void removeSignalHandlers();
 
   // --- class registration ---
+  // A registered class appears in Python as <module>.<package>.<ClassName> ("Tarnwick.MyApp.Gauge").
+  // A QObject class shows its properties, slots, signals and enums by itself. What Python
+  // cannot reach through the meta object comes from the class's wrapper object, made by
+  // wrapperMaker (TarnwickCreateObject<W>, TarnwickRegistrationTypes.h): the public slots of
+  // that QObject serve the class by their names, with "::" of nested classes written "__":
+  //   Gauge* new_Gauge(...)                  a constructor, one per overload; without one, calling
+  //                                          the class raises ValueError "No constructors available"
+  //   void delete_Gauge(Gauge* self)         the destructor of objects Python owns
+  //   R static_Gauge_name(...)               the static method name
+  //   R name(Gauge* self, ...)               the method name
+  //   R py_get_x(Gauge* self), void py_set_x(Gauge* self, T)   the attribute x
+  //! Registers a QObject class; package null or empty puts it into the module "private".
   void registerClass(const QMetaObject* metaObject, const char* package = nullptr,
                      TarnwickWrapperMaker* wrapperMaker = nullptr, TarnwickShellBinder* shellBinder = nullptr);
+  //! Registers a class without meta object; parentClassName null or empty for none.
   void registerCPPClass(const char* className, const char* parentClassName = nullptr, const char* package = nullptr,
                         TarnwickWrapperMaker* wrapperMaker = nullptr, TarnwickShellBinder* shellBinder = nullptr);
   void registerQObjectClassNames(const QStringList& names);

@@ -1,8 +1,9 @@
 #pragma once
-// What generated bindings need of the core beyond its public API: registering their classes,
-// finding and making the Python wrapper of a C++ object, and serving the Python side of a
-// shell. Generated code and the binding headers reach the core's private part only through
-// these functions, so the core can change behind them.
+// What generated bindings need of the core beyond the singleton's calls: registering their
+// classes, finding and making the Python wrapper of a C++ object, and serving the Python side
+// of a shell. Generated code and the binding headers reach the core's private part only through
+// these functions, so the core can change behind them. It is installed with the public headers:
+// a host that registers classes of its own uses its registration part too.
 //
 // The registration and wrapping functions expect a running runtime (module inits and slots
 // run only then); the shell functions are also called by shells that outlive the runtime and

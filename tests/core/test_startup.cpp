@@ -91,6 +91,7 @@ private Q_SLOTS:
   // Must stay last: the runtime is not restarted in this process.
   void cleanupAndRestartIsRefused()
   {
+    TarnwickObjectPtr main = runtime()->getMainModule();
     Tarnwick::cleanup();
     QVERIFY(!Tarnwick::self());
     Tarnwick::cleanup();
@@ -100,6 +101,11 @@ private Q_SLOTS:
     // Output after cleanup still reaches the process through the redirect objects.
     PyRun_SimpleString("import sys; sys.tarnwick_stdout.write('after cleanup')");
     QVERIFY(!PyErr_Occurred());
+    // A handle kept past cleanup evaluates nothing and reads nothing.
+    QVERIFY(!main.evalScript("leftover = 1").isValid());
+    main.addVariable("leftover", 2);
+    QVERIFY(!main.getVariable("leftover").isValid());
+    QVERIFY(!main.call("len", {QVariantList{1}}).isValid());
   }
 };
 

@@ -1,13 +1,9 @@
-// The class info's part in the types layer: the enums of a wrapped class as Python
-// subclasses of int, made once per class on first need, the search for an enum type by the
-// name a C++ signature uses, and Python copies of the class's values.
+// The enums of a wrapped class as Python subclasses of int, made once per class on first
+// need, and the search for an enum type by the name a C++ signature uses.
 #include "TarnwickClassInfo.h"
 
-#include "TarnwickEnumRange.h"
 #include "TarnwickClassRegistry.h"
-#include "TarnwickConversion.h"
-#include "TarnwickDiagnostics.h"
-#include "TarnwickWrapping.h"
+#include "TarnwickEnumRange.h"
 
 #include <QMetaEnum>
 #include <QObject>
@@ -112,35 +108,4 @@ PyObject* TarnwickClassInfo::findEnumWrapper(const QByteArray& typeName, Tarnwic
   TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
   TarnwickClassInfo* info = classes ? classes->getClassInfo(typeName.left(scope)) : nullptr;
   return info ? info->findEnumWrapper(typeName.mid(scope + 2).constData()) : nullptr;
-}
-
-// ---------------------------------------------------------------- copies of values
-
-PyObject* TarnwickClassInfo::copyObject(void* ptr)
-{
-  TarnwickClassInfo* castInfo = nullptr;
-  void* castPtr = castDownIfPossible(ptr, &castInfo);
-  if (!castInfo) {
-    // The down-cast named a class nobody registered: copy as the class asked for.
-    castInfo = this;
-    castPtr = ptr;
-  }
-  if (castInfo->qtTypeId() != TarnwickTypeId::Unknown) {
-    return TarnwickConv::createCopyFromMetaType(castInfo->qtTypeId(), castPtr);
-  }
-  TarnwickClassInfo* copiedInfo = nullptr;
-  void* copy = castInfo->copyWithCopyConstructor(castPtr, &copiedInfo);
-  if (!castInfo->getCopyConstructor()) {
-    TarnwickDiagnostics::line("Tarnwick: Can't create a copy of '" + castInfo->className() +
-                              "', either use qRegisterMetaType() or add a copy constructor to the decorator/wrapper.");
-    return nullptr;
-  }
-  if (!copy) {
-    return nullptr;
-  }
-  PyObject* result = TarnwickWrapping::instance()->wrapPtr(copy, castInfo->className(), false);
-  if (result && TarnwickInstanceWrapper_Check(result)) {
-    reinterpret_cast<TarnwickInstanceWrapper*>(result)->ownedByRuntime = true;
-  }
-  return result;
 }

@@ -138,10 +138,14 @@ EXPECTED_OVERRIDES = {
 }
 
 
+def _qt_flag_arguments():
+    flags = QtFlags.read(os.environ["TARNWICK_QT_FLAGS"])
+    return {"include_dirs": flags.include_dirs, "defines": flags.defines}
+
+
 def parse_with_qt(source):
     """The made-up header, read with the Qt include folders and definitions the build wrote."""
-    flags = QtFlags.read(os.environ["TARNWICK_QT_FLAGS"])
-    return cppmodel.parse([], extra_source=source, include_dirs=flags.include_dirs, defines=flags.defines)
+    return cppmodel.parse([], extra_source=source, **_qt_flag_arguments())
 
 
 class Rules(unittest.TestCase):
@@ -1209,6 +1213,53 @@ class PointerRules(unittest.TestCase):
             "Holder: parameter watch.gone (keep_alive or accepts_none) missing from the installed headers"])
         with self.assertRaises(ValueError):
             self.bind(keep_alive=["global.o"])   # no object could keep it
+
+
+TYPEDEF_SOURCE = r"""
+#include <QtCore/qbytearray.h>
+#include <QtCore/qlist.h>
+
+class Dice {
+public:
+    typedef quint64 result_type;
+    enum Face { One, Two };
+    using Side = Face;
+    typedef QList<result_type> Rolls;
+    enum Option { Fair = 1 };
+    Q_DECLARE_FLAGS(Options, Option)
+    typedef const int* const_iterator;
+    struct Cup { int size; };
+    typedef Cup Holder;
+
+    static result_type max();
+    Side side(const Side& preferred) const;
+    Rolls rolls() const;
+    void setOptions(Options options);
+    const_iterator begin() const;
+    static int type(const ::QByteArray& name);
+    Holder holder() const;
+};
+"""
+
+
+class TypedefSpelling(unittest.TestCase):
+    """Signatures spell the typedefs a class declares as the types they name, which the runtime
+    knows, and keep flag types, pointers (iterators) and the names the description binds."""
+
+    def test_member_typedefs_are_resolved(self):
+        model = cppmodel.parse([], extra_source=TYPEDEF_SOURCE, kept_typedefs={"Dice::Holder"},
+                               **_qt_flag_arguments())
+        spelled = {f.name: (f.result, [p.type for p in f.params]) for f in model.classes["Dice"].functions
+                   if f.kind == "method"}
+        self.assertEqual(spelled, {
+            "max": ("quint64", []),
+            "side": ("Dice::Face", ["const Dice::Face&"]),
+            "rolls": ("QList<unsigned long long>", []),     # a template: its canonical form
+            "setOptions": ("void", ["Dice::Options"]),      # a flag type stays
+            "begin": ("Dice::const_iterator", []),          # a pointer stays
+            "type": ("int", ["const QByteArray&"]),         # no global qualifier
+            "holder": ("Dice::Holder", []),                 # a name the description binds
+        })
 
 
 ENTRY_SOURCE = r"""

@@ -1262,6 +1262,42 @@ class TypedefSpelling(unittest.TestCase):
         })
 
 
+ORDER_SOURCE = r"""
+#include <QtCore/qstring.h>
+
+class Tile {
+public:
+    Tile(int n);
+    Tile(double d, int scale = 1);
+    Tile(const QString& text);
+    Tile(const char* text);              // a string view twin, bound only when ordered
+};
+"""
+
+
+class ConstructorOrder(unittest.TestCase):
+    """Constructors a description orders are declared after all others, the first listed last:
+    the runtime tries the first declared one first and the others from the last declared back."""
+
+    def test_ordered_constructors_come_last_in_reverse(self):
+        model = parse_with_qt(ORDER_SOURCE)
+        rule = ClassRule(name="Tile", constructor_order=["Tile(const QString&)", "Tile(const char*)",
+                                                         "Tile(QStringView)"])
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", classes={"Tile": rule}, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        b = Binder(model, d).bind(rule)
+        self.assertEqual([s.param_key() for s in b.slots if s.kind == "construct"],
+                         ["double d, int scale", "int n", "const char* text", "const QString& text"])
+        self.assertEqual(b.skipped, ["Tile: constructor Tile(QStringView) (constructor_order) missing from the "
+                                     "installed headers"])
+        # Unordered, the twin stays out and the constructors keep their text order.
+        rule = ClassRule(name="Tile")
+        plain = Binder(model, d).bind(rule)
+        self.assertEqual([s.param_key() for s in plain.slots if s.kind == "construct"],
+                         ["const QString& text", "double d, int scale", "int n"])
+
+
 ENTRY_SOURCE = r"""
 class Record { public: Record(int v = 1); int version; int kind; };
 class Group : public Record { public: int subs; };   // an intermediate base without a row
@@ -1301,6 +1337,26 @@ class BaseEntryRules(unittest.TestCase):
         # Unlisted, the nearest bound base is the first base.
         bound, _ = self.build({})
         self.assertEqual(bound[0].base_name, "Record")
+
+    def test_field_cast_names_the_deepest_class_first(self):
+        names = ("Knob", "Plate", "Record", "Stack")
+        rules = {n: ClassRule(name=n, field_cast="record_cast" if n == "Record" else None) for n in names}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", classes=rules, global_enums=[], polymorphic_handlers=[],
+                        list_converters=[], aliases=[], base_entries={"Group": "Record"})
+        binder = Binder(self.model, d)
+        bound = [binder.bind(rules[n]) for n in names]
+        init = emit.ModuleWriter(d, bound, [], "test.toml", base_entries=binder.base_entries(bound)).init_source()
+        # Classes below others first, the base entry among them; the class itself last.
+        self.assertIn('static const char* fieldCast_Test_Record(const void* object)\n{\n'
+                      '  const Record* base = static_cast<const Record*>(object);\n'
+                      '  if (record_cast<const Knob*>(base)) {\n    return "Knob";\n  }\n'
+                      '  if (record_cast<const Stack*>(base)) {\n    return "Stack";\n  }\n'
+                      '  if (record_cast<const Group*>(base)) {\n    return "Group";\n  }\n'
+                      '  if (record_cast<const Plate*>(base)) {\n    return "Plate";\n  }\n'
+                      '  return "Record";\n}\n', init)
+        self.assertEqual(init.count("setFieldCastCallback"), 1)
+        self.assertIn('TarnwickBindingSupport::setFieldCastCallback("Record", fieldCast_Test_Record);', init)
 
     def test_parent_must_be_the_entry_first_base(self):
         with self.assertRaises(ValueError):

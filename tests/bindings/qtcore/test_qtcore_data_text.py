@@ -162,6 +162,8 @@ class Cbor(unittest.TestCase):
             ("text with NUL", lambda: (QCborValue("x\0y").type(), QCborValue("x\0y").toString()),
              (QCborValue.String, "x\0y")),
             ("JSON text with NUL", lambda: QJsonValue("x\0y").toString(), "x\0y"),
+            ("None: the empty text, never \"None\"", lambda: (QCborValue(None).toString(), QJsonValue(None).toString()),
+             ("", "")),
         ]
         for name, call, expected in cases:
             with self.subTest(name):

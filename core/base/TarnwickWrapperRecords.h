@@ -36,6 +36,10 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   //! The plain object points into a QObject it does not own (a model index into its model),
   //! which the runtime watches: once it dies, the object is no longer used.
   bool watchesObject;
+  //! Python made the plain object, of a class whose objects Qt takes for a class their fields
+  //! name (a style option by its type and version): whenever it is an argument of a call or
+  //! handed back to Python by C++, its fields must name a class it is.
+  bool castByFields;
   //! Arguments the C++ object points to (keep-alive parameters), by address; null while
   //! there are none. Released only after the C++ object.
   PyObject* keptArguments;

@@ -583,6 +583,10 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
       }
       bool ok = false;
       void* pointer = castWrapperTo(TarnwickInstanceWrapper_Cast(object), parameter.plainTypeName, ok);
+      if (ok && wrapper->castByFields && TarnwickWrapperRegistry::current()->fieldsNameAnotherClass(wrapper)) {
+        // Qt would take the object for the larger one its fields name.
+        return nullptr;
+      }
       if (ok) {
         if (depth == 0) {
           // The callee works on the wrapped object itself; a gone object cannot be a value.

@@ -33,6 +33,9 @@ public:
   virtual bool watchedObjectGone(const TarnwickInstanceWrapper* wrapper) = 0;
   //! Raises the RuntimeError for such a wrapper and returns null.
   virtual PyObject* raiseWatchedObjectGone(const TarnwickInstanceWrapper* wrapper) = 0;
+  //! True, with RuntimeError set, when the wrapper (one with castByFields set) holds an object
+  //! whose fields make Qt take it for a class it is not.
+  virtual bool fieldsNameAnotherClass(const TarnwickInstanceWrapper* wrapper) = 0;
 
 protected:
   ~TarnwickWrapperRegistry() = default;

@@ -239,6 +239,22 @@ bool TarnwickClassInfo::inherits(TarnwickClassInfo* other)
   return false;
 }
 
+TarnwickClassInfo::FieldCastCallback* TarnwickClassInfo::fieldCastCallback(TarnwickClassInfo** owner)
+{
+  if (_fieldCastCallback) {
+    if (owner) {
+      *owner = this;
+    }
+    return _fieldCastCallback;
+  }
+  for (const ParentClassInfo& parent : qAsConst(_parentClasses)) {
+    if (FieldCastCallback* callback = parent.parentInfo->fieldCastCallback(owner)) {
+      return callback;
+    }
+  }
+  return nullptr;
+}
+
 void* TarnwickClassInfo::castTo(void* ptr, const char* name)
 {
   if (!ptr) {

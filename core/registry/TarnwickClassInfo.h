@@ -26,6 +26,9 @@ public:
   //! The QObject a value of the class points into without owning it (a model index's model),
   //! or null; it must read the pointer only, never use it.
   typedef QObject* WatchedObjectCallback(const void* value);
+  //! The name of the class Qt takes an object of the class for, by what the object's fields
+  //! say (a style option's type and version, as qstyleoption_cast reads them); never null.
+  typedef const char* FieldCastCallback(const void* object);
 
   //! One declared base class.
   struct ParentClassInfo
@@ -100,6 +103,12 @@ public:
   // --- the QObject a value depends on: its wrapper watches it (TarnwickInstanceWrapper.h)
   void setWatchedObjectCallback(WatchedObjectCallback* callback) { _watchedObjectCallback = callback; }
   WatchedObjectCallback* watchedObjectCallback() const { return _watchedObjectCallback; }
+
+  // --- the class Qt takes an object for by its fields (TarnwickInstanceWrapper.h)
+  void setFieldCastCallback(FieldCastCallback* callback) { _fieldCastCallback = callback; }
+  //! The callback of the class or of the nearest base that has one, else null; *owner, when
+  //! given, is set to the class whose callback it is.
+  FieldCastCallback* fieldCastCallback(TarnwickClassInfo** owner = nullptr);
 
   // --- values and properties
   //! Copies the C++ value at ptr with its copy constructor; null when the class has
@@ -178,6 +187,7 @@ private:
   ObjectRefCallback* _refCallback = nullptr;
   ObjectRefCallback* _unrefCallback = nullptr;
   WatchedObjectCallback* _watchedObjectCallback = nullptr;
+  FieldCastCallback* _fieldCastCallback = nullptr;
   QList<TarnwickSlotInfo*> _decoratorSlots;
   QList<TarnwickObjectPtr> _enumTypes;
   const QMetaObject* _classMetaObject = nullptr;

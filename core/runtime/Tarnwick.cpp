@@ -81,6 +81,10 @@ public:
   {
     return TarnwickInstanceWrapper_raiseWatchedObjectGone(wrapper);
   }
+  bool fieldsNameAnotherClass(const TarnwickInstanceWrapper* wrapper) override
+  {
+    return TarnwickInstanceWrapper_fieldsNameAnotherClass(wrapper);
+  }
 
 private:
   TarnwickPrivate* _priv = nullptr;

@@ -69,6 +69,11 @@ void TarnwickBindingSupport::setWatchedObjectCallback(const char* className, QOb
   runtimePrivate()->getClassInfo(QByteArray(className))->setWatchedObjectCallback(callback);
 }
 
+void TarnwickBindingSupport::setFieldCastCallback(const char* className, const char* (*callback)(const void* object))
+{
+  runtimePrivate()->getClassInfo(QByteArray(className))->setFieldCastCallback(callback);
+}
+
 TarnwickInstanceWrapper* TarnwickBindingSupport::findWrapper(void* pointer)
 {
   return runtimePrivate()->findWrapperAndRemoveUnused(pointer);

@@ -45,6 +45,8 @@ TARNWICK_EXPORT void registerGlobalNamespace(const char* className, const char* 
 TARNWICK_EXPORT void setClassMetaObject(const char* className, const QMetaObject* metaObject);
 //! Gives a registered value class the QObject that a value of it depends on (see TarnwickClassInfo).
 TARNWICK_EXPORT void setWatchedObjectCallback(const char* className, QObject* (*callback)(const void* value));
+//! Gives a registered class the class Qt takes its objects for by their fields (see TarnwickClassInfo).
+TARNWICK_EXPORT void setFieldCastCallback(const char* className, const char* (*callback)(const void* object));
 
 // ---------------------------------------------------------------- wrappers (slots)
 //! The live Python wrapper of the pointer (borrowed), or null when it has none.

@@ -34,16 +34,23 @@ public Q_SLOTS:
   int propertyCount(QMetaObject* obj) const { return obj->propertyCount(); }
   int classInfoCount(QMetaObject* obj) const { return obj->classInfoCount(); }
 
-  int indexOfConstructor(QMetaObject* obj, const char* constructor) const
+  // Qt reads the names it looks up: None is refused, never a null pointer.
+  int indexOfConstructor(QMetaObject* obj, TarnwickNotNull<const char*> constructor) const
   {
     return obj->indexOfConstructor(constructor);
   }
-  int indexOfMethod(QMetaObject* obj, const char* method) const { return obj->indexOfMethod(method); }
-  int indexOfSignal(QMetaObject* obj, const char* signal) const { return obj->indexOfSignal(signal); }
-  int indexOfSlot(QMetaObject* obj, const char* slot) const { return obj->indexOfSlot(slot); }
-  int indexOfEnumerator(QMetaObject* obj, const char* name) const { return obj->indexOfEnumerator(name); }
-  int indexOfProperty(QMetaObject* obj, const char* name) const { return obj->indexOfProperty(name); }
-  int indexOfClassInfo(QMetaObject* obj, const char* name) const { return obj->indexOfClassInfo(name); }
+  int indexOfMethod(QMetaObject* obj, TarnwickNotNull<const char*> method) const { return obj->indexOfMethod(method); }
+  int indexOfSignal(QMetaObject* obj, TarnwickNotNull<const char*> signal) const { return obj->indexOfSignal(signal); }
+  int indexOfSlot(QMetaObject* obj, TarnwickNotNull<const char*> slot) const { return obj->indexOfSlot(slot); }
+  int indexOfEnumerator(QMetaObject* obj, TarnwickNotNull<const char*> name) const
+  {
+    return obj->indexOfEnumerator(name);
+  }
+  int indexOfProperty(QMetaObject* obj, TarnwickNotNull<const char*> name) const { return obj->indexOfProperty(name); }
+  int indexOfClassInfo(QMetaObject* obj, TarnwickNotNull<const char*> name) const
+  {
+    return obj->indexOfClassInfo(name);
+  }
 
   QMetaMethod constructor(QMetaObject* obj, int index) const { return obj->constructor(index); }
   QMetaMethod method(QMetaObject* obj, int index) const { return obj->method(index); }

@@ -81,6 +81,7 @@ PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* /*args*/, Py
   self->shellHoldsWrapper = false;
   self->keptArguments = nullptr;
   self->watchesObject = false;
+  self->castByFields = false;
   return object;
 }
 
@@ -119,6 +120,8 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
   } else {
     self->plainObject = created;
     TarnwickInstanceWrapper_watchObject(self);
+    // Python decides the fields of what it made: they are checked whenever it goes to C++.
+    self->castByFields = info->fieldCastCallback() != nullptr;
   }
   TarnwickWrapping::instance()->addWrapperPointer(created, self);
   // Only Python subclasses are bound to the shell that the generated constructors build.
@@ -428,6 +431,24 @@ PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceW
   PyErr_Format(PyExc_RuntimeError, "this %s refers to a %s object that has been deleted", Py_TYPE(self)->tp_name,
                watched.constData());
   return nullptr;
+}
+
+bool TarnwickInstanceWrapper_fieldsNameAnotherClass(const TarnwickInstanceWrapper* self)
+{
+  TarnwickClassInfo* info = self->castByFields ? self->classInfo() : nullptr;
+  TarnwickClassInfo* owner = nullptr;
+  TarnwickClassInfo::FieldCastCallback* cast = info ? info->fieldCastCallback(&owner) : nullptr;
+  void* object = cast ? info->castTo(self->plainObject, owner->className().constData()) : nullptr;
+  if (!object) {
+    return false;
+  }
+  const char* named = cast(object);
+  if (info->inherits(named)) {
+    return false;
+  }
+  PyErr_Format(PyExc_RuntimeError, "this %s has the fields of a %s, which it is not: Qt would read it as one",
+               info->className().constData(), named);
+  return true;
 }
 
 namespace {

@@ -19,6 +19,9 @@ TARNWICK_EXPORT void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper
 TARNWICK_EXPORT bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* self);
 //! Raises the RuntimeError for such a wrapper and returns null.
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceWrapper* self);
+//! True, with RuntimeError set, when Python made the object (castByFields) and its fields make
+//! Qt take it for a class it is not: Qt would read it as that larger object.
+TARNWICK_EXPORT bool TarnwickInstanceWrapper_fieldsNameAnotherClass(const TarnwickInstanceWrapper* self);
 //! The "delete" method: always None.
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self);
 //! The class-specific text of the object ("py_toString" or the value's text), or empty.

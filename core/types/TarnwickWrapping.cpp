@@ -204,6 +204,15 @@ PyObject* TarnwickWrapping::wrapPtrOfClass(void* pointer, const QByteArray& clas
     Py_INCREF(existing);
     return reinterpret_cast<PyObject*>(existing);
   }
+  if (existing && existing->castByFields && existing->classInfo() && existing->classInfo()->inherits(className.constData())) {
+    // Python made the object as the class of its wrapper: no down-cast handler reading its
+    // fields names another one, and fields naming a class it is not are refused.
+    if (TarnwickInstanceWrapper_fieldsNameAnotherClass(existing)) {
+      return nullptr;
+    }
+    Py_INCREF(existing);
+    return reinterpret_cast<PyObject*>(existing);
+  }
   auto made = [passOwnership](TarnwickInstanceWrapper* wrapper) -> PyObject* {
     if (wrapper) {
       wrapper->ownedByRuntime = passOwnership;

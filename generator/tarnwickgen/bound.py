@@ -190,6 +190,13 @@ class DownCastCase:
 
 
 @dataclass
+class FieldCast:
+    """The cast template Qt takes an object of the class for a subclass with, by its fields."""
+    template: str                 # "qstyleoption_cast"
+    classes: List[str]            # the classes below the class the cast is asked about, deepest first
+
+
+@dataclass
 class DownCast:
     """A down-cast handler of the init: by the value of the base's discriminator, the bound
     class the object is presented as."""
@@ -224,6 +231,7 @@ class BoundClass:
     hand_written: str = ""
     hand_written_constructors: str = ""
     watch: Optional[Watch] = None
+    field_cast: Optional[FieldCast] = None
     skipped: List[str] = field(default_factory=list)  # human-readable notes for the report
 
     @property

@@ -187,9 +187,10 @@ def _is_inline_namespace(cursor):
 
 
 class _Reader:
-    def __init__(self, tu, include_dirs):
+    def __init__(self, tu, include_dirs, kept_typedefs=frozenset()):
         self.tu = tu
         self.include_dirs = list(include_dirs)
+        self.kept_typedefs = frozenset(kept_typedefs)   # typedef names spellings keep (see typespell)
         self.classes = {}
         self.free_operators = []
         self.global_enums = {}
@@ -262,7 +263,7 @@ class _Reader:
             return
         rt = c.result_type
         self.free_operators.append(FreeOperator(
-            c.spelling, params, typespell.wrapper_spelling(rt), typespell.class_names(rt)))
+            c.spelling, params, self._spelling(rt), typespell.class_names(rt)))
         if c.spelling in ASSERT_READ_OPERATORS:
             self.assert_readers.append((self.free_operators[-1], c))
 
@@ -307,7 +308,7 @@ class _Reader:
                                               params=[], is_template=True,
                                               is_static=c.is_static_method()))
             elif k == K.FIELD_DECL:
-                cls.fields.append(Field(c.spelling, typespell.wrapper_spelling(c.type), access,
+                cls.fields.append(Field(c.spelling, self._spelling(c.type), access,
                                         c.type.is_const_qualified(), typespell.class_names(c.type)))
             elif k == K.ENUM_DECL and c.is_definition():
                 if access != "public":
@@ -403,13 +404,16 @@ class _Reader:
         return Enum(name=c.spelling if not c.is_anonymous() else "",
                     scoped=c.is_scoped_enum(), underlying=c.enum_type.spelling, keys=keys, fixed=":" in head)
 
+    def _spelling(self, t):
+        return typespell.wrapper_spelling(t, self.kept_typedefs)
+
     def _params(self, c):
         params = []
         for i, a in enumerate(c.get_arguments(), start=1):
             t = a.type
             params.append(Param(
                 name=a.spelling or "arg__%d" % i,
-                type=typespell.wrapper_spelling(t),
+                type=self._spelling(t),
                 override_type=typespell.override_spelling(t),
                 canonical=t.get_canonical().spelling,
                 default=default_expression(a),
@@ -432,7 +436,7 @@ class _Reader:
             qt_section=section,
         )
         if kind not in ("ctor", "dtor"):
-            f.result = typespell.wrapper_spelling(rt)
+            f.result = self._spelling(rt)
             f.result_override = typespell.override_spelling(rt)
             f.result_canonical = rt.get_canonical().spelling
             f.result_class_names = typespell.class_names(rt)
@@ -620,8 +624,10 @@ def _join_tokens(tokens):
 SOURCE_NAME = "tarnwick_generator_input.cpp"
 
 
-def parse(includes, extra_source="", include_dirs=(), defines=()):
-    """Parses the given headers (e.g. ["QtCore/QtCore"]) plus optional extra source text."""
+def parse(includes, extra_source="", include_dirs=(), defines=(), kept_typedefs=()):
+    """Parses the given headers (e.g. ["QtCore/QtCore"]) plus optional extra source text.
+    kept_typedefs: class-scope typedefs that signatures keep as written (classes bound under
+    such a name), where the others are spelled as the types they name."""
     source = "".join("#include <%s>\n" % h for h in includes) + extra_source
     args = list(CLANG_ARGS)
     args += ["-I" + d for d in include_dirs]
@@ -633,6 +639,6 @@ def parse(includes, extra_source="", include_dirs=(), defines=()):
     errors = [d for d in tu.diagnostics if d.severity >= ci.Diagnostic.Error]
     if errors:
         raise RuntimeError("clang could not parse the headers:\n" + "\n".join(str(d) for d in errors[:10]))
-    reader = _Reader(tu, include_dirs)
+    reader = _Reader(tu, include_dirs, kept_typedefs)
     reader.sources[SOURCE_NAME] = source
     return reader.read()

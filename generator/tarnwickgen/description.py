@@ -32,6 +32,16 @@ class ClassRule:
     null_falls_back: List[str] = field(default_factory=list)   # overrides whose null result runs C++
     meta_type: bool = False          # the init registers the class's Qt meta type: copied through it
     guard_fallback: List[str] = field(default_factory=list)   # virtuals whose C++ overloads call each other
+    # Types of the class's slots that Python can neither pass nor receive, each with the reason
+    # it is left so (tests/bindings/check_unconvertible_types.py holds every other such type
+    # for a fault).
+    unconvertible: Dict[str, str] = field(default_factory=dict)
+    # Constructors ("QMovie(QIODevice*, const QByteArray&, QObject*)") in the order a call
+    # from Python tries them, before the others (see rules/constructors.py).
+    constructor_order: List[str] = field(default_factory=list)
+    # The cast template with which Qt takes an object of the class for a subclass by its fields
+    # ("qstyleoption_cast"): objects Python made are refused where their fields name another class.
+    field_cast: Optional[str] = None
 
     @property
     def c_name(self):
@@ -96,7 +106,7 @@ _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_con
                "reject", "return_address", "copy_result",
                "ownership", "accepts_none", "keep_alive", "no_default", "to_string", "nonzero", "hand_written",
                "hand_written_constructors", "parents", "checks", "watch", "null_falls_back", "meta_type",
-               "guard_fallback"}
+               "guard_fallback", "unconvertible", "constructor_order", "field_cast"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",

@@ -105,6 +105,18 @@ def _ordered_down_cast(h):
     return "".join(out)
 
 
+def _field_cast_function(module, b):
+    """The most derived class the cast template takes an object of the class for."""
+    out = ["// The class %s takes a %s for by its fields: the most derived one it accepts it as.\n"
+           % (b.field_cast.template, b.cpp.name),
+           "static const char* fieldCast_%s_%s(const void* object)\n{\n" % (module, b.c_name),
+           "  const %s* base = static_cast<const %s*>(object);\n" % (b.cpp.name, b.cpp.name)]
+    for name in b.field_cast.classes:
+        out.append('  if (%s<const %s*>(base)) {\n    return "%s";\n  }\n' % (b.field_cast.template, name, name))
+    out.append('  return "%s";\n}\n\n' % b.name)
+    return "".join(out)
+
+
 class ModuleWriter:
     def __init__(self, description, bound, global_enums, relative_description, converted_elsewhere=(),
                  open_enums=(), down_casts=(), base_entries=(), pending_qobjects=()):
@@ -373,6 +385,8 @@ class ModuleWriter:
                 out.append("static QObject* watchedObject_%s_%s(const void* value)\n{\n"
                            "  return const_cast<QObject*>(static_cast<const QObject*>(static_cast<const %s*>(value)->%s()));\n"
                            "}\n\n" % (m, b.c_name, b.cpp.name, b.watch.accessor))
+            if b.field_cast:
+                out.append(_field_cast_function(m, b))
         out.append("%s void Tarnwick_init_%s(PyObject* module)\n{\n" % (self.d.export_macro, m))
         for name, bounds in self.open_enums:
             if bounds is None:
@@ -407,6 +421,8 @@ class ModuleWriter:
             if b.watch:
                 out.append('  %s::setWatchedObjectCallback("%s", watchedObject_%s_%s);\n'
                            % (CORE, b.name, m, b.c_name))
+            if b.field_cast:
+                out.append('  %s::setFieldCastCallback("%s", fieldCast_%s_%s);\n' % (CORE, b.name, m, b.c_name))
             for base in b.further_bases:
                 out.append('  Tarnwick::self()->addParentClass("%s", "%s", int(reinterpret_cast<char*>(static_cast<%s*>('
                            'reinterpret_cast<%s*>(0x1000))) - reinterpret_cast<char*>(0x1000)));\n'

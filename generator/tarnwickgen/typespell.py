@@ -17,6 +17,8 @@ RESOLVED_LIST_TYPEDEFS = {
     "QObjectList": "QList<QObject*>",
     "QModelIndexList": "QList<QModelIndex>",
     "QFileInfoList": "QList<QFileInfo>",
+    "QWidgetList": "QList<QWidget*>",
+    "QWindowList": "QList<QWindow*>",
 }
 # Typedefs that wrapper signatures also spell resolved.
 RESOLVED_TYPEDEFS = dict(RESOLVED_LIST_TYPEDEFS, qreal="double", QRgb="uint")
@@ -25,7 +27,8 @@ RESOLVED_TYPEDEFS = dict(RESOLVED_LIST_TYPEDEFS, qreal="double", QRgb="uint")
 def tidy(spelling):
     s = re.sub(r"\s+([*&])", r"\1", spelling.strip())
     s = re.sub(r"([*&])(?=[A-Za-z_])", r"\1 ", s)
-    return s
+    # A name qualified from the global namespace (::QByteArray) is the plain name to the runtime.
+    return re.sub(r"(?<![\w:>])::(?=[A-Za-z_])", "", s)
 
 
 def resolve_typedefs(spelling, table=RESOLVED_TYPEDEFS):
@@ -34,8 +37,51 @@ def resolve_typedefs(spelling, table=RESOLVED_TYPEDEFS):
     return spelling
 
 
-def wrapper_spelling(t):
-    return resolve_typedefs(tidy(t.spelling))
+def wrapper_spelling(t, kept=frozenset()):
+    """kept: qualified typedef names that stay as written (classes a description binds under
+    such a name)."""
+    return resolve_typedefs(resolve_member_typedefs(t, tidy(t.spelling), kept))
+
+
+def resolve_member_typedefs(t, spelling, kept=frozenset()):
+    """A typedef a class declares (QRandomGenerator64::result_type, QLocale::Territory) is
+    spelled as the type it names: the runtime knows quint64 and QLocale::Country, not the
+    typedef. Flag types (QIODevice::OpenMode) stay, since their wrappers declare them; so do
+    typedefs of pointers, references and functions (iterators, handles, callbacks), of a
+    template's parameters and of the standard library."""
+    from .cppmodel import qualified_name
+    for _ in range(8):   # a typedef of a typedef, resolved in turn
+        decl = _member_typedef(t)
+        if decl is None:
+            break
+        name = qualified_name(decl)
+        target = decl.underlying_typedef_type
+        canonical = target.get_canonical().spelling
+        if name in kept or name.startswith("std::") or "type-parameter" in canonical or \
+                re.search(r"[*&(]", canonical) or canonical.startswith(("QFlags<", "QUrlTwoFlags<")):
+            break
+        # A template's arguments may be spelled through further typedefs: its canonical form
+        # names them all resolved.
+        resolved = tidy(canonical if "<" in canonical else target.spelling)
+        spelling = re.sub(r"(?<![\w:])%s\b" % re.escape(name), resolved, spelling)
+        t = target
+    return spelling
+
+
+def _member_typedef(t):
+    """The declaration of the class-scope typedef that t (through pointers and references)
+    names, or None."""
+    while t.kind in (ci.TypeKind.POINTER, ci.TypeKind.LVALUEREFERENCE, ci.TypeKind.RVALUEREFERENCE):
+        t = t.get_pointee()
+    if t.kind == ci.TypeKind.ELABORATED:
+        t = t.get_named_type()
+    if t.kind != ci.TypeKind.TYPEDEF:
+        return None
+    decl = t.get_declaration()
+    parent = decl.semantic_parent
+    if parent is None or parent.kind not in (ci.CursorKind.CLASS_DECL, ci.CursorKind.STRUCT_DECL):
+        return None
+    return decl
 
 
 def override_spelling(t):

@@ -138,10 +138,14 @@ EXPECTED_OVERRIDES = {
 }
 
 
+def _qt_flag_arguments():
+    flags = QtFlags.read(os.environ["TARNWICK_QT_FLAGS"])
+    return {"include_dirs": flags.include_dirs, "defines": flags.defines}
+
+
 def parse_with_qt(source):
     """The made-up header, read with the Qt include folders and definitions the build wrote."""
-    flags = QtFlags.read(os.environ["TARNWICK_QT_FLAGS"])
-    return cppmodel.parse([], extra_source=source, include_dirs=flags.include_dirs, defines=flags.defines)
+    return cppmodel.parse([], extra_source=source, **_qt_flag_arguments())
 
 
 class Rules(unittest.TestCase):
@@ -1253,6 +1257,89 @@ class PointerRules(unittest.TestCase):
             self.bind(keep_alive=["global.o"])   # no object could keep it
 
 
+TYPEDEF_SOURCE = r"""
+#include <QtCore/qbytearray.h>
+#include <QtCore/qlist.h>
+
+class Dice {
+public:
+    typedef quint64 result_type;
+    enum Face { One, Two };
+    using Side = Face;
+    typedef QList<result_type> Rolls;
+    enum Option { Fair = 1 };
+    Q_DECLARE_FLAGS(Options, Option)
+    typedef const int* const_iterator;
+    struct Cup { int size; };
+    typedef Cup Holder;
+
+    static result_type max();
+    Side side(const Side& preferred) const;
+    Rolls rolls() const;
+    void setOptions(Options options);
+    const_iterator begin() const;
+    static int type(const ::QByteArray& name);
+    Holder holder() const;
+};
+"""
+
+
+class TypedefSpelling(unittest.TestCase):
+    """Signatures spell the typedefs a class declares as the types they name, which the runtime
+    knows, and keep flag types, pointers (iterators) and the names the description binds."""
+
+    def test_member_typedefs_are_resolved(self):
+        model = cppmodel.parse([], extra_source=TYPEDEF_SOURCE, kept_typedefs={"Dice::Holder"},
+                               **_qt_flag_arguments())
+        spelled = {f.name: (f.result, [p.type for p in f.params]) for f in model.classes["Dice"].functions
+                   if f.kind == "method"}
+        self.assertEqual(spelled, {
+            "max": ("quint64", []),
+            "side": ("Dice::Face", ["const Dice::Face&"]),
+            "rolls": ("QList<unsigned long long>", []),     # a template: its canonical form
+            "setOptions": ("void", ["Dice::Options"]),      # a flag type stays
+            "begin": ("Dice::const_iterator", []),          # a pointer stays
+            "type": ("int", ["const QByteArray&"]),         # no global qualifier
+            "holder": ("Dice::Holder", []),                 # a name the description binds
+        })
+
+
+ORDER_SOURCE = r"""
+#include <QtCore/qstring.h>
+
+class Tile {
+public:
+    Tile(int n);
+    Tile(double d, int scale = 1);
+    Tile(const QString& text);
+    Tile(const char* text);              // a string view twin, bound only when ordered
+};
+"""
+
+
+class ConstructorOrder(unittest.TestCase):
+    """Constructors a description orders are declared after all others, the first listed last:
+    the runtime tries the first declared one first and the others from the last declared back."""
+
+    def test_ordered_constructors_come_last_in_reverse(self):
+        model = parse_with_qt(ORDER_SOURCE)
+        rule = ClassRule(name="Tile", constructor_order=["Tile(const QString&)", "Tile(const char*)",
+                                                         "Tile(QStringView)"])
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", classes={"Tile": rule}, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        b = Binder(model, d).bind(rule)
+        self.assertEqual([s.param_key() for s in b.slots if s.kind == "construct"],
+                         ["double d, int scale", "int n", "const char* text", "const QString& text"])
+        self.assertEqual(b.skipped, ["Tile: constructor Tile(QStringView) (constructor_order) missing from the "
+                                     "installed headers"])
+        # Unordered, the twin stays out and the constructors keep their text order.
+        rule = ClassRule(name="Tile")
+        plain = Binder(model, d).bind(rule)
+        self.assertEqual([s.param_key() for s in plain.slots if s.kind == "construct"],
+                         ["const QString& text", "double d, int scale", "int n"])
+
+
 ENTRY_SOURCE = r"""
 class Record { public: Record(int v = 1); int version; int kind; };
 class Group : public Record { public: int subs; };   // an intermediate base without a row
@@ -1292,6 +1379,26 @@ class BaseEntryRules(unittest.TestCase):
         # Unlisted, the nearest bound base is the first base.
         bound, _ = self.build({})
         self.assertEqual(bound[0].base_name, "Record")
+
+    def test_field_cast_names_the_deepest_class_first(self):
+        names = ("Knob", "Plate", "Record", "Stack")
+        rules = {n: ClassRule(name=n, field_cast="record_cast" if n == "Record" else None) for n in names}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", classes=rules, global_enums=[], polymorphic_handlers=[],
+                        list_converters=[], aliases=[], base_entries={"Group": "Record"})
+        binder = Binder(self.model, d)
+        bound = [binder.bind(rules[n]) for n in names]
+        init = emit.ModuleWriter(d, bound, [], "test.toml", base_entries=binder.base_entries(bound)).init_source()
+        # Classes below others first, the base entry among them; the class itself last.
+        self.assertIn('static const char* fieldCast_Test_Record(const void* object)\n{\n'
+                      '  const Record* base = static_cast<const Record*>(object);\n'
+                      '  if (record_cast<const Knob*>(base)) {\n    return "Knob";\n  }\n'
+                      '  if (record_cast<const Stack*>(base)) {\n    return "Stack";\n  }\n'
+                      '  if (record_cast<const Group*>(base)) {\n    return "Group";\n  }\n'
+                      '  if (record_cast<const Plate*>(base)) {\n    return "Plate";\n  }\n'
+                      '  return "Record";\n}\n', init)
+        self.assertEqual(init.count("setFieldCastCallback"), 1)
+        self.assertIn('TarnwickBindingSupport::setFieldCastCallback("Record", fieldCast_Test_Record);', init)
 
     def test_parent_must_be_the_entry_first_base(self):
         with self.assertRaises(ValueError):

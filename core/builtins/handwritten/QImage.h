@@ -28,3 +28,13 @@
     }
     return TarnwickImageMemory::view(*image, image->constScanLine(line), image->bytesPerLine(), false);
   }
+  // Qt compares indexed images by the colours their indexes name, reading past a colour
+  // table that lacks some: such images compare by their indexes instead.
+  bool __eq__(QImage* theWrappedObject, const QImage& other)
+  {
+    return TarnwickImageComparison::equal(*theWrappedObject, other);
+  }
+  bool __ne__(QImage* theWrappedObject, const QImage& other)
+  {
+    return !TarnwickImageComparison::equal(*theWrappedObject, other);
+  }

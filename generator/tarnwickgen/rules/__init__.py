@@ -9,7 +9,8 @@ import os
 from .. import typespell
 from ..bound import BoundClass
 from .. import prepare
-from . import constructors, downcasts, enums, fields, members, operators, pointers, protocols, shells, watch
+from . import (constructors, downcasts, enums, fieldcast, fields, members, operators, pointers, protocols, shells,
+               watch)
 from .core import Context, known_names
 
 
@@ -72,6 +73,7 @@ class Binder:
         shells.bind(ctx, b)
         enums.bind(ctx, b)
         watch.bind(ctx, b)
+        fieldcast.bind(ctx, b)
         protocols.bind_flags(ctx, b)
         return b
 

@@ -1,7 +1,20 @@
-"""new_ slots (and the shell constructors they call) and the delete_ slot."""
+"""new_ slots (and the shell constructors they call) and the delete_ slot.
+
+The runtime tries a class's constructors in the order of its chain: the first one the wrapper
+declares, then the others from the last declared back. So the constructors a description
+orders (`constructor_order`, the order in which calls try them) are declared after all others,
+the first of the list last: a call tries them right after the first declared constructor's
+full form, in the listed order, for whatever number of arguments it gives. (When the list
+holds every constructor, the first declared is the last listed, whose full form then comes
+first for its own number of arguments.)"""
 from ..bound import RANK_DELETE, RANK_NEW, Slot, SlotKind, SlotParam
 from . import checks
 from .core import is_rejected, is_string_view_twin, param_ownership, renamed, signature_types
+
+# Sort names that put constructors after every other one: the implicit copy, then those the
+# description orders, last listed first.
+AFTER_DECLARED = "\x7f"
+ORDERED = "\x7f\x7f"
 
 
 def bind(ctx, b):
@@ -22,6 +35,8 @@ def _constructors(ctx, b):
     cls, rule = b.cpp, b.rule
     short = cls.name.split("::")[-1]
     declared_copy = False
+    ordered = list(rule.constructor_order)
+    found = set()
     for f in cls.functions:
         if f.kind != "ctor" or f.is_deleted or f.is_move_ctor:
             continue
@@ -35,7 +50,10 @@ def _constructors(ctx, b):
         if any(p.is_rvalue_ref for p in f.params):
             continue
         rejected = is_rejected(rule, f) or is_rejected(rule, renamed(f, short))
-        if (rejected and not rule.hand_written_constructors) or is_string_view_twin(f, cls.functions):
+        key = "%s(%s)" % (short, signature_types(f))
+        # A string view twin the description orders is bound: it is what the order is for.
+        if (rejected and not rule.hand_written_constructors) or \
+                (is_string_view_twin(f, cls.functions) and key not in ordered):
             continue
         unknown = ctx.function_unknowns(f)
         if unknown:
@@ -48,7 +66,11 @@ def _constructors(ctx, b):
         # An ownership rule of a constructor is keyed by the class's short name.
         params = [SlotParam(p.type, p.name, p.default, ownership=param_ownership(rule, short, p))
                   for p in f.params]
-        _add(b, params, guards=checks.for_function(rule, renamed(f, short)))
+        sort_name = ""
+        if key in ordered:
+            found.add(key)
+            sort_name = ORDERED + chr(0x40 + len(ordered) - ordered.index(key))
+        _add(b, params, sort_name=sort_name, guards=checks.for_function(rule, renamed(f, short)))
         b.shell_ctors.append([SlotParam(p.type, p.name, p.default) for p in f.params])
     if not any(f.kind == "ctor" for f in cls.functions):
         # No declared constructor: C++ gives the class a default one.
@@ -57,8 +79,12 @@ def _constructors(ctx, b):
     if rule.implicit_copy and not declared_copy:
         params = [SlotParam(cls.name, "other", const_ref=True)]
         # After every declared constructor, whatever its parameters.
-        _add(b, params, sort_name="\x7f")
+        _add(b, params, sort_name=AFTER_DECLARED)
         b.shell_ctors.append(params)
+    for key in ordered:
+        if key not in found:
+            b.skipped.append("%s: constructor %s (constructor_order) missing from the installed headers"
+                             % (b.name, key))
 
 
 def _add(b, params, sort_name="", guards=()):

@@ -10,11 +10,13 @@ import Tarnwick.QtCore
 from qtcore_fixtures import Task
 from Tarnwick.QtCore import (QBuffer, QCborArray, QCborValue, QCoreApplication, QDir,
                              QElapsedTimer, QFile, QFileDevice, QIdentityProxyModel, QIODevice,
-                             QJsonArray, QJsonDocument, QJsonParseError, QJsonValue, QMarginsF,
-                             QMimeData, QMutex, QPauseAnimation, QReadLocker, QReadWriteLock,
+                             QJsonArray, QJsonDocument, QJsonParseError, QJsonValue, QLibraryInfo,
+                             QLocale, QMarginsF,
+                             QMimeData, QMutex, QPauseAnimation, QRandomGenerator64, QReadLocker,
+                             QReadWriteLock,
                              QSaveFile, QSequentialAnimationGroup, QSettings,
                              QSocketNotifier, QTemporaryFile, QTextBoundaryFinder, QTextStream,
-                             QThread, QThreadPool, QTimer, QUrlQuery, QUuid, QVariantAnimation,
+                             QThread, QThreadPool, QTimer, QTimeZone, QUrlQuery, QUuid, QVariantAnimation,
                              QVersionNumber, QWriteLocker, Qt)
 
 # The classes the QtCore init registers; Qt 6.4 lacks QBasicReadWriteLock, QNativeIpcKey
@@ -207,6 +209,26 @@ class VariantArguments(unittest.TestCase):
     def test_json_null_is_none(self):
         document = QJsonDocument.fromJson(b'{"b": null, "l": [null, 1]}')
         self.assertEqual(document.toVariant(), {"b": None, "l": (None, 1)})
+
+
+class ClassTypedefs(unittest.TestCase):
+    def test_types_a_class_names_by_its_typedefs(self):
+        # Results and parameters a class spells through its own typedefs (result_type,
+        # Territory, LibraryLocation) reach Python as the types they name.
+        paris = QTimeZone(b"Europe/Paris")
+        cases = [
+            ("QRandomGenerator64.max()", QRandomGenerator64.max, 2 ** 64 - 1),
+            ("QRandomGenerator64.min()", QRandomGenerator64.min, 0),
+            ("QLocale(English, UnitedKingdom).territory()",
+             lambda: QLocale(QLocale.English, QLocale.UnitedKingdom).territory(), QLocale.UnitedKingdom),
+            ("QLocale.territoryToString", lambda: QLocale.territoryToString(QLocale.France), "France"),
+            ("QTimeZone.territory()", paris.territory, QLocale.France),
+            ("QLibraryInfo.location", lambda: QLibraryInfo.location(QLibraryInfo.PrefixPath),
+             QLibraryInfo.path(QLibraryInfo.PrefixPath)),
+        ]
+        for name, call, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(call(), expected)
 
 
 class DataClasses(unittest.TestCase):

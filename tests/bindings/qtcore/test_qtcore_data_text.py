@@ -10,7 +10,8 @@ import unittest
 import weakref
 
 from qtcore_fixtures import as_bytes, wrapped_bytes
-from Tarnwick.QtCore import (QCalendar, QCborArray, QCborMap, QCborStreamReader, QCborStreamWriter,
+from Tarnwick.QtCore import (QCalendar, QCborArray, QCborError, QCborMap, QCborParserError, QCborStreamReader,
+                             QCborStreamWriter,
                              QCborValue, QCollator, QCommandLineOption, QCommandLineParser, QCoreApplication,
                              QIODevice, QJsonArray, QJsonDocument, QJsonObject, QJsonParseError, QJsonValue,
                              QLocale, QLoggingCategory, QMessageLogContext, QMimeData, QOperatingSystemVersion,
@@ -134,6 +135,39 @@ class Cbor(unittest.TestCase):
         self.assertTrue(QCborValue(1) < QCborValue(2) and QCborValue(2) >= QCborValue(2))
         cbor_map = QCborMap()
         self.assertTrue(cbor_map == QCborValue(QCborMap()) and cbor_map >= QCborMap())
+
+    def test_failed_parses_give_the_invalid_value(self):
+        # Strings cut short (text, bytes, their chunked forms, inside an array): the value the
+        # error describes, which every reader of it takes; the error still reaches the caller.
+        for data in (b"s", b"\x41", b"\x5f", b"\x7f", b"\x81\x41", b"\x82\x01"):
+            with self.subTest(data=data):
+                error = QCborParserError()
+                reader = QCborStreamReader(data)
+                for value in (QCborValue.fromCbor(data, error), QCborValue.fromCbor(data),
+                              QCborValue.fromCbor(reader)):
+                    self.assertTrue(value.isInvalid())
+                    self.assertEqual((as_bytes(value.toCbor()), as_bytes(value.toByteArray()), value.toString()),
+                                     (b"", b"", ""))
+                    self.assertTrue(value.toJsonValue().isNull())
+                    repr(value)
+                self.assertEqual((error.error.c, reader.lastError().c), (QCborError.EndOfFile, QCborError.EndOfFile))
+        error = QCborParserError()
+        self.assertEqual(as_bytes(QCborValue.fromCbor(b"\x42ab", error).toByteArray()), b"ab")
+        self.assertEqual(error.error.c, QCborError.NoError)
+
+    def test_bytes_and_text_make_their_own_kinds_of_value(self):
+        cases = [
+            ("bytes", lambda: (QCborValue(b"ab").type(), as_bytes(QCborValue(b"ab").toByteArray())),
+             (QCborValue.ByteArray, b"ab")),
+            ("text with NUL", lambda: (QCborValue("x\0y").type(), QCborValue("x\0y").toString()),
+             (QCborValue.String, "x\0y")),
+            ("JSON text with NUL", lambda: QJsonValue("x\0y").toString(), "x\0y"),
+            ("None: the empty text, never \"None\"", lambda: (QCborValue(None).toString(), QJsonValue(None).toString()),
+             ("", "")),
+        ]
+        for name, call, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(call(), expected)
 
     def test_tags(self):
         tagged = QCborValue(55799, QCborValue(1))

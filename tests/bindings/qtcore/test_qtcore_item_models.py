@@ -159,6 +159,10 @@ class AbstractItemModel(unittest.TestCase):
         self.assertIsNone(index.internalPointer())
         self.assertIs(index.model(), model)
         self.assertEqual(model.createIndex(0, 0, 7).internalId(), 7)
+        # A persistent index offers its internal id only: its pointer would only ever be None.
+        persistent = QPersistentModelIndex(index)
+        self.assertEqual(persistent.internalId(), 0)
+        self.assertFalse(hasattr(persistent, "internalPointer"))
 
     def test_failing_python_methods_give_default_values(self):
         for how in ("raise", "unconvertible"):

@@ -42,6 +42,14 @@ class NoneWhereQtDereferences(unittest.TestCase):
             ("addData", lambda: QCryptographicHash(QCryptographicHash.Sha1).addData(None)),
             ("QCborStreamWriter", lambda: QCborStreamWriter(None)),
             ("installEventFilter", lambda: QObject().installEventFilter(None)),
+            # Texts Qt reads: None is never a null pointer there.
+            ("setProperty", lambda: QObject().setProperty(None, 1)),
+            ("property", lambda: QObject().property(None)),
+            ("setProperty of another class", lambda: QTimer().setProperty(None, 1)),
+        ] + [
+            ("QMetaObject." + name, lambda name=name: getattr(QObject().metaObject(), name)(None))
+            for name in ("indexOfProperty", "indexOfMethod", "indexOfSignal", "indexOfSlot", "indexOfConstructor",
+                         "indexOfEnumerator", "indexOfClassInfo")
         ]
         for name, call in cases:
             with self.subTest(name):

@@ -5,7 +5,7 @@ import tempfile
 import unittest
 
 from qtcore_fixtures import as_bytes
-from Tarnwick.QtCore import QBuffer, QEvent, QCoreApplication, QIODevice, QPointF, QSize
+from Tarnwick.QtCore import QBuffer, QEvent, QCoreApplication, QIODevice, QObject, QPointF, QSize
 from Tarnwick.QtGui import (QColor, QColorSpace, QColorTransform, QImage, QImageIOHandler, QImageReader,
                             QImageWriter, QMovie, QPicture, QPixelFormat, QPixmap, QPixmapCache, QRgba64)
 
@@ -153,6 +153,23 @@ class Movies(unittest.TestCase):
         self.assertEqual(movie.currentImage().pixelColor(0, 0), QColor(255, 0, 0))
         self.assertEqual(movie.currentPixmap().size(), QSize(1, 1))
         self.assertEqual(movie.state(), QMovie.MovieState.NotRunning)
+
+    def test_constructor_chosen_by_the_arguments(self):
+        # A device is a QObject too: one argument that is a device is the movie's device.
+        owner = QObject()
+        buffer, other = buffer_with(TWO_FRAME_GIF), buffer_with(TWO_FRAME_GIF)
+        cases = [
+            ("device", lambda: QMovie(buffer), (buffer, None, 2)),
+            ("device and format", lambda: QMovie(other, b"gif"), (other, None, 2)),
+            ("parent", lambda: QMovie(owner), (None, owner, -1)),
+            ("None for the parent", lambda: QMovie(None), (None, None, -1)),
+        ]
+        for name, make, (device, parent, frames) in cases:
+            with self.subTest(name):
+                movie = make()
+                self.assertIs(movie.device(), device)
+                self.assertIs(movie.parent(), parent)
+                self.assertEqual(movie.frameCount(), frames)
 
     def test_from_a_file_and_invalid_movies(self):
         with tempfile.TemporaryDirectory() as d:

@@ -138,6 +138,10 @@ class RefusedArguments(unittest.TestCase):
     def test_calls_qt_would_crash_on(self):
         strings, sorting, concatenated = QStringListModel(["a"]), QSortFilterProxyModel(), QConcatenateTablesProxyModel()
         sorting.setSourceModel(strings)
+        identity, transposed = QIdentityProxyModel(), QTransposeProxyModel()
+        identity.setSourceModel(strings)
+        transposed.setSourceModel(strings)
+        root = QModelIndex()
         calls = [
             # The last position overflows int (Qt's range test then passes).
             (OverflowError, strings.removeRows, (2 ** 31 - 1, 1)),
@@ -145,6 +149,16 @@ class RefusedArguments(unittest.TestCase):
             (OverflowError, strings.removeRow, (2 ** 31 - 1,)),
             (OverflowError, sorting.removeColumns, (2 ** 31 - 1, 1)),
             (OverflowError, sorting.py_q_removeRows, (2 ** 31 - 1, 1)),
+            # Moves compute the last source position in int too, down to the proxies' sources.
+            (OverflowError, strings.moveRow, (root, 2 ** 31 - 1, root, 0)),
+            (OverflowError, strings.moveRows, (root, 1, 2 ** 31 - 1, root, 0)),
+            (OverflowError, strings.py_q_moveRows, (root, 0, -2 ** 31, root, 1)),
+            (OverflowError, identity.moveRows, (root, 1, 2 ** 31 - 1, root, 0)),
+            (OverflowError, identity.py_q_moveRows, (root, 1, 2 ** 31 - 1, root, 0)),
+            (OverflowError, identity.py_q_moveColumns, (root, 1, 2 ** 31 - 1, root, 0)),
+            (OverflowError, transposed.moveColumn, (root, 2 ** 31 - 1, root, 0)),
+            (OverflowError, transposed.py_q_moveColumns, (root, 1, 2 ** 31 - 1, root, 0)),
+            (OverflowError, transposed.py_q_moveRows, (root, 1, 2 ** 31 - 1, root, 0)),
             # A sort column below -1.
             (ValueError, sorting.sort, (-2 ** 31,)),
             (ValueError, sorting.py_q_sort, (-2,)),
@@ -161,6 +175,7 @@ class RefusedArguments(unittest.TestCase):
                     call(*args)
         self.assertEqual(strings.stringList(), ("a",))
         self.assertFalse(strings.removeRows(0, 2))       # within int: Qt's own answer
+        self.assertFalse(strings.moveRows(root, 0, 2, root, 1))
         sorting.sort(-1)
 
 

@@ -1,6 +1,8 @@
 """Styles written in Python: common and proxy styles whose overrides C++ and Python reach,
 the class-level calls that give the implementation an override replaces, the style's static
-geometry functions, and the style painter's refusals while it has no widget's style."""
+geometry functions, the style painter's refusals while it has no widget's style, options and
+hint returns whose type and version name a class they are not, and a style's own metrics,
+hints and elements beyond Qt's."""
 import gc
 import unittest
 import weakref
@@ -8,8 +10,8 @@ import weakref
 from reports import reported
 from Tarnwick.QtCore import QEvent, QPoint, QRect, QSize, Qt
 from Tarnwick.QtGui import (QApplication, QColor, QCommonStyle, QIcon, QImage, QPainter, QPalette, QPixmap,
-                            QProxyStyle, QSizePolicy, QStyle, QStyleOption, QStyleOptionButton, QStyleOptionSlider,
-                            QStylePainter)
+                            QProxyStyle, QSizePolicy, QStyle, QStyleHintReturn, QStyleHintReturnMask, QStyleOption,
+                            QStyleOptionButton, QStyleOptionHeader, QStyleOptionSlider, QStylePainter)
 
 PM = QStyle.PixelMetric
 SH = QStyle.StyleHint
@@ -257,6 +259,84 @@ class CommonStyleInPython(unittest.TestCase):
     def test_item_text_rect_is_not_offered(self):
         self.assertFalse(hasattr(QCommonStyle(), "itemTextRect"))
         self.assertTrue(hasattr(QProxyStyle(), "itemTextRect"))
+
+
+def with_fields(option, **fields):
+    for name, value in fields.items():
+        setattr(option, name, value)
+    return option
+
+
+class OptionFields(unittest.TestCase):
+    """Styles take an option for the class its type and version name (a hint return for the
+    one its type names): one made from Python is refused where it would be taken for a class it
+    is not, since Qt would read and write the larger object. Making and filling stay free."""
+
+    def test_options_naming_another_class_are_refused(self):
+        style = QCommonStyle()
+        CE, CC = QStyle.ControlElement, QStyle.ComplexControl
+        cases = [
+            ("type and version given", QStyleOption(1, QStyleOption.SO_Button), "QStyleOptionButton",
+             lambda o, p: style.drawControl(CE.CE_PushButton, o, p)),
+            ("type written", with_fields(QStyleOption(), type=QStyleOption.SO_Button), "QStyleOptionButton",
+             lambda o, p: style.drawControl(CE.CE_PushButton, o, p)),
+            ("version of a larger class", with_fields(QStyleOptionHeader(), version=2), "QStyleOptionHeaderV2",
+             lambda o, p: style.drawControl(CE.CE_Header, o, p)),
+            ("another complex option", with_fields(QStyleOptionSlider(), type=QStyleOption.SO_SpinBox),
+             "QStyleOptionSpinBox", lambda o, p: style.drawComplexControl(CC.CC_Slider, o, p)),
+            ("any complex type", QStyleOption(1, QStyleOption.SO_Complex + 0x100), "QStyleOptionComplex",
+             lambda o, p: style.pixelMetric(PM.PM_ButtonMargin, o)),
+            ("through the style painter's style", QStyleOption(1, QStyleOption.SO_Button), "QStyleOptionButton",
+             lambda o, p: QStyle.drawPrimitive(style, QStyle.PrimitiveElement.PE_PanelButtonCommand, o, p)),
+            ("hint return", QStyleHintReturn(1, QStyleHintReturn.SH_Mask), "QStyleHintReturnMask",
+             lambda o, p: style.styleHint(SH.SH_FocusFrame_Mask, QStyleOption(), None, o)),
+        ]
+        for name, option, named, call in cases:
+            with self.subTest(name):
+                with self.assertRaises(RuntimeError) as raised:
+                    paint(lambda p: call(option, p))
+                made = type(option).__name__
+                self.assertIn("this %s has the fields of a %s" % (made, named), str(raised.exception))
+
+    def test_options_of_their_own_class_pass(self):
+        style = QCommonStyle()
+        mask = QStyleHintReturnMask()
+        self.assertEqual(style.styleHint(SH.SH_FocusFrame_Mask, QStyleOption(), None, mask), 1)
+        newer = with_fields(button_option(), version=5)      # a later version is still a button
+        paint(lambda p: style.drawControl(QStyle.ControlElement.CE_PushButton, newer, p))
+        self.assertEqual((QStyleOption(5, 3).version, QStyleOption(5, 3).type), (5, 3))
+        plain = with_fields(QStyleOption(1, QStyleOption.SO_Button), type=QStyleOption.SO_Default)
+        paint(lambda p: style.drawControl(QStyle.ControlElement.CE_PushButton, plain, p))
+
+
+class CustomStyleValues(unittest.TestCase):
+    """The style's enums are open: a style's own elements, metrics, hints and pixmaps from
+    their CustomBase on reach Qt and Python overrides."""
+
+    def test_values_beyond_qt_reach_the_style(self):
+        class Custom(QCommonStyle):
+            def pixelMetric(self, metric, option=None, widget=None):
+                return 42 if metric == PM.PM_CustomBase + 1 else QCommonStyle.pixelMetric(self, metric, option, widget)
+
+            def styleHint(self, hint, option=None, widget=None, data=None):
+                return 7 if hint == SH.SH_CustomBase + 2 else QCommonStyle.styleHint(self, hint, option, widget, data)
+        custom, common = Custom(), QCommonStyle()
+        cases = [
+            ("metric answered by Python", lambda: custom.pixelMetric(PM.PM_CustomBase + 1), 42),
+            ("metric Qt does not know", lambda: common.pixelMetric(PM.PM_CustomBase + 1), 0),
+            ("hint answered by Python", lambda: custom.styleHint(SH.SH_CustomBase + 2), 7),
+            ("hint Qt does not know", lambda: common.styleHint(SH.SH_CustomBase + 2), 0),
+            ("pixmap Qt does not know", lambda: common.standardIcon(QStyle.SP_CustomBase + 1).isNull(), True),
+            ("size Qt does not know",
+             lambda: common.sizeFromContents(QStyle.CT_CustomBase + 1, QStyleOption(), QSize(3, 4)), QSize(3, 4)),
+        ]
+        for name, call, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(call(), expected)
+        for draw in (lambda p: common.drawPrimitive(QStyle.PE_CustomBase + 1, QStyleOption(), p),
+                     lambda p: common.drawControl(QStyle.CE_CustomBase + 1, QStyleOption(), p),
+                     lambda p: common.drawComplexControl(QStyle.CC_CustomBase + 1, QStyleOptionSlider(), p)):
+            paint(draw)
 
 
 class ProxyStyleInPython(unittest.TestCase):

@@ -1,12 +1,15 @@
 // Style options handed to Python by C++, as a shell hands a style function's argument to its
 // Python override: each arrives as its most derived class by type and version, with the
 // fields C++ wrote; what the handler does not name keeps its static class, and a complex
-// option of no known kind still offers QStyleOption's members through its base's entry.
+// option of no known kind still offers QStyleOption's members through its base's entry. An
+// option Python made arrives as the class it was made as, and not at all once its fields name
+// a class it is not.
 #include "Tarnwick.h"
 #include "TarnwickFullset.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickSignalReceiver.h"
+#include "TarnwickWrapperRecords.h"
 
 #include <QApplication>
 #include <QStyleOption>
@@ -30,7 +33,12 @@ class StyleOptionDownCasts : public QObject
     callable.setNewRef(PyObject_GetAttrString(main, "describe"));
     PyObject* result = TarnwickSignalTarget::call(callable, info, arguments);
     if (!result) {
-      return QStringLiteral("failed");
+      // The argument did not reach Python: the error it raised.
+      PyObject* error = PyErr_GetRaisedException();
+      TarnwickObjectPtr text;
+      text.setNewRef(error ? PyObject_Str(error) : nullptr);
+      Py_XDECREF(error);
+      return QStringLiteral("failed: ") + (text ? QString::fromUtf8(PyUnicode_AsUTF8(text)) : QString());
     }
     const QString text = QString::fromUtf8(PyUnicode_AsUTF8(result));
     Py_DECREF(result);
@@ -109,6 +117,31 @@ private slots:
     QStyleOptionComplex complex;
     complex.rect = QRect(0, 0, 3, 3);
     QCOMPARE(seen(&complex, "const QStyleOptionComplex*"), QStringLiteral("QStyleOptionComplex 1 983040 3"));
+  }
+
+  void optionsMadeInPythonArriveAsMade()
+  {
+    main.evalScript("from Tarnwick.QtGui import QStyleOption, QStyleOptionHeader\n"
+                    "plain, header = QStyleOption(), QStyleOptionHeader()\n");
+    auto made = [this](const char* name) {
+      TarnwickObjectPtr object;
+      object.setNewRef(PyObject_GetAttrString(main, name));
+      return static_cast<QStyleOption*>(TarnwickInstanceWrapper_Cast(object)->plainObject);
+    };
+    QStyleOption* plain = made("plain");
+    QStyleOption* header = made("header");
+    QCOMPARE(seen(plain, "const QStyleOption*"), QStringLiteral("QStyleOption 1 0 0"));
+    QCOMPARE(seen(header, "const QStyleOption*"), QStringLiteral("QStyleOptionHeader 1 8 0"));
+    // Fields a call changed meanwhile: no handler reads the larger class from them.
+    plain->type = QStyleOption::SO_Button;
+    QCOMPARE(seen(plain, "const QStyleOption*"),
+             QStringLiteral("failed: this QStyleOption has the fields of a QStyleOptionButton, which it is not: Qt "
+                            "would read it as one"));
+    header->version = 2;
+    QVERIFY(seen(header, "const QStyleOption*").startsWith("failed: this QStyleOptionHeader has the fields of a "
+                                                          "QStyleOptionHeaderV2"));
+    header->version = 1;
+    QCOMPARE(seen(header, "const QStyleOption*"), QStringLiteral("QStyleOptionHeader 1 8 0"));
   }
 };
 

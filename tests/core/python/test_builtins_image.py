@@ -1,6 +1,7 @@
-"""QImage's memory views and its constructor from raw bytes: views see and change the
-pixels, keep the pixel memory alive, reject lines outside the image, and the constructor
-refuses data shorter than the image. Runs only in builds that compile the generated
+"""QImage's memory views, its constructor from raw bytes and its comparison: views see and
+change the pixels, keep the pixel memory alive, reject lines outside the image, the
+constructor refuses data shorter than the image, and indexed images whose colour table lacks
+some of their indexes compare by the indexes. Runs only in builds that compile the generated
 built-in wrappers."""
 import gc
 import unittest
@@ -63,6 +64,40 @@ class MemoryViews(unittest.TestCase):
     def test_null_image_gives_empty_views(self):
         self.assertEqual(len(QImage().bits()), 0)
         self.assertEqual(len(QImage().constBits()), 0)
+
+
+def indexed(fmt, colors, fill, width=4, height=3):
+    image = QImage(width, height, fmt)
+    image.setColorCount(colors)
+    image.fill(fill)
+    return image
+
+
+class Comparison(unittest.TestCase):
+    def test_indexes_outside_the_colour_table(self):
+        Indexed8, Mono = QImage.Format_Indexed8, QImage.Format_Mono
+        with_pixel = indexed(Indexed8, 2, 200)
+        with_pixel.bits()[5] = 7
+        cases = [
+            ("empty tables, same indexes", indexed(Indexed8, 0, 0), indexed(Indexed8, 0, 0), True),
+            ("short tables, same indexes", indexed(Indexed8, 2, 200), indexed(Indexed8, 2, 200), True),
+            ("short tables, one index differs", indexed(Indexed8, 2, 200), with_pixel, False),
+            ("one table short", indexed(Indexed8, 2, 1), indexed(Indexed8, 0, 1), True),
+            ("other sizes", indexed(Indexed8, 0, 0), indexed(Indexed8, 0, 0, width=5), False),
+            ("mono without table", indexed(Mono, 0, 1), indexed(Mono, 0, 1), True),
+            ("mono, one colour", indexed(Mono, 1, 1), indexed(Mono, 1, 0), False),
+            # Tables that hold every index compare by colour, as Qt does.
+            ("full tables, same colours", indexed(Indexed8, 2, 1), indexed(Indexed8, 2, 1), True),
+        ]
+        for name, a, b, equal in cases:
+            with self.subTest(name):
+                self.assertEqual((a == b, a != b, b == a), (equal, not equal, equal))
+
+    def test_colours_decide_where_tables_hold_the_indexes(self):
+        a, b = indexed(QImage.Format_Indexed8, 2, 0), indexed(QImage.Format_Indexed8, 2, 1)
+        a.setColor(0, 0xff112233)
+        b.setColor(1, 0xff112233)
+        self.assertTrue(a == b)   # other indexes, the same colour
 
 
 class RawBytesConstructor(unittest.TestCase):

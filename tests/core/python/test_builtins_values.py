@@ -246,6 +246,12 @@ class MemberEdgeCases(unittest.TestCase):
             bits = QBitArray(3)
             return bits.fill(True, n), bits.size(), bits.count(True)
 
+        def bits_set(size, *positions):
+            bits = QBitArray(size)
+            for i in positions:
+                bits.setBit(i)
+            return bits.bits()
+
         cases = [
             ("fuzzy point equality", lambda: QPointF(0.1 + 0.2, 0) == QPointF(0.3, 0), True),
             ("rect contains", lambda: QRect(1, 2, 3, 4).contains(2, 3), True),
@@ -254,6 +260,10 @@ class MemberEdgeCases(unittest.TestCase):
             ("bit array fill resizes", lambda: fill_to(8), (True, 8, 8)),
             ("bit array equality", lambda: (QBitArray(3) == QBitArray(3, False), QBitArray(3) != QBitArray(4)),
              (True, True)),
+            # Bytes of (size + 7) // 8, zero bytes and all: never text up to the first NUL.
+            ("bits of an empty array", lambda: QBitArray().bits(), b""),
+            ("bits across bytes", lambda: bits_set(17, 0, 16), b"\x01\x00\x01"),
+            ("bits of a full byte", lambda: QBitArray(8, True).bits(), b"\xff"),
             ("two-digit year", lambda: QDate.fromString("05.03.24", "dd.MM.yy"), QDate(1924, 3, 5)),
             ("text lengths", lambda: [QTextLength(QTextLength.PercentageLength, 50).value(200),
                                       QTextLength(QTextLength.FixedLength, 30).value(200), QTextLength().value(200)],

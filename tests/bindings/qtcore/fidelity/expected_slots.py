@@ -873,14 +873,9 @@ QT64_DIFFERENCES = [
     ("QModelIndex", "__eq__ (2)", "__eq__", "Qt 6.4 compares a QModelIndex with a QModelIndex only"),
     ("QModelIndex", "__gt__ (2)", None, "Qt 6.4 has no > for model indexes"),
     ("QModelIndex", "__ge__ (2)", None, "Qt 6.4 has no >= for model indexes"),
-    ("QPersistentModelIndex", "isValid", "internalPointer", "Qt 6.4 still has QPersistentModelIndex::internalPointer"),
-    ("QPersistentModelIndex", "model", "isValid", "(shifted by internalPointer)"),
-    ("QPersistentModelIndex", "multiData", "model", "(shifted by internalPointer)"),
-    ("QPersistentModelIndex", "operator_cast_QModelIndex", "multiData", "(shifted by internalPointer)"),
-    ("QPersistentModelIndex", "__ne__ (2)", "operator_cast_QModelIndex", "(shifted by internalPointer)"),
-    ("QPersistentModelIndex", "__lt__ (2)", "__ne__ (2)",
+    ("QPersistentModelIndex", "__lt__ (2)", "__lt__",
      "Qt 6.4 orders a QPersistentModelIndex against its own class only"),
-    ("QPersistentModelIndex", "__le__ (2)", "__lt__", "Qt 6.4 has no <= for model indexes"),
+    ("QPersistentModelIndex", "__le__ (2)", None, "Qt 6.4 has no <= for model indexes"),
     ("QPersistentModelIndex", "__gt__ (2)", None, "Qt 6.4 has no > for model indexes"),
     ("QPersistentModelIndex", "__ge__ (2)", None, "Qt 6.4 has no >= for model indexes"),
     ("QObject", "isQmlExposed", None, "QObject::isQmlExposed is newer than Qt 6.4"),
@@ -997,8 +992,10 @@ QT64_DIFFERENCES = [
     ("QCborValue", None, ours, "hand-written")
     for ours in ("__ne__ (2)", "__lt__ (2)", "__le__ (3)", "__eq__ (2)", "__gt__ (3)", "__ge__ (3)")
 ] + [
-    ("QCborValue", "static_QCborValue_fromCbor (7)", "static_QCborValue_fromCbor (3)",
-     "left out: the pointer-and-length forms read a length nothing checks against the bytes"),
+    ("QCborValue", "static_QCborValue_fromCbor (7)", None,
+     "hand-written, and the pointer-and-length forms left out (they read a length nothing checks against "
+     "the bytes)"),
+    ("QCborValue", None, "static_QCborValue_fromCbor (2)", "hand-written: a failed parse gives the Invalid value"),
     ("QCborValue", "toStringView (2)", None, "QCborValue::toStringView is newer than Qt 6.4"),
     ("QCborStreamReader", "new_QCborStreamReader (5)", "new_QCborStreamReader (3)",
      "left out: the pointer-and-length forms keep a pointer to bytes that live only for the call"),

@@ -357,7 +357,8 @@ _COLOR_SPACE = "Qt 6.4 has only the overload taking the transform or colour spac
 # place has no reference entry and comes at the end.
 BUILTIN_DIFFERENCES = [
     # Left out because Python could not call them safely.
-    ("QBitArray", "bits", None, "binary data that Python would read as text up to the first NUL"),
+    ("QBitArray", "bits", None, "hand-written: binary data that Python would read as text up to the first NUL"),
+    ("QBitArray", None, "bits", "the bits as bytes, (size() + 7) // 8 of them"),
     ("QMatrix4x4", "new_QMatrix4x4 (6)", "new_QMatrix4x4 (4)",
      "the const float* constructors read 16 (or cols x rows) floats from a pointer Python gives only as None"),
     ("QMatrix4x4", "constData", None, "a pointer into the matrix"),
@@ -409,6 +410,10 @@ BUILTIN_DIFFERENCES = [
     ("QImage", "convertedToColorSpace (5)", "convertedToColorSpace", _COLOR_SPACE),
     ("QImage", "flip (2)", None, "QImage::flip is newer than Qt 6.4"),
     ("QImage", "flipped (2)", None, "QImage::flipped is newer than Qt 6.4"),
+    ("QImage", "__ne__", None, "hand-written: Qt reads past the colour table of an indexed image"),
+    ("QImage", "__eq__", None, "hand-written: Qt reads past the colour table of an indexed image"),
+    ("QImage", None, "__eq__", "compares indexed images by their indexes where a colour table lacks some"),
+    ("QImage", None, "__ne__", "compares indexed images by their indexes where a colour table lacks some"),
     ("QMatrix4x4", "projectedRotate (2)", "projectedRotate",
      "Qt 6.4 has no projectedRotate overload with a distance to the plane"),
     ("QPalette", "accent", None, "QPalette::Accent is newer than Qt 6.4"),

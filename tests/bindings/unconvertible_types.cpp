@@ -1,0 +1,115 @@
+// Lists the parameter and result types of the bound slots that the runtime cannot convert.
+// It starts the runtime with every binding, walks every registered class (the slots of its
+// wrapper and, for a QObject class, the public signals, slots and invokable methods of its
+// own meta object) and prints a line per class and one per type Python could neither pass nor
+// receive:
+//
+//   class TAB <class>
+//   unconvertible TAB <class> TAB <slot signature> TAB <type>
+//
+// check_unconvertible_types.py compares the lines with what the descriptions leave out.
+#include "Tarnwick.h"
+#include "TarnwickClassInfo.h"
+#include "TarnwickClassRegistry.h"
+#include "TarnwickConversion.h"
+#include "TarnwickFullset.h"
+#include "TarnwickMethodInfo.h"
+
+#include <QApplication>
+#include <QMetaMethod>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// A class Python sees objects of: registered (a base entry too, which its subclasses' objects
+// convert to), or a QObject class the runtime wraps as the class of its meta object.
+bool isKnownClass(const QByteArray& name)
+{
+  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+  return classes->getClassInfo(name) || classes->isKnownQObjectClassName(name);
+}
+
+// Whether values of the type cross between Python and C++ in the given direction.
+bool converts(const TarnwickMethodInfo::ParameterInfo& type, bool result)
+{
+  const int id = type.qtTypeId;
+  if (id == QMetaType::Void || type.enumType || type.plainTypeName == "PyObject") {
+    return true;
+  }
+  if (type.listContainer && type.templateArgPointerDepth == 1) {
+    return type.pointerDepth <= 1 && isKnownClass(type.templateArgName);
+  }
+  if (type.pointerDepth > 1) {
+    return false;
+  }
+  if (type.pointerDepth == 1) {
+    // Texts, an object of a class or a value Python holds as a wrapped copy (the class is
+    // registered when the first one is wrapped), a BoolResult for bool*, a QString the callee
+    // writes, or None where the parameter takes a null pointer.
+    TarnwickMethodInfo::ParameterInfo value = type;
+    value.pointerDepth = 0;
+    return id == QMetaType::Char || id == QMetaType::UChar || isKnownClass(type.plainTypeName) ||
+           TarnwickConv::isAdoptableReturnType(value) ||
+           (!result && (id == QMetaType::Bool || id == QMetaType::QString || !type.refusesNull));
+  }
+  // A value of a class or a type the runtime has a meta type for: converted by its row or
+  // converter, or else passed as a wrapped copy made through its meta type.
+  return isKnownClass(type.plainTypeName) || id != TarnwickTypeId::Unknown;
+}
+
+void listUnconvertible(TarnwickClassInfo* info, const QMetaObject* meta, int first, QList<QByteArray>& lines)
+{
+  for (int i = first; i < meta->methodCount(); i++) {
+    const QMetaMethod method = meta->method(i);
+    if (method.access() == QMetaMethod::Private) {
+      continue;   // Qt's own private slots (_q_...)
+    }
+    const TarnwickMethodInfo types(method, info);
+    const QList<TarnwickMethodInfo::ParameterInfo>& infos = types.parameterInfos();
+    for (int j = 0; j < infos.size(); j++) {
+      if (!converts(infos.at(j), j == 0)) {
+        const QByteArray type = j == 0 ? QByteArray(method.typeName()) : method.parameterTypes().at(j - 1);
+        lines.append("unconvertible\t" + info->className() + '\t' + method.methodSignature() + '\t' + type);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  Tarnwick::init(Tarnwick::CaptureOutput);
+  Tarnwick_Fullset::init();
+
+  QList<QByteArray> lines;
+  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+  for (TarnwickClassInfo* info : std::as_const(classes->_knownClassInfos)) {
+    if (!info->classWrapper()) {
+      continue;   // named only (a base entry): nothing of its own is bound
+    }
+    lines.append("class\t" + info->className());
+    if (QObject* wrapper = info->decorator()) {
+      const QMetaObject* meta = wrapper->metaObject();
+      listUnconvertible(info, meta, meta->methodOffset(), lines);
+    }
+    if (info->isQObject() && info->classMetaObject()) {
+      const QMetaObject* meta = info->classMetaObject();
+      listUnconvertible(info, meta, meta->methodOffset(), lines);
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  for (const QByteArray& line : std::as_const(lines)) {
+    std::printf("%s\n", line.constData());
+  }
+  std::fflush(stdout);
+  Tarnwick::cleanup();
+  return 0;
+}

@@ -6,6 +6,7 @@ import gc
 import threading
 import unittest
 
+from event_loop import process_until
 from reports import reported
 from Tarnwick.QtCore import (Property, QCoreApplication, QEvent, QObject, QPoint, QPointF, QRect, QSize,
                              QVariantAnimation, Qt)
@@ -174,6 +175,19 @@ class WidgetShell(unittest.TestCase):
         painter.fillRect(QRect(0, 0, 2, 2), QColor(0, 255, 0))
         painter.end()
 
+    def test_pure_virtual_called_from_its_override_does_not_recurse(self):
+        class Device(QPaintDevice):
+            calls = 0
+
+            def paintEngine(self):
+                Device.calls += 1
+                return QPaintDevice.paintEngine(self)        # no implementation of QPaintDevice's own
+        painter = QPainter()
+        begun, text = reported(lambda: painter.begin(Device()))
+        # Refused the second time round (the guard's RuntimeError), reported, and answered with null.
+        self.assertEqual((begun, Device.calls), (False, 2))
+        self.assertIn("RuntimeError: std::runtime_error: QPaintDevice::paintEngine is pure virtual", text)
+
     def test_overrides_run_on_other_threads_with_thread_support(self):
         w = Painted()
         hints = []
@@ -237,7 +251,7 @@ class WidgetWrapper(unittest.TestCase):
         w = QWidget()
         big = 2 ** 31 - 10
         for call in (lambda: w.setGeometry(big, 0, 100, 1), lambda: w.update(0, big, 1, 100),
-                     lambda: w.repaint(-big, 0, -100, 1)):
+                     lambda: w.repaint(-big, 0, -100, 1), lambda: w.update(0, 0, -2 ** 31, 1)):
             with self.assertRaises(OverflowError):
                 call()
         w.setGeometry(big - 100, 0, 100, 1)                        # the far edge still fits
@@ -258,6 +272,14 @@ class WidgetWrapper(unittest.TestCase):
         del kept
         gc.collect()
         self.assertEqual(destroyed, [True])                        # Python's again, and gone with it
+        # A widget never becomes its own ancestor.
+        child = QWidget(parent)
+        for ancestor in (parent, child):
+            with self.assertRaises(ValueError):
+                parent.setParent(ancestor)
+            with self.assertRaises(ValueError):
+                parent.setParent(ancestor, Qt.Window)
+        self.assertIsNone(parent.parentWidget())
 
     def test_text_form_and_deleted_widget(self):
         w = QWidget()
@@ -272,15 +294,14 @@ class WidgetWrapper(unittest.TestCase):
 class WidgetsAsTheirClasses(unittest.TestCase):
     def test_application_gives_widgets_as_their_classes(self):
         w = Painted()
-        w.setGeometry(0, 0, 40, 30)
-        w.show()
-        self.assertIn(w, QApplication.topLevelWidgets())
-        self.assertIs(QApplication.widgetAt(QPoint(5, 5)) or w, w)
+        w.setGeometry(10, 10, 40, 30)
         w.setFocusPolicy(Qt.StrongFocus)
+        w.show()
         w.activateWindow()
         w.setFocus()
-        focused = QApplication.focusWidget()
-        self.assertTrue(focused is None or focused is w)
+        self.assertTrue(process_until(lambda: QApplication.focusWidget() is w))
+        self.assertIn(w, QApplication.topLevelWidgets())
+        self.assertIs(QApplication.widgetAt(w.mapToGlobal(QPoint(5, 5))), w)
         w.hide()
 
     def test_python_widget_action_creates_and_deletes_widgets(self):

@@ -57,6 +57,51 @@ EXPECTED = {
         "windowIcon", "windowIconText", "windowModality", "windowOpacity", "windowRole", "windowState",
         "windowTitle", "windowType", "x", "y", "py_toString",
     ],
+    "QFrame": [
+        "new_QFrame (3)", "delete_QFrame", "py_q_changeEvent", "drawFrame", "py_q_event", "frameRect", "frameShadow",
+        "frameShape", "frameStyle", "frameWidth", "initStyleOption", "py_q_initStyleOption", "lineWidth",
+        "midLineWidth", "py_q_paintEvent", "setFrameRect", "setFrameShadow", "setFrameShape", "setFrameStyle",
+        "setLineWidth", "setMidLineWidth", "py_q_sizeHint",
+    ],
+    "QLabel": [
+        "new_QLabel (6)", "delete_QLabel", "alignment", "buddy", "py_q_changeEvent", "py_q_contextMenuEvent",
+        "py_q_event", "py_q_focusInEvent", "py_q_focusNextPrevChild", "py_q_focusOutEvent", "hasScaledContents",
+        "hasSelectedText", "py_q_heightForWidth", "indent", "py_q_keyPressEvent", "margin", "py_q_minimumSizeHint",
+        "py_q_mouseMoveEvent", "py_q_mousePressEvent", "py_q_mouseReleaseEvent", "movie", "openExternalLinks",
+        "py_q_paintEvent", "picture", "pixmap", "selectedText", "selectionStart", "setAlignment", "setBuddy",
+        "setIndent", "setMargin", "setOpenExternalLinks", "setScaledContents", "setSelection", "setTextFormat",
+        "setTextInteractionFlags", "setWordWrap", "py_q_sizeHint", "text", "textFormat", "textInteractionFlags",
+        "wordWrap",
+    ],
+    "QLCDNumber": [
+        "new_QLCDNumber (4)", "delete_QLCDNumber", "checkOverflow (2)", "digitCount", "py_q_event", "intValue",
+        "mode", "py_q_paintEvent", "segmentStyle", "setDigitCount", "setMode", "setSegmentStyle", "py_q_sizeHint",
+        "smallDecimalPoint", "value",
+    ],
+    "QProgressBar": [
+        "new_QProgressBar (2)", "delete_QProgressBar", "alignment", "py_q_event", "format", "initStyleOption",
+        "py_q_initStyleOption", "invertedAppearance", "isTextVisible", "maximum", "minimum", "py_q_minimumSizeHint",
+        "orientation", "py_q_paintEvent", "resetFormat", "setAlignment", "setFormat", "setInvertedAppearance",
+        "setTextDirection", "setTextVisible", "py_q_sizeHint", "text", "py_q_text", "textDirection", "value",
+    ],
+    "QFocusFrame": [
+        "new_QFocusFrame (2)", "delete_QFocusFrame", "py_q_event", "py_q_eventFilter", "initStyleOption",
+        "py_q_initStyleOption", "py_q_paintEvent", "setWidget", "widget",
+    ],
+    "QRubberBand": [
+        "new_QRubberBand (2)", "delete_QRubberBand", "py_q_changeEvent", "py_q_event", "initStyleOption",
+        "py_q_initStyleOption", "move (2)", "py_q_moveEvent", "py_q_paintEvent", "resize (2)", "py_q_resizeEvent",
+        "setGeometry (2)", "shape", "py_q_showEvent",
+    ],
+    "QSizeGrip": [
+        "new_QSizeGrip", "delete_QSizeGrip", "py_q_event", "py_q_eventFilter", "py_q_hideEvent", "py_q_mouseMoveEvent",
+        "py_q_mousePressEvent", "py_q_mouseReleaseEvent", "py_q_moveEvent", "py_q_paintEvent", "py_q_setVisible",
+        "py_q_showEvent", "py_q_sizeHint",
+    ],
+    "QSplashScreen": [
+        "new_QSplashScreen (6)", "delete_QSplashScreen", "drawContents", "py_q_drawContents", "py_q_event",
+        "finish", "message", "py_q_mousePressEvent", "pixmap", "setPixmap",
+    ],
 }
 
 # (class, reference entry, our entry or None, reason)
@@ -123,14 +168,27 @@ def widget_set(own_class=None, own=(), **fallbacks):
 RESULT_TO_CPP = {"paintEngine", "redirected", "sharedPainter"}
 
 # Shell constructors: [(type, default)] per constructor, in declaration order.
+_PARENT = ("QWidget*", "nullptr")
+_FLAGS = ("Qt::WindowFlags", "Qt::WindowFlags()")
 SHELL_CONSTRUCTORS = {
-    "QWidget": [[("QWidget*", "nullptr"), ("Qt::WindowFlags", "Qt::WindowFlags()")]],
+    "QWidget": [[_PARENT, _FLAGS]],
+    "QFrame": [[_PARENT, _FLAGS]],
+    "QLabel": [[_PARENT, _FLAGS], [("const QString&", None), _PARENT, _FLAGS]],
+    "QLCDNumber": [[_PARENT], [("uint", None), _PARENT]],
+    "QProgressBar": [[_PARENT]],
+    "QFocusFrame": [[_PARENT]],
+    "QRubberBand": [[("QRubberBand::Shape", None), _PARENT]],
+    "QSizeGrip": [[("QWidget*", None)]],
+    "QSplashScreen": [[("const QPixmap&", "QPixmap()"), _FLAGS],
+                      [("QScreen*", None), ("const QPixmap&", "QPixmap()"), _FLAGS]],
 }
 
 # Re-declared enums: name -> (keys, flag types).
 ENUMS = {
     "QWidget": {"RenderFlag": ([("DrawWindowBackground", 1), ("DrawChildren", 2), ("IgnoreMask", 4)],
                                ["RenderFlags"])},
+    "QFrame": {"StyleMask": ([("Shadow_Mask", 0xf0), ("Shape_Mask", 0x0f)], [])},
+    "QRubberBand": {"Shape": ([("Line", 0), ("Rectangle", 1)], [])},
 }
 
 # Ownership markers: (class, slot, parameter, marker).
@@ -143,9 +201,30 @@ OWNERSHIP = [
 # Static slots of QWidget, and the slots whose C++ method builds QRect(x, y, w, h) in int.
 STATICS = {"QWidget": ["static_QWidget_createWindowContainer", "static_QWidget_keyboardGrabber",
                        "static_QWidget_mouseGrabber", "static_QWidget_setTabOrder"]}
-INT_RECTANGLES = {"QWidget": ["repaint", "setGeometry", "update"]}
+INT_RECTANGLES = {"QWidget": ["repaint", "setGeometry", "update"], "QRubberBand": ["move", "resize", "setGeometry"]}
 
 # Shell overrides per class: (Python name, type names, fallback class).
 SHELLS = {
     "QWidget": WIDGET_SET,
+    "QFrame": widget_set("QFrame", ["event", "changeEvent", "paintEvent", "sizeHint"]) +
+    [("initStyleOption", ["", "QStyleOptionFrame*"], "QFrame")],
+    "QLabel": widget_set("QLabel", ["event", "changeEvent", "contextMenuEvent", "focusInEvent", "focusOutEvent",
+                                    "focusNextPrevChild", "heightForWidth", "keyPressEvent", "minimumSizeHint",
+                                    "mouseMoveEvent", "mousePressEvent", "mouseReleaseEvent", "paintEvent",
+                                    "sizeHint"]) +
+    [("initStyleOption", ["", "QStyleOptionFrame*"], "QFrame")],
+    "QLCDNumber": widget_set("QLCDNumber", ["event", "paintEvent", "sizeHint"], changeEvent="QFrame") +
+    [("initStyleOption", ["", "QStyleOptionFrame*"], "QFrame")],
+    "QProgressBar": widget_set("QProgressBar", ["event", "sizeHint", "minimumSizeHint", "paintEvent"]) +
+    [("text", ["QString"], "QProgressBar"), ("initStyleOption", ["", "QStyleOptionProgressBar*"], "QProgressBar")],
+    "QFocusFrame": widget_set("QFocusFrame", ["event", "eventFilter", "paintEvent"]) +
+    [("initStyleOption", ["", "QStyleOption*"], "QFocusFrame")],
+    "QRubberBand": widget_set("QRubberBand", ["changeEvent", "event", "moveEvent", "paintEvent", "resizeEvent",
+                                              "showEvent"]) +
+    [("initStyleOption", ["", "QStyleOptionRubberBand*"], "QRubberBand")],
+    "QSizeGrip": widget_set("QSizeGrip", ["event", "eventFilter", "setVisible", "sizeHint", "mousePressEvent",
+                                          "mouseReleaseEvent", "mouseMoveEvent", "paintEvent", "moveEvent",
+                                          "showEvent", "hideEvent"]),
+    "QSplashScreen": widget_set("QSplashScreen", ["event", "mousePressEvent"]) +
+    [("drawContents", ["", "QPainter*"], "QSplashScreen")],
 }

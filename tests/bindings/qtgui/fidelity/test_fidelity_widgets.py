@@ -24,6 +24,13 @@ class WidgetFidelity(unittest.TestCase):
     def bound(self, name):
         return bound_in([self.gui], name)
 
+    def test_pending_classes(self):
+        """The widgets bound here leave the pending classes; those their slots name stay there."""
+        pending = set(self.gui.description.pending_classes)
+        self.assertFalse(pending & set(EXPECTED))
+        self.assertLessEqual({"QMenu", "QLayout", "QFontMetrics", "QFontInfo", "QGraphicsEffect",
+                              "QGraphicsProxyWidget"}, pending)
+
     def test_slot_lists(self):
         problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
         self.assertFalse(problems, "\n".join(problems))
@@ -76,7 +83,9 @@ class WidgetFidelity(unittest.TestCase):
             self.assertEqual(checked, members, name)
             for s in b.slots:
                 if s.name in members and [p.type for p in s.params] == ["int"] * 4:
-                    self.assertEqual([c.names for c in s.checks], [["qint64(x) + w", "qint64(y) + h"]], s.name)
+                    self.assertEqual([c.names for c in s.checks],
+                                     [["qint64(x) + w", "qint64(x) + w - 1", "qint64(y) + h", "qint64(y) + h - 1"]],
+                                     s.name)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 slider classes (written against Qt 6.11), and the differences the installed Qt 6.4.2 explains.
 Entries as in expected_actions.py: a slot name, or "name (n)" for n consecutive meta methods
 of that name."""
+from expected_widgets import WIDGET_SET
 
 EXPECTED = {
     "QAbstractButton": [
@@ -89,24 +90,12 @@ SHELL_CONSTRUCTORS = {
     "QSlider": [["QWidget*"], ["Qt::Orientation", "QWidget*"]],
 }
 
-# The overrides every widget shell starts with, in the primary vtable's order.
-WIDGET_SET = [
-    "event", "eventFilter", "timerEvent", "childEvent", "customEvent", "devType", "setVisible", "sizeHint",
-    "minimumSizeHint", "heightForWidth", "hasHeightForWidth", "paintEngine", "mousePressEvent", "mouseReleaseEvent",
-    "mouseDoubleClickEvent", "mouseMoveEvent", "wheelEvent", "keyPressEvent", "keyReleaseEvent", "focusInEvent",
-    "focusOutEvent", "enterEvent", "leaveEvent", "paintEvent", "moveEvent", "resizeEvent", "closeEvent",
-    "contextMenuEvent", "tabletEvent", "actionEvent", "dragEnterEvent", "dragMoveEvent", "dragLeaveEvent",
-    "dropEvent", "showEvent", "hideEvent", "nativeEvent", "changeEvent", "metric", "initPainter", "redirected",
-    "sharedPainter", "inputMethodEvent", "inputMethodQuery", "focusNextPrevChild",
-]
-OBJECT_HOOKS = {"eventFilter", "childEvent", "customEvent"}
-
 # What each widget shell adds after the widget set: (name, type names).
 BUTTON_SET = [("hitButton", ["bool", "const QPoint&"]), ("checkStateSet", [""]), ("nextCheckState", [""])]
 BUTTON_OPTION = [("initStyleOption", ["", "QStyleOptionButton*"])]
 SLIDER_CHANGE = [("sliderChange", ["", "QAbstractSlider::SliderChange"])]
 SLIDER_OPTION = [("initStyleOption", ["", "QStyleOptionSlider*"])]
-SHELL_TAILS = {
+TAILS = {
     "QAbstractButton": BUTTON_SET,
     "QPushButton": BUTTON_SET + BUTTON_OPTION,
     "QCheckBox": BUTTON_SET + BUTTON_OPTION,
@@ -119,9 +108,9 @@ SHELL_TAILS = {
     "QSlider": SLIDER_CHANGE + SLIDER_OPTION,
 }
 
-# The class whose implementation a shell override runs without a Python method, where it is
-# not QWidget's (QObject's for OBJECT_HOOKS); None: the abstract button's pure paintEvent,
-# which then does nothing.
+# The class whose implementation a shell override runs without a Python method, where it
+# differs from the widget shell's; None: the abstract button's pure paintEvent, which then
+# does nothing.
 _BUTTON_OWN = ["changeEvent", "event", "focusInEvent", "focusOutEvent", "keyPressEvent", "keyReleaseEvent",
                "mouseMoveEvent", "mousePressEvent", "mouseReleaseEvent", "timerEvent", "hitButton", "checkStateSet",
                "nextCheckState"]
@@ -175,6 +164,10 @@ FALLBACKS = {
                          "mouseReleaseEvent", "paintEvent", "sizeHint"], "QSlider"),
     },
 }
+
+# Shell overrides per class: (Python name, type names, fallback class).
+SHELLS = {name: [(n, types, FALLBACKS[name].get(n, fallback)) for n, types, fallback in WIDGET_SET + [
+    (n, types, None) for n, types in tail]] for name, tail in TAILS.items()}
 
 SLIDER_ACTION_KEYS = ["SliderNoAction", "SliderSingleStepAdd", "SliderSingleStepSub", "SliderPageStepAdd",
                       "SliderPageStepSub", "SliderToMinimum", "SliderToMaximum", "SliderMove"]

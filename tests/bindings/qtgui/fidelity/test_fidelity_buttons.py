@@ -9,10 +9,10 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_buttons
 
-from fidelity import bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import QOBJECT_OVERRIDES, bound_in, build, slot_list_problems  # noqa: E402
 from tarnwickgen.bound import SlotKind  # noqa: E402
-from expected_buttons import (EXPECTED, FALLBACKS, INT_SLIDER_CHANGE, OBJECT_HOOKS, QT64_DIFFERENCES,  # noqa: E402
-                              SHELL_CONSTRUCTORS, SHELL_TAILS, SLIDER_ACTION_KEYS, SLIDER_CHANGE_KEYS, WIDGET_SET)
+from expected_buttons import (EXPECTED, INT_SLIDER_CHANGE, QT64_DIFFERENCES, SHELL_CONSTRUCTORS, SHELLS,  # noqa: E402
+                              SLIDER_ACTION_KEYS, SLIDER_CHANGE_KEYS)
 
 
 class ButtonFidelity(unittest.TestCase):
@@ -27,19 +27,24 @@ class ButtonFidelity(unittest.TestCase):
         problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
         self.assertFalse(problems, "\n".join(problems))
 
+    def test_default_arguments(self):
+        """Each default gives moc one clone: a button added alone asks Qt for an id (-1),
+        setTristate() turns it on, and the repeat action waits 500 ms, then repeats every 50."""
+        cases = [("QButtonGroup", "addButton", [None, "-1"]), ("QCheckBox", "setTristate", ["true"]),
+                 ("QAbstractSlider", "setRepeatAction", [None, "500", "50"]),
+                 ("QButtonGroup", "new_QButtonGroup", ["nullptr"]), ("QDial", "new_QDial", ["nullptr"])]
+        for name, slot, defaults in cases:
+            [s] = [s for s in self.bound(name).slots if s.name == slot]
+            self.assertEqual([p.default for p in s.params], defaults, slot)
+
     def test_shells(self):
-        for name, tail in SHELL_TAILS.items():
+        for name, expected in SHELLS.items():
             with self.subTest(name):
                 b = self.bound(name)
-                overrides = [(o.name, o.fallback) for o in b.shell_overrides]
-                self.assertEqual([n for n, _ in overrides], WIDGET_SET + [n for n, _ in tail])
-                self.assertEqual([(o.name, o.argument_types) for o in b.shell_overrides[len(WIDGET_SET):]], tail)
-                default = {n: "QObject" if n in OBJECT_HOOKS else "QWidget" for n in WIDGET_SET}
-                self.assertEqual(dict(overrides), {**default, **FALLBACKS[name]})
+                self.assertEqual([(o.name, o.argument_types, o.fallback) for o in b.shell_overrides], expected)
                 self.assertEqual([[p.type for p in c] for c in b.shell_ctors], SHELL_CONSTRUCTORS[name])
         group = self.bound("QButtonGroup")
-        self.assertEqual([(o.name, o.fallback) for o in group.shell_overrides],
-                         [(n, "QObject") for n in ("event", "eventFilter", "timerEvent", "childEvent", "customEvent")])
+        self.assertEqual([(o.name, o.argument_types, o.fallback) for o in group.shell_overrides], QOBJECT_OVERRIDES)
         self.assertEqual([[p.type for p in c] for c in group.shell_ctors], SHELL_CONSTRUCTORS["QButtonGroup"])
 
     def test_pure_paint_event(self):

@@ -174,6 +174,10 @@ class TabBars(unittest.TestCase):
         self.assertEqual((bar.tabButton(0, QTabBar.RightSide), bar.tabButton(0, QTabBar.LeftSide)), (button, None))
         bar.setTabButton(0, QTabBar.RightSide, None)
         self.assertIsNone(bar.tabButton(0, QTabBar.RightSide))
+        self.assertTrue(bar.minimumTabSizeHint(0).isValid())
+        for index in (-1, 1):                              # Qt reads the tab without testing the index
+            with self.assertRaises(IndexError):
+                bar.minimumTabSizeHint(index)
 
     def test_style_option_hook(self):
         class Bar(QTabBar):
@@ -413,6 +417,11 @@ class Splitters(unittest.TestCase):
         self.assertEqual((handle.splitter(), handle.orientation()), (splitter, Qt.Horizontal))
         handle.moveSplitter(0)
         self.assertEqual(handle.closestLegalPosition(5), 0)
+        splitter.addWidget(QWidget())
+        splitter.moveSplitter(0, 0)
+        for index in (-1, splitter.count()):               # Qt reads the widget without testing the index
+            with self.assertRaises(IndexError):
+                splitter.moveSplitter(0, index)
         for args in ((Qt.Horizontal,), (Qt.Horizontal, None)):
             with self.assertRaises(ValueError):
                 QSplitterHandle(*args)

@@ -31,10 +31,13 @@ PyObject* TarnwickClassWrapper_alloc(PyTypeObject* metatype, Py_ssize_t items)
   // A class statement in Python finds nothing handed over and gets its class info in init.
   wrapper->wrappedClass = registration ? registration->currentClassInfoForClassWrapperCreation() : nullptr;
   wrapper->subclassInfo = nullptr;
+  // Slots are installed before the interpreter readies the type, like slots it was created with.
   if (wrapper->wrappedClass && wrapper->wrappedClass->protocolFlags() != 0) {
-    // Installed before the interpreter readies the type, like slots it was created with.
     TarnwickClassWrapper_installProtocolSlots(reinterpret_cast<PyHeapTypeObject*>(object),
                                               wrapper->wrappedClass->protocolFlags());
+  }
+  if (TarnwickClassWrapper_holdsByteSequences(wrapper->wrappedClass)) {
+    TarnwickClassWrapper_installByteSequenceSlots(reinterpret_cast<PyHeapTypeObject*>(object));
   }
   return object;
 }

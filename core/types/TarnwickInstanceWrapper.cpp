@@ -202,17 +202,6 @@ PyObject* TarnwickInstanceWrapper_str(PyObject* object)
     return PyUnicode_FromString("");
   }
   TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
-  TarnwickClassInfo* info = self->classInfo();
-  if (info && info->qtTypeId() == QMetaType::QByteArray && self->plainObject) {
-    const auto* bytes = static_cast<const QByteArray*>(self->plainObject);
-    PyObject* pyBytes = PyBytes_FromStringAndSize(bytes->constData(), bytes->size());
-    if (!pyBytes) {
-      return nullptr;
-    }
-    PyObject* result = PyObject_Repr(pyBytes);
-    Py_DECREF(pyBytes);
-    return result;
-  }
   const char* typeName = Py_TYPE(object)->tp_name;
   QObject* live = self->liveObject();
   const QString text = TarnwickInstanceWrapper_objectText(self);

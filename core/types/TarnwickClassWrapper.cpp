@@ -322,8 +322,9 @@ PyObject* callOperatorSlot(TarnwickInstanceWrapper* self, TarnwickSlotInfo* slot
   if (TarnwickInstanceWrapper_watchedObjectGone(self)) {
     return TarnwickInstanceWrapper_raiseWatchedObjectGone(self);
   }
+  // The object keeps what the operator points it to, and a subscript's address depends on it.
   return TarnwickSlotFunction_CallImpl(self->classInfo(), self->liveObject(), slot, args, nullptr,
-                                       self->plainObject);
+                                       self->plainObject, nullptr, nullptr, self);
 }
 
 PyObject* callWithOne(TarnwickInstanceWrapper* self, TarnwickSlotInfo* slot, PyObject* argument)

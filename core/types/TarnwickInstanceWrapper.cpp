@@ -234,7 +234,9 @@ Py_hash_t TarnwickInstanceWrapper_hash(PyObject* object)
 
 int TarnwickInstanceWrapper_bool(PyObject* object)
 {
-  return TarnwickInstanceWrapper_Cast(object)->holdsObject() ? 1 : 0;
+  // Like a destroyed object, a value whose watched object is gone is false.
+  const TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
+  return self->holdsObject() && !TarnwickInstanceWrapper_watchedObjectGone(self) ? 1 : 0;
 }
 
 PyObject* TarnwickInstanceWrapper_richcompare(PyObject* object, PyObject* other, int op)
@@ -392,6 +394,22 @@ void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper* self)
   }
 }
 
+void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner)
+{
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  // A copy Python owns points into nothing, and an object is no part of itself.
+  if (!wrapping || self == owner || self->ownedByRuntime || !self->plainObject || !owner->holdsObject()) {
+    return;
+  }
+  self->keepAlive(reinterpret_cast<PyObject*>(owner));
+  TarnwickClassInfo* ownerInfo = owner->classInfo();
+  TarnwickWrapping::WatchedObject watched;
+  watched.className = ownerInfo ? ownerInfo->className() : QByteArray(Py_TYPE(owner)->tp_name);
+  watched.owner = owner;
+  wrapping->_watchedObjects.insert(self, watched);
+  self->watchesObject = true;
+}
+
 bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* self)
 {
   if (!self->watchesObject) {
@@ -402,6 +420,9 @@ bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* se
     return true;
   }
   const TarnwickWrapping::WatchedObject* watched = wrapping->_watchedObjects.find(self);
+  if (watched && watched->owner) {
+    return !watched->owner->holdsObject() || TarnwickInstanceWrapper_watchedObjectGone(watched->owner);
+  }
   return !watched || watched->object.isNull();
 }
 

@@ -322,6 +322,9 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   if (returnType.givesOwnershipToPython && TarnwickInstanceWrapper_Check(result)) {
     reinterpret_cast<TarnwickInstanceWrapper*>(result)->passOwnershipToPython();
   }
+  if (returnType.pointsIntoCallee && keeper && TarnwickInstanceWrapper_Check(result)) {
+    TarnwickInstanceWrapper_dependOn(reinterpret_cast<TarnwickInstanceWrapper*>(result), keeper);
+  }
   *pythonReturnValue = result;
   return true;
 }

@@ -33,7 +33,11 @@ TarnwickInstanceWrapper* TarnwickWrapping::findWrapperAndRemoveUnused(void* poin
   if (!wrapper) {
     return nullptr;
   }
-  if (wrapper->plainObject || wrapper->guardedObject.data()) {
+  // An address into an object that is gone is no longer that wrapper's: a new object's part
+  // may lie there now.
+  const bool partOfGoneObject =
+    wrapper->watchesObject && !wrapper->ownedByRuntime && TarnwickInstanceWrapper_watchedObjectGone(wrapper);
+  if ((wrapper->plainObject || wrapper->guardedObject.data()) && !partOfGoneObject) {
     return wrapper;
   }
   // The QObject died: the wrapper no longer owns this key, so its own deallocation will

@@ -23,6 +23,8 @@ public:
 
   bool addSignalHandler(QObject* sender, const char* signal, PyObject* callable) override;
   bool removeSignalHandler(QObject* sender, const char* signal, PyObject* callable) override;
+  int visitOwnedHandlers(QObject* object, visitproc visit, void* arg) override;
+  void removeOwnedHandlers(QObject* object) override;
   //! Forgets a receiver that is being destroyed.
   void removeSignalReceiver(TarnwickSignalReceiver* receiver);
   //! Removes and deletes every receiver (at shutdown).
@@ -35,6 +37,8 @@ public:
 
   //! The Python signal handlers: one receiver per connection, by (sender, signal index).
   QMultiHash<QPair<QObject*, int>, TarnwickSignalReceiver*> _signalReceivers;
+  //! The same receivers by the object that owns them (TarnwickSignalReceiver::ownerObject).
+  QMultiHash<QObject*, TarnwickSignalReceiver*> _receiversByOwner;
   //! asyncio.ensure_future and asyncio.Future, read at start-up unless asyncio is turned off.
   TarnwickObjectPtr _asyncioEnsureFuture;
   TarnwickObjectPtr _asyncioFuture;
@@ -47,5 +51,8 @@ protected:
   TarnwickSignalHandlers& operator=(const TarnwickSignalHandlers&) = delete;
 
 private:
+  //! Takes a receiver out of both tables.
+  void forget(TarnwickSignalReceiver* receiver);
+
   inline static TarnwickSignalHandlers* _instance = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "TarnwickIntegerRange.h"
 #include "TarnwickProperty.h"
 #include "TarnwickSignal.h"
+#include "TarnwickSignalHandlerRegistry.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
 #include "TarnwickProtocolSlotName.h"
@@ -335,11 +336,34 @@ PyMethodDef s_methods[] = {
   {"delete", wrapperDelete, METH_NOARGS, "Deletes the C++ object (at your own risk, my friend!)"},
   {nullptr, nullptr, 0, nullptr}};
 
-// The instances of wrapped classes (Python made their types) are collected as cycles; the
-// arguments an object keeps alive are part of them.
-int traverseKeptArguments(PyObject* self, visitproc visit, void* arg)
+// The QObject a wrapper owns outright: Python owns it and no parent does, so it dies with the
+// wrapper, and the signal handlers it owns with it.
+QObject* ownedQObject(const TarnwickInstanceWrapper* self)
 {
-  Py_VISIT(TarnwickInstanceWrapper_Cast(self)->keptArguments);
+  QObject* live = self->ownedByRuntime && !self->plainObject ? self->liveObject() : nullptr;
+  return live && !live->parent() ? live : nullptr;
+}
+
+// The instances of wrapped classes (Python made their types) are collected as cycles; the
+// arguments an object keeps alive are part of them, and so are the callables of the signal
+// handlers an object the wrapper owns owns (a lambda using the object, a bound method of it).
+int traverse(PyObject* object, visitproc visit, void* arg)
+{
+  TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
+  Py_VISIT(self->keptArguments);
+  TarnwickSignalHandlerRegistry* handlers = TarnwickSignalHandlerRegistry::current();
+  QObject* owned = handlers ? ownedQObject(self) : nullptr;
+  return owned ? handlers->visitOwnedHandlers(owned, visit, arg) : 0;
+}
+
+// Breaks such a cycle by disconnecting those handlers. The kept arguments stay: they must
+// outlive the C++ object.
+int clear(PyObject* object)
+{
+  TarnwickSignalHandlerRegistry* handlers = TarnwickSignalHandlerRegistry::current();
+  if (QObject* owned = handlers ? ownedQObject(TarnwickInstanceWrapper_Cast(object)) : nullptr) {
+    handlers->removeOwnedHandlers(owned);
+  }
   return 0;
 }
 
@@ -363,8 +387,8 @@ PyTypeObject TarnwickInstanceWrapper_Type = [] {
   type.tp_str = TarnwickInstanceWrapper_str;
   type.tp_getattro = TarnwickInstanceWrapper_getattro;
   type.tp_setattro = TarnwickInstanceWrapper_setattro;
-  // No tp_clear: the kept arguments outlive the C++ object.
-  type.tp_traverse = traverseKeptArguments;
+  type.tp_traverse = traverse;
+  type.tp_clear = clear;
   type.tp_richcompare = TarnwickInstanceWrapper_richcompare;
   type.tp_methods = s_methods;
   type.tp_init = reinterpret_cast<initproc>(TarnwickInstanceWrapper_init);

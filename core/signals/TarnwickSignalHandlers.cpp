@@ -60,7 +60,7 @@ void TarnwickSignalHandlers::removeAllSignalReceivers()
   // Detach the map first: the receivers' destructors must find nothing to remove.
   const QMultiHash<QPair<QObject*, int>, TarnwickSignalReceiver*> receivers = _signalReceivers;
   _signalReceivers.clear();
-  _receiversByOwner.clear();
+  _firstReceiverOfOwner.clear();
   for (TarnwickSignalReceiver* receiver : receivers) {
     receiver->markAsRemoved();
     delete receiver;
@@ -80,7 +80,13 @@ bool TarnwickSignalHandlers::addSignalHandler(QObject* sender, const char* signa
   }
   auto* receiver = new TarnwickSignalReceiver(sender, index, callable);
   _signalReceivers.insert(qMakePair(sender, index), receiver);
-  _receiversByOwner.insert(receiver->ownerObject(), receiver);
+  // First in its owner's list.
+  TarnwickSignalReceiver* next = _firstReceiverOfOwner.value(receiver->ownerObject(), nullptr);
+  receiver->_nextOfOwner = next;
+  if (next) {
+    next->_previousOfOwner = receiver;
+  }
+  _firstReceiverOfOwner.insert(receiver->ownerObject(), receiver);
   return true;
 }
 
@@ -99,7 +105,7 @@ bool TarnwickSignalHandlers::removeSignalHandler(QObject* sender, const char* si
       receiver->markAsRemoved();
       receiver->deleteLater();
       it = _signalReceivers.erase(it);
-      _receiversByOwner.remove(receiver->ownerObject(), receiver);
+      leaveOwnersList(receiver);
       removed = true;
     } else {
       ++it;
@@ -117,7 +123,37 @@ void TarnwickSignalHandlers::removeSignalReceiver(TarnwickSignalReceiver* receiv
 void TarnwickSignalHandlers::forget(TarnwickSignalReceiver* receiver)
 {
   _signalReceivers.remove(qMakePair(receiver->senderObject(), receiver->signalIndex()), receiver);
-  _receiversByOwner.remove(receiver->ownerObject(), receiver);
+  leaveOwnersList(receiver);
+}
+
+void TarnwickSignalHandlers::leaveOwnersList(TarnwickSignalReceiver* receiver)
+{
+  TarnwickSignalReceiver* next = receiver->_nextOfOwner;
+  TarnwickSignalReceiver* previous = receiver->_previousOfOwner;
+  if (next) {
+    next->_previousOfOwner = previous;
+  }
+  if (previous) {
+    previous->_nextOfOwner = next;
+  } else if (next) {
+    _firstReceiverOfOwner.insert(receiver->ownerObject(), next);
+  } else if (_firstReceiverOfOwner.value(receiver->ownerObject(), nullptr) == receiver) {
+    _firstReceiverOfOwner.remove(receiver->ownerObject());
+  }
+  receiver->_nextOfOwner = nullptr;
+  receiver->_previousOfOwner = nullptr;
+}
+
+template <typename Visit>
+int TarnwickSignalHandlers::forEachReceiverOf(QObject* owner, Visit visit) const
+{
+  for (TarnwickSignalReceiver* receiver = _firstReceiverOfOwner.value(owner, nullptr); receiver;
+       receiver = receiver->_nextOfOwner) {
+    if (const int stop = visit(receiver)) {
+      return stop;
+    }
+  }
+  return 0;
 }
 
 // ---------------------------------------------------------------- the collector
@@ -129,32 +165,28 @@ void TarnwickSignalHandlers::forget(TarnwickSignalReceiver* receiver)
 
 int TarnwickSignalHandlers::visitOwnedHandlers(QObject* object, visitproc visit, void* arg)
 {
-  if (_receiversByOwner.isEmpty()) {
+  if (_firstReceiverOfOwner.isEmpty()) {
     return 0;
   }
   return forObjectAndDescendants(object, [this, visit, arg](QObject* owner) {
-    for (auto [it, end] = _receiversByOwner.equal_range(owner); it != end; ++it) {
-      if (PyObject* callable = it.value()->callable()) {
-        if (const int stop = visit(callable, arg)) {
-          return stop;
-        }
-      }
-    }
-    return 0;
+    return forEachReceiverOf(owner, [visit, arg](TarnwickSignalReceiver* receiver) {
+      PyObject* callable = receiver->callable();
+      return callable ? visit(callable, arg) : 0;
+    });
   });
 }
 
 void TarnwickSignalHandlers::removeOwnedHandlers(QObject* object)
 {
-  if (_receiversByOwner.isEmpty()) {
+  if (_firstReceiverOfOwner.isEmpty()) {
     return;
   }
   QVarLengthArray<TarnwickSignalReceiver*, 8> owned;
   forObjectAndDescendants(object, [this, &owned](QObject* owner) {
-    for (auto [it, end] = _receiversByOwner.equal_range(owner); it != end; ++it) {
-      owned.append(it.value());
-    }
-    return 0;
+    return forEachReceiverOf(owner, [&owned](TarnwickSignalReceiver* receiver) {
+      owned.append(receiver);
+      return 0;
+    });
   });
   // Every receiver leaves the tables before any callable is let go of: their deallocation
   // may run Python code, which must find none of them.

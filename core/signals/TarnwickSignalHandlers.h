@@ -7,6 +7,7 @@
 // and after cleanup.
 #include "TarnwickExport.h"
 #include "TarnwickObjectPtr.h"
+#include "TarnwickPointerMap.h"
 #include "TarnwickSignalHandlerRegistry.h"
 
 #include <QMultiHash>
@@ -37,8 +38,10 @@ public:
 
   //! The Python signal handlers: one receiver per connection, by (sender, signal index).
   QMultiHash<QPair<QObject*, int>, TarnwickSignalReceiver*> _signalReceivers;
-  //! The same receivers by the object that owns them (TarnwickSignalReceiver::ownerObject).
-  QMultiHash<QObject*, TarnwickSignalReceiver*> _receiversByOwner;
+  //! The same receivers by the object that owns them (TarnwickSignalReceiver::ownerObject):
+  //! the first of each owner's list, which runs through the receivers themselves (no
+  //! allocation when a handler is connected or removed).
+  TarnwickPointerMap<TarnwickSignalReceiver*> _firstReceiverOfOwner;
   //! asyncio.ensure_future and asyncio.Future, read at start-up unless asyncio is turned off.
   TarnwickObjectPtr _asyncioEnsureFuture;
   TarnwickObjectPtr _asyncioFuture;
@@ -53,6 +56,11 @@ protected:
 private:
   //! Takes a receiver out of both tables.
   void forget(TarnwickSignalReceiver* receiver);
+  //! Takes a receiver out of its owner's list.
+  void leaveOwnersList(TarnwickSignalReceiver* receiver);
+  //! Calls visit on each receiver owner owns, until visit answers non-zero.
+  template <typename Visit>
+  int forEachReceiverOf(QObject* owner, Visit visit) const;
 
   inline static TarnwickSignalHandlers* _instance = nullptr;
 };

@@ -88,8 +88,13 @@ public:
   static int _slotCount;
 
 private:
+  friend class TarnwickSignalHandlers;
+
   QObject* _sender;
   QObject* _owner;
+  //! The neighbours in the registry's list of the receivers of one owner (it alone uses them).
+  TarnwickSignalReceiver* _nextOfOwner = nullptr;
+  TarnwickSignalReceiver* _previousOfOwner = nullptr;
   int _signalIndex;
   bool _removed = false;
   TarnwickSignalTarget _target;

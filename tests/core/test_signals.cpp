@@ -333,6 +333,7 @@ private Q_SLOTS:
     QFETCH(bool, threadSupport);
     Tarnwick::setEnableThreadSupport(threadSupport);
     const qsizetype receivers = priv()->_signalReceivers.size();
+    const std::size_t owners = priv()->_firstReceiverOfOwner.size();
     _module.evalScript("import gc, weakref\n"
                        "from Tarnwick.TestFixtures import TestFixtureVirtualObject\n"
                        "def cycle():\n"
@@ -343,7 +344,7 @@ private Q_SLOTS:
                        "gc.collect()\n");
     QCOMPARE(eval("sum(r() is not None for r in refs)").toInt(), 0);
     QCOMPARE(priv()->_signalReceivers.size(), receivers);
-    QCOMPARE(priv()->_receiversByOwner.size(), receivers);
+    QCOMPARE(priv()->_firstReceiverOfOwner.size(), owners);
 
     QThread elsewhere;
     _module.evalScript("far = cycle()\n"

@@ -31,9 +31,13 @@ int main(int argc, char** argv)
   // Scripts may run Python code on Qt's worker threads (thread pools, QThread).
   Tarnwick::setEnableThreadSupport(true);
   Tarnwick* runtime = Tarnwick::self();
+  // Written through at once: stdio holds a pipe's or a file's output in a block buffer, which a
+  // process that dies (a crash, a kill, a fatal Qt message) never writes, and a user debugging
+  // such an end needs what the script printed last. Standard error is not buffered.
   QObject::connect(runtime, &Tarnwick::pythonStdOut, [](const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
+    std::fflush(stdout);
   });
   QObject::connect(runtime, &Tarnwick::pythonStdErr, [](const QString& text) {
     const QByteArray utf8 = text.toUtf8();

@@ -1,7 +1,23 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's packages and checks for CPython 3.12 from pyenv.
+# Every package is named, none comes only as a recommendation of another: the install leaves
+# recommended packages out, so a name missing here shows on the next fresh machine.
 set -euo pipefail
-packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-base-private-dev libgl-dev python3-clang-14 libclang-14-dev)
+packages=(
+  # Tools: the build, the compiler cache, the clone the cold-build measurement makes.
+  cmake ninja-build g++ ccache git
+  # The binding generator: Debian's Python with the libclang bindings.
+  python3 python3-clang-14 libclang-14-dev
+  # Qt's components the libraries, tests and descriptions name (bindings/*/*.toml,
+  # qt_components): Core, Gui, Widgets, Test, Network, PrintSupport and OpenGLWidgets come
+  # with qt6-base-dev, OpenGL with libqt6opengl6-dev; moc with qt6-base-dev-tools, the private
+  # headers of Core with qt6-base-private-dev, the offscreen platform with qt6-qpa-plugins.
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6opengl6-dev qt6-qpa-plugins
+  # The OpenGL headers and libraries QtGui's CMake package looks for.
+  libgl-dev libopengl-dev
+  # A font for the tests' text on the offscreen platform.
+  fonts-dejavu-core
+)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -10,7 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 if ! pyenv prefix 3.12.1 >/dev/null 2>&1; then
   echo "CPython 3.12.1 is not installed through pyenv (pyenv prefix 3.12.1 failed)" >&2

@@ -263,13 +263,25 @@ QString imageText(const void* value)
   return "Image " + sizeText<QImage>(value);
 }
 
+// ---------------------------------------------------------------- contents of wrapped values
+
+QByteArray byteArrayBytes(const void* value)
+{
+  QByteArray shared = *static_cast<const QByteArray*>(value);
+  // Raw data (fromRawData) has no block to share: what shows it must not end with its owner.
+  if (!shared.data_ptr().isMutable()) {
+    return QByteArray(shared.constData(), shared.size());
+  }
+  return shared;
+}
+
 // ---------------------------------------------------------------- the table
 
 constexpr bool plainSlot = true;
 
 // Sorted by id.
 constexpr TarnwickBuiltinConversion kRows[] = {
-  // id, C++ -> Python, Python -> argument, Python -> QVariant, text, plain-data return slot
+  // id, C++ -> Python, Python -> argument, Python -> QVariant, text, plain-data return slot, bytes
   {TarnwickTypeId::VariantParameter, variantToPython, variantArgument, nullptr, nullptr, false},
   {QMetaType::UnknownType, nullptr, nullptr, invalidVariant, nullptr, false},
   {QMetaType::Bool, boolToPython, boolArgument, boolVariant, nullptr, plainSlot},
@@ -292,9 +304,9 @@ constexpr TarnwickBuiltinConversion kRows[] = {
    nullptr, false},
   {QMetaType::QStringList, stringListToPython, persistentArgument<QStringList, TarnwickConv::PyObjToStringList>,
    stringListVariant, nullptr, false},
-  // A wrapped copy in Python, not bytes.
+  // A wrapped copy in Python, not bytes, which shows its bytes as a byte sequence.
   {QMetaType::QByteArray, nullptr, persistentArgument<QByteArray, TarnwickConv::PyObjGetBytesAllowString>,
-   bytesVariant, nullptr, false},
+   bytesVariant, nullptr, false, byteArrayBytes},
   {QMetaType::QDate, nullptr, nullptr, nullptr, isoDateText<QDate>, false},
   {QMetaType::QTime, nullptr, nullptr, nullptr, isoDateText<QTime>, false},
   {QMetaType::QDateTime, nullptr, nullptr, nullptr, isoDateText<QDateTime>, false},

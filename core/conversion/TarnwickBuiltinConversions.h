@@ -26,6 +26,10 @@ struct TarnwickBuiltinConversion
   QString (*toText)(const void* value);
   //! A value of the type fits an 8-byte plain-data slot (of a frame, or of a slot call's own).
   bool fitsPlainSlot;
+  //! The bytes a wrapped value of the type holds, for types whose contents are a byte sequence
+  //! (its wrapper then has the buffer protocol, len() and comparison by content): a QByteArray
+  //! sharing them where it can, so that a view of it outlives later changes of the value.
+  QByteArray (*toBytes)(const void* value) = nullptr;
 };
 
 namespace TarnwickBuiltinConversions {

@@ -49,3 +49,8 @@ using TarnwickNotNull = T;
 //! object called (or made) keeps it.
 template <class T>
 using TarnwickKeepAlive = T;
+
+//! The result is an address into the object called (a member, an element it holds): its
+//! wrapper keeps the object's Python object alive, and is refused once that lets go of it.
+template <class T>
+using TarnwickPartOfThis = T;

@@ -7,6 +7,42 @@
 #include "TarnwickDiagnostics.h"
 #include "TarnwickSignalReceiver.h"
 
+#include <QThread>
+
+namespace {
+
+// Calls visit on object and, when it lives in this thread (so that no other thread changes
+// its children meanwhile), on each of its descendants, until visit answers non-zero.
+template <typename Visit>
+int forObjectAndDescendants(QObject* object, Visit visit)
+{
+  if (const int stop = visit(object)) {
+    return stop;
+  }
+  if (object->thread() != QThread::currentThread()) {
+    return 0;
+  }
+  QVarLengthArray<QObject*, 32> pending;
+  pending.append(object);
+  while (!pending.isEmpty()) {
+    QObject* next = pending.last();
+    pending.removeLast();
+    for (QObject* child : next->children()) {
+      // A child its parent is deleting is null in the list already.
+      if (!child) {
+        continue;
+      }
+      if (const int stop = visit(child)) {
+        return stop;
+      }
+      pending.append(child);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 TarnwickSignalHandlers::TarnwickSignalHandlers()
 {
   _instance = this;
@@ -24,6 +60,7 @@ void TarnwickSignalHandlers::removeAllSignalReceivers()
   // Detach the map first: the receivers' destructors must find nothing to remove.
   const QMultiHash<QPair<QObject*, int>, TarnwickSignalReceiver*> receivers = _signalReceivers;
   _signalReceivers.clear();
+  _firstReceiverOfOwner.clear();
   for (TarnwickSignalReceiver* receiver : receivers) {
     receiver->markAsRemoved();
     delete receiver;
@@ -43,6 +80,13 @@ bool TarnwickSignalHandlers::addSignalHandler(QObject* sender, const char* signa
   }
   auto* receiver = new TarnwickSignalReceiver(sender, index, callable);
   _signalReceivers.insert(qMakePair(sender, index), receiver);
+  // First in its owner's list.
+  TarnwickSignalReceiver* next = _firstReceiverOfOwner.value(receiver->ownerObject(), nullptr);
+  receiver->_nextOfOwner = next;
+  if (next) {
+    next->_previousOfOwner = receiver;
+  }
+  _firstReceiverOfOwner.insert(receiver->ownerObject(), receiver);
   return true;
 }
 
@@ -61,6 +105,7 @@ bool TarnwickSignalHandlers::removeSignalHandler(QObject* sender, const char* si
       receiver->markAsRemoved();
       receiver->deleteLater();
       it = _signalReceivers.erase(it);
+      leaveOwnersList(receiver);
       removed = true;
     } else {
       ++it;
@@ -72,14 +117,87 @@ bool TarnwickSignalHandlers::removeSignalHandler(QObject* sender, const char* si
 void TarnwickSignalHandlers::removeSignalReceiver(TarnwickSignalReceiver* receiver)
 {
   TarnwickGILScope gil;
-  const auto key = qMakePair(receiver->senderObject(), receiver->signalIndex());
-  auto it = _signalReceivers.find(key);
-  while (it != _signalReceivers.end() && it.key() == key) {
-    if (it.value() == receiver) {
-      _signalReceivers.erase(it);
-      return;
+  forget(receiver);
+}
+
+void TarnwickSignalHandlers::forget(TarnwickSignalReceiver* receiver)
+{
+  _signalReceivers.remove(qMakePair(receiver->senderObject(), receiver->signalIndex()), receiver);
+  leaveOwnersList(receiver);
+}
+
+void TarnwickSignalHandlers::leaveOwnersList(TarnwickSignalReceiver* receiver)
+{
+  TarnwickSignalReceiver* next = receiver->_nextOfOwner;
+  TarnwickSignalReceiver* previous = receiver->_previousOfOwner;
+  if (next) {
+    next->_previousOfOwner = previous;
+  }
+  if (previous) {
+    previous->_nextOfOwner = next;
+  } else if (next) {
+    _firstReceiverOfOwner.insert(receiver->ownerObject(), next);
+  } else if (_firstReceiverOfOwner.value(receiver->ownerObject(), nullptr) == receiver) {
+    _firstReceiverOfOwner.remove(receiver->ownerObject());
+  }
+  receiver->_nextOfOwner = nullptr;
+  receiver->_previousOfOwner = nullptr;
+}
+
+template <typename Visit>
+int TarnwickSignalHandlers::forEachReceiverOf(QObject* owner, Visit visit) const
+{
+  for (TarnwickSignalReceiver* receiver = _firstReceiverOfOwner.value(owner, nullptr); receiver;
+       receiver = receiver->_nextOfOwner) {
+    if (const int stop = visit(receiver)) {
+      return stop;
     }
-    ++it;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------- the collector
+//
+// A handler's callable often refers back to the object whose signal it handles (a lambda
+// using the object, a bound method of it): a cycle through C++ that Python's collector sees
+// only because the object's wrapper, when it owns the object, visits the callables of the
+// handlers the object owns, and disconnects them when the collector clears it.
+
+int TarnwickSignalHandlers::visitOwnedHandlers(QObject* object, visitproc visit, void* arg)
+{
+  if (_firstReceiverOfOwner.isEmpty()) {
+    return 0;
+  }
+  return forObjectAndDescendants(object, [this, visit, arg](QObject* owner) {
+    return forEachReceiverOf(owner, [visit, arg](TarnwickSignalReceiver* receiver) {
+      PyObject* callable = receiver->callable();
+      return callable ? visit(callable, arg) : 0;
+    });
+  });
+}
+
+void TarnwickSignalHandlers::removeOwnedHandlers(QObject* object)
+{
+  if (_firstReceiverOfOwner.isEmpty()) {
+    return;
+  }
+  QVarLengthArray<TarnwickSignalReceiver*, 8> owned;
+  forObjectAndDescendants(object, [this, &owned](QObject* owner) {
+    return forEachReceiverOf(owner, [&owned](TarnwickSignalReceiver* receiver) {
+      owned.append(receiver);
+      return 0;
+    });
+  });
+  // Every receiver leaves the tables before any callable is let go of: their deallocation
+  // may run Python code, which must find none of them.
+  QVarLengthArray<PyObject*, 8> callables;
+  for (TarnwickSignalReceiver* receiver : owned) {
+    forget(receiver);
+    callables.append(receiver->detachCallable());
+    receiver->deleteLater();
+  }
+  for (PyObject* callable : callables) {
+    Py_XDECREF(callable);
   }
 }
 

@@ -7,6 +7,7 @@
 // and after cleanup.
 #include "TarnwickExport.h"
 #include "TarnwickObjectPtr.h"
+#include "TarnwickPointerMap.h"
 #include "TarnwickSignalHandlerRegistry.h"
 
 #include <QMultiHash>
@@ -23,6 +24,8 @@ public:
 
   bool addSignalHandler(QObject* sender, const char* signal, PyObject* callable) override;
   bool removeSignalHandler(QObject* sender, const char* signal, PyObject* callable) override;
+  int visitOwnedHandlers(QObject* object, visitproc visit, void* arg) override;
+  void removeOwnedHandlers(QObject* object) override;
   //! Forgets a receiver that is being destroyed.
   void removeSignalReceiver(TarnwickSignalReceiver* receiver);
   //! Removes and deletes every receiver (at shutdown).
@@ -35,6 +38,10 @@ public:
 
   //! The Python signal handlers: one receiver per connection, by (sender, signal index).
   QMultiHash<QPair<QObject*, int>, TarnwickSignalReceiver*> _signalReceivers;
+  //! The same receivers by the object that owns them (TarnwickSignalReceiver::ownerObject):
+  //! the first of each owner's list, which runs through the receivers themselves (no
+  //! allocation when a handler is connected or removed).
+  TarnwickPointerMap<TarnwickSignalReceiver*> _firstReceiverOfOwner;
   //! asyncio.ensure_future and asyncio.Future, read at start-up unless asyncio is turned off.
   TarnwickObjectPtr _asyncioEnsureFuture;
   TarnwickObjectPtr _asyncioFuture;
@@ -47,5 +54,13 @@ protected:
   TarnwickSignalHandlers& operator=(const TarnwickSignalHandlers&) = delete;
 
 private:
+  //! Takes a receiver out of both tables.
+  void forget(TarnwickSignalReceiver* receiver);
+  //! Takes a receiver out of its owner's list.
+  void leaveOwnersList(TarnwickSignalReceiver* receiver);
+  //! Calls visit on each receiver owner owns, until visit answers non-zero.
+  template <typename Visit>
+  int forEachReceiverOf(QObject* owner, Visit visit) const;
+
   inline static TarnwickSignalHandlers* _instance = nullptr;
 };

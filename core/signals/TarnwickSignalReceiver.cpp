@@ -155,7 +155,17 @@ PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInf
 void TarnwickSignalTarget::call(void** arguments) const
 {
   TarnwickGILScope gil;
-  PyObject* result = call(_callable.object(), _methodInfo, arguments);
+  // A connection the collector removed has no callable. One it has not removed yet may hold a
+  // function it already cleared (its globals are gone), which must not run.
+  PyObject* callable = _callable.object();
+  PyObject* function = callable && Py_TYPE(callable) == &PyMethod_Type ? PyMethod_GET_FUNCTION(callable) : callable;
+  if (!callable || (Py_TYPE(function) == &PyFunction_Type && !PyFunction_GET_GLOBALS(function))) {
+    return;
+  }
+  // Held for the call: the collector may remove the connection while the arguments convert.
+  Py_INCREF(callable);
+  PyObject* result = call(callable, _methodInfo, arguments);
+  Py_DECREF(callable);
   if (result) {
     if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
       handlers->checkAndRunCoroutine(TarnwickObjectPtr(result));
@@ -189,7 +199,7 @@ bool TarnwickSignalTarget::isSame(PyObject* callable) const
 // ---------------------------------------------------------------- receiver
 
 TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex, PyObject* callable)
-  : _sender(sender), _signalIndex(signalIndex)
+  : _sender(sender), _owner(sender), _signalIndex(signalIndex)
 {
   initReceiverNumbers();
   TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
@@ -220,6 +230,7 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
       if (owner) {
         moveToThread(owner->thread());
         setParent(owner);
+        _owner = owner;
       }
     }
   }
@@ -252,6 +263,12 @@ void TarnwickSignalReceiver::markAsRemoved()
 {
   _removed = true;
   setParent(nullptr);
+}
+
+PyObject* TarnwickSignalReceiver::detachCallable()
+{
+  _removed = true;
+  return _target.takeCallable();
 }
 
 int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** arguments)

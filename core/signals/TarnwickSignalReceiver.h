@@ -34,6 +34,8 @@ public:
   //! Python equality with the held callable; a failing comparison counts as different.
   bool isSame(PyObject* callable) const;
   PyObject* callable() const { return _callable.object(); }
+  //! Hands the callable's reference over (the interpreter lock is held); nothing is called after.
+  PyObject* takeCallable() { return _callable.takeObject(); }
 
 private:
   const TarnwickMethodInfo* _methodInfo = nullptr;
@@ -67,7 +69,18 @@ public:
   void markAsRemoved();
   bool isRemoved() const { return _removed; }
 
+  //! The callable (borrowed), for the collector's walk through what its owner holds.
+  PyObject* callable() const { return _target.callable(); }
+  //! Ignores further deliveries and hands the callable's reference over, keeping its parent
+  //! (leaving it would send the parent an event): for a collection, which must run no Python
+  //! code before every handler it removes is out of the registry.
+  PyObject* detachCallable();
+
   QObject* senderObject() const { return _sender; }
+  //! The object whose end ends the connection, and whose Python wrapper, when it owns the
+  //! object, holds the callable for the collector: the object of the bound method the
+  //! receiver lives with, else the sender.
+  QObject* ownerObject() const { return _owner; }
   int signalIndex() const { return _signalIndex; }
 
   //! The first method number after TarnwickSignalReceiverBase's: the delivery slot;
@@ -75,7 +88,13 @@ public:
   static int _slotCount;
 
 private:
+  friend class TarnwickSignalHandlers;
+
   QObject* _sender;
+  QObject* _owner;
+  //! The neighbours in the registry's list of the receivers of one owner (it alone uses them).
+  TarnwickSignalReceiver* _nextOfOwner = nullptr;
+  TarnwickSignalReceiver* _previousOfOwner = nullptr;
   int _signalIndex;
   bool _removed = false;
   TarnwickSignalTarget _target;

@@ -31,10 +31,13 @@ PyObject* TarnwickClassWrapper_alloc(PyTypeObject* metatype, Py_ssize_t items)
   // A class statement in Python finds nothing handed over and gets its class info in init.
   wrapper->wrappedClass = registration ? registration->currentClassInfoForClassWrapperCreation() : nullptr;
   wrapper->subclassInfo = nullptr;
+  // Slots are installed before the interpreter readies the type, like slots it was created with.
   if (wrapper->wrappedClass && wrapper->wrappedClass->protocolFlags() != 0) {
-    // Installed before the interpreter readies the type, like slots it was created with.
     TarnwickClassWrapper_installProtocolSlots(reinterpret_cast<PyHeapTypeObject*>(object),
                                               wrapper->wrappedClass->protocolFlags());
+  }
+  if (TarnwickClassWrapper_holdsByteSequences(wrapper->wrappedClass)) {
+    TarnwickClassWrapper_installByteSequenceSlots(reinterpret_cast<PyHeapTypeObject*>(object));
   }
   return object;
 }
@@ -323,8 +326,9 @@ PyObject* callOperatorSlot(TarnwickInstanceWrapper* self, TarnwickSlotInfo* slot
   if (TarnwickInstanceWrapper_watchedObjectGone(self)) {
     return TarnwickInstanceWrapper_raiseWatchedObjectGone(self);
   }
+  // The object keeps what the operator points it to, and a subscript's address depends on it.
   return TarnwickSlotFunction_CallImpl(self->classInfo(), self->liveObject(), slot, args, nullptr,
-                                       self->plainObject);
+                                       self->plainObject, nullptr, nullptr, self);
 }
 
 PyObject* callWithOne(TarnwickInstanceWrapper* self, TarnwickSlotInfo* slot, PyObject* argument)

@@ -18,3 +18,8 @@ PyObject* TarnwickClassWrapper_propertyPlaceholder(TarnwickClassWrapper* type, c
 
 //! Installs the operator slots of a class's protocol flags into its new type.
 void TarnwickClassWrapper_installProtocolSlots(PyHeapTypeObject* type, int protocolFlags);
+//! Whether the class's values are byte sequences (their built-in row gives their bytes).
+bool TarnwickClassWrapper_holdsByteSequences(TarnwickClassInfo* info);
+//! Installs the buffer protocol, len(), comparison by content, hash and str() of byte
+//! sequences into a new type (TarnwickByteSequenceSlots.cpp).
+void TarnwickClassWrapper_installByteSequenceSlots(PyHeapTypeObject* type);

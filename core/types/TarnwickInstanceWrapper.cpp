@@ -10,6 +10,7 @@
 #include "TarnwickIntegerRange.h"
 #include "TarnwickProperty.h"
 #include "TarnwickSignal.h"
+#include "TarnwickSignalHandlerRegistry.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
 #include "TarnwickProtocolSlotName.h"
@@ -205,17 +206,6 @@ PyObject* TarnwickInstanceWrapper_str(PyObject* object)
     return PyUnicode_FromString("");
   }
   TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
-  TarnwickClassInfo* info = self->classInfo();
-  if (info && info->qtTypeId() == QMetaType::QByteArray && self->plainObject) {
-    const auto* bytes = static_cast<const QByteArray*>(self->plainObject);
-    PyObject* pyBytes = PyBytes_FromStringAndSize(bytes->constData(), bytes->size());
-    if (!pyBytes) {
-      return nullptr;
-    }
-    PyObject* result = PyObject_Repr(pyBytes);
-    Py_DECREF(pyBytes);
-    return result;
-  }
   const char* typeName = Py_TYPE(object)->tp_name;
   QObject* live = self->liveObject();
   const QString text = TarnwickInstanceWrapper_objectText(self);
@@ -248,7 +238,9 @@ Py_hash_t TarnwickInstanceWrapper_hash(PyObject* object)
 
 int TarnwickInstanceWrapper_bool(PyObject* object)
 {
-  return TarnwickInstanceWrapper_Cast(object)->holdsObject() ? 1 : 0;
+  // Like a destroyed object, a value whose watched object is gone is false.
+  const TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
+  return self->holdsObject() && !TarnwickInstanceWrapper_watchedObjectGone(self) ? 1 : 0;
 }
 
 PyObject* TarnwickInstanceWrapper_richcompare(PyObject* object, PyObject* other, int op)
@@ -347,11 +339,34 @@ PyMethodDef s_methods[] = {
   {"delete", wrapperDelete, METH_NOARGS, "Deletes the C++ object (at your own risk, my friend!)"},
   {nullptr, nullptr, 0, nullptr}};
 
-// The instances of wrapped classes (Python made their types) are collected as cycles; the
-// arguments an object keeps alive are part of them.
-int traverseKeptArguments(PyObject* self, visitproc visit, void* arg)
+// The QObject a wrapper owns outright: Python owns it and no parent does, so it dies with the
+// wrapper, and the signal handlers it owns with it.
+QObject* ownedQObject(const TarnwickInstanceWrapper* self)
 {
-  Py_VISIT(TarnwickInstanceWrapper_Cast(self)->keptArguments);
+  QObject* live = self->ownedByRuntime && !self->plainObject ? self->liveObject() : nullptr;
+  return live && !live->parent() ? live : nullptr;
+}
+
+// The instances of wrapped classes (Python made their types) are collected as cycles; the
+// arguments an object keeps alive are part of them, and so are the callables of the signal
+// handlers an object the wrapper owns owns (a lambda using the object, a bound method of it).
+int traverse(PyObject* object, visitproc visit, void* arg)
+{
+  TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
+  Py_VISIT(self->keptArguments);
+  TarnwickSignalHandlerRegistry* handlers = TarnwickSignalHandlerRegistry::current();
+  QObject* owned = handlers ? ownedQObject(self) : nullptr;
+  return owned ? handlers->visitOwnedHandlers(owned, visit, arg) : 0;
+}
+
+// Breaks such a cycle by disconnecting those handlers. The kept arguments stay: they must
+// outlive the C++ object.
+int clear(PyObject* object)
+{
+  TarnwickSignalHandlerRegistry* handlers = TarnwickSignalHandlerRegistry::current();
+  if (QObject* owned = handlers ? ownedQObject(TarnwickInstanceWrapper_Cast(object)) : nullptr) {
+    handlers->removeOwnedHandlers(owned);
+  }
   return 0;
 }
 
@@ -375,8 +390,8 @@ PyTypeObject TarnwickInstanceWrapper_Type = [] {
   type.tp_str = TarnwickInstanceWrapper_str;
   type.tp_getattro = TarnwickInstanceWrapper_getattro;
   type.tp_setattro = TarnwickInstanceWrapper_setattro;
-  // No tp_clear: the kept arguments outlive the C++ object.
-  type.tp_traverse = traverseKeptArguments;
+  type.tp_traverse = traverse;
+  type.tp_clear = clear;
   type.tp_richcompare = TarnwickInstanceWrapper_richcompare;
   type.tp_methods = s_methods;
   type.tp_init = reinterpret_cast<initproc>(TarnwickInstanceWrapper_init);
@@ -406,6 +421,22 @@ void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper* self)
   }
 }
 
+void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner)
+{
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  // A copy Python owns points into nothing, and an object is no part of itself.
+  if (!wrapping || self == owner || self->ownedByRuntime || !self->plainObject || !owner->holdsObject()) {
+    return;
+  }
+  self->keepAlive(reinterpret_cast<PyObject*>(owner));
+  TarnwickClassInfo* ownerInfo = owner->classInfo();
+  TarnwickWrapping::WatchedObject watched;
+  watched.className = ownerInfo ? ownerInfo->className() : QByteArray(Py_TYPE(owner)->tp_name);
+  watched.owner = owner;
+  wrapping->_watchedObjects.insert(self, watched);
+  self->watchesObject = true;
+}
+
 bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* self)
 {
   if (!self->watchesObject) {
@@ -416,6 +447,9 @@ bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* se
     return true;
   }
   const TarnwickWrapping::WatchedObject* watched = wrapping->_watchedObjects.find(self);
+  if (watched && watched->owner) {
+    return !watched->owner->holdsObject() || TarnwickInstanceWrapper_watchedObjectGone(watched->owner);
+  }
   return !watched || watched->object.isNull();
 }
 

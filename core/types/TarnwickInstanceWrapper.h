@@ -14,8 +14,13 @@ TARNWICK_EXPORT void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* se
 TARNWICK_EXPORT void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force = false);
 //! Starts watching the QObject the plain object points into, when its class names one.
 TARNWICK_EXPORT void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper* self);
-//! True when the plain object points into a QObject that died after the wrapper was made:
-//! every use of the object would read freed memory.
+//! Makes the plain object, an address into owner's object that Python does not own, depend
+//! on owner: the wrapper keeps owner alive, and is refused once owner no longer holds its
+//! object (a lent event after its handler, delete(), a QObject that died).
+TARNWICK_EXPORT void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner);
+//! True when the plain object points into a QObject that died after the wrapper was made, or
+//! into the object of a wrapper it depends on that let go of it: every use of the object
+//! would read freed memory.
 TARNWICK_EXPORT bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* self);
 //! Raises the RuntimeError for such a wrapper and returns null.
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceWrapper* self);

@@ -18,6 +18,15 @@ public:
   //! Removes the handlers equal to callable, or every handler of the signal for null.
   virtual bool removeSignalHandler(QObject* sender, const char* signal, PyObject* callable) = 0;
 
+  // The handlers an object owns, for the collector: those that end with the object (of its
+  // signals, and of the bound methods of it) and, when it lives in the calling thread, those
+  // its descendants own. The wrapper that owns the object holds their callables through it;
+  // the interpreter lock is held.
+  //! Visits the callables of the handlers object owns.
+  virtual int visitOwnedHandlers(QObject* object, visitproc visit, void* arg) = 0;
+  //! Disconnects the handlers object owns and lets go of their callables.
+  virtual void removeOwnedHandlers(QObject* object) = 0;
+
 protected:
   ~TarnwickSignalHandlerRegistry() = default;
   static void setCurrent(TarnwickSignalHandlerRegistry* registry) { _current = registry; }

@@ -65,7 +65,8 @@ constexpr quint64 PlanKnown = quint64(1) << 63;
 constexpr quint64 PlanOwnershipMarkers = quint64(1) << 62;
 constexpr quint64 PlanKeepsArguments = quint64(1) << 61;
 constexpr quint64 PlanReturnsPythonObject = quint64(1) << 60;
-static_assert(TarnwickSlotInfo::MaxInvocationArguments < 60, "a cell bit for every parameter");
+constexpr quint64 PlanReturnsPartOfCallee = quint64(1) << 59;
+static_assert(TarnwickSlotInfo::MaxInvocationArguments < 59, "a cell bit for every parameter");
 
 quint64 callPlanOf(TarnwickSlotInfo* info)
 {
@@ -92,6 +93,9 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
   const TarnwickMethodInfo::ParameterInfo& returnType = params.at(0);
   if (returnType.pointerDepth == 1 && returnType.plainTypeName == "PyObject") {
     plan |= PlanReturnsPythonObject;
+  }
+  if (returnType.pointsIntoCallee) {
+    plan |= PlanReturnsPartOfCallee;
   }
   info->setCallPlan(plan);
   return plan;
@@ -321,6 +325,9 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   }
   if (returnType.givesOwnershipToPython && TarnwickInstanceWrapper_Check(result)) {
     reinterpret_cast<TarnwickInstanceWrapper*>(result)->passOwnershipToPython();
+  }
+  if ((plan & PlanReturnsPartOfCallee) && keeper && TarnwickInstanceWrapper_Check(result)) {
+    TarnwickInstanceWrapper_dependOn(reinterpret_cast<TarnwickInstanceWrapper*>(result), keeper);
   }
   *pythonReturnValue = result;
   return true;

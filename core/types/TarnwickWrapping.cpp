@@ -11,6 +11,7 @@
 #include "TarnwickInstanceWrapper.h"
 
 #include <QMetaObject>
+#include <QtCore/private/qobject_p.h>
 
 TarnwickWrapping::TarnwickWrapping(TarnwickClassRegistry& classes, TarnwickClassRegistration& registration)
   : _classes(classes)
@@ -33,7 +34,11 @@ TarnwickInstanceWrapper* TarnwickWrapping::findWrapperAndRemoveUnused(void* poin
   if (!wrapper) {
     return nullptr;
   }
-  if (wrapper->plainObject || wrapper->guardedObject.data()) {
+  // An address into an object that is gone is no longer that wrapper's: a new object's part
+  // may lie there now.
+  const bool partOfGoneObject =
+    wrapper->watchesObject && !wrapper->ownedByRuntime && TarnwickInstanceWrapper_watchedObjectGone(wrapper);
+  if ((wrapper->plainObject || wrapper->guardedObject.data()) && !partOfGoneObject) {
     return wrapper;
   }
   // The QObject died: the wrapper no longer owns this key, so its own deallocation will
@@ -107,6 +112,12 @@ TarnwickInstanceWrapper* TarnwickWrapping::createNewTarnwickInstanceWrapper(QObj
     return nullptr;
   }
   auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(result);
+  if (object && QObjectPrivate::get(object)->wasDeleted) {
+    // In its QObject destructor (the argument of its destroyed signal) an object can no longer
+    // be guarded: Qt may already have freed what a guard would share. Its wrapper holds
+    // nothing, as that of an object that is gone.
+    object = nullptr;
+  }
   wrapper->guardedObject = object;
   wrapper->objectKey = object;
   wrapper->plainObject = plainPointer;

@@ -77,12 +77,14 @@ public:
   //! The entry found last: calls returning one type in a row find it without the table.
   int _lastValueClassId = 0;
   ValueClass _lastValueClass;
-  //! The QObject a wrapper with watchesObject set depends on (cleared by Qt when it dies),
-  //! and its class name for the error of a later use.
+  //! The QObject a wrapper with watchesObject set depends on (cleared by Qt when it dies), or
+  //! the wrapper whose object it points into (held by its kept arguments), and their class name
+  //! for the error of a later use.
   struct WatchedObject
   {
     QPointer<QObject> object;
     QByteArray className;
+    TarnwickInstanceWrapper* owner = nullptr;
   };
   TarnwickPointerMap<WatchedObject> _watchedObjects;
   //! The class name of a watched object as its wrapper records it.

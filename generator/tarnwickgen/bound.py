@@ -54,7 +54,8 @@ PROTECTED_KINDS = {SlotKind.PROTECTED_CALL, SlotKind.PROTECTED_STATIC_CALL, Slot
 class Handling:
     """How the value of the call reaches Python."""
     VALUE = "value"                # a copy of the value (a reference result is copied)
-    ADDRESS = "address"            # the address of the referenced value, const
+    ADDRESS = "address"            # an address into the object: of the referenced value (const), or the
+                                   # pointer result itself; its wrapper depends on the object's
     REFERENCED = "referenced"      # the referenced object itself, as a pointer
     SELF = "self"                  # the wrapped object itself, after the statement
     SELF_ADDRESS = "self_address"  # the wrapped object itself, as the operator's reference result

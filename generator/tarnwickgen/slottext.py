@@ -10,6 +10,8 @@ OWNERSHIP_MARKERS = {"cpp": "TarnwickPassOwnershipToCPP", "python": "TarnwickPas
 # Markers of what the runtime does with a pointer argument; C++ sees the type they wrap.
 NOT_NULL_MARKER = "TarnwickNotNull"
 KEEP_ALIVE_MARKER = "TarnwickKeepAlive"
+# The result points into the object called: its wrapper depends on the object's.
+PART_OF_THIS_MARKER = "TarnwickPartOfThis"
 
 # A parameter as declared: unnamed ones are named only where the slot is defined.
 Declared = namedtuple("Declared", "type name default unnamed")
@@ -105,7 +107,8 @@ def _value_type(b, r):
     if r.handling == Handling.HEAP_COPY:
         return "TarnwickPassOwnershipToPython<%s*>" % r.type
     if r.handling == Handling.ADDRESS:
-        return "const %s*" % typespell.referred(r.type)
+        t = r.type if typespell.is_pointer(r.type) else "const %s*" % typespell.referred(r.type)
+        return "%s<%s>" % (PART_OF_THIS_MARKER, t)
     if r.handling == Handling.REFERENCED:
         return r.type[:-1] + "*"
     t = typespell.referred(r.type)
@@ -286,6 +289,8 @@ def _returned(b, r, e):
         # The conversion a result of this type gets when the slot returns it itself.
         return ("const %s tarnwickResult = %s;\n  return TarnwickConv::ConvertQtValueToPython("
                 "TarnwickMethodInfo::getParameterInfoForMetaType(qMetaTypeId<%s>()), &tarnwickResult);" % (t, e, t))
+    if r.handling == Handling.ADDRESS and typespell.is_pointer(r.type):
+        return "return %s;" % e
     if r.handling in (Handling.ADDRESS, Handling.REFERENCED, Handling.SELF_ADDRESS):
         return "return &(%s);" % e
     if r.handling == Handling.HEAP_COPY:

@@ -317,6 +317,49 @@ private Q_SLOTS:
     QCOMPARE(receiversOf(&sender), 0);
   }
 
+  // An object Python owns whose handler refers back to it is collected, with thread support
+  // off and on: its wrapper, its C++ object and its connection. So is one living in another
+  // thread, whose own handlers the collector sees (not its descendants': that thread may be
+  // changing them).
+  void handlerCyclesAreCollected_data()
+  {
+    QTest::addColumn<bool>("threadSupport");
+    QTest::newRow("thread support off") << false;
+    QTest::newRow("thread support on") << true;
+  }
+
+  void handlerCyclesAreCollected()
+  {
+    QFETCH(bool, threadSupport);
+    Tarnwick::setEnableThreadSupport(threadSupport);
+    const qsizetype receivers = priv()->_signalReceivers.size();
+    const std::size_t owners = priv()->_firstReceiverOfOwner.size();
+    _module.evalScript("import gc, weakref\n"
+                       "from Tarnwick.TestFixtures import TestFixtureVirtualObject\n"
+                       "def cycle():\n"
+                       "    o = TestFixtureVirtualObject()\n"
+                       "    o.valueChanged.connect(lambda v, o=o: calls.append(v))\n"
+                       "    return o\n"
+                       "refs = [weakref.ref(cycle()) for _ in range(1000)]\n"
+                       "gc.collect()\n");
+    QCOMPARE(eval("sum(r() is not None for r in refs)").toInt(), 0);
+    QCOMPARE(priv()->_signalReceivers.size(), receivers);
+    QCOMPARE(priv()->_firstReceiverOfOwner.size(), owners);
+
+    QThread elsewhere;
+    _module.evalScript("far = cycle()\n"
+                       "far_ref = weakref.ref(far)\n");
+    QPointer<QObject> far = TarnwickInstanceWrapper_Cast(object("far"))->liveObject();
+    far->moveToThread(&elsewhere);
+    _module.evalScript("del far\n"
+                       "gc.collect()\n");
+    QVERIFY(eval("far_ref() is None").toBool());
+    QVERIFY(!far);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(eval("len(calls)").toInt(), 0);
+    Tarnwick::setEnableThreadSupport(false);
+  }
+
   void coroutineHandlerRunsAsTask()
   {
     TestFixtureVirtualObject sender;

@@ -1343,7 +1343,7 @@ class ConstructorOrder(unittest.TestCase):
 ENTRY_SOURCE = r"""
 class Record { public: Record(int v = 1); int version; int kind; };
 class Group : public Record { public: int subs; };   // an intermediate base without a row
-class Knob : public Group { public: int turns; int spin; };
+class Knob : public Group { public: int turns; int spin; Record* inner(); Record* other(); };
 class Plate : public Record {};
 class Stack : public Plate {};
 """
@@ -1404,14 +1404,21 @@ class BaseEntryRules(unittest.TestCase):
         with self.assertRaises(ValueError):
             self.build({"Group": "Plate"})
 
-    def test_field_getter_returning_its_address(self):
-        bound, _ = self.build({}, return_address=["turns"], reject=["py_set_turns"])
+    def test_results_that_are_addresses_into_the_object(self):
+        bound, _ = self.build({}, return_address=["turns", "inner"], reject=["py_set_turns"])
         knob = bound[0]
         slots = {s.name: s for s in knob.slots}
         self.assertNotIn("py_set_turns", slots)
-        self.assertEqual(slottext.result_type(knob, slots["py_get_turns"]), "const int*")
-        self.assertEqual(slottext.body(knob, slots["py_get_turns"]), "return &(theWrappedObject->turns);")
-        self.assertEqual(slottext.result_type(knob, slots["py_get_spin"]), "int")   # the others are copies
+        # A field's getter gives its address, a pointer result stays itself; both tell the
+        # runtime that the result depends on the object.
+        for name, result, body in [
+                ("py_get_turns", "TarnwickPartOfThis<const int*>", "return &(theWrappedObject->turns);"),
+                ("inner", "TarnwickPartOfThis<Record*>", "return theWrappedObject->inner();"),
+                ("py_get_spin", "int", "return theWrappedObject->spin;"),   # the others are copies
+                ("other", "Record*", "return theWrappedObject->other();")]:
+            with self.subTest(name):
+                self.assertEqual(slottext.result_type(knob, slots[name]), result)
+                self.assertEqual(slottext.body(knob, slots[name]), body)
         self.assertIn("py_set_spin", slots)
 
 

@@ -1,8 +1,8 @@
 # Runs tarnwick-run on one script and checks its exit status and output.
-# -DRUNNER=... -DSCRIPT=... -DEXPECTED_STATUS=N -DEXPECTED_OUTPUT=regex [-DARGS="a;b"]
+# -DRUNNER=... -DSCRIPT=... -DEXPECTED_STATUS=N (or CMake's text for a killed process) -DEXPECTED_OUTPUT=regex [-DARGS="a;b"]
 execute_process(COMMAND ${RUNNER} ${SCRIPT} ${ARGS}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT status EQUAL EXPECTED_STATUS)
+if(NOT status STREQUAL EXPECTED_STATUS)
   message(FATAL_ERROR "exit status ${status}, expected ${EXPECTED_STATUS}\nstdout:\n${out}\nstderr:\n${err}")
 endif()
 if(NOT "${out}${err}" MATCHES "${EXPECTED_OUTPUT}")

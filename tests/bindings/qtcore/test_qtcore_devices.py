@@ -173,6 +173,22 @@ class Buffers(unittest.TestCase):
         b.seek(0)
         self.assertEqual(as_bytes(b.readAll()), b"abc\x00d")
 
+    def test_a_view_keeps_the_bytes_it_was_made_of(self):
+        source = QBuffer()
+        source.setData(b"abc")
+        array = source.data()
+        view = memoryview(array)
+        b = QBuffer(array)   # writes into that very array
+        self.assertTrue(b.open(QIODevice.WriteOnly))
+        self.assertEqual(b.write(b"x" * 100000), 100000)
+        self.assertEqual(view.tobytes(), b"abc")   # not the array's freed or changed storage
+        self.assertEqual(len(array), 100000)
+        self.assertEqual(bytes(array), b"x" * 100000)
+        b.close()
+        b.open(QIODevice.ReadOnly)
+        self.assertEqual(b.readAll(), b"x" * 100000)
+        view.release()
+
     def test_python_write_data_sees_every_write(self):
         class Counting(QBuffer):
             def __init__(self):

@@ -10,7 +10,7 @@ from reports import reported
 from Tarnwick.QtCore import QCoreApplication, QEvent, QMimeData, QObject, QPoint, QPointF, QRect, QSize, Qt
 from Tarnwick.TestFixtures import TestFixtureEventCalls as Cpp
 from Tarnwick.QtGui import (QAction, QActionEvent, QCloseEvent, QContextMenuEvent, QDragEnterEvent,
-                            QDragLeaveEvent, QDragMoveEvent, QDropEvent, QEnterEvent, QEventPoint, QFocusEvent, QHelpEvent, QHoverEvent,
+                            QDragLeaveEvent, QDragMoveEvent, QDropEvent, QEnterEvent, QEventPoint, QExposeEvent, QFocusEvent, QHelpEvent, QHoverEvent,
                             QInputDevice, QInputEvent, QInputMethodEvent, QInputMethodQueryEvent, QKeyEvent,
                             QKeySequence, QMouseEvent, QMoveEvent, QPaintEvent, QPointerEvent, QPointingDevice,
                             QPointingDeviceUniqueId, QRegion, QResizeEvent, QShortcutEvent, QTabletEvent,
@@ -175,6 +175,11 @@ class Constructors(unittest.TestCase):
         self.assertFalse(QWindowStateChangeEvent(Qt.WindowMinimized).isOverride())
         self.assertEqual(QPaintEvent(QRect(1, 2, 3, 4)).rect(), QRect(1, 2, 3, 4))
         self.assertEqual(QPaintEvent(QRegion(0, 0, 5, 5)).rect(), QRect(0, 0, 5, 5))
+        exposed = QExposeEvent(QRegion(0, 0, 4, 4)).region()   # a copy outlives its event
+        gc.collect()
+        others = [QExposeEvent(QRegion(1, 1, 9, 9)) for _ in range(20)]
+        self.assertEqual(exposed.boundingRect(), QRect(0, 0, 4, 4))
+        self.assertEqual(len(others), 20)
         resize = QResizeEvent(QSize(3, 4), QSize(1, 2))
         self.assertEqual((resize.size(), resize.oldSize()), (QSize(3, 4), QSize(1, 2)))
         self.assertEqual(QMoveEvent(QPoint(5, 6), QPoint()).pos(), QPoint(5, 6))   # a copy outlives its event
@@ -247,6 +252,33 @@ class EventPoints(unittest.TestCase):
                 with self.assertRaises(IndexError):
                     event.point(i)
 
+    def test_points_keep_their_event_alive(self):
+        event = press()
+        point, by_id = event.point(0), event.pointById(event.point(0).id())
+        del event
+        gc.collect()
+        # Events at other places would take the freed event's memory.
+        others = [QMouseEvent(QEvent.MouseMove, QPointF(7, 8), Qt.NoButton, Qt.NoButton, Qt.NoModifier)
+                  for _ in range(20)]
+        self.assertEqual((point.position(), by_id.position()), (AT, AT))
+        point.setAccepted(True)
+        self.assertTrue(by_id.isAccepted())                   # still the event's one point
+        self.assertEqual([o.point(0).position() for o in others[:2]], [QPointF(7, 8)] * 2)
+
+    def test_points_of_a_lent_event_are_refused_after_its_handler(self):
+        keeper = PointKeeper()
+        QCoreApplication.postEvent(keeper, press())            # Qt owns it, and deletes it once delivered
+        process_until(lambda: keeper.points)
+        point = keeper.points[0]
+        self.assertEqual(keeper.positions, [AT])               # in the handler, the event's own point
+        for use in (point.position, point.isAccepted, point.setAccepted):
+            with self.subTest(use), self.assertRaisesRegex(RuntimeError, "refers to a QMouseEvent object"):
+                use()
+        self.assertFalse(point)
+        # A new event's point at that address is a new wrapper, not the refused one.
+        event = press()
+        self.assertEqual(event.point(0).position(), AT)
+
     def test_touch_events(self):
         empty = QTouchEvent(QEvent.TouchBegin)
         self.assertEqual((empty.touchPoints(), empty.pointCount(), empty.device()), ((), 0, None))
@@ -258,6 +290,21 @@ class EventPoints(unittest.TestCase):
         self.assertEqual([type(p) for p in event.touchPoints()], [QEventPoint, QEventPoint])
         released = QTouchEvent(QEvent.TouchEnd, None, Qt.NoModifier, [QEventPoint(1, QEventPoint.Released, AT, AT)])
         self.assertEqual((released.isEndEvent(), QTouchEvent(QEvent.TouchEnd).isEndEvent()), (True, False))
+
+
+class PointKeeper(QObject):
+    """Keeps the first point of every mouse event it handles."""
+
+    def __init__(self):
+        super().__init__()
+        self.points = []
+        self.positions = []
+
+    def event(self, e):
+        if isinstance(e, QMouseEvent):
+            self.points.append(e.point(0))
+            self.positions.append(e.point(0).position())
+        return QObject.event(self, e)
 
 
 class InputMethod(unittest.TestCase):

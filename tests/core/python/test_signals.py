@@ -53,6 +53,20 @@ class CppSignals(unittest.TestCase):
         with self.assertRaises(TypeError):
             TestFixtureVirtualObject.valueChanged.connect(print)
 
+    def test_destroyed_hands_over_an_object_that_is_gone(self):
+        # A child made in Python, which its parent deletes: its shell lets go of its wrapper
+        # first, and the object that destroyed() hands over is in its QObject destructor.
+        parent = TestFixtureVirtualObject()
+        child = TestFixtureVirtualObject(parent)
+        received = []
+        child.destroyed.connect(received.append)
+        del child
+        parent.delete()
+        [gone] = received
+        self.assertFalse(gone)
+        with self.assertRaisesRegex(ValueError, "destroyed"):
+            gone.deleteLater()
+
 
 class DeclaredSignals(unittest.TestCase):
     def test_instance_reads_a_bound_signal(self):

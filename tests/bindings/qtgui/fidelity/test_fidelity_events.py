@@ -90,9 +90,11 @@ class EventFidelity(unittest.TestCase):
                 self.assertIn("TarnwickNotNull<TarnwickKeepAlive<const QMimeData*>> data", text)
                 self.assertIn("TarnwickKeepAlive<const %s&> arg__1" % name, text)
         self.assertIn("pointCount()", self.wrapper("QPointerEvent"))
-        # An event's point is its own, to accept it; its rectangles, points, sizes and key
-        # sequence are copies, which outlive the event.
-        for name, getter, result in (("QPointerEvent", "point", "const QEventPoint*"),
+        # An event's point is its own, to accept it, and depends on the event; its rectangles,
+        # regions, points, sizes and key sequence are copies, which outlive the event.
+        for name, getter, result in (("QPointerEvent", "point", "TarnwickPartOfThis<const QEventPoint*>"),
+                                     ("QPointerEvent", "pointById", "TarnwickPartOfThis<QEventPoint*>"),
+                                     ("QExposeEvent", "region", "QRegion"),
                                      ("QPaintEvent", "rect", "QRect"), ("QMoveEvent", "oldPos", "QPoint"),
                                      ("QResizeEvent", "size", "QSize"), ("QHelpEvent", "globalPos", "QPoint"),
                                      ("QContextMenuEvent", "pos", "QPoint"), ("QShortcutEvent", "key", "QKeySequence")):

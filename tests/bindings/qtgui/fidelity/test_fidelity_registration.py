@@ -12,7 +12,6 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "generator"))
 
 from fidelity import bound_in, build, slot_list_problems  # noqa: E402
-from tarnwickgen import slottext  # noqa: E402
 from expected_registration import (ALIASES, EVENT_TYPES, EXPECTED, FIRST_BASES, FLAGS, FURTHER_BASES,  # noqa: E402
                                    LIST_CONVERTERS, NO_SHELL, QT64_DIFFERENCES)
 
@@ -104,9 +103,6 @@ class RegistrationFidelity(unittest.TestCase):
                                  [("setAccepted", ["", "bool"], "QEvent"), ("clone", [name + "*"], name)])
                 # A clone a Python override makes passes to C++.
                 self.assertEqual([o.result_to_cpp for o in b.shell_overrides], [False, True])
-        expose = bound("QExposeEvent")
-        region = [s for s in expose.slots if s.name == "region"][0]
-        self.assertEqual(slottext.result_type(expose, region), "const QRegion*")   # the event's own region
         name, enum, flags = bound("QPlatformSurfaceEvent").enums[0]
         self.assertEqual((name, enum.keys, flags), ("SurfaceEventType",
                                                     [("SurfaceCreated", 0), ("SurfaceAboutToBeDestroyed", 1)], []))

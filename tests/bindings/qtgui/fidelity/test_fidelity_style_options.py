@@ -86,7 +86,7 @@ class StyleOptionFidelity(unittest.TestCase):
                                   ("QStyleOptionViewItem", "py_get_index", "QModelIndex"),
                                   ("QStyleOptionViewItem", "py_get_widget", "const QWidget*"),
                                   ("QStyleOptionHeader", "py_get_sortIndicator",
-                                   "const QStyleOptionHeader::SortIndicator*"),
+                                   "TarnwickPartOfThis<const QStyleOptionHeader::SortIndicator*>"),
                                   ("QStyleOptionHeaderV2", "py_get_textElideMode", "Qt::TextElideMode")]:
             self.assertEqual(slottext.result_type(self.bound(cls), self.slot(cls, name)), result, (cls, name))
         self.assertIn("&(theWrappedObject->sortIndicator)",

@@ -110,7 +110,7 @@ class WithoutContext(unittest.TestCase):
             (lambda: program.setUniformValue(0, 1.0), "no current OpenGL context to create the program in"),
             (program.release, "no current OpenGL context to create the program in"),
             (lambda: QOpenGLFramebufferObject(QSize(4, 4)), "no current OpenGL context"),
-            (QOpenGLTimerQuery().begin, "not allowed while isCreated\\(\\) is false"),
+            (QOpenGLTimerQuery, "needs a current desktop OpenGL 3.3 context"),
             (QOpenGLTimeMonitor().recordSample, "not allowed while isCreated\\(\\) is false"),
             (QOpenGLTextureBlitter().bind, "not allowed while isCreated\\(\\) is false"),
         ]:
@@ -122,12 +122,11 @@ class WithoutContext(unittest.TestCase):
         self.assertFalse(QOpenGLShaderProgram.hasOpenGLShaderPrograms())   # none current: false, as Qt says
         self.assertEqual((texture.width(), texture.isCreated(), program.isLinked()), (1, False, False))
 
-    def test_timers_are_kept(self):
-        # Qt 6.4 destroys them only while their own context is current: never, from Python.
-        query, monitor = QOpenGLTimerQuery(), QOpenGLTimeMonitor()
-        self.assertFalse(query.create())                    # no context
-        self.assertIsNotNone(query.parent())
-        self.assertIs(monitor.parent().parent(), None)
+    def test_monitors_are_kept(self):
+        # Qt 6.4 destroys one only while its own context is current: never, from Python.
+        monitor = QOpenGLTimeMonitor()
+        self.assertFalse(monitor.create())                  # no context
+        self.assertIsNotNone(monitor.parent())
 
 
 class NotShown(unittest.TestCase):

@@ -180,8 +180,9 @@ class MatrixVectors(unittest.TestCase):
         m.setRow(3, QVector4D(9, 8, 7, 6))
         self.assertEqual(m.column(1), QVector4D(1, 2, 3, 8))
         self.assertEqual(m.row(3), QVector4D(9, 8, 7, 6))
-        with self.assertRaises(IndexError):
-            m.column(4)
+        for call in (lambda: m.column(4), lambda: m.setColumn(-1, QVector4D()), lambda: m.setRow(4, QVector4D())):
+            with self.assertRaises(IndexError):
+                call()
 
     def test_mapping_and_rotation(self):
         m = QMatrix4x4()

@@ -163,7 +163,8 @@ QT64_DIFFERENCES = [
     ("QOpenGLBuffer", None, "swap", "(the hand-written swap)"),
     ("QOpenGLTimerQuery", "new_QOpenGLTimerQuery (2)", "new_QOpenGLTimerQuery",
      "hand-written without a parent: Qt 6.4 destroys a query only while its own context is current, so the "
-     "constructor gives it a parent that keeps it for the process's life"),
+     "constructor gives it a parent that keeps it for the process's life (and makes it, created, only in a "
+     "desktop OpenGL 3.3 context, since Qt frees its 3.3 functions unless create() set them)"),
     ("QOpenGLTimeMonitor", "new_QOpenGLTimeMonitor (2)", "new_QOpenGLTimeMonitor", "(as QOpenGLTimerQuery's)"),
     ("QOpenGLContext", "functions", None,
      "left out: QOpenGLFunctions, the context's table of GL functions, is not bound (its calls take raw pointers)"),

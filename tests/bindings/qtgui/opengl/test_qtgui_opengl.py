@@ -217,8 +217,9 @@ class Resources(CurrentContext):
         if not (self.context.hasExtension(b"GL_ARB_timer_query") or
                 self.context.hasExtension(b"GL_EXT_disjoint_timer_query")):
             self.skipTest("the OpenGL implementation has no timer queries")
-        query = QOpenGLTimerQuery()
-        self.assertTrue(query.create())
+        query = QOpenGLTimerQuery()                            # created in the current context
+        self.assertTrue(query.isCreated() and query.create())
+        self.assertIsNotNone(query.parent())                 # kept for the process's life
         query.begin()
         query.end()
         self.assertIsInstance(query.waitForResult(), int)      # GLuint64

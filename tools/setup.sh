@@ -17,6 +17,8 @@ packages=(
   libgl-dev libopengl-dev
   # A font for the tests' text on the offscreen platform.
   fonts-dejavu-core
+  # The OpenGL tests' X server (xvfb-run needs xauth) and Mesa's software renderer.
+  xvfb xauth libgl1-mesa-dri
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,6 @@
 #pragma once
 // Converters of container types built from plain values: lists and std::vectors of numbers,
-// pairs, lists of pairs and maps with int keys. Each instantiation is a PythonToCppConverter
+// sets, pairs, lists of pairs and maps with int keys. Each instantiation is a PythonToCppConverter
 // or a CppToPythonConverter (TarnwickConversion.h) and is reached only through the converter
 // registries, under the QMetaType id of its container type (registered at start-up in
 // TarnwickStartupConverters.cpp).
@@ -19,7 +19,9 @@
 #include <QList>
 #include <QMap>
 #include <QMetaType>
+#include <QSet>
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -206,6 +208,44 @@ PyObject* TarnwickConvertListOfValueTypeToPythonList(const void* source, int typ
     PyTuple_SET_ITEM(result, index, TarnwickContainerDetail::elementToPython(innerType, &value));
   }
   return result;
+}
+
+// ---------------------------------------------------------------- sets
+
+//! The items of any Python iterable (a set, a sequence) into a QSet of T.
+template <typename SetType, typename T>
+bool TarnwickConvertPythonToSetOfValueType(PyObject* source, void* target, int typeId, bool /*strict*/)
+{
+  static const int innerType = TarnwickContainerDetail::singleInnerTypeId(typeId);
+  if (innerType == 0) {
+    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPythonToSetOfValueType", typeId);
+  }
+  PyObject* items = PySequence_Fast(source, "");
+  if (!items) {
+    PyErr_Clear();  // not iterable: no set
+    return false;
+  }
+  SetType& set = *static_cast<SetType*>(target);
+  const bool ok = TarnwickContainerDetail::forEachSequenceItem(items, [&](PyObject* item, Py_ssize_t) {
+    T value{};
+    if (!TarnwickContainerDetail::elementFromPython<T>(item, innerType, value)) {
+      return false;
+    }
+    set.insert(value);
+    return true;
+  });
+  Py_DECREF(items);
+  return ok;
+}
+
+//! A tuple of the elements of a QSet of T, as a list of them gives, in ascending order (the
+//! set's own order is its hash order, which differs from run to run).
+template <typename SetType, typename T>
+PyObject* TarnwickConvertSetOfValueTypeToPython(const void* source, int typeId)
+{
+  QList<T> values = static_cast<const SetType*>(source)->values();
+  std::sort(values.begin(), values.end());
+  return TarnwickConvertListOfValueTypeToPythonList<QList<T>, T>(&values, typeId);
 }
 
 // ---------------------------------------------------------------- pairs

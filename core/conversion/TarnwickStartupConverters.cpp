@@ -189,6 +189,11 @@ void TarnwickStartupConverters::registerValueContainers()
   alias("QList<QLocale::Country>", "QList<quint16>");
   alias("QList<Qt::DayOfWeek>", "QList<int>");
 
+  // An OpenGL context's extensions.
+  registerContainer<QSet<QByteArray>>("QSet<QByteArray>",
+                                      TarnwickConvertPythonToSetOfValueType<QSet<QByteArray>, QByteArray>,
+                                      TarnwickConvertSetOfValueTypeToPython<QSet<QByteArray>, QByteArray>);
+
   registerPair<int, int>("QPair<int,int>");
   registerPair<float, float>("QPair<float,float>");
   registerPair<double, double>("QPair<double,double>");

@@ -272,7 +272,17 @@ PyObject* TarnwickWrapping::wrapPtrOfClass(void* pointer, const QByteArray& clas
     void* derivedPointer = info->castDownIfPossible(pointer, &derived);
     if (derived) {
       info = derived;
-      pointer = derivedPointer;
+      if (derivedPointer != pointer) {
+        // The handler found where the object starts (its base part lies inside it, as a
+        // window's surface part does): the object's wrapper is kept under that address.
+        pointer = derivedPointer;
+        existing = findWrapperAndRemoveUnused(pointer);
+        if (existing && !existing->plainObject) {
+          delete wrapperObject;
+          Py_INCREF(existing);
+          return reinterpret_cast<PyObject*>(existing);
+        }
+      }
     }
     if (info->isQObject()) {
       delete wrapperObject;

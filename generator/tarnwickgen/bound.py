@@ -97,6 +97,7 @@ class Check:
     operator: str = ""        # overflow: the arithmetic of the operator ("+" for += too)
     fuzzy: bool = False       # divisor: Qt asserts the divisor is not fuzzily zero (else: not zero or NaN)
     expression: bool = False  # holds, fits, requires: names holds C++ text rather than parameter names
+    reason: str = ""          # holds, requires of C++ text: what the error says is missing
 
 
 @dataclass
@@ -245,9 +246,11 @@ class BoundClass:
 
     def declaration_order(self):
         """The wrapper's slots as declared: generated slots, hand-written constructors right
-        after the generated new_ slots, the other hand-written slots last. Entries are Slot
+        after the generated new_ slots (first without any), the other hand-written slots last. Entries are Slot
         objects, or for hand-written ones their names."""
         out, ctors = [], hand_written_slot_names(self.hand_written_constructors)
+        if not any(s.name.startswith("new_") for s in self.slots):
+            out, ctors = ctors, []      # first, where the new_ slots would stand
         for i, s in enumerate(self.slots):
             out.append(s)
             if s.name.startswith("new_") and (i + 1 == len(self.slots) or not self.slots[i + 1].name.startswith("new_")):

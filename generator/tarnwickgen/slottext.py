@@ -155,11 +155,11 @@ def _check_text(c, constructor=False):
     if c.kind == "closes":
         return 'TarnwickPairedCalls::close(theWrappedObject, "%s", "%s");\n  ' % (c.names[0], c.where)
     if c.kind == "requires" and c.expression:
-        return 'if (!(%s)) {\n    throw std::runtime_error("%s: not allowed in the object\'s present state");\n  }\n  ' % (
-            c.names[0], c.where)
+        return 'if (!(%s)) {\n    throw std::runtime_error("%s: %s");\n  }\n  ' % (
+            c.names[0], c.where, c.reason or "not allowed in the object\'s present state")
     if c.kind == "holds":
-        return 'if (!(%s)) {\n    throw std::invalid_argument("%s: argument out of range");\n  }\n  ' % (
-            c.names[0], c.where)
+        return 'if (!(%s)) {\n    throw std::invalid_argument("%s: %s");\n  }\n  ' % (
+            c.names[0], c.where, c.reason or "argument out of range")
     if c.kind == "fits":
         return "".join('if (!TarnwickIntGeometry::fits(%s)) {\n    throw std::overflow_error("%s: integer overflow");\n  }\n  '
                        % (e, c.where) for e in c.names)
@@ -181,6 +181,8 @@ def _check_text(c, constructor=False):
     elif c.kind == "divisor" and c.fuzzy:
         # QSizeF's /= also asserts a finite divisor.
         conditions = ["qFuzzyIsNull({0}) || !qIsFinite({0})".format(c.names[0])]
+    elif c.kind == "divisor":
+        conditions = [condition.format(n) for n in c.names]
     else:
         conditions = [condition.format(*c.names)]
     if error == "range":

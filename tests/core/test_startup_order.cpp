@@ -54,6 +54,7 @@ const Registered kRegistrationOrder[] = {
   {"std::vector<quint64>", true},
   {"QList<quint16>", true},
   {"std::vector<quint16>", true},
+  {"QSet<QByteArray>", true},
   {"QPair<int,int>", true},
   {"QPair<float,float>", true},
   {"QPair<double,double>", true},
@@ -155,7 +156,7 @@ private Q_SLOTS:
         bothDirections.insert(typeIdOf(QByteArray(container) + className + ">"));
       }
     }
-    QCOMPARE(int(bothDirections.size()), 103);
+    QCOMPARE(int(bothDirections.size()), 104);
     QCOMPARE(int(toPythonOnly.size()), 3);
 
     std::set<int> toCppKeys;

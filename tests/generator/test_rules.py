@@ -1079,6 +1079,7 @@ public:
     Spot& operator/=(double d);
     void resize(int n);
     void shift(int dx);
+    void clear();
     friend Spot operator-(const Spot& s);
     friend Spot operator+(const Spot& s);
     friend bool operator==(const Spot& a, const Spot& b);
@@ -1092,6 +1093,7 @@ public:
     SpotF& operator/=(double d);
     friend inline SpotF operator/(const SpotF& s, double divisor) { Q_ASSERT(divisor < 0 || divisor > 0); return s; }
     friend inline SpotF operator*(const SpotF& s, double f) { return s; }
+    SpotF operator/(const SpotF& by) const;
     SpotF operator+(const Spot& s) const;
     Spot toSpot() const;
 private:
@@ -1114,8 +1116,11 @@ class HeaderChecks(unittest.TestCase):
     def setUpClass(cls):
         model = parse_with_qt(ARITHMETIC_SOURCE)
         rules = {"Spot": ClassRule(name="Spot", checks={"Spot(int, int)": "size:x,100", "resize": "atmost:n,7",
-                                                           "shift": "holds:dx % 2 == 0; fits:qint64(dx) * 2, qMax(self, dx, 1)"}),
-                 "SpotF": ClassRule(name="SpotF"), "Ratio": ClassRule(name="Ratio")}
+                                                           "shift": "holds:dx % 2 == 0; fits:qint64(dx) * 2, qMax(self, dx, 1)",
+                                                           "clear": "requires:self->isOpen() else the spot is fixed"}),
+                 # A divisor of the class's own kind, tested component by component.
+                 "SpotF": ClassRule(name="SpotF", checks={"operator/(const SpotF&)": "divisor:by.x(),by.y()"}),
+                 "Ratio": ClassRule(name="Ratio")}
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
                         export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
                         polymorphic_handlers=[], list_converters=[], aliases=[])
@@ -1129,6 +1134,7 @@ class HeaderChecks(unittest.TestCase):
     def test_checks_from_the_headers(self):
         self.assertEqual(self.checks("Spot"), [
             ("new_Spot", "int x, int y", [("size", "")]),
+            ("clear", "", [("requires", "")]),
             ("__add__", "", []),                              # unary plus copies
             ("__iadd__", "const Spot& o", [("overflow", "+")]),
             ("__sub__", "", [("overflow", "-")]),             # -INT_MIN does not fit
@@ -1141,6 +1147,7 @@ class HeaderChecks(unittest.TestCase):
             ("new_SpotF", "", []),
             ("__mul__", "double f", []),
             ("__add__", "const Spot& s", []),                 # not an int-only type
+            ("__div__", "const SpotF& by", [("divisor", "")]),
             ("__div__", "double divisor", [("divisor", "")]),
             ("__idiv__", "double d", [("divisor", "")]),      # asserted through x / d
             ("toSpot", "", [("fits", "")]),                   # rounds into the int twin
@@ -1165,11 +1172,19 @@ class HeaderChecks(unittest.TestCase):
              'of range");\n  }\n  if (!TarnwickIntGeometry::fits(qint64(dx) * 2)) {\n    throw std::overflow_error('
              '"shift(int): integer overflow");\n  }\n  if (!TarnwickIntGeometry::fits(qMax(theWrappedObject, dx, 1))) '
              '{\n    throw std::overflow_error("shift(int): integer overflow");\n  }\n  return theWrappedObject->shift(dx);'),
+            # A precondition may say what is missing.
+            ("clear ", "void", 'if (!(theWrappedObject->isOpen())) {\n    throw std::runtime_error("clear(): the spot is '
+             'fixed");\n  }\n  return theWrappedObject->clear();'),
         ]
         for key, result, start in cases:
             with self.subTest(key):
                 self.assertEqual(slottext.result_type(spot, slot[key]), result)
                 self.assertTrue(slottext.body(spot, slot[key]).startswith(start), slottext.body(spot, slot[key]))
+        spot_f = self.bound["SpotF"]
+        [by] = [s for s in spot_f.slots if s.name == "__div__" and s.param_key() == "const SpotF& by"]
+        self.assertTrue(slottext.body(spot_f, by).startswith(
+            'if (!(by.x() < 0 || by.x() > 0)) {\n    PyErr_SetString(PyExc_ZeroDivisionError, "division by zero");\n'
+            '    return nullptr;\n  }\n  if (!(by.y() < 0 || by.y() > 0)) {'), slottext.body(spot_f, by))
 
 
 POINTER_SOURCE = r"""

@@ -17,7 +17,9 @@ innermost open call on the object. A call Qt allows only in some state of the ob
 RuntimeError in any other.
 
 Where a precondition has no kind of its own, the description writes it as C++: "holds:"
-a test of the arguments (and `self`, the object) that must be true, else ValueError, and
+a test of the arguments (and `self`, the object) that must be true, else ValueError (a
+"requires:" test of that kind raises RuntimeError; either may end in " else " and what the
+error says is missing: "requires:QOpenGLContext::currentContext() else no current context"), and
 "fits:" expressions (comma-separated, computed in qint64 or qreal) that Qt computes in int,
 each of which must fit int, else OverflowError. "rect:x, y, w, h" is the fits check of the
 QRect(x, y, w, h) that Qt makes of four ints: its far edges (x + w - 1) and the ends past them
@@ -42,6 +44,8 @@ PAIR_KINDS = {"opens", "closes"}
 PYTHON_ERROR_KINDS = {"divisor", "size", "atmost", "overflow", "buffer"}
 # Kinds whose last argument is a bound (any C++ expression), not a parameter.
 BOUNDED_KINDS = {"within", "size", "atmost"}
+# Between a C++ precondition (holds, requires) and what its error says is missing.
+REASON = " else "
 
 # Operators of an int-only value type that compute new coordinates (and may overflow int);
 # comparisons, unions and intersections only pick among the existing ones.
@@ -69,12 +73,16 @@ def for_function(rule, f, params=None):
         if kind not in KINDS:
             raise ValueError("%s: unknown check %r for %s" % (rule.name, text, where))
         if kind in EXPRESSION_KINDS or (kind == "requires" and "(" in args):
+            reason = ""
+            if kind in ("holds", "requires"):
+                args, _, reason = args.partition(REASON)
             expressions = split_arguments(args) if kind in ("fits", "rect") else [args.strip()]
             if not all(expressions) or (kind == "rect" and len(expressions) != 4):
                 raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
             if kind == "rect":
                 kind, expressions = "fits", rect_edges(*expressions)
-            out.append(Check(kind, [with_object(e) for e in expressions], None, where, expression=True))
+            out.append(Check(kind, [with_object(e) for e in expressions], None, where, expression=True,
+                             reason=reason.strip()))
             continue
         names = [a.strip() for a in args.split(",") if a.strip()]
         bound = names.pop() if kind in BOUNDED_KINDS else None
@@ -90,7 +98,9 @@ def for_function(rule, f, params=None):
             out.append(Check(kind, names or [f.name], None, where))
             continue
         for n in names:
-            if n not in param_names and not n.isdigit():
+            # A divisor may be a part of a parameter: "divisor:v[0],v[1]" tests each component.
+            named = re.match(r"\w+", n).group() if kind == "divisor" and re.match(r"\w+", n) else n
+            if named not in param_names and not n.isdigit():
                 raise ValueError("%s: check %r names %s, which %s does not take" % (rule.name, part.strip(), n, where))
         out.append(Check(kind, names, bound, where))
     return out

@@ -201,7 +201,9 @@ EVENT_TYPES = {
 ALIASES = [("QList<QFontDatabase::WritingSystem>", "QList<int>"), ("QList<QPrinter::ColorMode>", "QList<int>"),
            ("QList<QPrinter::DuplexMode>", "QList<int>"), ("QList<QWizard::WizardButton>", "QList<int>"),
            # The gradient slots spell the stop list by Qt's typedef.
-           ("QGradientStops", "QVector<QPair<double,QColor>>")]
+           ("QGradientStops", "QVector<QPair<double,QColor>>"),
+           # Not in the reference table, whose timer queries fail after the wait: their results.
+           ("GLuint64", "quint64")]
 
 # Element classes of the list converters, in registration order.
 LIST_CONVERTERS = [

@@ -174,6 +174,12 @@ class Rules(unittest.TestCase):
             actual = [(s.name, s.param_key()) for s in self.bound[cls].slots]
             self.assertEqual(actual, expected, cls)
 
+    def test_checked_qt_slot_gets_a_wrapper_slot(self):
+        # A Qt slot is reached through the meta object, where its check would not run.
+        checked = self.binder.bind(ClassRule(name="Widget", shell=True, checks={"aSlot": "requires:isReady"}))
+        self.assertEqual([(s.name, [c.kind for c in s.checks]) for s in checked.slots if "Slot" in s.name],
+                         [("aSlot", ["requires"]), ("py_q_vSlot", [])])
+
     def test_default_arguments(self):
         cases = [
             # (class, slot, overload, defaults of the parameters after the wrapped object, meta methods)

@@ -366,6 +366,11 @@ class Completers(unittest.TestCase):
         other = QCompleter(["x"])
         with self.assertRaises(ValueError):
             completer.setPopup(other.popup())     # another completer's: it would be deleted twice
+        with self.assertRaises(RuntimeError):
+            completer.complete()                  # Qt places the popup by the widget it has not got
+        edit = QLineEdit()
+        edit.setCompleter(words)
+        words.complete()                          # with a widget it shows the popup
 
     def test_python_split_path_and_path_from_index(self):
         class Dotted(QCompleter):

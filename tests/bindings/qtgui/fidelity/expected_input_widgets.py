@@ -143,6 +143,8 @@ QT64_DIFFERENCES = [
     ("QKeySequenceEdit", "maximumSequenceLength", None, "QKeySequenceEdit::maximumSequenceLength is newer than Qt 6.4"),
     ("QKeySequenceEdit", "setFinishingKeyCombinations", None,
      "QKeySequenceEdit::setFinishingKeyCombinations is newer than Qt 6.4"),
+    ("QCompleter", "completionColumn", ["complete (2)", "completionColumn"],
+     "the complete() slot refuses a completer without a widget, which Qt would read"),
 ]
 
 # Shell constructors: [(type, default)] per constructor, in declaration order.

@@ -583,6 +583,7 @@ protected:
     enum Phase { Rising, Falling };
     virtual void stepped(Step step, int count);
     void phase(Phase phase);
+    Phase currentPhase() const;
 };
 
 class Meter : public Gauge {
@@ -640,7 +641,8 @@ class EnumBaseRules(unittest.TestCase):
     def test_protected_enum_parameters_are_ints_of_its_values(self):
         """A protected enum can be re-declared, and a protected member taking one takes an int
         the wrapper hands on as the enum, named through the access class, once the value is
-        one of the enum's; the shell, a subclass, names it as declared."""
+        one of the enum's (one returning it gives its int); the shell, a subclass, names it as
+        declared."""
         model = parse_with_qt(ENUM_BASE_SOURCE)
         rules = {"Gauge": ClassRule(name="Gauge", shell=True, enums=["Step"]),
                  "Meter": ClassRule(name="Meter", shell=True)}
@@ -662,6 +664,11 @@ class EnumBaseRules(unittest.TestCase):
         self.assertIn("(static_cast<TarnwickProtectedAccess_Meter::Step>(step), count)", slottext.body(meter, base_call))
         self.assertEqual([(o.name, o.argument_types, [p.type for p in o.params]) for o in meter.shell_overrides],
                          [("stepped", ["", "Gauge::Step", "int"], ["Gauge::Step", "int"])])
+        # A protected enum result reaches Python as its int value.
+        current = slots["currentPhase"]
+        self.assertEqual((slottext.result_type(gauge, current), current.result.protected_enum), ("int", "Phase"))
+        self.assertIn("return int((theWrappedObject->*static_cast<TarnwickProtectedAccess_Gauge::Phase (Gauge::*)() "
+                      "const>(&TarnwickProtectedAccess_Gauge::currentPhase))());", slottext.body(gauge, current))
 
 
 # A class Qt declares only as a member alias of another.

@@ -41,6 +41,7 @@ def bind(ctx, b):
         guards = checks.for_function(rule, f) + checks.for_conversion(cls, f)
         if f.access == "protected":
             guards += _protected_enum_params(ctx, cls, f, params)
+            _protected_enum_result(ctx, cls, result)
         result.through_python = checks.fails_in_python(guards)
         if f.is_static:
             if "_" in rule.c_name.replace("__", ""):   # a nested class's "::" is "__"
@@ -99,6 +100,13 @@ def _protected_enum_params(ctx, cls, f, params):
             test = " || ".join("%s == %d" % (q.name, v) for v in values)
         guards.append(Check("holds", [test], where="%s(%s)" % (f.name, signature_types(f)), expression=True))
     return guards
+
+
+def _protected_enum_result(ctx, cls, result):
+    """A protected enum result (QAbstractItemView::state) reaches Python as its int value."""
+    enum = ctx.protected_enum(cls.name, result.type)
+    if enum is not None:
+        result.type, result.protected_enum = "int", enum.name
 
 
 def _result(ctx, rule, f):

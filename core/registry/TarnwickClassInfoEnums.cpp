@@ -8,6 +8,8 @@
 #include <QMetaEnum>
 #include <QObject>
 
+#include <algorithm>
+
 void TarnwickClassInfo::createEnumWrappers(const QObject* decoratorProvider)
 {
   if (_enumTypesCreated) {
@@ -38,6 +40,15 @@ void TarnwickClassInfo::createEnumWrappers(const QMetaObject* meta)
   }
   for (int i = meta->enumeratorOffset(); i < meta->enumeratorCount(); i++) {
     const QMetaEnum enumerator = meta->enumerator(i);
+    // A wrapper may re-declare an enum the class's own meta object declares as well
+    // (QDateTimeEdit's Sections): one type of the name, or values would not be of the type
+    // Python finds on the class.
+    const bool known = std::any_of(_enumTypes.cbegin(), _enumTypes.cend(), [&](const TarnwickObjectPtr& made) {
+      return qstrcmp(reinterpret_cast<PyTypeObject*>(made.object())->tp_name, enumerator.name()) == 0;
+    });
+    if (known) {
+      continue;
+    }
     TarnwickObjectPtr type;
     type.setNewRef(TarnwickClassRegistry::createNewTarnwickEnumWrapper(enumerator.name(), _classWrapper));
     if (!type) {

@@ -30,6 +30,12 @@ def bind(ctx, b):
         if is_string_view_twin(f, cls.functions):
             continue
         is_signal_or_slot = b.is_qobject and f.qt_section in ("qt_slot", "qt_signal")
+        # A Qt slot the description checks gets a slot of its own, which Python finds before
+        # the one of Qt's meta object: a call from Python is checked like any other.
+        checked_slot = is_signal_or_slot and f.qt_section == "qt_slot" and f.access == "public" and \
+            not f.is_virtual and checks.text_for(rule, f, f.params)[1] is not None
+        if checked_slot:
+            is_signal_or_slot = False
         if is_signal_or_slot and not f.is_virtual:
             continue
         unknown = ctx.function_unknowns(f)
@@ -37,7 +43,7 @@ def bind(ctx, b):
             b.skipped.append("%s::%s(%s): unknown types %s" % (cls.name, f.name, signature_types(f), ", ".join(unknown)))
             continue
         result = _result(ctx, rule, f)
-        params = _params(rule, f)
+        params = slot_params(rule, f)
         guards = checks.for_function(rule, f) + checks.for_conversion(cls, f)
         if f.access == "protected":
             guards += _protected_enum_params(ctx, cls, f, params)
@@ -74,7 +80,8 @@ def bind(ctx, b):
                                 member_type=member_type))
 
 
-def _params(rule, f):
+def slot_params(rule, f):
+    """The parameters of f as its slots take them (defaults, ownership, bytes and buffers)."""
     sized, buffer = checks.bytes_param(rule, f), checks.bytes_param(rule, f, "buffer")
     return [SlotParam(p.type, p.name, None if ownership_key(f.name, p.name) in rule.no_default else p.default,
                       ownership=param_ownership(rule, f.name, p),

@@ -279,6 +279,14 @@ class Views(unittest.TestCase):
         self.assertEqual({o.__name__ for o in Header.options}, {"QStyleOptionHeaderV2"})
         model = QStandardItemModel(1, 3)
         table.setModel(model)
+        for call in (lambda: header.setSectionResizeMode(3, QHeaderView.Stretch),   # Qt reads the section
+                     lambda: QHeaderView(Qt.Vertical).setSectionResizeMode(0, QHeaderView.Fixed)):
+            with self.assertRaises(IndexError):
+                call()
+        for start, end in ((-1, 0), (1, 0), (0, 3)):            # the model has three columns
+            with self.assertRaises(ValueError):
+                header.initializeSections(start, end)
+        header.initializeSections(0, 2)
         # Qt gets QSize(): the smallest section.
         hint, text = reported(lambda: header.sectionSizeHint(2))
         self.assertEqual(hint, header.minimumSectionSize)      # a Qt property

@@ -198,6 +198,25 @@ class TableWidgets(unittest.TestCase):
         del selected
         self.assertEqual(len(table.selectionModel().selectedIndexes), 6)   # the ranges were copies
 
+    def test_sizes_qt_cannot_hold_are_refused(self):
+        """A table allocates a pointer per cell and a tree item a value per column: sizes beyond
+        those the bindings allow raise, through the slots and the Qt properties alike."""
+        table, tree, item = QTableWidget(2, 2), QTreeWidget(), QTreeWidgetItem()
+        huge = 2**31 - 1
+        for call in (lambda: QTableWidget(-1, 1), lambda: QTableWidget(1 << 13, 1 << 12),
+                     lambda: table.setRowCount(huge), lambda: setattr(table, "rowCount", huge),
+                     lambda: setattr(table, "columnCount", 1 << 24), lambda: table.removeRow(huge),
+                     lambda: table.removeColumn(huge), lambda: setattr(tree, "columnCount", huge),
+                     lambda: tree.setColumnCount(1 << 17), lambda: item.setText(1 << 16, "x"),
+                     lambda: item.setData(huge, Qt.DisplayRole, 1), lambda: item.setCheckState(huge, Qt.Checked)):
+            with self.assertRaises(ValueError):
+                call()
+        table.rowCount = 1 << 10                               # within the limit, through the property
+        table.removeRow(5000)                                  # beyond the table: Qt ignores it
+        item.setText(3, "fourth")
+        self.assertEqual((table.rowCount, table.columnCount, item.columnCount(), item.text(3)),
+                         (1 << 10, 2, 4, "fourth"))
+
     def test_items_of_two_owners_are_refused(self):
         table = QTableWidget(2, 2)
         table.setItem(0, 0, QTableWidgetItem("cell"))

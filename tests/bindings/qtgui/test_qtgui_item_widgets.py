@@ -195,6 +195,13 @@ class TableWidgets(unittest.TestCase):
         self.assertEqual((empty == "text", empty != "text"), (False, True))
         with self.assertRaises(TypeError):
             empty < selected
+        wide = QTableWidgetSelectionRange(-2**31, -2**31, 2**31 - 1, 0)   # kept as given
+        backwards = QTableWidgetSelectionRange(1, 1, -2**31, 1)
+        self.assertEqual((wide.topRow(), wide.bottomRow()), (-2**31, 2**31 - 1))
+        for count in (wide.rowCount, wide.columnCount, backwards.rowCount):   # Qt would count them in int
+            with self.assertRaises(OverflowError):
+                count()
+        self.assertEqual(backwards.columnCount(), 1)
         del selected
         self.assertEqual(len(table.selectionModel().selectedIndexes), 6)   # the ranges were copies
 

@@ -30,13 +30,11 @@ def bind(ctx, b):
         if is_string_view_twin(f, cls.functions):
             continue
         is_signal_or_slot = b.is_qobject and f.qt_section in ("qt_slot", "qt_signal")
-        # A Qt slot the description checks gets a slot of its own, which Python finds before
-        # the one of Qt's meta object: a call from Python is checked like any other.
-        checked_slot = is_signal_or_slot and f.qt_section == "qt_slot" and f.access == "public" and \
-            not f.is_virtual and checks.text_for(rule, f, f.params)[1] is not None
-        if checked_slot:
-            is_signal_or_slot = False
-        if is_signal_or_slot and not f.is_virtual:
+        # A Qt slot is reached through the class's own meta object, where no argument check
+        # runs; one the description checks also gets a wrapper slot, which the member lookup
+        # finds before the meta object's.
+        checked_slot = is_signal_or_slot and f.qt_section == "qt_slot" and checks.text_for(rule, f)[1] is not None
+        if is_signal_or_slot and not f.is_virtual and not checked_slot:
             continue
         unknown = ctx.function_unknowns(f)
         if unknown:
@@ -63,7 +61,7 @@ def bind(ctx, b):
             continue
         overrides = f.is_virtual and ctx.overrides_base(cls, f)
         member_type = member_type_of(cls.name, f) if f.access == "protected" else None
-        if not is_signal_or_slot and not overrides:
+        if (checked_slot or not is_signal_or_slot) and not overrides:
             kind = SlotKind.CALL
             if f.access == "protected":
                 kind = SlotKind.PROTECTED_CALL

@@ -994,6 +994,21 @@ bool enumPropertyAccepts(const QMetaProperty& property, const QVariant& value)
   return enumerator.valueToKey(static_cast<int>(number)) != nullptr;
 }
 
+// Assigns value through a py_set_ slot of the wrapper (a field, or a checked property).
+int callSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickSlotInfo* setter,
+               const QString& attribute, const QString& typeName, PyObject* value)
+{
+  if (!value) {
+    return failWrite("Attribute '" + attribute + "' of " + typeName + " object can not be deleted");
+  }
+  PyObject* args = PyTuple_Pack(1, value);
+  void* ignored = nullptr;
+  callSlot(self, info, setter, args, &ignored);
+  Py_DECREF(args);
+  // A setter that raised (or took no such value) fails the assignment.
+  return PyErr_Occurred() ? -1 : 0;
+}
+
 int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const QMetaProperty& property,
                   const QString& name, PyObject* value)
 {
@@ -1081,6 +1096,10 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
     kindText = "Nested class '";
     break;
   case TarnwickMemberInfo::PropertyMember:
+    // A property whose setter the bindings check is written through that check.
+    if (TarnwickSlotInfo* setter = methodOf(info, "py_set_" + QByteArray(utf8Name))) {
+      return callSetter(self, info, setter, attribute, typeName, value);
+    }
     return writeProperty(self, info, member.property, attribute, value);
   default:
     break;
@@ -1091,15 +1110,7 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
   }
 
   if (TarnwickSlotInfo* setter = methodOf(info, "py_set_" + QByteArray(utf8Name))) {
-    if (!value) {
-      return failWrite("Attribute '" + attribute + "' of " + typeName + " object can not be deleted");
-    }
-    PyObject* args = PyTuple_Pack(1, value);
-    void* ignored = nullptr;
-    callSlot(self, info, setter, args, &ignored);
-    Py_DECREF(args);
-    // A setter that raised (or took no such value) fails the assignment.
-    return PyErr_Occurred() ? -1 : 0;
+    return callSetter(self, info, setter, attribute, typeName, value);
   }
   QObject* live = self->liveObject();
   // Only a dynamic property set on the object itself: a property of a Python class's

@@ -106,6 +106,9 @@ class Result:
     handling: str = Handling.VALUE
     ownership: Optional[str] = None
     through_python: bool = False   # PyObject*, null with a Python error set when a check fails
+    # A protected enum of the class (QAbstractItemView::State), which the wrapper cannot name:
+    # Python receives its value as an int.
+    protected_enum: Optional[str] = None
 
 
 @dataclass

@@ -110,6 +110,8 @@ class CppClass:
     is_namespace: bool = False   # a namespace read as a class of static functions
     has_meta_object: bool = False  # a namespace with its own meta object (Q_NAMESPACE: its enums)
     from_template: List[Function] = field(default_factory=list)  # public members of a template base
+    # The Qt properties a Q_OBJECT class declares: name -> its WRITE function ("" when read-only).
+    properties: Dict[str, str] = field(default_factory=dict)
 
 
 @dataclass
@@ -336,6 +338,8 @@ class _Reader:
                     self._class(c)
             elif k == K.VAR_DECL and c.spelling == "staticMetaObject":
                 cls.is_qobject_macro = True
+        if cls.is_qobject_macro:
+            cls.properties = self._properties(cursor)
 
     def _class_alias(self, outer, c, access):
         decl = c.underlying_typedef_type.get_canonical().get_declaration()
@@ -474,16 +478,39 @@ class _Reader:
                 return sorted(found), fuzzy
         return [], False
 
+    def _source(self, path):
+        if path not in self.sources:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                self.sources[path] = f.read()
+        return self.sources[path]
+
+    def _properties(self, cursor):
+        """The Q_PROPERTY declarations of the class: libclang sees nothing of the macro, so
+        the class's text is read (a nested class's declarations are its own)."""
+        start, end = cursor.extent.start, cursor.extent.end
+        if start.file is None:
+            return {}
+        text = self._source(start.file.name)[start.offset:end.offset]
+        for c in cursor.get_children():
+            if c.kind in (K.CLASS_DECL, K.STRUCT_DECL) and c.is_definition() and c.extent.start.file is not None:
+                inner = slice(c.extent.start.offset - start.offset, c.extent.end.offset - start.offset)
+                text = text[:inner.start] + " " * (inner.stop - inner.start) + text[inner.stop:]
+        found = {}
+        for m in re.finditer(r"\bQ_PROPERTY\s*\(", text):
+            words = _balanced(text, m.end() - 1, "(", ")")[1:-1].split()
+            name = next((w for i, w in enumerate(words) if i + 1 < len(words) and words[i + 1] == "READ"), None)
+            if name is None and "MEMBER" in words:
+                name = words[words.index("MEMBER") - 1]
+            if name:
+                found[name.lstrip("*&")] = words[words.index("WRITE") + 1] if "WRITE" in words else ""
+        return found
+
     def _body_text(self, d):
         """The text of the function body of d, or "" when d is only a declaration."""
         start = d.extent.start
         if start.file is None:
             return ""
-        path = start.file.name
-        if path not in self.sources:
-            with open(path, encoding="utf-8", errors="replace") as f:
-                self.sources[path] = f.read()
-        text = self.sources[path]
+        text = self._source(start.file.name)
         params_end = _balanced_end(text, text.find("(", text.find("operator", start.offset) + len("operator/")), "(", ")")
         for i in range(params_end, len(text)):
             if text[i] == ";":

@@ -142,12 +142,14 @@ def member_pointer(b, s):
     qualifiers = (" const" if t.is_const else "") + (" " + t.ref_qualifier if t.ref_qualifier else "")
     name = "operator=" if s.kind == SlotKind.PROTECTED_ASSIGN else s.member
     params = [_protected_enum_type(b, p) if p.protected_enum else m for m, p in zip(t.params, s.params)]
-    return "static_cast<%s (%s::*)(%s)%s>(&%s::%s)" % (t.result, t.owner, ", ".join(params), qualifiers,
+    result = _protected_enum_type(b, s.result) if s.result.protected_enum else t.result
+    return "static_cast<%s (%s::*)(%s)%s>(&%s::%s)" % (result, t.owner, ", ".join(params), qualifiers,
                                                        access_class_name(b), name)
 
 
 def _protected_enum_type(b, p):
-    """A protected enum as the wrapper may name it: through the access class, its friend."""
+    """A protected enum (of a parameter or result) as the wrapper may name it: through the
+    access class, its friend."""
     return "%s::%s" % (access_class_name(b), p.protected_enum)
 
 
@@ -297,5 +299,7 @@ def _returned(b, r, e):
         return "return &(%s);" % e
     if r.handling == Handling.HEAP_COPY:
         return "return new %s(%s);" % (r.type, e)
+    if r.protected_enum:
+        return "return int(%s);" % e
     return "return %s;" % e
 

@@ -589,6 +589,7 @@ protected:
     enum Phase { Rising, Falling };
     virtual void stepped(Step step, int count);
     void phase(Phase phase);
+    Phase currentPhase() const;
 };
 
 class Meter : public Gauge {
@@ -646,7 +647,8 @@ class EnumBaseRules(unittest.TestCase):
     def test_protected_enum_parameters_are_ints_of_its_values(self):
         """A protected enum can be re-declared, and a protected member taking one takes an int
         the wrapper hands on as the enum, named through the access class, once the value is
-        one of the enum's; the shell, a subclass, names it as declared."""
+        one of the enum's (one returning it gives its int); the shell, a subclass, names it as
+        declared."""
         model = parse_with_qt(ENUM_BASE_SOURCE)
         rules = {"Gauge": ClassRule(name="Gauge", shell=True, enums=["Step"]),
                  "Meter": ClassRule(name="Meter", shell=True)}
@@ -668,6 +670,55 @@ class EnumBaseRules(unittest.TestCase):
         self.assertIn("(static_cast<TarnwickProtectedAccess_Meter::Step>(step), count)", slottext.body(meter, base_call))
         self.assertEqual([(o.name, o.argument_types, [p.type for p in o.params]) for o in meter.shell_overrides],
                          [("stepped", ["", "Gauge::Step", "int"], ["Gauge::Step", "int"])])
+        # A protected enum result reaches Python as its int value.
+        current = slots["currentPhase"]
+        self.assertEqual((slottext.result_type(gauge, current), current.result.protected_enum), ("int", "Phase"))
+        self.assertIn("return int((theWrappedObject->*static_cast<TarnwickProtectedAccess_Gauge::Phase (Gauge::*)() "
+                      "const>(&TarnwickProtectedAccess_Gauge::currentPhase))());", slottext.body(gauge, current))
+
+
+# A QObject class whose Qt slot and property setter a description checks.
+CHECKED_QOBJECT_SOURCE = r"""
+#include <QtCore/qobject.h>
+class Grid : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int rows READ rows WRITE setRows)
+    Q_PROPERTY(int columns READ columns WRITE setColumns)
+    Q_PROPERTY(QString title READ title)
+public:
+    struct Cell { Q_GADGET Q_PROPERTY(int size READ size WRITE setSize) public: int size() const; void setSize(int); };
+    int rows() const;
+    void setRows(int rows);
+    int columns() const;
+    void setColumns(int columns);
+    QString title() const;
+public Q_SLOTS:
+    void removeRow(int row);
+    void clear();
+};
+"""
+
+
+class CheckedQObjectRules(unittest.TestCase):
+    def test_checked_qt_slots_and_property_setters_get_slots(self):
+        """A Qt slot the description checks gets a wrapper slot (found before the meta
+        object's); a property whose setter it checks gets a py_set_ slot with those checks,
+        through which the runtime writes the property."""
+        model = parse_with_qt(CHECKED_QOBJECT_SOURCE)
+        self.assertEqual(model.classes["Grid"].properties, {"rows": "setRows", "columns": "setColumns", "title": ""})
+        rule = ClassRule(name="Grid", checks={"removeRow": "holds:row < INT_MAX", "setRows": "holds:rows < 100"})
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes={"Grid": rule}, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        grid = Binder(model, d).bind(rule)
+        slots = {s.name: s for s in grid.slots}
+        self.assertNotIn("clear", slots)                    # unchecked: Qt's meta object serves it
+        self.assertEqual([c.names for c in slots["removeRow"].checks], [["row < INT_MAX"]])
+        setter = slots["py_set_rows"]
+        self.assertEqual((setter.member, setter.param_key(), [c.names for c in setter.checks]),
+                         ("setRows", "int rows", [["rows < 100"]]))
+        self.assertNotIn("py_set_columns", slots)           # its setter has no check
+        self.assertIn("theWrappedObject->setRows(rows)", slottext.body(grid, setter))
 
 
 # A class Qt declares only as a member alias of another.

@@ -9,8 +9,8 @@ import os
 from .. import typespell
 from ..bound import BoundClass
 from .. import prepare
-from . import (constructors, downcasts, enums, fieldcast, fields, members, operators, pointers, protocols, shells,
-               watch)
+from . import (constructors, downcasts, enums, fieldcast, fields, members, operators, pointers, properties,
+               protocols, shells, watch)
 from .core import Context, known_names
 
 
@@ -66,7 +66,7 @@ class Binder:
             pointers.bind(ctx, b)
         else:
             _describe_class(ctx, b)
-            for concern in (constructors, members, fields, operators, pointers, protocols):
+            for concern in (constructors, members, properties, fields, operators, pointers, protocols):
                 concern.bind(ctx, b)
         _dedupe(b)
         b.slots.sort(key=lambda s: s.sort_key())

@@ -41,10 +41,11 @@ def bind(ctx, b):
             b.skipped.append("%s::%s(%s): unknown types %s" % (cls.name, f.name, signature_types(f), ", ".join(unknown)))
             continue
         result = _result(ctx, rule, f)
-        params = _params(rule, f)
+        params = slot_params(rule, f)
         guards = checks.for_function(rule, f) + checks.for_conversion(cls, f)
         if f.access == "protected":
             guards += _protected_enum_params(ctx, cls, f, params)
+            _protected_enum_result(ctx, cls, result)
         result.through_python = checks.fails_in_python(guards)
         if f.is_static:
             if "_" in rule.c_name.replace("__", ""):   # a nested class's "::" is "__"
@@ -77,7 +78,8 @@ def bind(ctx, b):
                                 member_type=member_type))
 
 
-def _params(rule, f):
+def slot_params(rule, f):
+    """The parameters of f as its slots take them (defaults, ownership, bytes and buffers)."""
     sized, buffer = checks.bytes_param(rule, f), checks.bytes_param(rule, f, "buffer")
     return [SlotParam(p.type, p.name, None if ownership_key(f.name, p.name) in rule.no_default else p.default,
                       ownership=param_ownership(rule, f.name, p),
@@ -103,6 +105,13 @@ def _protected_enum_params(ctx, cls, f, params):
             test = " || ".join("%s == %d" % (q.name, v) for v in values)
         guards.append(Check("holds", [test], where="%s(%s)" % (f.name, signature_types(f)), expression=True))
     return guards
+
+
+def _protected_enum_result(ctx, cls, result):
+    """A protected enum result (QAbstractItemView::state) reaches Python as its int value."""
+    enum = ctx.protected_enum(cls.name, result.type)
+    if enum is not None:
+        result.type, result.protected_enum = "int", enum.name
 
 
 def _result(ctx, rule, f):

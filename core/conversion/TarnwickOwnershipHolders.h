@@ -49,3 +49,8 @@ using TarnwickNotNull = T;
 //! object called (or made) keeps it.
 template <class T>
 using TarnwickKeepAlive = T;
+
+//! Converts only what the strict pass takes, in both passes: a file name that must not be a
+//! bytes object's text, where another overload takes bytes.
+template <class T>
+using TarnwickStrict = T;

@@ -190,6 +190,7 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
   info.becomesOwnerOfCallee = false;
   info.refusesNull = false;
   info.keepsArgumentAlive = false;
+  info.convertsStrictly = false;
 
   if (typeText.isEmpty()) {
     info.qtTypeId = QMetaType::Void;
@@ -213,6 +214,8 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
       info.refusesNull = true;
     } else if (unwrapMarker(name, "TarnwickKeepAlive<")) {
       info.keepsArgumentAlive = true;
+    } else if (unwrapMarker(name, "TarnwickStrict<")) {
+      info.convertsStrictly = true;
     } else {
       break;
     }

@@ -31,6 +31,7 @@ public:
     bool becomesOwnerOfCallee = false;    //!< written as TarnwickNewOwnerOfThis<T*>
     bool refusesNull = false;             //!< written as TarnwickNotNull<T*>
     bool keepsArgumentAlive = false;      //!< written as TarnwickKeepAlive<T>
+    bool convertsStrictly = false;        //!< written as TarnwickStrict<T>
   };
 
   TarnwickMethodInfo() = default;

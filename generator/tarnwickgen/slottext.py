@@ -10,6 +10,7 @@ OWNERSHIP_MARKERS = {"cpp": "TarnwickPassOwnershipToCPP", "python": "TarnwickPas
 # Markers of what the runtime does with a pointer argument; C++ sees the type they wrap.
 NOT_NULL_MARKER = "TarnwickNotNull"
 KEEP_ALIVE_MARKER = "TarnwickKeepAlive"
+STRICT_MARKER = "TarnwickStrict"
 
 # A parameter as declared: unnamed ones are named only where the slot is defined.
 Declared = namedtuple("Declared", "type name default unnamed")
@@ -62,6 +63,8 @@ def param_type(p):
         t = "const %s&" % p.type
         return "%s<%s>" % (KEEP_ALIVE_MARKER, t) if p.keep_alive else t
     t = p.type
+    if p.strict:
+        t = "%s<%s>" % (STRICT_MARKER, t)
     if p.ownership and typespell.is_pointer_list(t):
         # The runtime stores the list itself, which the holder wraps (not a reference to it).
         t = typespell.referred(t)
@@ -114,8 +117,15 @@ def _value_type(b, r):
 
 def body(b, s):
     """The statements of the slot, its argument checks first."""
-    return "".join(_buffer_text(c, s) if c.kind == "buffer" else _check_text(c, s.kind == SlotKind.CONSTRUCT)
+    return "".join(_buffer_text(c, s) if c.kind == "buffer" else _inert_text(b, s, c) if c.kind == "inert" else
+                   _check_text(c, s.kind == SlotKind.CONSTRUCT)
                    for c in s.checks if c.kind != "opens") + _action(b, s)
+
+
+def _inert_text(b, s, c):
+    """An object without what its members read answers the default value of the result."""
+    answer = "return;" if result_type(b, s) == "void" else "return {};"
+    return "if (!theWrappedObject->%s()) {\n    %s\n  }\n  " % (c.names[0], answer)
 
 
 def _buffer_text(c, s):

@@ -788,15 +788,17 @@ class BufferRules(unittest.TestCase):
 
 
     def test_value_without_constructor_slots_registers_its_meta_type(self):
-        model = parse_with_qt("class Format { public: Format(); int bits() const; };\n"
-                              "class Sealed { public: Sealed(int); };\n")
-        rules = {n: ClassRule(name=n, constructors=False) for n in ("Format", "Sealed")}
+        model = parse_with_qt("class Format { public: Format(); int bits() const; private: int b; };\n"
+                              "class Sealed { public: Sealed(int); private: int s; };\n"
+                              "class Face { public: int bits() const; };\n")   # reads a subclass's data
+        rules = {n: ClassRule(name=n, constructors=False) for n in ("Format", "Sealed", "Face")}
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
                         export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
                         polymorphic_handlers=[], list_converters=[], aliases=[])
         binder = Binder(model, d)
         bound = [binder.bind(r) for r in rules.values()]
-        self.assertEqual([b.registers_meta_type for b in bound], [True, False])   # Sealed has no default
+        # Sealed has no default constructor, a copy of Face would hold nothing.
+        self.assertEqual([b.registers_meta_type for b in bound], [True, False, False])
         self.assertFalse([s for b in bound for s in b.slots if s.name.startswith("new_")])
         init = emit.ModuleWriter(d, bound, [], "test.toml").init_source()
         self.assertIn("(void)QMetaType::fromType<Format>().id();", init)

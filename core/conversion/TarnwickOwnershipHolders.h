@@ -46,7 +46,8 @@ template <class T>
 using TarnwickNotNull = T;
 
 //! The object goes on pointing to this argument: its Python object lives as long as the
-//! object called (or made) keeps it.
+//! object called (or made) keeps it. Around a result: the result points into the object
+//! called, whose Python object lives as long as the result's.
 template <class T>
 using TarnwickKeepAlive = T;
 

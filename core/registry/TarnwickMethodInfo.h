@@ -30,7 +30,7 @@ public:
     bool givesOwnershipToPython = false;  //!< written as TarnwickPassOwnershipToPython<T*>
     bool becomesOwnerOfCallee = false;    //!< written as TarnwickNewOwnerOfThis<T*>
     bool refusesNull = false;             //!< written as TarnwickNotNull<T*>
-    bool keepsArgumentAlive = false;      //!< written as TarnwickKeepAlive<T>
+    bool keepsArgumentAlive = false;      //!< written as TarnwickKeepAlive<T> (a result: it keeps the callee)
     bool convertsStrictly = false;        //!< written as TarnwickStrict<T>
   };
 

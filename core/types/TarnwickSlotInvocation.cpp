@@ -323,6 +323,11 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   if (returnType.givesOwnershipToPython && TarnwickInstanceWrapper_Check(result)) {
     reinterpret_cast<TarnwickInstanceWrapper*>(result)->passOwnershipToPython();
   }
+  if (returnType.keepsArgumentAlive && keeper && TarnwickInstanceWrapper_Check(result)) {
+    // The result points into the object called (a text line into its layout): it holds the
+    // object's Python object.
+    reinterpret_cast<TarnwickInstanceWrapper*>(result)->keepAlive(reinterpret_cast<PyObject*>(keeper));
+  }
   *pythonReturnValue = result;
   return true;
 }

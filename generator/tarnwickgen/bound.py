@@ -105,6 +105,7 @@ class Result:
     handling: str = Handling.VALUE
     ownership: Optional[str] = None
     through_python: bool = False   # PyObject*, null with a Python error set when a check fails
+    keep_alive: bool = False       # the result points into the object, which lives as long as it
 
 
 @dataclass
@@ -245,9 +246,11 @@ class BoundClass:
 
     def declaration_order(self):
         """The wrapper's slots as declared: generated slots, hand-written constructors right
-        after the generated new_ slots, the other hand-written slots last. Entries are Slot
-        objects, or for hand-written ones their names."""
+        after the generated new_ slots (first when there are none), the other hand-written
+        slots last. Entries are Slot objects, or for hand-written ones their names."""
         out, ctors = [], hand_written_slot_names(self.hand_written_constructors)
+        if not any(s.name.startswith("new_") for s in self.slots):
+            out, ctors = ctors, []
         for i, s in enumerate(self.slots):
             out.append(s)
             if s.name.startswith("new_") and (i + 1 == len(self.slots) or not self.slots[i + 1].name.startswith("new_")):

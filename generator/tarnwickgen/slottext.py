@@ -103,6 +103,11 @@ def result_type(b, s):
 
 
 def _value_type(b, r):
+    t = _plain_value_type(b, r)
+    return "%s<%s>" % (KEEP_ALIVE_MARKER, t) if r.keep_alive else t
+
+
+def _plain_value_type(b, r):
     if r.handling in (Handling.SELF, Handling.SELF_ADDRESS):
         return b.cpp.name + "*"
     if r.handling == Handling.HEAP_COPY:
@@ -125,7 +130,8 @@ def body(b, s):
 def _inert_text(b, s, c):
     """An object without what its members read answers the default value of the result."""
     answer = "return;" if result_type(b, s) == "void" else "return {};"
-    return "if (!theWrappedObject->%s()) {\n    %s\n  }\n  " % (c.names[0], answer)
+    test = c.names[0] if c.expression else "theWrappedObject->%s()" % c.names[0]
+    return "if (!(%s)) {\n    %s\n  }\n  " % (test, answer)
 
 
 def _buffer_text(c, s):

@@ -1052,11 +1052,19 @@ class ProtocolRules(unittest.TestCase):
                         polymorphic_handlers=[], list_converters=[], aliases=[])
         b = Binder(model, d).bind(rule)
         bodies = {s.name: slottext.body(b, s) for s in b.slots}
-        guard = "if (!theWrappedObject->isValid()) {\n    %s\n  }\n  "
+        guard = "if (!(theWrappedObject->isValid())) {\n    %s\n  }\n  "
         self.assertEqual(bodies["width"], guard % "return {};" + "return theWrappedObject->width();")
         self.assertEqual(bodies["setWidth"], guard % "return;" + "return theWrappedObject->setWidth(w);")
         self.assertEqual(bodies["isValid"], "return theWrappedObject->isValid();")   # the test itself
         self.assertEqual(bodies["static_Stroke_make"], "return Stroke::make();")   # no object
+        # One member alone, by the test or a C++ test of the object.
+        one = ClassRule(name="Stroke", to_string="none", checks={"width": "inert:!self->kept", "setWidth": "inert:isValid"})
+        b = Binder(model, d).bind(one)
+        bodies = {s.name: slottext.body(b, s) for s in b.slots}
+        self.assertTrue(bodies["width"].startswith("if (!(!theWrappedObject->kept)) {\n    return {};\n  }"))
+        self.assertTrue(bodies["setWidth"].startswith(guard % "return;"))
+        self.assertEqual(bodies["static_Stroke_make"], "return Stroke::make();")
+        b = Binder(model, d).bind(rule)
         # A field's getter is left out by its slot name, as its setter is.
         self.assertEqual([s.name for s in b.slots if s.name.startswith("py_")],
                          ["py_set_hidden", "py_set_kept", "py_get_kept"])
@@ -1218,6 +1226,7 @@ public:
     void give(const QList<QObject*>& items);
     void give(const QStringList& items);
     QList<QObject*> takeAll();
+    QObject* current() const;
     QObject* field;
 };
 
@@ -1270,6 +1279,11 @@ class PointerRules(unittest.TestCase):
         take = next(s for s in b.slots if s.name == "takeAll")
         self.assertEqual(slottext.result_type(b, take), "TarnwickPassOwnershipToPython<QList<QObject*>>")
         self.assertEqual(b.skipped, [])
+        # A result that points into the object keeps it.
+        b = self.bind(keep_alive=["current.return", "takeAll.return"])
+        results = {s.name: slottext.result_type(b, s) for s in b.slots if s.name in ("current", "takeAll")}
+        self.assertEqual(results, {"current": "TarnwickKeepAlive<QObject*>",
+                                   "takeAll": "TarnwickKeepAlive<TarnwickPassOwnershipToPython<QList<QObject*>>>"})
 
     def test_operators_are_not_routed(self):
         # No Python method bears an operator's name, and a Python comparison must not change

@@ -40,6 +40,9 @@ DENY = {
     # act on the test runner's own application.
     "*.exec", "QThread.run", "QCoreApplication.exit", "QCoreApplication.quit",
     "QEventLoop.exit", "QEventLoop.quit",
+    # Lays the text out again and again to find its best width: a word of a million characters
+    # takes Qt minutes.
+    "QTextDocument.adjustSize",
     # WaitForMoreEvents (a valid flag) blocks until an event arrives, which none does.
     "QCoreApplication.processEvents", "QEventLoop.processEvents",
     "QAbstractEventDispatcher.processEvents",

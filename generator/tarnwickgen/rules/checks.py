@@ -26,7 +26,8 @@ exceptions are C++ ones, so the slot keeps its result type.
 
 A value whose members read what an object made without its source lacks (a QTextLine made
 without a layout, whose engine is null) names its test (class key "inert_unless"): unless
-the test is true, every other member answers its result type's default value.
+the test is true, every other member answers its result type's default value. One member
+alone does so with "inert:isValid" (or a C++ test of `self`: "inert:!self->isNull()").
 
 A floating geometry type's conversion to its int twin (QRectF::toRect and the like) rounds
 each coordinate with qRound, undefined past int: it gets a fits check of the object itself."""
@@ -37,7 +38,7 @@ from ..bound import Check
 from .core import signature_types
 
 KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "buffer", "divisor",
-         "size", "atmost", "opens", "closes", "requires", "holds", "fits", "rect"}
+         "size", "atmost", "opens", "closes", "requires", "holds", "fits", "rect", "inert"}
 # The kinds whose argument is C++ text: parameters and `self` are named inside it.
 EXPRESSION_KINDS = {"holds", "fits", "rect"}
 # The kinds whose arguments name functions, not parameters.
@@ -72,7 +73,8 @@ def for_function(rule, f, params=None):
         kind, _, args = part.strip().partition(":")
         if kind not in KINDS:
             raise ValueError("%s: unknown check %r for %s" % (rule.name, text, where))
-        if kind in EXPRESSION_KINDS or (kind == "requires" and "(" in args):
+        if kind in EXPRESSION_KINDS or (kind == "requires" and "(" in args) or \
+                (kind == "inert" and not args.strip().isidentifier()):
             expressions = split_arguments(args) if kind in ("fits", "rect") else [args.strip()]
             if not all(expressions) or (kind == "rect" and len(expressions) != 4):
                 raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
@@ -82,6 +84,9 @@ def for_function(rule, f, params=None):
             continue
         names = [a.strip() for a in args.split(",") if a.strip()]
         bound = names.pop() if kind in BOUNDED_KINDS else None
+        if kind == "inert":
+            out.append(Check(kind, [args.strip()], None, where))
+            continue
         if kind == "requires":
             tests = args.strip().split("|")
             if not all(t.isidentifier() for t in tests):

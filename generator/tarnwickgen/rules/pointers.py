@@ -10,7 +10,9 @@ clears). Elsewhere None does not convert and the next overload is tried.
 
 An object that keeps a pointer to an argument it does not own (a locker, a stream on a
 device) must not outlive the argument's Python object: the description lists such
-parameters (`keep_alive`) and the runtime holds the argument as long as the object. A
+parameters (`keep_alive`) and the runtime holds the argument as long as the object. A result
+that points into the object it came from (a text line into its layout) is listed as the
+function's "return": the result's Python object holds the object's. A
 field setter stores its pointer, so a pointer field's setter always keeps its argument
 (a text set as a `const char*` field points into the str it was given).
 
@@ -48,6 +50,9 @@ def bind(ctx, b):
             function = "operator" + s.member
         else:
             function = s.member
+        if ownership_key(function, "return") in keep and s.kind not in WITHOUT_OBJECT:
+            s.result.keep_alive = True
+            used.add(ownership_key(function, "return"))
         for p in s.params:
             key = ownership_key(function, p.name)
             if key in keep:

@@ -76,6 +76,8 @@ class InfoAndMetrics(unittest.TestCase):
         self.assertEqual(m.elidedText("a long line of text", Qt.ElideRight, 40)[-1], "\u2026")
         self.assertGreater(m.boundingRect(QRect(0, 0, 100, 100), Qt.TextWordWrap, "a b c d e", 0, None).height(), 0)
         self.assertEqual(m.size(0, "abc"), m.size(0, "abc", 0))
+        with self.assertRaises(OverflowError):          # Qt makes QRect(x, y, w, h) in int
+            m.boundingRect(2**31 - 1, 0, 1, 1, 0, "x")
         with self.assertRaises(ValueError):             # Qt would read the tab array
             m.boundingRect(QRect(0, 0, 100, 100), 0, "a\tb", 1, [10])
         self.assertTrue(m.inFont(0x61) and m.inFontUcs4(0x61))

@@ -153,6 +153,17 @@ class Cursors(unittest.TestCase):
         a.swap(b)
         self.assertEqual((a.position(), b.position()), (1, 0))
 
+    def test_cursors_without_a_document(self):
+        self.assertIsNone(QTextCursor().document())      # Qt's own would read the missing data
+        doc = document()
+        cursor = QTextCursor(doc)
+        del doc
+        gc.collect()
+        self.assertTrue(cursor.isNull())
+        self.assertIsNone(cursor.document())
+        with self.assertRaises(ValueError):
+            QTextCursor(QTextBlock())                     # an invalid block has no document
+
     def test_inserts_and_what_they_return(self):
         doc = QTextDocument()
         cursor = QTextCursor(doc)
@@ -199,8 +210,10 @@ class Blocks(unittest.TestCase):
         self.assertIs(doc.begin().userData(), data)
         doc.begin().setUserData(None)
         self.assertIsNone(doc.begin().userData())
-        with self.assertRaises(RuntimeError):    # nothing would own it
-            QTextBlock().setUserData(UserData("lost"))
+        for call in (lambda: QTextBlock().setUserData(UserData("lost")),   # nothing would own it
+                     QTextBlock().textDirection):                          # no document to ask
+            with self.assertRaises(RuntimeError):
+                call()
 
     def test_a_block_of_a_deleted_document_raises(self):
         doc = document()
@@ -238,6 +251,19 @@ class TextObjects(unittest.TestCase):
         self.assertEqual((calls[-1], listed.itemNumber(doc.begin().next())), ("x", 1))
         self.assertEqual(listed.format().style(), QTextListFormat.ListDecimal)
 
+    def test_objects_by_index(self):
+        doc = QTextDocument()
+        table = QTextCursor(doc).insertTable(1, 1)
+        self.assertIs(doc.object(table.objectIndex()), table)
+        refers, stray = QTextFormat(), QTextFormat()
+        refers.setObjectIndex(table.objectIndex())
+        stray.setObjectIndex(7)
+        self.assertIs(doc.objectForFormat(refers), table)
+        self.assertIsNone(doc.object(-1))
+        for call in (lambda: doc.object(7), lambda: doc.objectForFormat(stray)):   # Qt reads index 7 unchecked
+            with self.assertRaises(ValueError):
+                call()
+
     def test_objects_the_document_has_not_taken_refuse_formats(self):
         doc = document()
         for obj, set_format in ((QTextList(doc), lambda o: o.setFormat(QTextListFormat())),
@@ -259,6 +285,9 @@ class TextObjects(unittest.TestCase):
         self.assertTrue(cell == table.cellAt(1, 1) and cell != table.cellAt(0, 1))
         self.assertEqual((cell.row(), cell.column()), (1, 1))
         self.assertFalse(QTextTableCell())
+        empty = QTextTableCell()                          # no table for its members to read
+        self.assertEqual((empty.row(), empty.firstPosition(), empty.format().isEmpty()), (0, 0, True))
+        empty.setFormat(QTextCharFormat())
         table.mergeCells(0, 0, 1, 2)
         self.assertEqual(table.cellAt(0, 1).columnSpan(), 2)
         self.assertIsInstance(table.format(), QTextTableFormat)

@@ -156,6 +156,20 @@ class Browsers(unittest.TestCase):
         browser.clearHistory()
         self.assertEqual((browser.isBackwardAvailable(), browser.forwardHistoryCount()), (False, 0))
 
+    def test_a_new_browser_reloads_nothing(self):
+        parent = QTextBrowser()
+        browser = QTextBrowser(parent)
+        self.assertIs(browser.parent(), parent)
+        browser.setPlainText("kept")
+        browser.py_q_reload()          # Qt 6.4 hands on the type of a source never set
+        browser.reload()
+        self.assertEqual((browser.toPlainText(), browser.source.toString(), browser.backwardHistoryCount()),
+                         ("kept", "", -1))
+        for call in (browser.historyTitle, browser.historyUrl):
+            self.assertEqual(str(call(-5)), "") if call == browser.historyTitle else None
+            with self.assertRaises(ValueError):     # Qt negates the index
+                call(-2**31)
+
 
 class Seen(QTextBlockUserData):
     def __init__(self, text):

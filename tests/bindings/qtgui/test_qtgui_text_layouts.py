@@ -54,6 +54,28 @@ class Layouts(unittest.TestCase):
         line.draw(p, QPointF(0, 20))
         p.end()
 
+    def test_lines_keep_their_layout(self):
+        line = QTextLayout("abc").createLine()            # the layout lives as long as the line
+        option = QTextLayout("abc").textOption()
+        gc.collect()
+        line.setLineWidth(100)
+        self.assertEqual((line.lineNumber(), line.textLength()), (0, 3))
+        self.assertEqual(option.wrapMode(), QTextOption.WordWrap)
+        layout = laid_out()[0]
+        first = layout.lineAt(0)
+        del layout
+        gc.collect()
+        self.assertGreater(first.width(), 0)
+
+    def test_lines_made_outside_begin_and_end(self):
+        self.assertTrue(QTextLayout().createLine())        # an empty text has one line
+        layout = QTextLayout("abc")
+        line = layout.createLine()                        # Qt reads layout data beginLayout makes
+        line.setLineWidth(100)
+        layout.endLayout()
+        self.assertEqual((line.textLength(), layout.lineCount()), (3, 1))
+        QTextLayout().endLayout()
+
     def test_lines_and_inline_objects_without_a_layout_answer_zeros(self):
         for obj in (QTextLine(), QTextInlineObject()):
             with self.subTest(type(obj).__name__):

@@ -357,6 +357,13 @@ MENDED = [
     ("QRawFont", "advancesForGlyphIndexes (4)", "advancesForGlyphIndexes (2)", "raw-array forms left out"),
     ("QRawFont", "glyphIndexesForChars", None, "raw-array form left out"),
     ("QGlyphRun", "setRawData", None, "raw-array form left out"),
+    # Qt reads its layout data unchecked: the hand-written forms make it first.
+    ("QTextLayout", "createLine", None, "hand-written"),
+    ("QTextLayout", "endLayout", None, "hand-written"),
+    ("QTextLayout", None, "createLine", "hand-written"),
+    ("QTextLayout", None, "endLayout", "hand-written"),
+    # Qt 6.4's reload reads the resource type of a source not yet set: a browser starts with one.
+    ("QTextBrowser", "new_QTextBrowser (2)", "new_QTextBrowser", "hand-written (a default argument counts once)"),
 ]
 
 # Shell overrides of the QObject classes beyond the QObject set: (name, type names, fallback

@@ -91,7 +91,7 @@ class TextFidelity(unittest.TestCase):
             self.assertEqual([s.name for s in members if not any(c.kind == "inert" for c in s.checks)], [test], name)
         width = [s for s in self.bound("QTextLine").slots if s.name == "width"][0]
         self.assertTrue(slottext.body(self.bound("QTextLine"), width).startswith(
-            "if (!theWrappedObject->isValid()) {\n    return {};\n  }"))
+            "if (!(theWrappedObject->isValid())) {\n    return {};\n  }"))
 
     def test_constructor_orders(self):
         """The runtime tries the first declared constructor first, then the others from the last

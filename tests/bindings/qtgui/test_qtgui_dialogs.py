@@ -226,6 +226,11 @@ class MessageBoxes(unittest.TestCase):
                                                                           QMessageBox.DestructiveRole))
         self.assertEqual(QMessageBox.InvalidRole, -1)
         self.assertIs(box.button(QMessageBox.Ok), None)
+        # A combination of the buttons' bits is a button only inside the values C++ gives the
+        # enum: ButtonMask's sign bit alone is none.
+        self.assertIs(box.button(QMessageBox.ButtonMask), None)
+        with self.assertRaises(ValueError):
+            box.button(-2 ** 31)
         box.setCheckBox(None)
         self.assertIsNone(box.checkBox())
 

@@ -55,6 +55,13 @@ class PageValues(unittest.TestCase):
         self.assertEqual(ranges, QPageRanges.fromString("2,3,4,5,9"))
         with self.assertRaises(TypeError):
             a4 < letter
+        # Qt answers the units of an invalid or custom size with no unit: refused.
+        self.assertEqual((a4.definitionUnits(), QPageSize.definitionUnits(QPageSize.Letter)),
+                         (QPageSize.Millimeter, QPageSize.Inch))
+        with self.assertRaises(RuntimeError):
+            QPageSize().definitionUnits()
+        with self.assertRaises(ValueError):
+            QPageSize.definitionUnits(QPageSize.Custom)
         # The page size identifiers' aliases carry the values of the keys they repeat.
         self.assertEqual((QPageSize.AnsiA, QPageSize.LastPageSize, QPageSize.Custom),
                          (QPageSize.Letter, QPageSize.EnvelopeYou4, 31))

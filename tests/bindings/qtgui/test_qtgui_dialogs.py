@@ -93,6 +93,20 @@ class DialogBase(unittest.TestCase):
             self.assertEqual(dialog.exec(), 30)
         self.assertEqual(Counted.calls, 1)
 
+    def test_open_connects_the_answer_to_a_receivers_member(self):
+        """The member is a const char*: the text Qt's connections by name take, from a str (its
+        UTF-8) or bytes, as SLOT() makes it."""
+        for member in (Tarnwick.QtCore.SLOT("setText(QString)"), b"1setText(QString)"):
+            with self.subTest(member):
+                dialog, label = QInputDialog(), QLabel()
+                dialog.setTextValue("typed")
+                dialog.open(label, member)
+                self.assertTrue(dialog.isVisible())
+                dialog.accept()
+                self.assertEqual(label.text, "typed")
+        with self.assertRaises(ValueError):
+            QInputDialog().open(QLabel(), None)        # Qt connects by the text: no null
+
     def test_open_is_pythons_only_without_an_open_of_the_class(self):
         """A C++ call of open() reaches a Python open unless the class declares an
         open(receiver, member) of its own, whose shell keeps QDialog's open()."""

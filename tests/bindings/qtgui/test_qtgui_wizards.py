@@ -66,6 +66,8 @@ class Pages(unittest.TestCase):
             answer = None
 
             def nextId(self):
+                if isinstance(Lost.answer, Exception):
+                    raise Lost.answer
                 return Lost.answer
 
         class Refusing(QWizardPage):
@@ -75,11 +77,13 @@ class Pages(unittest.TestCase):
         for page in (QWizardPage(), QWizardPage()):
             wizard.addPage(page)
         wizard.show()
-        for answer in (None, "one"):
+        for answer, report in ((None, "Return value 'None' can not be converted to expected C++ type 'int' as "
+                                      "return value of virtual method nextId"),
+                               ("one", "Return value 'one' can not be converted"),
+                               (KeyError("lost"), "KeyError: 'lost'")):
             Lost.answer = answer
             _, text = reported(wizard.next)
-            self.assertIn("Return value '%s' can not be converted to expected C++ type 'int' as return value of "
-                          "virtual method nextId" % answer, text)
+            self.assertIn(report, text)
             self.assertEqual(wizard.currentId, 0)
         Lost.answer = 1
         wizard.next()

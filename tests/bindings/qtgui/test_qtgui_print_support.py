@@ -307,6 +307,18 @@ class PrintDialogs(unittest.TestCase):
                 del dialog
                 gc.collect()
                 self.assertIsNone(kept())
+        # A dialog its parent owns outlives its Python object: its printer lives as long as it.
+        parent = QWidget()
+        printer = QPrinter()
+        kept = weakref.ref(printer)
+        QPrintDialog(printer, parent)
+        del printer
+        gc.collect()
+        [dialog] = [c for c in parent.children() if c.inherits("QPrintDialog")]
+        self.assertIs(dialog.printer(), kept())
+        del dialog, parent
+        gc.collect()
+        self.assertIsNone(kept())
         # None is the parent of the forms without a printer, which make their own.
         for make in (QPrintDialog, QPageSetupDialog, QPrintPreviewDialog, QPrintPreviewWidget):
             self.assertIsNone(make(None).parent())

@@ -38,6 +38,11 @@ void TarnwickClassInfo::createEnumWrappers(const QMetaObject* meta)
   }
   for (int i = meta->enumeratorOffset(); i < meta->enumeratorCount(); i++) {
     const QMetaEnum enumerator = meta->enumerator(i);
+    if (ownEnumType(enumerator.name())) {
+      // The wrapper re-declares an enum or flags type that Qt's meta object has too: one
+      // type per name, so that its values, its flags and its parameters are one family.
+      continue;
+    }
     TarnwickObjectPtr type;
     type.setNewRef(TarnwickClassRegistry::createNewTarnwickEnumWrapper(enumerator.name(), _classWrapper));
     if (!type) {
@@ -59,15 +64,23 @@ void TarnwickClassInfo::createEnumWrappers(const QMetaObject* meta)
   }
 }
 
+PyObject* TarnwickClassInfo::ownEnumType(const char* name)
+{
+  for (const TarnwickObjectPtr& type : qAsConst(_enumTypes)) {
+    if (qstrcmp(reinterpret_cast<PyTypeObject*>(type.object())->tp_name, name) == 0) {
+      return type.object();
+    }
+  }
+  return nullptr;
+}
+
 PyObject* TarnwickClassInfo::findEnumWrapper(const char* name)
 {
   if (!_enumTypesCreated) {
     decorator();
   }
-  for (const TarnwickObjectPtr& type : qAsConst(_enumTypes)) {
-    if (qstrcmp(reinterpret_cast<PyTypeObject*>(type.object())->tp_name, name) == 0) {
-      return type.object();
-    }
+  if (PyObject* type = ownEnumType(name)) {
+    return type;
   }
   // An enum known only through its flags (Qt::MouseButton): its values are the flags type's.
   for (const TarnwickObjectPtr& type : qAsConst(_enumTypes)) {

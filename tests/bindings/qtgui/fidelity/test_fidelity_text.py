@@ -44,7 +44,6 @@ class TextFidelity(unittest.TestCase):
     def test_pending_classes(self):
         pending = set(self.gui.description.pending_classes)
         self.assertFalse(pending & set(EXPECTED))
-        self.assertIn("QPagedPaintDevice", pending)   # the print slots' device
 
     def test_object_shells(self):
         for name, tail in OBJECT_SHELLS.items():

@@ -1058,7 +1058,8 @@ class ProtocolRules(unittest.TestCase):
         self.assertEqual(bodies["isValid"], "return theWrappedObject->isValid();")   # the test itself
         self.assertEqual(bodies["static_Stroke_make"], "return Stroke::make();")   # no object
         # One member alone, by the test or a C++ test of the object.
-        one = ClassRule(name="Stroke", to_string="none", checks={"width": "inert:!self->kept", "setWidth": "inert:isValid"})
+        one = ClassRule(name="Stroke", to_string="none",
+                        checks={"width": "inert:!self->kept", "setWidth": "inert:isValid"})
         b = Binder(model, d).bind(one)
         bodies = {s.name: slottext.body(b, s) for s in b.slots}
         self.assertTrue(bodies["width"].startswith("if (!(!theWrappedObject->kept)) {\n    return {};\n  }"))

@@ -1,11 +1,10 @@
 """Fonts from Python: the font database, font info and metrics, raw fonts built from files or
 bytes, glyph runs and static texts, and the painter, application, style and paint engine members
 that take or give them. The fonts are DejaVu's, which the test environment installs."""
-import gc
 import unittest
 
-from Tarnwick.QtCore import QPoint, QPointF, QRect, QRectF, Qt
-from Tarnwick.QtGui import (QApplication, QColor, QFont, QFontDatabase, QFontInfo, QFontMetrics, QFontMetricsF,
+from Tarnwick.QtCore import QPointF, QRect, QRectF, Qt
+from Tarnwick.QtGui import (QApplication, QFont, QFontDatabase, QFontInfo, QFontMetrics, QFontMetricsF,
                             QGlyphRun, QImage, QPaintDevice, QPaintEngine, QPainter, QProxyStyle, QRawFont,
                             QStaticText, QStyleOption, QTextItem, QTextOption, QTransform, QWidget)
 

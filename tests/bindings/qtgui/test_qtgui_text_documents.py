@@ -2,15 +2,17 @@
 fragments with their user data, frames, lists and tables, and the seven text formats with what
 they reach through the built-in QTextFormat."""
 import gc
+import os
+import tempfile
 import unittest
 
 from qtcore_fixtures import as_bytes
 
 from Tarnwick.QtCore import QBuffer, QIODevice, QRegularExpression, QUrl, Qt
-from Tarnwick.QtGui import (QBrush, QColor, QFont, QImage, QTextBlock, QTextBlockFormat, QTextBlockGroup,
-                            QTextBlockUserData, QTextCharFormat, QTextCursor, QTextDocument, QTextDocumentFragment,
-                            QTextDocumentWriter, QTextFormat, QTextFragment, QTextFrame, QTextFrameFormat,
-                            QTextImageFormat, QTextList, QTextListFormat, QTextTable, QTextTableCell,
+from Tarnwick.QtGui import (QBrush, QColor, QFont, QImage, QPdfWriter, QPrinter, QTextBlock, QTextBlockFormat,
+                            QTextBlockGroup, QTextBlockUserData, QTextCharFormat, QTextCursor, QTextDocument,
+                            QTextDocumentFragment, QTextDocumentWriter, QTextFormat, QTextFragment, QTextFrame,
+                            QTextFrameFormat, QTextImageFormat, QTextList, QTextListFormat, QTextTable, QTextTableCell,
                             QTextTableCellFormat, QTextTableFormat)
 
 UNKNOWN_RETURN = "is ignored because it is unknown to Tarnwick"
@@ -117,6 +119,18 @@ class Documents(unittest.TestCase):
         del listed, made[:]
         gc.collect()
         self.assertIsInstance(cursor.currentList(), Lists)   # the document keeps it
+
+    def test_printing_to_paged_devices(self):
+        """A PDF writer or a printer is a paged paint device for the print slots."""
+        doc = document("printed text")
+        with tempfile.TemporaryDirectory() as folder:
+            writer_path, printer_path = os.path.join(folder, "w.pdf"), os.path.join(folder, "p.pdf")
+            doc.print(QPdfWriter(writer_path))
+            printer = QPrinter()
+            printer.setOutputFormat(QPrinter.PdfFormat)
+            printer.setOutputFileName(printer_path)
+            doc.print(printer)
+            self.assertTrue(os.path.getsize(writer_path) > 0 and os.path.getsize(printer_path) > 0)
 
     def test_writer_writes_to_a_device_it_keeps(self):
         doc = document("plain")

@@ -2,12 +2,14 @@
 protected block geometry, browsers taking over navigation and resources, and syntax
 highlighters written in Python."""
 import gc
+import os
+import tempfile
 import unittest
 
 from reports import reported
 from Tarnwick.QtCore import QCoreApplication, QEvent, QMimeData, QSize, QUrl, Qt
-from Tarnwick.QtGui import (QApplication, QColor, QKeyEvent, QPlainTextEdit, QSyntaxHighlighter, QTextBlockUserData,
-                            QTextBrowser, QTextCharFormat, QTextCursor, QTextDocument, QTextEdit)
+from Tarnwick.QtGui import (QApplication, QColor, QKeyEvent, QPdfWriter, QPlainTextEdit, QSyntaxHighlighter,
+                            QTextBlockUserData, QTextBrowser, QTextCharFormat, QTextCursor, QTextDocument, QTextEdit)
 
 
 def key(widget, k, text=""):
@@ -109,6 +111,13 @@ class Editors(unittest.TestCase):
         self.assertEqual(QApplication.clipboard().mimeData().text(), "from python")
         edit.copy()                       # and deletes the first when given the next
         self.assertEqual(QApplication.clipboard().text(), "from python")
+
+    def test_editors_print(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for edit in (QTextEdit("rich"), QPlainTextEdit("plain")):
+                path = os.path.join(folder, type(edit).__name__ + ".pdf")
+                edit.print(QPdfWriter(path))
+                self.assertGreater(os.path.getsize(path), 0)
 
     def test_protected_members_of_a_plain_text_edit(self):
         edit = QPlainTextEdit("one\ntwo")

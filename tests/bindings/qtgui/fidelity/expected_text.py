@@ -5,7 +5,6 @@ differences that the installed Qt 6.4.2 or a mended fault explains. Entries as i
 expected_actions.py: a slot name, or "name (n)" for n consecutive meta methods of that name
 (overloads and default-argument clones); a hand-written slot counts once."""
 from expected_widgets import WIDGET_SET as WIDGET_SHELL
-from fidelity import QOBJECT_OVERRIDES
 
 _FORMAT = ["new_%s (3)", "delete_%s"]     # default, from a QTextFormat, copy
 
@@ -369,6 +368,7 @@ MENDED = [
 # Shell overrides of the QObject classes beyond the QObject set: (name, type names, fallback
 # class or None for a pure virtual).
 _BLOCK = ["", "const QTextBlock&"]
+_BLOCK_HOOKS = ("blockInserted", "blockRemoved", "blockFormatChanged")
 _INLINE = [
     ("resizeInlineObject", ["", "QTextInlineObject", "int", "const QTextFormat&"], "QAbstractTextDocumentLayout"),
     ("positionInlineObject", ["", "QTextInlineObject", "int", "const QTextFormat&"], "QAbstractTextDocumentLayout"),
@@ -391,8 +391,8 @@ OBJECT_SHELLS = {
     "QTextObject": [],
     "QTextFrame": [],
     "QTextTable": [],
-    "QTextBlockGroup": [(n, _BLOCK, "QTextBlockGroup") for n in ("blockInserted", "blockRemoved", "blockFormatChanged")],
-    "QTextList": [(n, _BLOCK, "QTextBlockGroup") for n in ("blockInserted", "blockRemoved", "blockFormatChanged")],
+    "QTextBlockGroup": [(n, _BLOCK, "QTextBlockGroup") for n in _BLOCK_HOOKS],
+    "QTextList": [(n, _BLOCK, "QTextBlockGroup") for n in _BLOCK_HOOKS],
     "QAbstractTextDocumentLayout": [(n, t, None) for n, t in _LAYOUT] + _INLINE,
     "QPlainTextDocumentLayout": [(n, t, "QPlainTextDocumentLayout") for n, t in _LAYOUT] + _INLINE,
     "QSyntaxHighlighter": [("highlightBlock", ["", "const QString&"], None)],

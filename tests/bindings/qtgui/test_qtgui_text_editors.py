@@ -174,8 +174,8 @@ class Browsers(unittest.TestCase):
         browser.reload()
         self.assertEqual((browser.toPlainText(), browser.source.toString(), browser.backwardHistoryCount()),
                          ("kept", "", -1))
+        self.assertEqual((browser.historyTitle(-5), browser.historyUrl(-5).isEmpty()), ("", True))
         for call in (browser.historyTitle, browser.historyUrl):
-            self.assertEqual(str(call(-5)), "") if call == browser.historyTitle else None
             with self.assertRaises(ValueError):     # Qt negates the index
                 call(-2**31)
 

@@ -46,7 +46,8 @@ template <class T>
 using TarnwickNotNull = T;
 
 //! The object goes on pointing to this argument: its Python object lives as long as the
-//! object called (or made) keeps it.
+//! object called (or made) keeps it. Around a result: the result points into the object
+//! called, whose Python object lives as long as the result's.
 template <class T>
 using TarnwickKeepAlive = T;
 
@@ -54,3 +55,8 @@ using TarnwickKeepAlive = T;
 //! wrapper keeps the object's Python object alive, and is refused once that lets go of it.
 template <class T>
 using TarnwickPartOfThis = T;
+
+//! Converts only what the strict pass takes, in both passes: a file name that must not be a
+//! bytes object's text, where another overload takes bytes.
+template <class T>
+using TarnwickStrict = T;

@@ -926,11 +926,14 @@ bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char*
       continue;
     }
     // A flags type's keys are those of its enum and are published through the enum. Only
-    // a flags type whose enum the meta object does not declare (Qt 6 declares Qt::Alignment
-    // but not Qt::AlignmentFlag) publishes them itself, so that Qt.AlignLeft exists.
+    // a flags type whose enum neither the meta object nor the class's wrapper declares (Qt 6
+    // declares Qt::Alignment but not Qt::AlignmentFlag) publishes them itself, so that
+    // Qt.AlignLeft exists; QMessageBox.Ok is a StandardButton, which its wrapper declares.
     if (enumerator.isFlag()) {
+      decorator();   // makes the enum types, the wrapper's among them
       const bool enumUndeclared = qstrcmp(enumerator.enumName(), enumerator.name()) != 0 &&
-                                  !declaresEnumerator(meta, enumerator.enumName());
+                                  !declaresEnumerator(meta, enumerator.enumName()) &&
+                                  !ownEnumType(enumerator.enumName());
       if (!enumUndeclared) {
         continue;
       }

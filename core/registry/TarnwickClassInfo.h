@@ -163,6 +163,8 @@ public:
   // --- enum types (TarnwickClassInfoEnums.cpp)
   void createEnumWrappers(const QObject* decoratorProvider);
   void createEnumWrappers(const QMetaObject* meta);
+  //! The class's own Python enum type of that name (of its meta object or its wrapper), else null.
+  PyObject* ownEnumType(const char* name);
   PyObject* findEnumWrapper(const char* name);
   static PyObject* findEnumWrapper(const QByteArray& typeName, TarnwickClassInfo* localScope, bool* isUnscoped = nullptr);
 

@@ -40,13 +40,10 @@ void TarnwickClassInfo::createEnumWrappers(const QMetaObject* meta)
   }
   for (int i = meta->enumeratorOffset(); i < meta->enumeratorCount(); i++) {
     const QMetaEnum enumerator = meta->enumerator(i);
-    // A wrapper may re-declare an enum the class's own meta object declares as well
-    // (QDateTimeEdit's Sections): one type of the name, or values would not be of the type
-    // Python finds on the class.
-    const bool known = std::any_of(_enumTypes.cbegin(), _enumTypes.cend(), [&](const TarnwickObjectPtr& made) {
-      return qstrcmp(reinterpret_cast<PyTypeObject*>(made.object())->tp_name, enumerator.name()) == 0;
-    });
-    if (known) {
+    if (ownEnumType(enumerator.name())) {
+      // The wrapper re-declares an enum or flags type that Qt's meta object has too
+      // (QDateTimeEdit's Sections): one type per name, so that its values, its flags and its
+      // parameters are one family, of the type Python finds on the class.
       continue;
     }
     TarnwickObjectPtr type;
@@ -70,15 +67,23 @@ void TarnwickClassInfo::createEnumWrappers(const QMetaObject* meta)
   }
 }
 
+PyObject* TarnwickClassInfo::ownEnumType(const char* name)
+{
+  for (const TarnwickObjectPtr& type : qAsConst(_enumTypes)) {
+    if (qstrcmp(reinterpret_cast<PyTypeObject*>(type.object())->tp_name, name) == 0) {
+      return type.object();
+    }
+  }
+  return nullptr;
+}
+
 PyObject* TarnwickClassInfo::findEnumWrapper(const char* name)
 {
   if (!_enumTypesCreated) {
     decorator();
   }
-  for (const TarnwickObjectPtr& type : qAsConst(_enumTypes)) {
-    if (qstrcmp(reinterpret_cast<PyTypeObject*>(type.object())->tp_name, name) == 0) {
-      return type.object();
-    }
+  if (PyObject* type = ownEnumType(name)) {
+    return type;
   }
   // An enum known only through its flags (Qt::MouseButton): its values are the flags type's.
   for (const TarnwickObjectPtr& type : qAsConst(_enumTypes)) {

@@ -22,7 +22,9 @@ struct EnumValues
   bool isFlags = false;
   bool combinable = false;      // a flags type, or an enum that has one
   bool open = false;
-  qint64 low = std::numeric_limits<qint32>::min();   // open: the values C++ lets it hold
+  // The values C++ lets it hold: of an open enum those its declaration gives, of another
+  // enum the smallest bit-field that holds its keys.
+  qint64 low = std::numeric_limits<qint32>::min();
   qint64 high = std::numeric_limits<quint32>::max();
   QByteArray enumName;          // of a flags type: the name of its enum
   PyObject* enumType = nullptr;   // of a flags type: the type of its enum, if it has one
@@ -41,6 +43,32 @@ QHash<QByteArray, std::pair<qint64, qint64>>& openEnumNames()
 {
   static QHash<QByteArray, std::pair<qint64, qint64>> names;
   return names;
+}
+
+// The smallest bit-field that holds every key of an enum without a fixed underlying type:
+// 0..2^M-1, or -2^M..2^M-1 with a negative key. A combination of its bits may leave it (the
+// sign bit of a mask key such as QMessageBox::ButtonMask), and is then no value of the enum.
+void setBitFieldRange(EnumValues& record, const QMetaEnum& enumerator)
+{
+  qint64 lowest = 0;
+  qint64 highest = 0;
+  for (int k = 0; k < enumerator.keyCount(); k++) {
+    lowest = std::min<qint64>(lowest, enumerator.value(k));
+    highest = std::max<qint64>(highest, enumerator.value(k));
+  }
+  qint64 span = 1;
+  while (span - 1 < highest || -span > lowest) {
+    span <<= 1;
+  }
+  record.low = lowest < 0 ? -span : 0;
+  record.high = span - 1;
+}
+
+// Whether the 32 bits of value, read signed where the range has negative values, lie in it.
+bool withinRange(const EnumValues& record, qint64 value)
+{
+  const qint64 asHeld = record.low < 0 ? qint64(qint32(quint32(value))) : qint64(quint32(value));
+  return asHeld >= record.low && asHeld <= record.high;
 }
 
 const EnumValues* recordOf(PyObject* type)
@@ -123,6 +151,8 @@ void TarnwickEnumRange::add(PyObject* type, const QByteArray& scope, const QMeta
   if (const auto open = openEnumNames().constFind(record.qualifiedName); open != openEnumNames().constEnd()) {
     record.low = open->first;
     record.high = open->second;
+  } else if (!record.isFlags && !record.open) {
+    setBitFieldRange(record, enumerator);
   }
   const bool isFlags = record.isFlags;
   records()[type] = std::move(record);
@@ -177,12 +207,12 @@ bool TarnwickEnumRange::accepts(PyObject* type, qint64 value)
   }
   if (record->open) {
     // The value arrives as its 32 bits; a signed range reads them signed.
-    const qint64 asHeld = record->low < 0 ? qint64(qint32(quint32(value))) : qint64(quint32(value));
-    return asHeld >= record->low && asHeld <= record->high;
+    return withinRange(*record, value);
   }
   const quint32 bits = quint32(value);
   if (record->combinable) {
-    return (bits & ~record->bits) == 0;
+    // A flags type holds any int; an enum only what its bit-field does.
+    return (bits & ~record->bits) == 0 && (record->isFlags || withinRange(*record, value));
   }
   return std::binary_search(record->values.begin(), record->values.end(), bits);
 }

@@ -30,8 +30,9 @@ public:
     bool givesOwnershipToPython = false;  //!< written as TarnwickPassOwnershipToPython<T*>
     bool becomesOwnerOfCallee = false;    //!< written as TarnwickNewOwnerOfThis<T*>
     bool refusesNull = false;             //!< written as TarnwickNotNull<T*>
-    bool keepsArgumentAlive = false;      //!< written as TarnwickKeepAlive<T>
+    bool keepsArgumentAlive = false;      //!< written as TarnwickKeepAlive<T> (a result: it keeps the callee)
     bool pointsIntoCallee = false;        //!< written as TarnwickPartOfThis<T*> (a result)
+    bool convertsStrictly = false;        //!< written as TarnwickStrict<T>
   };
 
   TarnwickMethodInfo() = default;

@@ -545,6 +545,15 @@ void deleteQObject(QObject* object)
   }
 }
 
+// A QObject that outlives its wrapper (a parent or C++ owns it) goes on pointing to the
+// arguments its calls kept alive: they are released with the object, not with the wrapper.
+void keepUntilDestroyed(QObject* object, PyObject* kept)
+{
+  TarnwickSafeObjectPtr held;
+  held.setObjectUnsafe(kept);
+  QObject::connect(object, &QObject::destroyed, [held]() {});
+}
+
 }  // namespace
 
 void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force)
@@ -596,7 +605,11 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
 void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
 {
   if (tarnwickRuntimeIsUp()) {
+    const QPointer<QObject> object = self->guardedObject;
     TarnwickInstanceWrapper_deleteObject(self, false);
+    if (object && self->keptArguments) {
+      keepUntilDestroyed(object, self->keptArguments);
+    }
   }
   self->guardedObject.~QPointer<QObject>();
   // The C++ object is gone (or no longer ours): what it pointed to may go too.

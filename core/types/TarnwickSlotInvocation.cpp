@@ -185,7 +185,8 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     PyObject* argument = PyTuple_GET_ITEM(args, i);
     void* value = parameter.refusesNull && argument == Py_None
                     ? nullptr
-                    : TarnwickConv::ConvertPythonToQt(parameter, argument, strict, classInfo, storage, frame);
+                    : TarnwickConv::ConvertPythonToQt(parameter, argument, strict || parameter.convertsStrictly,
+                                                      classInfo, storage, frame);
     if (value && parameter.refusesNull && parameter.pointerDepth == 1 && !*static_cast<void**>(value)) {
       // 0, or an object whose C++ side is gone: Qt would dereference the null pointer.
       value = nullptr;
@@ -328,6 +329,10 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   }
   if ((plan & PlanReturnsPartOfCallee) && keeper && TarnwickInstanceWrapper_Check(result)) {
     TarnwickInstanceWrapper_dependOn(reinterpret_cast<TarnwickInstanceWrapper*>(result), keeper);
+  } else if (returnType.keepsArgumentAlive && keeper && TarnwickInstanceWrapper_Check(result)) {
+    // The result refers to the object called (a text line to its layout): it holds the
+    // object's Python object.
+    reinterpret_cast<TarnwickInstanceWrapper*>(result)->keepAlive(reinterpret_cast<PyObject*>(keeper));
   }
   *pythonReturnValue = result;
   return true;

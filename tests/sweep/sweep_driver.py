@@ -40,6 +40,19 @@ DENY = {
     # act on the test runner's own application.
     "*.exec", "QThread.run", "QCoreApplication.exit", "QCoreApplication.quit",
     "QEventLoop.exit", "QEventLoop.quit",
+    # A dialog's own modal loop, and the statics that run one until a user answers.
+    "*.py_q_exec", "QMessageBox.about", "QMessageBox.aboutQt", "QMessageBox.critical",
+    "QMessageBox.information", "QMessageBox.question", "QMessageBox.warning",
+    "QInputDialog.getDouble", "QInputDialog.getInt", "QInputDialog.getItem", "QInputDialog.getMultiLineText",
+    "QInputDialog.getText", "QFileDialog.getExistingDirectory", "QFileDialog.getExistingDirectoryUrl",
+    "QFileDialog.getOpenFileName", "QFileDialog.getOpenFileNames", "QFileDialog.getOpenFileUrl",
+    "QFileDialog.getOpenFileUrls", "QFileDialog.getSaveFileName", "QFileDialog.getSaveFileUrl",
+    "QColorDialog.getColor", "QFontDialog.getFont",
+    # Lays out its text in a text view: a text of a million characters takes Qt minutes.
+    "QErrorMessage.showMessage",
+    # Lays the text out again and again to find its best width: a word of a million characters
+    # takes Qt minutes.
+    "QTextDocument.adjustSize",
     # WaitForMoreEvents (a valid flag) blocks until an event arrives, which none does.
     "QCoreApplication.processEvents", "QEventLoop.processEvents",
     "QAbstractEventDispatcher.processEvents",

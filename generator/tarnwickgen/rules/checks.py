@@ -26,6 +26,11 @@ QRect(x, y, w, h) that Qt makes of four ints: its far edges (x + w - 1) and the 
 (x + w) must fit, and so must each of the four where it is computed rather than named. Their
 exceptions are C++ ones, so the slot keeps its result type.
 
+A value whose members read what an object made without its source lacks (a QTextLine made
+without a layout, whose engine is null) names its test (class key "inert_unless"): unless
+the test is true, every other member answers its result type's default value. One member
+alone does so with "inert:isValid" (or a C++ test of `self`: "inert:!self->isNull()").
+
 A floating geometry type's conversion to its int twin (QRectF::toRect and the like) rounds
 each coordinate with qRound, undefined past int: it gets a fits check of the object itself."""
 import re
@@ -35,7 +40,7 @@ from ..bound import Check
 from .core import signature_types
 
 KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "buffer", "divisor",
-         "size", "atmost", "opens", "closes", "requires", "holds", "fits", "rect"}
+         "size", "atmost", "opens", "closes", "requires", "holds", "fits", "rect", "inert"}
 # The kinds whose argument is C++ text: parameters and `self` are named inside it.
 EXPRESSION_KINDS = {"holds", "fits", "rect"}
 # The kinds whose arguments name functions, not parameters.
@@ -72,7 +77,8 @@ def for_function(rule, f, params=None):
         kind, _, args = part.strip().partition(":")
         if kind not in KINDS:
             raise ValueError("%s: unknown check %r for %s" % (rule.name, text, where))
-        if kind in EXPRESSION_KINDS or (kind == "requires" and "(" in args):
+        if kind in EXPRESSION_KINDS or (kind == "requires" and "(" in args) or \
+                (kind == "inert" and not args.strip().isidentifier()):
             reason = ""
             if kind in ("holds", "requires"):
                 args, _, reason = args.partition(REASON)
@@ -86,6 +92,9 @@ def for_function(rule, f, params=None):
             continue
         names = [a.strip() for a in args.split(",") if a.strip()]
         bound = names.pop() if kind in BOUNDED_KINDS else None
+        if kind == "inert":
+            out.append(Check(kind, [args.strip()], None, where))
+            continue
         if kind == "requires":
             tests = args.strip().split("|")
             if not all(t.isidentifier() for t in tests):
@@ -104,6 +113,14 @@ def for_function(rule, f, params=None):
                 raise ValueError("%s: check %r names %s, which %s does not take" % (rule.name, part.strip(), n, where))
         out.append(Check(kind, names, bound, where))
     return out
+
+
+def inert(rule, f):
+    """The test that must be true before f reads the object (inert_unless), else nothing."""
+    test = rule.inert_unless
+    if not test or f.is_static or f.name == test:
+        return []
+    return [Check("inert", [test], where="%s(%s)" % (f.name, signature_types(f)))]
 
 
 def for_conversion(cls, f):

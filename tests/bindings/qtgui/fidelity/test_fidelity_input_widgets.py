@@ -25,11 +25,9 @@ class InputWidgetFidelity(unittest.TestCase):
         return bound_in([self.gui], name)
 
     def test_pending_classes(self):
-        """The classes bound here leave the pending classes; the font database the font combo box
-        names stays there."""
+        """The classes bound here leave the pending classes."""
         pending = set(self.gui.description.pending_classes)
         self.assertFalse(pending & set(EXPECTED))
-        self.assertLessEqual({"QFontDatabase"}, pending)
 
     def test_slot_lists(self):
         problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)

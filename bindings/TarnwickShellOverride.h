@@ -11,6 +11,7 @@
 #include "TarnwickMethodInfo.h"
 #include "TarnwickSignalReceiver.h"
 
+#include <QMetaType>
 #include <QObject>
 #include <QVarLengthArray>
 
@@ -87,6 +88,15 @@ struct TarnwickShellOverride
   // past the buffer.
   int bufferArgument = 0;
   bool bufferWritable = false;
+  // Texts and numbers passed by non-const reference (validate(QString& input, int& pos)), one
+  // bit per argument position. Python holds them as values it cannot change in place: the
+  // method gets them as str and int, and hands new values back through its result (see
+  // takeInOutValues), which are written into the caller's arguments.
+  unsigned inOutArguments = 0;
+  // Objects the receiver takes over (the item a layout's addItem is given), one bit per
+  // argument position: a wrapper made for one keeps its object after the call, where a lent
+  // object's wrapper lets go of it.
+  unsigned takenArguments = 0;
 
   //! Calls the Python method of a shell whose Python object is `wrapper` with `args` (element
   //! 0 null, element i the address of argument i) and writes its converted result to
@@ -150,6 +160,19 @@ struct TarnwickShellOverride
       if (bufferArgument) {
         types[bufferArgument] = "PyObject*";   // the object made below
       }
+      // An in-out argument reaches Python as its value ("QString&" as "QString"); a taken one
+      // is described as handed to C++.
+      QVarLengthArray<QByteArray, 8> respelled(typeCount);
+      for (int i = 1; i < typeCount; ++i) {
+        if (inOutArguments & (1u << i)) {
+          respelled[i] = QByteArray(types[i]).chopped(1);
+        } else if (takenArguments & (1u << i)) {
+          respelled[i] = "TarnwickPassOwnershipToCPP<" + QByteArray(types[i]) + ">";
+        } else {
+          continue;
+        }
+        types[i] = respelled[i].constData();
+      }
       methodInfo = TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(typeCount, types.data());
     }
     PyObject* buffer = nullptr;
@@ -172,6 +195,11 @@ struct TarnwickShellOverride
       TarnwickSignalTarget::call(method, methodInfo, buffer ? withBuffer.data() : args, function ? self : nullptr);
     if (buffer) {
       releaseBuffer(args, buffer, bytes);
+    }
+    if (pythonResult && inOutArguments) {
+      PyObject* ownResult = takeInOutValues(pythonResult, args, result != nullptr);
+      Py_DECREF(pythonResult);
+      pythonResult = ownResult;
     }
     if (pythonResult && result) {
       void* converted =
@@ -225,6 +253,65 @@ struct TarnwickShellOverride
       PyErr_Clear();
     }
     return method;
+  }
+
+  //! Writes the new values of the in-out arguments that the method handed back into the
+  //! caller's arguments, and returns (a new reference to) what remains the function's result.
+  //! A function with a result returns the result alone, which changes no argument, or a tuple
+  //! of the result and the new values in parameter order ((state, text, pos) of validate). A
+  //! void one returns the new value of its one in-out argument (a tuple of them for several),
+  //! or None, which leaves them as they are (fixup's text). A value that does not convert is
+  //! reported and leaves its argument unchanged.
+  PyObject* takeInOutValues(PyObject* pythonResult, void** args, bool hasResult) const
+  {
+    int count = 0;
+    for (int i = 1; i < typeCount; ++i) {
+      count += (inOutArguments >> i) & 1u;
+    }
+    PyObject* values = nullptr;   // borrowed: the new values, one per in-out argument
+    Py_ssize_t first = 0;
+    PyObject* remaining = pythonResult;
+    if (hasResult) {
+      if (!PyTuple_Check(pythonResult) || PyTuple_GET_SIZE(pythonResult) != count + 1) {
+        Py_INCREF(pythonResult);
+        return pythonResult;
+      }
+      values = pythonResult;
+      first = 1;
+      remaining = PyTuple_GET_ITEM(pythonResult, 0);
+    } else if (pythonResult == Py_None) {
+      Py_INCREF(pythonResult);
+      return pythonResult;
+    } else if (count > 1) {
+      if (!PyTuple_Check(pythonResult) || PyTuple_GET_SIZE(pythonResult) != count) {
+        PyErr_Format(PyExc_TypeError, "%s: expected None or a tuple of %d new argument values, got %R", name, count,
+                     pythonResult);
+        Tarnwick::self()->handleError(true);
+        Py_INCREF(pythonResult);
+        return pythonResult;
+      }
+      values = pythonResult;
+    }
+    Py_ssize_t next = first;
+    for (int i = 1; i < typeCount; ++i) {
+      if (!(inOutArguments & (1u << i))) {
+        continue;
+      }
+      PyObject* value = values ? PyTuple_GET_ITEM(values, next++) : pythonResult;
+      const TarnwickMethodInfo::ParameterInfo& parameter = methodInfo->parameterInfos().at(i);
+      void* converted = TarnwickConv::ConvertPythonToQt(parameter, value, false, nullptr, args[i], nullptr);
+      if (!converted) {
+        PyErr_Format(PyExc_TypeError, "%s: the new value %R of argument %d does not convert to %s", name, value, i,
+                     parameter.plainTypeName.constData());
+        Tarnwick::self()->handleError(true);
+      } else if (converted != args[i]) {
+        const QMetaType type(parameter.qtTypeId);
+        type.destruct(args[i]);
+        type.construct(args[i], converted);
+      }
+    }
+    Py_INCREF(remaining);
+    return remaining;
   }
 
   qint64 bufferLength(void** args) const

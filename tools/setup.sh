@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's packages and checks for CPython 3.12 from pyenv.
 set -euo pipefail
-packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-base-private-dev libgl-dev python3-clang-14 libclang-14-dev)
+# One font package: the font combo box's tests list the installed fonts.
+packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-base-private-dev libgl-dev python3-clang-14 libclang-14-dev
+          fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -39,8 +39,9 @@ void TarnwickClassInfo::createEnumWrappers(const QMetaObject* meta)
   for (int i = meta->enumeratorOffset(); i < meta->enumeratorCount(); i++) {
     const QMetaEnum enumerator = meta->enumerator(i);
     if (ownEnumType(enumerator.name())) {
-      // The wrapper re-declares an enum or flags type that Qt's meta object has too: one
-      // type per name, so that its values, its flags and its parameters are one family.
+      // A wrapper may re-declare an enum or flags type the class's own meta object declares
+      // as well (QDateTimeEdit's Sections, QMessageBox's StandardButtons): one type of the
+      // name, so that its values, its flags and its parameters are one family.
       continue;
     }
     TarnwickObjectPtr type;

@@ -167,6 +167,14 @@ class ShellOverride:
     # A pointer result the caller cannot do without: when the Python method gives null (it
     # raised, returned None or what does not convert), the C++ implementation runs instead.
     null_falls_back: bool = False
+    # Texts and numbers passed by non-const reference (validate(QString& input, int& pos)):
+    # their positions among the parameters. Python gets their values and returns the new
+    # ones with its result, which reach the caller's arguments.
+    in_out: List[int] = field(default_factory=list)
+    # Objects the receiver takes over (the item a layout's addItem is given: ownership "cpp"
+    # on the declaring class's slot): their positions among the parameters. A wrapper made for
+    # one stays with its object after the call instead of letting go of a lent object.
+    taken: List[int] = field(default_factory=list)
 
 
 @dataclass

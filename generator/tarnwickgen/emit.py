@@ -301,17 +301,24 @@ class ModuleWriter:
         types = ", ".join('"%s"' % t for t in o.argument_types)
         arg_ptrs = ", ".join(["nullptr"] + ["(void*)&%s" % p.name for p in o.params])
         # Prefixed local names: a parameter may be called "result" or "args".
-        buffer = ""
+        # The site's members after the two made on first use: the buffer argument, then the
+        # in-out and the taken arguments as bits of their positions (counted from 1, 0 is the
+        # result).
+        site_extra = ""
         result = "tarnwickResult"
         if o.buffer is not None:
-            buffer = ", %d, %s" % (o.buffer + 1, "false" if o.params[o.buffer].type.startswith("const") else "true")
+            site_extra = ", %d, %s" % (o.buffer + 1, "false" if o.params[o.buffer].type.startswith("const") else "true")
             if o.result == "qint64":
                 # At most the bytes the buffer holds were read or written: the caller indexes with the count.
                 result = "qBound<qint64>(-1, tarnwickResult, %s)" % o.params[o.buffer + 1].name
+        if o.in_out or o.taken:
+            site_extra = (site_extra or ", 0, false") + ", 0x%xu" % sum(1 << (i + 1) for i in o.in_out)
+        if o.taken:
+            site_extra += ", 0x%xu" % sum(1 << (i + 1) for i in o.taken)
         lines = [sig, "\n{\n",
                  "  static const char* const tarnwickTypes[] = {%s};\n" % types,
                  '  static TarnwickShellOverride tarnwickSite = {"%s", %d, tarnwickTypes, %s, nullptr, nullptr%s};\n'
-                 % (o.name, n, "true" if o.result_to_cpp else "false", buffer),
+                 % (o.name, n, "true" if o.result_to_cpp else "false", site_extra),
                  "  void* tarnwickArgs[] = {%s};\n" % arg_ptrs]
         call = "tarnwickSite.call(_instanceWrapper, tarnwickArgs%s)" % ("" if void else ", tarnwickResult")
         # A py_q_ slot's call of the C++ implementation runs it, not the Python override.

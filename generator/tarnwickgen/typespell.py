@@ -149,6 +149,12 @@ def is_mutable_number_reference(t):
     return is_mutable_reference(t) and t[:-1] in PLAIN_NUMBER_TYPES
 
 
+def is_in_out_value(t):
+    """A non-const reference to a text or a number, which Python holds as values it cannot
+    change in place: an override gets the value and hands the new one back in its result."""
+    return is_mutable_reference(t) and (t[:-1] in PLAIN_NUMBER_TYPES or t[:-1] == "QString")
+
+
 def is_mutable_class_reference(t, class_names):
     """A non-const lvalue reference to a class (not to a pointer, not to a number)."""
     return is_mutable_reference(t) and bool(class_names) and not t[:-1].endswith("*") and \

@@ -86,6 +86,42 @@ def slot_list_problems(expected_lists, differences, bound):
     return problems
 
 
+def redeclared_enums(bound, names):
+    """The enums each class re-declares: {class: {enum: (keys, flag types)}}, classes without any left out."""
+    found = {name: {e: (enum.keys, flags) for e, enum, flags in bound(name).enums} for name in names}
+    return {name: enums for name, enums in found.items() if enums}
+
+
+def ownership_markers(bound, names):
+    """(class, slot, parameter, marker) of every marked parameter, then ("return") of every
+    marked result, class by class in slot order."""
+    found = []
+    for name in names:
+        slots = bound(name).slots
+        found += [(name, s.name, p.name, p.ownership) for s in slots for p in s.params if p.ownership]
+        found += [(name, s.name, "return", s.result.ownership) for s in slots if s.result.ownership]
+    return found
+
+
+def py_q_kind_problems(bound, names, guarded):
+    """The py_q_ slots that do not call as they should: those of pure virtuals (`guarded`,
+    {class: [slot]}) through the vtable, guarded against their own override; all others the
+    class's own implementation."""
+    from tarnwickgen.bound import SlotKind
+    problems = []
+    for name in names:
+        for s in bound(name).slots:
+            if not s.name.startswith("py_q_"):
+                continue
+            if s.name in guarded.get(name, []):
+                kinds = (SlotKind.GUARDED_CALL, SlotKind.PROTECTED_GUARDED_CALL)
+            else:
+                kinds = (SlotKind.BASE_CALL, SlotKind.PROTECTED_BASE_CALL)
+            if s.kind not in kinds:
+                problems.append("%s.%s: %s" % (name, s.name, s.kind))
+    return problems
+
+
 def installed_qt_version():
     qconfig = [os.path.join(d, "QtCore", "qconfig.h") for d in QtFlags.read(QT_FLAGS).include_dirs]
     with open([p for p in qconfig if os.path.exists(p)][0]) as f:

@@ -854,6 +854,53 @@ class NullFallbackRules(unittest.TestCase):
                 self.bind(ClassRule(name="Maker", shell=True, null_falls_back=[name]))
 
 
+# Texts and numbers by non-const reference; an object a base's slot hands to C++.
+ARGUMENT_SOURCE = r"""
+#include <QtCore/qstring.h>
+
+class Item { public: virtual ~Item(); };
+class Checker {
+public:
+    Checker();
+    virtual ~Checker();
+    virtual int check(QString& text, int& pos, const QString& name, QPalette& palette) const;
+    virtual void tidy(QString& text) const;
+    virtual void add(Item* item) = 0;
+};
+class Pile : public Checker {
+public:
+    Pile();
+    void add(Item* thing) override;
+};
+"""
+
+
+class ArgumentRules(unittest.TestCase):
+    def test_in_out_and_taken_arguments_of_overrides(self):
+        model = parse_with_qt(ARGUMENT_SOURCE.replace("QPalette&", "Item&"))
+        rules = {"Checker": ClassRule(name="Checker", shell=True, ownership={"add.item": "cpp"}),
+                 "Pile": ClassRule(name="Pile", shell=True), "Item": ClassRule(name="Item")}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(model, d)
+        checker, pile = binder.bind(rules["Checker"]), binder.bind(rules["Pile"])
+        # Only texts and numbers Python cannot change in place are in-out; the types stay as declared.
+        found = {o.name: (o.argument_types, o.in_out, o.taken) for o in checker.shell_overrides}
+        self.assertEqual(found["check"], (["int", "QString&", "int&", "const QString&", "Item&"], [0, 1], []))
+        self.assertEqual(found["tidy"], (["", "QString&"], [0], []))
+        # The item the introducing class's slot hands over is taken in every shell, whatever
+        # the implementing class names the parameter.
+        self.assertEqual(found["add"][2], [0])
+        self.assertEqual([(o.name, o.taken) for o in pile.shell_overrides if o.taken], [("add", [0])])
+        writer = emit.ModuleWriter(d, [], [], "test.toml")
+        overrides = {o.name: o for o in checker.shell_overrides}
+        self.assertIn("tarnwickTypes, false, nullptr, nullptr, 0, false, 0x6u};",
+                      writer.override_definition(checker, overrides["check"]))
+        self.assertIn("tarnwickTypes, false, nullptr, nullptr, 0, false, 0x0u, 0x2u};",
+                      writer.override_definition(checker, overrides["add"]))
+
+
 # Overrides of a class below a class with a further base (QRasterWindow below
 # QPaintDeviceWindow, which is also a QPaintDevice); statics of a nested class.
 VTABLE_SOURCE = r"""

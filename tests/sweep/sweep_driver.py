@@ -106,6 +106,10 @@ DENY = {
     "QNetworkProxyFactory.setUseSystemConfiguration",
     # Stores the HSTS policies in the user's cache folder when given no folder.
     "QNetworkAccessManager.enableStrictTransportSecurityStore",
+    # Qt parses a date-time edit's display format in time growing faster than its length: the
+    # sweep's megabyte of text takes minutes.
+    "QDateTimeEdit.setDisplayFormat", "QDateTimeEdit.displayFormat", "QDateEdit.setDisplayFormat",
+    "QDateEdit.displayFormat", "QTimeEdit.setDisplayFormat", "QTimeEdit.displayFormat",
 }
 
 MODE = os.environ.get("TARNWICK_SWEEP_MODE", "run")

@@ -4,7 +4,7 @@ import re
 
 from .. import typespell
 from ..bound import ShellOverride, SlotParam
-from .core import is_rejected
+from .core import is_rejected, param_ownership
 
 # Virtual functions a shell never overrides: the meta functions are replaced by hand-made
 # overrides (metaObject, qt_metacall).
@@ -76,7 +76,10 @@ def bind(ctx, b):
                                                python_callable, result_to_cpp,
                                                protected and python_callable and fallback is not None,
                                                _buffer_position(decl.params),
-                                               _null_falls_back(b.rule, decl, fallback)))
+                                               _null_falls_back(b.rule, decl, fallback),
+                                               [i for i, p in enumerate(decl.params)
+                                                if typespell.is_in_out_value(p.type)],
+                                               _taken(ctx, chain, decl)))
 
 
 def _hidden_below(ctx, chain, owner, decl):
@@ -87,6 +90,18 @@ def _hidden_below(ctx, chain, owner, decl):
         if any(g.name == decl.name and g.key() != decl.key() for g in ctx.model.classes[c].functions):
             return c
     return None
+
+
+def _taken(ctx, chain, decl):
+    """The parameters that the description of the class introducing the virtual hands to C++
+    on its slot (QLayout's addItem): whichever class implements it takes them over."""
+    root, first = [(c, g) for c in chain for g in ctx.model.classes[c].functions
+                   if g.is_virtual and g.key() == decl.key()][-1]
+    rule = ctx.description.classes.get(root)
+    if rule is None:
+        return []
+    # Named as the introducing class names them (QFormLayout calls QLayout's arg__1 "item").
+    return [i for i, p in enumerate(first.params) if param_ownership(rule, decl.name, p) == "cpp"]
 
 
 def _null_falls_back(rule, decl, fallback):

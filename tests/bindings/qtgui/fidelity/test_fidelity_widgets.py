@@ -9,7 +9,8 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_widgets
 
-from fidelity import bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import (bound_in, build, ownership_markers, py_q_kind_problems, redeclared_enums,  # noqa: E402
+                      slot_list_problems)
 from tarnwickgen import slottext  # noqa: E402
 from tarnwickgen.bound import Handling, SlotKind  # noqa: E402
 from expected_widgets import (ENUMS, EXPECTED, INT_RECTANGLES, OWNERSHIP, QT64_DIFFERENCES,  # noqa: E402
@@ -28,8 +29,7 @@ class WidgetFidelity(unittest.TestCase):
         """The widgets bound here leave the pending classes; those their slots name stay there."""
         pending = set(self.gui.description.pending_classes)
         self.assertFalse(pending & set(EXPECTED))
-        self.assertLessEqual({"QMenu", "QLayout", "QFontMetrics", "QFontInfo", "QGraphicsEffect",
-                              "QGraphicsProxyWidget"}, pending)
+        self.assertLessEqual({"QMenu", "QFontMetrics", "QFontInfo", "QGraphicsEffect", "QGraphicsProxyWidget"}, pending)
 
     def test_slot_lists(self):
         problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
@@ -45,23 +45,13 @@ class WidgetFidelity(unittest.TestCase):
         for name, ctors in SHELL_CONSTRUCTORS.items():
             self.assertEqual([[(p.type, p.default) for p in c] for c in self.bound(name).shell_ctors], ctors, name)
 
-    def test_enums(self):
-        for name in EXPECTED:
-            found = {e: (enum.keys, flags) for e, enum, flags in self.bound(name).enums}
-            self.assertEqual(found, ENUMS.get(name, {}), name)
-
-    def test_ownership_markers(self):
-        found = [(name, s.name, p.name, p.ownership) for name in EXPECTED for s in self.bound(name).slots
-                 for p in s.params if p.ownership]
-        self.assertEqual(found, OWNERSHIP)
-
-    def test_py_q_slots_call_the_class_implementation(self):
-        """Protected ones mark the call so that a shell runs its C++ implementation; no class
-        here has a pure virtual."""
-        for name in EXPECTED:
-            for s in self.bound(name).slots:
-                if s.name.startswith("py_q_"):
-                    self.assertIn(s.kind, (SlotKind.BASE_CALL, SlotKind.PROTECTED_BASE_CALL), (name, s.name))
+    def test_enums_markers_and_py_q_slots(self):
+        """Protected py_q_ slots mark the call so that a shell runs its C++ implementation; no
+        class here has a pure virtual."""
+        self.assertEqual(redeclared_enums(self.bound, EXPECTED), ENUMS)
+        self.assertEqual(ownership_markers(self.bound, EXPECTED), OWNERSHIP)
+        problems = py_q_kind_problems(self.bound, EXPECTED, {})
+        self.assertFalse(problems, "\n".join(problems))
 
     def test_statics_and_copies(self):
         widget = self.bound("QWidget")

@@ -444,5 +444,6 @@ class ColourFontAndProgress(unittest.TestCase):
         press(message, Qt.Key_Escape)
         self.assertEqual((Counted.results, message.isVisible()), ([0], False))
 
+
 if __name__ == "__main__":
     unittest.main()

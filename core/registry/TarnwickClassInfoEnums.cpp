@@ -8,8 +8,6 @@
 #include <QMetaEnum>
 #include <QObject>
 
-#include <algorithm>
-
 void TarnwickClassInfo::createEnumWrappers(const QObject* decoratorProvider)
 {
   if (_enumTypesCreated) {

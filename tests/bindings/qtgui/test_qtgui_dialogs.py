@@ -12,11 +12,10 @@ import weakref
 
 import Tarnwick
 from modal import Modals
-from reports import reported
 from Tarnwick.QtCore import QCoreApplication, QDir, QEvent, QObject, QSize, QTimer, Qt
 from Tarnwick.QtGui import (QAbstractPrintDialog, QColor, QColorDialog, QDialog, QDialogButtonBox, QErrorMessage,
                             QFileDialog, QFileIconProvider, QFont, QFontDialog, QInputDialog, QKeyEvent, QLabel,
-                            QMessageBox, QPageSetupDialog, QPrintDialog, QPrintPreviewDialog, QPrinter,
+                            QLineEdit, QMessageBox, QPageSetupDialog, QPrintDialog, QPrintPreviewDialog, QPrinter,
                             QProgressDialog, QPushButton, QWidget, QWizard)
 from event_loop import process_until
 
@@ -351,9 +350,27 @@ class InputDialogs(unittest.TestCase):
         integer, double, item, text = seen
         self.assertEqual((integer[0], integer[1:3]), (QInputDialog.IntInput, (-2147483647, 2147483647)))
         self.assertEqual((double[0], double[3:5]), (QInputDialog.DoubleInput, (1, -2147483647.0)))
-        self.assertEqual((item[0], item[5], text[0], text[6]), (QInputDialog.TextInput, True, QInputDialog.TextInput, ""))
+        self.assertEqual((item[0], item[5], text[0], text[6]),
+                         (QInputDialog.TextInput, True, QInputDialog.TextInput, ""))
         with self.assertRaises(ValueError):
             QInputDialog.getItem(None, "t", "l")          # the items are not optional
+
+    def test_text_with_its_echo_mode(self):
+        seen = []
+
+        def type_in(dialog):
+            seen.append((dialog.textEchoMode(), dialog.textValue()))
+            dialog.setTextValue("secret")
+            dialog.accept()
+        ok = Tarnwick.BoolResult()
+        with Modals(type_in, type_in) as modals:
+            self.assertEqual(QInputDialog.getText(None, "t", "l", QLineEdit.Password, "old", ok), "secret")
+            self.assertEqual(QInputDialog.getText(None, "t", "l"), "secret")
+        self.assertEqual((seen, bool(ok), modals.hung), ([(QLineEdit.Password, "old"), (QLineEdit.Normal, "")],
+                                                         True, []))
+        dialog = QInputDialog()
+        dialog.setTextEchoMode(QLineEdit.NoEcho)
+        self.assertEqual(dialog.textEchoMode(), QLineEdit.NoEcho)
 
     def test_options_and_python_done(self):
         class Done(QInputDialog):
@@ -426,6 +443,7 @@ class ColourFontAndProgress(unittest.TestCase):
         self.assertTrue(message.isVisible())
         press(message, Qt.Key_Escape)
         self.assertEqual((Counted.results, message.isVisible()), ([0], False))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -105,7 +105,8 @@ class PageValues(unittest.TestCase):
         self.assertEqual((getattr(first, "from"), first.to), (3, 4))
         self.assertEqual(str(ranges), "2-5,9")                       # the list held copies
         fresh = QPageRanges.Range()
-        self.assertEqual((getattr(fresh, "from"), fresh.to, fresh.contains(-1), fresh.contains(0)), (-1, -1, True, False))
+        self.assertEqual((getattr(fresh, "from"), fresh.to, fresh.contains(-1), fresh.contains(0)),
+                         (-1, -1, True, False))
         self.assertEqual([first.contains(n) for n in (2, 3, 4, 5)], [False, True, True, False])   # both ends in
         copy = QPageRanges.Range(first)
         self.assertEqual((getattr(copy, "from"), copy.to), (3, 4))

@@ -190,10 +190,12 @@ def discover(root):
 
 def names_visible_from(d, descriptions, pending=True):
     """The class names the slots of module d may name besides its own: the classes (bound,
-    and with pending also pending) of the modules it depends on, and of theirs."""
+    and with pending also pending) and the module-level enums of the modules it depends on,
+    and of theirs."""
     names = set()
     for other in depended_on(d, descriptions):
-        names |= set(other.classes) | (set(other.pending_classes) | set(other.base_entries) if pending else set())
+        names |= set(other.classes) | set(other.global_enums) | \
+            (set(other.pending_classes) | set(other.base_entries) if pending else set())
     return names
 
 

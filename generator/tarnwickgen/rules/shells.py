@@ -44,8 +44,10 @@ def bind(ctx, b):
         # types are ones Python cannot be handed safely (an untyped hook, an unsized buffer).
         # Left out of the nearest class declaring it, it stays C++ in the shells of subclasses
         # that do not declare it again, as Python has no slot for it there either.
+        # The class's own description may also leave out a virtual it inherits (a Quick
+        # item routes only event of QObject's virtuals to Python).
         owner_rule = b.rule if owner == cls.name else ctx.description.classes.get(owner)
-        if owner_rule is not None and is_rejected(owner_rule, decl):
+        if is_rejected(b.rule, decl) or (owner_rule is not None and is_rejected(owner_rule, decl)):
             continue
         fallback = None
         for c in chain:

@@ -1,7 +1,11 @@
 #pragma once
-// What the node tree slots check before Qt links nodes: Qt only asserts that a node it is
-// given has no parent and that the node it inserts next to is a child, and links a node under
-// itself or under one of its own descendants into a cycle that it never leaves again.
+// What the QtQuick slots check before they reach Qt. Of the node tree slots: Qt only asserts
+// that a node it is given has no parent and that the node it inserts next to is a child, and
+// links a node under itself or under one of its own descendants into a cycle that it never
+// leaves again.
+#include "TarnwickPythonInclude.h"
+
+#include <QtGui/QOpenGLContext>
 #include <QtQuick/QSGGeometry>
 #include <QtQuick/QSGNode>
 
@@ -59,4 +63,11 @@ inline bool tarnwickSGStorageFits(int stride, int vertexCount, int indexCount)
 inline bool tarnwickSGVerticesFit(const QSGGeometry* g, size_t stride, int count)
 {
   return g->sizeOfVertex() == int(stride) && g->vertexCount() >= count;
+}
+
+//! The answer of a slot standing before a form only QML can call: a TypeError.
+inline PyObject* tarnwickQmlOnlyForm(const char* name)
+{
+  PyErr_Format(PyExc_TypeError, "QQuickItem.%s takes a point, a rectangle or coordinates", name);
+  return nullptr;
 }

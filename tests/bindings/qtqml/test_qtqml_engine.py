@@ -140,6 +140,43 @@ class Components(unittest.TestCase):
             QQmlInfo()   # only copies of the engine's own
 
 
+class Refusals(unittest.TestCase):
+    def test_calls_qt_would_misuse(self):
+        engine = QQmlEngine()
+        cases = [
+            (RuntimeError, lambda: engine.urlInterceptor()),                      # no interceptor yet
+            (RuntimeError, lambda: component(engine).completeCreate()),           # nothing begun
+            (RuntimeError, lambda: QQmlComponent().createObject()),               # no engine
+            (RuntimeError, lambda: QQmlComponent().isBound()),
+            (RuntimeError, lambda: QQmlComponent().create(QQmlIncubator())),
+            (ValueError, lambda: QQmlPropertyMap().operator_subscript("a\0b")),  # no property name
+            (ValueError, lambda: QQmlPropertyMap().operator_subscript("destroyed")),
+        ]
+        for i, (error, call) in enumerate(cases):
+            with self.subTest(i):
+                with self.assertRaises(error):
+                    call()
+
+    def test_begun_creation_completes(self):
+        engine = QQmlEngine()
+        c = component(engine)
+        obj = c.beginCreate(engine.rootContext())
+        c.completeCreate()
+        self.assertEqual(obj.property("answer"), 42)
+        with self.assertRaises(RuntimeError):
+            c.completeCreate()   # once
+
+    def test_objects_keep_what_they_read_alive(self):
+        context = QQmlContext(QQmlEngine())
+        gc.collect()
+        self.assertTrue(context.isValid())
+        self.assertIsNone(context.contextProperty("missing"))
+        expression = QQmlExpression(QQmlContext(QQmlEngine()), QObject(), "1 + 1")
+        gc.collect()
+        self.assertEqual(expression.evaluate(), 2)
+        self.assertIsNotNone(expression.scopeObject())
+
+
 class PropertyMaps(unittest.TestCase):
     def test_qml_write_reaches_python_update_value(self):
         class Doubling(QQmlPropertyMap):

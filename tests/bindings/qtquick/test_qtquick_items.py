@@ -9,7 +9,8 @@ from Tarnwick.QtCore import QCoreApplication, QEvent, QPoint, QPointF, QRectF, Q
 from Tarnwick.QtGui import QColor, QImage, QMouseEvent
 from Tarnwick.QtQml import QQmlError
 from Tarnwick.QtQuick import (QQuickGraphicsConfiguration, QQuickItem, QQuickPaintedItem, QQuickRenderControl,
-                              QQuickRenderTarget, QQuickView, QQuickWidget, QQuickWindow, QSGNode, QSGRendererInterface)
+                              QQuickRenderTarget, QQuickTextDocument, QQuickView, QQuickWidget, QQuickWindow, QSGNode,
+                              QSGRendererInterface)
 
 
 class Red(QQuickPaintedItem):
@@ -70,6 +71,18 @@ class Items(unittest.TestCase):
         item.updateInputMethod()
         self.assertIs(item.nextItemInFocusChain(), item.nextItemInFocusChain(True))
         self.assertIn("QQuickItem", str(item))
+
+    def test_calls_qt_would_misuse(self):
+        item = QQuickItem()
+        with self.assertRaises(RuntimeError):
+            item.grabTouchPoints([1])   # in no window
+        for name in ("mapFromItem", "mapToItem", "mapFromGlobal", "mapToGlobal"):
+            with self.subTest(name):
+                with self.assertRaises(TypeError):
+                    getattr(item, name)(None)   # the form only QML calls
+        self.assertEqual(item.mapToItem(None, QPointF(1, 2)), QPointF(1, 2))   # the scene's
+        with self.assertRaises(ValueError):
+            QQuickTextDocument(QQuickItem())   # made for a text edit only
 
     def test_python_paint_draws_the_window(self):
         window = shown_window()

@@ -80,10 +80,12 @@ private:
   }
 
   // Qt deletes the window while the render thread may still call into the item: this thread
-  // must not hold the interpreter lock then.
-  void closeWindow()
+  // must not hold the interpreter lock then. The window is deleted without hiding it first: Qt
+  // 6.4's threaded software render loop, hiding a window and then deleting it, at times waits
+  // forever for a render thread that waits for it.
+  void deleteWindow()
   {
-    _module.evalScript("window.close()\nwindow.deleteLater()\n");
+    _module.evalScript("window.deleteLater()\n");
     {
       TarnwickThreadStateSaver unlocked;
       QTest::qWait(200);
@@ -103,7 +105,7 @@ private slots:
     QVERIFY2(text.contains("override of updatePaintNode was called on a thread other than the interpreter's"),
              qPrintable(text));
     QCOMPARE(_module.evalScript("len(calls)", Py_eval_input).toInt(), 0);
-    closeWindow();
+    deleteWindow();
   }
 
   void withThreadSupportPythonRunsOnTheRenderThread()
@@ -111,7 +113,7 @@ private slots:
     Tarnwick::setEnableThreadSupport(true);
     showAndWaitForFrames();
     QVERIFY(_module.evalScript("len(calls) > 0 and all(calls)", Py_eval_input).toBool());
-    closeWindow();
+    deleteWindow();
     Tarnwick::setEnableThreadSupport(false);
   }
 };

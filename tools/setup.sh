@@ -19,6 +19,9 @@ packages=(
   fonts-dejavu-core
   # The OpenGL tests' X server (xvfb-run needs xauth) and Mesa's software renderer.
   xvfb xauth libgl1-mesa-dri
+  # QtQml, QtQuick and QtQuickWidgets, and the QML modules the tests' documents import
+  # (QtQml, its worker script module that QtQml's imports name, QtQuick).
+  qt6-declarative-dev qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -48,6 +48,12 @@ bool storeConverted(void* converted, void* target, QMetaType type)
 const QMetaObject* TarnwickDynamicMetaObject::getDynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base)
 {
   TarnwickGILScope gil;
+  // With thread support off, Python is entered only on the interpreter's own thread: Qt's
+  // questions from other threads (a render thread casting an item) get the class's own meta
+  // object.
+  if (!gil.tookLock() && !_PyThreadState_UncheckedGet()) {
+    return base;
+  }
   TarnwickClassWrapper* type = classWrapperOf(Py_TYPE(reinterpret_cast<PyObject*>(wrapper)));
   if (!type || !type->subclassInfo) {
     return base;

@@ -271,6 +271,25 @@ PyObject* TarnwickInstanceWrapper_richcompare(PyObject* object, PyObject* other,
       TarnwickProtocolSlotName("__lt__"), TarnwickProtocolSlotName("__le__"), TarnwickProtocolSlotName("__eq__"),
       TarnwickProtocolSlotName("__ne__"), TarnwickProtocolSlotName("__gt__"), TarnwickProtocolSlotName("__ge__")};
     TarnwickSlotInfo* slot = names[op].slotOf(info);
+    if (!slot && op == Py_NE) {
+      // A class that offers only == (C++ derives != from it) is unequal where == is false:
+      // Python's own fallback would compare identities instead.
+      if (TarnwickSlotInfo* equal = names[Py_EQ].slotOf(info)) {
+        PyObject* args = PyTuple_Pack(1, other);
+        PyObject* result = callMember(self, info, equal, args);
+        Py_DECREF(args);
+        if (!result) {
+          PyErr_Clear();
+          Py_RETURN_NOTIMPLEMENTED;
+        }
+        int truth = PyObject_IsTrue(result);
+        Py_DECREF(result);
+        if (truth < 0) {
+          return nullptr;
+        }
+        return TarnwickConv::GetPyBool(!truth);
+      }
+    }
     if (!slot) {
       Py_RETURN_NOTIMPLEMENTED;
     }

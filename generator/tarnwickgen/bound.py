@@ -182,6 +182,10 @@ class ShellOverride:
     # on the declaring class's slot): their positions among the parameters. A wrapper made for
     # one stays with its object after the call instead of letting go of a lent object.
     taken: List[int] = field(default_factory=list)
+    # For a pure virtual among them (null_falls_back, no C++ implementation): the bound class
+    # (with a shell) whose default-made shell answers instead, one that does nothing
+    # (QQuickFramebufferObject's renderer), since Qt uses the result without a null test.
+    stand_in: Optional[str] = None
 
 
 @dataclass

@@ -48,6 +48,9 @@ class ClassRule:
     # Python made without its source (QTextLine()). Unless it is true, every other member
     # answers its result type's default value (and does nothing).
     inert_unless: Optional[str] = None
+    # Member << operators returning the object (a message stream such as QQmlInfo) become
+    # __lshift__ slots, which Python reaches by that name.
+    stream_slots: bool = False
 
     @property
     def c_name(self):
@@ -112,7 +115,8 @@ _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_con
                "reject", "return_address", "copy_result",
                "ownership", "accepts_none", "keep_alive", "strict", "no_default", "to_string", "nonzero", "hand_written",
                "hand_written_constructors", "parents", "checks", "watch", "null_falls_back", "meta_type",
-               "guard_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless"}
+               "guard_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless",
+               "stream_slots"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",
@@ -196,10 +200,12 @@ def discover(root):
 
 def names_visible_from(d, descriptions, pending=True):
     """The class names the slots of module d may name besides its own: the classes (bound,
-    and with pending also pending) of the modules it depends on, and of theirs."""
+    and with pending also pending) and the module-level enums of the modules it depends on,
+    and of theirs."""
     names = set()
     for other in depended_on(d, descriptions):
-        names |= set(other.classes) | (set(other.pending_classes) | set(other.base_entries) if pending else set())
+        names |= set(other.classes) | set(other.global_enums) | \
+            (set(other.pending_classes) | set(other.base_entries) if pending else set())
     return names
 
 

@@ -246,7 +246,11 @@ class ModuleWriter:
     # --- class source ------------------------------------------------------------------------
     def class_source(self, b: BoundClass):
         cls = "TarnwickWrapper_" + b.c_name
-        out = [self.banner, '#include "%s.h"\n\n' % cls]
+        out = [self.banner, '#include "%s.h"\n' % cls]
+        # The shells that stand in for a null result of a pure virtual.
+        out += ['#include "TarnwickWrapper_%s.h"\n' % name.replace("::", "__")
+                for name in sorted({o.stand_in for o in b.shell_overrides if o.stand_in})]
+        out.append("\n")
         if b.cpp is not None:
             if b.has_shell:
                 out.append(self.shell_definitions(b))
@@ -358,8 +362,10 @@ class ModuleWriter:
             lines.append("  %s tarnwickResult{};\n" % o.result)
             if o.null_falls_back:
                 test = "!%s && %s" % (base_call, call) if base_call else call
+                answer = "%s::%s(%s)" % (o.fallback, o.name, args) if o.stand_in is None else \
+                    "new TarnwickShell_%s()" % o.stand_in.replace("::", "__")
                 lines += ["  if (%s && tarnwickResult) {\n" % test, "    return tarnwickResult;\n", "  }\n",
-                          "  return %s::%s(%s);\n" % (o.fallback, o.name, args)]
+                          "  return %s;\n" % answer]
             elif o.fallback is not None:
                 test = "!%s && %s" % (base_call, call) if base_call else call
                 lines.append("  return %s ? %s : %s::%s(%s);\n" % (test, result, o.fallback, o.name, args))

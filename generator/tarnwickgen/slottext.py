@@ -284,6 +284,10 @@ def _action(b, s):
         record = 'TarnwickPairedCalls::open(theWrappedObject, "%s");' % opener.names[0]
         if s.result.type == "void":
             return "%s;\n  %s" % (e, record)
+        if typespell.is_pointer(s.result.type):
+            # A begin call that made nothing opens nothing.
+            return "auto tarnwickOpened = %s;\n  if (tarnwickOpened) {\n    %s\n  }\n  %s" % (
+                e, record, _returned(b, s.result, "tarnwickOpened"))
         # A begin call that refuses (an impossible move) opens nothing.
         return "const bool tarnwickOpened = %s;\n  if (tarnwickOpened) {\n    %s\n  }\n  return tarnwickOpened;" % (
             e, record)

@@ -31,6 +31,10 @@ def environment(folder, **extra):
         env[key] = folder
     env.update({
         "QT_QPA_PLATFORM": "offscreen",
+        # Quick windows render with the software scene graph on the GUI thread: offscreen has no
+        # OpenGL, and Qt ends a process whose scene graph cannot start.
+        "QT_QUICK_BACKEND": "software",
+        "QSG_RENDER_LOOP": "basic",
         "PYTHONDONTWRITEBYTECODE": "1",
         "PYTHONHASHSEED": "0",
         # Qt's warnings about refused arguments are the expected answer; they would only

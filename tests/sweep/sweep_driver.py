@@ -109,6 +109,10 @@ DENY = {
     "QNetworkProxyFactory.setUseSystemConfiguration",
     # Stores the HSTS policies in the user's cache folder when given no folder.
     "QNetworkAccessManager.enableStrictTransportSecurityStore",
+    # The QML debugger's servers listen on the hosts and sockets the sweep's strings name (and
+    # may wait for a client).
+    "QQmlDebuggingEnabler.startTcpDebugServer", "QQmlDebuggingEnabler.connectToLocalDebugger",
+    "QQmlDebuggingEnabler.startDebugConnector",
     # Qt parses a date-time edit's display format in time growing faster than its length: the
     # sweep's megabyte of text takes minutes.
     "QDateTimeEdit.setDisplayFormat", "QDateTimeEdit.displayFormat", "QDateEdit.setDisplayFormat",

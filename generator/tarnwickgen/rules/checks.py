@@ -11,7 +11,7 @@ PyObject* (constructors return null).
 
 Calls Qt requires in pairs on a QObject (a model's begin and end calls) are recorded: the
 opening slot ("opens") records its call once it has run (with a bool result, when it returned
-true); the closing one ("closes:opener") raises RuntimeError unless that opener is the
+true; with a pointer result, when it returned one); the closing one ("closes:opener") raises RuntimeError unless that opener is the
 innermost open call on the object. A call Qt allows only in some state of the object
 ("requires:isInteger", alternatives joined with "|", or a C++ test of `self`) raises
 RuntimeError in any other.
@@ -102,7 +102,8 @@ def for_function(rule, f, params=None):
             out.append(Check(kind, tests, None, where))
             continue
         if kind in PAIR_KINDS:
-            if len(names) != (kind == "closes") or (kind == "opens" and f.result not in ("void", "bool")):
+            if len(names) != (kind == "closes") or \
+                    (kind == "opens" and f.result not in ("void", "bool") and not typespell.is_pointer(f.result)):
                 raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
             out.append(Check(kind, names or [f.name], None, where))
             continue

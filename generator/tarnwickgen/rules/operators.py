@@ -1,5 +1,6 @@
 """Operator slots: member operators and free ones whose first operand is the class, and
-conversion operators. Stream operators are not slots."""
+conversion operators. Stream operators are not slots, except the << of a class whose
+description asks for them (stream_slots)."""
 from .. import typespell
 from ..bound import Handling, Result, Slot, SlotKind, SlotParam
 from . import checks
@@ -65,6 +66,10 @@ def _slot(b, f, params):
             return Slot("operator_assign", SlotKind.PROTECTED_ASSIGN, token, sp, Result(cls.name, Handling.SELF),
                         sort_name=sort_name, member_type=member_type_of(cls.name, f))
         return Slot("operator_assign", SlotKind.ASSIGN, token, sp, Result(cls.name, Handling.SELF),
+                    sort_name=sort_name)
+    if token == "<<" and not protected and b.rule.stream_slots and len(sp) == 1 and \
+            typespell.is_reference(f.result) and typespell.referred(f.result) == cls.name:
+        return Slot("__lshift__", SlotKind.BINARY, token, sp, Result(cls.name, Handling.SELF_ADDRESS),
                     sort_name=sort_name)
     if protected or token in ("<<", ">>"):
         return None

@@ -44,8 +44,10 @@ def bind(ctx, b):
         # types are ones Python cannot be handed safely (an untyped hook, an unsized buffer).
         # Left out of the nearest class declaring it, it stays C++ in the shells of subclasses
         # that do not declare it again, as Python has no slot for it there either.
+        # The class's own description may also leave out a virtual it inherits (a Quick
+        # item routes only event of QObject's virtuals to Python).
         owner_rule = b.rule if owner == cls.name else ctx.description.classes.get(owner)
-        if owner_rule is not None and is_rejected(owner_rule, decl):
+        if is_rejected(b.rule, decl) or (owner_rule is not None and is_rejected(owner_rule, decl)):
             continue
         fallback = None
         for c in chain:
@@ -79,7 +81,7 @@ def bind(ctx, b):
                                                _null_falls_back(b.rule, decl, fallback),
                                                [i for i, p in enumerate(decl.params)
                                                 if typespell.is_in_out_value(p.type)],
-                                               _taken(ctx, chain, decl)))
+                                               _taken(ctx, chain, decl), _stand_in(ctx, b.rule, decl, fallback)))
 
 
 def _hidden_below(ctx, chain, owner, decl):
@@ -107,10 +109,21 @@ def _taken(ctx, chain, decl):
 def _null_falls_back(rule, decl, fallback):
     if decl.name not in rule.null_falls_back:
         return False
-    if not typespell.is_pointer(decl.result) or fallback is None:
-        raise ValueError("%s: null_falls_back names %s, which returns no pointer or has no C++ implementation"
-                         % (rule.name, decl.name))
+    if not typespell.is_pointer(decl.result):
+        raise ValueError("%s: null_falls_back names %s, which returns no pointer" % (rule.name, decl.name))
     return True
+
+
+def _stand_in(ctx, rule, decl, fallback):
+    """The class whose default-made shell answers a pure virtual of null_falls_back."""
+    if decl.name not in rule.null_falls_back or fallback is not None:
+        return None
+    target = decl.result_class_names[0] if decl.result_class_names else None
+    target_rule = ctx.description.classes.get(target)
+    if target_rule is None or not target_rule.shell:
+        raise ValueError("%s: null_falls_back names %s, which has no C++ implementation and returns no class "
+                         "with a shell of this module" % (rule.name, decl.name))
+    return target
 
 
 def _as_declared(ctx, owner, t):

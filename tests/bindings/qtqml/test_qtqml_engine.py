@@ -1,0 +1,323 @@
+"""The QML engine from Python: registration, components created from QML text, contexts and
+expressions, incubation, errors and warnings, property maps a QML write reaches, properties,
+list references and script strings, and the interfaces Python implements for the engine
+(URL interceptors, network access manager factories, parser status, extension plugins)."""
+import gc
+import os
+import socket
+import unittest
+
+import Tarnwick.Qt
+import Tarnwick.QtQml
+from reports import reported
+from Tarnwick.QtCore import QObject, QUrl
+from Tarnwick.QtNetwork import QNetworkAccessManager
+from Tarnwick.QtQml import (QQmlAbstractUrlInterceptor, QQmlComponent, QQmlContext, QQmlDebuggingEnabler, QQmlEngine,
+                            QQmlError, QQmlExpression, QQmlExtensionInterface, QQmlExtensionPlugin, QQmlFile,
+                            QQmlIncubator, QQmlInfo, QQmlListReference, QQmlNetworkAccessManagerFactory,
+                            QQmlParserStatus, QQmlProperty, QQmlPropertyMap, QQmlPropertyValueSource,
+                            QQmlScriptString)
+
+QML_OBJECT = b"import QtQml\nQtObject { property int answer: 42; property string name: 'x' }\n"
+
+
+# A local URL: the engine compiles such a document (and loads its imports) at once.
+URL = QUrl.fromLocalFile("/nonexistent/test.qml")
+
+
+def component(engine, text=QML_OBJECT):
+    c = QQmlComponent(engine)
+    c.setData(text, URL)
+    return c
+
+
+class Registration(unittest.TestCase):
+    def test_classes_in_the_packages(self):
+        names = ["QJSEngine", "QJSValue", "QQmlEngine", "QQmlComponent", "QQmlError", "QQmlInfo",
+                 "QQmlTypesExtensionInterface", "QQmlPropertyMap", "QQmlScriptString"]
+        for name in names:
+            with self.subTest(name):
+                self.assertIs(getattr(Tarnwick.Qt, name), getattr(Tarnwick.QtQml, name))
+
+    def test_truth_tests(self):
+        engine = QQmlEngine()
+        cases = [(QQmlComponent(engine), False), (component(engine), True), (QQmlContext(engine), True),
+                 (QQmlFile(), False), (QQmlIncubator(), False), (QQmlError(), False), (QQmlProperty(), False),
+                 (QQmlListReference(), False), (QQmlScriptString(), False), (QQmlPropertyMap(), False),
+                 (engine, True)]
+        for obj, truth in cases:
+            with self.subTest(type(obj).__name__):
+                self.assertIs(bool(obj), truth)
+
+    def test_extension_interface_finds_register_types_through_its_parent(self):
+        self.assertTrue(hasattr(QQmlExtensionInterface(), "registerTypes"))
+
+
+class Components(unittest.TestCase):
+    def test_create_read_and_write_properties(self):
+        engine = QQmlEngine()
+        c = component(engine)
+        self.assertTrue(c.isReady(), c.errorString())
+        obj = c.create()
+        self.assertEqual(obj.property("answer"), 42)
+        self.assertEqual(QQmlProperty.read(obj, "answer"), 42)
+        self.assertTrue(QQmlProperty.write(obj, "name", "y"))
+        prop = QQmlProperty(obj, "name")
+        self.assertTrue(prop and prop.isWritable())
+        self.assertEqual(prop.read(), "y")
+        self.assertEqual(prop, QQmlProperty(obj, "name"))
+        self.assertFalse(prop != QQmlProperty(obj, "name"))
+        self.assertTrue(prop != QQmlProperty(obj, "answer"))
+        self.assertEqual(c.createObject().property("answer"), 42)
+        self.assertEqual(c.createWithInitialProperties({"answer": 7}).property("answer"), 7)
+
+    def test_errors_reach_python_as_a_tuple(self):
+        engine = QQmlEngine()
+        c = component(engine, b"import QtQml\nQtObject { property int x: }\n")
+        self.assertTrue(c.isError())
+        errors = c.errors()
+        self.assertIsInstance(errors, tuple)
+        self.assertTrue(errors and all(isinstance(e, QQmlError) for e in errors))
+        self.assertEqual(errors[0].url(), URL)
+        self.assertEqual(str(errors[0]), errors[0].toString())
+        self.assertTrue(errors[0] == QQmlError(errors[0]))
+        self.assertFalse(errors[0] != QQmlError(errors[0]))
+        self.assertTrue(errors[0] != QQmlError())
+
+    def test_python_create_override_and_its_base(self):
+        class Counting(QQmlComponent):
+            calls = 0
+
+            def create(self, context=None):
+                Counting.calls += 1
+                return QQmlComponent.create(self, context)   # the Qt implementation, no recursion
+
+        engine = QQmlEngine()
+        c = Counting(engine)
+        c.setData(QML_OBJECT, URL)
+        self.assertEqual(c.create().property("answer"), 42)
+        self.assertEqual(Counting.calls, 1)
+
+    def test_contexts_and_expressions(self):
+        engine = QQmlEngine()
+        context = QQmlContext(engine.rootContext())
+        holder = QObject()
+        holder.setObjectName("holder")
+        context.setContextProperty("five", 5)
+        context.setContextProperty("holder", holder)
+        self.assertEqual(context.contextProperty("five"), 5)
+        self.assertIs(context.contextProperty("holder"), holder)
+        expression = QQmlExpression(context, None, "five * 2")
+        self.assertEqual(expression.evaluate(), 10)
+        broken = QQmlExpression(context, None, "nothing.here")
+        broken.evaluate()
+        self.assertTrue(broken.hasError())
+        self.assertIsInstance(broken.error(), QQmlError)
+        broken.setSourceLocation("f.js", 3)
+        self.assertEqual((broken.sourceFile(), broken.lineNumber()), ("f.js", 3))
+
+    def test_incubation(self):
+        class Watching(QQmlIncubator):
+            def __init__(self):
+                super().__init__(QQmlIncubator.Synchronous)
+                self.statuses = []
+
+            def statusChanged(self, status):
+                self.statuses.append(status)
+
+        engine = QQmlEngine()
+        c = component(engine)
+        incubator = Watching()
+        self.assertEqual(QQmlIncubator().incubationMode(), QQmlIncubator.Asynchronous)
+        c.create(incubator)
+        self.assertTrue(incubator.isReady() and incubator)
+        self.assertIn(QQmlIncubator.Ready, incubator.statuses)
+        self.assertEqual(incubator.object().property("answer"), 42)
+
+    def test_info_streams_by_name_only(self):
+        self.assertFalse(hasattr(QQmlInfo, "__rlshift__"))
+        with self.assertRaises(ValueError):
+            QQmlInfo()   # only copies of the engine's own
+
+
+class Refusals(unittest.TestCase):
+    def test_calls_qt_would_misuse(self):
+        engine = QQmlEngine()
+        cases = [
+            (RuntimeError, lambda: engine.urlInterceptor()),                      # no interceptor yet
+            (RuntimeError, lambda: component(engine).completeCreate()),           # nothing begun
+            (RuntimeError, lambda: QQmlComponent().createObject()),               # no engine
+            (RuntimeError, lambda: QQmlComponent().isBound()),
+            (RuntimeError, lambda: QQmlComponent().create(QQmlIncubator())),
+            (ValueError, lambda: QQmlPropertyMap().operator_subscript("a\0b")),  # no property name
+            (ValueError, lambda: QQmlPropertyMap().operator_subscript("destroyed")),
+        ]
+        for i, (error, call) in enumerate(cases):
+            with self.subTest(i):
+                with self.assertRaises(error):
+                    call()
+
+    def test_begun_creation_completes(self):
+        engine = QQmlEngine()
+        c = component(engine)
+        obj = c.beginCreate(engine.rootContext())
+        c.completeCreate()
+        self.assertEqual(obj.property("answer"), 42)
+        with self.assertRaises(RuntimeError):
+            c.completeCreate()   # once
+
+    def test_objects_keep_what_they_read_alive(self):
+        context = QQmlContext(QQmlEngine())
+        gc.collect()
+        self.assertTrue(context.isValid())
+        self.assertIsNone(context.contextProperty("missing"))
+        expression = QQmlExpression(QQmlContext(QQmlEngine()), QObject(), "1 + 1")
+        gc.collect()
+        self.assertEqual(expression.evaluate(), 2)
+        self.assertIsNotNone(expression.scopeObject())
+
+
+class PropertyMaps(unittest.TestCase):
+    def test_qml_write_reaches_python_update_value(self):
+        class Doubling(QQmlPropertyMap):
+            def updateValue(self, key, value):
+                return value * 2
+
+        engine = QQmlEngine()
+        values = Doubling()
+        values.insert("size", 1)
+        engine.rootContext().setContextProperty("values", values)
+        QQmlExpression(engine.rootContext(), None, "values.size = 21").evaluate()
+        self.assertEqual(values.value("size"), 42)
+        self.assertEqual(values.py_q_updateValue("size", 3), 3)   # Qt's own: no Python call
+
+    def test_subscript_inserts(self):
+        values = QQmlPropertyMap()
+        self.assertFalse(values)
+        self.assertIsNone(values.operator_subscript("missing"))
+        self.assertTrue(values.contains("missing"))
+
+
+class ListsAndScripts(unittest.TestCase):
+    def test_list_reference_equality_is_shared_data(self):
+        engine = QQmlEngine()
+        holder = component(engine, b"import QtQml\nQtObject { property list<QtObject> items }\n").create()
+        a = QQmlListReference(holder, "items")
+        self.assertTrue(a and a.canAppend())
+        self.assertTrue(a.append(QObject(holder)))
+        self.assertEqual(a.count(), 1)
+        b = QQmlListReference(holder, "items")
+        self.assertFalse(a == b)
+        self.assertTrue(a != b)
+        copy = QQmlListReference(a)
+        self.assertTrue(a == copy and not a != copy)
+
+    def test_script_string_literals(self):
+        from Tarnwick import BoolResult
+        script = QQmlScriptString()
+        ok = BoolResult()
+        self.assertEqual(script.numberLiteral(ok), 0.0)
+        self.assertFalse(ok)
+        self.assertTrue(script == QQmlScriptString() and not script != QQmlScriptString())
+
+
+class Interfaces(unittest.TestCase):
+    def test_url_interceptors_are_appended(self):
+        class Redirect(QQmlAbstractUrlInterceptor):
+            def __init__(self):
+                super().__init__()
+                self.seen = []
+
+            def intercept(self, url, kind):
+                self.seen.append(kind)
+                return QUrl("memory:elsewhere.qml") if url.toString().endswith("old.qml") else url
+
+        engine = QQmlEngine()
+        first, second = Redirect(), Redirect()
+        engine.addUrlInterceptor(first)
+        engine.setUrlInterceptor(second)
+        self.assertEqual(engine.urlInterceptors(), (first, second))
+        self.assertEqual(engine.interceptUrl(QUrl("memory:old.qml"), QQmlAbstractUrlInterceptor.QmlFile),
+                         QUrl("memory:elsewhere.qml"))
+        self.assertIn(QQmlAbstractUrlInterceptor.QmlFile, first.seen)
+        engine.removeUrlInterceptor(first)
+        engine.removeUrlInterceptor(second)
+
+    def test_pure_interfaces_without_overrides(self):
+        self.assertEqual(QQmlAbstractUrlInterceptor().intercept(QUrl("a:b"), QQmlAbstractUrlInterceptor.QmlFile), QUrl())
+        self.assertIsNone(QQmlNetworkAccessManagerFactory().create(None))
+        QQmlParserStatus().classBegin()
+        QQmlPropertyValueSource().setTarget(QQmlProperty())
+
+    def test_pure_virtual_calling_itself_through_its_base_is_refused(self):
+        class Recursive(QQmlParserStatus):
+            def classBegin(self):
+                QQmlParserStatus.classBegin(self)
+
+        _, text = reported(Recursive().classBegin)
+        self.assertIn("classBegin", text)
+
+    def test_factory_manager_passes_to_cpp(self):
+        class Factory(QQmlNetworkAccessManagerFactory):
+            def create(self, parent):
+                return QNetworkAccessManager()   # no parent: C++ takes it over
+
+        engine = QQmlEngine()
+        factory = Factory()
+        engine.setNetworkAccessManagerFactory(factory)
+        manager = engine.networkAccessManager()
+        self.assertIsInstance(manager, QNetworkAccessManager)
+        del manager
+        gc.collect()
+        self.assertIsInstance(engine.networkAccessManager(), QNetworkAccessManager)   # still alive
+        engine.setNetworkAccessManagerFactory(None)
+
+    def test_plugin_base_initialize_engine(self):
+        class Plugin(QQmlExtensionPlugin):
+            def __init__(self):
+                super().__init__()
+                self.calls = []
+
+            def registerTypes(self, uri):
+                self.calls.append(("register", uri))
+
+            def initializeEngine(self, engine, uri):
+                self.calls.append(("init", uri))
+                QQmlExtensionPlugin.initializeEngine(self, engine, uri)
+
+        plugin = Plugin()
+        plugin.registerTypes(b"My.Module")
+        plugin.initializeEngine(QQmlEngine(), b"My.Module")
+        self.assertEqual(plugin.calls, [("register", b"My.Module"), ("init", b"My.Module")])
+
+
+class Debugging(unittest.TestCase):
+    def test_debug_server_without_host_listens_on_loopback_only(self):
+        QQmlDebuggingEnabler(False)
+        probe = socket.socket()
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+        probe.close()
+        started = QQmlDebuggingEnabler.startTcpDebugServer(port)
+        if not started:
+            self.skipTest("the QML debug server plugin is not installed")
+        engine = QQmlEngine()   # the server starts with the first engine
+        listening = _listening_addresses(port)
+        self.assertEqual(listening, {"127.0.0.1"})
+        del engine
+
+
+def _listening_addresses(port):
+    """The IPv4 addresses on which something of this machine listens on TCP port `port`."""
+    found = set()
+    with open("/proc/net/tcp") as f:
+        for line in list(f)[1:]:
+            local, state = line.split()[1], line.split()[3]
+            address, hex_port = local.split(":")
+            if state == "0A" and int(hex_port, 16) == port:
+                found.add(socket.inet_ntoa(bytes.fromhex(address)[::-1]))
+    return found
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,85 @@
+"""Tarnwick_init_QtQuick against the reference registration table: the rows in wrapper-name
+order with their kinds, first wrapped bases, shell binders and flag words, QtQml's QQmlError
+list converter entered again, and the override sets of the item, painted item, framebuffer
+object, renderer and node shells."""
+import os
+import re
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]
+
+from fidelity import bound_in, build, registration_rows  # noqa: E402
+
+NO_SHELL = {"QQuickGraphicsConfiguration", "QQuickImageProvider", "QQuickItemGrabResult",
+            "QQuickItem::UpdatePaintNodeData", "QQuickRenderTarget", "QSGImageNode", "QSGTextNode"}
+QUICK_QOBJECTS = {"QQuickFramebufferObject", "QQuickImageProvider", "QQuickItem", "QQuickItemGrabResult",
+                  "QQuickPaintedItem", "QQuickRenderControl", "QQuickTextDocument", "QQuickTransform", "QQuickView",
+                  "QQuickWidget", "QQuickWindow", "QSGDynamicTexture", "QSGTexture", "QSGTextureProvider"}
+QUICK_BASES = {"QSGBasicGeometryNode": "QSGNode", "QSGClipNode": "QSGBasicGeometryNode",
+               "QSGGeometryNode": "QSGBasicGeometryNode", "QSGImageNode": "QSGGeometryNode",
+               "QSGNinePatchNode": "QSGGeometryNode", "QSGOpacityNode": "QSGNode", "QSGRectangleNode": "QSGGeometryNode",
+               "QSGRenderNode": "QSGNode", "QSGRootNode": "QSGNode", "QSGTextNode": "QSGTransformNode",
+               "QSGTransformNode": "QSGNode"}
+QUICK_NAMES = [
+    "QQuickFramebufferObject", "QQuickFramebufferObject::Renderer", "QQuickGraphicsConfiguration",
+    "QQuickImageProvider", "QQuickItem", "QQuickItemGrabResult", "QQuickItem::UpdatePaintNodeData",
+    "QQuickPaintedItem", "QQuickRenderControl", "QQuickRenderTarget", "QQuickTextDocument", "QQuickTransform",
+    "QQuickView", "QQuickWidget", "QQuickWindow", "QQuickWindow::GraphicsStateInfo", "QSGBasicGeometryNode",
+    "QSGClipNode", "QSGDynamicTexture", "QSGFlatColorMaterial", "QSGGeometry", "QSGGeometryNode",
+    "QSGGeometry::Attribute", "QSGGeometry::AttributeSet", "QSGGeometry::ColoredPoint2D", "QSGGeometry::Point2D",
+    "QSGGeometry::TexturedPoint2D", "QSGImageNode", "QSGMaterialType", "QSGNinePatchNode", "QSGNode",
+    "QSGNodeVisitor", "QSGOpacityNode", "QSGRectangleNode", "QSGRenderNode", "QSGRenderNode::RenderState",
+    "QSGRendererInterface", "QSGRootNode", "QSGTextNode", "QSGTexture", "QSGTextureMaterial", "QSGTextureProvider",
+    "QSGTransformNode",
+]
+QT64_ABSENT = {"QSGTextNode"}   # newer than Qt 6.4
+
+# The Quick item override set: of QObject's virtuals only event; itemChange stays Qt's.
+ITEM_OVERRIDES = [
+    "event", "boundingRect", "clipRect", "contains", "inputMethodQuery", "isTextureProvider", "textureProvider",
+    "geometryChange", "classBegin", "componentComplete", "keyPressEvent", "keyReleaseEvent", "inputMethodEvent",
+    "focusInEvent", "focusOutEvent", "mousePressEvent", "mouseMoveEvent", "mouseReleaseEvent",
+    "mouseDoubleClickEvent", "mouseUngrabEvent", "touchUngrabEvent", "wheelEvent", "touchEvent", "hoverEnterEvent",
+    "hoverMoveEvent", "hoverLeaveEvent", "dragEnterEvent", "dragMoveEvent", "dragLeaveEvent", "dropEvent",
+    "childMouseEventFilter", "updatePaintNode", "releaseResources", "updatePolish",
+]
+
+
+class RegistrationFidelity(unittest.TestCase):
+    def check_rows(self, description, package, expected):
+        module = build(description)
+        init = module.files()["Tarnwick_init_%s.cpp" % package]
+        rows = registration_rows(init, package)
+        names = [m["qobject"] or m["cpp"] for m in rows]
+        self.assertEqual(names, [n for n in expected if n in names])
+        return module, init, rows, names
+
+    def test_qtquick_rows_and_converter(self):
+        module, init, rows, names = self.check_rows("bindings/qtquick/qtquick.toml", "QtQuick", QUICK_NAMES)
+        self.assertEqual(set(QUICK_NAMES) - set(names), QT64_ABSENT)
+        for m, name in zip(rows, names):
+            with self.subTest(name):
+                self.assertEqual(m["w"], name.replace("::", "__"))
+                self.assertEqual(bool(m["qobject"]), name in QUICK_QOBJECTS)
+                if not m["qobject"]:
+                    self.assertEqual(m["base"], QUICK_BASES.get(name, ""))
+                self.assertEqual(m["binder"] != "nullptr", name not in NO_SHELL)
+                self.assertEqual(int(m["flags"], 16), 0xc0000000 if name == "QQuickRenderTarget" else 0)
+        self.assertEqual(re.findall(r"qRegisterMetaType<QList<([\w:]+)>>", init), ["QQmlError"])
+        self.assertIn("class QSGTextNode: not declared by the installed Qt headers", module.report())
+
+    def test_quick_item_override_sets(self):
+        quick = build("bindings/qtquick/qtquick.toml")
+        overrides = lambda name: [o.name for o in bound_in([quick], name).shell_overrides]  # noqa: E731
+        self.assertEqual(overrides("QQuickItem"), ITEM_OVERRIDES)
+        self.assertEqual(overrides("QQuickPaintedItem"), ITEM_OVERRIDES + ["paint"])
+        self.assertEqual(overrides("QQuickFramebufferObject"), ITEM_OVERRIDES + ["createRenderer"])
+        self.assertEqual(overrides("QQuickFramebufferObject::Renderer"),
+                         ["render", "createFramebufferObject", "synchronize"])
+        self.assertEqual(overrides("QSGNode"), ["isSubtreeBlocked", "preprocess"])
+
+
+if __name__ == "__main__":
+    unittest.main()

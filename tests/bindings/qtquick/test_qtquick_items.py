@@ -1,0 +1,190 @@
+"""Quick items, painted items, views, windows and widgets from Python on the software scene
+graph: the item override set, a Python paint that draws the window's pixels, a node tree a
+Python updatePaintNode hands to Qt, the slots' defaults, and the value classes of rendering."""
+import gc
+import unittest
+
+from event_loop import process_until
+from Tarnwick.QtCore import QCoreApplication, QEvent, QPoint, QPointF, QRectF, QSize, QSizeF, QTimerEvent, QUrl, Qt
+from Tarnwick.QtGui import QColor, QImage, QMouseEvent
+from Tarnwick.QtQml import QQmlError
+from Tarnwick.QtQuick import (QQuickGraphicsConfiguration, QQuickItem, QQuickPaintedItem, QQuickRenderControl,
+                              QQuickRenderTarget, QQuickTextDocument, QQuickView, QQuickWidget, QQuickWindow, QSGNode,
+                              QSGRendererInterface)
+
+
+class Red(QQuickPaintedItem):
+    def __init__(self, parent=None):
+        super().__init__(parent)
+        self.painted = 0
+
+    def paint(self, painter):
+        self.painted += 1
+        painter.fillRect(0, 0, int(self.width), int(self.height), QColor(255, 0, 0))
+
+
+def shown_window(size=QSize(40, 30)):
+    window = QQuickWindow()
+    window.resize(size)
+    window.show()
+    return window
+
+
+class Items(unittest.TestCase):
+    def test_override_set_reaches_python_and_skips_the_rest(self):
+        class Item(QQuickItem):
+            def __init__(self):
+                super().__init__()
+                self.calls = []
+
+            def mousePressEvent(self, event):
+                self.calls.append("press")
+                event.accept()
+
+            def timerEvent(self, event):
+                self.calls.append("timer")
+
+            def boundingRect(self):
+                return QRectF(0, 0, 5, 5)
+
+        item = Item()
+        item.setAcceptedMouseButtons(Qt.LeftButton)
+        item.killTimer(item.startTimer(0))
+        QCoreApplication.sendEvent(item, QTimerEvent(1))
+        self.assertNotIn("timer", item.calls)   # QObject's timerEvent stays C++
+        self.assertEqual(item.boundingRect(), QRectF(0, 0, 5, 5))
+        self.assertEqual(item.py_q_boundingRect(), QRectF(0, 0, 0, 0))
+        window = shown_window()
+        item.setParentItem(window.contentItem)
+        item.setSize(QSizeF(10, 10))
+        QCoreApplication.sendEvent(window, QMouseEvent(QEvent.MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                                                   Qt.LeftButton, Qt.LeftButton, Qt.NoModifier))
+        self.assertEqual(item.calls, ["press"])
+
+    def test_defaults_and_flags(self):
+        item = QQuickItem()
+        self.assertIsNone(item.parentItem())
+        child = QQuickItem(item)
+        self.assertIs(child.parentItem(), item)
+        item.setFlag(QQuickItem.ItemHasContents)
+        self.assertTrue(item.flags() & QQuickItem.ItemHasContents)
+        item.updateInputMethod()
+        self.assertIs(item.nextItemInFocusChain(), item.nextItemInFocusChain(True))
+        self.assertIn("QQuickItem", str(item))
+
+    def test_calls_qt_would_misuse(self):
+        item = QQuickItem()
+        with self.assertRaises(RuntimeError):
+            item.grabTouchPoints([1])   # in no window
+        for name in ("mapFromItem", "mapToItem", "mapFromGlobal", "mapToGlobal"):
+            with self.subTest(name):
+                with self.assertRaises(TypeError):
+                    getattr(item, name)(None)   # the form only QML calls
+        self.assertEqual(item.mapToItem(None, QPointF(1, 2)), QPointF(1, 2))   # the scene's
+        with self.assertRaises(ValueError):
+            QQuickTextDocument(QQuickItem())   # made for a text edit only
+
+    def test_python_paint_draws_the_window(self):
+        window = shown_window()
+        red = Red(window.contentItem)
+        red.setSize(QSizeF(40, 30))
+        red.update()   # the null rectangle: all of it
+        image = window.grabWindow()
+        self.assertGreater(red.painted, 0)
+        self.assertEqual(image.pixelColor(5, 5), QColor(255, 0, 0))
+
+    def test_painted_item_without_paint_draws_nothing(self):
+        window = shown_window()
+        item = QQuickPaintedItem(window.contentItem)
+        item.setSize(QSizeF(10, 10))
+        item.setPerformanceHint(QQuickPaintedItem.FastFBOResizing)
+        window.grabWindow()
+
+    def test_update_paint_node_hands_its_nodes_to_qt(self):
+        class Noded(QQuickItem):
+            made = []
+
+            def __init__(self, parent):
+                super().__init__(parent)
+                self.setFlag(QQuickItem.ItemHasContents)
+
+            def updatePaintNode(self, old, data):
+                if old is None:
+                    old = QSGNode()
+                    old.appendChildNode(QSGNode())
+                    Noded.made.append(old)
+                return old
+
+        window = shown_window()
+        item = Noded(window.contentItem)
+        item.setSize(QSizeF(10, 10))
+        window.grabWindow()
+        self.assertEqual(len(Noded.made), 1)
+        node = Noded.made.pop()
+        self.assertTrue(node)
+        gc.collect()
+        window.delete()   # Qt deletes the item's nodes, once
+        process_until(lambda: not node, 1000)
+        self.assertFalse(node)
+
+
+class Windows(unittest.TestCase):
+    def test_window_slots_and_text(self):
+        window = QQuickWindow()
+        window.setColor(QColor(0, 0, 255))
+        self.assertEqual(window.color, QColor(0, 0, 255))
+        self.assertIn("QQuickWindow", str(window))
+        self.assertEqual(int(QQuickWindow.TextureIsOpaque), 0x10)
+        self.assertEqual(int(QQuickWindow.NoStage), 5)
+        self.assertEqual(QQuickWindow.sceneGraphBackend(), "software")
+        info = QQuickWindow.GraphicsStateInfo()
+        self.assertEqual((info.currentFrameSlot, info.framesInFlight), (0, 0))
+        info.currentFrameSlot = 2
+        self.assertEqual((info.currentFrameSlot, info.framesInFlight), (2, 0))
+
+    def test_expose_override_replaces_qt_handling(self):
+        class Quiet(QQuickWindow):
+            exposed = 0
+
+            def exposeEvent(self, event):
+                Quiet.exposed += 1
+
+        window = Quiet()
+        window.resize(QSize(10, 10))
+        window.show()
+        process_until(lambda: Quiet.exposed, 2000)
+        self.assertGreater(Quiet.exposed, 0)
+
+    def test_view_loads_and_reports_errors(self):
+        view = QQuickView()
+        view.setSource(QUrl.fromLocalFile("/nonexistent/missing.qml"))
+        self.assertEqual(view.status, QQuickView.Error)
+        errors = view.errors()
+        self.assertTrue(errors and all(isinstance(e, QQmlError) for e in errors))
+        self.assertIsNone(view.rootObject())
+
+    def test_widget_shows_a_scene(self):
+        widget = QQuickWidget()
+        self.assertIsNone(widget.parentWidget())
+        self.assertTrue(widget.quickWindow().inherits("QQuickWindow"))
+        widget.setSource(QUrl.fromLocalFile("/nonexistent/missing.qml"))
+        self.assertTrue(widget.errors())
+
+    def test_render_values(self):
+        self.assertFalse(QQuickRenderTarget())
+        self.assertTrue(QQuickRenderTarget() == QQuickRenderTarget())
+        self.assertFalse(QQuickRenderTarget() != QQuickRenderTarget())
+        image = QImage(4, 4, QImage.Format_ARGB32_Premultiplied)
+        target = QQuickRenderTarget.fromPaintDevice(image)
+        self.assertTrue(target)
+        self.assertTrue(target != QQuickRenderTarget())
+        config = QQuickGraphicsConfiguration()
+        config.setDepthBufferFor2D(False)
+        self.assertFalse(config.isDepthBufferEnabledFor2D())
+        self.assertTrue(str(config))
+        control = QQuickRenderControl()
+        self.assertIsNone(control.py_q_renderWindow(QPoint(1, 2)))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -81,6 +81,7 @@ class SlotParam:
     const_ref: bool = False           # passed as a const reference to type (implicit copy)
     refuses_none: bool = False        # a pointer Qt dereferences: None and deleted objects do not convert
     keep_alive: bool = False          # the object keeps a pointer to the argument, which must outlive it
+    strict: bool = False              # converts only what the strict pass takes, in both passes
     # A protected enum of the class (QAbstractSlider::SliderChange), which the wrapper cannot
     # name: Python passes an int, handed on as that enum named through the access class.
     protected_enum: Optional[str] = None
@@ -90,7 +91,7 @@ class SlotParam:
 class Check:
     """An argument check made before the call (see README: "checks")."""
     kind: str                 # index, below, within, nonnegative, count, span, range, nonempty, bytes, buffer, divisor,
-                              # size, atmost, overflow, opens, closes, requires, holds, fits
+                              # size, atmost, overflow, opens, closes, requires, holds, fits, inert
     names: List[str]          # the parameters (or constants) it tests
     bound: Optional[str] = None   # within, size, atmost: the upper bound, any expression of the description
     where: str = ""           # the function's signature, named in the error message

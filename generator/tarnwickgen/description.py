@@ -21,6 +21,8 @@ class ClassRule:
     ownership: Dict[str, str] = field(default_factory=dict)
     accepts_none: List[str] = field(default_factory=list)
     keep_alive: List[str] = field(default_factory=list)
+    # Parameters that convert only what the strict pass takes, in both passes (keyed as ownership).
+    strict: List[str] = field(default_factory=list)
     no_default: List[str] = field(default_factory=list)   # parameters whose C++ default the slot drops
     to_string: Optional[str] = None
     nonzero: Optional[Union[str, bool]] = None   # None: derived; False: none; else the test
@@ -46,6 +48,10 @@ class ClassRule:
     # of their enum parameter (["ItemParentChange", "ItemSceneChange"]), whatever a Python
     # override answers; in the shells of the class and of every class below it.
     keeps_offered: Dict[str, List[str]] = field(default_factory=dict)
+    # The test (isValid) without which the object holds none of what its members read: a value
+    # Python made without its source (QTextLine()). Unless it is true, every other member
+    # answers its result type's default value (and does nothing).
+    inert_unless: Optional[str] = None
 
     @property
     def c_name(self):
@@ -108,9 +114,10 @@ class Description:
 
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
                "reject", "return_address", "copy_result",
-               "ownership", "accepts_none", "keep_alive", "no_default", "to_string", "nonzero", "hand_written",
+               "ownership", "accepts_none", "keep_alive", "strict", "no_default", "to_string", "nonzero", "hand_written",
                "hand_written_constructors", "parents", "checks", "watch", "null_falls_back", "meta_type",
-               "guard_fallback", "unconvertible", "constructor_order", "field_cast", "keeps_offered"}
+               "guard_fallback", "unconvertible", "constructor_order", "field_cast", "keeps_offered",
+               "inert_unless"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",

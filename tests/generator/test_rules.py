@@ -799,15 +799,17 @@ class BufferRules(unittest.TestCase):
 
 
     def test_value_without_constructor_slots_registers_its_meta_type(self):
-        model = parse_with_qt("class Format { public: Format(); int bits() const; };\n"
-                              "class Sealed { public: Sealed(int); };\n")
-        rules = {n: ClassRule(name=n, constructors=False) for n in ("Format", "Sealed")}
+        model = parse_with_qt("class Format { public: Format(); int bits() const; private: int b; };\n"
+                              "class Sealed { public: Sealed(int); private: int s; };\n"
+                              "class Face { public: int bits() const; };\n")   # reads a subclass's data
+        rules = {n: ClassRule(name=n, constructors=False) for n in ("Format", "Sealed", "Face")}
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
                         export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
                         polymorphic_handlers=[], list_converters=[], aliases=[])
         binder = Binder(model, d)
         bound = [binder.bind(r) for r in rules.values()]
-        self.assertEqual([b.registers_meta_type for b in bound], [True, False])   # Sealed has no default
+        # Sealed has no default constructor, a copy of Face would hold nothing.
+        self.assertEqual([b.registers_meta_type for b in bound], [True, False, False])
         self.assertFalse([s for b in bound for s in b.slots if s.name.startswith("new_")])
         init = emit.ModuleWriter(d, bound, [], "test.toml").init_source()
         self.assertIn("(void)QMetaType::fromType<Format>().id();", init)
@@ -1007,6 +1009,15 @@ class Stamp { public: bool isNull() const; bool isValid() const; };
 class Mark : public Stamp {};             // inherits its test
 class Dial { public: bool isEmpty(int filter) const; int isValid() const; };   // neither is a test
 class Lock { public: void unlock(); };
+class Stroke {                            // made without its source, it holds nothing to read
+public:
+    bool isValid() const;
+    double width() const;
+    void setWidth(double w);
+    static Stroke make();
+    int kept;
+    int hidden;
+};
 """
 
 
@@ -1043,6 +1054,23 @@ class ProtocolRules(unittest.TestCase):
                          ["return obj->isValid();", "return !obj->isEmpty();"])
         with self.assertRaises(ValueError):
             Binder(model, d).bind(ClassRule(name="Bag", nonzero="!obj->isEmpty()"))
+
+    def test_inert_members_and_rejected_fields(self):
+        model = cppmodel.parse([], extra_source=PROTOCOL_SOURCE)
+        rule = ClassRule(name="Stroke", to_string="none", inert_unless="isValid", reject=["py_get_hidden"])
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes={"Stroke": rule}, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        b = Binder(model, d).bind(rule)
+        bodies = {s.name: slottext.body(b, s) for s in b.slots}
+        guard = "if (!theWrappedObject->isValid()) {\n    %s\n  }\n  "
+        self.assertEqual(bodies["width"], guard % "return {};" + "return theWrappedObject->width();")
+        self.assertEqual(bodies["setWidth"], guard % "return;" + "return theWrappedObject->setWidth(w);")
+        self.assertEqual(bodies["isValid"], "return theWrappedObject->isValid();")   # the test itself
+        self.assertEqual(bodies["static_Stroke_make"], "return Stroke::make();")   # no object
+        # A field's getter is left out by its slot name, as its setter is.
+        self.assertEqual([s.name for s in b.slots if s.name.startswith("py_")],
+                         ["py_set_hidden", "py_set_kept", "py_get_kept"])
 
     def test_text_forms(self):
         model = parse_with_qt(TEXT_SOURCE)
@@ -1274,11 +1302,23 @@ class PointerRules(unittest.TestCase):
         # how Qt sorts: the shell leaves operator< to the class.
         self.assertEqual([o.name for o in self.bind("Item", shell=True).shell_overrides], ["type"])
 
+    def test_strict_parameters(self):
+        """A listed parameter converts strictly in both passes: its marker nests inside the others."""
+        b = self.bind(strict=["label.text", "Holder.target"])
+        declared = {(s.name, s.param_key()): ", ".join(slottext.param_type(p) for p in s.params)
+                    for s in b.slots if s.name in ("label", "new_Holder")}
+        self.assertEqual(declared, {
+            ("new_Holder", "QObject* parent"): "QObject*",
+            ("new_Holder", "QObject* target, QObject* parent"): "TarnwickNotNull<TarnwickStrict<QObject*>>, QObject*",
+            ("label", "const char* text, const char* hint"): "TarnwickNotNull<TarnwickStrict<const char*>>, const char*",
+        })
+
     def test_description_errors(self):
-        b = self.bind(keep_alive=["watch.gone"], accepts_none=["missing.x"])
+        b = self.bind(keep_alive=["watch.gone"], accepts_none=["missing.x"], strict=["label.gone"])
         self.assertEqual(sorted(b.skipped), [
-            "Holder: parameter missing.x (keep_alive or accepts_none) missing from the installed headers",
-            "Holder: parameter watch.gone (keep_alive or accepts_none) missing from the installed headers"])
+            "Holder: parameter label.gone (keep_alive, accepts_none or strict) missing from the installed headers",
+            "Holder: parameter missing.x (keep_alive, accepts_none or strict) missing from the installed headers",
+            "Holder: parameter watch.gone (keep_alive, accepts_none or strict) missing from the installed headers"])
         with self.assertRaises(ValueError):
             self.bind(keep_alive=["global.o"])   # no object could keep it
 

@@ -38,7 +38,7 @@ def bind(ctx, b):
             continue
         result = _result(ctx, rule, f)
         params = _params(rule, f)
-        guards = checks.for_function(rule, f) + checks.for_conversion(cls, f)
+        guards = checks.inert(rule, f) + checks.for_function(rule, f) + checks.for_conversion(cls, f)
         if f.access == "protected":
             guards += _protected_enum_params(ctx, cls, f, params)
         result.through_python = checks.fails_in_python(guards)

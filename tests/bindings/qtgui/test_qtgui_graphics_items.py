@@ -13,7 +13,8 @@ from Tarnwick.QtGui import (QAbstractGraphicsShapeItem, QBrush, QColor, QGraphic
                             QGraphicsItem, QGraphicsItemGroup, QGraphicsLineItem, QGraphicsObject, QGraphicsPathItem,
                             QGraphicsPixmapItem, QGraphicsPolygonItem, QGraphicsProxyWidget, QGraphicsRectItem,
                             QGraphicsScene, QGraphicsSimpleTextItem, QGraphicsTextItem, QGraphicsWidget, QImage,
-                            QPainter, QPainterPath, QPen, QStyleOptionGraphicsItem, QWidget)
+                            QPainter, QPainterPath, QPen, QStyleOptionGraphicsItem, QTextCursor, QTextDocument,
+                            QWidget)
 
 RED = QColor(255, 0, 0)
 
@@ -81,6 +82,17 @@ class ItemClasses(unittest.TestCase):
         line.setPen(QPen(RED))
         self.assertEqual(line.pen(), QPen(RED))
         self.assertFalse(hasattr(line, "setBrush"))
+
+    def test_text_item_shows_the_document_it_is_given(self):
+        item = QGraphicsTextItem("old")
+        item.setDocument(QTextDocument("given"))   # kept alive by the item, not taken over
+        gc.collect()
+        self.assertEqual((item.toPlainText(), item.document().toPlainText()), ("given", "given"))
+        cursor = item.textCursor()
+        cursor.movePosition(QTextCursor.End)
+        cursor.insertText("!")
+        self.assertEqual(item.toPlainText(), "given!")
+        self.assertGreater(item.boundingRect().width(), 0)
 
     def test_text_forms(self):
         self.assertTrue(str(QGraphicsRectItem(0, 0, 1, 1)).startswith("QGraphicsItem(0x"))

@@ -1,6 +1,6 @@
 """Reference wrapper slot lists, shell overrides, shell constructors, re-declared enums and
 ownership markers of the graphics view framework (written against Qt 6.11), and the
-differences the installed Qt 6.4.2 and the classes bound so far explain. Entries as in
+differences the installed Qt 6.4.2 explains (none so far). Entries as in
 expected_actions.py: a slot name, or "name (n)" for n consecutive meta methods of that name."""
 from expected_main_windows import FALLBACK_CHAINS, SCROLL_AREA_SET
 from expected_widgets import widget_set
@@ -306,12 +306,7 @@ EXPECTED = {
 
 
 # (class, reference entry, our entry or None, reason)
-QT64_DIFFERENCES = [
-    ("QGraphicsTextItem", "document", None, "QTextDocument is not bound yet"),
-    ("QGraphicsTextItem", "setDocument", None, "QTextDocument is not bound yet"),
-    ("QGraphicsTextItem", "setTextCursor", None, "QTextCursor is not bound yet"),
-    ("QGraphicsTextItem", "textCursor", None, "QTextCursor is not bound yet"),
-]
+QT64_DIFFERENCES = []
 
 # The 35 item virtuals every item shell routes, in QGraphicsItem's virtual table order:
 # (Python name, type names, fallback of the item shell); QGraphicsItem has no boundingRect or

@@ -28,7 +28,7 @@ class WidgetFidelity(unittest.TestCase):
         """The widgets bound here leave the pending classes; those their slots name stay there."""
         pending = set(self.gui.description.pending_classes)
         self.assertFalse(pending & set(EXPECTED))
-        self.assertLessEqual({"QLayout", "QFontMetrics", "QFontInfo"}, pending)
+        self.assertLessEqual({"QLayout"}, pending)
 
     def test_slot_lists(self):
         problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)

@@ -136,13 +136,14 @@ class BuiltinFidelity(unittest.TestCase):
         self.assertEqual((values["AnyLanguage"], values["C"], values["Uighur"]), (0, 1, values["Uyghur"]))
         self.assertEqual([n for n, _, _ in self.bound("QImage").enums], ["Format", "InvertMode"])
         # The enums Qt's functions use that its meta object lacks (UIEffect: QApplication's effects,
-        # TileRule: QTileRules' fields, GestureFlag: QWidget's grabGesture, with its flags type;
-        # AnchorPoint, CoordinateSystem and WindowFrameSection: the graphics layouts, effects and widgets).
+        # TileRule: QTileRules' fields, GestureFlag: QWidget's grabGesture, with its flags type,
+        # HitTestAccuracy: the document layouts' hitTest; AnchorPoint, CoordinateSystem and
+        # WindowFrameSection: the graphics layouts, effects and widgets).
         values, _ = keys("Qt", "WhiteSpaceMode")
         self.assertEqual(values["WhiteSpaceModeUndefined"], -1)
         self.assertEqual([n for n, _, _ in self.bound("Qt").enums],
-                         ["WhiteSpaceMode", "UIEffect", "TileRule", "GestureFlag", "AnchorPoint", "CoordinateSystem",
-                          "WindowFrameSection"])
+                         ["WhiteSpaceMode", "UIEffect", "TileRule", "GestureFlag", "HitTestAccuracy", "AnchorPoint",
+                          "CoordinateSystem", "WindowFrameSection"])
         values, _ = keys("Qt", "AnchorPoint")
         self.assertEqual((values["AnchorLeft"], values["AnchorBottom"]), (0, 5))
         values, flags = keys("Qt", "GestureFlag")

@@ -96,6 +96,9 @@ DENY = {
     "QNetworkProxyFactory.setUseSystemConfiguration",
     # Stores the HSTS policies in the user's cache folder when given no folder.
     "QNetworkAccessManager.enableStrictTransportSecurityStore",
+    # Qt lays a text item's text out to its ideal width in time growing faster than its length:
+    # the sweep's megabyte of text takes minutes.
+    "QGraphicsTextItem.adjustSize",
 }
 
 MODE = os.environ.get("TARNWICK_SWEEP_MODE", "run")

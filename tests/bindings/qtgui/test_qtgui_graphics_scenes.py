@@ -235,6 +235,43 @@ class Layouts(unittest.TestCase):
         gc.collect()
         self.assertIsNotNone(watched())
 
+    def test_parents_of_layouts(self):
+        """An item points to its parent, which it keeps alive; a widget given as the parent
+        owns the layout. Qt takes a layout's parent for a layout or a widget, and an item that
+        says it is a layout for one."""
+        for make in (lambda p: QGraphicsLinearLayout(p), lambda p: QGraphicsGridLayout(p),
+                     lambda p: QGraphicsAnchorLayout(p), lambda p: QGraphicsLayoutItem(p)):
+            child = make(QGraphicsLinearLayout())
+            gc.collect()
+            self.assertIsNotNone(child.parentLayoutItem())
+            child.updateGeometry()
+            if child.isLayout():
+                with self.assertRaises(ValueError):
+                    make(QGraphicsLayoutItem())
+                with self.assertRaises(ValueError):
+                    child.setParentLayoutItem(QGraphicsLayoutItem())
+        with self.assertRaises(ValueError):
+            QGraphicsLayoutItem(None, True)
+        widget = QGraphicsWidget()
+        layout = QGraphicsLinearLayout(widget)
+        watched = weakref.ref(widget)
+        del layout
+        gc.collect()
+        self.assertIsNotNone(widget.layout)
+        del widget
+        gc.collect()
+        self.assertIsNone(watched())
+
+    def test_rows_and_columns_out_of_range_are_refused(self):
+        grid, linear = QGraphicsGridLayout(), QGraphicsLinearLayout()
+        for call in (lambda: grid.setRowSpacing(-1, 1.0), lambda: grid.setColumnStretchFactor(-1, 1),
+                     lambda: grid.setRowMinimumHeight(1 << 20, 1.0), lambda: linear.setItemSpacing(-1, 1.0),
+                     lambda: linear.setOrientation(Qt.Orientation(0)), lambda: QGraphicsLinearLayout(Qt.Orientation(0))):
+            with self.assertRaises(ValueError):
+                call()
+        grid.setRowSpacing(3, 2.0)                  # rows to come are set up beforehand
+        self.assertEqual(grid.rowSpacing(3), 2.0)
+
     def test_truth_and_margins(self):
         class Hollow(QGraphicsLayoutItem):
             def isEmpty(self):
@@ -365,6 +402,8 @@ class Transforms(unittest.TestCase):
         del item
         gc.collect()
         animation.setStep(1.0)                      # the animation keeps its item
+        with self.assertRaises(ValueError):
+            animation.setItem(None)                 # Qt reads the item it is given
         animation.setTimeLine(QTimeLine(50))        # deleting the one it had
         self.assertEqual(animation.timeLine().duration, 50)
 

@@ -592,7 +592,8 @@ ENUMS = {
 }
 
 # Ownership markers: (class, slot, parameter, marker). Not in the reference binding: an item
-# deletes the graphics effect it is given.
+# deletes the graphics effect it is given, and a layout made with a parent belongs to it (a
+# graphics widget deletes its layout).
 OWNERSHIP = [
     ("QGraphicsItem", "setGraphicsEffect", "effect", "cpp"),
     ("QGraphicsItem", "setParentItem", "parent", "this"),
@@ -602,9 +603,14 @@ OWNERSHIP = [
     ("QGraphicsWidget", "setLayout", "layout", "cpp"),
     ("QGraphicsProxyWidget", "new_QGraphicsProxyWidget", "parent", "this"),
     ("QGraphicsProxyWidget", "setWidget", "widget", "cpp"),
+    ("QGraphicsLayout", "new_QGraphicsLayout", "parent", "this"),
+    ("QGraphicsLinearLayout", "new_QGraphicsLinearLayout", "parent", "this"),
+    ("QGraphicsLinearLayout", "new_QGraphicsLinearLayout", "parent", "this"),
     ("QGraphicsLinearLayout", "addItem", "item", "cpp"),
     ("QGraphicsLinearLayout", "insertItem", "item", "cpp"),
     ("QGraphicsLinearLayout", "removeItem", "item", "python"),
+    ("QGraphicsGridLayout", "new_QGraphicsGridLayout", "parent", "this"),
     ("QGraphicsGridLayout", "addItem", "item", "cpp"),
     ("QGraphicsGridLayout", "addItem", "item", "cpp"),
+    ("QGraphicsAnchorLayout", "new_QGraphicsAnchorLayout", "parent", "this"),
 ]

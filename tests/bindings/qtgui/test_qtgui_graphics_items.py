@@ -313,15 +313,17 @@ class Ownership(unittest.TestCase):
     def test_scene_and_parent_keep_what_python_hands_them(self):
         scene, parent = QGraphicsScene(), QGraphicsRectItem()
         kept, child = Square(), Square()
-        watched = [weakref.ref(kept), weakref.ref(child)]
+        watched = [weakref.ref(kept), weakref.ref(child), weakref.ref(Square(parent))]
         scene.addItem(kept)
         child.setParentItem(parent)
         del kept, child
         gc.collect()
         self.assertTrue(all(w() is not None for w in watched))
+        self.assertEqual(len(parent.childItems()), 2)
         # Taken back, they are Python's again.
         scene.removeItem(watched[0]())
         watched[1]().setParentItem(None)
+        watched[2]().setParentItem(None)
         gc.collect()
         self.assertTrue(all(w() is None for w in watched))
 

@@ -591,26 +591,29 @@ ENUMS = {
     "QGraphicsSceneContextMenuEvent": {"Reason": ([("Mouse", 0), ("Keyboard", 1), ("Other", 2)], [])},
 }
 
-# Ownership markers: (class, slot, parameter, marker). Not in the reference binding: an item
-# deletes the graphics effect it is given, and a layout made with a parent belongs to it (a
-# graphics widget deletes its layout).
-OWNERSHIP = [
+# Ownership markers: (class, slot, parameter, marker). Not in the reference binding: an item made
+# with a parent item belongs to it, as one given a parent does; an item deletes the graphics
+# effect it is given; a layout made with a parent belongs to it (a graphics widget deletes its
+# layout).
+# Constructors with a parent item, by class: how many.
+_MADE_WITH_PARENT = {"QGraphicsItem": 1, "QAbstractGraphicsShapeItem": 1, "QGraphicsEllipseItem": 3,
+                     "QGraphicsRectItem": 3, "QGraphicsLineItem": 3, "QGraphicsPathItem": 2, "QGraphicsPolygonItem": 2,
+                     "QGraphicsPixmapItem": 2, "QGraphicsSimpleTextItem": 2, "QGraphicsObject": 1,
+                     "QGraphicsTextItem": 2, "QGraphicsItemGroup": 1, "QGraphicsWidget": 1, "QGraphicsProxyWidget": 1,
+                     "QGraphicsLayout": 1, "QGraphicsLinearLayout": 2, "QGraphicsGridLayout": 1,
+                     "QGraphicsAnchorLayout": 1}
+OWNERSHIP = [(name, "new_" + name, "parent", "this") for name, count in _MADE_WITH_PARENT.items()
+             for _ in range(count)] + [
     ("QGraphicsItem", "setGraphicsEffect", "effect", "cpp"),
     ("QGraphicsItem", "setParentItem", "parent", "this"),
     ("QGraphicsScene", "addItem", "item", "cpp"),
     ("QGraphicsScene", "addWidget", "widget", "cpp"),
     ("QGraphicsScene", "removeItem", "item", "python"),
     ("QGraphicsWidget", "setLayout", "layout", "cpp"),
-    ("QGraphicsProxyWidget", "new_QGraphicsProxyWidget", "parent", "this"),
     ("QGraphicsProxyWidget", "setWidget", "widget", "cpp"),
-    ("QGraphicsLayout", "new_QGraphicsLayout", "parent", "this"),
-    ("QGraphicsLinearLayout", "new_QGraphicsLinearLayout", "parent", "this"),
-    ("QGraphicsLinearLayout", "new_QGraphicsLinearLayout", "parent", "this"),
     ("QGraphicsLinearLayout", "addItem", "item", "cpp"),
     ("QGraphicsLinearLayout", "insertItem", "item", "cpp"),
     ("QGraphicsLinearLayout", "removeItem", "item", "python"),
-    ("QGraphicsGridLayout", "new_QGraphicsGridLayout", "parent", "this"),
     ("QGraphicsGridLayout", "addItem", "item", "cpp"),
     ("QGraphicsGridLayout", "addItem", "item", "cpp"),
-    ("QGraphicsAnchorLayout", "new_QGraphicsAnchorLayout", "parent", "this"),
 ]

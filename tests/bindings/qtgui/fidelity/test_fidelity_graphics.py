@@ -65,7 +65,7 @@ class GraphicsFidelity(unittest.TestCase):
     def test_ownership_markers(self):
         found = [(name, s.name, p.name, p.ownership) for name in EXPECTED for s in self.bound(name).slots
                  for p in s.params if p.ownership]
-        self.assertEqual(found, OWNERSHIP)
+        self.assertEqual(sorted(found), sorted(OWNERSHIP))
 
     def test_py_q_slots_of_pure_virtuals_call_through_the_table(self):
         """Guarded against their own Python override coming back to them."""

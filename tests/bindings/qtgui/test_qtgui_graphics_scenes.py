@@ -105,6 +105,9 @@ class Scenes(unittest.TestCase):
         view.resize(80, 80)
         view.show()
         self.assertEqual(type(view.mapToScene(0, 0, 10, 10)).__name__, "QPolygonF")
+        for call in (lambda: view.mapToScene(2**31 - 1, 0, 1, 1), lambda: view.items(0, 2**31 - 1, 1, 1)):
+            with self.assertRaises(OverflowError):   # the rectangle Qt makes in int
+                call()
         self.assertEqual(view.items(5000, 5000), ())
         self.assertIsNone(view.itemAt(5000, 5000))
         image = QImage(40, 40, QImage.Format_ARGB32)
@@ -419,6 +422,8 @@ class SceneEvents(unittest.TestCase):
                 self.assertEqual(cls().type(), kind)
         with self.assertRaises(ValueError):
             QGraphicsSceneEvent()
+        drop = QGraphicsSceneDragDropEvent(QEvent.GraphicsSceneDrop)   # actions Qt leaves unset
+        self.assertEqual((drop.dropAction(), drop.proposedAction()), (Qt.IgnoreAction, Qt.IgnoreAction))
         for event, setter, getter, value in (
                 (QGraphicsSceneMouseEvent(), "setScenePos", "scenePos", QPointF(1, 2)),
                 (QGraphicsSceneContextMenuEvent(), "setReason", "reason", QGraphicsSceneContextMenuEvent.Keyboard),

@@ -1,6 +1,6 @@
 """Reference wrapper slot lists, shell overrides, shell constructors, re-declared enums and
 ownership markers of the graphics view framework (written against Qt 6.11), and the
-differences the installed Qt 6.4.2 explains (none so far). Entries as in
+differences the installed Qt 6.4.2 and the hand-written slots explain. Entries as in
 expected_actions.py: a slot name, or "name (n)" for n consecutive meta methods of that name."""
 from expected_main_windows import FALLBACK_CHAINS, SCROLL_AREA_SET
 from expected_widgets import widget_set
@@ -306,7 +306,12 @@ EXPECTED = {
 
 
 # (class, reference entry, our entry or None, reason)
-QT64_DIFFERENCES = []
+QT64_DIFFERENCES = [
+    # Hand-written, so that the actions Qt leaves unset start as no action: the list counts a
+    # hand-written slot once, without the meta method of its default type.
+    ("QGraphicsSceneDragDropEvent", "new_QGraphicsSceneDragDropEvent (2)", "new_QGraphicsSceneDragDropEvent",
+     "a hand-written constructor"),
+]
 
 # The 35 item virtuals every item shell routes, in QGraphicsItem's virtual table order:
 # (Python name, type names, fallback of the item shell); QGraphicsItem has no boundingRect or

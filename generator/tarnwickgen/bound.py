@@ -186,6 +186,13 @@ class ShellOverride:
     # (with a shell) whose default-made shell answers instead, one that does nothing
     # (QQuickFramebufferObject's renderer), since Qt uses the result without a null test.
     stand_in: Optional[str] = None
+    # Qt gets the value it offered, whatever a Python override answers, for some values of an
+    # enum parameter: (the enum parameter, its qualified values, the parameter offered).
+    keeps_offered: Optional[tuple] = None
+    # A const void function whose parameters are all pointers to numbers only writes them: the
+    # C++ implementation fills them first (zeroes where there is none), so that a Python
+    # override, which cannot write a number through them, leaves Qt's values, never garbage.
+    fills_outputs: bool = False
 
 
 @dataclass
@@ -197,8 +204,8 @@ class Watch:
 
 @dataclass
 class DownCastCase:
-    """A class a handler names: for these discriminator values (a fallback: when `test` reads
-    true) and only while each further member of `where` has its value."""
+    """A class a handler names: for these discriminator values (without values: when `test`
+    reads true, as a fallback does) and only while each further member of `where` has its value."""
     values: List[int]
     class_name: str
     where: List[tuple] = field(default_factory=list)   # (member read, required value)

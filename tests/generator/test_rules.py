@@ -343,6 +343,17 @@ class DownCastHandlers(unittest.TestCase):
             "    return nullptr;\n  }\n"
             "  return nullptr;\n}\n\n"))
 
+    def test_case_that_tests_a_member_comes_in_its_place(self):
+        init = self.init(PolymorphicHandler(
+            "Item", "type", [PolymorphicCase([], "Panel", moves=True, test="isWidget"), PolymorphicCase([4], "Ellipse")],
+            ordered=True))
+        handler = init[init.index("polymorphicHandler_Test_Item("):init.index("EXPORT void")]
+        self.assertLess(handler.index("  if (base->isWidget()) {\n    if (const Panel* derived"),
+                        handler.index("  if (quint32(base->type()) == 4) {"))
+        # A switch has no place for it.
+        with self.assertRaisesRegex(ValueError, "needs ordered"):
+            self.init(PolymorphicHandler("Item", "type", [PolymorphicCase([], "Panel", moves=True, test="isWidget")]))
+
     def test_fields_with_guards(self):
         init = self.init(PolymorphicHandler("Option", "type", [
             PolymorphicCase([0], "Option"),
@@ -1594,6 +1605,93 @@ class BaseEntryRules(unittest.TestCase):
                 self.assertEqual(slottext.result_type(knob, slots[name]), result)
                 self.assertEqual(slottext.body(knob, slots[name]), body)
         self.assertIn("py_set_spin", slots)
+
+
+# An item whose parent Qt must get as it offered it, margins written through pointers, and
+# arrays of objects as parameters.
+GRAPHICS_SOURCE = r"""
+#include <QtCore/qvariant.h>
+class Node {
+public:
+    enum Change { Moved, Parented, Scened };
+    virtual ~Node();
+    virtual QVariant change(Change change, const QVariant& value);
+    virtual void margins(qreal* left, qreal* top) const;
+    virtual void spacing(qreal* gap) const = 0;
+    virtual void drawAll(int count, Node* nodes[], const QVariant options[]);
+    void named(const char* const names[]);
+protected:
+    enum Hook { UserHook = 0x80000000 };
+    virtual bool supports(Hook hook) const;
+};
+class Leaf : public Node {
+public:
+    void spacing(qreal* gap) const override;
+};
+"""
+
+
+class GraphicsRules(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.model = parse_with_qt(GRAPHICS_SOURCE)
+
+    def bind(self, offered=("Parented", "Scened"), open_enums=()):
+        rules = {"Node": ClassRule(name="Node", shell=True, keeps_offered={"change": list(offered)}),
+                 "Leaf": ClassRule(name="Leaf", shell=True)}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", classes=rules, global_enums=[], polymorphic_handlers=[],
+                        list_converters=[], aliases=[], open_enums=list(open_enums))
+        binder = Binder(self.model, d)
+        return d, {n: binder.bind(r) for n, r in rules.items()}
+
+    def override(self, bound, cls, name):
+        d, b = bound
+        o = next(o for o in b[cls].shell_overrides if o.name == name)
+        return o, emit.ModuleWriter(d, [], [], "test.toml").override_definition(b[cls], o)
+
+    def test_offered_values_reach_qt_whatever_python_answers(self):
+        bound = self.bind()
+        for cls in ("Node", "Leaf"):   # the rule holds in the shells of the classes below too
+            o, text = self.override(bound, cls, "change")
+            self.assertEqual(o.keeps_offered, ("change", ["Node::Parented", "Node::Scened"], "value"))
+            self.assertIn("tarnwickSite.call(_instanceWrapper, tarnwickArgs, tarnwickResult)) {\n"
+                          "    // Qt gets what it offered for these, whatever the Python method answered.\n"
+                          "    return change == Node::Parented || change == Node::Scened ? value : tarnwickResult;\n"
+                          "  }\n  return Node::change(change, value);\n", text)
+        self.assertIsNone(self.override(bound, "Node", "supports")[0].keeps_offered)
+        with self.assertRaisesRegex(ValueError, "Adopted"):
+            self.bind(offered=["Adopted"])
+
+    def test_number_outputs_hold_the_cpp_values_before_python_runs(self):
+        bound = self.bind()
+        o, text = self.override(bound, "Node", "margins")
+        self.assertTrue(o.fills_outputs)
+        self.assertIn("  Node::margins(left, top);\n  tarnwickSite.call(_instanceWrapper, tarnwickArgs);\n}", text)
+        # Without a C++ implementation the outputs are zeroed.
+        o, text = self.override(bound, "Node", "spacing")
+        self.assertIn("  if (gap) {\n    *gap = 0;\n  }\n  tarnwickSite.call(_instanceWrapper, tarnwickArgs);\n}", text)
+        o, text = self.override(bound, "Leaf", "spacing")
+        self.assertIn("  Leaf::spacing(gap);\n", text)
+        self.assertFalse(self.override(bound, "Node", "change")[0].fills_outputs)
+
+    def test_arrays_of_objects_are_pointers_to_their_first_element(self):
+        _, bound = self.bind()
+        node = bound["Node"]
+        [draw] = [s for s in node.slots if s.name == "drawAll"]
+        self.assertEqual([p.type for p in draw.params], ["int", "Node**", "const QVariant*"])
+        o = next(o for o in node.shell_overrides if o.name == "drawAll")
+        self.assertEqual(o.argument_types, ["", "int", "Node**", "const QVariant*"])
+        # An array of texts stays an array, which no slot takes.
+        self.assertNotIn("named", [s.name for s in node.slots])
+
+    def test_open_protected_enum_takes_any_int(self):
+        _, bound = self.bind()
+        [slot] = [s for s in bound["Node"].slots if s.name == "supports"]
+        self.assertEqual([c.names for c in slot.checks], [["hook >= 2147483648 && hook <= 2147483648"]])
+        _, bound = self.bind(open_enums=["Node::Hook"])
+        [slot] = [s for s in bound["Node"].slots if s.name == "supports"]
+        self.assertEqual(([p.type for p in slot.params], slot.checks), (["int"], []))
 
 
 if __name__ == "__main__":

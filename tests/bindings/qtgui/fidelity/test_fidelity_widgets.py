@@ -26,10 +26,9 @@ class WidgetFidelity(unittest.TestCase):
         return bound_in([self.gui], name)
 
     def test_pending_classes(self):
-        """The widgets bound here leave the pending classes; those their slots name stay there."""
+        """The widgets bound here leave the pending classes."""
         pending = set(self.gui.description.pending_classes)
         self.assertFalse(pending & set(EXPECTED))
-        self.assertLessEqual({"QGraphicsEffect", "QGraphicsProxyWidget"}, pending)
 
     def test_slot_lists(self):
         problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)

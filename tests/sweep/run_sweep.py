@@ -22,6 +22,13 @@ import tempfile
 import time
 
 DRIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sweep_driver.py")
+# The web engine's classes exist only where the runner acts as the engine's host.
+WEB_ENGINE_PACKAGE = "QtWebEngineWidgets."
+
+
+def runner_command(runner, target=None):
+    web_engine = target is None or target.startswith(WEB_ENGINE_PACKAGE)
+    return [runner] + (["--web-engine"] if web_engine else []) + [DRIVER]
 
 
 def environment(folder, **extra):
@@ -51,7 +58,7 @@ def environment(folder, **extra):
 def list_targets(runner, work):
     folder = tempfile.mkdtemp(prefix="list-", dir=work)
     out = os.path.join(folder, "targets.txt")
-    result = subprocess.run([runner, DRIVER], cwd=folder, capture_output=True, text=True,
+    result = subprocess.run(runner_command(runner), cwd=folder, capture_output=True, text=True,
                             env=environment(folder, TARNWICK_SWEEP_MODE="list",
                                             TARNWICK_SWEEP_OUT=out))
     if result.returncode != 0 or not os.path.exists(out):
@@ -130,7 +137,7 @@ def run_once(runner, folder, run, target, skip, stall):
     home = os.path.join(folder, run, "home")
     os.makedirs(home)
     with open(log, "w") as output:
-        process = subprocess.Popen([runner, DRIVER], cwd=home, stdout=output,
+        process = subprocess.Popen(runner_command(runner, target), cwd=home, stdout=output,
                                    stderr=subprocess.STDOUT, start_new_session=True,
                                    env=environment(home, TARNWICK_SWEEP_TARGET=target,
                                                    TARNWICK_SWEEP_OUT=out,

@@ -79,7 +79,8 @@ def bind(ctx, b):
                                                _null_falls_back(b.rule, decl, fallback),
                                                [i for i, p in enumerate(decl.params)
                                                 if typespell.is_in_out_value(p.type)],
-                                               _taken(ctx, chain, decl)))
+                                               _taken(ctx, chain, decl),
+                                               [i for i, p in enumerate(decl.params) if typespell.is_out_text(p.type)]))
 
 
 def _hidden_below(ctx, chain, owner, decl):

@@ -8,7 +8,9 @@ from engine_support import ProfileCase
 
 from Tarnwick.QtCore import QJsonObject, QObject
 from Tarnwick.QtWebEngineWidgets import (QWebChannel, QWebChannelAbstractTransport, QWebEngineCookieStore,
-                                         QWebEnginePage, QWebEngineScript, QWebEngineSettings, QWebEngineView)
+                                         QWebEnginePage, QWebEngineQuotaRequest,
+                                         QWebEngineRegisterProtocolHandlerRequest, QWebEngineScript,
+                                         QWebEngineSettings, QWebEngineView)
 
 
 class Registration(unittest.TestCase):
@@ -32,6 +34,26 @@ class Registration(unittest.TestCase):
         flags = QWebEnginePage.FindBackward | QWebEnginePage.FindCaseSensitively
         self.assertIsInstance(flags, QWebEnginePage.FindFlags)
         self.assertEqual(int(flags), 3)
+
+
+class WithoutTheEngine(unittest.TestCase):
+    def test_requests_made_in_python_refuse_their_members(self):
+        # They refer to no request of the engine; Qt would read through a null reference.
+        for cls, members in [(QWebEngineQuotaRequest, ("accept", "reject", "origin", "requestedSize")),
+                             (QWebEngineRegisterProtocolHandlerRequest, ("accept", "reject", "origin", "scheme"))]:
+            for member in members:
+                with self.subTest(cls=cls.__name__, member=member):
+                    with self.assertRaises(RuntimeError):
+                        getattr(cls(), member)()
+            self.assertTrue(cls() == cls())
+            self.assertFalse(cls() != cls())
+
+    def test_no_standard_menu_before_the_page_asks_for_one(self):
+        view = QWebEngineView()
+        self.addCleanup(view.delete)
+        self.assertIsNone(view.lastContextMenuRequest())
+        with self.assertRaises(RuntimeError):
+            view.createStandardContextMenu()
 
 
 def script(name):

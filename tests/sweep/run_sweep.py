@@ -26,12 +26,15 @@ DRIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sweep_driver.
 WEB_ENGINE_PACKAGE = "QtWebEngineWidgets."
 
 
+def uses_web_engine(target):
+    return target is None or target.startswith(WEB_ENGINE_PACKAGE)
+
+
 def runner_command(runner, target=None):
-    web_engine = target is None or target.startswith(WEB_ENGINE_PACKAGE)
-    return [runner] + (["--web-engine"] if web_engine else []) + [DRIVER]
+    return [runner] + (["--web-engine"] if uses_web_engine(target) else []) + [DRIVER]
 
 
-def environment(folder, **extra):
+def environment(folder, target=None, **extra):
     env = dict(os.environ)
     for key in ("HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
                 "XDG_STATE_HOME", "XDG_RUNTIME_DIR"):
@@ -51,6 +54,10 @@ def environment(folder, **extra):
         "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
         "PYTHONMALLOC": "malloc",
     })
+    if uses_web_engine(target):
+        # The engine's own code (not instrumented) frees some of its objects through a base of
+        # another size; that one check is off for its processes.
+        env["ASAN_OPTIONS"] += ":new_delete_type_mismatch=0"
     env.update(extra)
     return env
 
@@ -139,7 +146,7 @@ def run_once(runner, folder, run, target, skip, stall):
     with open(log, "w") as output:
         process = subprocess.Popen(runner_command(runner, target), cwd=home, stdout=output,
                                    stderr=subprocess.STDOUT, start_new_session=True,
-                                   env=environment(home, TARNWICK_SWEEP_TARGET=target,
+                                   env=environment(home, target, TARNWICK_SWEEP_TARGET=target,
                                                    TARNWICK_SWEEP_OUT=out,
                                                    TARNWICK_SWEEP_TRACE=trace,
                                                    TARNWICK_SWEEP_SKIP=str(skip)))

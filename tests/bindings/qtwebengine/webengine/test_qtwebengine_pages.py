@@ -112,7 +112,29 @@ class Scripts(ProfileCase, unittest.TestCase):
         self.pages.append(made)   # gone before the profile
 
 
+class WindowView(QWebEngineView):
+    def createWindow(self, kind):
+        made = WindowView(self.page().profile())   # a Python view lives with its C++ object
+        self.made.append(weakref.ref(made))
+        return made
+
+
 class Views(ProfileCase, unittest.TestCase):
+    def test_a_python_view_makes_the_pages_new_windows(self):
+        view = WindowView(self.profile)
+        view.made = []
+        self.addCleanup(view.delete)
+        view.page().settings().setAttribute(QWebEngineSettings.JavascriptCanOpenWindows, True)
+        titles = []
+        view.titleChanged.connect(titles.append)
+        view.setHtml("<script>document.title = window.open('about:blank') ? 'opened' : 'refused'</script>")
+        self.assertTrue(process_until(lambda: titles and titles[-1] in ("opened", "refused"), 60))
+        self.assertEqual(titles[-1], "opened")
+        gc.collect()
+        made = view.made[0]()   # C++ keeps the view Python made
+        self.assertIsInstance(made, WindowView)
+        self.addCleanup(made.delete)
+
     def test_view_over_a_page_and_a_profile(self):
         page = self.page()
         view = QWebEngineView(page)

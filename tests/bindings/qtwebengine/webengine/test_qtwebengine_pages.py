@@ -9,6 +9,7 @@ from event_loop import process_until
 from reports import reported
 
 from Tarnwick.QtCore import QUrl
+from Tarnwick.QtNetwork import QNetworkCookie
 from Tarnwick.QtWebEngineWidgets import QWebEnginePage, QWebEngineProfile, QWebEngineSettings, QWebEngineView
 
 PROMPT = "<script>const a = prompt('name?', 'guest'); console.log(a === null ? 'null' : 'got:' + a)</script>"
@@ -110,6 +111,29 @@ class Scripts(ProfileCase, unittest.TestCase):
         self.assertIsInstance(made, RecordingPage)
         self.assertTrue(process_until(lambda: made.loads, 60))
         self.pages.append(made)   # gone before the profile
+
+
+class HistoryAndCookies(ProfileCase, unittest.TestCase):
+    def test_history_items(self):
+        page = self.page()
+        for title in ("one", "two"):
+            load_html(page, "<title>%s</title>" % title)
+        history = page.history()
+        self.assertEqual((history.count(), history.canGoBack(), history.canGoForward()), (2, True, False))
+        self.assertEqual([history.itemAt(0).title(), history.currentItem().title()], ["one", "two"])
+        self.assertEqual([bool(history.itemAt(i)) for i in (0, 1, 2, -1)], [True, True, False, False])
+
+    def test_cookies_set_from_python_reach_the_store(self):
+        load_html(self.page(), "<p>x</p>")   # the store reports once the engine runs for the profile
+        store = self.profile.cookieStore()
+        added = []
+        store.cookieAdded.connect(lambda cookie: added.append((bytes(cookie.name()), bytes(cookie.value()))))
+        cookie = QNetworkCookie(b"k", b"v")
+        cookie.setDomain("example.invalid")
+        cookie.setPath("/")
+        store.setCookie(cookie, QUrl("http://example.invalid/"))
+        self.assertTrue(process_until(lambda: added, 30))
+        self.assertEqual(added, [(b"k", b"v")])
 
 
 class WindowView(QWebEngineView):

@@ -50,6 +50,21 @@ class Prompts(ProfileCase, unittest.TestCase):
         self.assertFalse(hasattr(own, "asked"))   # py_q_ bypasses the override
 
 
+class DialogPage(RecordingPage):
+    def javaScriptAlert(self, origin, message):
+        self.console.append("alert " + message)
+
+    def javaScriptConfirm(self, origin, message):
+        return message == "yes?"
+
+
+class Dialogs(ProfileCase, unittest.TestCase):
+    def test_alert_and_confirm_from_python(self):
+        page = self.page(DialogPage)
+        load_html(page, "<script>alert('hi'); console.log(confirm('yes?') + ' ' + confirm('no?'))</script>")
+        self.assertEqual(logged(page, 2), ["alert hi", "true false"])
+
+
 class NavigationPage(RecordingPage):
     verdict = True
 

@@ -6,11 +6,12 @@ import Tarnwick.Qt
 import Tarnwick.QtWebEngineWidgets as engine
 from engine_support import ProfileCase
 
-from Tarnwick.QtCore import QJsonObject, QObject
+from Tarnwick.QtCore import QJsonObject, QObject, QUrl
 from Tarnwick.QtWebEngineWidgets import (QWebChannel, QWebChannelAbstractTransport, QWebEngineCookieStore,
                                          QWebEnginePage, QWebEngineQuotaRequest,
                                          QWebEngineRegisterProtocolHandlerRequest, QWebEngineScript,
-                                         QWebEngineSettings, QWebEngineView)
+                                         QWebEngineHttpRequest, QWebEngineSettings, QWebEngineUrlScheme,
+                                         QWebEngineView)
 
 
 class Registration(unittest.TestCase):
@@ -37,6 +38,23 @@ class Registration(unittest.TestCase):
 
 
 class WithoutTheEngine(unittest.TestCase):
+    def test_values(self):
+        request = QWebEngineCookieStore.FilterRequest()
+        self.assertEqual((request.thirdParty, request._reservedType, request.origin.isEmpty()), (False, 0, True))
+        request._reservedType = 65535   # an unsigned 16-bit field
+        self.assertEqual(request._reservedType, 65535)
+        http = QWebEngineHttpRequest(QUrl("http://example.invalid/"))
+        self.assertEqual((http.method(), http.url().host()), (QWebEngineHttpRequest.Get, "example.invalid"))
+        named = script("n")
+        for a, b, equal in [(QWebEngineHttpRequest(), QWebEngineHttpRequest(), True), (http, QWebEngineHttpRequest(), False),
+                            (named, QWebEngineScript(named), True), (named, QWebEngineScript(), False),
+                            (QWebEngineUrlScheme(b"x"), QWebEngineUrlScheme(b"x"), True),
+                            (QWebEngineUrlScheme(b"x"), QWebEngineUrlScheme(b"y"), False)]:
+            with self.subTest(a=str(a), b=str(b)):
+                self.assertIs(a == b, equal)
+                self.assertIs(a != b, not equal)
+        self.assertEqual(str(named), 'QWebEngineScript("n", QWebEngineScript::Deferred, 1, false, "void 0") ')
+
     def test_requests_made_in_python_refuse_their_members(self):
         # They refer to no request of the engine; Qt would read through a null reference.
         for cls, members in [(QWebEngineQuotaRequest, ("accept", "reject", "origin", "requestedSize")),

@@ -1,5 +1,7 @@
 """URL schemes served from Python and requests a Python interceptor changes. Its own process:
 a scheme is registered before the engine's first profile exists."""
+import os
+import tempfile
 import unittest
 
 from engine_support import ProfileCase, load_html, logged
@@ -7,8 +9,9 @@ from event_loop import process_until
 from reports import reported
 
 from Tarnwick.QtCore import QBuffer, QUrl
-from Tarnwick.QtWebEngineWidgets import (QWebEngineUrlRequestInfo, QWebEngineUrlRequestInterceptor,
-                                         QWebEngineUrlRequestJob, QWebEngineUrlScheme, QWebEngineUrlSchemeHandler)
+from Tarnwick.QtWebEngineWidgets import (QWebEngineDownloadRequest, QWebEngineUrlRequestInfo,
+                                         QWebEngineUrlRequestInterceptor, QWebEngineUrlRequestJob, QWebEngineUrlScheme,
+                                         QWebEngineUrlSchemeHandler)
 
 scheme = QWebEngineUrlScheme(b"tarn")
 scheme.setSyntax(QWebEngineUrlScheme.Syntax.Path)
@@ -73,6 +76,30 @@ class Schemes(ProfileCase, unittest.TestCase):
         self.assertIn("RuntimeError: handler", report)
         self.profile.removeUrlSchemeHandler(installed)
         self.assertIsNone(self.profile.urlSchemeHandler(b"tarn"))
+
+
+class Downloads(ProfileCase, unittest.TestCase):
+    def test_a_download_python_accepts_is_saved(self):
+        self.profile.installUrlSchemeHandler(b"tarn", Handler())
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.profile.setDownloadPath(folder.name)
+        downloads = []
+
+        def requested(download):
+            downloads.append(download)
+            download.accept()
+
+        self.profile.downloadRequested.connect(requested)
+        page = self.page()
+        load_html(page, "<p>x</p>")
+        page.download(QUrl("tarn:file"), "saved.html")
+        self.assertTrue(process_until(lambda: downloads and downloads[0].isFinished, 60))
+        download = downloads[0]
+        self.assertEqual((download.state, download.downloadFileName, download.mimeType),
+                         (QWebEngineDownloadRequest.DownloadCompleted, "saved.html", "text/html"))
+        with open(os.path.join(folder.name, "saved.html"), "rb") as saved:
+            self.assertEqual(saved.read(), b"<title>served file</title>")
 
 
 class Interception(ProfileCase, unittest.TestCase):

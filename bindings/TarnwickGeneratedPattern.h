@@ -28,6 +28,7 @@
 #include <QSet>
 
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -87,6 +88,39 @@ private:
     return m;
   }
 };
+
+//! What a slot returns for a function that also writes texts through pointers (a page's
+//! javaScriptPrompt answers with its QString* result): a tuple of the function's result (a new
+//! reference, null for a void function) and the texts in parameter order; a void function's
+//! one text alone. Null with the error set when a conversion failed.
+inline PyObject* tarnwickResultWithTexts(PyObject* result, std::initializer_list<const QString*> texts)
+{
+  if (!result && PyErr_Occurred()) {
+    return nullptr;
+  }
+  if (!result && texts.size() == 1) {
+    return TarnwickConv::QStringToPyObject(**texts.begin());
+  }
+  const Py_ssize_t first = result ? 1 : 0;
+  PyObject* tuple = PyTuple_New(first + Py_ssize_t(texts.size()));
+  if (!tuple) {
+    Py_XDECREF(result);
+    return nullptr;
+  }
+  if (result) {
+    PyTuple_SET_ITEM(tuple, 0, result);
+  }
+  Py_ssize_t i = first;
+  for (const QString* text : texts) {
+    PyObject* item = TarnwickConv::QStringToPyObject(*text);
+    if (!item) {
+      Py_DECREF(tuple);
+      return nullptr;
+    }
+    PyTuple_SET_ITEM(tuple, i++, item);
+  }
+  return tuple;
+}
 
 //! Calls Qt requires in pairs on one QObject, such as a model's beginInsertRows and
 //! endInsertRows. Qt's end call takes the record its begin call left, and without one it takes

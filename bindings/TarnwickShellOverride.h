@@ -97,6 +97,14 @@ struct TarnwickShellOverride
   // argument position: a wrapper made for one keeps its object after the call, where a lent
   // object's wrapper lets go of it.
   unsigned takenArguments = 0;
+  // Texts the function writes through a pointer (javaScriptPrompt's QString* result), one bit
+  // per argument position. Python does not get them: the method hands their values back
+  // with its result, as for in-out arguments, and they are written where the pointers point
+  // (nowhere for a null pointer).
+  unsigned outArguments = 0;
+  // With out arguments: the method info of what Python gets (made on first use, as
+  // methodInfo, which describes every argument and an out argument as the text itself).
+  const TarnwickMethodInfo* pythonInfo = nullptr;
 
   //! Calls the Python method of a shell whose Python object is `wrapper` with `args` (element
   //! 0 null, element i the address of argument i) and writes its converted result to
@@ -160,11 +168,12 @@ struct TarnwickShellOverride
       if (bufferArgument) {
         types[bufferArgument] = "PyObject*";   // the object made below
       }
-      // An in-out argument reaches Python as its value ("QString&" as "QString"); a taken one
-      // is described as handed to C++.
+      // An in-out argument reaches Python as its value ("QString&" as "QString"), an out
+      // argument is described as its text ("QString*" as "QString"); a taken one is described
+      // as handed to C++.
       QVarLengthArray<QByteArray, 8> respelled(typeCount);
       for (int i = 1; i < typeCount; ++i) {
-        if (inOutArguments & (1u << i)) {
+        if ((inOutArguments | outArguments) & (1u << i)) {
           respelled[i] = QByteArray(types[i]).chopped(1);
         } else if (takenArguments & (1u << i)) {
           respelled[i] = "TarnwickPassOwnershipToCPP<" + QByteArray(types[i]) + ">";
@@ -174,6 +183,15 @@ struct TarnwickShellOverride
         types[i] = respelled[i].constData();
       }
       methodInfo = TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(typeCount, types.data());
+      if (outArguments) {
+        QVarLengthArray<const char*, 8> given;
+        for (int i = 0; i < typeCount; ++i) {
+          if (!(outArguments & (1u << i))) {
+            given.append(types[i]);
+          }
+        }
+        pythonInfo = TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(int(given.size()), given.data());
+      }
     }
     PyObject* buffer = nullptr;
     PyObject* bytes = nullptr;
@@ -185,18 +203,22 @@ struct TarnwickShellOverride
         return false;
       }
     }
-    // Only a buffer argument changes what Python gets; the caller's list is used as it is.
-    QVarLengthArray<void*, 8> withBuffer;
-    if (buffer) {
-      withBuffer.append(args, typeCount);
-      withBuffer[bufferArgument] = &buffer;
+    // Only a buffer argument or out arguments change what Python gets; otherwise the caller's
+    // list is used as it is.
+    QVarLengthArray<void*, 8> given;
+    if (buffer || outArguments) {
+      for (int i = 0; i < typeCount; ++i) {
+        if (!(outArguments & (1u << i))) {
+          given.append(i == bufferArgument && buffer ? static_cast<void*>(&buffer) : args[i]);
+        }
+      }
     }
-    PyObject* pythonResult =
-      TarnwickSignalTarget::call(method, methodInfo, buffer ? withBuffer.data() : args, function ? self : nullptr);
+    PyObject* pythonResult = TarnwickSignalTarget::call(method, outArguments ? pythonInfo : methodInfo,
+                                                        given.isEmpty() ? args : given.data(), function ? self : nullptr);
     if (buffer) {
       releaseBuffer(args, buffer, bytes);
     }
-    if (pythonResult && inOutArguments) {
+    if (pythonResult && (inOutArguments | outArguments)) {
       PyObject* ownResult = takeInOutValues(pythonResult, args, result != nullptr);
       Py_DECREF(pythonResult);
       pythonResult = ownResult;
@@ -255,18 +277,20 @@ struct TarnwickShellOverride
     return method;
   }
 
-  //! Writes the new values of the in-out arguments that the method handed back into the
-  //! caller's arguments, and returns (a new reference to) what remains the function's result.
-  //! A function with a result returns the result alone, which changes no argument, or a tuple
-  //! of the result and the new values in parameter order ((state, text, pos) of validate). A
-  //! void one returns the new value of its one in-out argument (a tuple of them for several),
+  //! Writes the new values of the in-out and out arguments that the method handed back into
+  //! the caller's arguments (an out argument's where its pointer points), and returns (a new
+  //! reference to) what remains the function's result. A function with a result returns the
+  //! result alone, which changes no argument, or a tuple of the result and the new values in
+  //! parameter order ((state, text, pos) of validate, (accepted, text) of javaScriptPrompt). A
+  //! void one returns the new value of its one such argument (a tuple of them for several),
   //! or None, which leaves them as they are (fixup's text). A value that does not convert is
   //! reported and leaves its argument unchanged.
   PyObject* takeInOutValues(PyObject* pythonResult, void** args, bool hasResult) const
   {
+    const unsigned written = inOutArguments | outArguments;
     int count = 0;
     for (int i = 1; i < typeCount; ++i) {
-      count += (inOutArguments >> i) & 1u;
+      count += (written >> i) & 1u;
     }
     PyObject* values = nullptr;   // borrowed: the new values, one per in-out argument
     Py_ssize_t first = 0;
@@ -294,20 +318,24 @@ struct TarnwickShellOverride
     }
     Py_ssize_t next = first;
     for (int i = 1; i < typeCount; ++i) {
-      if (!(inOutArguments & (1u << i))) {
+      if (!(written & (1u << i))) {
         continue;
       }
       PyObject* value = values ? PyTuple_GET_ITEM(values, next++) : pythonResult;
+      void* target = outArguments & (1u << i) ? *static_cast<void**>(args[i]) : args[i];
+      if (!target) {
+        continue;   // the caller wants no text
+      }
       const TarnwickMethodInfo::ParameterInfo& parameter = methodInfo->parameterInfos().at(i);
-      void* converted = TarnwickConv::ConvertPythonToQt(parameter, value, false, nullptr, args[i], nullptr);
+      void* converted = TarnwickConv::ConvertPythonToQt(parameter, value, false, nullptr, target, nullptr);
       if (!converted) {
         PyErr_Format(PyExc_TypeError, "%s: the new value %R of argument %d does not convert to %s", name, value, i,
                      parameter.plainTypeName.constData());
         Tarnwick::self()->handleError(true);
-      } else if (converted != args[i]) {
+      } else if (converted != target) {
         const QMetaType type(parameter.qtTypeId);
-        type.destruct(args[i]);
-        type.construct(args[i], converted);
+        type.destruct(target);
+        type.construct(target, converted);
       }
     }
     Py_INCREF(remaining);

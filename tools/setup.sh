@@ -13,6 +13,9 @@ packages=(
   # with qt6-base-dev, OpenGL with libqt6opengl6-dev; moc with qt6-base-dev-tools, the private
   # headers of Core with qt6-base-private-dev, the offscreen platform with qt6-qpa-plugins.
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6opengl6-dev qt6-qpa-plugins
+  # The web engine's description (QtWebEngineWidgets) names WebEngineCore, WebEngineWidgets,
+  # WebChannel and Positioning; the engine's own processes and data come with its libraries.
+  qt6-webengine-dev qt6-webchannel-dev qt6-positioning-dev
   # The OpenGL headers and libraries QtGui's CMake package looks for.
   libgl-dev libopengl-dev
   # A font for the tests' text on the offscreen platform.

@@ -85,6 +85,9 @@ class SlotParam:
     # A protected enum of the class (QAbstractSlider::SliderChange), which the wrapper cannot
     # name: Python passes an int, handed on as that enum named through the access class.
     protected_enum: Optional[str] = None
+    # A text the virtual function writes through the pointer (javaScriptPrompt's QString*
+    # result): Python passes nothing for it, and the slot returns it after the function's result.
+    out: bool = False
 
 
 @dataclass
@@ -193,6 +196,10 @@ class ShellOverride:
     # C++ implementation fills them first (zeroes where there is none), so that a Python
     # override, which cannot write a number through them, leaves Qt's values, never garbage.
     fills_outputs: bool = False
+    # Texts the function writes through a pointer (javaScriptPrompt's QString* result): their
+    # positions among the parameters. Python does not get them; it returns their values with
+    # its result, which are written where the pointers point.
+    out: List[int] = field(default_factory=list)
 
 
 @dataclass

@@ -320,8 +320,8 @@ class ModuleWriter:
         arg_ptrs = ", ".join(["nullptr"] + ["(void*)&%s" % p.name for p in o.params])
         # Prefixed local names: a parameter may be called "result" or "args".
         # The site's members after the two made on first use: the buffer argument, then the
-        # in-out and the taken arguments as bits of their positions (counted from 1, 0 is the
-        # result).
+        # in-out, the taken and the out arguments as bits of their positions (counted from 1, 0
+        # is the result).
         site_extra = ""
         result = "tarnwickResult"
         if o.buffer is not None:
@@ -329,10 +329,12 @@ class ModuleWriter:
             if o.result == "qint64":
                 # At most the bytes the buffer holds were read or written: the caller indexes with the count.
                 result = "qBound<qint64>(-1, tarnwickResult, %s)" % o.params[o.buffer + 1].name
-        if o.in_out or o.taken:
+        if o.in_out or o.taken or o.out:
             site_extra = (site_extra or ", 0, false") + ", 0x%xu" % sum(1 << (i + 1) for i in o.in_out)
-        if o.taken:
+        if o.taken or o.out:
             site_extra += ", 0x%xu" % sum(1 << (i + 1) for i in o.taken)
+        if o.out:
+            site_extra += ", 0x%xu" % sum(1 << (i + 1) for i in o.out)
         lines = [sig, "\n{\n",
                  "  static const char* const tarnwickTypes[] = {%s};\n" % types,
                  '  static TarnwickShellOverride tarnwickSite = {"%s", %d, tarnwickTypes, %s, nullptr, nullptr%s};\n'

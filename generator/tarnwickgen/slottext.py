@@ -80,7 +80,7 @@ def param_type(p):
 
 
 def declared(params):
-    return [Declared(param_type(p), p.name, p.default, False) for p in params]
+    return [Declared(param_type(p), p.name, p.default, False) for p in params if not p.out]
 
 
 def declared_params(b, s):
@@ -221,6 +221,7 @@ def _action(b, s):
     cls, member = b.cpp.name, s.member
     args = ", ".join("tarnwickBuffer_%s.data()" % p.name if p.as_buffer else
                      "static_cast<%s>(%s)" % (_protected_enum_type(b, p), p.name) if p.protected_enum else
+                     "&tarnwickOut_%s" % p.name if p.out else
                      p.name + (".constData()" if p.as_bytes else "") for p in s.params)
     first = s.params[0].name if s.params else ""
     k = s.kind
@@ -291,7 +292,23 @@ def _action(b, s):
         # A begin call that refuses (an impossible move) opens nothing.
         return "const bool tarnwickOpened = %s;\n  if (tarnwickOpened) {\n    %s\n  }\n  return tarnwickOpened;" % (
             e, record)
+    outs = [p for p in s.params if p.out]
+    if outs:
+        return _returned_with_texts(b, s.result, e, outs)
     return _returned(b, s.result, e)
+
+
+def _returned_with_texts(b, r, e, outs):
+    """The statements that hand Python the value of expression e (a call that writes texts
+    through pointers) together with those texts: the function writes them into locals."""
+    texts = "".join("QString tarnwickOut_%s;\n  " % p.name for p in outs)
+    written = "{%s}" % ", ".join("&tarnwickOut_%s" % p.name for p in outs)
+    t = _value_type(b, r)
+    if t == "void":
+        return "%s%s;\n  return tarnwickResultWithTexts(nullptr, %s);" % (texts, e, written)
+    return ("%sconst %s tarnwickResult = %s;\n  return tarnwickResultWithTexts(TarnwickConv::ConvertQtValueToPython("
+            "TarnwickMethodInfo::getParameterInfoForMetaType(qMetaTypeId<%s>()), &tarnwickResult), %s);"
+            % (texts, t, e, t, written))
 
 
 def _returned(b, r, e):

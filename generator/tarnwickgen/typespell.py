@@ -206,6 +206,12 @@ def is_number_output(t):
     return t.endswith("*") and not t.startswith("const ") and t[:-1].strip() in PLAIN_NUMBER_TYPES
 
 
+def is_out_text(t):
+    """A text a virtual function writes through a pointer (javaScriptPrompt's QString* result):
+    Python neither passes nor gets it, but receives the text with the function's result."""
+    return t.replace(" ", "") == "QString*"
+
+
 def is_mutable_class_reference(t, class_names):
     """A non-const lvalue reference to a class (not to a pointer, not to a number)."""
     return is_mutable_reference(t) and bool(class_names) and not t[:-1].endswith("*") and \

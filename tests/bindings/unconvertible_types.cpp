@@ -1,8 +1,8 @@
 // Lists the parameter and result types of the bound slots that the runtime cannot convert.
-// It starts the runtime with every binding, walks every registered class (the slots of its
-// wrapper and, for a QObject class, the public signals, slots and invokable methods of its
-// own meta object) and prints a line per class and one per type Python could neither pass nor
-// receive:
+// It starts the runtime with every binding (the web engine's too), walks every registered
+// class (the slots of its wrapper and, for a QObject class, the public signals, slots and
+// invokable methods of its own meta object) and prints a line per class and one per type
+// Python could neither pass nor receive:
 //
 //   class TAB <class>
 //   unconvertible TAB <class> TAB <slot signature> TAB <type>
@@ -87,6 +87,8 @@ int main(int argc, char** argv)
   QApplication app(argc, argv);
   Tarnwick::init(Tarnwick::CaptureOutput);
   Tarnwick_Fullset::init();
+  // The web engine's classes are registered by the host alone; registering them starts no engine.
+  Tarnwick_init_QtWebEngineWidgets(nullptr);
 
   QList<QByteArray> lines;
   TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();

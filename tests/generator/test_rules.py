@@ -939,6 +939,7 @@ public:
     virtual ~Checker();
     virtual int check(QString& text, int& pos, const QString& name, QPalette& palette) const;
     virtual void tidy(QString& text) const;
+    virtual bool ask(const QString& question, QString* answer);
     virtual void add(Item* item) = 0;
 };
 class Pile : public Checker {
@@ -973,6 +974,15 @@ class ArgumentRules(unittest.TestCase):
                       writer.override_definition(checker, overrides["check"]))
         self.assertIn("tarnwickTypes, false, nullptr, nullptr, 0, false, 0x0u, 0x2u};",
                       writer.override_definition(checker, overrides["add"]))
+        # A text written through a pointer is no argument of Python's: it comes back with the result.
+        self.assertEqual(overrides["ask"].out, [1])
+        self.assertIn("tarnwickTypes, false, nullptr, nullptr, 0, false, 0x0u, 0x0u, 0x4u};",
+                      writer.override_definition(checker, overrides["ask"]))
+        for name in ("ask", "py_q_ask"):
+            ask = [s for s in checker.slots if s.name == name][0]
+            self.assertEqual([p.name for p in slottext.declared(ask.params)], ["question"])
+            self.assertTrue(ask.result.through_python)
+            self.assertIn("tarnwickResultWithTexts(", slottext.body(checker, ask))
 
 
 # Overrides of a class below a class with a further base (QRasterWindow below

@@ -22,9 +22,19 @@ import tempfile
 import time
 
 DRIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sweep_driver.py")
+# The web engine's classes exist only where the runner acts as the engine's host.
+WEB_ENGINE_PACKAGE = "QtWebEngineWidgets."
 
 
-def environment(folder, **extra):
+def uses_web_engine(target):
+    return target is None or target.startswith(WEB_ENGINE_PACKAGE)
+
+
+def runner_command(runner, target=None):
+    return [runner] + (["--web-engine"] if uses_web_engine(target) else []) + [DRIVER]
+
+
+def environment(folder, target=None, **extra):
     env = dict(os.environ)
     for key in ("HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
                 "XDG_STATE_HOME", "XDG_RUNTIME_DIR"):
@@ -48,6 +58,10 @@ def environment(folder, **extra):
         "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
         "PYTHONMALLOC": "malloc",
     })
+    if uses_web_engine(target):
+        # The engine's own code (not instrumented) frees some of its objects through a base of
+        # another size; that one check is off for its processes.
+        env["ASAN_OPTIONS"] += ":new_delete_type_mismatch=0"
     env.update(extra)
     return env
 
@@ -55,7 +69,7 @@ def environment(folder, **extra):
 def list_targets(runner, work):
     folder = tempfile.mkdtemp(prefix="list-", dir=work)
     out = os.path.join(folder, "targets.txt")
-    result = subprocess.run([runner, DRIVER], cwd=folder, capture_output=True, text=True,
+    result = subprocess.run(runner_command(runner), cwd=folder, capture_output=True, text=True,
                             env=environment(folder, TARNWICK_SWEEP_MODE="list",
                                             TARNWICK_SWEEP_OUT=out))
     if result.returncode != 0 or not os.path.exists(out):
@@ -134,9 +148,9 @@ def run_once(runner, folder, run, target, skip, stall):
     home = os.path.join(folder, run, "home")
     os.makedirs(home)
     with open(log, "w") as output:
-        process = subprocess.Popen([runner, DRIVER], cwd=home, stdout=output,
+        process = subprocess.Popen(runner_command(runner, target), cwd=home, stdout=output,
                                    stderr=subprocess.STDOUT, start_new_session=True,
-                                   env=environment(home, TARNWICK_SWEEP_TARGET=target,
+                                   env=environment(home, target, TARNWICK_SWEEP_TARGET=target,
                                                    TARNWICK_SWEEP_OUT=out,
                                                    TARNWICK_SWEEP_TRACE=trace,
                                                    TARNWICK_SWEEP_SKIP=str(skip)))

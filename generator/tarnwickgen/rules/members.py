@@ -46,7 +46,12 @@ def bind(ctx, b):
         if f.access == "protected":
             guards += _protected_enum_params(ctx, cls, f, params)
             _protected_enum_result(ctx, cls, result)
-        result.through_python = checks.fails_in_python(guards)
+        if f.is_virtual:
+            # The texts a virtual writes through pointers come back with its result, as its
+            # shell's Python override returns them.
+            for p in params:
+                p.out = typespell.is_out_text(p.type)
+        result.through_python = checks.fails_in_python(guards) or any(p.out for p in params)
         if f.is_static:
             if "_" in rule.c_name.replace("__", ""):   # a nested class's "::" is "__"
                 b.skipped.append("%s::%s: static functions of a class whose name contains \"_\" cannot be slots"

@@ -83,7 +83,8 @@ def bind(ctx, b):
                                                 if typespell.is_in_out_value(p.type)],
                                                _taken(ctx, chain, decl), _stand_in(ctx, b.rule, decl, fallback),
                                                _keeps_offered(ctx, chain, decl),
-                                               _fills_outputs(decl)))
+                                               _fills_outputs(decl),
+                                               [i for i, p in enumerate(decl.params) if typespell.is_out_text(p.type)]))
 
 
 def _hidden_below(ctx, chain, owner, decl):

@@ -191,6 +191,8 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
   info.refusesNull = false;
   info.keepsArgumentAlive = false;
   info.pointsIntoCallee = false;
+  info.needsCallee = false;
+  info.neededByCallee = false;
 
   if (typeText.isEmpty()) {
     info.qtTypeId = QMetaType::Void;
@@ -216,6 +218,10 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
       info.keepsArgumentAlive = true;
     } else if (unwrapMarker(name, "TarnwickPartOfThis<")) {
       info.pointsIntoCallee = true;
+    } else if (unwrapMarker(name, "TarnwickNeedsThis<")) {
+      info.needsCallee = true;
+    } else if (unwrapMarker(name, "TarnwickNeededByThis<")) {
+      info.neededByCallee = true;
     } else {
       break;
     }

@@ -32,6 +32,8 @@ public:
     bool refusesNull = false;             //!< written as TarnwickNotNull<T*>
     bool keepsArgumentAlive = false;      //!< written as TarnwickKeepAlive<T>
     bool pointsIntoCallee = false;        //!< written as TarnwickPartOfThis<T*> (a result)
+    bool needsCallee = false;             //!< written as TarnwickNeedsThis<T> (a result)
+    bool neededByCallee = false;          //!< written as TarnwickNeededByThis<T>
   };
 
   TarnwickMethodInfo() = default;

@@ -42,6 +42,10 @@ class ClassRule:
     # The cast template with which Qt takes an object of the class for a subclass by its fields
     # ("qstyleoption_cast"): objects Python made are refused where their fields name another class.
     field_cast: Optional[str] = None
+    # A handle onto data that Qt frees with another object's last handle (a DOM node, whose
+    # document goes with its last handle): results of such classes, and copies constructors
+    # make of them, need the object they came from (see rules/sources.py).
+    needs_source: bool = False
 
     @property
     def c_name(self):
@@ -106,7 +110,7 @@ _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_con
                "reject", "return_address", "copy_result",
                "ownership", "accepts_none", "keep_alive", "no_default", "to_string", "nonzero", "hand_written",
                "hand_written_constructors", "parents", "checks", "watch", "null_falls_back", "meta_type",
-               "guard_fallback", "unconvertible", "constructor_order", "field_cast"}
+               "guard_fallback", "unconvertible", "constructor_order", "field_cast", "needs_source"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",

@@ -12,6 +12,9 @@ NOT_NULL_MARKER = "TarnwickNotNull"
 KEEP_ALIVE_MARKER = "TarnwickKeepAlive"
 # The result points into the object called: its wrapper depends on the object's.
 PART_OF_THIS_MARKER = "TarnwickPartOfThis"
+# A value result needs the object called, an object made needs an argument (rules/sources.py).
+NEEDS_THIS_MARKER = "TarnwickNeedsThis"
+NEEDED_BY_THIS_MARKER = "TarnwickNeededByThis"
 
 # A parameter as declared: unnamed ones are named only where the slot is defined.
 Declared = namedtuple("Declared", "type name default unnamed")
@@ -64,6 +67,8 @@ def param_type(p):
         t = "const %s&" % p.type
         return "%s<%s>" % (KEEP_ALIVE_MARKER, t) if p.keep_alive else t
     t = p.type
+    if p.needed_by_this:
+        return "%s<%s>" % (NEEDED_BY_THIS_MARKER, t)
     if p.ownership and typespell.is_pointer_list(t):
         # The runtime stores the list itself, which the holder wraps (not a reference to it).
         t = typespell.referred(t)
@@ -112,6 +117,8 @@ def _value_type(b, r):
     if r.handling == Handling.REFERENCED:
         return r.type[:-1] + "*"
     t = typespell.referred(r.type)
+    if r.needs_this:
+        return "%s<%s>" % (NEEDS_THIS_MARKER, t)
     return "%s<%s>" % (OWNERSHIP_MARKERS[r.ownership], t) if r.ownership else t
 
 

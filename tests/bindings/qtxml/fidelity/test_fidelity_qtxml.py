@@ -75,6 +75,22 @@ class QtXmlFidelity(unittest.TestCase):
             if s.name in ("first", "last", "constFirst", "constLast") and not s.params:
                 self.assertEqual(s.result.handling, Handling.VALUE, s.name)
 
+    def test_dom_handles_need_their_source(self):
+        """Qt frees a document's nodes with its last handle: every DOM handle a DOM call gives,
+        or a constructor copies, needs the object it came from; other results do not."""
+        needing = {(cls, s.name) for cls in ("QDomNode", "QDomElement", "QDomDocument", "QDomNamedNodeMap")
+                   for s in self.bound(cls).slots if s.result.needs_this}
+        for expected in [("QDomNode", "firstChild"), ("QDomNode", "ownerDocument"), ("QDomNode", "childNodes"),
+                         ("QDomElement", "attributes"), ("QDomDocument", "createElement"),
+                         ("QDomDocument", "implementation"), ("QDomNamedNodeMap", "namedItem")]:
+            self.assertIn(expected, needing)
+        self.assertNotIn(("QDomNode", "nodeName"), needing)
+        copies = [s for s in self.bound("QDomElement").slots if s.name == "new_QDomElement" and s.params]
+        self.assertTrue(copies and all(p.needed_by_this for s in copies for p in s.params))
+        self.assertFalse(any(s.result.needs_this for s in self.bound("QXmlStreamReader").slots))
+        wrapper = self.xml.files()["TarnwickWrapper_QDomNode.h"]
+        self.assertIn("TarnwickNeedsThis<QDomNode> firstChild(", wrapper)
+
     def test_readers_and_writers_keep_their_devices(self):
         kept = {(cls, s.name, p.name) for cls in ("QXmlStreamReader", "QXmlStreamWriter")
                 for s in self.bound(cls).slots for p in s.params if p.keep_alive}

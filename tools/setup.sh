@@ -12,7 +12,10 @@ packages=(
   # qt_components): Core, Gui, Widgets, Test, Network, PrintSupport and OpenGLWidgets come
   # with qt6-base-dev, OpenGL with libqt6opengl6-dev; moc with qt6-base-dev-tools, the private
   # headers of Core with qt6-base-private-dev, the offscreen platform with qt6-qpa-plugins.
+  # Xml comes with qt6-base-dev too; Svg and SvgWidgets with qt6-svg-dev, UiTools with
+  # qt6-tools-dev.
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6opengl6-dev qt6-qpa-plugins
+  qt6-svg-dev qt6-tools-dev
   # The web engine's description (QtWebEngineWidgets) names WebEngineCore, WebEngineWidgets,
   # WebChannel and Positioning; the engine's own processes and data come with its libraries.
   qt6-webengine-dev qt6-webchannel-dev qt6-positioning-dev

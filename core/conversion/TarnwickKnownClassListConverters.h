@@ -4,9 +4,10 @@
 // wrapped copies owned by Python. The core library registers instances for its built-in
 // value classes at start-up; binding modules register their own instances the same way.
 //
-// The element class is looked up (TarnwickWrapperRegistry::getClassInfo) on the first call of each
-// instance and kept; a class registered after that first call is not seen by the instance.
-// The runtime starts once per process, so the kept class info never outlives its registry.
+// The element class is looked up (TarnwickWrapperRegistry::getClassInfo) by each instance and
+// kept once found; until then every call looks again, so a list converted before a later
+// module registers its element class converts once that module has run. The runtime starts
+// once per process, so the kept class info never outlives its registry.
 #include "TarnwickContainerConverters.h"
 #include "TarnwickConversion.h"
 #include "TarnwickWrapperRecords.h"
@@ -35,6 +36,16 @@ inline TarnwickClassInfo* elementClassInfo(int containerTypeId)
   return registry->getClassInfo(elementName);
 }
 
+//! The element class of the container type, kept in cache once found: a miss is not kept, so
+//! that a class registered later is found by the next call.
+inline TarnwickClassInfo* cachedElementClassInfo(TarnwickClassInfo*& cache, int containerTypeId)
+{
+  if (!cache) {
+    cache = elementClassInfo(containerTypeId);
+  }
+  return cache;
+}
+
 //! Writes "<converter name>: unknown inner type for <container type name>" to standard error.
 inline void reportUnknownElementClass(const char* converterName, int containerTypeId)
 {
@@ -58,7 +69,8 @@ inline bool failElement(int containerTypeId, Py_ssize_t index, const char* reaso
 template <typename ListType, typename T>
 bool TarnwickConvertPythonListToListOfKnownClass(PyObject* source, void* target, int metaTypeId, bool /*strict*/)
 {
-  static TarnwickClassInfo* const innerType = TarnwickKnownClassDetail::elementClassInfo(metaTypeId);
+  static TarnwickClassInfo* knownInnerType = nullptr;
+  TarnwickClassInfo* const innerType = TarnwickKnownClassDetail::cachedElementClassInfo(knownInnerType, metaTypeId);
   if (!innerType) {
     TarnwickKnownClassDetail::reportUnknownElementClass("TarnwickConvertPythonListToListOfKnownClass", metaTypeId);
   }
@@ -99,7 +111,8 @@ bool TarnwickConvertPythonListToListOfKnownClass(PyObject* source, void* target,
 template <typename ListType, typename T>
 PyObject* TarnwickConvertListOfKnownClassToPythonList(const void* source, int metaTypeId)
 {
-  static TarnwickClassInfo* const innerType = TarnwickKnownClassDetail::elementClassInfo(metaTypeId);
+  static TarnwickClassInfo* knownInnerType = nullptr;
+  TarnwickClassInfo* const innerType = TarnwickKnownClassDetail::cachedElementClassInfo(knownInnerType, metaTypeId);
   if (!innerType) {
     TarnwickKnownClassDetail::reportUnknownElementClass("TarnwickConvertListOfKnownClassToPythonList", metaTypeId);
   }

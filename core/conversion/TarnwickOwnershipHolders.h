@@ -60,3 +60,15 @@ using TarnwickPartOfThis = T;
 //! bytes object's text, where another overload takes bytes.
 template <class T>
 using TarnwickStrict = T;
+
+//! The result is a value that needs the object called (a DOM node its document, which Qt frees
+//! with its last handle): its wrapper keeps alive the Python object that the object called
+//! needs in its turn, or else the object called, and is refused once that lets go of its C++
+//! object.
+template <class T>
+using TarnwickNeedsThis = T;
+
+//! The object made or called needs this argument as a TarnwickNeedsThis result needs the
+//! object it came from (a copy of a DOM node).
+template <class T>
+using TarnwickNeededByThis = T;

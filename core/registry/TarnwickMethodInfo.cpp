@@ -192,6 +192,8 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
   info.keepsArgumentAlive = false;
   info.pointsIntoCallee = false;
   info.convertsStrictly = false;
+  info.needsCallee = false;
+  info.neededByCallee = false;
 
   if (typeText.isEmpty()) {
     info.qtTypeId = QMetaType::Void;
@@ -219,6 +221,10 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
       info.pointsIntoCallee = true;
     } else if (unwrapMarker(name, "TarnwickStrict<")) {
       info.convertsStrictly = true;
+    } else if (unwrapMarker(name, "TarnwickNeedsThis<")) {
+      info.needsCallee = true;
+    } else if (unwrapMarker(name, "TarnwickNeededByThis<")) {
+      info.neededByCallee = true;
     } else {
       break;
     }

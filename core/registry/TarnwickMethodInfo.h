@@ -33,6 +33,8 @@ public:
     bool keepsArgumentAlive = false;      //!< written as TarnwickKeepAlive<T> (a result: it keeps the callee)
     bool pointsIntoCallee = false;        //!< written as TarnwickPartOfThis<T*> (a result)
     bool convertsStrictly = false;        //!< written as TarnwickStrict<T>
+    bool needsCallee = false;             //!< written as TarnwickNeedsThis<T> (a result)
+    bool neededByCallee = false;          //!< written as TarnwickNeededByThis<T>
   };
 
   TarnwickMethodInfo() = default;

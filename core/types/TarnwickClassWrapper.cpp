@@ -347,6 +347,26 @@ PyObject* unaryOperation(PyObject* self, const TarnwickProtocolSlotName& name, c
   return callOperatorSlot(TarnwickInstanceWrapper_Cast(self), slot, nullptr);
 }
 
+PyObject* callOperator(PyObject* self, PyObject* other, const TarnwickProtocolSlotName& memberName,
+                       const TarnwickProtocolSlotName* fallbackName);
+
+// An in-place operator whose member is missing or refused the operand: the plain one answers,
+// or nothing does. A NotImplemented would not reach the interpreter's error, since CPython
+// also fills the sequence's in-place concatenation from this slot and takes its answer as
+// the result (the left operand would become NotImplemented).
+PyObject* callInPlaceFallback(PyObject* self, PyObject* other, const TarnwickProtocolSlotName& memberName,
+                              const TarnwickProtocolSlotName& fallbackName)
+{
+  PyObject* result = callOperator(self, other, fallbackName, nullptr);
+  if (result == Py_NotImplemented) {
+    Py_DECREF(result);
+    PyErr_Format(PyExc_TypeError, "unsupported operand type(s) for %s: '%s' and '%s'",
+                 memberName.text().constData(), Py_TYPE(self)->tp_name, Py_TYPE(other)->tp_name);
+    return nullptr;
+  }
+  return result;
+}
+
 // The common body of the two-operand, in-place and subscript operator slots; an in-place
 // operator falls back to its plain one.
 PyObject* callOperator(PyObject* self, PyObject* other, const TarnwickProtocolSlotName& memberName,
@@ -361,17 +381,7 @@ PyObject* callOperator(PyObject* self, PyObject* other, const TarnwickProtocolSl
   }
   TarnwickSlotInfo* slot = operatorMember(TarnwickInstanceWrapper_Cast(self), memberName);
   if (!slot && fallbackName) {
-    // An in-place operator without its member: the plain one answers, or nothing does. A
-    // NotImplemented would not reach the interpreter's error, since CPython also fills the
-    // sequence's in-place concatenation from this slot and takes its answer as the result.
-    PyObject* result = callOperator(self, other, *fallbackName, nullptr);
-    if (result == Py_NotImplemented) {
-      Py_DECREF(result);
-      PyErr_Format(PyExc_TypeError, "unsupported operand type(s) for %s: '%s' and '%s'",
-                   memberName.text().constData(), Py_TYPE(self)->tp_name, Py_TYPE(other)->tp_name);
-      return nullptr;
-    }
-    return result;
+    return callInPlaceFallback(self, other, memberName, *fallbackName);
   }
   if (!slot) {
     // The class claims an operator its wrapper lacks: the interpreter reports the operands.
@@ -381,7 +391,7 @@ PyObject* callOperator(PyObject* self, PyObject* other, const TarnwickProtocolSl
   if (!result && fallbackName) {
     // The in-place member refused: the plain operator gets its own chance.
     PyErr_Clear();
-    return callOperator(self, other, *fallbackName, nullptr);
+    return callInPlaceFallback(self, other, memberName, *fallbackName);
   }
   return result;
 }

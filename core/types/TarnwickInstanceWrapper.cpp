@@ -23,6 +23,7 @@
 #include <QMetaType>
 #include <QThread>
 #include <QVariant>
+#include <cstdio>
 #include <limits>
 #include <new>
 
@@ -440,13 +441,11 @@ void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper* self)
   }
 }
 
-void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner)
+namespace {
+
+// self keeps owner alive and is refused once owner lets go of its object.
+void watchOwner(TarnwickWrapping* wrapping, TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner)
 {
-  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  // A copy Python owns points into nothing, and an object is no part of itself.
-  if (!wrapping || self == owner || self->ownedByRuntime || !self->plainObject || !owner->holdsObject()) {
-    return;
-  }
   self->keepAlive(reinterpret_cast<PyObject*>(owner));
   TarnwickClassInfo* ownerInfo = owner->classInfo();
   TarnwickWrapping::WatchedObject watched;
@@ -454,6 +453,38 @@ void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickIns
   watched.owner = owner;
   wrapping->_watchedObjects.insert(self, watched);
   self->watchesObject = true;
+}
+
+}  // namespace
+
+void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner)
+{
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  // A copy Python owns points into nothing, and an object is no part of itself.
+  if (!wrapping || self == owner || self->ownedByRuntime || !self->plainObject || !owner->holdsObject()) {
+    return;
+  }
+  watchOwner(wrapping, self, owner);
+}
+
+void TarnwickInstanceWrapper_needSource(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* source)
+{
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  if (!wrapping || self->watchesObject) {
+    return;
+  }
+  // What source needs, self needs: every handle holds the first object of its chain, so a
+  // walk from node to node keeps one object alive, not every node it passed.
+  if (source->watchesObject) {
+    const TarnwickWrapping::WatchedObject* watched = wrapping->_watchedObjects.find(source);
+    if (watched && watched->owner) {
+      source = watched->owner;
+    }
+  }
+  if (self == source || !source->holdsObject()) {
+    return;
+  }
+  watchOwner(wrapping, self, source);
 }
 
 bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* self)
@@ -744,6 +775,14 @@ PyObject* readProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, c
     PyErr_Format(PyExc_ValueError, "Trying to read property '%s' from a destroyed %s object", name,
                  info->className().constData());
     return nullptr;
+  }
+  // A property whose getter the bindings check is read through that check (the name is
+  // built on the stack: every property read asks).
+  char getterName[128];
+  if (std::snprintf(getterName, sizeof(getterName), "py_get_%s", name) < int(sizeof(getterName))) {
+    if (TarnwickSlotInfo* getter = methodOf(info, static_cast<const char*>(getterName))) {
+      return callSlot(self, info, getter, nullptr);
+    }
   }
   if (property.userType() == 0) {
     Py_RETURN_NONE;

@@ -18,6 +18,12 @@ TARNWICK_EXPORT void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper
 //! on owner: the wrapper keeps owner alive, and is refused once owner no longer holds its
 //! object (a lent event after its handler, delete(), a QObject that died).
 TARNWICK_EXPORT void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner);
+//! Makes the value self (a copy Python may own) need source, or the object source needs in
+//! its turn: a handle onto data that Qt frees with another handle (a DOM node, whose document
+//! goes with its last handle). The wrapper keeps that object alive, and is refused once it no
+//! longer holds its C++ object.
+TARNWICK_EXPORT void TarnwickInstanceWrapper_needSource(TarnwickInstanceWrapper* self,
+                                                        TarnwickInstanceWrapper* source);
 //! True when the plain object points into a QObject that died after the wrapper was made, or
 //! into the object of a wrapper it depends on that let go of it: every use of the object
 //! would read freed memory.

@@ -66,7 +66,8 @@ constexpr quint64 PlanOwnershipMarkers = quint64(1) << 62;
 constexpr quint64 PlanKeepsArguments = quint64(1) << 61;
 constexpr quint64 PlanReturnsPythonObject = quint64(1) << 60;
 constexpr quint64 PlanReturnsPartOfCallee = quint64(1) << 59;
-static_assert(TarnwickSlotInfo::MaxInvocationArguments < 59, "a cell bit for every parameter");
+constexpr quint64 PlanResultNeedsCallee = quint64(1) << 58;
+static_assert(TarnwickSlotInfo::MaxInvocationArguments < 58, "a cell bit for every parameter");
 
 quint64 callPlanOf(TarnwickSlotInfo* info)
 {
@@ -85,7 +86,7 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
       if (parameter.givesOwnershipToCpp || parameter.givesOwnershipToPython) {
         plan |= PlanOwnershipMarkers;
       }
-      if (parameter.keepsArgumentAlive) {
+      if (parameter.keepsArgumentAlive || parameter.neededByCallee) {
         plan |= PlanKeepsArguments;
       }
     }
@@ -96,6 +97,9 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
   }
   if (returnType.pointsIntoCallee) {
     plan |= PlanReturnsPartOfCallee;
+  }
+  if (returnType.needsCallee) {
+    plan |= PlanResultNeedsCallee;
   }
   info->setCallPlan(plan);
   return plan;
@@ -269,8 +273,13 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   ownership.commit();
   if (keepsArguments && keeper) {
     for (int i = 0; i < argc; i++) {
-      if (params.at(firstPythonArgument + i).keepsArgumentAlive) {
-        keeper->keepAlive(PyTuple_GET_ITEM(args, i));
+      const TarnwickMethodInfo::ParameterInfo& parameter = params.at(firstPythonArgument + i);
+      PyObject* argument = PyTuple_GET_ITEM(args, i);
+      if (parameter.keepsArgumentAlive) {
+        keeper->keepAlive(argument);
+      }
+      if (parameter.neededByCallee && TarnwickInstanceWrapper_Check(argument)) {
+        TarnwickInstanceWrapper_needSource(keeper, TarnwickInstanceWrapper_Cast(argument));
       }
     }
   }
@@ -333,6 +342,9 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     // The result refers to the object called (a text line to its layout): it holds the
     // object's Python object.
     reinterpret_cast<TarnwickInstanceWrapper*>(result)->keepAlive(reinterpret_cast<PyObject*>(keeper));
+  }
+  if ((plan & PlanResultNeedsCallee) && keeper && TarnwickInstanceWrapper_Check(result)) {
+    TarnwickInstanceWrapper_needSource(reinterpret_cast<TarnwickInstanceWrapper*>(result), keeper);
   }
   *pythonReturnValue = result;
   return true;

@@ -82,6 +82,7 @@ class SlotParam:
     refuses_none: bool = False        # a pointer Qt dereferences: None and deleted objects do not convert
     keep_alive: bool = False          # the object keeps a pointer to the argument, which must outlive it
     strict: bool = False              # converts only what the strict pass takes, in both passes
+    needed_by_this: bool = False      # the object made needs the argument (rules/sources.py)
     # A protected enum of the class (QAbstractSlider::SliderChange), which the wrapper cannot
     # name: Python passes an int, handed on as that enum named through the access class.
     protected_enum: Optional[str] = None
@@ -110,6 +111,7 @@ class Result:
     handling: str = Handling.VALUE
     ownership: Optional[str] = None
     through_python: bool = False   # PyObject*, null with a Python error set when a check fails
+    needs_this: bool = False       # the value needs the object called (rules/sources.py)
     # A protected enum of the class (QAbstractItemView::State), which the wrapper cannot name:
     # Python receives its value as an int.
     protected_enum: Optional[str] = None

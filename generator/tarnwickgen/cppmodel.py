@@ -110,8 +110,10 @@ class CppClass:
     is_namespace: bool = False   # a namespace read as a class of static functions
     has_meta_object: bool = False  # a namespace with its own meta object (Q_NAMESPACE: its enums)
     from_template: List[Function] = field(default_factory=list)  # public members of a template base
-    # The Qt properties a Q_OBJECT class declares: name -> its WRITE function ("" when read-only).
+    # The Qt properties a Q_OBJECT class declares: name -> its WRITE function ("" when read-only),
+    # and name -> its READ function ("" for a MEMBER property).
     properties: Dict[str, str] = field(default_factory=dict)
+    property_readers: Dict[str, str] = field(default_factory=dict)
 
 
 @dataclass
@@ -351,7 +353,7 @@ class _Reader:
             elif k == K.VAR_DECL and c.spelling == "staticMetaObject":
                 cls.is_qobject_macro = True
         if cls.is_qobject_macro:
-            cls.properties = self._properties(cursor)
+            cls.properties, cls.property_readers = self._properties(cursor)
 
     def _class_alias(self, outer, c, access):
         decl = c.underlying_typedef_type.get_canonical().get_declaration()
@@ -514,13 +516,13 @@ class _Reader:
         the class's text is read (a nested class's declarations are its own)."""
         start, end = cursor.extent.start, cursor.extent.end
         if start.file is None:
-            return {}
+            return {}, {}
         text = self._source(start.file.name)[start.offset:end.offset]
         for c in cursor.get_children():
             if c.kind in (K.CLASS_DECL, K.STRUCT_DECL) and c.is_definition() and c.extent.start.file is not None:
                 inner = slice(c.extent.start.offset - start.offset, c.extent.end.offset - start.offset)
                 text = text[:inner.start] + " " * (inner.stop - inner.start) + text[inner.stop:]
-        found = {}
+        found, readers = {}, {}
         for m in re.finditer(r"\bQ_PROPERTY\s*\(", text):
             words = _balanced(text, m.end() - 1, "(", ")")[1:-1].split()
             name = next((w for i, w in enumerate(words) if i + 1 < len(words) and words[i + 1] == "READ"), None)
@@ -528,7 +530,8 @@ class _Reader:
                 name = words[words.index("MEMBER") - 1]
             if name:
                 found[name.lstrip("*&")] = words[words.index("WRITE") + 1] if "WRITE" in words else ""
-        return found
+                readers[name.lstrip("*&")] = words[words.index("READ") + 1] if "READ" in words else ""
+        return found, readers
 
     def _body_text(self, d):
         """The text of the function body of d, or "" when d is only a declaration."""

@@ -55,6 +55,10 @@ class ClassRule:
     # Member << operators returning the object (a message stream such as QQmlInfo) become
     # __lshift__ slots, which Python reaches by that name.
     stream_slots: bool = False
+    # A handle onto data that Qt frees with another object's last handle (a DOM node, whose
+    # document goes with its last handle): results of such classes, and copies constructors
+    # make of them, need the object they came from (see rules/sources.py).
+    needs_source: bool = False
 
     @property
     def c_name(self):
@@ -120,7 +124,7 @@ _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_con
                "ownership", "accepts_none", "keep_alive", "strict", "no_default", "to_string", "nonzero", "hand_written",
                "hand_written_constructors", "parents", "checks", "watch", "null_falls_back", "meta_type",
                "guard_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless",
-               "stream_slots", "keeps_offered"}
+               "stream_slots", "keeps_offered", "needs_source"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",

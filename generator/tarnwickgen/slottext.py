@@ -13,6 +13,9 @@ KEEP_ALIVE_MARKER = "TarnwickKeepAlive"
 # The result points into the object called: its wrapper depends on the object's.
 PART_OF_THIS_MARKER = "TarnwickPartOfThis"
 STRICT_MARKER = "TarnwickStrict"
+# A value result needs the object called, an object made needs an argument (rules/sources.py).
+NEEDS_THIS_MARKER = "TarnwickNeedsThis"
+NEEDED_BY_THIS_MARKER = "TarnwickNeededByThis"
 
 # A parameter as declared: unnamed ones are named only where the slot is defined.
 Declared = namedtuple("Declared", "type name default unnamed")
@@ -65,6 +68,8 @@ def param_type(p):
         t = "const %s&" % p.type
         return "%s<%s>" % (KEEP_ALIVE_MARKER, t) if p.keep_alive else t
     t = p.type
+    if p.needed_by_this:
+        return "%s<%s>" % (NEEDED_BY_THIS_MARKER, t)
     if p.strict:
         t = "%s<%s>" % (STRICT_MARKER, t)
     if p.ownership and typespell.is_pointer_list(t):
@@ -120,6 +125,8 @@ def _plain_value_type(b, r):
     if r.handling == Handling.REFERENCED:
         return r.type[:-1] + "*"
     t = typespell.referred(r.type)
+    if r.needs_this:
+        return "%s<%s>" % (NEEDS_THIS_MARKER, t)
     return "%s<%s>" % (OWNERSHIP_MARKERS[r.ownership], t) if r.ownership else t
 
 

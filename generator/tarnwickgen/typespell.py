@@ -19,6 +19,9 @@ RESOLVED_LIST_TYPEDEFS = {
     "QFileInfoList": "QList<QFileInfo>",
     "QWidgetList": "QList<QWidget*>",
     "QWindowList": "QList<QWindow*>",
+    "QXmlStreamEntityDeclarations": "QList<QXmlStreamEntityDeclaration>",
+    "QXmlStreamNamespaceDeclarations": "QList<QXmlStreamNamespaceDeclaration>",
+    "QXmlStreamNotationDeclarations": "QList<QXmlStreamNotationDeclaration>",
 }
 # Typedefs that wrapper signatures also spell resolved.
 RESOLVED_TYPEDEFS = dict(RESOLVED_LIST_TYPEDEFS, qreal="double", QRgb="uint")

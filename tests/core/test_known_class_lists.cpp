@@ -20,6 +20,22 @@ struct UnregisteredValue
   int value = 0;
 };
 
+// An element class registered only after its list type has been converted once.
+struct LateValue
+{
+  int value = 0;
+};
+
+class LateValueWrapper : public QObject
+{
+  Q_OBJECT
+
+public slots:
+  LateValue* new_LateValue(int value) { return new LateValue{value}; }
+  void delete_LateValue(LateValue* self) { delete self; }
+  int py_get_value(LateValue* self) { return self->value; }
+};
+
 namespace {
 
 template <typename List, typename T>
@@ -43,6 +59,7 @@ private:
   int _pointVector = 0;
   int _shapeList = 0;
   int _unregisteredList = 0;
+  int _lateList = 0;
 
   TarnwickObjectPtr eval(const QString& expression) { return runPython(_globals, expression); }
 
@@ -59,6 +76,7 @@ private Q_SLOTS:
     _shapeList = registerKnownClassList<QList<TestFixtureShape>, TestFixtureShape>("QList<TestFixtureShape>");
     _unregisteredList =
       registerKnownClassList<QList<UnregisteredValue>, UnregisteredValue>("QList<UnregisteredValue>");
+    _lateList = registerKnownClassList<QList<LateValue>, LateValue>("QList<LateValue>");
     _globals = PyModule_GetDict(Tarnwick::self()->getMainModule());
     run("from Tarnwick.TestFixtures import TestFixturePoint, TestFixtureCircle\n"
         "points = [TestFixturePoint(1, 2), TestFixturePoint(3, 4)]\n");
@@ -188,6 +206,33 @@ private Q_SLOTS:
     PyErr_Clear();
     QVERIFY(capture.text().find("TarnwickConvertListOfKnownClassToPythonList: unknown inner type for") !=
             std::string::npos);
+  }
+
+  // A miss is not kept: once a later registration gives the element class, the same
+  // converters find it (a module whose lists were converted before it ran).
+  void elementClassRegisteredLaterIsFound()
+  {
+    const QList<LateValue> values{{3}, {4}};
+    {
+      CaptureStdErr capture;
+      QVERIFY(!(TarnwickConvertListOfKnownClassToPythonList<QList<LateValue>, LateValue>(&values, _lateList)));
+      QVERIFY(PyErr_ExceptionMatches(PyExc_TypeError));
+      PyErr_Clear();
+      QList<LateValue> list;
+      QVERIFY(!(TarnwickConvertPythonListToListOfKnownClass<QList<LateValue>, LateValue>(eval("points"), &list,
+                                                                                           _lateList, false)));
+      PyErr_Clear();
+    }
+    Tarnwick::self()->registerCPPClass("LateValue", "", "TestFixtures", TarnwickCreateObject<LateValueWrapper>);
+    TarnwickObjectPtr tuple;
+    tuple.setNewRef(TarnwickConvertListOfKnownClassToPythonList<QList<LateValue>, LateValue>(&values, _lateList));
+    QVERIFY2(tuple, qPrintable(pythonErrorText()));
+    PyDict_SetItemString(_globals, "late", tuple);
+    QCOMPARE(PyLong_AsLong(eval("late[1].value")), 4L);
+    const QVariant back = TarnwickConv::PyObjToQVariant(eval("list(late)"), _lateList);
+    QVERIFY(back.isValid());
+    QCOMPARE(back.value<QList<LateValue>>().at(0).value, 3);
+    PyDict_DelItemString(_globals, "late");
   }
 
   // Qt's own byte-array list is served by the registry, but QByteArray is no wrapped class.

@@ -713,11 +713,13 @@ public Q_SLOTS:
 class CheckedQObjectRules(unittest.TestCase):
     def test_checked_qt_slots_and_property_setters_get_slots(self):
         """A Qt slot the description checks gets a wrapper slot (found before the meta
-        object's); a property whose setter it checks gets a py_set_ slot with those checks,
-        through which the runtime writes the property."""
+        object's); a property whose setter or getter it checks gets a py_set_ or py_get_ slot
+        with those checks, through which the runtime writes or reads the property."""
         model = parse_with_qt(CHECKED_QOBJECT_SOURCE)
         self.assertEqual(model.classes["Grid"].properties, {"rows": "setRows", "columns": "setColumns", "title": ""})
-        rule = ClassRule(name="Grid", checks={"removeRow": "holds:row < INT_MAX", "setRows": "holds:rows < 100"})
+        self.assertEqual(model.classes["Grid"].property_readers, {"rows": "rows", "columns": "columns", "title": "title"})
+        rule = ClassRule(name="Grid", checks={"removeRow": "holds:row < INT_MAX", "setRows": "holds:rows < 100",
+                                              "title": "requires:isWindowType"})
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
                         export_header="Export.h", pending_classes=[], classes={"Grid": rule}, global_enums=[],
                         polymorphic_handlers=[], list_converters=[], aliases=[])
@@ -730,6 +732,11 @@ class CheckedQObjectRules(unittest.TestCase):
                          ("setRows", "int rows", [["rows < 100"]]))
         self.assertNotIn("py_set_columns", slots)           # its setter has no check
         self.assertIn("theWrappedObject->setRows(rows)", slottext.body(grid, setter))
+        getter = slots["py_get_title"]
+        self.assertEqual((getter.member, getter.params, getter.result.type, [c.kind for c in getter.checks]),
+                         ("title", [], "QString", ["requires"]))
+        self.assertIn("return theWrappedObject->title();", slottext.body(grid, getter))
+        self.assertNotIn("py_get_rows", slots)              # its getter has no check
 
 
 # A class Qt declares only as a member alias of another.

@@ -40,7 +40,7 @@ def bind(ctx, b):
         if unknown:
             b.skipped.append("%s::%s(%s): unknown types %s" % (cls.name, f.name, signature_types(f), ", ".join(unknown)))
             continue
-        result = _result(ctx, rule, f)
+        result = slot_result(ctx, rule, f)
         params = slot_params(rule, f)
         guards = checks.inert(rule, f) + checks.for_function(rule, f) + checks.for_conversion(cls, f)
         if f.access == "protected":
@@ -122,7 +122,7 @@ def _protected_enum_result(ctx, cls, result):
         result.type, result.protected_enum = "int", enum.name
 
 
-def _result(ctx, rule, f):
+def slot_result(ctx, rule, f):
     r = f.result
     if f.name in rule.copy_result:
         # A pointer into storage Python does not keep alive: Python gets an owned copy made

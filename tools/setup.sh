@@ -13,6 +13,10 @@ packages=(
   # with qt6-base-dev, OpenGL with libqt6opengl6-dev; moc with qt6-base-dev-tools, the private
   # headers of Core with qt6-base-private-dev, the offscreen platform with qt6-qpa-plugins.
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6opengl6-dev qt6-qpa-plugins
+  # Sql with qt6-base-dev, and the SQLite driver its tests use (only recommended there);
+  # Multimedia and MultimediaWidgets with qt6-multimedia-dev, whose library brings the FFmpeg
+  # and GStreamer backends and the FFmpeg libraries they load.
+  libqt6sql6-sqlite qt6-multimedia-dev
   # The OpenGL headers and libraries QtGui's CMake package looks for.
   libgl-dev libopengl-dev
   # A font for the tests' text on the offscreen platform.

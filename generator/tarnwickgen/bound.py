@@ -106,6 +106,9 @@ class Result:
     handling: str = Handling.VALUE
     ownership: Optional[str] = None
     through_python: bool = False   # PyObject*, null with a Python error set when a check fails
+    # A protected enum of the class (QSqlResult::BindingSyntax): the slot gives its int, and
+    # the member's type names the enum through the access class.
+    protected_enum: Optional[str] = None
 
 
 @dataclass

@@ -142,7 +142,8 @@ def member_pointer(b, s):
     qualifiers = (" const" if t.is_const else "") + (" " + t.ref_qualifier if t.ref_qualifier else "")
     name = "operator=" if s.kind == SlotKind.PROTECTED_ASSIGN else s.member
     params = [_protected_enum_type(b, p) if p.protected_enum else m for m, p in zip(t.params, s.params)]
-    return "static_cast<%s (%s::*)(%s)%s>(&%s::%s)" % (t.result, t.owner, ", ".join(params), qualifiers,
+    result = _protected_enum_type(b, s.result) if s.result.protected_enum else t.result
+    return "static_cast<%s (%s::*)(%s)%s>(&%s::%s)" % (result, t.owner, ", ".join(params), qualifiers,
                                                        access_class_name(b), name)
 
 

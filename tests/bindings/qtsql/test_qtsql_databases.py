@@ -208,6 +208,11 @@ class Values(unittest.TestCase):
         self.assertTrue(first != second)
         self.assertEqual((first.isDescending(0), first.name(), first.cursorName()), (True, "first", "cursor"))
         self.assertTrue(first.contains("a"))   # QSqlRecord's members on an index
+        for position in (-1, 2):   # Qt only asserts on the position
+            with self.assertRaises(ValueError):
+                first.insert(position, QSqlField("b"))
+        first.insert(1, QSqlField("b"))
+        self.assertEqual(first.fieldName(1), "b")
 
     def test_fields_and_errors(self):
         field = QSqlField("name")
@@ -276,6 +281,20 @@ class PythonDrivers(unittest.TestCase):
         added = QSqlDatabase.addDatabase(ListDriver(), "added")
         gc.collect()
         self.assertTrue(added.open())
+
+    def test_a_result_needs_its_driver(self):
+        """Qt's own preparation, execution and clearing reach the driver, which a result only
+        points to: once it is gone they are refused."""
+        result = ListResult(ListDriver())   # the driver is Python's, and gone with the argument
+        gc.collect()
+        query = QSqlQuery(result)
+        for call in (lambda: result.prepare("select 1"), lambda: QSqlResult.exec(result), query.clear,
+                     query.exec, query.execBatch):
+            with self.assertRaises(RuntimeError):
+                call()
+        self.assertFalse(query.exec("select 1"))   # Qt tests for the driver itself here
+        with self.assertRaises(IndexError):
+            ListResult(ListDriver()).boundValueName(-1)
 
     def test_pure_functions(self):
         driver = ListDriver()

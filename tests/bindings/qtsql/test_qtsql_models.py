@@ -55,6 +55,22 @@ class SqlModels(unittest.TestCase):
         model.clear()
         self.assertEqual(model.rowCount(), 0)
 
+    def test_paired_calls(self):
+        """The model's own begin and end calls come in pairs, with ranges inside the model."""
+        class Growing(QSqlQueryModel):
+            def grow(self):
+                self.beginInsertRows(QModelIndex(), 3, 3)
+                self.endInsertRows()
+
+        model = self.query_model(Growing)
+        model.grow()
+        for call in (model.endInsertRows, model.endRemoveColumns, model.endResetModel,
+                     lambda: model.beginRemoveRows(QModelIndex(), 2, 3)):
+            with self.assertRaises((RuntimeError, ValueError)):
+                call()
+        model.beginResetModel()
+        model.endResetModel()
+
     def test_python_overrides(self):
         class Counted(QSqlQueryModel):
             def rowCount(self, parent=QModelIndex()):
@@ -141,6 +157,8 @@ class SqlModels(unittest.TestCase):
         self.assertEqual(model.relationModel(2).rowCount(), 2)   # the relational model keeps it
         self.assertEqual(model.relation(2).displayColumn(), "name")
         self.assertIsNone(model.relationModel(1))
+        with self.assertRaises(ValueError):
+            model.setRelation(2**31 - 1, QSqlRelation("cities", "id", "name"))   # Qt's size would overflow
 
     def test_relations(self):
         self.assertFalse(QSqlRelation())

@@ -322,6 +322,11 @@ PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::Paramet
     return row && row->toPython ? row->toPython(value) : convertQtValueToPythonInternal(typeId, value);
   }
   TarnwickClassInfo* info = registry->getClassInfo(parameter.plainTypeName);
+  if (info && parameter.byReference && info->qtTypeId() == TarnwickTypeId::Unknown && !info->getCopyConstructor()) {
+    // A reference to a value the runtime cannot copy (the text item Qt hands a paint engine,
+    // which a copy would slice): the wrapper stands for the caller's object.
+    return registry->wrapPtr(const_cast<void*>(value), parameter.plainTypeName, false);
+  }
   PyObject* copy = info ? copyOfClassValue(info, const_cast<void*>(value)) : nullptr;
   if (!copy) {
     Py_RETURN_NONE;

@@ -54,3 +54,7 @@ using TarnwickKeepAlive = T;
 //! wrapper keeps the object's Python object alive, and is refused once that lets go of it.
 template <class T>
 using TarnwickPartOfThis = T;
+//! Converts only what the strict pass takes, in both passes: a file name that must not be a
+//! bytes object's text, where another overload takes bytes.
+template <class T>
+using TarnwickStrict = T;

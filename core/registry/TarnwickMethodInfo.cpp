@@ -191,6 +191,7 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
   info.refusesNull = false;
   info.keepsArgumentAlive = false;
   info.pointsIntoCallee = false;
+  info.convertsStrictly = false;
 
   if (typeText.isEmpty()) {
     info.qtTypeId = QMetaType::Void;
@@ -216,6 +217,8 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
       info.keepsArgumentAlive = true;
     } else if (unwrapMarker(name, "TarnwickPartOfThis<")) {
       info.pointsIntoCallee = true;
+    } else if (unwrapMarker(name, "TarnwickStrict<")) {
+      info.convertsStrictly = true;
     } else {
       break;
     }

@@ -32,6 +32,7 @@ public:
     bool refusesNull = false;             //!< written as TarnwickNotNull<T*>
     bool keepsArgumentAlive = false;      //!< written as TarnwickKeepAlive<T>
     bool pointsIntoCallee = false;        //!< written as TarnwickPartOfThis<T*> (a result)
+    bool convertsStrictly = false;        //!< written as TarnwickStrict<T>
   };
 
   TarnwickMethodInfo() = default;

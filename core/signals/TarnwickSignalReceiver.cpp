@@ -60,13 +60,14 @@ int positionalLimit(PyObject* callable)
 }
 
 // Whether the Python value of an argument is a wrapper made just now for an object that C++
-// only lends to the call (an event, a non-const reference): the object may die as soon as the
-// call returns, so the wrapper lets go of it then, and a later use raises instead of reading
-// it. Wrappers Python had before, objects Python owns, shells, reference-counted objects and
-// objects handed over to the receiver (a layout's new item) keep their objects.
+// only lends to the call (an event, a reference, a value the runtime could not copy): the
+// object may die as soon as the call returns, so the wrapper lets go of it then, and a later
+// use raises instead of reading it. Wrappers Python had before, objects Python owns (the
+// copies of const references among them), shells, reference-counted objects and objects
+// handed over to the receiver (a layout's new item) keep their objects.
 bool lentForTheCall(PyObject* value, const TarnwickMethodInfo::ParameterInfo& parameter)
 {
-  const bool byAddress = parameter.pointerDepth == 1 || (parameter.byReference && !parameter.constQualified);
+  const bool byAddress = parameter.pointerDepth == 1 || parameter.byReference;
   if (!byAddress || parameter.givesOwnershipToCpp || !TarnwickInstanceWrapper_Check(value) ||
       Py_REFCNT(value) != 1) {
     return false;

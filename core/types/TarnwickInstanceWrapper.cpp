@@ -1035,6 +1035,14 @@ int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const 
       written = property.write(live, converted);
     }
     if (written) {
+      // A plain C++ object that the property now points to is the QObject's to keep (a
+      // graphics widget deletes the layout it is given): Python no longer deletes it.
+      if (TarnwickInstanceWrapper_Check(value) && property.metaType().flags().testFlag(QMetaType::IsPointer)) {
+        TarnwickInstanceWrapper* given = TarnwickInstanceWrapper_Cast(value);
+        if (given->plainObject && given->ownedByRuntime) {
+          given->passOwnershipToCPP();
+        }
+      }
       return 0;
     }
   }

@@ -185,7 +185,8 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     PyObject* argument = PyTuple_GET_ITEM(args, i);
     void* value = parameter.refusesNull && argument == Py_None
                     ? nullptr
-                    : TarnwickConv::ConvertPythonToQt(parameter, argument, strict, classInfo, storage, frame);
+                    : TarnwickConv::ConvertPythonToQt(parameter, argument, strict || parameter.convertsStrictly,
+                                                      classInfo, storage, frame);
     if (value && parameter.refusesNull && parameter.pointerDepth == 1 && !*static_cast<void**>(value)) {
       // 0, or an object whose C++ side is gone: Qt would dereference the null pointer.
       value = nullptr;

@@ -81,6 +81,7 @@ class SlotParam:
     const_ref: bool = False           # passed as a const reference to type (implicit copy)
     refuses_none: bool = False        # a pointer Qt dereferences: None and deleted objects do not convert
     keep_alive: bool = False          # the object keeps a pointer to the argument, which must outlive it
+    strict: bool = False              # converts only what the strict pass takes, in both passes
     # A protected enum of the class (QAbstractSlider::SliderChange), which the wrapper cannot
     # name: Python passes an int, handed on as that enum named through the access class.
     protected_enum: Optional[str] = None
@@ -90,7 +91,7 @@ class SlotParam:
 class Check:
     """An argument check made before the call (see README: "checks")."""
     kind: str                 # index, below, within, nonnegative, count, span, range, nonempty, bytes, buffer, divisor,
-                              # size, atmost, overflow, opens, closes, requires, holds, fits
+                              # size, atmost, overflow, opens, closes, requires, holds, fits, inert
     names: List[str]          # the parameters (or constants) it tests
     bound: Optional[str] = None   # within, size, atmost: the upper bound, any expression of the description
     where: str = ""           # the function's signature, named in the error message
@@ -180,6 +181,13 @@ class ShellOverride:
     # on the declaring class's slot): their positions among the parameters. A wrapper made for
     # one stays with its object after the call instead of letting go of a lent object.
     taken: List[int] = field(default_factory=list)
+    # Qt gets the value it offered, whatever a Python override answers, for some values of an
+    # enum parameter: (the enum parameter, its qualified values, the parameter offered).
+    keeps_offered: Optional[tuple] = None
+    # A const void function whose parameters are all pointers to numbers only writes them: the
+    # C++ implementation fills them first (zeroes where there is none), so that a Python
+    # override, which cannot write a number through them, leaves Qt's values, never garbage.
+    fills_outputs: bool = False
 
 
 @dataclass
@@ -191,8 +199,8 @@ class Watch:
 
 @dataclass
 class DownCastCase:
-    """A class a handler names: for these discriminator values (a fallback: when `test` reads
-    true) and only while each further member of `where` has its value."""
+    """A class a handler names: for these discriminator values (without values: when `test`
+    reads true, as a fallback does) and only while each further member of `where` has its value."""
     values: List[int]
     class_name: str
     where: List[tuple] = field(default_factory=list)   # (member read, required value)

@@ -165,6 +165,18 @@ class HeaderModel:
         return order
 
 
+def _array_of_objects(t):
+    """The element type of an array parameter whose elements are objects of a class or
+    pointers to such objects, else None (arrays of numbers, texts or arrays stay arrays)."""
+    if t.kind not in (ci.TypeKind.INCOMPLETEARRAY, ci.TypeKind.CONSTANTARRAY):
+        return None
+    element = t.element_type
+    inner = element.get_pointee() if element.kind == ci.TypeKind.POINTER else element
+    if inner.get_canonical().kind != ci.TypeKind.RECORD:
+        return None
+    return element
+
+
 def qualified_name(cursor):
     parts = []
     c = cursor
@@ -411,6 +423,19 @@ class _Reader:
         params = []
         for i, a in enumerate(c.get_arguments(), start=1):
             t = a.type
+            element = _array_of_objects(t)
+            if element is not None:
+                # A parameter of array type is the pointer to its first element it stands for
+                # (drawItems' items and options): C++ passes and overrides it as that pointer.
+                params.append(Param(
+                    name=a.spelling or "arg__%d" % i,
+                    type=typespell.tidy(self._spelling(element) + "*"),
+                    override_type=typespell.tidy(typespell.override_spelling(element) + "*"),
+                    canonical=t.get_canonical().spelling,
+                    default=default_expression(a),
+                    class_names=typespell.class_names(element),
+                ))
+                continue
             params.append(Param(
                 name=a.spelling or "arg__%d" % i,
                 type=self._spelling(t),

@@ -21,6 +21,8 @@ class ClassRule:
     ownership: Dict[str, str] = field(default_factory=dict)
     accepts_none: List[str] = field(default_factory=list)
     keep_alive: List[str] = field(default_factory=list)
+    # Parameters that convert only what the strict pass takes, in both passes (keyed as ownership).
+    strict: List[str] = field(default_factory=list)
     no_default: List[str] = field(default_factory=list)   # parameters whose C++ default the slot drops
     to_string: Optional[str] = None
     nonzero: Optional[Union[str, bool]] = None   # None: derived; False: none; else the test
@@ -42,6 +44,14 @@ class ClassRule:
     # The cast template with which Qt takes an object of the class for a subclass by its fields
     # ("qstyleoption_cast"): objects Python made are refused where their fields name another class.
     field_cast: Optional[str] = None
+    # Virtuals ("itemChange") whose result Qt must get as the value it offered for some values
+    # of their enum parameter (["ItemParentChange", "ItemSceneChange"]), whatever a Python
+    # override answers; in the shells of the class and of every class below it.
+    keeps_offered: Dict[str, List[str]] = field(default_factory=dict)
+    # The test (isValid) without which the object holds none of what its members read: a value
+    # Python made without its source (QTextLine()). Unless it is true, every other member
+    # answers its result type's default value (and does nothing).
+    inert_unless: Optional[str] = None
 
     @property
     def c_name(self):
@@ -50,11 +60,11 @@ class ClassRule:
 
 @dataclass
 class PolymorphicCase:
-    values: List[int]                 # empty in a fallback, which tests `test` instead
+    values: List[int]                 # empty where the case tests `test` instead (a fallback)
     class_name: str
     where: Dict[str, int] = field(default_factory=dict)   # further members and the values they must have
     moves: bool = False               # the object starts before the base part the handler is given
-    test: Optional[str] = None        # a fallback's truth member
+    test: Optional[str] = None        # the truth member a case without values asks
 
 
 @dataclass
@@ -104,9 +114,10 @@ class Description:
 
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
                "reject", "return_address", "copy_result",
-               "ownership", "accepts_none", "keep_alive", "no_default", "to_string", "nonzero", "hand_written",
+               "ownership", "accepts_none", "keep_alive", "strict", "no_default", "to_string", "nonzero", "hand_written",
                "hand_written_constructors", "parents", "checks", "watch", "null_falls_back", "meta_type",
-               "guard_fallback", "unconvertible", "constructor_order", "field_cast"}
+               "guard_fallback", "unconvertible", "constructor_order", "field_cast", "keeps_offered",
+               "inert_unless"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",
@@ -114,7 +125,7 @@ _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "c
              "core_library", "includes", "qt_components", "depends", "pending_classes", "init_order",
              "called_by_fullset_init", "open_enums", "base_entries"}
 _HANDLER_KEYS = {"base", "discriminator", "cases", "ordered", "fallback"}
-_CASE_KEYS = {"values", "class", "where", "moves"}
+_CASE_KEYS = {"values", "class", "where", "moves", "test"}
 _FALLBACK_KEYS = {"test", "class", "moves"}
 
 

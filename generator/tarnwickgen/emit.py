@@ -98,6 +98,8 @@ def _ordered_down_cast(h):
     out = []
     for case in h.cases:
         test = " || ".join("quint32(base->%s) == %d" % (h.discriminator, v) for v in case.values)
+        if case.test:
+            test = "base->%s" % case.test
         out.append("  if (%s) {\n%s  }\n" % (test, _down_cast_answer(h, case, 4)))
     if h.fallback:
         out.append(_down_cast_fallback(h, 2))
@@ -335,7 +337,17 @@ class ModuleWriter:
         call = "tarnwickSite.call(_instanceWrapper, tarnwickArgs%s)" % ("" if void else ", tarnwickResult")
         # A py_q_ slot's call of the C++ implementation runs it, not the Python override.
         base_call = 'TarnwickBaseCall::take(this, "%s")' % o.name if o.honours_base_call else ""
-        if void:
+        if o.fills_outputs:
+            # The outputs hold the C++ implementation's values (or zero) before Python runs: a
+            # Python method cannot write a number through them, and the caller reads them.
+            if o.fallback is not None:
+                lines.append("  %s::%s(%s);\n" % (o.fallback, o.name, args))
+            else:
+                lines += ["  if (%s) {\n    *%s = 0;\n  }\n" % (p.name, p.name) for p in o.params]
+            if base_call:
+                lines.append("  if (%s) {\n    return;\n  }\n" % base_call)
+            lines.append("  %s;\n" % call)
+        elif void:
             # Without a Python method the C++ implementation runs, without the interpreter lock.
             if o.fallback is not None:
                 test = "%s || !%s" % (base_call, call) if base_call else "!" + call
@@ -360,6 +372,14 @@ class ModuleWriter:
                 test = "!%s && %s" % (base_call, call) if base_call else call
                 lines += ["  if (%s && tarnwickResult) {\n" % test, "    return tarnwickResult;\n", "  }\n",
                           "  return %s::%s(%s);\n" % (o.fallback, o.name, args)]
+            elif o.keeps_offered is not None and o.fallback is not None:
+                test = "!%s && %s" % (base_call, call) if base_call else call
+                which, values, offered = o.keeps_offered
+                lines += ["  if (%s) {\n" % test,
+                          "    // Qt gets what it offered for these, whatever the Python method answered.\n",
+                          "    return %s ? %s : %s;\n" % (" || ".join("%s == %s" % (which, v) for v in values),
+                                                       offered, result),
+                          "  }\n", "  return %s::%s(%s);\n" % (o.fallback, o.name, args)]
             elif o.fallback is not None:
                 test = "!%s && %s" % (base_call, call) if base_call else call
                 lines.append("  return %s ? %s : %s::%s(%s);\n" % (test, result, o.fallback, o.name, args))

@@ -72,7 +72,10 @@ class ModuleBuild:
         if not scope:
             return self.model.global_enums.get(name)
         owner = self.model.classes.get(scope) or self.model.namespaces.get(scope)
-        return next((e for e in owner.enums if e.name == name), None) if owner is not None else None
+        if owner is None:
+            return None
+        # A protected enum may be open too: its protected members take it as an int.
+        return next((e for e in owner.enums + getattr(owner, "protected_enums", []) if e.name == name), None)
 
     def by_name(self, name):
         for b in self.bound:

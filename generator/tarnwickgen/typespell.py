@@ -201,6 +201,11 @@ def is_in_out_value(t):
     return is_mutable_reference(t) and (t[:-1] in PLAIN_NUMBER_TYPES or t[:-1] == "QString")
 
 
+def is_number_output(t):
+    """A non-const pointer to a plain number ("qreal*"): where a function writes a result."""
+    return t.endswith("*") and not t.startswith("const ") and t[:-1].strip() in PLAIN_NUMBER_TYPES
+
+
 def is_mutable_class_reference(t, class_names):
     """A non-const lvalue reference to a class (not to a pointer, not to a number)."""
     return is_mutable_reference(t) and bool(class_names) and not t[:-1].endswith("*") and \

@@ -122,7 +122,10 @@ private slots:
     QCOMPARE(info.plainTypeName, QByteArray("char"));
     QVERIFY(info.constQualified && info.refusesNull && info.keepsArgumentAlive && !info.givesOwnershipToCpp);
     TarnwickMethodInfo::fillParameterInfo(info, "TarnwickKeepAlive<QObject&>");
-    QVERIFY(info.keepsArgumentAlive && info.byReference && !info.refusesNull);
+    QVERIFY(info.keepsArgumentAlive && info.byReference && !info.refusesNull && !info.convertsStrictly);
+    TarnwickMethodInfo::fillParameterInfo(info, "TarnwickNotNull<TarnwickStrict<const QString&>>");
+    QCOMPARE(info.plainTypeName, QByteArray("QString"));
+    QVERIFY(info.convertsStrictly && info.refusesNull && info.byReference && info.constQualified);
     // Only a whole marker counts: a class whose name merely begins like one is a class.
     TarnwickMethodInfo::fillParameterInfo(info, "TarnwickNotNullable*");
     QCOMPARE(info.plainTypeName, QByteArray("TarnwickNotNullable"));

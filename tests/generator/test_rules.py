@@ -343,6 +343,17 @@ class DownCastHandlers(unittest.TestCase):
             "    return nullptr;\n  }\n"
             "  return nullptr;\n}\n\n"))
 
+    def test_case_that_tests_a_member_comes_in_its_place(self):
+        init = self.init(PolymorphicHandler(
+            "Item", "type", [PolymorphicCase([], "Panel", moves=True, test="isWidget"), PolymorphicCase([4], "Ellipse")],
+            ordered=True))
+        handler = init[init.index("polymorphicHandler_Test_Item("):init.index("EXPORT void")]
+        self.assertLess(handler.index("  if (base->isWidget()) {\n    if (const Panel* derived"),
+                        handler.index("  if (quint32(base->type()) == 4) {"))
+        # A switch has no place for it.
+        with self.assertRaisesRegex(ValueError, "needs ordered"):
+            self.init(PolymorphicHandler("Item", "type", [PolymorphicCase([], "Panel", moves=True, test="isWidget")]))
+
     def test_fields_with_guards(self):
         init = self.init(PolymorphicHandler("Option", "type", [
             PolymorphicCase([0], "Option"),
@@ -794,15 +805,17 @@ class BufferRules(unittest.TestCase):
 
 
     def test_value_without_constructor_slots_registers_its_meta_type(self):
-        model = parse_with_qt("class Format { public: Format(); int bits() const; };\n"
-                              "class Sealed { public: Sealed(int); };\n")
-        rules = {n: ClassRule(name=n, constructors=False) for n in ("Format", "Sealed")}
+        model = parse_with_qt("class Format { public: Format(); int bits() const; private: int b; };\n"
+                              "class Sealed { public: Sealed(int); private: int s; };\n"
+                              "class Face { public: int bits() const; };\n")   # reads a subclass's data
+        rules = {n: ClassRule(name=n, constructors=False) for n in ("Format", "Sealed", "Face")}
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
                         export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
                         polymorphic_handlers=[], list_converters=[], aliases=[])
         binder = Binder(model, d)
         bound = [binder.bind(r) for r in rules.values()]
-        self.assertEqual([b.registers_meta_type for b in bound], [True, False])   # Sealed has no default
+        # Sealed has no default constructor, a copy of Face would hold nothing.
+        self.assertEqual([b.registers_meta_type for b in bound], [True, False, False])
         self.assertFalse([s for b in bound for s in b.slots if s.name.startswith("new_")])
         init = emit.ModuleWriter(d, bound, [], "test.toml").init_source()
         self.assertIn("(void)QMetaType::fromType<Format>().id();", init)
@@ -1049,6 +1062,15 @@ class Stamp { public: bool isNull() const; bool isValid() const; };
 class Mark : public Stamp {};             // inherits its test
 class Dial { public: bool isEmpty(int filter) const; int isValid() const; };   // neither is a test
 class Lock { public: void unlock(); };
+class Stroke {                            // made without its source, it holds nothing to read
+public:
+    bool isValid() const;
+    double width() const;
+    void setWidth(double w);
+    static Stroke make();
+    int kept;
+    int hidden;
+};
 """
 
 
@@ -1085,6 +1107,23 @@ class ProtocolRules(unittest.TestCase):
                          ["return obj->isValid();", "return !obj->isEmpty();"])
         with self.assertRaises(ValueError):
             Binder(model, d).bind(ClassRule(name="Bag", nonzero="!obj->isEmpty()"))
+
+    def test_inert_members_and_rejected_fields(self):
+        model = cppmodel.parse([], extra_source=PROTOCOL_SOURCE)
+        rule = ClassRule(name="Stroke", to_string="none", inert_unless="isValid", reject=["py_get_hidden"])
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes={"Stroke": rule}, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        b = Binder(model, d).bind(rule)
+        bodies = {s.name: slottext.body(b, s) for s in b.slots}
+        guard = "if (!theWrappedObject->isValid()) {\n    %s\n  }\n  "
+        self.assertEqual(bodies["width"], guard % "return {};" + "return theWrappedObject->width();")
+        self.assertEqual(bodies["setWidth"], guard % "return;" + "return theWrappedObject->setWidth(w);")
+        self.assertEqual(bodies["isValid"], "return theWrappedObject->isValid();")   # the test itself
+        self.assertEqual(bodies["static_Stroke_make"], "return Stroke::make();")   # no object
+        # A field's getter is left out by its slot name, as its setter is.
+        self.assertEqual([s.name for s in b.slots if s.name.startswith("py_")],
+                         ["py_set_hidden", "py_set_kept", "py_get_kept"])
 
     def test_text_forms(self):
         model = parse_with_qt(TEXT_SOURCE)
@@ -1316,11 +1355,23 @@ class PointerRules(unittest.TestCase):
         # how Qt sorts: the shell leaves operator< to the class.
         self.assertEqual([o.name for o in self.bind("Item", shell=True).shell_overrides], ["type"])
 
+    def test_strict_parameters(self):
+        """A listed parameter converts strictly in both passes: its marker nests inside the others."""
+        b = self.bind(strict=["label.text", "Holder.target"])
+        declared = {(s.name, s.param_key()): ", ".join(slottext.param_type(p) for p in s.params)
+                    for s in b.slots if s.name in ("label", "new_Holder")}
+        self.assertEqual(declared, {
+            ("new_Holder", "QObject* parent"): "QObject*",
+            ("new_Holder", "QObject* target, QObject* parent"): "TarnwickNotNull<TarnwickStrict<QObject*>>, QObject*",
+            ("label", "const char* text, const char* hint"): "TarnwickNotNull<TarnwickStrict<const char*>>, const char*",
+        })
+
     def test_description_errors(self):
-        b = self.bind(keep_alive=["watch.gone"], accepts_none=["missing.x"])
+        b = self.bind(keep_alive=["watch.gone"], accepts_none=["missing.x"], strict=["label.gone"])
         self.assertEqual(sorted(b.skipped), [
-            "Holder: parameter missing.x (keep_alive or accepts_none) missing from the installed headers",
-            "Holder: parameter watch.gone (keep_alive or accepts_none) missing from the installed headers"])
+            "Holder: parameter label.gone (keep_alive, accepts_none or strict) missing from the installed headers",
+            "Holder: parameter missing.x (keep_alive, accepts_none or strict) missing from the installed headers",
+            "Holder: parameter watch.gone (keep_alive, accepts_none or strict) missing from the installed headers"])
         with self.assertRaises(ValueError):
             self.bind(keep_alive=["global.o"])   # no object could keep it
 
@@ -1488,6 +1539,93 @@ class BaseEntryRules(unittest.TestCase):
                 self.assertEqual(slottext.result_type(knob, slots[name]), result)
                 self.assertEqual(slottext.body(knob, slots[name]), body)
         self.assertIn("py_set_spin", slots)
+
+
+# An item whose parent Qt must get as it offered it, margins written through pointers, and
+# arrays of objects as parameters.
+GRAPHICS_SOURCE = r"""
+#include <QtCore/qvariant.h>
+class Node {
+public:
+    enum Change { Moved, Parented, Scened };
+    virtual ~Node();
+    virtual QVariant change(Change change, const QVariant& value);
+    virtual void margins(qreal* left, qreal* top) const;
+    virtual void spacing(qreal* gap) const = 0;
+    virtual void drawAll(int count, Node* nodes[], const QVariant options[]);
+    void named(const char* const names[]);
+protected:
+    enum Hook { UserHook = 0x80000000 };
+    virtual bool supports(Hook hook) const;
+};
+class Leaf : public Node {
+public:
+    void spacing(qreal* gap) const override;
+};
+"""
+
+
+class GraphicsRules(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.model = parse_with_qt(GRAPHICS_SOURCE)
+
+    def bind(self, offered=("Parented", "Scened"), open_enums=()):
+        rules = {"Node": ClassRule(name="Node", shell=True, keeps_offered={"change": list(offered)}),
+                 "Leaf": ClassRule(name="Leaf", shell=True)}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", classes=rules, global_enums=[], polymorphic_handlers=[],
+                        list_converters=[], aliases=[], open_enums=list(open_enums))
+        binder = Binder(self.model, d)
+        return d, {n: binder.bind(r) for n, r in rules.items()}
+
+    def override(self, bound, cls, name):
+        d, b = bound
+        o = next(o for o in b[cls].shell_overrides if o.name == name)
+        return o, emit.ModuleWriter(d, [], [], "test.toml").override_definition(b[cls], o)
+
+    def test_offered_values_reach_qt_whatever_python_answers(self):
+        bound = self.bind()
+        for cls in ("Node", "Leaf"):   # the rule holds in the shells of the classes below too
+            o, text = self.override(bound, cls, "change")
+            self.assertEqual(o.keeps_offered, ("change", ["Node::Parented", "Node::Scened"], "value"))
+            self.assertIn("tarnwickSite.call(_instanceWrapper, tarnwickArgs, tarnwickResult)) {\n"
+                          "    // Qt gets what it offered for these, whatever the Python method answered.\n"
+                          "    return change == Node::Parented || change == Node::Scened ? value : tarnwickResult;\n"
+                          "  }\n  return Node::change(change, value);\n", text)
+        self.assertIsNone(self.override(bound, "Node", "supports")[0].keeps_offered)
+        with self.assertRaisesRegex(ValueError, "Adopted"):
+            self.bind(offered=["Adopted"])
+
+    def test_number_outputs_hold_the_cpp_values_before_python_runs(self):
+        bound = self.bind()
+        o, text = self.override(bound, "Node", "margins")
+        self.assertTrue(o.fills_outputs)
+        self.assertIn("  Node::margins(left, top);\n  tarnwickSite.call(_instanceWrapper, tarnwickArgs);\n}", text)
+        # Without a C++ implementation the outputs are zeroed.
+        o, text = self.override(bound, "Node", "spacing")
+        self.assertIn("  if (gap) {\n    *gap = 0;\n  }\n  tarnwickSite.call(_instanceWrapper, tarnwickArgs);\n}", text)
+        o, text = self.override(bound, "Leaf", "spacing")
+        self.assertIn("  Leaf::spacing(gap);\n", text)
+        self.assertFalse(self.override(bound, "Node", "change")[0].fills_outputs)
+
+    def test_arrays_of_objects_are_pointers_to_their_first_element(self):
+        _, bound = self.bind()
+        node = bound["Node"]
+        [draw] = [s for s in node.slots if s.name == "drawAll"]
+        self.assertEqual([p.type for p in draw.params], ["int", "Node**", "const QVariant*"])
+        o = next(o for o in node.shell_overrides if o.name == "drawAll")
+        self.assertEqual(o.argument_types, ["", "int", "Node**", "const QVariant*"])
+        # An array of texts stays an array, which no slot takes.
+        self.assertNotIn("named", [s.name for s in node.slots])
+
+    def test_open_protected_enum_takes_any_int(self):
+        _, bound = self.bind()
+        [slot] = [s for s in bound["Node"].slots if s.name == "supports"]
+        self.assertEqual([c.names for c in slot.checks], [["hook >= 2147483648 && hook <= 2147483648"]])
+        _, bound = self.bind(open_enums=["Node::Hook"])
+        [slot] = [s for s in bound["Node"].slots if s.name == "supports"]
+        self.assertEqual(([p.type for p in slot.params], slot.checks), (["int"], []))
 
 
 if __name__ == "__main__":

@@ -100,6 +100,9 @@ DENY = {
     # sweep's megabyte of text takes minutes.
     "QDateTimeEdit.setDisplayFormat", "QDateTimeEdit.displayFormat", "QDateEdit.setDisplayFormat",
     "QDateEdit.displayFormat", "QTimeEdit.setDisplayFormat", "QTimeEdit.displayFormat",
+    # Qt lays a text item's text out to its ideal width in time growing faster than its length:
+    # the sweep's megabyte of text takes minutes.
+    "QGraphicsTextItem.adjustSize",
 }
 
 MODE = os.environ.get("TARNWICK_SWEEP_MODE", "run")

@@ -26,6 +26,10 @@ QRect(x, y, w, h) that Qt makes of four ints: its far edges (x + w - 1) and the 
 (x + w) must fit, and so must each of the four where it is computed rather than named. Their
 exceptions are C++ ones, so the slot keeps its result type.
 
+A value whose members read what an object made without its source lacks (a QTextLine made
+without a layout, whose engine is null) names its test (class key "inert_unless"): unless
+the test is true, every other member answers its result type's default value.
+
 A floating geometry type's conversion to its int twin (QRectF::toRect and the like) rounds
 each coordinate with qRound, undefined past int: it gets a fits check of the object itself."""
 import re
@@ -104,6 +108,14 @@ def for_function(rule, f, params=None):
                 raise ValueError("%s: check %r names %s, which %s does not take" % (rule.name, part.strip(), n, where))
         out.append(Check(kind, names, bound, where))
     return out
+
+
+def inert(rule, f):
+    """The test that must be true before f reads the object (inert_unless), else nothing."""
+    test = rule.inert_unless
+    if not test or f.is_static or f.name == test:
+        return []
+    return [Check("inert", [test], where="%s(%s)" % (f.name, signature_types(f)))]
 
 
 def for_conversion(cls, f):

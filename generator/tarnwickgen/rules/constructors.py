@@ -25,9 +25,12 @@ def bind(ctx, b):
     if b.rule.constructors and (b.has_shell or not cls.is_abstract):
         _constructors(ctx, b)
     elif not b.is_qobject and not cls.is_namespace and not cls.is_abstract and ctx.is_copyable(cls.name) and \
-            not ctx.lacks_default_constructor(cls.name) and not (dtor and dtor.access != "public"):
+            not ctx.lacks_default_constructor(cls.name) and not (dtor and dtor.access != "public") and \
+            (cls.fields or cls.bases):
         # A value Python cannot make but receives by value (QPixelFormat from an image): the
-        # runtime makes the result object through its meta type.
+        # runtime makes the result object through its meta type. A class without data of its
+        # own (QTextItem, whose members read the item Qt made of a subclass) has nothing a copy
+        # could hold: its objects reach Python as Qt's own.
         b.registers_meta_type = True
 
 

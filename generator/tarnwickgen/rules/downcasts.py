@@ -13,6 +13,8 @@ def bind(ctx, bound):
         if h.base not in here and not (ctx.is_registered(h.base) and h.base in ctx.model.classes):
             continue
         if not h.ordered:
+            if any(c.test for c in h.cases):
+                raise ValueError("down-cast handler of %s: a case that tests a member needs ordered = true" % h.base)
             _check_labels(h)
         cases = [_case(ctx, h.base, c) for c in h.cases if c.class_name in here]
         fallback = _case(ctx, h.base, h.fallback) if h.fallback and h.fallback.class_name in here else None

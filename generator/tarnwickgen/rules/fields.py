@@ -1,6 +1,6 @@
 """py_set_ and py_get_ slots of public fields (a const field only gets its getter; the
-description may reject a setter by its slot name, and have a getter return the field's
-address through return_address). They follow the text form and the truth value."""
+description may reject a setter or a getter by its slot name, and have a getter return the
+field's address through return_address). They follow the text form and the truth value."""
 from ..bound import RANK_FIELD, Handling, Result, Slot, SlotKind, SlotParam
 
 
@@ -16,6 +16,8 @@ def bind(ctx, b):
         if not fd.is_const and "py_set_" + fd.name not in b.rule.reject:
             b.slots.append(Slot("py_set_" + fd.name, SlotKind.FIELD_SET, fd.name, [SlotParam(fd.type, fd.name)],
                                 rank=RANK_FIELD, sort_name=fd.name, subrank=0))
+        if "py_get_" + fd.name in b.rule.reject:
+            continue
         handling = Handling.ADDRESS if fd.name in b.rule.return_address else Handling.VALUE
         b.slots.append(Slot("py_get_" + fd.name, SlotKind.FIELD_GET, fd.name, result=Result(fd.type, handling),
                             rank=RANK_FIELD, sort_name=fd.name, subrank=1))

@@ -42,7 +42,7 @@ def bind(ctx, b):
             continue
         result = _result(ctx, rule, f)
         params = _params(rule, f)
-        guards = checks.for_function(rule, f) + checks.for_conversion(cls, f)
+        guards = checks.inert(rule, f) + checks.for_function(rule, f) + checks.for_conversion(cls, f)
         if f.access == "protected":
             guards += _protected_enum_params(ctx, cls, f, params)
             _protected_enum_result(ctx, cls, f, result)
@@ -90,13 +90,16 @@ def _protected_enum_params(ctx, cls, f, params):
     """A protected enum of the class or a base (sliderChange's QAbstractSlider::SliderChange)
     cannot be named in the wrapper's signature: the slot takes an int and hands it on as the
     enum, named through the access class. Only the enum's own values pass, since C++ may
-    assume an enum holds no other (ValueError otherwise)."""
+    assume an enum holds no other (ValueError otherwise); an open enum takes any int."""
     guards = []
     for p, q in zip(f.params, params):
         enum = ctx.protected_enum(cls.name, q.type)
         if enum is None:
             continue
+        open_enum = q.type in ctx.description.open_enums
         q.type, q.protected_enum = "int", enum.name
+        if open_enum:
+            continue
         values = sorted({v for _, v in enum.keys})
         if values == list(range(values[0], values[-1] + 1)):
             test = "%s >= %d && %s <= %d" % (q.name, values[0], q.name, values[-1])

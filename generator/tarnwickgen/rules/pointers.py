@@ -1,5 +1,6 @@
 """Pointer parameters: where None (or a deleted object) may stand for a null pointer, and
-which arguments the object goes on pointing to after the call.
+which arguments the object goes on pointing to after the call; and the parameters that take
+only what the strict pass takes.
 
 Qt dereferences most pointer parameters without testing them, so a null pointer from Python
 would crash the host. A pointer parameter takes None only where Qt accepts null: it has a
@@ -12,6 +13,11 @@ device) must not outlive the argument's Python object: the description lists suc
 parameters (`keep_alive`) and the runtime holds the argument as long as the object. A
 field setter stores its pointer, so a pointer field's setter always keeps its argument
 (a text set as a `const char*` field points into the str it was given).
+
+The lenient pass turns any object into a text and a str into bytes, so of two overloads that
+differ in a QString and a QByteArray, the one tried first takes the other's arguments (a raw
+font's file name, the text of font data given as bytes). A parameter the description lists
+in `strict` converts strictly in both passes.
 """
 from ..bound import SlotKind
 from .core import ownership_key
@@ -29,7 +35,7 @@ WITHOUT_OBJECT = {SlotKind.STATIC_CALL, SlotKind.PROTECTED_STATIC_CALL}
 def bind(ctx, b):
     rule = b.rule
     short = b.cpp.name.split("::")[-1]
-    keep, accept = set(rule.keep_alive), set(rule.accepts_none)
+    keep, accept, strict = set(rule.keep_alive), set(rule.accepts_none), set(rule.strict)
     used = set()
     for s in b.slots:
         if s.kind == SlotKind.FIELD_SET:
@@ -51,10 +57,13 @@ def bind(ctx, b):
                 used.add(key)
             if key in accept:
                 used.add(key)
+            if key in strict:
+                p.strict = True
+                used.add(key)
             if _is_pointer(p) and not (key in accept or _takes_null(ctx, p)):
                 p.refuses_none = True
-    for key in sorted((keep | accept) - used):
-        b.skipped.append("%s: parameter %s (keep_alive or accepts_none) missing from the installed headers"
+    for key in sorted((keep | accept | strict) - used):
+        b.skipped.append("%s: parameter %s (keep_alive, accepts_none or strict) missing from the installed headers"
                          % (b.name, key))
 
 

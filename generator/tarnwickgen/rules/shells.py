@@ -79,7 +79,9 @@ def bind(ctx, b):
                                                _null_falls_back(b.rule, decl, fallback),
                                                [i for i, p in enumerate(decl.params)
                                                 if typespell.is_in_out_value(p.type)],
-                                               _taken(ctx, chain, decl)))
+                                               _taken(ctx, chain, decl),
+                                               _keeps_offered(ctx, chain, decl),
+                                               _fills_outputs(decl)))
 
 
 def _hidden_below(ctx, chain, owner, decl):
@@ -111,6 +113,35 @@ def _null_falls_back(rule, decl, fallback):
         raise ValueError("%s: null_falls_back names %s, which returns no pointer or has no C++ implementation"
                          % (rule.name, decl.name))
     return True
+
+
+def _keeps_offered(ctx, chain, decl):
+    """The enum parameter, the values and the offered parameter of a keeps_offered rule that
+    the description of the class or of a base gives for the virtual, else None."""
+    for c in chain:
+        rule = ctx.description.classes.get(c)
+        if rule is None or decl.name not in rule.keeps_offered:
+            continue
+        offered = [p for p in decl.params if typespell.referred(p.type) == decl.result]
+        for p in decl.params:
+            scope, _, enum_name = p.type.rpartition("::")
+            cls = ctx.model.classes.get(scope)
+            enum = next((e for e in cls.enums + cls.protected_enums if e.name == enum_name), None) if cls else None
+            if enum is None:
+                continue
+            keys = dict(enum.keys)
+            missing = [v for v in rule.keeps_offered[decl.name] if v not in keys]
+            if missing or len(offered) != 1:
+                raise ValueError("%s: keeps_offered of %s names %s, which its enum parameter lacks, or no one "
+                                 "parameter offers its result" % (c, decl.name, ", ".join(missing)))
+            return (p.name, ["%s::%s" % (scope, v) for v in rule.keeps_offered[decl.name]], offered[0].name)
+        raise ValueError("%s: keeps_offered names %s, which takes no enum" % (c, decl.name))
+    return None
+
+
+def _fills_outputs(decl):
+    return decl.result == "void" and decl.is_const and bool(decl.params) and \
+        all(typespell.is_number_output(p.type) for p in decl.params)
 
 
 def _as_declared(ctx, owner, t):

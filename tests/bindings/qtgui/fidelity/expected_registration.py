@@ -203,7 +203,10 @@ ALIASES = [("QList<QFontDatabase::WritingSystem>", "QList<int>"), ("QList<QPrint
            # The gradient slots spell the stop list by Qt's typedef.
            ("QGradientStops", "QVector<QPair<double,QColor>>"),
            # Not in the reference table, whose timer queries fail after the wait: their results.
-           ("GLuint64", "quint64")]
+           ("GLuint64", "quint64"),
+           # An item animation's pair lists as moc spells them, which the reference table lacks.
+           ("QList<std::pair<qreal,QPointF>>", "QList<QPair<double,QPointF>>"),
+           ("QList<std::pair<qreal,qreal>>", "QList<QPair<double,double>>")]
 
 # Element classes of the list converters, in registration order.
 LIST_CONVERTERS = [

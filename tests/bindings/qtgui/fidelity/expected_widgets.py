@@ -193,6 +193,9 @@ ENUMS = {
 
 # Ownership markers: (class, slot, parameter, marker).
 OWNERSHIP = [
+    # Not in the reference binding: the widget deletes the effect it is given, which Python
+    # must then no longer delete (nor let go of with the effect's last reference).
+    ("QWidget", "setGraphicsEffect", "effect", "cpp"),
     ("QWidget", "setLayout", "arg__1", "cpp"),
     ("QWidget", "setParent", "parent", "this"),
     ("QWidget", "setParent", "parent", "this"),

@@ -29,7 +29,7 @@ class WidgetFidelity(unittest.TestCase):
         """The widgets bound here leave the pending classes; those their slots name stay there."""
         pending = set(self.gui.description.pending_classes)
         self.assertFalse(pending & set(EXPECTED))
-        self.assertLessEqual({"QFontMetrics", "QFontInfo", "QGraphicsEffect", "QGraphicsProxyWidget"}, pending)
+        self.assertLessEqual({"QAbstractItemView", "QAbstractItemDelegate"}, pending)
 
     def test_slot_lists(self):
         problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)

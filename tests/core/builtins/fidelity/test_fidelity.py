@@ -137,11 +137,16 @@ class BuiltinFidelity(unittest.TestCase):
         self.assertEqual([n for n, _, _ in self.bound("QImage").enums], ["Format", "InvertMode"])
         # The enums Qt's functions use that its meta object lacks (UIEffect: QApplication's effects,
         # TileRule: QTileRules' fields, GestureFlag: QWidget's grabGesture, FindChildOption:
-        # QLayout's replaceWidget, both with their flags types).
+        # QLayout's replaceWidget, both with their flags types, HitTestAccuracy: the document
+        # layouts' hitTest; AnchorPoint, CoordinateSystem and WindowFrameSection: the graphics
+        # layouts, effects and widgets).
         values, _ = keys("Qt", "WhiteSpaceMode")
         self.assertEqual(values["WhiteSpaceModeUndefined"], -1)
         self.assertEqual([n for n, _, _ in self.bound("Qt").enums],
-                         ["WhiteSpaceMode", "UIEffect", "TileRule", "GestureFlag", "FindChildOption"])
+                         ["WhiteSpaceMode", "UIEffect", "TileRule", "GestureFlag", "FindChildOption", "HitTestAccuracy",
+                          "AnchorPoint", "CoordinateSystem", "WindowFrameSection"])
+        values, _ = keys("Qt", "AnchorPoint")
+        self.assertEqual((values["AnchorLeft"], values["AnchorBottom"]), (0, 5))
         values, flags = keys("Qt", "GestureFlag")
         self.assertEqual((values["ReceivePartialGestures"], flags), (2, ["GestureFlags"]))
         values, flags = keys("Qt", "FindChildOption")

@@ -1,0 +1,7 @@
+  // Qt's inline fontFamily takes the first of the family list, which is empty until a family
+  // is set: the empty text then.
+  QString fontFamily(QTextCharFormat* theWrappedObject) const
+  {
+    const QStringList families = theWrappedObject->fontFamilies().toStringList();
+    return families.isEmpty() ? QString() : families.first();
+  }

@@ -1,0 +1,333 @@
+"""Rich-text documents from Python: documents, fragments and writers, cursors, blocks and
+fragments with their user data, frames, lists and tables, and the seven text formats with what
+they reach through the built-in QTextFormat."""
+import gc
+import unittest
+
+from qtcore_fixtures import as_bytes
+
+from Tarnwick.QtCore import QBuffer, QIODevice, QRegularExpression, QUrl, Qt
+from Tarnwick.QtGui import (QBrush, QColor, QFont, QImage, QTextBlock, QTextBlockFormat, QTextBlockGroup,
+                            QTextBlockUserData, QTextCharFormat, QTextCursor, QTextDocument, QTextDocumentFragment,
+                            QTextDocumentWriter, QTextFormat, QTextFragment, QTextFrame, QTextFrameFormat,
+                            QTextImageFormat, QTextList, QTextListFormat, QTextTable, QTextTableCell,
+                            QTextTableCellFormat, QTextTableFormat)
+
+UNKNOWN_RETURN = "is ignored because it is unknown to Tarnwick"
+
+
+def document(text="one\ntwo\nthree"):
+    doc = QTextDocument()
+    doc.setPlainText(text)
+    return doc
+
+
+def blocks(doc):
+    b, out = doc.begin(), []
+    while b:
+        out.append(b)
+        b = b.next()
+    return out
+
+
+class Documents(unittest.TestCase):
+    def test_truth_and_walking_block_by_block(self):
+        self.assertFalse(QTextDocument())
+        self.assertFalse(QTextDocumentFragment())
+        doc = document()
+        self.assertTrue(doc)
+        self.assertTrue(QTextDocumentFragment(doc))
+        self.assertTrue(QTextDocumentWriter())     # no truth slot
+        self.assertEqual([b.text() for b in blocks(doc)], ["one", "two", "three"])
+        self.assertFalse(doc.end())
+        self.assertEqual([b.blockNumber() for b in blocks(doc)], [0, 1, 2])
+
+    def test_iterators_are_refused_with_the_unknown_type_text(self):
+        doc = document()
+        block = doc.begin()
+        for call in (block.begin, block.end, doc.rootFrame().begin, doc.rootFrame().end):
+            with self.assertRaises(ValueError) as raised:
+                call()
+            self.assertIn(UNKNOWN_RETURN, str(raised.exception))
+        self.assertEqual(block.text(), "one")      # unchanged
+
+    def test_defaults_of_the_short_forms(self):
+        doc = QTextDocument()
+        doc.setMarkdown("# Title\n\n* a\n* b\n")
+        self.assertEqual(doc.toMarkdown(), doc.toMarkdown(QTextDocument.MarkdownDialectGitHub))
+        self.assertEqual(int(QTextDocument.MarkdownDialectGitHub), 0x4F0C)   # the installed Qt's value
+        fragment = QTextDocumentFragment.fromMarkdown("**b**")
+        self.assertEqual(fragment.toMarkdown(), fragment.toMarkdown(QTextDocument.MarkdownDialectGitHub))
+        doc = document("abc abc")
+        self.assertEqual(doc.find("abc").position(), 3)
+        self.assertEqual(doc.find(QRegularExpression("b")).position(), 2)
+        self.assertEqual(doc.find("abc", 3).position(), 7)
+        cursor = QTextCursor(doc)
+        cursor.setPosition(4)
+        self.assertEqual(doc.find("abc", cursor).position(), 7)
+        self.assertTrue(doc.find("ABC", 0, QTextDocument.FindCaseSensitively).isNull())
+
+    def test_undo_redo_stacks_and_cursors(self):
+        doc = QTextDocument()
+        cursor = QTextCursor(doc)
+        cursor.insertText("a")
+        cursor.insertBlock()
+        cursor.insertText("b")
+        self.assertGreater(doc.availableUndoSteps(), 0)
+        moved = QTextCursor(doc)
+        moved.movePosition(QTextCursor.End)
+        doc.undo(moved)                 # the document moves the cursor passed in
+        self.assertEqual((moved.position(), doc.toPlainText()), (2, "a\n"))
+        doc.undo()
+        self.assertGreater(doc.availableRedoSteps(), 0)
+        doc.clearUndoRedoStacks(QTextDocument.UndoStack)
+        self.assertEqual((doc.availableUndoSteps(), doc.availableRedoSteps() > 0), (0, True))
+        doc.clearUndoRedoStacks()
+        self.assertEqual(doc.availableRedoSteps(), 0)
+
+    def test_a_python_document_answers_resources_and_creates_objects(self):
+        made = []
+
+        class Lists(QTextList):
+            pass
+
+        class Document(QTextDocument):
+            def loadResource(self, kind, name):
+                made.append((kind, name.toString()))
+                if name.toString() == "base":
+                    return QTextDocument.loadResource(self, kind, name)   # Qt's own, without recursion
+                image = QImage(3, 2, QImage.Format_RGB32)
+                image.fill(QColor("red"))
+                return image
+
+            def createObject(self, fmt):
+                if fmt.isListFormat():
+                    obj = Lists(self)
+                    made.append(obj)
+                    return obj
+                return QTextDocument.createObject(self, fmt)
+
+        doc = Document()
+        self.assertEqual(doc.resource(QTextDocument.ImageResource, QUrl("pic.png")).size().width(), 3)
+        self.assertEqual(made, [(QTextDocument.ImageResource, "pic.png")])
+        self.assertIsNone(doc.loadResource(QTextDocument.ImageResource, QUrl("base")))
+        cursor = QTextCursor(doc)
+        listed = cursor.insertList(QTextListFormat.ListDisc)
+        self.assertIs(listed, made[-1])
+        del listed, made[:]
+        gc.collect()
+        self.assertIsInstance(cursor.currentList(), Lists)   # the document keeps it
+
+    def test_writer_writes_to_a_device_it_keeps(self):
+        doc = document("plain")
+        writer = QTextDocumentWriter(QBuffer(), b"plaintext")
+        gc.collect()
+        writer.device().open(QIODevice.WriteOnly)
+        self.assertTrue(writer.write(doc))
+        self.assertEqual(as_bytes(writer.device().data()), b"plain")
+        self.assertTrue(writer.write(QTextDocumentFragment.fromPlainText(" more")))
+        self.assertIn(b"plaintext", [as_bytes(f) for f in QTextDocumentWriter.supportedDocumentFormats()])
+        self.assertEqual(as_bytes(QTextDocumentWriter("out.odt").format()), b"")   # Qt picks by the name
+
+
+class Cursors(unittest.TestCase):
+    def test_truth_comparisons_and_moves(self):
+        self.assertFalse(QTextCursor())
+        empty = QTextDocument()
+        self.assertTrue(QTextCursor(empty))                  # on an empty document too
+        doc = document("abcdef")
+        a, b = QTextCursor(doc), QTextCursor(doc)
+        self.assertTrue(a == b and not a != b and a <= b and a >= b)
+        b.movePosition(QTextCursor.Right)
+        self.assertTrue(b > a and a < b and a != b)
+        b.movePosition(QTextCursor.Right, QTextCursor.KeepAnchor)
+        self.assertEqual(b.selectedText(), "b")
+        b.movePosition(QTextCursor.Right, QTextCursor.KeepAnchor, 2)
+        self.assertEqual(b.selectedText(), "bcd")
+        b.movePosition(QTextCursor.Left)                     # drops the selection
+        self.assertFalse(b.hasSelection())
+        b.setPosition(5, QTextCursor.KeepAnchor)
+        self.assertTrue(b.hasSelection())
+        b.setPosition(1)
+        self.assertFalse(b.hasSelection())
+        a.swap(b)
+        self.assertEqual((a.position(), b.position()), (1, 0))
+
+    def test_inserts_and_what_they_return(self):
+        doc = QTextDocument()
+        cursor = QTextCursor(doc)
+        image = QImage(4, 4, QImage.Format_RGB32)
+        cursor.insertImage(image)
+        self.assertEqual(doc.characterCount(), 2)
+        table = cursor.insertTable(2, 3)
+        self.assertIsInstance(table, QTextTable)
+        del table
+        gc.collect()
+        self.assertEqual((cursor.currentTable().rows(), cursor.currentTable().columns()), (2, 3))
+        cursor.movePosition(QTextCursor.End)
+        cursor.insertText("bold", QTextCharFormat())
+        self.assertIsInstance(cursor.insertFrame(QTextFrameFormat()), QTextFrame)
+        self.assertIs(cursor.currentFrame().parentFrame(), doc.rootFrame())
+        self.assertEqual(cursor.document(), doc)
+
+
+class UserData(QTextBlockUserData):
+    def __init__(self, tag):
+        super().__init__()
+        self.tag = tag
+
+
+class Blocks(unittest.TestCase):
+    def test_comparisons_of_blocks_and_fragments(self):
+        doc = document()
+        first, second = doc.begin(), doc.begin().next()
+        self.assertTrue(first == doc.findBlockByNumber(0))
+        self.assertTrue(first < second and first != second)
+        self.assertFalse(QTextFragment())
+        ranges = first.textFormats()                      # FormatRange copies, through the list converter
+        self.assertEqual([(r.start, r.length) for r in ranges], [(0, 3)])
+        self.assertEqual(first.fragmentIndex(), doc.findBlock(0).fragmentIndex())
+
+    def test_user_data_stays_with_the_block(self):
+        doc = document()
+        block = doc.begin()
+        block.setUserData(UserData("first"))     # the block owns it from here on
+        gc.collect()
+        self.assertEqual(doc.begin().userData().tag, "first")
+        data = UserData("second")
+        doc.begin().setUserData(data)            # the block deletes what it held
+        self.assertIs(doc.begin().userData(), data)
+        doc.begin().setUserData(None)
+        self.assertIsNone(doc.begin().userData())
+        with self.assertRaises(RuntimeError):    # nothing would own it
+            QTextBlock().setUserData(UserData("lost"))
+
+    def test_a_block_of_a_deleted_document_raises(self):
+        doc = document()
+        block = doc.begin()
+        del doc
+        gc.collect()
+        self.assertFalse(block)
+        with self.assertRaises(RuntimeError):
+            block.text()
+
+
+class TextObjects(unittest.TestCase):
+    def test_lists_reach_python_block_hooks(self):
+        calls = []
+
+        class Tracked(QTextList):
+            def blockInserted(self, block):
+                calls.append(block.text())
+                QTextBlockGroup.blockInserted(self, block)      # the Qt implementation
+
+        class Document(QTextDocument):
+            def createObject(self, fmt):
+                return Tracked(self) if fmt.isListFormat() else QTextDocument.createObject(self, fmt)
+
+        doc = Document()
+        cursor = QTextCursor(doc)
+        cursor.insertText("x")
+        listed = cursor.createList(QTextListFormat.ListDecimal)
+        cursor.insertBlock()
+        cursor.insertText("y")
+        self.assertEqual((type(listed), calls, listed.count()), (Tracked, ["x", ""], 2))
+        listed.py_q_blockRemoved(doc.begin())             # Qt's own, without the Python override
+        self.assertEqual([b.text() for b in listed.blockList()], ["y"])
+        listed.blockInserted(doc.begin())                  # the Python override
+        self.assertEqual((calls[-1], listed.itemNumber(doc.begin().next())), ("x", 1))
+        self.assertEqual(listed.format().style(), QTextListFormat.ListDecimal)
+
+    def test_objects_the_document_has_not_taken_refuse_formats(self):
+        doc = document()
+        for obj, set_format in ((QTextList(doc), lambda o: o.setFormat(QTextListFormat())),
+                                (QTextTable(doc), lambda o: o.setFormat(QTextTableFormat())),
+                                (QTextFrame(doc), lambda o: o.setFrameFormat(QTextFrameFormat()))):
+            with self.subTest(type(obj).__name__):
+                self.assertEqual((obj.objectIndex(), obj.formatIndex()), (-1, -1))
+                with self.assertRaises(RuntimeError):
+                    set_format(obj)   # Qt would write its format at index -1
+
+    def test_frames_and_table_cells(self):
+        doc = QTextDocument()
+        cursor = QTextCursor(doc)
+        table = cursor.insertTable(2, 2)
+        self.assertEqual(doc.rootFrame().childFrames(), (table,))
+        self.assertEqual(table.childFrames(), ())
+        cell = table.cellAt(1, 1)
+        self.assertTrue(cell and cell.isValid())
+        self.assertTrue(cell == table.cellAt(1, 1) and cell != table.cellAt(0, 1))
+        self.assertEqual((cell.row(), cell.column()), (1, 1))
+        self.assertFalse(QTextTableCell())
+        table.mergeCells(0, 0, 1, 2)
+        self.assertEqual(table.cellAt(0, 1).columnSpan(), 2)
+        self.assertIsInstance(table.format(), QTextTableFormat)
+
+
+class Formats(unittest.TestCase):
+    CLASSES = (QTextCharFormat, QTextBlockFormat, QTextFrameFormat, QTextTableFormat, QTextTableCellFormat,
+               QTextImageFormat, QTextListFormat)
+
+    def test_truth_is_having_a_property(self):
+        for cls in self.CLASSES:
+            with self.subTest(cls.__name__):
+                f = cls()
+                # Qt's frame, list, image and cell formats hold properties from the start.
+                self.assertEqual((bool(f), f.isValid()), (not f.isEmpty(), True))
+                f.setProperty(QTextFormat.UserProperty, 1)
+                self.assertTrue(f)
+        self.assertFalse(QTextCharFormat() or QTextBlockFormat())
+
+    def test_constructors_in_the_chain_order(self):
+        block = QTextBlockFormat()
+        block.setIndent(2)
+        other = QTextCharFormat(block)               # the protected form from a QTextFormat
+        self.assertEqual((other.type(), other.intProperty(QTextFormat.BlockIndent)), (QTextFormat.BlockFormat, 2))
+        char = QTextCharFormat()
+        char.setFontItalic(True)
+        copy = QTextCharFormat(char)                 # the copy slot, tried first
+        self.assertTrue(copy == char)
+        self.assertEqual(type(copy), QTextCharFormat)
+        with self.assertRaises(TypeError):
+            copy < char                              # noqa: B015  no ordering slot
+
+    def test_built_in_conversions_give_the_format_classes(self):
+        fmt = QTextFormat(QTextFormat.CharFormat)
+        fmt.setProperty(QTextFormat.FontItalic, True)
+        cases = [(fmt.toCharFormat, QTextCharFormat), (fmt.toBlockFormat, QTextBlockFormat),
+                 (fmt.toFrameFormat, QTextFrameFormat), (fmt.toTableFormat, QTextTableFormat),
+                 (fmt.toTableCellFormat, QTextTableCellFormat), (fmt.toImageFormat, QTextImageFormat),
+                 (fmt.toListFormat, QTextListFormat)]
+        for convert, cls in cases:
+            with self.subTest(cls.__name__):
+                self.assertIs(type(convert()), cls)
+        self.assertTrue(fmt.toCharFormat().fontItalic())
+        self.assertTrue(str(fmt.toCharFormat()).startswith("QTextFormat("))
+
+    def test_members_of_the_formats(self):
+        char = QTextCharFormat()
+        self.assertEqual(char.fontFamily(), "")      # Qt's inline member reads an empty list
+        char.setFontFamilies(["DejaVu Sans"])
+        self.assertEqual(char.fontFamily(), "DejaVu Sans")
+        char.setFont(QFont("DejaVu Sans", 11))
+        self.assertEqual(char.fontPointSize(), 11)
+        char.setFontStyleHint(QFont.Serif)
+        self.assertEqual(char.fontStyleHint(), QFont.Serif)
+        image = QTextImageFormat()
+        image.setQuality()
+        self.assertEqual(image.quality(), 100)
+        self.assertEqual((int(QTextListFormat.ListDisc), int(QTextListFormat.ListStyleUndefined)), (-1, 0))
+        cell = QTextTableCellFormat()
+        cell.setFontItalic(True)                     # through QTextCharFormat
+        cell.setProperty(QTextFormat.UserProperty, "x")   # through QTextFormat
+        cell.setBorderBrush(QBrush(QColor("red")))
+        self.assertTrue(cell.fontItalic())
+        self.assertEqual(cell.topBorderBrush().color(), QColor("red"))
+        block = QTextBlockFormat()
+        block.setAlignment(Qt.AlignRight)
+        block.setMarker(QTextBlockFormat.MarkerType.Checked)
+        self.assertEqual((block.alignment(), block.marker()), (Qt.AlignRight, QTextBlockFormat.MarkerType.Checked))
+
+
+if __name__ == "__main__":
+    unittest.main()

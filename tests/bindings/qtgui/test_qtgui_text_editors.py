@@ -1,0 +1,211 @@
+"""Text editors from Python: text edits and their extra selections, plain text edits with their
+protected block geometry, browsers taking over navigation and resources, and syntax
+highlighters written in Python."""
+import gc
+import unittest
+
+from reports import reported
+from Tarnwick.QtCore import QCoreApplication, QEvent, QMimeData, QSize, QUrl, Qt
+from Tarnwick.QtGui import (QApplication, QColor, QKeyEvent, QPlainTextEdit, QSyntaxHighlighter, QTextBlockUserData,
+                            QTextBrowser, QTextCharFormat, QTextCursor, QTextDocument, QTextEdit)
+
+
+def key(widget, k, text=""):
+    QCoreApplication.sendEvent(widget, QKeyEvent(QEvent.KeyPress, k, Qt.NoModifier, text))
+
+
+def selection(edit, start, end, colour):
+    """Its fields are copies: changed, they are given back."""
+    s = QTextEdit.ExtraSelection()
+    cursor, fmt = edit.textCursor(), QTextCharFormat()
+    cursor.setPosition(start)
+    cursor.setPosition(end, QTextCursor.KeepAnchor)
+    fmt.setBackground(QColor(colour))
+    s.cursor, s.format = cursor, fmt
+    return s
+
+
+class ExtraSelections(unittest.TestCase):
+    def test_fields_are_copies(self):
+        s = QTextEdit.ExtraSelection()
+        self.assertEqual((s.cursor.isNull(), s.format.isEmpty()), (True, True))
+        doc = QTextDocument("abc")
+        s.cursor = QTextCursor(doc)
+        moved = s.cursor
+        moved.movePosition(QTextCursor.End)
+        self.assertEqual(s.cursor.position(), 0)          # the field keeps its own cursor
+        s.cursor = moved
+        self.assertEqual(s.cursor.position(), 3)
+        copy = QTextEdit.ExtraSelection(s)
+        self.assertEqual(copy.cursor.position(), 3)
+
+    def test_round_trip_as_tuples_of_copies(self):
+        for edit in (QTextEdit("hello world"), QPlainTextEdit("hello world")):
+            with self.subTest(type(edit).__name__):
+                given = [selection(edit, 0, 5, "yellow"), selection(edit, 6, 11, "red")]
+                edit.setExtraSelections(given)
+                back = edit.extraSelections()
+                self.assertIsInstance(back, tuple)
+                self.assertEqual([(s.cursor.selectedText(), s.format.background().color().name()) for s in back],
+                                 [("hello", "#ffff00"), ("world", "#ff0000")])
+                back[0].cursor.clearSelection()
+                given[1].cursor.clearSelection()
+                self.assertEqual([s.cursor.selectedText() for s in edit.extraSelections()], ["hello", "world"])
+                edit.setExtraSelections(tuple(back[:1]))
+                self.assertEqual(len(edit.extraSelections()), 1)
+                with self.assertRaises(ValueError):
+                    edit.setExtraSelections([given[0], "not a selection"])
+                self.assertEqual(len(edit.extraSelections()), 1)   # unchanged
+                edit.setExtraSelections([])
+                self.assertEqual(edit.extraSelections(), ())
+
+
+class Editors(unittest.TestCase):
+    def test_python_overrides_and_the_qt_implementations(self):
+        class Edit(QTextEdit):
+            swallow = False
+
+            def keyPressEvent(self, event):
+                if not self.swallow:
+                    self.py_q_keyPressEvent(event)
+
+            def canInsertFromMimeData(self, source):
+                return source.hasFormat("text/x-ours")
+
+        edit = Edit()
+        key(edit, Qt.Key_A, "a")
+        edit.swallow = True
+        key(edit, Qt.Key_B, "b")
+        self.assertEqual(edit.toPlainText(), "a")
+        ours, text = QMimeData(), QMimeData()
+        ours.setData("text/x-ours", b"1")
+        text.setText("t")
+        self.assertEqual((edit.canInsertFromMimeData(ours), edit.canInsertFromMimeData(text)), (True, False))
+        self.assertEqual((edit.py_q_canInsertFromMimeData(ours), edit.py_q_canInsertFromMimeData(text)),
+                         (False, True))   # QTextEdit's own
+        self.assertTrue(edit.canPaste() in (True, False))
+
+    def test_an_unconvertible_size_hint_is_reported_and_invalid(self):
+        wrong = type("Wrong", (QTextEdit,), {"sizeHint": lambda self: "big"})()
+        size, report = reported(lambda: wrong.property("sizeHint"))   # Qt's property asks the virtual
+        self.assertEqual(size, QSize(-1, -1))
+        self.assertIn("virtual method sizeHint", report)
+        wrong = type("Wrong", (QPlainTextEdit,), {"viewportSizeHint": lambda self: "big"})()
+        wrong.setSizeAdjustPolicy(QPlainTextEdit.AdjustToContents)
+        _, report = reported(lambda: QPlainTextEdit.sizeHint(wrong))   # asks the viewport's
+        self.assertIn("virtual method viewportSizeHint", report)
+
+    def test_mime_data_made_in_python_passes_to_qt(self):
+        class Edit(QPlainTextEdit):
+            def createMimeDataFromSelection(self):
+                data = QMimeData()
+                data.setText("from python")
+                return data
+
+        edit = Edit("abc")
+        edit.selectAll()
+        edit.copy()                       # the clipboard takes over the data
+        gc.collect()
+        self.assertEqual(QApplication.clipboard().mimeData().text(), "from python")
+        edit.copy()                       # and deletes the first when given the next
+        self.assertEqual(QApplication.clipboard().text(), "from python")
+
+    def test_protected_members_of_a_plain_text_edit(self):
+        edit = QPlainTextEdit("one\ntwo")
+        edit.resize(200, 100)
+        block = edit.firstVisibleBlock()
+        self.assertEqual(block.text(), "one")
+        self.assertGreater(edit.blockBoundingRect(block).height(), 0)
+        self.assertEqual(edit.blockBoundingGeometry(block).height(), edit.blockBoundingRect(block).height())
+        self.assertEqual(edit.contentOffset().x(), 0)
+        context = edit.getPaintContext()
+        self.assertEqual(context.cursorPosition, -1)      # not focused: no cursor drawn
+        edit.zoomInF(2.0)
+        self.assertEqual(edit.find("two"), True)
+        edit.moveCursor(QTextCursor.Start)
+        self.assertEqual(edit.textCursor().position(), 0)
+
+
+class Browsers(unittest.TestCase):
+    def test_a_python_browser_loads_resources_and_navigates(self):
+        calls = []
+
+        class Browser(QTextBrowser):
+            def loadResource(self, kind, name):
+                calls.append((kind, name.toString()))
+                if name.toString() == "qt":
+                    return self.py_q_loadResource(kind, name)
+                return "<p>page %s</p>" % name.toString()
+
+            def backward(self):
+                calls.append("back")
+
+        browser = Browser()
+        browser.setSource(QUrl("one"))
+        browser.setSource(QUrl("two"))
+        self.assertEqual(browser.toPlainText(), "page two")
+        self.assertIn((QTextDocument.HtmlResource, "one"), calls)
+        browser.backward()                 # the Qt slot reaches the override
+        self.assertEqual((calls[-1], browser.source.toString()), ("back", "two"))
+        browser.py_q_backward()            # the browser's own navigation
+        self.assertEqual((browser.source.toString(), browser.isForwardAvailable()), ("one", True))
+        self.assertIsNone(browser.loadResource(QTextDocument.HtmlResource, QUrl("qt")))
+        browser.doSetSource(QUrl("three"))           # resource type 0: unknown
+        self.assertEqual(browser.toPlainText(), "page three")
+        self.assertEqual(browser.sourceType, QTextDocument.HtmlResource)
+        browser.clearHistory()
+        self.assertEqual((browser.isBackwardAvailable(), browser.forwardHistoryCount()), (False, 0))
+
+
+class Seen(QTextBlockUserData):
+    def __init__(self, text):
+        super().__init__()
+        self.text = text
+
+
+class Highlighter(QSyntaxHighlighter):
+    """Colours every "x" red and remembers each block it saw in the block's user data."""
+
+    def highlightBlock(self, text):
+        for i, ch in enumerate(text):
+            if ch == "x":
+                self.setFormat(i, 1, QColor("red"))
+        self.setCurrentBlockUserData(Seen(text))   # the block takes it over
+        self.setCurrentBlockState(self.previousBlockState() + 1)
+
+
+class Highlighters(unittest.TestCase):
+    def test_a_python_highlighter_colours_a_plain_text_edit(self):
+        edit = QPlainTextEdit("axb\nxx")
+        highlighter = Highlighter(edit.document())
+        QCoreApplication.processEvents()
+        gc.collect()
+        block = edit.document().begin()
+        self.assertEqual([(r.start, r.length, r.format.foreground().color().name()) for r in block.layout().formats()],
+                         [(1, 1, "#ff0000")])
+        self.assertEqual((block.userData().text, block.userState(), block.next().userState()), ("axb", 0, 1))
+        self.assertIs(highlighter.document(), edit.document())
+
+    def test_a_document_given_to_the_constructor_is_highlighted(self):
+        doc = QTextDocument("x")
+        self.assertIs(QSyntaxHighlighter(doc).document(), doc)
+        self.assertIsNone(QSyntaxHighlighter(doc.rootFrame()).document())   # any other object: its parent
+        parent = QTextDocument()
+        self.assertIs(QSyntaxHighlighter(parent).parent(), parent)
+
+    def test_without_highlight_block_nothing_happens(self):
+        doc = QTextDocument("plain")
+        plain = QSyntaxHighlighter(doc)
+        plain.rehighlight()
+        plain.highlightBlock("text")
+        plain.py_q_highlightBlock("text")
+        seen = []
+        own = type("Own", (QSyntaxHighlighter,), {"highlightBlock": lambda self, text: seen.append(text)})(None)
+        own.highlightBlock("a")
+        own.py_q_highlightBlock("b")          # pure in Qt: the same virtual call
+        self.assertEqual(seen, ["a", "b"])
+        self.assertEqual(own.format(0).isEmpty(), True)
+
+
+if __name__ == "__main__":
+    unittest.main()

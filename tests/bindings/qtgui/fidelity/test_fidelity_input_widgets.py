@@ -29,7 +29,7 @@ class InputWidgetFidelity(unittest.TestCase):
         combo box and completer name stay there."""
         pending = set(self.gui.description.pending_classes)
         self.assertFalse(pending & set(EXPECTED))
-        self.assertLessEqual({"QAbstractItemView", "QAbstractItemDelegate", "QFontDatabase"}, pending)
+        self.assertLessEqual({"QAbstractItemView", "QAbstractItemDelegate"}, pending)
 
     def test_slot_lists(self):
         problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)

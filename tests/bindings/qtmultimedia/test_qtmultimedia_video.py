@@ -1,14 +1,15 @@
 """Video from Python: frames (mapped, rotated, compared, painted with their paint options) and
-their formats, sinks and their Python subclasses, the video widget with Python overrides of
-its virtual functions, and the capture classes, which CI (without cameras) only constructs."""
+their formats, sinks and their Python subclasses, the video widget and the graphics video item
+with Python overrides of their virtual functions, and the capture classes, which CI (without
+cameras) only constructs."""
 import gc
 import unittest
 
-from Tarnwick.QtCore import QCoreApplication, QEvent, QRectF, QSize
-from Tarnwick.QtGui import QColor, QImage, QPainter, QWidget
-from Tarnwick.QtMultimedia import (QCamera, QCameraDevice, QCameraFormat, QImageCapture, QMediaCaptureSession,
-                                   QMediaDevices, QMediaRecorder, QVideoFrame, QVideoFrameFormat, QVideoSink,
-                                   QVideoWidget)
+from Tarnwick.QtCore import QCoreApplication, QEvent, QPointF, QRectF, QSize, QSizeF
+from Tarnwick.QtGui import QColor, QGraphicsRectItem, QGraphicsScene, QImage, QPainter, QWidget
+from Tarnwick.QtMultimedia import (QCamera, QCameraDevice, QCameraFormat, QGraphicsVideoItem, QImageCapture,
+                                   QMediaCaptureSession, QMediaDevices, QMediaRecorder, QVideoFrame,
+                                   QVideoFrameFormat, QVideoSink, QVideoWidget)
 
 from event_loop import process_until
 from reports import reported
@@ -151,6 +152,68 @@ class Widgets(unittest.TestCase):
         parent.delete()
         with self.assertRaises(ValueError):
             child.videoSink()
+
+
+class VideoItems(unittest.TestCase):
+    def test_type_geometry_and_sink(self):
+        item = QGraphicsVideoItem()
+        self.assertEqual((item.type(), item.py_q_type()), (14, 14))
+        item.setSize(QSizeF(40, 30))
+        item.setOffset(QPointF(2, 3))
+        self.assertEqual((item.size, item.offset, item.boundingRect()),   # Qt properties
+                         (QSizeF(40, 30), QPointF(2, 3), QRectF(2, 3, 40, 30)))
+        sink = item.videoSink   # a Qt property
+        self.assertIsInstance(sink, QVideoSink)
+        del sink
+        gc.collect()
+        sink = item.videoSink   # the item's, not Python's
+        sink.setVideoFrame(argb_frame(8, 6))
+        self.assertTrue(process_until(lambda: item.nativeSize == QSizeF(8, 6)))
+        scene = QGraphicsScene()
+        scene.addItem(item)
+        self.assertEqual(scene.items()[0].type(), 14)
+
+    def test_python_overrides(self):
+        class Tagged(QGraphicsVideoItem):
+            painted = []
+
+            def type(self):
+                return 65537
+
+            def paint(self, painter, option, widget=None):
+                self.painted.append(widget)
+                self.py_q_paint(painter, option)   # Qt's painting, with no widget
+
+        item = Tagged()
+        item.setSize(QSizeF(10, 10))
+        self.assertEqual((item.type(), QGraphicsVideoItem.type(item), item.py_q_type()), (65537, 14, 14))
+        scene = QGraphicsScene()
+        scene.addItem(item)
+        image = QImage(10, 10, QImage.Format_ARGB32)
+        painter = QPainter(image)
+        scene.render(painter)
+        painter.end()
+        self.assertEqual(item.painted, [None])
+
+        class Broken(QGraphicsVideoItem):
+            def boundingRect(self):
+                return "not a rectangle"
+
+        broken = Broken()
+        rect, text = reported(broken.sceneBoundingRect)   # C++ asks the Python method
+        self.assertEqual(rect, QRectF())
+        self.assertIn("as return value of virtual method boundingRect", text)
+
+    def test_an_item_made_with_a_parent_belongs_to_it(self):
+        parent = QGraphicsRectItem()
+        QGraphicsVideoItem(parent)
+        gc.collect()
+        self.assertEqual([c.type() for c in parent.childItems()], [14])
+        sink = parent.childItems()[0].videoSink
+        del parent
+        gc.collect()
+        with self.assertRaises(ValueError):   # went with its parent, and its sink with it
+            sink.videoSize
 
 
 class Capture(unittest.TestCase):

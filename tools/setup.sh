@@ -16,6 +16,10 @@ packages=(
   # qt6-tools-dev.
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6opengl6-dev qt6-qpa-plugins
   qt6-svg-dev qt6-tools-dev
+  # Sql with qt6-base-dev, and the SQLite driver its tests use (only recommended there);
+  # Multimedia and MultimediaWidgets with qt6-multimedia-dev, whose library brings the FFmpeg
+  # and GStreamer backends and the FFmpeg libraries they load.
+  libqt6sql6-sqlite qt6-multimedia-dev
   # The web engine's description (QtWebEngineWidgets) names WebEngineCore, WebEngineWidgets,
   # WebChannel and Positioning; the engine's own processes and data come with its libraries.
   qt6-webengine-dev qt6-webchannel-dev qt6-positioning-dev

@@ -654,6 +654,10 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
 
 void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
 {
+  // A temporary goes while the expression that made it raises (calling a value a property
+  // gave): deleting its C++ object looks the class up, which must neither see nor clear that
+  // exception, and what the deletion itself raised is dropped.
+  PyObject* raised = PyErr_GetRaisedException();
   if (tarnwickRuntimeIsUp()) {
     const QPointer<QObject> object = self->guardedObject;
     TarnwickInstanceWrapper_deleteObject(self, false);
@@ -665,6 +669,7 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
   // The C++ object is gone (or no longer ours): what it pointed to may go too.
   Py_CLEAR(self->keptArguments);
   Py_TYPE(self)->tp_free(reinterpret_cast<PyObject*>(self));
+  PyErr_SetRaisedException(raised);
 }
 
 PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)

@@ -112,8 +112,9 @@ class Result:
     ownership: Optional[str] = None
     through_python: bool = False   # PyObject*, null with a Python error set when a check fails
     needs_this: bool = False       # the value needs the object called (rules/sources.py)
-    # A protected enum of the class (QAbstractItemView::State), which the wrapper cannot name:
-    # Python receives its value as an int.
+    # A protected enum of the class (QAbstractItemView::State, QSqlResult::BindingSyntax), which
+    # the wrapper cannot name: Python receives its value as an int, and the member's type names
+    # the enum through the access class.
     protected_enum: Optional[str] = None
     keep_alive: bool = False       # the result points into the object, which lives as long as it
 

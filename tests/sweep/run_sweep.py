@@ -57,6 +57,10 @@ def environment(folder, target=None, **extra):
                         "hard_rss_limit_mb=4096:abort_on_error=0:print_summary=1",
         "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
         "PYTHONMALLOC": "malloc",
+        # Qt 6.4's default multimedia backend (GStreamer) crashes making a media player without
+        # the GStreamer plugins it expects, and a camera of it waits for a device forever: the
+        # multimedia classes are swept on FFmpeg's backend, as the tests run them.
+        "QT_MEDIA_BACKEND": "ffmpeg",
     })
     if uses_web_engine(target):
         # The engine's own code (not instrumented) frees some of its objects through a base of

@@ -45,7 +45,7 @@ def bind(ctx, b):
         guards = checks.inert(rule, f) + checks.for_function(rule, f) + checks.for_conversion(cls, f)
         if f.access == "protected":
             guards += _protected_enum_params(ctx, cls, f, params)
-            _protected_enum_result(ctx, cls, result)
+            _protected_enum_result(ctx, cls, f, result)
         if f.is_virtual:
             # The texts a virtual writes through pointers come back with its result, as its
             # shell's Python override returns them.
@@ -115,9 +115,16 @@ def _protected_enum_params(ctx, cls, f, params):
     return guards
 
 
-def _protected_enum_result(ctx, cls, result):
-    """A protected enum result (QAbstractItemView::state) reaches Python as its int value."""
-    enum = ctx.protected_enum(cls.name, result.type)
+def _runtime_value(t):
+    """A value the runtime converts itself (a QList<QVariant>), which Python gets as a copy."""
+    return t.split("<")[0] in VALUE_BUILTINS
+
+
+def _protected_enum_result(ctx, cls, f, result):
+    """A protected enum result (QAbstractItemView::state, QSqlResult's bindingSyntax) cannot be
+    named in the wrapper's signature either: the slot gives the int of its value, the member's
+    type naming the enum through the access class."""
+    enum = ctx.protected_enum(cls.name, f.result)
     if enum is not None:
         result.type, result.protected_enum = "int", enum.name
 
@@ -138,7 +145,7 @@ def slot_result(ctx, rule, f):
         return Result(r, Handling.ADDRESS)
     referred = typespell.referred(r)
     if typespell.is_mutable_class_reference(r, f.result_class_names) and \
-            (referred == rule.name or not ctx.is_copyable(referred)):
+            (referred == rule.name or not (ctx.is_copyable(referred) or _runtime_value(referred))):
         # A reference to the object itself (rotate() returning *this) or to an object that
         # cannot be copied (a stream): Python gets that object. References to elements stay
         # copies, since storage a later change may free must not be reachable from Python.

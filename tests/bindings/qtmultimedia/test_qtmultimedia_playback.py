@@ -1,0 +1,154 @@
+"""Media playback from Python: a player loading a WAV file made with Python's wave module (no
+audio device in CI, so playing it may fail: the tests accept that), a Python subclass of the
+player getting its timer events, and the value classes around it: metadata, media formats
+with their colliding enum keys, and time ranges with their intervals."""
+import os
+import struct
+import tempfile
+import unittest
+import wave
+
+from Tarnwick.QtCore import QUrl
+from Tarnwick.QtMultimedia import QAudioOutput, QMediaFormat, QMediaMetaData, QMediaPlayer, QMediaTimeRange, \
+    QVideoSink
+
+from event_loop import process_until
+
+RATE = 8000
+
+
+class Player(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        cls.path = os.path.join(cls.folder.name, "tone.wav")
+        with wave.open(cls.path, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(RATE)
+            w.writeframes(b"".join(struct.pack("<h", (i * 500) % 30000 - 15000) for i in range(RATE)))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def test_loading_and_playing_a_file(self):
+        player = QMediaPlayer()
+        output, sink = QAudioOutput(), QVideoSink()
+        player.setAudioOutput(output)
+        player.setVideoSink(sink)
+        self.assertIs(player.audioOutput, output)   # Qt properties
+        self.assertIs(player.videoSink(), sink)
+        player.setSource(QUrl.fromLocalFile(self.path))
+        self.assertTrue(process_until(lambda: player.mediaStatus != QMediaPlayer.LoadingMedia))
+        self.assertEqual(player.mediaStatus, QMediaPlayer.LoadedMedia)
+        self.assertEqual((player.duration, player.hasAudio, player.hasVideo), (1000, True, False))
+        tracks = player.audioTracks   # a Qt property
+        self.assertEqual(len(tracks), 1)
+        self.assertIsInstance(tracks[0], QMediaMetaData)
+        self.assertIsInstance(player.bufferedTimeRange(), QMediaTimeRange)
+        if output.device.isNull():
+            # No audio device (as in CI): the output has nowhere to play, which Qt does not test.
+            with self.assertRaises(RuntimeError):
+                player.play()
+            player.setAudioOutput(None)
+        player.play()
+        self.assertTrue(process_until(lambda: player.playbackState == QMediaPlayer.PlayingState))
+        player.stop()
+        self.assertEqual(player.playbackState, QMediaPlayer.StoppedState)
+
+    def test_a_subclass_gets_its_timer_events(self):
+        class Ticking(QMediaPlayer):
+            ticks = []
+
+            def timerEvent(self, event):
+                self.ticks.append(event.timerId())
+                self.killTimer(event.timerId())
+
+        player = Ticking()
+        timer = player.startTimer(1)
+        self.assertTrue(process_until(lambda: player.ticks))
+        self.assertEqual(player.ticks, [timer])
+
+
+class MetaData(unittest.TestCase):
+    def test_map_truth_and_subscript(self):
+        data = QMediaMetaData()
+        self.assertFalse(data)
+        self.assertIsNone(data.value(QMediaMetaData.Title))
+        self.assertEqual(data.keys(), ())   # value() of an absent key adds nothing
+        # The subscript gives a copy of the value, adding the key as Qt's subscript does.
+        self.assertIsNone(data.operator_subscript(QMediaMetaData.Title))
+        self.assertTrue(data)
+        self.assertEqual(data.keys(), (int(QMediaMetaData.Title),))
+        data.insert(QMediaMetaData.Genre, "drone")
+        self.assertEqual((data.operator_subscript(QMediaMetaData.Genre), data.stringValue(QMediaMetaData.Genre)),
+                         ("drone", "drone"))
+        other = QMediaMetaData()
+        other.insert(QMediaMetaData.Genre, "drone")
+        self.assertTrue(data != other)
+        data.remove(QMediaMetaData.Title)
+        self.assertTrue(data == other)
+        self.assertEqual(QMediaMetaData.metaDataKeyToString(QMediaMetaData.AlbumTitle), "Album title")
+        self.assertEqual(QMediaMetaData.keyType(QMediaMetaData.Duration).name(), "qlonglong")
+        self.assertFalse(hasattr(QMediaMetaData, "HasHdrContent"))   # newer than Qt 6.4
+
+
+class Formats(unittest.TestCase):
+    def test_enum_keys_two_enums_share(self):
+        """On the class a shared key is the later enum's (ASCII order of the enum names);
+        through its enum type each key is its own."""
+        expected = {"AAC": 8, "WMA": 9, "MP3": 10, "FLAC": 11, "Wave": 12, "WMV": 9, "MPEG4": 2, "Unspecified": -1}
+        self.assertEqual({key: int(getattr(QMediaFormat, key)) for key in expected}, expected)
+        self.assertIsInstance(QMediaFormat.WMV, QMediaFormat.VideoCodec)
+        self.assertIsInstance(QMediaFormat.Unspecified, QMediaFormat.VideoCodec)
+        self.assertEqual((int(QMediaFormat.AudioCodec.AAC), int(QMediaFormat.FileFormat.WMV)), (1, 0))
+
+    def test_formats(self):
+        f = QMediaFormat()
+        self.assertEqual(f.fileFormat(), QMediaFormat.UnspecifiedFormat)
+        f.setFileFormat(QMediaFormat.Wave)
+        f.setAudioCodec(QMediaFormat.AudioCodec.Wave)
+        self.assertTrue(f == QMediaFormat(f) and f != QMediaFormat())
+        self.assertEqual(f.mimeType().name(), "audio/x-wav")
+        formats = QMediaFormat().supportedFileFormats(QMediaFormat.Decode)
+        self.assertTrue(isinstance(formats, tuple) and all(isinstance(v, int) for v in formats))
+        self.assertIn(int(QMediaFormat.Wave), formats)
+        self.assertEqual(QMediaFormat.fileFormatName(QMediaFormat.Matroska), "Matroska")
+        self.assertEqual(QMediaFormat.videoCodecName(QMediaFormat.VideoCodec.H264), "H264")
+
+
+class TimeRanges(unittest.TestCase):
+    def test_operators(self):
+        r = QMediaTimeRange()
+        self.assertFalse(r)
+        same = r
+        r += QMediaTimeRange.Interval(10, 20)
+        self.assertIs(r, same)
+        self.assertTrue(r)
+        other = QMediaTimeRange(30, 40)
+        union = r + other
+        self.assertEqual([(i.start(), i.end()) for i in union.intervals()], [(10, 20), (30, 40)])
+        self.assertEqual([(i.start(), i.end()) for i in r.intervals()], [(10, 20)])   # r is unchanged
+        self.assertTrue((union - other) == r)
+        union -= QMediaTimeRange.Interval(15, 35)
+        self.assertEqual([(i.start(), i.end()) for i in union.intervals()], [(10, 14), (36, 40)])
+        self.assertEqual(str(r), "QMediaTimeRange( (10, 20)  ) ")
+        self.assertFalse(union.isContinuous())
+
+    def test_intervals(self):
+        backwards = QMediaTimeRange.Interval(20, 10)
+        self.assertTrue(backwards.contains(15) and backwards.contains(20) and not backwards.contains(21))
+        self.assertFalse(backwards.isNormal())
+        normal = backwards.normalized()
+        self.assertEqual((normal.start(), normal.end()), (10, 20))
+        moved = normal.translated(5)
+        self.assertEqual((moved.start(), moved.end()), (15, 25))
+        self.assertEqual((QMediaTimeRange.Interval().start(), QMediaTimeRange.Interval().end()), (0, 0))
+        # Intervals compare as objects, not by their bounds.
+        self.assertFalse(QMediaTimeRange.Interval(1, 2) == QMediaTimeRange.Interval(1, 2))
+        self.assertEqual(str(normal), "QMediaTimeRange::Interval( 10, 20 ) ")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -35,7 +35,7 @@ QString caseFolder()
 const char* const kReport = R"PY(
 import json
 if AS_JSON:
-    print(json.dumps({"cases": [[key, label] for key, label, _, _ in call_cases.CASES],
+    print(json.dumps({"cases": [[key, label] for key, label, _, _ in call_cases.cases_of("tarnwick")],
                       "thread_support_off": timings[False], "thread_support_on": timings[True],
                       "threads": threads}))
 else:

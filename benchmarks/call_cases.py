@@ -19,6 +19,8 @@ MODEL_ROWS = 50000
 PAINT_CALLS = 1000 + 500 + 500 + 200 + 1
 VIEW_ROWS, VIEW_COLUMNS = 100, 20
 STANDARD_ROWS = 10000
+# Python items of the scene, on a grid of 100 columns 10 units apart.
+SCENE_ITEMS = 10000
 # The responsiveness cases: rows of the Python model the main thread sorts while a Python
 # thread runs, and the jobs of the pool of Python runnables.
 THREAD_SORT_ROWS = 5000
@@ -58,6 +60,16 @@ CASES = [
     ("standard_model", "QStandardItemModel filled, sorted, cleared (per row)", "fill_sort_clear()",
      ["fill_sort_clear"]),
 ]
+# The scene cases, timed where the system binds the graphics view framework.
+SCENE_CASES = [
+    ("scene_paint", "scene of Python items rendered (per item)", "scene.render(painter)", ["scene", "painter"]),
+    ("scene_hit", "scene.items(point) hit test", "scene.items(POINT)", ["scene", "POINT"]),
+]
+
+
+def cases_of(flavor):
+    """The cases the system can run: the scene's where it has QGraphicsScene."""
+    return CASES + (SCENE_CASES if hasattr(qt_names(flavor).gui, "QGraphicsScene") else [])
 
 
 def qt_names(flavor):
@@ -203,7 +215,8 @@ def make_gui_fixtures(q, standard_rows):
         standard.sort(0)
         standard.clear()
 
-    return {
+    fixtures = make_scene_fixtures(q) if hasattr(q, "QGraphicsScene") else {}
+    return dict(fixtures, **{
         "canvas": canvas, "view": view, "viewport": view.viewport(), "send": q.QApplication.sendEvent,
         "target": Target(),
         "press": q.QMouseEvent(event.MouseButtonPress, point, point, button.LeftButton, button.LeftButton,
@@ -214,7 +227,38 @@ def make_gui_fixtures(q, standard_rows):
                                  modifier.ShiftModifier),
         "key": q.QKeyEvent(event.KeyPress, Qt.Key.Key_A, modifier.NoModifier, "a"),
         "fill_sort_clear": fill_sort_clear,
-    }
+    })
+
+
+def make_scene_fixtures(q):
+    """A scene of Python items (boundingRect and paint in Python) and a painter on an image
+    the scene renders into."""
+
+    class Dot(q.QGraphicsItem):
+        BOUNDS = q.QRectF(0, 0, 8, 8)
+
+        def __init__(self, colour):
+            super().__init__()
+            self.colour = colour
+
+        def boundingRect(self):
+            return Dot.BOUNDS
+
+        def paint(self, painter, option, widget=None):
+            painter.fillRect(Dot.BOUNDS, self.colour)
+
+    colours = [q.QColor(i * 40 % 256, 80, 160) for i in range(8)]
+    scene = q.QGraphicsScene(0, 0, 1000, SCENE_ITEMS // 10)
+    items = []
+    for i in range(SCENE_ITEMS):
+        item = Dot(colours[i % 8])
+        item.setPos(i % 100 * 10, i // 100 * 10)
+        scene.addItem(item)
+        items.append(item)
+    image = q.QImage(500, 500, q.QImage.Format.Format_ARGB32_Premultiplied)
+    painter = q.QPainter(image)
+    return {"scene": scene, "scene_items": items, "image": image, "painter": painter,
+            "POINT": q.QPointF(503, 504)}
 
 
 def make_fixtures(qt, rows):
@@ -257,7 +301,8 @@ def make_fixtures(qt, rows):
     standard_rows = min(STANDARD_ROWS, rows)
     return dict(make_gui_fixtures(qt.gui, standard_rows), **{
         "_per": {"model_rows": rows, "model_sort": rows, "paint": PAINT_CALLS, "events": 4,
-                 "view_cells": VIEW_ROWS * VIEW_COLUMNS, "standard_model": standard_rows},
+                 "view_cells": VIEW_ROWS * VIEW_COLUMNS, "standard_model": standard_rows,
+                 "scene_paint": SCENE_ITEMS},
         "plain": PythonObject(), "info": qt.QFileInfo("name.txt"), "timer": qt.QTimer(), "obj": obj,
         "NAME": "benchmark", "QPoint": qt.QPoint, "p1": qt.QPoint(1, 2), "p2": qt.QPoint(3, 4),
         "rect": qt.QRect(0, 0, 10, 10), "QDate": qt.QDate, "mapper": mapper, "emitter": emitter, "sink": sink,
@@ -297,7 +342,7 @@ def measure(flavor, rounds, iterations=None, budget_ms=20):
     rows = min(MODEL_ROWS, iterations) if iterations else MODEL_ROWS
     fixtures = make_fixtures(qt, rows)
     runs = []
-    for key, _, statement, names in CASES:
+    for key, _, statement, names in cases_of(flavor):
         if key == "property_read":
             statement = qt.property_read
         run = compile_case(statement, names, fixtures)
@@ -429,7 +474,9 @@ def table(columns):
     """Text table of ns/op and ratio per case; columns is [(heading, {key: ns})]."""
     lines = ["%-54s" % "case" + "".join("%22s" % heading for heading, _ in columns)]
     lines.append("%-54s" % "" + "".join("%12s %9s" % ("ns/op", "ratio") for _ in columns))
-    for key, label, _, _ in CASES:
+    for key, label, _, _ in CASES + SCENE_CASES:
+        if key not in columns[0][1]:
+            continue
         cells = []
         for _, timings in columns:
             cells.append("%12.1f %9.2f" % (timings[key], timings[key] / timings["reference"]))

@@ -91,7 +91,10 @@ def run_time(command, env):
 
 def smoke(args):
     report = run_json([args.benchmark, "--json", "--iterations", "20", "--rounds", "1"])
-    missing = [(mode, key) for mode in MODES for key, _, _, _ in call_cases.CASES
+    # The cases Tarnwick runs: every one of CASES, and the scene's once it binds them.
+    cases = report.get("cases", [])
+    missing = [key for key, _, _, _ in call_cases.CASES if key not in dict(cases)]
+    missing += [(mode, key) for mode in MODES for key, _ in cases
                if not report.get(mode, {}).get(key, 0) > 0]
     missing += [("threads", key) for key, _, _ in call_cases.THREAD_CASES
                 if not report.get("threads", {}).get(key, 0) > 0]
@@ -99,7 +102,7 @@ def smoke(args):
         sys.exit("tarnwick-call-benchmark reported no time for %s" % missing)
     text = subprocess.run([args.benchmark, "--iterations", "20", "--rounds", "1"], env=offscreen_env(),
                           stdout=subprocess.PIPE, text=True, check=True).stdout
-    unprinted = [label for _, label, _, _ in call_cases.CASES if label not in text]
+    unprinted = [label for _, label in cases if label not in text]
     unprinted += [label for _, label, _ in call_cases.THREAD_CASES if label not in text]
     if unprinted:
         sys.exit("tarnwick-call-benchmark printed no row for %s" % unprinted)
@@ -124,7 +127,10 @@ def compare_calls(args, pin):
     reference = [statistics.median(run["reference"] for run in runs) for runs in list(tarnwick.values()) + [pyqt6]]
     print("(the plain call: %.1f ns and %.1f ns in Tarnwick's Python, %.1f ns in PyQt6's)" % tuple(reference))
     print("%-54s %9s %9s %9s %9s %9s" % ("case", "off", "on", "PyQt6", "off/PyQt6", "on/PyQt6"))
-    for key, label, _, _ in call_cases.CASES[1:]:
+    for key, label, _, _ in (call_cases.CASES + call_cases.SCENE_CASES)[1:]:
+        if key not in off or key not in peer:
+            print("%-54s %s" % (label, "not bound in Tarnwick" if key in peer else "missing in PyQt6"))
+            continue
         print("%-54s %9.2f %9.2f %9.2f %9.2f %9.2f"
               % (label, off[key], on[key], peer[key], off[key] / peer[key], on[key] / peer[key]))
     print()

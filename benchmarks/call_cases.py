@@ -62,7 +62,7 @@ CASES = [
 ]
 # The scene cases, timed where the system binds the graphics view framework.
 SCENE_CASES = [
-    ("scene_paint", "scene of Python items rendered (per item)", "scene.render(painter)", ["scene", "painter"]),
+    ("scene_paint", "scene of Python items rendered (per item)", "render_scene()", ["render_scene"]),
     ("scene_hit", "scene.items(point) hit test", "scene.items(POINT)", ["scene", "POINT"]),
 ]
 
@@ -195,7 +195,8 @@ def make_gui_fixtures(q, standard_rows):
 
     canvas = shown(Canvas(), 800, 600)
     view = q.QTableView()
-    view.setModel(Table())
+    model = Table()   # kept here: a view does not own its model
+    view.setModel(model)
     view.setItemDelegate(Delegate(view))
     # Every cell visible at once: 100 rows of 8 pixels, 20 columns of 40.
     view.verticalHeader().setMinimumSectionSize(5)
@@ -217,7 +218,7 @@ def make_gui_fixtures(q, standard_rows):
 
     fixtures = make_scene_fixtures(q) if hasattr(q, "QGraphicsScene") else {}
     return dict(fixtures, **{
-        "canvas": canvas, "view": view, "viewport": view.viewport(), "send": q.QApplication.sendEvent,
+        "canvas": canvas, "view": view, "table_model": model, "viewport": view.viewport(), "send": q.QApplication.sendEvent,
         "target": Target(),
         "press": q.QMouseEvent(event.MouseButtonPress, point, point, button.LeftButton, button.LeftButton,
                                modifier.ShiftModifier),
@@ -231,8 +232,8 @@ def make_gui_fixtures(q, standard_rows):
 
 
 def make_scene_fixtures(q):
-    """A scene of Python items (boundingRect and paint in Python) and a painter on an image
-    the scene renders into."""
+    """A scene of Python items (boundingRect and paint in Python), rendered whole into an
+    image."""
 
     class Dot(q.QGraphicsItem):
         BOUNDS = q.QRectF(0, 0, 8, 8)
@@ -256,9 +257,13 @@ def make_scene_fixtures(q):
         scene.addItem(item)
         items.append(item)
     image = q.QImage(500, 500, q.QImage.Format.Format_ARGB32_Premultiplied)
-    painter = q.QPainter(image)
-    return {"scene": scene, "scene_items": items, "image": image, "painter": painter,
-            "POINT": q.QPointF(503, 504)}
+
+    def render_scene():
+        painter = q.QPainter(image)
+        scene.render(painter)
+        painter.end()
+
+    return {"scene": scene, "scene_items": items, "render_scene": render_scene, "POINT": q.QPointF(503, 504)}
 
 
 def make_fixtures(qt, rows):

@@ -35,10 +35,14 @@ QString caseFolder()
 const char* const kReport = R"PY(
 import json
 if AS_JSON:
-    print(json.dumps({"cases": [[key, label] for key, label, _, _ in call_cases.CASES],
-                      "thread_support_off": timings[False], "thread_support_on": timings[True]}))
+    print(json.dumps({"cases": [[key, label] for key, label, _, _ in call_cases.cases_of("tarnwick")],
+                      "thread_support_off": timings[False], "thread_support_on": timings[True],
+                      "threads": threads}))
 else:
     print(call_cases.table([("thread support off", timings[False]), ("thread support on", timings[True])]))
+    print()
+    print("Python threads (thread support on)")
+    print(call_cases.thread_table(threads))
 )PY";
 
 int usage(const char* program)
@@ -89,6 +93,10 @@ int main(int argc, char** argv)
     Tarnwick::setEnableThreadSupport(threadSupport);
     main.addVariable("THREAD_SUPPORT", threadSupport);
     main.evalScript("timings[THREAD_SUPPORT] = call_cases.measure('tarnwick', ROUNDS, ITERATIONS)\n");
+  }
+  // Python on several threads needs thread support: the mode the loop ended with.
+  if (!runtime->hadError()) {
+    main.evalScript("threads = call_cases.measure_threads('tarnwick', ROUNDS, ITERATIONS)\n");
   }
   if (!runtime->hadError()) {
     main.evalScript(kReport);

@@ -6,12 +6,25 @@ to a plain Python method call timed in the same process, so that the two interpr
 speeds cancel out. The cases take turns, round after round, and each keeps its best round: a
 busy machine slows all of them alike instead of one case in particular.
 """
+import threading
 import time
 import types
 
 # Rows of the Python list model whose data() Qt's match() reads once per row, and which a
 # sort filter proxy sorts (reading data() of two rows per comparison).
 MODEL_ROWS = 50000
+# The GUI cases: drawing calls of one frame of the Python paintEvent (1,000 lines, 500
+# rectangles in each of the int and QRect forms, 200 texts and one filled path), the visible
+# cells of the table view, the rows of the standard item model.
+PAINT_CALLS = 1000 + 500 + 500 + 200 + 1
+VIEW_ROWS, VIEW_COLUMNS = 100, 20
+STANDARD_ROWS = 10000
+# Python items of the scene, on a grid of 100 columns 10 units apart.
+SCENE_ITEMS = 10000
+# The responsiveness cases: rows of the Python model the main thread sorts while a Python
+# thread runs, and the jobs of the pool of Python runnables.
+THREAD_SORT_ROWS = 5000
+POOL_JOBS = 2000
 
 # (key, label, statement, setup names). A statement may span lines; it runs once per loop
 # pass. The model case's figure is per row.
@@ -38,16 +51,36 @@ CASES = [
      ["model", "start", "DISPLAY_ROLE", "ABSENT", "MATCH_EXACTLY"]),
     # Back to the source order (no data() calls), then sorted anew by column 0.
     ("model_sort", "Python model sorted by a proxy (per row)", "proxy.sort(-1)\nproxy.sort(0)", ["proxy"]),
+    # GUI workloads: frames are painted at once by repaint(), on the offscreen platform.
+    ("paint", "Python paintEvent (per drawing call)", "canvas.repaint()", ["canvas"]),
+    ("events", "mouse and key events to Python handlers (per event)",
+     "send(target, press)\nsend(target, move)\nsend(target, release)\nsend(target, key)",
+     ["send", "target", "press", "move", "release", "key"]),
+    ("view_cells", "table view, Python model and delegate (per cell)", "viewport.repaint()", ["viewport"]),
+    ("standard_model", "QStandardItemModel filled, sorted, cleared (per row)", "fill_sort_clear()",
+     ["fill_sort_clear"]),
 ]
-# The cases whose figure is per row of the model.
-PER_ROW = {"model_rows", "model_sort"}
+# The scene cases, timed where the system binds the graphics view framework.
+SCENE_CASES = [
+    ("scene_paint", "scene of Python items rendered (per item)", "render_scene()", ["render_scene"]),
+    ("scene_hit", "scene.items(point) hit test", "scene.items(POINT)", ["scene", "POINT"]),
+]
+
+
+def cases_of(flavor):
+    """The cases the system can run: the scene's where it has QGraphicsScene."""
+    return CASES + (SCENE_CASES if hasattr(qt_names(flavor).gui, "QGraphicsScene") else [])
 
 
 def qt_names(flavor):
     """The Qt names the cases use, from Tarnwick's or PyQt6's packages, and the spelling of
     the one statement that differs by design: Tarnwick reads a Qt property as an attribute,
-    PyQt6 through its getter."""
+    PyQt6 through its getter. `gui` holds every Qt class of the GUI cases by its own name (the
+    two systems split them into modules differently); their enums go by scoped names, which
+    both accept."""
     if flavor == "tarnwick":
+        from Tarnwick import QtCore as core, QtGui as gui
+        gui_modules = (core, gui)
         from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QDate, QEvent, QFileInfo, QModelIndex,
                                      QObject, QPoint, QRect, QSignalMapper, Qt, QTimer, Signal)
         from Tarnwick.QtGui import QSortFilterProxyModel
@@ -55,6 +88,8 @@ def qt_names(flavor):
         display_role, match_exactly = Qt.DisplayRole, Qt.MatchExactly
         deferred_delete = int(QEvent.DeferredDelete)
     elif flavor == "pyqt6":
+        from PyQt6 import QtCore as core, QtGui as gui, QtWidgets as widgets
+        gui_modules = (core, gui, widgets)
         from PyQt6.QtCore import (QAbstractListModel, QCoreApplication, QDate, QEvent, QFileInfo, QModelIndex,
                                   QObject, QPoint, QRect, QSignalMapper, QSortFilterProxyModel, Qt, QTimer)
         from PyQt6.QtCore import pyqtSignal as Signal
@@ -63,13 +98,172 @@ def qt_names(flavor):
         deferred_delete = QEvent.Type.DeferredDelete.value
     else:
         raise ValueError("unknown flavor %r" % flavor)
-    return types.SimpleNamespace(QAbstractListModel=QAbstractListModel, QDate=QDate, QFileInfo=QFileInfo,
+    gui_names = types.SimpleNamespace()
+    for module in gui_modules:
+        for name in dir(module):
+            if name.startswith("Q") or name == "Qt":
+                setattr(gui_names, name, getattr(module, name))
+    return types.SimpleNamespace(gui=gui_names, QAbstractListModel=QAbstractListModel, QDate=QDate, QFileInfo=QFileInfo,
                                  QModelIndex=QModelIndex, QObject=QObject, QPoint=QPoint, QRect=QRect,
                                  QSignalMapper=QSignalMapper, QSortFilterProxyModel=QSortFilterProxyModel, Qt=Qt,
                                  QTimer=QTimer, Signal=Signal,
                                  property_read=property_read, display_role=display_role,
                                  match_exactly=match_exactly,
                                  flush=lambda: QCoreApplication.sendPostedEvents(None, deferred_delete))
+
+
+def make_gui_fixtures(q, standard_rows):
+    """The widgets, events and models of the GUI cases, written once for both systems."""
+    Qt = q.Qt
+    role = Qt.ItemDataRole
+
+    class Canvas(q.QWidget):
+        def __init__(self):
+            super().__init__()
+            self.pen = q.QColor(10, 20, 30)
+            self.fill = q.QColor(200, 100, 50)
+            self.rects = [q.QRect(i % 700, i % 500, 40, 30) for i in range(500)]
+            path = q.QPainterPath()
+            path.moveTo(10, 10)
+            path.lineTo(400, 50)
+            path.lineTo(200, 300)
+            path.closeSubpath()
+            self.path = path
+
+        def paintEvent(self, event):
+            painter = q.QPainter(self)
+            painter.setPen(self.pen)
+            for i in range(1000):
+                painter.drawLine(i % 800, 0, 800 - i % 800, 600)
+            for i in range(500):
+                painter.drawRect(i % 700, i % 500, 40, 30)
+            for rect in self.rects:
+                painter.drawRect(rect)
+            for i in range(200):
+                painter.drawText(i * 4 % 760, 20 + i * 3 % 560, "text")
+            painter.fillPath(self.path, self.fill)
+            painter.end()
+
+    class Target(q.QWidget):
+        """Handlers that read what a GUI handler reads of its event."""
+
+        def mousePressEvent(self, event):
+            self.seen = (event.position(), event.buttons(), event.modifiers())
+
+        def mouseMoveEvent(self, event):
+            self.seen = (event.position(), event.buttons(), event.modifiers())
+
+        def mouseReleaseEvent(self, event):
+            self.seen = (event.position(), event.button(), event.modifiers())
+
+        def keyPressEvent(self, event):
+            self.seen = (event.key(), event.modifiers(), event.text())
+
+    class Table(q.QAbstractTableModel):
+        def __init__(self):
+            super().__init__()
+            self.font = q.QFont("Sans", 8)
+            self.colour = q.QColor(200, 0, 0)
+            self.cells = [["%d,%d" % (r, c) for c in range(VIEW_COLUMNS)] for r in range(VIEW_ROWS)]
+
+        def rowCount(self, parent=q.QModelIndex()):
+            return 0 if parent.isValid() else VIEW_ROWS
+
+        def columnCount(self, parent=q.QModelIndex()):
+            return 0 if parent.isValid() else VIEW_COLUMNS
+
+        def data(self, index, role=role.DisplayRole):
+            if role == Table.DISPLAY:
+                return self.cells[index.row()][index.column()]
+            if role == Table.DECORATION:
+                return self.colour
+            if role == Table.FONT:
+                return self.font
+            return None
+    Table.DISPLAY, Table.DECORATION, Table.FONT = role.DisplayRole, role.DecorationRole, role.FontRole
+
+    class Delegate(q.QStyledItemDelegate):
+        def paint(self, painter, option, index):
+            painter.drawText(option.rect, 0, index.data())
+
+    def shown(widget, width, height):
+        widget.resize(width, height)
+        widget.show()
+        for _ in range(5):   # exposed on the offscreen platform, so that repaint() paints
+            q.QApplication.processEvents()
+        return widget
+
+    canvas = shown(Canvas(), 800, 600)
+    view = q.QTableView()
+    model = Table()   # kept here: a view does not own its model
+    view.setModel(model)
+    view.setItemDelegate(Delegate(view))
+    # Every cell visible at once: 100 rows of 8 pixels, 20 columns of 40.
+    view.verticalHeader().setMinimumSectionSize(5)
+    view.verticalHeader().setDefaultSectionSize(8)
+    view.horizontalHeader().setDefaultSectionSize(40)
+    shown(view, VIEW_COLUMNS * 40 + 60, VIEW_ROWS * 8 + 60)
+
+    event = q.QEvent.Type
+    button, modifier = Qt.MouseButton, Qt.KeyboardModifier
+    point = q.QPointF(5, 6)
+    texts = ["row %05d" % (i * 7919 % standard_rows) for i in range(standard_rows)]
+    standard = q.QStandardItemModel()
+
+    def fill_sort_clear():
+        for text in texts:
+            standard.appendRow(q.QStandardItem(text))
+        standard.sort(0)
+        standard.clear()
+
+    fixtures = make_scene_fixtures(q) if hasattr(q, "QGraphicsScene") else {}
+    return dict(fixtures, **{
+        "canvas": canvas, "view": view, "table_model": model, "viewport": view.viewport(), "send": q.QApplication.sendEvent,
+        "target": Target(),
+        "press": q.QMouseEvent(event.MouseButtonPress, point, point, button.LeftButton, button.LeftButton,
+                               modifier.ShiftModifier),
+        "move": q.QMouseEvent(event.MouseMove, point, point, button.NoButton, button.LeftButton,
+                              modifier.ShiftModifier),
+        "release": q.QMouseEvent(event.MouseButtonRelease, point, point, button.LeftButton, button.NoButton,
+                                 modifier.ShiftModifier),
+        "key": q.QKeyEvent(event.KeyPress, Qt.Key.Key_A, modifier.NoModifier, "a"),
+        "fill_sort_clear": fill_sort_clear,
+    })
+
+
+def make_scene_fixtures(q):
+    """A scene of Python items (boundingRect and paint in Python), rendered whole into an
+    image."""
+
+    class Dot(q.QGraphicsItem):
+        BOUNDS = q.QRectF(0, 0, 8, 8)
+
+        def __init__(self, colour):
+            super().__init__()
+            self.colour = colour
+
+        def boundingRect(self):
+            return Dot.BOUNDS
+
+        def paint(self, painter, option, widget=None):
+            painter.fillRect(Dot.BOUNDS, self.colour)
+
+    colours = [q.QColor(i * 40 % 256, 80, 160) for i in range(8)]
+    scene = q.QGraphicsScene(0, 0, 1000, SCENE_ITEMS // 10)
+    items = []
+    for i in range(SCENE_ITEMS):
+        item = Dot(colours[i % 8])
+        item.setPos(i % 100 * 10, i // 100 * 10)
+        scene.addItem(item)
+        items.append(item)
+    image = q.QImage(500, 500, q.QImage.Format.Format_ARGB32_Premultiplied)
+
+    def render_scene():
+        painter = q.QPainter(image)
+        scene.render(painter)
+        painter.end()
+
+    return {"scene": scene, "scene_items": items, "render_scene": render_scene, "POINT": q.QPointF(503, 504)}
 
 
 def make_fixtures(qt, rows):
@@ -109,13 +303,17 @@ def make_fixtures(qt, rows):
     model = Rows(rows)
     proxy = qt.QSortFilterProxyModel()
     proxy.setSourceModel(model)
-    return {
+    standard_rows = min(STANDARD_ROWS, rows)
+    return dict(make_gui_fixtures(qt.gui, standard_rows), **{
+        "_per": {"model_rows": rows, "model_sort": rows, "paint": PAINT_CALLS, "events": 4,
+                 "view_cells": VIEW_ROWS * VIEW_COLUMNS, "standard_model": standard_rows,
+                 "scene_paint": SCENE_ITEMS},
         "plain": PythonObject(), "info": qt.QFileInfo("name.txt"), "timer": qt.QTimer(), "obj": obj,
         "NAME": "benchmark", "QPoint": qt.QPoint, "p1": qt.QPoint(1, 2), "p2": qt.QPoint(3, 4),
         "rect": qt.QRect(0, 0, 10, 10), "QDate": qt.QDate, "mapper": mapper, "emitter": emitter, "sink": sink,
         "model": model, "start": model.index(0, 0), "DISPLAY_ROLE": display_role,
         "ABSENT": "absent", "MATCH_EXACTLY": qt.match_exactly, "proxy": proxy,
-    }
+    })
 
 
 # Each case runs in a loop of its own function with its names as locals, so that the loop
@@ -149,11 +347,11 @@ def measure(flavor, rounds, iterations=None, budget_ms=20):
     rows = min(MODEL_ROWS, iterations) if iterations else MODEL_ROWS
     fixtures = make_fixtures(qt, rows)
     runs = []
-    for key, _, statement, names in CASES:
+    for key, _, statement, names in cases_of(flavor):
         if key == "property_read":
             statement = qt.property_read
         run = compile_case(statement, names, fixtures)
-        per = rows if key in PER_ROW else 1
+        per = fixtures["_per"].get(key, 1)
         if iterations:
             loops = max(1, iterations // per)
         else:
@@ -173,6 +371,105 @@ def measure(flavor, rounds, iterations=None, budget_ms=20):
     return best
 
 
+# The responsiveness cases: (key, label, unit). They run Python on several threads, so
+# Tarnwick runs them with thread support on only.
+THREAD_CASES = [
+    ("sort_idle", "proxy sort of a Python model, %d rows, alone" % THREAD_SORT_ROWS, "ms"),
+    ("sort_busy", "the same sort while a Python thread runs", "ms"),
+    ("pool_1", "Python runnables making Qt calls, pool of 1 thread", "jobs/s"),
+    ("pool_8", "the same on a pool of 8 threads", "jobs/s"),
+]
+
+
+class Spinner(threading.Thread):
+    """A Python thread running pure Python until stopped, as a worker computing does."""
+
+    def __init__(self):
+        super().__init__(daemon=True)
+        self.stopped = False
+        self.turns = 0
+
+    def run(self):
+        while not self.stopped:
+            self.turns += 1
+
+
+def measure_threads(flavor, rounds, iterations=None):
+    """{key: figure} of THREAD_CASES, the best of the rounds: the milliseconds of a sort filter
+    proxy's sort of a Python model on this thread, alone and while a Python thread runs, and
+    the jobs per second of Python runnables making short Qt calls on a pool of one thread and
+    of eight while this thread waits for them."""
+    q = qt_names(flavor).gui
+    rows = min(THREAD_SORT_ROWS, iterations) if iterations else THREAD_SORT_ROWS
+    jobs = min(POOL_JOBS, iterations) if iterations else POOL_JOBS
+    display_role = q.Qt.ItemDataRole.DisplayRole
+
+    class Rows(q.QAbstractListModel):
+        def __init__(self):
+            super().__init__()
+            self.names = ["row %06d" % (i * 7919 % rows) for i in range(rows)]
+
+        def rowCount(self, parent=q.QModelIndex()):
+            return 0 if parent.isValid() else len(self.names)
+
+        def data(self, index, role=display_role):
+            return self.names[index.row()] if role == display_role else None
+
+    class Job(q.QRunnable):
+        def __init__(self, done):
+            super().__init__()
+            self.done = done
+
+        def run(self):
+            rect, point = q.QRect(0, 0, 10, 10), q.QPoint(1, 2)
+            for _ in range(20):
+                rect.contains(point)
+            self.done.append(1)
+
+    model = Rows()
+    proxy = q.QSortFilterProxyModel()
+    proxy.setSourceModel(model)
+
+    def sort_ms():
+        proxy.sort(-1)
+        start = time.perf_counter_ns()
+        proxy.sort(0)
+        return (time.perf_counter_ns() - start) / 1e6
+
+    def jobs_per_second(threads):
+        pool = q.QThreadPool()
+        pool.setMaxThreadCount(threads)
+        done = []
+        start = time.perf_counter_ns()
+        for _ in range(jobs):
+            pool.start(Job(done))
+        pool.waitForDone()
+        elapsed = time.perf_counter_ns() - start
+        assert len(done) == jobs
+        return jobs / (elapsed / 1e9)
+
+    best = {}
+    for _ in range(rounds):
+        figures = {"sort_idle": sort_ms()}
+        spinner = Spinner()
+        spinner.start()
+        while not spinner.turns:
+            pass
+        figures["sort_busy"] = sort_ms()
+        spinner.stopped = True
+        spinner.join()
+        figures["pool_1"] = jobs_per_second(1)
+        figures["pool_8"] = jobs_per_second(8)
+        for key, figure in figures.items():
+            better = max if key.startswith("pool") else min
+            best[key] = better(best.get(key, figure), figure)
+    return best
+
+
+def thread_table(figures):
+    return "\n".join("%-56s %12.1f %s" % (label, figures[key], unit) for key, label, unit in THREAD_CASES)
+
+
 def ratios(timings):
     reference = timings["reference"]
     return {key: ns / reference for key, ns in timings.items()}
@@ -180,11 +477,13 @@ def ratios(timings):
 
 def table(columns):
     """Text table of ns/op and ratio per case; columns is [(heading, {key: ns})]."""
-    lines = ["%-40s" % "case" + "".join("%22s" % heading for heading, _ in columns)]
-    lines.append("%-40s" % "" + "".join("%12s %9s" % ("ns/op", "ratio") for _ in columns))
-    for key, label, _, _ in CASES:
+    lines = ["%-54s" % "case" + "".join("%22s" % heading for heading, _ in columns)]
+    lines.append("%-54s" % "" + "".join("%12s %9s" % ("ns/op", "ratio") for _ in columns))
+    for key, label, _, _ in CASES + SCENE_CASES:
+        if key not in columns[0][1]:
+            continue
         cells = []
         for _, timings in columns:
             cells.append("%12.1f %9.2f" % (timings[key], timings[key] / timings["reference"]))
-        lines.append("%-40s" % label + "".join(cells))
+        lines.append("%-54s" % label + "".join(cells))
     return "\n".join(lines)

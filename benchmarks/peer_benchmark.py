@@ -9,7 +9,9 @@ after round, each process pinned to one core, and prints per case the median ove
 of Tarnwick's ratio (thread support off and on), PyQt6's ratio and the ratio of the two: below
 1.0 Tarnwick is the faster. Then the start-up of an empty script under tarnwick-run (with and
 without TARNWICK_DISABLE_ASYNCIO) against PyQt6's import of QtCore, QtGui and QtWidgets plus a
-QApplication: median wall and processor times.
+QApplication: median wall and processor times. Between the two, the responsiveness cases
+(call_cases.THREAD_CASES): a sort on the main thread beside a Python thread, and a pool of
+Python runnables, both systems pinned alike (--cpu takes a list of cores, "1,2").
 
 --smoke only runs tarnwick-call-benchmark a few loop passes and checks that it reports every
 case in both modes (no PyQt6 needed, no timing checked).
@@ -58,7 +60,8 @@ def pyqt6_worker(rounds, iterations):
     """Runs in its own process: the cases through PyQt6, their nanoseconds as JSON."""
     from PyQt6.QtWidgets import QApplication
     app = QApplication([])  # noqa: F841 (the cases need an application, as in the runtime)
-    print(json.dumps(call_cases.measure("pyqt6", rounds, iterations)))
+    print(json.dumps({"calls": call_cases.measure("pyqt6", rounds, iterations),
+                      "threads": call_cases.measure_threads("pyqt6", rounds, iterations)}))
 
 
 def has_pyqt6():
@@ -88,13 +91,19 @@ def run_time(command, env):
 
 def smoke(args):
     report = run_json([args.benchmark, "--json", "--iterations", "20", "--rounds", "1"])
-    missing = [(mode, key) for mode in MODES for key, _, _, _ in call_cases.CASES
+    # The cases Tarnwick runs: every one of CASES, and the scene's once it binds them.
+    cases = report.get("cases", [])
+    missing = [key for key, _, _, _ in call_cases.CASES if key not in dict(cases)]
+    missing += [(mode, key) for mode in MODES for key, _ in cases
                if not report.get(mode, {}).get(key, 0) > 0]
+    missing += [("threads", key) for key, _, _ in call_cases.THREAD_CASES
+                if not report.get("threads", {}).get(key, 0) > 0]
     if missing:
         sys.exit("tarnwick-call-benchmark reported no time for %s" % missing)
     text = subprocess.run([args.benchmark, "--iterations", "20", "--rounds", "1"], env=offscreen_env(),
                           stdout=subprocess.PIPE, text=True, check=True).stdout
-    unprinted = [label for _, label, _, _ in call_cases.CASES if label not in text]
+    unprinted = [label for _, label in cases if label not in text]
+    unprinted += [label for _, label, _ in call_cases.THREAD_CASES if label not in text]
     if unprinted:
         sys.exit("tarnwick-call-benchmark printed no row for %s" % unprinted)
     print("every case ran in both modes")
@@ -103,20 +112,36 @@ def smoke(args):
 def compare_calls(args, pin):
     tarnwick = {mode: [] for mode in MODES}
     pyqt6 = []
+    threads = {"tarnwick": [], "pyqt6": []}
     inner = ["--rounds", str(args.inner_rounds)] + (["--iterations", str(args.iterations)] if args.iterations else [])
     for _ in range(args.rounds):
         report = run_json(pin + [args.benchmark, "--json"] + inner)
         for mode in MODES:
             tarnwick[mode].append(report[mode])
-        pyqt6.append(run_json(pin + [sys.executable, os.path.abspath(__file__), "--pyqt6-worker"] + inner))
+        threads["tarnwick"].append(report["threads"])
+        peer = run_json(pin + [sys.executable, os.path.abspath(__file__), "--pyqt6-worker"] + inner)
+        pyqt6.append(peer["calls"])
+        threads["pyqt6"].append(peer["threads"])
     off, on, peer = median_ratios(tarnwick[MODES[0]]), median_ratios(tarnwick[MODES[1]]), median_ratios(pyqt6)
     print("Calls: ratio to a plain Python method call in the same process, median of %d rounds" % args.rounds)
     reference = [statistics.median(run["reference"] for run in runs) for runs in list(tarnwick.values()) + [pyqt6]]
     print("(the plain call: %.1f ns and %.1f ns in Tarnwick's Python, %.1f ns in PyQt6's)" % tuple(reference))
-    print("%-40s %9s %9s %9s %9s %9s" % ("case", "off", "on", "PyQt6", "off/PyQt6", "on/PyQt6"))
-    for key, label, _, _ in call_cases.CASES[1:]:
-        print("%-40s %9.2f %9.2f %9.2f %9.2f %9.2f"
+    print("%-54s %9s %9s %9s %9s %9s" % ("case", "off", "on", "PyQt6", "off/PyQt6", "on/PyQt6"))
+    for key, label, _, _ in (call_cases.CASES + call_cases.SCENE_CASES)[1:]:
+        if key not in off or key not in peer:
+            print("%-54s %s" % (label, "not bound in Tarnwick" if key in peer else "missing in PyQt6"))
+            continue
+        print("%-54s %9.2f %9.2f %9.2f %9.2f %9.2f"
               % (label, off[key], on[key], peer[key], off[key] / peer[key], on[key] / peer[key]))
+    print()
+    print("Python threads (Tarnwick with thread support on), median of %d rounds" % args.rounds)
+    print("%-56s %12s %12s" % ("case", "Tarnwick", "PyQt6"))
+    medians = {system: {key: statistics.median(run[key] for run in runs) for key, _, _ in call_cases.THREAD_CASES}
+               for system, runs in threads.items()}
+    for key, label, unit in call_cases.THREAD_CASES:
+        print("%-56s %12.1f %12.1f %s" % (label, medians["tarnwick"][key], medians["pyqt6"][key], unit))
+    for system, figures in medians.items():
+        print("%s: the sort takes %.2f times as long beside a Python thread" % (system, figures["sort_busy"] / figures["sort_idle"]))
 
 
 def compare_startup(args, pin):
@@ -152,7 +177,7 @@ def main():
     parser.add_argument("--inner-rounds", type=int, default=9, help="rounds of the cases inside each process")
     parser.add_argument("--iterations", type=int, help="loop passes per case (default: about 20 ms)")
     parser.add_argument("--startup-runs", type=int, default=21, help="runs of each start-up command")
-    parser.add_argument("--cpu", type=int, default=1, help="core to pin every process to (with taskset)")
+    parser.add_argument("--cpu", default="1", help="core (or list of cores) to pin every process to (with taskset)")
     parser.add_argument("--smoke", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--pyqt6-worker", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
@@ -165,7 +190,7 @@ def main():
     if not has_pyqt6():
         print("PyQt6 is not installed for %s: nothing to compare with" % sys.executable)
         return
-    pin = ["taskset", "-c", str(args.cpu)] if shutil.which("taskset") else []
+    pin = ["taskset", "-c", args.cpu] if shutil.which("taskset") else []
     if not pin:
         print("taskset is missing: the processes run unpinned")
     compare_calls(args, pin)

@@ -3,6 +3,7 @@
 #include "TarnwickObjectPtr.h"
 
 #include "TarnwickEvaluator.h"
+#include "TarnwickLockRequest.h"
 
 bool TarnwickGILScope::_enableGILScope = false;
 
@@ -10,8 +11,20 @@ TarnwickGILScope::TarnwickGILScope()
   : _state(PyGILState_UNLOCKED), _ensured(false)
 {
   if (_enableGILScope) {
+    // A Qt callback on a thread that released the lock for a call, or a C++ thread entering
+    // Python, need not wait the switch interval behind a thread running pure Python.
+    TarnwickLock_requestFromHolder();
     _state = PyGILState_Ensure();
     _ensured = true;
+  }
+}
+
+void TarnwickThreadStateSaver::restore()
+{
+  if (_state) {
+    TarnwickLock_requestFromHolder();
+    PyEval_RestoreThread(_state);
+    _state = nullptr;
   }
 }
 

@@ -39,13 +39,8 @@ class TARNWICK_EXPORT TarnwickThreadStateSaver
 public:
   TarnwickThreadStateSaver() : _state(PyEval_SaveThread()) {}
   ~TarnwickThreadStateSaver() { restore(); }
-  void restore()
-  {
-    if (_state) {
-      PyEval_RestoreThread(_state);
-      _state = nullptr;
-    }
-  }
+  //! Takes the lock back ahead of a thread that runs Python (TarnwickLockRequest.c).
+  void restore();
 
 private:
   Q_DISABLE_COPY(TarnwickThreadStateSaver)

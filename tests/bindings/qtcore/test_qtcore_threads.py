@@ -1,13 +1,14 @@
 """Threads, pools, locks and deadlines: Python run methods in threads Qt starts, blocking
-calls that give the other threads their turn, lockers as context managers and the
-deadline values the waiting calls take."""
+calls that give the other threads their turn, the interpreter lock taken back ahead of a
+Python thread, lockers as context managers and the deadline values the waiting calls take."""
+import threading
 import unittest
 
 from event_loop import process_until
 from qtcore_fixtures import Task
-from Tarnwick.QtCore import (QDeadlineTimer, QMutex, QObject, QReadLocker, QReadWriteLock,
+from Tarnwick.QtCore import (QAbstractListModel, QDeadlineTimer, QModelIndex, QMutex, QObject, QPoint, QRect, QReadLocker, QReadWriteLock,
                              QRecursiveMutex, QRunnable, QSemaphore, QSignalBlocker, QThread, QThreadPool,
-                             QWaitCondition, QWriteLocker, Qt)
+                             QWaitCondition, QWriteLocker, Qt, Signal)
 
 
 class Recorder(QThread):
@@ -123,6 +124,91 @@ class BlockingCallsLetOtherThreadsRun(unittest.TestCase):
         self.assertTrue(writer.wait(5000))
         self.assertEqual(semaphore.available(), 0)
         self.assertFalse(semaphore.tryAcquire(1, 10))
+
+
+class Spinner(threading.Thread):
+    """A Python thread that runs pure Python (never releasing the lock itself) until stopped."""
+
+    def __init__(self):
+        super().__init__()
+        self.stopped = False
+        self.turns = 0
+
+    def run(self):
+        while not self.stopped:
+            self.turns += 1
+
+    def __enter__(self):
+        self.start()
+        while not self.turns:   # running before the caller goes on
+            pass
+        return self
+
+    def __exit__(self, *exc):
+        self.stopped = True
+        self.join()
+
+
+class LockTakenBackAheadOfPythonThreads(unittest.TestCase):
+    """A thread that released the lock takes it back (after its call, for each callback) ahead
+    of a thread running Python, and every thread waiting for the lock still gets it."""
+
+    def test_callbacks_of_a_released_call_while_a_python_thread_runs(self):
+        class Rows(QAbstractListModel):
+            def __init__(self):
+                super().__init__()
+                self.reads = 0
+
+            def rowCount(self, parent=QModelIndex()):
+                return 0 if parent.isValid() else 2000
+
+            def data(self, index, role=Qt.DisplayRole):
+                self.reads += 1
+                return "row %d" % index.row() if role == Qt.DisplayRole else None
+
+        rows = Rows()
+        with Spinner():
+            # match() runs with the lock released and asks data() of every row from C++.
+            found = rows.match(rows.index(0, 0), Qt.DisplayRole, "row 1999", -1, Qt.MatchExactly)
+        self.assertEqual([index.row() for index in found], [1999])
+        self.assertEqual(rows.reads, 2000)
+
+    def test_python_runnables_on_eight_threads_while_the_main_thread_waits(self):
+        results = []
+
+        class Job(QRunnable):
+            def __init__(self, number):
+                super().__init__()
+                self.number = number
+
+            def run(self):
+                rect = QRect(0, 0, 10, 10)
+                hits = sum(rect.contains(QPoint(x, 5)) for x in range(20))
+                holder = QObject()
+                holder.setObjectName("job %d" % self.number)
+                results.append((self.number, hits, holder.objectName))
+
+        pool = QThreadPool()
+        pool.setMaxThreadCount(8)
+        with Spinner():
+            for number in range(400):
+                pool.start(Job(number))
+            self.assertTrue(pool.waitForDone())   # released: the jobs need the lock meanwhile
+        self.assertEqual(sorted(results), [(n, 10, "job %d" % n) for n in range(400)])
+
+    def test_entry_from_python_on_the_thread_holding_the_lock_keeps_it(self):
+        # A signal emitted from Python reaches its Python receivers through a lock scope on the
+        # thread that holds the lock already; asking the holder to give the lock up there
+        # would leave this thread waiting for a taker that never comes.
+        class Emitter(QObject):
+            changed = Signal(int)
+
+        seen = []
+        emitter = Emitter()
+        emitter.changed.connect(lambda value: seen.append(sum(range(value))))
+        for _ in range(3):
+            emitter.changed.emit(100000)
+        self.assertEqual(seen, [sum(range(100000))] * 3)
 
 
 class Locks(unittest.TestCase):

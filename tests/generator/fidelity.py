@@ -1,5 +1,6 @@
-"""What the fidelity tests of every module share: the generator's model of a module, and the
-comparison of its wrapper slot lists with a reference list.
+"""What the fidelity tests of every module share: the generator's model of a module, the
+comparison of its wrapper slot lists with a reference list, and the test class setup around
+them (ModuleFidelity, LeavesPending, RegistrationOrder).
 
 A module's fidelity test lives beside its other tests (tests/bindings/<module>/fidelity/,
 tests/core/builtins/fidelity/) with its reference lists in expected_slots.py; it runs with
@@ -41,6 +42,52 @@ def bound_in(builds, name):
         if b.name == name:
             return b
     raise AssertionError("class %s is not generated" % name)
+
+
+class ModuleFidelity:
+    """What a module's fidelity test class shares, mixed in before unittest.TestCase: the
+    descriptions `modules` names ({attribute: description relative to the repository}) are
+    built once and set as class attributes, `builds` holds them in that order, `bound` finds a
+    class in them, and test_slot_lists compares the slot lists of `expected` ({class: reference
+    list}) with the generated ones once `differences` apply."""
+    modules = {}
+    expected = {}
+    differences = []
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        for attribute, description in cls.modules.items():
+            setattr(cls, attribute, build(description))
+        cls.builds = [build(description) for description in cls.modules.values()]
+
+    def bound(self, name):
+        return bound_in(self.builds, name)
+
+    def test_slot_lists(self):
+        problems = slot_list_problems(self.expected, self.differences, self.bound)
+        self.assertFalse(problems, "\n".join(problems))
+
+
+class LeavesPending:
+    """Mixed in after ModuleFidelity: the classes the reference lists name have left the
+    pending classes of the descriptions."""
+    def test_pending_classes(self):
+        for module in self.builds:
+            self.assertFalse(set(module.description.pending_classes) & set(self.expected))
+
+
+class RegistrationOrder:
+    """Mixed in before unittest.TestCase: check_rows builds a description and checks that its
+    init registers its classes in the order `expected` gives."""
+    def check_rows(self, description, package, expected):
+        """The module, its init, its registration rows (registration_rows) and their class names."""
+        module = build(description)
+        init = module.files()["Tarnwick_init_%s.cpp" % package]
+        rows = registration_rows(init, package)
+        names = [m["qobject"] or m["cpp"] for m in rows]
+        self.assertEqual(names, [n for n in expected if n in names])
+        return module, init, rows, names
 
 
 def grouped(slots):

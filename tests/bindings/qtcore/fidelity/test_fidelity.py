@@ -9,24 +9,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "generator"))
 
-from fidelity import bound_in, build, installed_qt_version, slot_list_problems  # noqa: E402,F401
+from fidelity import ModuleFidelity, installed_qt_version  # noqa: E402,F401
 from tarnwickgen import slottext  # noqa: E402,F401
 from expected_slots import (DEVICE_FALLBACKS, DEVICE_VIRTUAL_SET, EXPECTED, FILE_DEVICE_OVERRIDES,  # noqa: E402
                             ITEM_MODEL_OVERRIDES, QT64_DIFFERENCES, TIMER_AND_ANIMATION_SHELLS)
 
 
-class QtCoreFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.core = build("bindings/qtcore/qtcore.toml")
-        cls.builds = [cls.core]
-
-    def bound(self, name):
-        return bound_in(self.builds, name)
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
+class QtCoreFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"core": "bindings/qtcore/qtcore.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def test_qobject_shell(self):
         b = self.bound("QObject")

@@ -9,23 +9,15 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_actions
 
-from fidelity import QT_FLAGS, bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import QT_FLAGS, ModuleFidelity  # noqa: E402
 from tarnwickgen.module import QtFlags  # noqa: E402
 from expected_actions import (ENUMS, EXPECTED, QOBJECT_SET, QOBJECT_SHELLS, QT64_ABSENT,  # noqa: E402
                               QT64_DIFFERENCES, SHELL_CONSTRUCTORS, UNDO_COMMAND_OVERRIDES)
 
 
-class ActionFidelity(unittest.TestCase):
-    @property
-    def gui(self):
-        return build("bindings/qtgui/qtgui.toml")   # parsed once for every test
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
+class ActionFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def test_absent_classes_are_reported_without_a_row(self):
         include_dirs = QtFlags.read(QT_FLAGS).include_dirs

@@ -9,24 +9,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "generator"))
 
-from fidelity import QOBJECT_OVERRIDES, bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import QOBJECT_OVERRIDES, ModuleFidelity  # noqa: E402
 from expected_application import EXPECTED, QT64_DIFFERENCES, WINDOW_OVERRIDES  # noqa: E402
 
 
-class ApplicationFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
+class ApplicationFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def overrides(self, name):
         return [(o.name, o.argument_types, o.fallback) for o in self.bound(name).shell_overrides]
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
 
     def test_window_shell(self):
         self.assertEqual(self.overrides("QWindow"), WINDOW_OVERRIDES)

@@ -9,23 +9,15 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_buttons
 
-from fidelity import QOBJECT_OVERRIDES, bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import QOBJECT_OVERRIDES, ModuleFidelity  # noqa: E402
 from tarnwickgen.bound import SlotKind  # noqa: E402
 from expected_buttons import (EXPECTED, INT_SLIDER_CHANGE, QT64_DIFFERENCES, SHELL_CONSTRUCTORS, SHELLS,  # noqa: E402
                               SLIDER_ACTION_KEYS, SLIDER_CHANGE_KEYS)
 
 
-class ButtonFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
+class ButtonFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def test_default_arguments(self):
         """Each default gives moc one clone: a button added alone asks Qt for an id (-1),

@@ -12,42 +12,32 @@ sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fid
 
 import expected_dialogs  # noqa: E402
 import expected_print_support  # noqa: E402
-from fidelity import bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import ModuleFidelity  # noqa: E402
 from tarnwickgen.bound import SlotKind  # noqa: E402
 
 
-class Tables:
-    """What both tables check; `expected` is the module of reference lists."""
-    expected = None
-
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(self.expected.EXPECTED, self.expected.QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
+class Tables(ModuleFidelity):
+    """What both tables check; `tables` is the module of reference lists."""
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    tables = None
 
     def test_shells(self):
-        for name, overrides in self.expected.SHELLS.items():
+        for name, overrides in self.tables.SHELLS.items():
             with self.subTest(name):
                 b = self.bound(name)
                 self.assertEqual([(o.name, o.argument_types, o.fallback) for o in b.shell_overrides], overrides)
                 self.assertEqual({o.name for o in b.shell_overrides if o.result_to_cpp},
                                  {o[0] for o in overrides} & {"paintEngine", "redirected", "sharedPainter"})
-                self.assertEqual([[p.type for p in c] for c in b.shell_ctors], self.expected.SHELL_CONSTRUCTORS[name])
+                self.assertEqual([[p.type for p in c] for c in b.shell_ctors], self.tables.SHELL_CONSTRUCTORS[name])
 
     def test_enums(self):
         """The reference's enums less the keys Qt 6.4 lacks, and those Qt 6.4 declares
         without Q_ENUM."""
-        missing = {(cls, enum): set(keys) for cls, enum, keys, _ in self.expected.QT64_ENUM_DIFFERENCES}
-        added = getattr(self.expected, "QT64_ENUMS", {})
-        for name in self.expected.EXPECTED:
+        missing = {(cls, enum): set(keys) for cls, enum, keys, _ in self.tables.QT64_ENUM_DIFFERENCES}
+        added = getattr(self.tables, "QT64_ENUMS", {})
+        for name in self.tables.EXPECTED:
             expected = {}
-            for enum, (keys, flags) in self.expected.ENUMS.get(name, {}).items():
+            for enum, (keys, flags) in self.tables.ENUMS.get(name, {}).items():
                 kept = [(k, v) for k, v in keys if k not in missing.get((name, enum), ())]
                 if kept:
                     expected[enum] = (kept, flags)
@@ -56,21 +46,22 @@ class Tables:
             self.assertEqual(found, expected, name)
 
     def test_kept_alive(self):
-        found = [(name, s.name, p.name) for name in self.expected.EXPECTED for s in self.bound(name).slots
+        found = [(name, s.name, p.name) for name in self.tables.EXPECTED for s in self.bound(name).slots
                  for p in s.params if p.keep_alive]
-        self.assertEqual(sorted(set(found)), sorted(self.expected.KEEP_ALIVE))
+        self.assertEqual(sorted(set(found)), sorted(self.tables.KEEP_ALIVE))
 
 
 class DialogFidelity(Tables, unittest.TestCase):
-    expected = expected_dialogs
+    tables = expected_dialogs
+    expected, differences = expected_dialogs.EXPECTED, expected_dialogs.QT64_DIFFERENCES
 
     def test_ownership_markers(self):
-        found = [(name, s.name, p.name, p.ownership) for name in self.expected.EXPECTED
+        found = [(name, s.name, p.name, p.ownership) for name in self.tables.EXPECTED
                  for s in self.bound(name).slots for p in s.params if p.ownership]
-        self.assertEqual(found, self.expected.OWNERSHIP)
+        self.assertEqual(found, self.tables.OWNERSHIP)
 
     def test_qt64_parameters(self):
-        for name, slot, params, _ in self.expected.QT64_PARAMETERS:
+        for name, slot, params, _ in self.tables.QT64_PARAMETERS:
             [s] = [s for s in self.bound(name).slots if s.name == slot]
             defaults = [p for p in s.params if p.default is not None]
             self.assertEqual([[p.type for p in s.params[:len(s.params) - n]] for n in range(len(defaults) + 1)],
@@ -136,15 +127,16 @@ class DialogFidelity(Tables, unittest.TestCase):
 
 
 class PrintSupportFidelity(Tables, unittest.TestCase):
-    expected = expected_print_support
+    tables = expected_print_support
+    expected, differences = expected_print_support.EXPECTED, expected_print_support.QT64_DIFFERENCES
 
     def test_no_ownership_markers(self):
-        found = [(name, s.name) for name in self.expected.EXPECTED for s in self.bound(name).slots
+        found = [(name, s.name) for name in self.tables.EXPECTED for s in self.bound(name).slots
                  if any(p.ownership for p in s.params) or s.result.ownership]
         self.assertEqual(found, [])
 
     def test_page_size_ids(self):
-        ids = self.expected.PAGE_SIZE_IDS
+        ids = self.tables.PAGE_SIZE_IDS
         [keys] = [enum.keys for e, enum, _ in self.bound("QPageSize").enums if e == "PageSizeId"]
         self.assertEqual(len(keys), ids["count"])
         self.assertEqual((keys[0], keys[118], keys[31]), (ids["first"], ids["last"], ids["custom"]))
@@ -153,7 +145,7 @@ class PrintSupportFidelity(Tables, unittest.TestCase):
     def test_pure_virtuals_are_guarded(self):
         """A py_q_ slot of a pure virtual calls through the virtual table, guarded against the
         override that called it; the writer's and printer's newPage call their own."""
-        for name, guarded in self.expected.GUARDED.items():
+        for name, guarded in self.tables.GUARDED.items():
             kinds = {s.name: s.kind for s in self.bound(name).slots if s.name.startswith("py_q_")}
             self.assertEqual(sorted(n for n, k in kinds.items() if k == SlotKind.GUARDED_CALL), guarded, name)
         for name in ("QPdfWriter", "QPrinter"):

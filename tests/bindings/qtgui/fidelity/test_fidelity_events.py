@@ -9,7 +9,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_events
 
-from fidelity import QOBJECT_OVERRIDES, QT_FLAGS, bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import QOBJECT_OVERRIDES, QT_FLAGS, ModuleFidelity  # noqa: E402
 from tarnwickgen import slottext  # noqa: E402
 from tarnwickgen.module import QtFlags  # noqa: E402
 from expected_events import (ENUMS, EVENT_FALLBACKS, EXPECTED, FAMILY_TYPES, FLAG_TYPES, NO_SHELL,  # noqa: E402
@@ -17,20 +17,12 @@ from expected_events import (ENUMS, EVENT_FALLBACKS, EXPECTED, FAMILY_TYPES, FLA
                              QT64_ENUM_KEYS)
 
 
-class EventFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
+class EventFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def wrapper(self, name):
         return self.gui.files()["TarnwickWrapper_%s.h" % name.replace("::", "__")]
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
 
     def test_absent_and_unbound_classes_have_no_row(self):
         include_dirs = QtFlags.read(QT_FLAGS).include_dirs

@@ -9,25 +9,17 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "generator"))
 
-from fidelity import QOBJECT_OVERRIDES, bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import QOBJECT_OVERRIDES, ModuleFidelity  # noqa: E402
 from expected_gestures import (DIFFERENCES, ENUMS, EVENT_OVERRIDES, EXPECTED, GESTURES,  # noqa: E402
                                NATIVE_GESTURE_CONSTRUCTORS, NATIVE_GESTURE_OVERRIDES, RECOGNIZER_OVERRIDES)
 
 
-class GestureFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
+class GestureFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, DIFFERENCES
 
     def overrides(self, name):
         return [(o.name, o.argument_types, o.fallback, o.result_to_cpp) for o in self.bound(name).shell_overrides]
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
 
     def test_shells(self):
         qobject = [o + (False,) for o in QOBJECT_OVERRIDES]

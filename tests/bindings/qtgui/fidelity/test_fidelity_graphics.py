@@ -11,7 +11,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_graphics
 
-from fidelity import bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import ModuleFidelity  # noqa: E402
 from tarnwickgen.bound import SlotKind  # noqa: E402
 from expected_graphics import ENUMS, EXPECTED, OWNERSHIP, QT64_DIFFERENCES, SHELL_CONSTRUCTORS, SHELLS  # noqa: E402
 
@@ -21,17 +21,9 @@ ITEM_TYPES = [(4, "QGraphicsEllipseItem"), (10, "QGraphicsItemGroup"), (6, "QGra
               (3, "QGraphicsRectItem"), (9, "QGraphicsSimpleTextItem"), (8, "QGraphicsTextItem")]
 
 
-class GraphicsFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
+class GraphicsFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def test_shells(self):
         self.assertEqual(set(SHELLS), set(EXPECTED) - {"QGraphicsAnchor"})

@@ -8,22 +8,16 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_images
 
-from fidelity import bound_in, build, installed_qt_version, slot_list_problems  # noqa: E402
+from fidelity import ModuleFidelity, installed_qt_version  # noqa: E402
 from expected_images import (ENUMS, EXPECTED, HAND_WRITTEN, QOBJECT_SET, QOBJECT_SHELLS,  # noqa: E402
                              QT64_DIFFERENCES, QT64_ENUMS_ABSENT, QT64_KEYS_ABSENT, RESULTS_TO_CPP, SHELL_OVERRIDES)
 
 QT64 = installed_qt_version() < 0x060500
 
 
-class ImageFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-        cls.bound = staticmethod(lambda name: bound_in([cls.gui], name))
-
-    def test_slot_lists(self):
-        differences = HAND_WRITTEN + (QT64_DIFFERENCES if QT64 else [])
-        self.assertEqual(slot_list_problems(EXPECTED, differences, self.bound), [])
+class ImageFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, HAND_WRITTEN + (QT64_DIFFERENCES if QT64 else [])
 
     def test_shells(self):
         overrides = lambda name: [(o.name, o.argument_types, o.fallback)  # noqa: E731

@@ -9,29 +9,16 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_input_widgets
 
-from fidelity import (bound_in, build, ownership_markers, py_q_kind_problems, redeclared_enums,  # noqa: E402
-                      slot_list_problems)
+from fidelity import (LeavesPending, ModuleFidelity, ownership_markers, py_q_kind_problems,  # noqa: E402
+                      redeclared_enums)
 from expected_input_widgets import (ENUMS, EXPECTED, GUARDED, IN_OUT, OWNERSHIP, QT64_DIFFERENCES,  # noqa: E402
                                     SHELL_CONSTRUCTORS, SHELLS)
 from expected_widgets import RESULT_TO_CPP  # noqa: E402
 
 
-class InputWidgetFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
-
-    def test_pending_classes(self):
-        """The classes bound here leave the pending classes."""
-        pending = set(self.gui.description.pending_classes)
-        self.assertFalse(pending & set(EXPECTED))
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
+class InputWidgetFidelity(ModuleFidelity, LeavesPending, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def test_shells(self):
         for name, overrides in SHELLS.items():

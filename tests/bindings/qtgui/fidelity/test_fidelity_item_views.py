@@ -10,7 +10,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_item_views
 
-from fidelity import bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import ModuleFidelity  # noqa: E402
 from tarnwickgen.bound import SlotKind  # noqa: E402
 from expected_item_views import (ENUMS, EXPECTED, FALLBACK_CHAINS, OWNERSHIP, PROTECTED_ENUM_SLOTS,  # noqa: E402
                                  PURE, QT64_DIFFERENCES, RESULT_TO_CPP, SHELL_CONSTRUCTORS, SHELL_TAILS, VIEW_SET)
@@ -26,17 +26,9 @@ def fallback(name, function):
     return WIDGET_FALLBACKS[function]
 
 
-class ItemViewFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
+class ItemViewFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def test_shells(self):
         for name in EXPECTED:

@@ -10,7 +10,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_item_widgets
 
-from fidelity import bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import ModuleFidelity  # noqa: E402
 from expected_item_views import FALLBACK_CHAINS  # noqa: E402
 from expected_item_widgets import (ENUMS, EXPECTED, ITEM_SHELLS, KEEP_ALIVE, OTHER_SHELLS, OWNERSHIP,  # noqa: E402
                                    QT64_DIFFERENCES, RESULT_OWNERSHIP, RESULT_TO_CPP, SHELL_CONSTRUCTORS,
@@ -27,20 +27,12 @@ def widget_fallback(name, function):
     return WIDGET_FALLBACKS[function]
 
 
-class ItemWidgetFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
+class ItemWidgetFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def overrides(self, name):
         return [(o.name, o.argument_types, o.fallback) for o in self.bound(name).shell_overrides]
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
 
     def test_shells(self):
         expected = {name: [(n, t, widget_fallback(name, n)) for n, t in rows] for name, rows in WIDGET_SHELLS.items()}

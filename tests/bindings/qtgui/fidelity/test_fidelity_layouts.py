@@ -9,24 +9,15 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_layouts
 
-from fidelity import (bound_in, build, ownership_markers, py_q_kind_problems, redeclared_enums,  # noqa: E402
-                      slot_list_problems)
+from fidelity import ModuleFidelity, ownership_markers, py_q_kind_problems, redeclared_enums  # noqa: E402
 from tarnwickgen.bound import SlotKind  # noqa: E402
 from expected_layouts import (ENUMS, EXPECTED, GUARDED, OWNERSHIP, QT64_DIFFERENCES, RESULT_TO_CPP,  # noqa: E402
                               SHELL_CONSTRUCTORS, SHELLS)
 
 
-class LayoutFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
+class LayoutFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def test_shells(self):
         for name, overrides in SHELLS.items():

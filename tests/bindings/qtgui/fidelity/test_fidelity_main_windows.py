@@ -10,7 +10,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_main_windows
 
-from fidelity import bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import ModuleFidelity  # noqa: E402
 from tarnwickgen.bound import SlotKind  # noqa: E402
 from expected_main_windows import (CALLABLE_FORMS, ENUMS, EXPECTED, FALLBACK_CHAINS, OWNERSHIP,  # noqa: E402
                                    PARAMETER_NAMES, QT64_DIFFERENCES, RESULT_TO_CPP, SHELL_CONSTRUCTORS,
@@ -24,17 +24,9 @@ def fallback(name, function):
     return WIDGET_FALLBACKS[function]
 
 
-class MainWindowFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
+class MainWindowFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def test_shells(self):
         for name, tail in SHELL_TAILS.items():

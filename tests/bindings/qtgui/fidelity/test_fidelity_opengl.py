@@ -10,19 +10,15 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]
 
-from fidelity import bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import ModuleFidelity  # noqa: E402
 from tarnwickgen.bound import SlotKind  # noqa: E402
 from expected_opengl import (ENUMS, EXPECTED, QT64_DIFFERENCES, QT64_MISSING_CLASSES, SHELL_CONSTRUCTORS,  # noqa: E402
                              SHELLS, SUBSCRIPT_BOUNDS, TEXTURE_ENUMS, UNIFORM_ARRAYS)
 
 
-class OpenGLFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
+class OpenGLFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def slots(self, name, slot_name):
         return [s for s in self.bound(name).slots if s.name == slot_name]
@@ -31,10 +27,6 @@ class OpenGLFidelity(unittest.TestCase):
         pending = set(self.gui.description.pending_classes)
         self.assertFalse(pending & set(EXPECTED))
         self.assertFalse(set(QT64_MISSING_CLASSES) & {b.name for b in self.gui.bound if b.cpp is not None})
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
 
     def test_shells(self):
         for name in EXPECTED:

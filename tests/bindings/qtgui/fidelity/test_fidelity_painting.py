@@ -8,25 +8,19 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_painting
 
-from fidelity import QOBJECT_OVERRIDES, bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import QOBJECT_OVERRIDES, ModuleFidelity  # noqa: E402
 from tarnwickgen import slottext  # noqa: E402
 from expected_painting import (COMPOSITION_MODES, ENUMS, EXPECTED, PAINT_DEVICE_OVERRIDES,  # noqa: E402
                                PRESET_GAPS, QT64_DIFFERENCES, RASTER_WINDOW_OVERRIDES)
 
 
-class PaintingFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-        cls.bound = staticmethod(lambda name: bound_in([cls.gui], name))
+class PaintingFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def slot(self, cls, name, params=None):
         b = self.bound(cls)
         return [s for s in b.slots if s.name == name and (params is None or s.param_key() == params)][0]
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
 
     def test_shells(self):
         overrides = lambda name: [(o.name, o.argument_types, o.fallback)  # noqa: E731

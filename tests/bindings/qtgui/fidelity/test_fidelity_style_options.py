@@ -8,26 +8,22 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_style_options
 
-from fidelity import bound_in, build, registration_rows, slot_list_problems  # noqa: E402
+from fidelity import ModuleFidelity, registration_rows  # noqa: E402
 from tarnwickgen import slottext  # noqa: E402
 import expected_style_options as expected  # noqa: E402
 
 
-class StyleOptionFidelity(unittest.TestCase):
+class StyleOptionFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = expected.EXPECTED, expected.QT64_DIFFERENCES   # the module's lists
+
     @classmethod
     def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
+        super().setUpClass()
         cls.init = cls.gui.files()["Tarnwick_init_QtGui.cpp"]
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
 
     def slot(self, cls, name):
         return [s for s in self.bound(cls).slots if s.name == name][0]
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(expected.EXPECTED, expected.QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
 
     def test_absent_class_is_reported_without_a_row(self):
         for name in expected.QT64_ABSENT:

@@ -9,7 +9,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_styles
 
-from fidelity import QOBJECT_OVERRIDES, bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import QOBJECT_OVERRIDES, ModuleFidelity  # noqa: E402
 from tarnwickgen.bound import SlotKind  # noqa: E402
 from expected_styles import (EXPECTED, ITEM_TEXT_RECT, POLISH_NAMES, QT64_DIFFERENCES, STATE_KEYS,  # noqa: E402
                              STYLE_OVERRIDES, SUB_CONTROL_KEYS, SUB_CONTROL_VALUES)
@@ -19,14 +19,9 @@ PURE = {"drawComplexControl", "drawControl", "drawPrimitive", "generatedIconPixm
         "subControlRect", "subElementRect"}
 
 
-class StyleFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-        cls.bound = staticmethod(lambda name: bound_in([cls.gui], name))
-
-    def test_slot_lists(self):
-        self.assertEqual(slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound), [])
+class StyleFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def test_shells(self):
         def overrides(name):

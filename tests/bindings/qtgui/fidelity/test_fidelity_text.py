@@ -10,7 +10,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_text
 
-from fidelity import QOBJECT_OVERRIDES, bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import QOBJECT_OVERRIDES, LeavesPending, ModuleFidelity  # noqa: E402
 from tarnwickgen import slottext  # noqa: E402
 from expected_text import (BROWSER_OWN, EDITOR_OWN, EDITOR_RESULT_TO_CPP, EDITOR_SHELLS, ENUMS, EXPECTED,  # noqa: E402
                            INERT_UNLESS, MENDED, OBJECT_OWN, OBJECT_SHELLS, OWNERSHIP, QT64_DIFFERENCES,
@@ -29,21 +29,9 @@ def editor_fallback(name, function):
     return "QObject" if function in OBJECT_OWN else "QWidget"
 
 
-class TextFidelity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.gui = build("bindings/qtgui/qtgui.toml")
-
-    def bound(self, name):
-        return bound_in([self.gui], name)
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES + MENDED, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
-
-    def test_pending_classes(self):
-        pending = set(self.gui.description.pending_classes)
-        self.assertFalse(pending & set(EXPECTED))
+class TextFidelity(ModuleFidelity, LeavesPending, unittest.TestCase):
+    modules = {"gui": "bindings/qtgui/qtgui.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES + MENDED
 
     def test_object_shells(self):
         for name, tail in OBJECT_SHELLS.items():

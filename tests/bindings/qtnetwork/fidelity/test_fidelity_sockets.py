@@ -8,25 +8,17 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]
 
-from fidelity import QOBJECT_OVERRIDES, bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import QOBJECT_OVERRIDES, ModuleFidelity  # noqa: E402
 from expected_sockets import (ABSTRACT_SOCKET_OVERRIDES, ENUMS, EXPECTED, LOCAL_SOCKET_OVERRIDES,  # noqa: E402
                               QT64_ABSENT, QT64_DIFFERENCES, SERVER_OVERRIDES)
 
 
-class SocketFidelity(unittest.TestCase):
-    @property
-    def net(self):
-        return build("bindings/qtnetwork/qtnetwork.toml")   # parsed once for every test
-
-    def bound(self, name):
-        return bound_in([self.net], name)
+class SocketFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"net": "bindings/qtnetwork/qtnetwork.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def overrides(self, name):
         return [(o.name, o.fallback) for o in self.bound(name).shell_overrides]
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
 
     def test_absent_classes_are_reported_without_a_row(self):
         init, report = self.net.files()["Tarnwick_init_QtNetwork.cpp"], self.net.report()

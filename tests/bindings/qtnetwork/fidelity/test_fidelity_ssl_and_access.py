@@ -8,22 +8,14 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_ssl_and_access
 
-from fidelity import QOBJECT_OVERRIDES, bound_in, build, slot_list_problems  # noqa: E402
+from fidelity import QOBJECT_OVERRIDES, ModuleFidelity  # noqa: E402
 from expected_ssl_and_access import (ENUMS, EXPECTED, QT64_ABSENT, QT64_DIFFERENCES, REGISTRATION,  # noqa: E402
                                      SHELLS, VALUE_SHELLS)
 
 
-class SslAndAccessFidelity(unittest.TestCase):
-    @property
-    def network(self):
-        return build("bindings/qtnetwork/qtnetwork.toml")   # parsed once for every test
-
-    def bound(self, name):
-        return bound_in([self.network], name)
-
-    def test_slot_lists(self):
-        problems = slot_list_problems(EXPECTED, QT64_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
+class SslAndAccessFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {"network": "bindings/qtnetwork/qtnetwork.toml"}
+    expected, differences = EXPECTED, QT64_DIFFERENCES
 
     def test_absent_classes_are_reported_without_a_row(self):
         init, report = self.network.files()["Tarnwick_init_QtNetwork.cpp"], self.network.report()

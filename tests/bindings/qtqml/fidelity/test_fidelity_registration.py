@@ -9,7 +9,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]
 
-from fidelity import QOBJECT_OVERRIDES, bound_in, build, registration_rows  # noqa: E402
+from fidelity import QOBJECT_OVERRIDES, RegistrationOrder, bound_in, build  # noqa: E402
 
 # name: (registered by its meta object, first wrapped base, shell binder, flags)
 QML_ROWS = {
@@ -30,15 +30,7 @@ QML_ROWS = {
     "QQmlScriptString": (False, "", False, 0xc0000000), "QQmlTypesExtensionInterface": (False, "", True, 0),
 }
 
-class RegistrationFidelity(unittest.TestCase):
-    def check_rows(self, description, package, expected):
-        module = build(description)
-        init = module.files()["Tarnwick_init_%s.cpp" % package]
-        rows = registration_rows(init, package)
-        names = [m["qobject"] or m["cpp"] for m in rows]
-        self.assertEqual(names, [n for n in expected if n in names])
-        return module, init, rows, names
-
+class RegistrationFidelity(RegistrationOrder, unittest.TestCase):
     def test_qtqml_rows_and_converters(self):
         _, init, rows, names = self.check_rows("bindings/qtqml/qtqml.toml", "QtQml", sorted(QML_ROWS))
         self.assertEqual(sorted(names), sorted(QML_ROWS))

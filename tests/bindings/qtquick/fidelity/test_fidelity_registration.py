@@ -10,7 +10,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]
 
-from fidelity import bound_in, build, registration_rows  # noqa: E402
+from fidelity import RegistrationOrder, bound_in, build  # noqa: E402
 
 NO_SHELL = {"QQuickGraphicsConfiguration", "QQuickImageProvider", "QQuickItemGrabResult",
             "QQuickItem::UpdatePaintNodeData", "QQuickRenderTarget", "QSGImageNode", "QSGTextNode"}
@@ -47,15 +47,7 @@ ITEM_OVERRIDES = [
 ]
 
 
-class RegistrationFidelity(unittest.TestCase):
-    def check_rows(self, description, package, expected):
-        module = build(description)
-        init = module.files()["Tarnwick_init_%s.cpp" % package]
-        rows = registration_rows(init, package)
-        names = [m["qobject"] or m["cpp"] for m in rows]
-        self.assertEqual(names, [n for n in expected if n in names])
-        return module, init, rows, names
-
+class RegistrationFidelity(RegistrationOrder, unittest.TestCase):
     def test_qtquick_rows_and_converter(self):
         module, init, rows, names = self.check_rows("bindings/qtquick/qtquick.toml", "QtQuick", QUICK_NAMES)
         self.assertEqual(set(QUICK_NAMES) - set(names), QT64_ABSENT)

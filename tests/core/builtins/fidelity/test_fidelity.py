@@ -9,24 +9,22 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "generator"))
 
-from fidelity import bound_in, build, installed_qt_version, slot_list_problems  # noqa: E402,F401
+from fidelity import ModuleFidelity  # noqa: E402
 from tarnwickgen import slottext  # noqa: E402,F401
 from expected_slots import (BUILTIN_DIFFERENCES, BUILTIN_REGISTRATIONS, EXPECTED_BUILTINS,  # noqa: E402
                             PAINT_DEVICE_OVERRIDES)
 
 
-class BuiltinFidelity(unittest.TestCase):
+class BuiltinFidelity(ModuleFidelity, unittest.TestCase):
+    modules = {m: "core/builtins/%s.toml" % m.lower() for m in ("QtCoreBuiltin", "QtGuiBuiltin")}
+    expected, differences = EXPECTED_BUILTINS, BUILTIN_DIFFERENCES
+    # The shared slot list check, under this class's own test name.
+    test_builtin_slot_lists, test_slot_lists = ModuleFidelity.test_slot_lists, None
+
     @classmethod
     def setUpClass(cls):
-        cls.builtins = {m: build("core/builtins/%s.toml" % m.lower()) for m in ("QtCoreBuiltin", "QtGuiBuiltin")}
-        cls.builds = list(cls.builtins.values())
-
-    def bound(self, name):
-        return bound_in(self.builds, name)
-
-    def test_builtin_slot_lists(self):
-        problems = slot_list_problems(EXPECTED_BUILTINS, BUILTIN_DIFFERENCES, self.bound)
-        self.assertFalse(problems, "\n".join(problems))
+        super().setUpClass()
+        cls.builtins = dict(zip(cls.modules, cls.builds))
 
     def test_builtin_init(self):
         row = re.compile(r'registerCPPClass\("([\w:]+)", "([\w:]*)", "(\w+)", TarnwickCreateObject<TarnwickWrapper_\w+>, '

@@ -787,11 +787,11 @@ bool TarnwickClassInfo::lookForMethodAndCache(const char* name)
   return found;
 }
 
-TarnwickMemberInfo TarnwickClassInfo::staticMember(const char* name)
+TarnwickMemberInfo TarnwickClassInfo::methodMember(const char* name)
 {
   // Cached under a key no attribute name has (it holds a blank), so the chain lives and is
   // retired with the other answers.
-  const QByteArray key = "static " + QByteArray(name);
+  const QByteArray key = "methods " + QByteArray(name);
   auto cached = _memberCache.constFind(key);
   if (cached == _memberCache.constEnd()) {
     QHash<QByteArray, TarnwickMemberInfo> found;
@@ -799,14 +799,7 @@ TarnwickMemberInfo TarnwickClassInfo::staticMember(const char* name)
     recursiveFindDecoratorSlotsFromDecoratorProvider(name, nullptr, any, found, 0);
     cached = _memberCache.insert(key, found.value(QByteArray(name)));
   }
-  if (cached->kind == TarnwickMemberInfo::MethodMember) {
-    for (TarnwickSlotInfo* o = cached->slot; o; o = o->nextOverload()) {
-      if (o->isClassDecorator()) {
-        return *cached;
-      }
-    }
-  }
-  return TarnwickMemberInfo();
+  return cached->kind == TarnwickMemberInfo::MethodMember ? *cached : TarnwickMemberInfo();
 }
 
 TarnwickSlotInfo* TarnwickClassInfo::recursiveFindDecoratorSlotsFromDecoratorProvider(

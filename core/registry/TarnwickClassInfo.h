@@ -148,9 +148,9 @@ public:
   void clearNotFoundCachedMembers();
   bool lookForPropertyAndCache(const char* name);
   bool lookForMethodAndCache(const char* name);
-  //! The chain of the name's methods when one of them is static, whatever else the name
-  //! means (a property hides it on objects); else NoMember.
-  TarnwickMemberInfo staticMember(const char* name);
+  //! The chain of the name's methods, whatever else the name means (a property hides it on
+  //! objects); else NoMember.
+  TarnwickMemberInfo methodMember(const char* name);
   bool lookForEnumAndCache(const QMetaObject* meta, const char* name);
   TarnwickSlotInfo* recursiveFindDecoratorSlotsFromDecoratorProvider(const char* name, TarnwickSlotInfo* tail, bool& found,
                                                                      QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset);

@@ -185,14 +185,15 @@ PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
       return member.newPythonObjectReference();
     case TarnwickMemberInfo::PropertyMember: {
       // A class has no property value to read: the class's own implementation of a virtual
-      // of the same name answers (QLabel.sizeHint(self) in an override), or a static function
-      // (QGuiApplication.primaryScreen()); objects keep reading the property.
+      // of the same name answers (QLabel.sizeHint(self) in an override), else the method of
+      // that name, static (QGuiApplication.primaryScreen()) or called with its object
+      // (QWebEngineHistory.backItems(history, 5)); objects keep reading the property.
       if (TarnwickSlotInfo* baseImplementation = info->classAttributeChainForPythonName(name, utf8Name, nullptr)) {
         return TarnwickSlotFunction_New(baseImplementation, type, nullptr);
       }
-      const TarnwickMemberInfo statics = info->staticMember(utf8Name);
-      if (statics.kind == TarnwickMemberInfo::MethodMember) {
-        return TarnwickSlotFunction_New(statics.slot, type, nullptr);
+      const TarnwickMemberInfo methods = info->methodMember(utf8Name);
+      if (methods.kind == TarnwickMemberInfo::MethodMember) {
+        return TarnwickSlotFunction_New(methods.slot, type, nullptr);
       }
       return TarnwickClassWrapper_propertyPlaceholder(self, QString::fromUtf8(utf8Name));
     }

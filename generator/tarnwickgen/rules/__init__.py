@@ -18,11 +18,11 @@ class Binder:
     """Binder(model, description, other_known, other_bound, other_rules).bind(rule) -> BoundClass.
     other_bound: the classes the modules this one depends on bind (other_known adds the
     pending ones); other_rules: their class tables, whose re-declared base enums keep
-    their homes here."""
+    their homes here and whose rules of virtuals hold for the shells of subclasses bound here."""
 
     def __init__(self, model, description, other_known=(), other_bound=(), other_rules=()):
         self.ctx = Context(model, description, known_names(description, other_known),
-                           set(description.classes) | set(other_bound))
+                           set(description.classes) | set(other_bound), other_rules)
         prepare.alias_classes(self.ctx)
         prepare.rehome_base_enums(self.ctx, other_rules)
 

@@ -51,15 +51,23 @@ def is_excluded_name(name):
 class Context:
     """The headers, the description and the known names, asked by every rule."""
 
-    def __init__(self, model, description, known, registered=()):
+    def __init__(self, model, description, known, registered=(), other_rules=()):
         self.model = model
         self.description = description
+        # The class tables of the modules this one depends on: a subclass bound here keeps
+        # what they say of the virtuals it inherits.
+        self.other_rules = {r.name: r for r in other_rules}
         self.known = known
         # The classes some init registers (not those still pending): bases the runtime can
         # resolve, handlers it can attach.
         self.registered = set(registered)
         # Enums re-declared from an unbound base: base spelling -> home spelling (prepare.py).
         self.enum_homes = {}
+
+    def class_rule(self, name):
+        """The description's rule of a class, this module's or that of a module it depends on."""
+        rule = self.description.classes.get(name)
+        return rule if rule is not None else self.other_rules.get(name)
 
     # --- type knowledge -------------------------------------------------------------------
     def is_known_name(self, name):

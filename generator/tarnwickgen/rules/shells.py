@@ -46,7 +46,7 @@ def bind(ctx, b):
         # that do not declare it again, as Python has no slot for it there either.
         # The class's own description may also leave out a virtual it inherits (a Quick
         # item routes only event of QObject's virtuals to Python).
-        owner_rule = b.rule if owner == cls.name else ctx.description.classes.get(owner)
+        owner_rule = b.rule if owner == cls.name else ctx.class_rule(owner)
         if is_rejected(b.rule, decl) or (owner_rule is not None and is_rejected(owner_rule, decl)):
             continue
         fallback = None
@@ -102,7 +102,7 @@ def _taken(ctx, chain, decl):
     on its slot (QLayout's addItem): whichever class implements it takes them over."""
     root, first = [(c, g) for c in chain for g in ctx.model.classes[c].functions
                    if g.is_virtual and g.key() == decl.key()][-1]
-    rule = ctx.description.classes.get(root)
+    rule = ctx.class_rule(root)
     if rule is None:
         return []
     # Named as the introducing class names them (QFormLayout calls QLayout's arg__1 "item").
@@ -133,7 +133,7 @@ def _keeps_offered(ctx, chain, decl):
     """The enum parameter, the values and the offered parameter of a keeps_offered rule that
     the description of the class or of a base gives for the virtual, else None."""
     for c in chain:
-        rule = ctx.description.classes.get(c)
+        rule = ctx.class_rule(c)
         if rule is None or decl.name not in rule.keeps_offered:
             continue
         offered = [p for p in decl.params if typespell.referred(p.type) == decl.result]

@@ -50,6 +50,20 @@ class ObjectAndApplication(unittest.TestCase):
         # A QByteArrayList result: a tuple of wrapped QByteArray copies.
         self.assertEqual([str(name) for name in child.dynamicPropertyNames()], ["b'first'", "b'second'"])
 
+    def test_methods_hidden_by_properties_are_reached_through_the_class(self):
+        # On objects the property answers; through the class the method of that name does,
+        # whether it is an ordinary method or a static function.
+        child = QObject()
+        child.setObjectName("child")
+        timer = QTimer()
+        timer.setInterval(250)
+        app = QCoreApplication.instance()
+        for call, expected in [(lambda: QObject.objectName(child), "child"),
+                               (lambda: QTimer.interval(timer), 250),
+                               (lambda: QCoreApplication.applicationName(), app.applicationName)]:
+            self.assertEqual(call(), expected)
+        self.assertEqual((child.objectName, timer.interval), ("child", 250))
+
     def test_application_statics(self):
         app = QCoreApplication.instance()
         self.assertIsNotNone(app)

@@ -7,6 +7,7 @@ import gc
 import weakref
 import unittest
 
+from graphics_item_changes import check_item_changes
 from reports import reported
 from Tarnwick.QtCore import QCoreApplication, QEvent, QLineF, QPointF, QRectF, Qt, Signal
 from Tarnwick.QtGui import (QAbstractGraphicsShapeItem, QBrush, QColor, QGraphicsBlurEffect, QGraphicsEllipseItem,
@@ -158,40 +159,7 @@ class Overrides(unittest.TestCase):
         self.assertEqual(QGraphicsItem.type(item), QGraphicsItem.UserType)
 
     def test_parent_and_scene_changes_reach_qt_as_offered(self):
-        class Stubborn(QGraphicsRectItem):
-            answer = None
-            changes = []
-
-            def itemChange(self, change, value):
-                Stubborn.changes.append(change)
-                if self.answer == "raise":
-                    raise RuntimeError("refused")
-                return self.answer
-        for answer in (None, "raise", "text"):
-            with self.subTest(answer):
-                item, parent, scene = Stubborn(), QGraphicsRectItem(), QGraphicsScene()
-                scene.addItem(parent)
-                item.answer = answer
-                Stubborn.changes.clear()
-                if answer == "raise":
-                    reported(lambda: item.setParentItem(parent))   # joins the parent's scene too
-                else:
-                    item.setParentItem(parent)
-                self.assertIs(item.parentItem(), parent)
-                self.assertIs(item.scene(), scene)
-                self.assertIn(QGraphicsItem.ItemParentChange, Stubborn.changes)
-                self.assertIn(QGraphicsItem.ItemSceneChange, Stubborn.changes)
-        # Other changes take the Python answer.
-
-        class Snapping(QGraphicsRectItem):
-            def itemChange(self, change, value):
-                if change == QGraphicsItem.ItemPositionChange:
-                    return QPointF(round(value.x()), 0)
-                return value
-        item = Snapping()
-        item.setFlag(QGraphicsItem.ItemSendsGeometryChanges)
-        item.setPos(QPointF(2.6, 9))
-        self.assertEqual(item.pos(), QPointF(3, 0))
+        check_item_changes(self, QGraphicsRectItem)
 
     def test_base_calls_of_the_pure_virtuals_are_refused(self):
         """QGraphicsItem has no boundingRect or paint of its own: a Python override asking for

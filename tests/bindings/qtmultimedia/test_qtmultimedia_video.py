@@ -12,6 +12,7 @@ from Tarnwick.QtMultimedia import (QCamera, QCameraDevice, QCameraFormat, QGraph
                                    QVideoFrameFormat, QVideoSink, QVideoWidget)
 
 from event_loop import process_until
+from graphics_item_changes import check_item_changes
 from reports import reported
 
 
@@ -203,6 +204,9 @@ class VideoItems(unittest.TestCase):
         rect, text = reported(broken.sceneBoundingRect)   # C++ asks the Python method
         self.assertEqual(rect, QRectF())
         self.assertIn("as return value of virtual method boundingRect", text)
+
+    def test_item_changes_keep_the_offered_parent_and_scene(self):
+        check_item_changes(self, QGraphicsVideoItem, position=lambda item: item.pos)
 
     def test_an_item_made_with_a_parent_belongs_to_it(self):
         parent = QGraphicsRectItem()

@@ -1,17 +1,22 @@
 """The QtSvg package from Python: a renderer whose truth value is that its document is valid,
 loading from bytes, a file or an XML stream reader; a generator that is a paint device at the
 same address, writes SVG to a file or device and asks a Python metric for its size; a widget
-whose Python paintEvent and sizeHint Qt calls, with the py_q_ calls reaching Qt's own."""
+whose Python paintEvent and sizeHint Qt calls, with the py_q_ calls reaching Qt's own; a graphics
+item that draws its document in a scene, belongs to the parent item it is made with, keeps a
+renderer it shares alive, reports type 13, and whose Python itemChange cannot substitute another
+parent or scene for the one Qt offers."""
 import gc
 import os
 import tempfile
 import unittest
 
+from graphics_item_changes import check_item_changes
 from qtcore_fixtures import as_bytes
 from reports import reported
 from Tarnwick.QtCore import QBuffer, QIODevice, QRect, QRectF, QSize, Qt
-from Tarnwick.QtGui import QColor, QImage, QPaintDevice, QPainter
-from Tarnwick.QtSvg import QSvgGenerator, QSvgRenderer, QSvgWidget
+from Tarnwick.QtGui import (QColor, QGraphicsItem, QGraphicsRectItem, QGraphicsScene, QImage, QPaintDevice,
+                            QPainter)
+from Tarnwick.QtSvg import QGraphicsSvgItem, QSvgGenerator, QSvgRenderer, QSvgWidget
 from Tarnwick.QtXml import QXmlStreamReader
 
 SVG = (b"<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20' viewBox='0 0 40 20'>"
@@ -165,6 +170,56 @@ class Widget(unittest.TestCase):
         self.assertEqual(hint, QSize(-1, -1))
         self.assertIn("sizeHint", report)
         self.assertEqual(widget.py_q_sizeHint(), QSize(40, 20))
+
+
+class Item(unittest.TestCase):
+    def test_draws_a_shared_renderer_in_a_scene(self):
+        item = QGraphicsSvgItem()
+        item.setSharedRenderer(QSvgRenderer(SVG))    # kept alive with the item
+        gc.collect()
+        self.assertEqual(item.boundingRect(), QRectF(0, 0, 40, 20))
+        item.setElementId("box")
+        self.assertEqual((item.elementId, item.boundingRect()), ("box", QRectF(0, 0, 20, 10)))   # the element alone, at the origin
+        item.setElementId("")
+        scene = QGraphicsScene()
+        scene.addItem(item)
+        image = QImage(40, 20, QImage.Format_ARGB32)
+        image.fill(0)
+        painter = QPainter(image)
+        scene.render(painter, QRectF(0, 0, 40, 20), QRectF(0, 0, 40, 20))
+        painter.end()
+        self.assertEqual(QColor(image.pixel(20, 10)), QColor(255, 0, 0))
+        self.assertNotEqual(QColor(image.pixel(2, 2)), QColor(255, 0, 0))
+        self.assertEqual(QGraphicsSvgItem(svg_file(self)).boundingRect(), QRectF(0, 0, 40, 20))
+
+    def test_type_and_parent(self):
+        parent = QGraphicsRectItem()
+        child = QGraphicsSvgItem(parent)
+        del child
+        gc.collect()
+        self.assertEqual([c.type() for c in parent.childItems()], [13])   # the parent keeps it
+
+        class Typed(QGraphicsSvgItem):
+            def type(self):
+                return QGraphicsItem.UserType + 1
+
+        self.assertEqual((QGraphicsSvgItem.Type, QGraphicsSvgItem().type()), (13, 13))
+        typed = Typed()
+        self.assertEqual((typed.type(), typed.py_q_type()), (QGraphicsItem.UserType + 1, 13))
+
+    def test_item_change_keeps_the_offered_parent_and_scene(self):
+        check_item_changes(self, QGraphicsSvgItem, position=lambda item: item.pos)
+
+    def test_bounding_rect_that_does_not_convert(self):
+        class Wrong(QGraphicsSvgItem):
+            def boundingRect(self):
+                return "wide"
+
+        scene = QGraphicsScene()
+        scene.addItem(Wrong())
+        rect, report = reported(lambda: scene.itemsBoundingRect())
+        self.assertEqual(rect, QRectF())
+        self.assertIn("boundingRect", report)
 
 
 if __name__ == "__main__":

@@ -14,9 +14,13 @@ from fidelity import bound_in, build, registration_rows, slot_list_problems  # n
 # item's row comes with the graphics view classes it derives from.
 ROWS = [("QGraphicsSvgItem", True, 0), ("QSvgGenerator", False, 0), ("QSvgRenderer", True, 0x80000000),
         ("QSvgWidget", True, 0)]
-NOT_YET = {"QGraphicsSvgItem"}
 
 EXPECTED = {
+    "QGraphicsSvgItem": [
+        "new_QGraphicsSvgItem (4)", "delete_QGraphicsSvgItem", "py_q_boundingRect", "elementId", "isCachingEnabled",
+        "maximumCacheSize", "py_q_paint (2)", "renderer", "setCachingEnabled", "setElementId", "setMaximumCacheSize",
+        "setSharedRenderer", "py_q_type",
+    ],
     "QSvgRenderer": [
         "new_QSvgRenderer (8)", "delete_QSvgRenderer", "animated", "animationDuration", "aspectRatioMode",
         "boundsOnElement", "currentFrame", "defaultSize", "elementExists", "framesPerSecond", "isAnimationEnabled",
@@ -64,7 +68,7 @@ class QtSvgFidelity(unittest.TestCase):
     def test_rows_and_the_paint_device_base(self):
         rows = registration_rows(self.init, "QtSvg")
         self.assertEqual([(m["qobject"] or m["cpp"], bool(m["qobject"]), int(m["flags"], 16)) for m in rows],
-                         [row for row in ROWS if row[0] not in NOT_YET])
+                         ROWS)
         for m in rows:
             self.assertEqual(m["w"], m["qobject"] or m["cpp"])
             self.assertNotEqual(m["binder"], "nullptr")   # every class is a shell

@@ -10,7 +10,8 @@ from reports import reported
 
 from Tarnwick.QtCore import QUrl
 from Tarnwick.QtNetwork import QNetworkCookie
-from Tarnwick.QtWebEngineWidgets import QWebEnginePage, QWebEngineProfile, QWebEngineSettings, QWebEngineView
+from Tarnwick.QtWebEngineWidgets import (QWebEngineHistory, QWebEnginePage, QWebEngineProfile, QWebEngineSettings,
+                                         QWebEngineView)
 
 PROMPT = "<script>const a = prompt('name?', 'guest'); console.log(a === null ? 'null' : 'got:' + a)</script>"
 
@@ -137,6 +138,10 @@ class HistoryAndCookies(ProfileCase, unittest.TestCase):
         self.assertEqual((history.count(), history.canGoBack(), history.canGoForward()), (2, True, False))
         self.assertEqual([history.itemAt(0).title(), history.currentItem().title()], ["one", "two"])
         self.assertEqual([bool(history.itemAt(i)) for i in (0, 1, 2, -1)], [True, True, False, False])
+        # The properties give models on the object; the class reaches the methods they hide.
+        self.assertEqual(history.backItems.rowCount(), 1)
+        self.assertEqual([[item.title() for item in QWebEngineHistory.backItems(history, 5)],
+                          [item.title() for item in QWebEngineHistory.items(history)]], [["one"], ["one", "two"]])
 
     def test_cookies_set_from_python_reach_the_store(self):
         load_html(self.page(), "<p>x</p>")   # the store reports once the engine runs for the profile

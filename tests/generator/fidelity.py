@@ -68,6 +68,24 @@ class ModuleFidelity:
         problems = slot_list_problems(self.expected, self.differences, self.bound)
         self.assertFalse(problems, "\n".join(problems))
 
+    def parameter_ownership(self):
+        """(class, slot, parameter, ownership) of each parameter with an ownership marker, in the
+        order of `expected` and of the slots."""
+        return [(name, s.name, p.name, p.ownership) for name in self.expected for s in self.bound(name).slots
+                for p in s.params if p.ownership]
+
+
+class DeclaresEnums:
+    """Mixed in after ModuleFidelity: the enums each wrapper of `expected` declares, with their
+    keys and flags types, are those `enums` gives ({class: {enum: (keys, flags)}}), none for a
+    class it leaves out."""
+    enums = {}
+
+    def test_enums(self):
+        for name in self.expected:
+            found = {e: (enum.keys, flags) for e, enum, flags in self.bound(name).enums}
+            self.assertEqual(found, self.enums.get(name, {}), name)
+
 
 class LeavesPending:
     """Mixed in after ModuleFidelity: the classes the reference lists name have left the

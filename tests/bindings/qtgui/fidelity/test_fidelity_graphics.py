@@ -11,7 +11,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_graphics
 
-from fidelity import ModuleFidelity  # noqa: E402
+from fidelity import DeclaresEnums, ModuleFidelity  # noqa: E402
 from tarnwickgen.bound import SlotKind  # noqa: E402
 from expected_graphics import ENUMS, EXPECTED, OWNERSHIP, QT64_DIFFERENCES, SHELL_CONSTRUCTORS, SHELLS  # noqa: E402
 
@@ -21,9 +21,10 @@ ITEM_TYPES = [(4, "QGraphicsEllipseItem"), (10, "QGraphicsItemGroup"), (6, "QGra
               (3, "QGraphicsRectItem"), (9, "QGraphicsSimpleTextItem"), (8, "QGraphicsTextItem")]
 
 
-class GraphicsFidelity(ModuleFidelity, unittest.TestCase):
+class GraphicsFidelity(ModuleFidelity, DeclaresEnums, unittest.TestCase):
     modules = {"gui": "bindings/qtgui/qtgui.toml"}
     expected, differences = EXPECTED, QT64_DIFFERENCES
+    enums = ENUMS
 
     def test_shells(self):
         self.assertEqual(set(SHELLS), set(EXPECTED) - {"QGraphicsAnchor"})
@@ -49,14 +50,8 @@ class GraphicsFidelity(ModuleFidelity, unittest.TestCase):
                     self.assertIsNone(o.keeps_offered, (name, o.name))
                 self.assertEqual(o.fills_outputs, o.name == "getContentsMargins", (name, o.name))
 
-    def test_enums(self):
-        for name in EXPECTED:
-            found = {e: (enum.keys, flags) for e, enum, flags in self.bound(name).enums}
-            self.assertEqual(found, ENUMS.get(name, {}), name)
-
     def test_ownership_markers(self):
-        found = [(name, s.name, p.name, p.ownership) for name in EXPECTED for s in self.bound(name).slots
-                 for p in s.params if p.ownership]
+        found = self.parameter_ownership()
         self.assertEqual(sorted(found), sorted(OWNERSHIP))
 
     def test_py_q_slots_of_pure_virtuals_call_through_the_table(self):

@@ -10,7 +10,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_item_widgets
 
-from fidelity import ModuleFidelity  # noqa: E402
+from fidelity import DeclaresEnums, ModuleFidelity  # noqa: E402
 from expected_item_views import FALLBACK_CHAINS  # noqa: E402
 from expected_item_widgets import (ENUMS, EXPECTED, ITEM_SHELLS, KEEP_ALIVE, OTHER_SHELLS, OWNERSHIP,  # noqa: E402
                                    QT64_DIFFERENCES, RESULT_OWNERSHIP, RESULT_TO_CPP, SHELL_CONSTRUCTORS,
@@ -27,9 +27,10 @@ def widget_fallback(name, function):
     return WIDGET_FALLBACKS[function]
 
 
-class ItemWidgetFidelity(ModuleFidelity, unittest.TestCase):
+class ItemWidgetFidelity(ModuleFidelity, DeclaresEnums, unittest.TestCase):
     modules = {"gui": "bindings/qtgui/qtgui.toml"}
     expected, differences = EXPECTED, QT64_DIFFERENCES
+    enums = ENUMS
 
     def overrides(self, name):
         return [(o.name, o.argument_types, o.fallback) for o in self.bound(name).shell_overrides]
@@ -55,14 +56,8 @@ class ItemWidgetFidelity(ModuleFidelity, unittest.TestCase):
         for name, own in WIDGET_OWN.items():
             self.assertEqual({s.name[5:] for s in self.bound(name).slots if s.name.startswith("py_q_")}, own, name)
 
-    def test_enums(self):
-        for name in EXPECTED:
-            found = {e: (enum.keys, flags) for e, enum, flags in self.bound(name).enums}
-            self.assertEqual(found, ENUMS.get(name, {}), name)
-
     def test_markers(self):
-        found = [(name, s.name, p.name, p.ownership) for name in EXPECTED for s in self.bound(name).slots
-                 for p in s.params if p.ownership]
+        found = self.parameter_ownership()
         self.assertEqual(found, OWNERSHIP)
         self.assertEqual([(name, s.name, s.result.ownership) for name in EXPECTED for s in self.bound(name).slots
                           if s.result.ownership], RESULT_OWNERSHIP)

@@ -10,7 +10,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_main_windows
 
-from fidelity import ModuleFidelity  # noqa: E402
+from fidelity import DeclaresEnums, ModuleFidelity  # noqa: E402
 from tarnwickgen.bound import SlotKind  # noqa: E402
 from expected_main_windows import (CALLABLE_FORMS, ENUMS, EXPECTED, FALLBACK_CHAINS, OWNERSHIP,  # noqa: E402
                                    PARAMETER_NAMES, QT64_DIFFERENCES, RESULT_TO_CPP, SHELL_CONSTRUCTORS,
@@ -24,9 +24,10 @@ def fallback(name, function):
     return WIDGET_FALLBACKS[function]
 
 
-class MainWindowFidelity(ModuleFidelity, unittest.TestCase):
+class MainWindowFidelity(ModuleFidelity, DeclaresEnums, unittest.TestCase):
     modules = {"gui": "bindings/qtgui/qtgui.toml"}
     expected, differences = EXPECTED, QT64_DIFFERENCES
+    enums = ENUMS
 
     def test_shells(self):
         for name, tail in SHELL_TAILS.items():
@@ -57,14 +58,8 @@ class MainWindowFidelity(ModuleFidelity, unittest.TestCase):
         popup = [o for o in self.bound("QMainWindow").shell_overrides if o.name == "createPopupMenu"][0]
         self.assertEqual((popup.result_to_cpp, popup.null_falls_back), (True, False))   # null: no menu
 
-    def test_enums(self):
-        for name in EXPECTED:
-            found = {e: (enum.keys, flags) for e, enum, flags in self.bound(name).enums}
-            self.assertEqual(found, ENUMS.get(name, {}), name)
-
     def test_ownership_markers(self):
-        found = [(name, s.name, p.name, p.ownership) for name in EXPECTED for s in self.bound(name).slots
-                 for p in s.params if p.ownership]
+        found = self.parameter_ownership()
         self.assertEqual(found, OWNERSHIP)
         self.assertEqual([(name, s.name) for name in EXPECTED for s in self.bound(name).slots if s.result.ownership],
                          [])

@@ -10,7 +10,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fidelity, expected_text
 
-from fidelity import QOBJECT_OVERRIDES, LeavesPending, ModuleFidelity  # noqa: E402
+from fidelity import DeclaresEnums, QOBJECT_OVERRIDES, LeavesPending, ModuleFidelity  # noqa: E402
 from tarnwickgen import slottext  # noqa: E402
 from expected_text import (BROWSER_OWN, EDITOR_OWN, EDITOR_RESULT_TO_CPP, EDITOR_SHELLS, ENUMS, EXPECTED,  # noqa: E402
                            INERT_UNLESS, MENDED, OBJECT_OWN, OBJECT_SHELLS, OWNERSHIP, QT64_DIFFERENCES,
@@ -29,9 +29,10 @@ def editor_fallback(name, function):
     return "QObject" if function in OBJECT_OWN else "QWidget"
 
 
-class TextFidelity(ModuleFidelity, LeavesPending, unittest.TestCase):
+class TextFidelity(ModuleFidelity, DeclaresEnums, LeavesPending, unittest.TestCase):
     modules = {"gui": "bindings/qtgui/qtgui.toml"}
     expected, differences = EXPECTED, QT64_DIFFERENCES + MENDED
+    enums = ENUMS
 
     def test_object_shells(self):
         for name, tail in OBJECT_SHELLS.items():
@@ -54,14 +55,8 @@ class TextFidelity(ModuleFidelity, LeavesPending, unittest.TestCase):
                                  [(o.name, editor_fallback(name, o.name)) for o in b.shell_overrides])
                 self.assertEqual({o.name for o in b.shell_overrides if o.result_to_cpp}, EDITOR_RESULT_TO_CPP)
 
-    def test_enums(self):
-        for name in EXPECTED:
-            found = {e: (enum.keys, flags) for e, enum, flags in self.bound(name).enums}
-            self.assertEqual(found, ENUMS.get(name, {}), name)
-
     def test_ownership_markers(self):
-        found = [(name, s.name, p.name, p.ownership) for name in EXPECTED for s in self.bound(name).slots
-                 for p in s.params if p.ownership]
+        found = self.parameter_ownership()
         self.assertEqual(found, OWNERSHIP)
         self.assertEqual([(name, s.name) for name in EXPECTED for s in self.bound(name).slots if s.result.ownership],
                          [])

@@ -1,6 +1,8 @@
 """Pages answered from Python: the prompt pair, navigation requests a Python page refuses, a
 script run from Python, new windows a Python page makes, and views over pages and profiles."""
 import gc
+import os
+import tempfile
 import unittest
 import weakref
 
@@ -9,6 +11,7 @@ from event_loop import process_until
 from reports import reported
 
 from Tarnwick.QtCore import QUrl
+from Tarnwick.QtGui import QPrinter
 from Tarnwick.QtNetwork import QNetworkCookie
 from Tarnwick.QtWebEngineWidgets import (QWebEngineHistory, QWebEnginePage, QWebEngineProfile, QWebEngineSettings,
                                          QWebEngineView)
@@ -164,6 +167,11 @@ class WindowView(QWebEngineView):
 
 
 class Views(ProfileCase, unittest.TestCase):
+    def setUp(self):
+        super().setUp()
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+
     def test_a_python_view_makes_the_pages_new_windows(self):
         view = WindowView(self.profile)
         view.made = []
@@ -190,6 +198,22 @@ class Views(ProfileCase, unittest.TestCase):
         self.assertIs(own.page().profile(), self.profile)
         own.setHtml("<title>t</title>")
         self.assertTrue(process_until(lambda: own.title == "t", 60))
+
+    def test_a_view_keeps_the_printer_it_prints_into(self):
+        view = QWebEngineView(self.profile)
+        self.addCleanup(view.delete)
+        view.setHtml("<p>printed</p>")
+        self.assertTrue(process_until(lambda: not view.page().isLoading(), 60))
+        finished = []
+        view.printFinished.connect(finished.append)
+        printer = QPrinter()
+        printer.setOutputFileName(os.path.join(self.folder.name, "page.pdf"))
+        kept = weakref.ref(printer)
+        view.print(printer)   # Qt prints into it later, from the page's PDF
+        del printer
+        gc.collect()
+        self.assertIsNotNone(kept())
+        self.assertTrue(process_until(lambda: finished, 60))
 
     def test_profiles(self):
         named = QWebEngineProfile("named")

@@ -252,8 +252,9 @@ class Capture(unittest.TestCase):
         self.assertIsInstance(features, QCamera.Features)
         self.assertEqual(int(features), 0x21)
         if camera.cameraDevice.isNull():
-            with self.assertRaises(RuntimeError):
-                camera.isFlashReady()   # the backend would ask a device that is not there
+            for asks_the_device in (camera.isFlashReady, camera.exposureTime):
+                with self.assertRaises(RuntimeError):
+                    asks_the_device()   # the backend would ask a device that is not there
 
 
 if __name__ == "__main__":

@@ -215,6 +215,18 @@ class Views(ProfileCase, unittest.TestCase):
         self.assertIsNotNone(kept())
         self.assertTrue(process_until(lambda: finished, 60))
 
+    def test_a_page_prints_to_a_pdf_file(self):
+        page = self.page()
+        load_html(page, "<p>printed</p>")
+        printed = []
+        page.pdfPrintingFinished.connect(lambda path, ok: printed.append((path, ok)))
+        path = os.path.join(self.folder.name, "page.pdf")
+        page.printToPdf(path)   # A4, portrait, no margins, all pages
+        self.assertTrue(process_until(lambda: printed, 60))
+        self.assertEqual(printed, [(path, True)])
+        with open(path, "rb") as pdf:
+            self.assertEqual(pdf.read(5), b"%PDF-")
+
     def test_profiles(self):
         named = QWebEngineProfile("named")
         self.assertEqual((named.storageName(), named.isOffTheRecord()), ("named", False))

@@ -252,7 +252,7 @@ class Capture(unittest.TestCase):
         self.assertIsInstance(features, QCamera.Features)
         self.assertEqual(int(features), 0x21)
         if camera.cameraDevice.isNull():
-            for asks_the_device in (camera.isFlashReady, camera.exposureTime):
+            for asks_the_device in (camera.isFlashReady, lambda: camera.exposureTime):
                 with self.assertRaises(RuntimeError):
                     asks_the_device()   # the backend would ask a device that is not there
 

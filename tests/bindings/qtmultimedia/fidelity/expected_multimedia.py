@@ -272,6 +272,7 @@ EXPECTED = {
 
 # (class, reference entry, entry as generated or None when the slot is absent, reason).
 QT64_DIFFERENCES = [
+    ("QCamera", None, "py_get_exposureTime", "the exposureTime property through its checked getter"),
     ("QCamera", None, "py_get_flashReady", "the flashReady property through its checked getter"),
     ("QMediaDevices", "connectNotify", None, "QMediaDevices does not override connectNotify in Qt 6.4"),
     ("QMediaDevices", "py_q_connectNotify", None, "QMediaDevices does not override connectNotify in Qt 6.4"),

@@ -989,21 +989,33 @@ const TarnwickMemberInfo* TarnwickClassInfo::memberForPythonName(PyObject* name,
   return _lastPythonNameAnswer;
 }
 
+TarnwickSlotInfo* TarnwickClassInfo::prefixedMethodForPythonName(QHash<PyObject*, TarnwickSlotInfo*>& cache,
+                                                                const char* prefix, PyObject* name,
+                                                                const char* utf8Name)
+{
+  auto cached = cache.constFind(name);
+  if (cached != cache.constEnd()) {
+    return cached.value();
+  }
+  const TarnwickMemberInfo prefixed = member((prefix + QByteArray(utf8Name)).constData());
+  TarnwickSlotInfo* method = prefixed.kind == TarnwickMemberInfo::MethodMember ? prefixed.slot : nullptr;
+  if (PyUnicode_CHECK_INTERNED(name)) {
+    Py_INCREF(name);
+    cache.insert(name, method);
+  }
+  return method;
+}
+
 TarnwickSlotInfo* TarnwickClassInfo::classAttributeChainForPythonName(PyObject* name, const char* utf8Name,
                                                                      TarnwickSlotInfo* methodChain)
 {
-  auto cached = _classAttributeChains.constFind(name);
-  if (cached != _classAttributeChains.constEnd()) {
-    return cached.value();
-  }
-  const TarnwickMemberInfo baseImplementation = member(("py_q_" + QByteArray(utf8Name)).constData());
-  TarnwickSlotInfo* chain =
-    baseImplementation.kind == TarnwickMemberInfo::MethodMember ? baseImplementation.slot : methodChain;
-  if (PyUnicode_CHECK_INTERNED(name)) {
-    Py_INCREF(name);
-    _classAttributeChains.insert(name, chain);
-  }
-  return chain;
+  TarnwickSlotInfo* baseImplementation = prefixedMethodForPythonName(_classAttributeChains, "py_q_", name, utf8Name);
+  return baseImplementation ? baseImplementation : methodChain;
+}
+
+TarnwickSlotInfo* TarnwickClassInfo::setterForPythonName(PyObject* name, const char* utf8Name)
+{
+  return prefixedMethodForPythonName(_settersByPythonName, "py_set_", name, utf8Name);
 }
 
 void TarnwickClassInfo::clearPythonNameCache()
@@ -1016,11 +1028,15 @@ void TarnwickClassInfo::clearPythonNameCache()
     for (auto it = _classAttributeChains.constBegin(); it != _classAttributeChains.constEnd(); ++it) {
       Py_DECREF(it.key());
     }
+    for (auto it = _settersByPythonName.constBegin(); it != _settersByPythonName.constEnd(); ++it) {
+      Py_DECREF(it.key());
+    }
   }
   _pythonNameCache.clear();
   _lastPythonName = nullptr;
   _lastPythonNameAnswer = nullptr;
   _classAttributeChains.clear();
+  _settersByPythonName.clear();
 }
 
 void TarnwickClassInfo::clearCachedMembers()

@@ -144,6 +144,9 @@ public:
   //! methodChain, the method's own. Kept per interned name like memberForPythonName.
   TarnwickSlotInfo* classAttributeChainForPythonName(PyObject* name, const char* utf8Name,
                                                      TarnwickSlotInfo* methodChain);
+  //! The checked setter "py_set_<name>" a write of the attribute goes through, else null. Kept
+  //! per interned name like memberForPythonName: every attribute write asks.
+  TarnwickSlotInfo* setterForPythonName(PyObject* name, const char* utf8Name);
   void clearCachedMembers();
   void clearNotFoundCachedMembers();
   bool lookForPropertyAndCache(const char* name);
@@ -181,6 +184,12 @@ private:
   TarnwickMemberInfo _uncachedAnswer;
   //! classAttributeChainForPythonName's answers; keys hold references. Emptied with it.
   QHash<PyObject*, TarnwickSlotInfo*> _classAttributeChains;
+  //! setterForPythonName's answers, null ones too; keys hold references. Emptied with it.
+  QHash<PyObject*, TarnwickSlotInfo*> _settersByPythonName;
+  //! The method of the prefixed name ("py_q_", "py_set_"), else null, kept in cache by the
+  //! interned name it was asked for.
+  TarnwickSlotInfo* prefixedMethodForPythonName(QHash<PyObject*, TarnwickSlotInfo*>& cache, const char* prefix,
+                                                PyObject* name, const char* utf8Name);
   void clearPythonNameCache();
   //! Moves a method or signal chain of a dropped cache entry to _retiredChains.
   void retireChainOf(const TarnwickMemberInfo& info);

@@ -11,6 +11,8 @@
 
 #include <QMetaMethod>
 
+#include <cstring>
+
 namespace {
 
 // True while a lazy import runs, so that lookups made by the imported module do not
@@ -33,6 +35,9 @@ TarnwickClassRegistry::~TarnwickClassRegistry()
 void TarnwickClassRegistry::deleteClassInfos()
 {
   TarnwickClassInfo::clearGlobalNamespaceWrappers();
+  for (RecentName& recent : _recentNames) {
+    recent = RecentName();
+  }
   qDeleteAll(_knownClassInfos);
   _knownClassInfos.clear();
 }
@@ -56,7 +61,21 @@ TarnwickClassInfo* TarnwickClassRegistry::lookupClassInfoAndCreateIfNotPresent(c
 
 TarnwickClassInfo* TarnwickClassRegistry::getClassInfo(const QByteArray& className)
 {
+  const char* address = className.constData();
+  RecentName& recent = _recentNames[(reinterpret_cast<quintptr>(address) >> 4) % RecentNameCount];
+  if (recent.address == address && recent.name.size() == className.size() &&
+      memcmp(recent.name.constData(), address, size_t(className.size())) == 0) {
+    return recent.info;
+  }
   TarnwickClassInfo* info = _knownClassInfos.value(className);
+  if (info) {
+    // Only found records are kept: a class registered later is found then. The copy is deep
+    // when the name only views text it does not own.
+    recent.address = address;
+    const bool ownsText = const_cast<QByteArray&>(className).data_ptr().d_ptr() != nullptr;
+    recent.name = ownsText ? className : QByteArray(address, className.size());
+    recent.info = info;
+  }
   if (info || s_lazyImportRunning) {
     return info;
   }
@@ -78,7 +97,8 @@ TarnwickClassInfo* TarnwickClassRegistry::getClassInfo(const QByteArray& classNa
 
 TarnwickClassInfo* TarnwickClassRegistry::getClassInfo(const QMetaObject* metaObject)
 {
-  return getClassInfo(QByteArray(metaObject->className()));
+  const char* name = metaObject->className();
+  return getClassInfo(QByteArray::fromRawData(name, qstrlen(name)));
 }
 
 void TarnwickClassRegistry::registerLazyClass(const QByteArray& name, const QByteArray& moduleToImport)

@@ -69,6 +69,20 @@ protected:
   TarnwickClassRegistry& operator=(const TarnwickClassRegistry&) = delete;
 
 private:
+  //! Found records by the address of the name asked for. A name stored in a parameter, a
+  //! class record or a meta object is asked for on every call that converts through it: an
+  //! entry answers when the address, the length and the text match, comparing a few bytes
+  //! instead of hashing the name. The entry holds its own copy of the text, which is what the
+  //! text asked for is compared with, so a buffer reused for another name never answers
+  //! wrongly. Records are never replaced or removed before deleteClassInfos empties these.
+  struct RecentName
+  {
+    const char* address = nullptr;
+    QByteArray name;
+    TarnwickClassInfo* info = nullptr;
+  };
+  static constexpr int RecentNameCount = 64;
+  RecentName _recentNames[RecentNameCount];
   QObject* _decoratorOwner;
   inline static TarnwickClassRegistry* _instance = nullptr;
 };

@@ -1071,6 +1071,19 @@ bool enumPropertyAccepts(const QMetaProperty& property, const QVariant& value)
 }
 
 // Assigns value through a py_set_ slot of the wrapper (a field, or a checked property).
+//! True when the name is a dynamic property set on the object itself. Its list of names is
+//! empty, and asked without copying, on objects that have none.
+bool isDynamicPropertyOf(const QObject* object, const char* name)
+{
+  const QList<QByteArray> names = object->dynamicPropertyNames();
+  for (const QByteArray& dynamicName : names) {
+    if (dynamicName == name) {
+      return true;
+    }
+  }
+  return false;
+}
+
 int callSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickSlotInfo* setter,
                const QString& attribute, const QString& typeName, PyObject* value)
 {
@@ -1159,9 +1172,11 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
   if (!info) {
     return PyObject_GenericSetAttr(object, name, value);
   }
-  const QString attribute = QString::fromUtf8(utf8Name);
-  const QString typeName = QString::fromUtf8(Py_TYPE(object)->tp_name);
-  const TarnwickMemberInfo member = info->member(utf8Name);
+  // Every attribute write asks these: the answers are kept by the interned name, and the texts
+  // of the messages are made only for a message.
+  const TarnwickMemberInfo member = *info->memberForPythonName(name, utf8Name);
+  auto attribute = [utf8Name] { return QString::fromUtf8(utf8Name); };
+  auto typeName = [object] { return QString::fromUtf8(Py_TYPE(object)->tp_name); };
   const char* kindText = nullptr;
   switch (member.kind) {
   case TarnwickMemberInfo::MethodMember:
@@ -1181,27 +1196,27 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
     break;
   case TarnwickMemberInfo::PropertyMember:
     // A property whose setter the bindings check is written through that check.
-    if (TarnwickSlotInfo* setter = methodOf(info, "py_set_" + QByteArray(utf8Name))) {
-      return callSetter(self, info, setter, attribute, typeName, value);
+    if (TarnwickSlotInfo* setter = info->setterForPythonName(name, utf8Name)) {
+      return callSetter(self, info, setter, attribute(), typeName(), value);
     }
-    return writeProperty(self, info, member.property, attribute, value);
+    return writeProperty(self, info, member.property, attribute(), value);
   default:
     break;
   }
   if (kindText) {
-    return failWrite(QString::fromLatin1(kindText) + attribute + "' can not be overwritten on " + typeName +
+    return failWrite(QString::fromLatin1(kindText) + attribute() + "' can not be overwritten on " + typeName() +
                      " object");
   }
 
-  if (TarnwickSlotInfo* setter = methodOf(info, "py_set_" + QByteArray(utf8Name))) {
-    return callSetter(self, info, setter, attribute, typeName, value);
+  if (TarnwickSlotInfo* setter = info->setterForPythonName(name, utf8Name)) {
+    return callSetter(self, info, setter, attribute(), typeName(), value);
   }
   QObject* live = self->liveObject();
   // Only a dynamic property set on the object itself: a property of a Python class's
   // dynamic meta object is written through its Property declaration below.
-  if (live && live->property(utf8Name).isValid() && live->dynamicPropertyNames().contains(QByteArray(utf8Name))) {
+  if (live && isDynamicPropertyOf(live, utf8Name)) {
     if (!value) {
-      return failWrite("Dynamic property '" + attribute + "' of " + typeName + " object can not be deleted");
+      return failWrite("Dynamic property '" + attribute() + "' of " + typeName() + " object can not be deleted");
     }
     const QVariant converted = TarnwickConv::PyObjToQVariant(value, -1);
     if (TarnwickConv::conversionErrorStopsCall()) {
@@ -1209,14 +1224,14 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
     }
     if (!converted.isValid()) {
       PyErr_Clear();
-      return failWrite("Dynamic property '" + attribute + "' does not accept an object of type " +
+      return failWrite("Dynamic property '" + attribute() + "' does not accept an object of type " +
                        valueDescription(value));
     }
     live->setProperty(utf8Name, converted);
     return 0;
   }
   if (Py_TYPE(object)->tp_base == &TarnwickInstanceWrapper_Type) {
-    return failWrite("'" + attribute + "' does not exist on " + typeName +
+    return failWrite("'" + attribute() + "' does not exist on " + typeName() +
                      " and creating new attributes on C++ objects is not allowed");
   }
   // An object of a Python subclass: a Property declared in its class body, or an ordinary
@@ -1227,7 +1242,7 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
     Py_DECREF(found);
     if (property) {
       if (!value) {
-        return failWrite("Property '" + attribute + "' of " + typeName + " object can not be deleted");
+        return failWrite("Property '" + attribute() + "' of " + typeName() + " object can not be deleted");
       }
       return property->callSetter(object, value) ? 0 : -1;
     }

@@ -248,6 +248,37 @@ private slots:
     QCOMPARE(TarnwickClassInfo::findCharOffset("abc", '_'), 3);
     QCOMPARE(info("TestFixtureObject")->className(), QByteArray("TestFixtureObject"));
   }
+
+  // Lookups are kept by the address of the name asked for: a buffer that holds another
+  // name, or no class, at that address later must not get the first answer.
+  void lookupsByAReusedAddressReadTheNameAgain()
+  {
+    TarnwickClassInfo* point = info("TestFixturePoint");
+    TarnwickClassInfo* circle = info("TestFixtureCircle");
+    QVERIFY(point && circle);
+    char buffer[32] = "TestFixturePoint";
+    const auto view = [&buffer] { return QByteArray::fromRawData(buffer, qstrlen(buffer)); };
+    QCOMPARE(priv()->getClassInfo(view()), point);
+    QCOMPARE(priv()->getClassInfo(view()), point);
+    qstrcpy(buffer, "TestFixtureCircle");   // another name at the same address
+    QCOMPARE(priv()->getClassInfo(view()), circle);
+    qstrcpy(buffer, "TestFixtureCirclf");   // same length, another text
+    QVERIFY(!priv()->getClassInfo(view()));
+    qstrcpy(buffer, "TestFixtureCirc");     // a prefix of the name kept
+    QVERIFY(!priv()->getClassInfo(view()));
+
+    // An array that owns its text: changing it in place moves nothing while it is not shared.
+    QByteArray owned("TestFixturePoint");
+    owned.detach();
+    QCOMPARE(priv()->getClassInfo(owned), point);
+    owned.replace(11, 5, "Shape");
+    QCOMPARE(priv()->getClassInfo(owned), info("TestFixtureShape"));
+    QCOMPARE(priv()->getClassInfo(owned.left(7)), nullptr);
+
+    // A meta object's name and a down-cast hook's name are found by their text too.
+    QCOMPARE(priv()->getClassInfo(&TestFixtureObject::staticMetaObject), info("TestFixtureObject"));
+    QCOMPARE(priv()->getClassInfo(&TestFixtureObject::staticMetaObject), info("TestFixtureObject"));
+  }
 };
 
 QTEST_MAIN(TestClassInfo)

@@ -7,9 +7,12 @@ extern "C" {
 
 //! Called right before this thread takes the interpreter lock (PyEval_RestoreThread,
 //! PyGILState_Ensure): asks the thread that holds it to give it up at its next check
-//! instead of after the switch interval. Does nothing where this thread holds the lock
-//! itself, where nobody holds it, or while the interpreter finalizes.
-void TarnwickLock_requestFromHolder(void);
+//! instead of after the switch interval, and while the lock changes hands shortens the
+//! interval of the wait. Does nothing where this thread holds the lock itself or while the
+//! interpreter finalizes. Returns what TarnwickLock_endWait is to be given once this thread
+//! holds the lock.
+int TarnwickLock_beginWait(void);
+void TarnwickLock_endWait(int shortened);
 
 #ifdef __cplusplus
 }

@@ -13,8 +13,9 @@ TarnwickGILScope::TarnwickGILScope()
   if (_enableGILScope) {
     // A Qt callback on a thread that released the lock for a call, or a C++ thread entering
     // Python, need not wait the switch interval behind a thread running pure Python.
-    TarnwickLock_requestFromHolder();
+    const int shortened = TarnwickLock_beginWait();
     _state = PyGILState_Ensure();
+    TarnwickLock_endWait(shortened);
     _ensured = true;
   }
 }
@@ -22,8 +23,9 @@ TarnwickGILScope::TarnwickGILScope()
 void TarnwickThreadStateSaver::restore()
 {
   if (_state) {
-    TarnwickLock_requestFromHolder();
+    const int shortened = TarnwickLock_beginWait();
     PyEval_RestoreThread(_state);
+    TarnwickLock_endWait(shortened);
     _state = nullptr;
   }
 }

@@ -1018,6 +1018,11 @@ TarnwickSlotInfo* TarnwickClassInfo::setterForPythonName(PyObject* name, const c
   return prefixedMethodForPythonName(_settersByPythonName, "py_set_", name, utf8Name);
 }
 
+TarnwickSlotInfo* TarnwickClassInfo::getterForPythonName(PyObject* name, const char* utf8Name)
+{
+  return prefixedMethodForPythonName(_gettersByPythonName, "py_get_", name, utf8Name);
+}
+
 void TarnwickClassInfo::clearPythonNameCache()
 {
   // A host that finalised Python itself has freed the names already.
@@ -1031,12 +1036,16 @@ void TarnwickClassInfo::clearPythonNameCache()
     for (auto it = _settersByPythonName.constBegin(); it != _settersByPythonName.constEnd(); ++it) {
       Py_DECREF(it.key());
     }
+    for (auto it = _gettersByPythonName.constBegin(); it != _gettersByPythonName.constEnd(); ++it) {
+      Py_DECREF(it.key());
+    }
   }
   _pythonNameCache.clear();
   _lastPythonName = nullptr;
   _lastPythonNameAnswer = nullptr;
   _classAttributeChains.clear();
   _settersByPythonName.clear();
+  _gettersByPythonName.clear();
 }
 
 void TarnwickClassInfo::clearCachedMembers()

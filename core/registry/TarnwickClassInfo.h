@@ -147,6 +147,9 @@ public:
   //! The checked setter "py_set_<name>" a write of the attribute goes through, else null. Kept
   //! per interned name like memberForPythonName: every attribute write asks.
   TarnwickSlotInfo* setterForPythonName(PyObject* name, const char* utf8Name);
+  //! The checked getter "py_get_<name>" a read of the attribute goes through, else null; kept
+  //! like setterForPythonName.
+  TarnwickSlotInfo* getterForPythonName(PyObject* name, const char* utf8Name);
   void clearCachedMembers();
   void clearNotFoundCachedMembers();
   bool lookForPropertyAndCache(const char* name);
@@ -184,8 +187,10 @@ private:
   TarnwickMemberInfo _uncachedAnswer;
   //! classAttributeChainForPythonName's answers; keys hold references. Emptied with it.
   QHash<PyObject*, TarnwickSlotInfo*> _classAttributeChains;
-  //! setterForPythonName's answers, null ones too; keys hold references. Emptied with it.
+  //! setterForPythonName's and getterForPythonName's answers, null ones too; keys hold
+  //! references. Emptied with it.
   QHash<PyObject*, TarnwickSlotInfo*> _settersByPythonName;
+  QHash<PyObject*, TarnwickSlotInfo*> _gettersByPythonName;
   //! The method of the prefixed name ("py_q_", "py_set_"), else null, kept in cache by the
   //! interned name it was asked for.
   TarnwickSlotInfo* prefixedMethodForPythonName(QHash<PyObject*, TarnwickSlotInfo*>& cache, const char* prefix,

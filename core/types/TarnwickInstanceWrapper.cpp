@@ -773,7 +773,7 @@ void readPropertyInto(QObject* object, const QMetaProperty& property, void* valu
 }
 
 PyObject* readProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const QMetaProperty& property,
-                       const char* name)
+                       PyObject* pythonName, const char* name)
 {
   QObject* live = self->liveObject();
   if (!live) {
@@ -781,13 +781,10 @@ PyObject* readProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, c
                  info->className().constData());
     return nullptr;
   }
-  // A property whose getter the bindings check is read through that check (the name is
-  // built on the stack: every property read asks).
-  char getterName[128];
-  if (std::snprintf(getterName, sizeof(getterName), "py_get_%s", name) < int(sizeof(getterName))) {
-    if (TarnwickSlotInfo* getter = methodOf(info, static_cast<const char*>(getterName))) {
-      return callSlot(self, info, getter, nullptr);
-    }
+  // A property whose getter the bindings check is read through that check (every property
+  // read asks: the answer is kept by the interned name).
+  if (TarnwickSlotInfo* getter = info->getterForPythonName(pythonName, name)) {
+    return callSlot(self, info, getter, nullptr);
   }
   if (property.userType() == 0) {
     Py_RETURN_NONE;
@@ -862,7 +859,8 @@ PyObject* buildDict(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, PyOb
 
 // A Signal declared in a Python class body, read on an instance: the signal of the class's
 // dynamic meta object, bound to the instance. The declaration itself when there is none.
-PyObject* boundDeclaredSignal(TarnwickInstanceWrapper* self, PyObject* declaration, const char* name)
+PyObject* boundDeclaredSignal(TarnwickInstanceWrapper* self, PyObject* declaration, PyObject* pythonName,
+                              const char* name)
 {
   auto* type = reinterpret_cast<TarnwickClassWrapper*>(Py_TYPE(self));
   QObject* live = self->liveObject();
@@ -884,7 +882,8 @@ PyObject* boundDeclaredSignal(TarnwickInstanceWrapper* self, PyObject* declarati
     if (!dynamic->dynamicClassInfo) {
       continue;
     }
-    const TarnwickMemberInfo member = dynamic->dynamicClassInfo->member(name);
+    // Kept by the interned name: a signal emitted in a loop is read each time.
+    const TarnwickMemberInfo member = *dynamic->dynamicClassInfo->memberForPythonName(pythonName, name);
     if (member.kind == TarnwickMemberInfo::SignalMember) {
       Py_DECREF(declaration);
       return TarnwickSignalFunction_New(member.slot, reinterpret_cast<PyObject*>(self), nullptr);
@@ -964,7 +963,7 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
     if (member->kind == TarnwickMemberInfo::PropertyMember) {
       const QMetaProperty property = member->property;
       const char* utf8Name = PyUnicode_AsUTF8(name);
-      return utf8Name ? readProperty(self, info, property, utf8Name) : nullptr;
+      return utf8Name ? readProperty(self, info, property, name, utf8Name) : nullptr;
     }
   }
   PyObject* found = genericLookup(object, name);
@@ -1006,7 +1005,7 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
       return value;
     }
     if (TarnwickSignalFunction_declaration(found)) {
-      return boundDeclaredSignal(self, found, utf8Name);
+      return boundDeclaredSignal(self, found, name, utf8Name);
     }
     return found;
   }
@@ -1022,7 +1021,7 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
   case TarnwickMemberInfo::NestedClassMember:
     return member.newPythonObjectReference();
   case TarnwickMemberInfo::PropertyMember:
-    return readProperty(self, info, member.property, utf8Name);
+    return readProperty(self, info, member.property, name, utf8Name);
   default:
     return missingAttribute(self, info, name, utf8Name);
   }

@@ -1,6 +1,7 @@
 """Threads, pools, locks and deadlines: Python run methods in threads Qt starts, blocking
 calls that give the other threads their turn, the interpreter lock taken back ahead of a
 Python thread, lockers as context managers and the deadline values the waiting calls take."""
+import sys
 import threading
 import unittest
 
@@ -53,6 +54,8 @@ class ThreadsRunPython(unittest.TestCase):
     def test_pool_runs_python_runnables_and_deletes_them(self):
         hits = []
         pool = QThreadPool()
+        # A thread left for tryStart whatever the machine's count of cores.
+        pool.setMaxThreadCount(3)
         kept = Task(hits)
         pool.start(kept)
         pool.start(QRunnable())   # no Python run: nothing happens
@@ -195,6 +198,39 @@ class LockTakenBackAheadOfPythonThreads(unittest.TestCase):
                 pool.start(Job(number))
             self.assertTrue(pool.waitForDone())   # released: the jobs need the lock meanwhile
         self.assertEqual(sorted(results), [(n, 10, "job %d" % n) for n in range(400)])
+
+    def test_switch_interval_is_python_s_own_after_the_waits(self):
+        # Waits for the lock are shortened while it changes hands: Python's interval comes
+        # back afterwards, and one Python sets meanwhile stays.
+        class Rows(QAbstractListModel):
+            def rowCount(self, parent=QModelIndex()):
+                return 0 if parent.isValid() else 2000
+
+            def data(self, index, role=Qt.DisplayRole):
+                return "row %d" % index.row() if role == Qt.DisplayRole else None
+
+        rows = Rows()
+        original = sys.getswitchinterval()
+        try:
+            for interval in (original, 0.002):
+                sys.setswitchinterval(interval)
+                with Spinner():
+                    for _ in range(3):
+                        rows.match(rows.index(0, 0), Qt.DisplayRole, "absent", -1, Qt.MatchExactly)
+                self.assertAlmostEqual(sys.getswitchinterval(), interval)
+
+            class Setter(Spinner):
+                def run(self):
+                    while not self.stopped:
+                        self.turns += 1
+                        if self.turns % 1000 == 0:
+                            sys.setswitchinterval(0.003)
+
+            with Setter():
+                rows.match(rows.index(0, 0), Qt.DisplayRole, "absent", -1, Qt.MatchExactly)
+            self.assertAlmostEqual(sys.getswitchinterval(), 0.003)
+        finally:
+            sys.setswitchinterval(original)
 
     def test_entry_from_python_on_the_thread_holding_the_lock_keeps_it(self):
         # A signal emitted from Python reaches its Python receivers through a lock scope on the

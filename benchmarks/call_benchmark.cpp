@@ -5,7 +5,8 @@
 //   tarnwick-call-benchmark [--iterations N] [--rounds N] [--json]
 //
 // Each case loops for about 20 ms per round, or N times with --iterations (a quick check);
-// every case keeps its best of the rounds (9 by default). Prints nanoseconds per operation
+// every case keeps its best of the rounds (9 by default). Then the cases with Python threads
+// and the resident size of widgets and scene items made from Python. Prints nanoseconds per operation
 // and the ratio to the Python method call for both modes, or with --json the nanoseconds as
 // one JSON object (what peer_benchmark.py reads).
 #include "Tarnwick.h"
@@ -37,12 +38,15 @@ import json
 if AS_JSON:
     print(json.dumps({"cases": [[key, label] for key, label, _, _ in call_cases.cases_of("tarnwick")],
                       "thread_support_off": timings[False], "thread_support_on": timings[True],
-                      "threads": threads}))
+                      "threads": threads, "memory": memory}))
 else:
     print(call_cases.table([("thread support off", timings[False]), ("thread support on", timings[True])]))
     print()
     print("Python threads (thread support on)")
     print(call_cases.thread_table(threads))
+    print()
+    print("Resident size per object")
+    print(call_cases.memory_table(memory))
 )PY";
 
 int usage(const char* program)
@@ -97,6 +101,9 @@ int main(int argc, char** argv)
   // Python on several threads needs thread support: the mode the loop ended with.
   if (!runtime->hadError()) {
     main.evalScript("threads = call_cases.measure_threads('tarnwick', ROUNDS, ITERATIONS)\n");
+  }
+  if (!runtime->hadError()) {
+    main.evalScript("memory = call_cases.measure_memory('tarnwick', ITERATIONS)\n");
   }
   if (!runtime->hadError()) {
     main.evalScript(kReport);

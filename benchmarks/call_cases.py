@@ -6,6 +6,8 @@ to a plain Python method call timed in the same process, so that the two interpr
 speeds cancel out. The cases take turns, round after round, and each keeps its best round: a
 busy machine slows all of them alike instead of one case in particular.
 """
+import gc
+import os
 import threading
 import time
 import types
@@ -231,9 +233,8 @@ def make_gui_fixtures(q, standard_rows):
     })
 
 
-def make_scene_fixtures(q):
-    """A scene of Python items (boundingRect and paint in Python), rendered whole into an
-    image."""
+def make_dot_class(q):
+    """The Python item of the scene: boundingRect and paint in Python, a colour of its own."""
 
     class Dot(q.QGraphicsItem):
         BOUNDS = q.QRectF(0, 0, 8, 8)
@@ -248,6 +249,12 @@ def make_scene_fixtures(q):
         def paint(self, painter, option, widget=None):
             painter.fillRect(Dot.BOUNDS, self.colour)
 
+    return Dot
+
+
+def make_scene_fixtures(q):
+    """A scene of Python items, rendered whole into an image."""
+    Dot = make_dot_class(q)
     colours = [q.QColor(i * 40 % 256, 80, 160) for i in range(8)]
     scene = q.QGraphicsScene(0, 0, 1000, SCENE_ITEMS // 10)
     items = []
@@ -464,6 +471,63 @@ def measure_threads(flavor, rounds, iterations=None):
             better = max if key.startswith("pool") else min
             best[key] = better(best.get(key, figure), figure)
     return best
+
+
+# The memory cases: (key, label). Each is the growth of the resident size per object over
+# MEMORY_OBJECTS objects made after a few of their kind, so that what the first one sets up
+# (the class, its method tables) is not counted.
+MEMORY_OBJECTS = 10000
+MEMORY_CASES = [
+    ("widget_bytes", "Python QWidget subclass instance"),
+    ("scene_item_bytes", "Python QGraphicsItem (the scene's) added to a scene"),
+]
+
+
+def resident_bytes():
+    with open("/proc/self/statm") as statm:
+        return int(statm.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+
+
+def measure_memory(flavor, iterations=None):
+    """{key: resident bytes per object} of MEMORY_CASES (the scene's where the system binds
+    the graphics view), over as many objects as iterations when given."""
+    q = qt_names(flavor).gui
+    count = min(MEMORY_OBJECTS, iterations) if iterations else MEMORY_OBJECTS
+
+    class Widget(q.QWidget):
+        pass
+
+    # Every object made stays until the end: memory one case let go of would be reused by
+    # the next without the resident size growing.
+    kept = []
+
+    def grown(make):
+        kept.append([make() for _ in range(100)])
+        gc.collect()
+        before = resident_bytes()
+        kept.append([make() for _ in range(count)])
+        gc.collect()
+        return (resident_bytes() - before) / count
+
+    figures = {"widget_bytes": grown(Widget)}
+    if hasattr(q, "QGraphicsScene"):
+        Dot = make_dot_class(q)
+        colour = q.QColor(10, 20, 30)
+        scene = q.QGraphicsScene(0, 0, 1000, 1000)
+
+        def item():
+            dot = Dot(colour)
+            scene.addItem(dot)
+            return dot
+
+        figures["scene_item_bytes"] = grown(item)
+        kept.clear()
+        scene.clear()
+    return figures
+
+
+def memory_table(figures):
+    return "\n".join("%-56s %12.0f bytes" % (label, figures[key]) for key, label in MEMORY_CASES if key in figures)
 
 
 def thread_table(figures):

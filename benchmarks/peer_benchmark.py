@@ -11,7 +11,8 @@ of Tarnwick's ratio (thread support off and on), PyQt6's ratio and the ratio of 
 without TARNWICK_DISABLE_ASYNCIO) against PyQt6's import of QtCore, QtGui and QtWidgets plus a
 QApplication: median wall and processor times. Between the two, the responsiveness cases
 (call_cases.THREAD_CASES): a sort on the main thread beside a Python thread, and a pool of
-Python runnables, both systems pinned alike (--cpu takes a list of cores, "1,2").
+Python runnables, both systems pinned alike (--cpu takes a list of cores, "1,2"); and the
+resident size of a Python widget and of a Python scene item (call_cases.MEMORY_CASES).
 
 --smoke only runs tarnwick-call-benchmark a few loop passes and checks that it reports every
 case in both modes (no PyQt6 needed, no timing checked).
@@ -61,7 +62,8 @@ def pyqt6_worker(rounds, iterations):
     from PyQt6.QtWidgets import QApplication
     app = QApplication([])  # noqa: F841 (the cases need an application, as in the runtime)
     print(json.dumps({"calls": call_cases.measure("pyqt6", rounds, iterations),
-                      "threads": call_cases.measure_threads("pyqt6", rounds, iterations)}))
+                      "threads": call_cases.measure_threads("pyqt6", rounds, iterations),
+                      "memory": call_cases.measure_memory("pyqt6", iterations)}))
 
 
 def has_pyqt6():
@@ -98,12 +100,14 @@ def smoke(args):
                if not report.get(mode, {}).get(key, 0) > 0]
     missing += [("threads", key) for key, _, _ in call_cases.THREAD_CASES
                 if not report.get("threads", {}).get(key, 0) > 0]
+    missing += [("memory", key) for key, _ in call_cases.MEMORY_CASES[:1] if key not in report.get("memory", {})]
     if missing:
         sys.exit("tarnwick-call-benchmark reported no time for %s" % missing)
     text = subprocess.run([args.benchmark, "--iterations", "20", "--rounds", "1"], env=offscreen_env(),
                           stdout=subprocess.PIPE, text=True, check=True).stdout
     unprinted = [label for _, label in cases if label not in text]
     unprinted += [label for _, label, _ in call_cases.THREAD_CASES if label not in text]
+    unprinted += [label for key, label in call_cases.MEMORY_CASES if key in report.get("memory", {}) and label not in text]
     if unprinted:
         sys.exit("tarnwick-call-benchmark printed no row for %s" % unprinted)
     print("every case ran in both modes")
@@ -113,15 +117,18 @@ def compare_calls(args, pin):
     tarnwick = {mode: [] for mode in MODES}
     pyqt6 = []
     threads = {"tarnwick": [], "pyqt6": []}
+    memory = {"tarnwick": [], "pyqt6": []}
     inner = ["--rounds", str(args.inner_rounds)] + (["--iterations", str(args.iterations)] if args.iterations else [])
     for _ in range(args.rounds):
         report = run_json(pin + [args.benchmark, "--json"] + inner)
         for mode in MODES:
             tarnwick[mode].append(report[mode])
         threads["tarnwick"].append(report["threads"])
+        memory["tarnwick"].append(report["memory"])
         peer = run_json(pin + [sys.executable, os.path.abspath(__file__), "--pyqt6-worker"] + inner)
         pyqt6.append(peer["calls"])
         threads["pyqt6"].append(peer["threads"])
+        memory["pyqt6"].append(peer["memory"])
     off, on, peer = median_ratios(tarnwick[MODES[0]]), median_ratios(tarnwick[MODES[1]]), median_ratios(pyqt6)
     print("Calls: ratio to a plain Python method call in the same process, median of %d rounds" % args.rounds)
     reference = [statistics.median(run["reference"] for run in runs) for runs in list(tarnwick.values()) + [pyqt6]]
@@ -142,6 +149,13 @@ def compare_calls(args, pin):
         print("%-56s %12.1f %12.1f %s" % (label, medians["tarnwick"][key], medians["pyqt6"][key], unit))
     for system, figures in medians.items():
         print("%s: the sort takes %.2f times as long beside a Python thread" % (system, figures["sort_busy"] / figures["sort_idle"]))
+    print()
+    print("Resident size per object, median of %d rounds" % args.rounds)
+    print("%-56s %12s %12s" % ("object", "Tarnwick", "PyQt6"))
+    for key, label in call_cases.MEMORY_CASES:
+        figures = [statistics.median(run[key] for run in memory[system]) if all(key in run for run in memory[system])
+                   else float("nan") for system in ("tarnwick", "pyqt6")]
+        print("%-56s %12.0f %12.0f bytes" % (label, figures[0], figures[1]))
 
 
 def compare_startup(args, pin):

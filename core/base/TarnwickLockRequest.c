@@ -34,6 +34,7 @@
 #define Py_BUILD_CORE 1
 #include <Python.h>
 #include "internal/pycore_interp.h"
+#include "internal/pycore_runtime.h"
 
 #include "TarnwickLockRequest.h"
 
@@ -51,31 +52,32 @@ static unsigned long s_savedInterval;   /* the interval before the first of them
 static volatile unsigned long s_seenSwitches;
 static volatile int s_contendedTakes;
 
-static struct _gil_runtime_state* lockOfInterpreter(void)
+static struct _gil_runtime_state* lockOfInterpreter(int threadMayHoldLock)
 {
   /* This thread holds the lock already (a nested scope): a request would make it drop the
-     lock to nobody at its next check. */
-  if (_PyThreadState_UncheckedGet() != NULL) {
+     lock to nobody at its next check. A thread that has just released the lock for a call
+     holds none, and is spared reading its thread state. */
+  if (threadMayHoldLock && _PyThreadState_UncheckedGet() != NULL) {
     return NULL;
   }
   /* A finalizing interpreter ends the threads that wait for the lock, so the requester
      might never take it. */
-  if (_Py_IsFinalizing()) {
+  if (_PyRuntimeState_GetFinalizing(&_PyRuntime) != NULL) {
     return NULL;
   }
-  PyInterpreterState* interp = PyInterpreterState_Main();
+  PyInterpreterState* interp = _PyRuntime.interpreters.main;
   return interp == NULL ? NULL : interp->ceval.gil;
 }
 
-int TarnwickLock_beginWait(void)
+int TarnwickLock_beginWait(int threadMayHoldLock)
 {
-  struct _gil_runtime_state* gil = lockOfInterpreter();
+  struct _gil_runtime_state* gil = lockOfInterpreter(threadMayHoldLock);
   if (gil == NULL) {
     return 0;
   }
   const int locked = _Py_atomic_load_relaxed(&gil->locked);
   if (locked) {
-    struct _ceval_state* ceval = &PyInterpreterState_Main()->ceval;
+    struct _ceval_state* ceval = &_PyRuntime.interpreters.main->ceval;
     _Py_atomic_store_relaxed(&ceval->gil_drop_request, 1);
     _Py_atomic_store_relaxed(&ceval->eval_breaker, 1);
   }
@@ -102,7 +104,7 @@ void TarnwickLock_endWait(int shortened)
   if (!shortened) {
     return;
   }
-  PyInterpreterState* interp = PyInterpreterState_Main();
+  PyInterpreterState* interp = _PyRuntime.interpreters.main;
   pthread_mutex_lock(&s_intervalMutex);
   if (--s_shortenedWaits == 0 && interp != NULL && interp->ceval.gil->interval == TARNWICK_SHORT_INTERVAL) {
     interp->ceval.gil->interval = s_savedInterval;

@@ -13,7 +13,7 @@ TarnwickGILScope::TarnwickGILScope()
   if (_enableGILScope) {
     // A Qt callback on a thread that released the lock for a call, or a C++ thread entering
     // Python, need not wait the switch interval behind a thread running pure Python.
-    const int shortened = TarnwickLock_beginWait();
+    const int shortened = TarnwickLock_beginWait(1);
     _state = PyGILState_Ensure();
     TarnwickLock_endWait(shortened);
     _ensured = true;
@@ -23,7 +23,7 @@ TarnwickGILScope::TarnwickGILScope()
 void TarnwickThreadStateSaver::restore()
 {
   if (_state) {
-    const int shortened = TarnwickLock_beginWait();
+    const int shortened = TarnwickLock_beginWait(0);
     PyEval_RestoreThread(_state);
     TarnwickLock_endWait(shortened);
     _state = nullptr;

@@ -5,8 +5,8 @@
 //   tarnwick-call-benchmark [--iterations N] [--rounds N] [--json]
 //
 // Each case loops for about 20 ms per round, or N times with --iterations (a quick check);
-// every case keeps its best of the rounds (9 by default). Then the cases with Python threads
-// and the resident size of widgets and scene items made from Python. Prints nanoseconds per operation
+// every case keeps its best of the rounds (9 by default), then the cases with Python threads.
+// Before them all, the resident size of widgets and scene items made from Python. Prints nanoseconds per operation
 // and the ratio to the Python method call for both modes, or with --json the nanoseconds as
 // one JSON object (what peer_benchmark.py reads).
 #include "Tarnwick.h"
@@ -88,7 +88,9 @@ int main(int argc, char** argv)
   main.addVariable("ITERATIONS", iterations);
   main.addVariable("ROUNDS", rounds);
   main.addVariable("AS_JSON", asJson);
-  main.evalScript("import call_cases\ntimings = {}\n");
+  // The resident size first: memory the timed cases free would be reused by its objects
+  // without the process growing.
+  main.evalScript("import call_cases\ntimings = {}\nmemory = call_cases.measure_memory('tarnwick', ITERATIONS)\n");
   // The same cases twice: the mode can only change between calls into Python.
   for (const bool threadSupport : {false, true}) {
     if (runtime->hadError()) {
@@ -102,9 +104,7 @@ int main(int argc, char** argv)
   if (!runtime->hadError()) {
     main.evalScript("threads = call_cases.measure_threads('tarnwick', ROUNDS, ITERATIONS)\n");
   }
-  if (!runtime->hadError()) {
-    main.evalScript("memory = call_cases.measure_memory('tarnwick', ITERATIONS)\n");
-  }
+
   if (!runtime->hadError()) {
     main.evalScript(kReport);
   }

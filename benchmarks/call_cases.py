@@ -475,7 +475,8 @@ def measure_threads(flavor, rounds, iterations=None):
 
 # The memory cases: (key, label). Each is the growth of the resident size per object over
 # MEMORY_OBJECTS objects made after a few of their kind, so that what the first one sets up
-# (the class, its method tables) is not counted.
+# (the class, its method tables) is not counted. Measured before anything else in the
+# process: memory freed earlier would be reused without the resident size growing.
 MEMORY_OBJECTS = 10000
 MEMORY_CASES = [
     ("widget_bytes", "Python QWidget subclass instance"),

@@ -61,9 +61,10 @@ def pyqt6_worker(rounds, iterations):
     """Runs in its own process: the cases through PyQt6, their nanoseconds as JSON."""
     from PyQt6.QtWidgets import QApplication
     app = QApplication([])  # noqa: F841 (the cases need an application, as in the runtime)
+    memory = call_cases.measure_memory("pyqt6", iterations)   # first, as in the runtime's benchmark
     print(json.dumps({"calls": call_cases.measure("pyqt6", rounds, iterations),
                       "threads": call_cases.measure_threads("pyqt6", rounds, iterations),
-                      "memory": call_cases.measure_memory("pyqt6", iterations)}))
+                      "memory": memory}))
 
 
 def has_pyqt6():

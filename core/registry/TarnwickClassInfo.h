@@ -191,7 +191,7 @@ private:
   //! references. Emptied with it.
   QHash<PyObject*, TarnwickSlotInfo*> _settersByPythonName;
   QHash<PyObject*, TarnwickSlotInfo*> _gettersByPythonName;
-  //! The method of the prefixed name ("py_q_", "py_set_"), else null, kept in cache by the
+  //! The method of the prefixed name ("py_q_", "py_set_", "py_get_"), else null, kept in cache by the
   //! interned name it was asked for.
   TarnwickSlotInfo* prefixedMethodForPythonName(QHash<PyObject*, TarnwickSlotInfo*>& cache, const char* prefix,
                                                 PyObject* name, const char* utf8Name);

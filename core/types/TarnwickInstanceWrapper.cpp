@@ -1073,9 +1073,8 @@ bool enumPropertyAccepts(const QMetaProperty& property, const QVariant& value)
   return enumerator.valueToKey(static_cast<int>(number)) != nullptr;
 }
 
-// Assigns value through a py_set_ slot of the wrapper (a field, or a checked property).
-//! True when the name is a dynamic property set on the object itself. Its list of names is
-//! empty, and asked without copying, on objects that have none.
+// True when the name is a dynamic property set on the object itself. Its list of names is
+// empty, and asked without copying, on objects that have none.
 bool isDynamicPropertyOf(const QObject* object, const char* name)
 {
   const QList<QByteArray> names = object->dynamicPropertyNames();
@@ -1087,6 +1086,7 @@ bool isDynamicPropertyOf(const QObject* object, const char* name)
   return false;
 }
 
+// Assigns value through a py_set_ slot of the wrapper (a field, or a checked property).
 int callSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickSlotInfo* setter,
                const QString& attribute, const QString& typeName, PyObject* value)
 {

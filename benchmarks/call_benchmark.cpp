@@ -5,10 +5,10 @@
 //   tarnwick-call-benchmark [--iterations N] [--rounds N] [--json]
 //
 // Each case loops for about 20 ms per round, or N times with --iterations (a quick check);
-// every case keeps its best of the rounds (9 by default), then the cases with Python threads.
-// Before them all, the resident size of widgets and scene items made from Python. Prints nanoseconds per operation
-// and the ratio to the Python method call for both modes, or with --json the nanoseconds as
-// one JSON object (what peer_benchmark.py reads).
+// every case keeps its best of the rounds (9 by default); then the cases with Python threads.
+// Before them all it measures the resident size of widgets and scene items made from Python.
+// Prints nanoseconds per operation and the ratio to the Python method call for both modes, or
+// with --json the nanoseconds as one JSON object (what peer_benchmark.py reads).
 #include "Tarnwick.h"
 #include "TarnwickFullset.h"
 
@@ -104,7 +104,6 @@ int main(int argc, char** argv)
   if (!runtime->hadError()) {
     main.evalScript("threads = call_cases.measure_threads('tarnwick', ROUNDS, ITERATIONS)\n");
   }
-
   if (!runtime->hadError()) {
     main.evalScript(kReport);
   }

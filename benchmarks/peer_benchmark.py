@@ -101,7 +101,8 @@ def smoke(args):
                if not report.get(mode, {}).get(key, 0) > 0]
     missing += [("threads", key) for key, _, _ in call_cases.THREAD_CASES
                 if not report.get("threads", {}).get(key, 0) > 0]
-    missing += [("memory", key) for key, _ in call_cases.MEMORY_CASES[:1] if key not in report.get("memory", {})]
+    # The widget's size always; the scene item's where the graphics view is bound.
+    missing += [("memory", "widget_bytes")] if "widget_bytes" not in report.get("memory", {}) else []
     if missing:
         sys.exit("tarnwick-call-benchmark reported no time for %s" % missing)
     text = subprocess.run([args.benchmark, "--iterations", "20", "--rounds", "1"], env=offscreen_env(),

@@ -1023,29 +1023,31 @@ TarnwickSlotInfo* TarnwickClassInfo::getterForPythonName(PyObject* name, const c
   return prefixedMethodForPythonName(_gettersByPythonName, "py_get_", name, utf8Name);
 }
 
-void TarnwickClassInfo::clearPythonNameCache()
+namespace {
+
+// Empties a cache keyed by Python names, releasing the reference each key holds. A host that
+// finalised Python itself has freed the names already.
+template <class Value>
+void clearNameKeyedCache(QHash<PyObject*, Value>& cache)
 {
-  // A host that finalised Python itself has freed the names already.
   if (Py_IsInitialized()) {
-    for (auto it = _pythonNameCache.constBegin(); it != _pythonNameCache.constEnd(); ++it) {
-      Py_DECREF(it.key());
-    }
-    for (auto it = _classAttributeChains.constBegin(); it != _classAttributeChains.constEnd(); ++it) {
-      Py_DECREF(it.key());
-    }
-    for (auto it = _settersByPythonName.constBegin(); it != _settersByPythonName.constEnd(); ++it) {
-      Py_DECREF(it.key());
-    }
-    for (auto it = _gettersByPythonName.constBegin(); it != _gettersByPythonName.constEnd(); ++it) {
+    for (auto it = cache.constBegin(); it != cache.constEnd(); ++it) {
       Py_DECREF(it.key());
     }
   }
-  _pythonNameCache.clear();
+  cache.clear();
+}
+
+}  // namespace
+
+void TarnwickClassInfo::clearPythonNameCache()
+{
+  clearNameKeyedCache(_pythonNameCache);
   _lastPythonName = nullptr;
   _lastPythonNameAnswer = nullptr;
-  _classAttributeChains.clear();
-  _settersByPythonName.clear();
-  _gettersByPythonName.clear();
+  clearNameKeyedCache(_classAttributeChains);
+  clearNameKeyedCache(_settersByPythonName);
+  clearNameKeyedCache(_gettersByPythonName);
 }
 
 void TarnwickClassInfo::clearCachedMembers()

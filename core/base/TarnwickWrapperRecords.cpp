@@ -41,3 +41,55 @@ void TarnwickInstanceWrapper::keepAlive(PyObject* object)
   Py_XDECREF(key);
   Py_XDECREF(held);
 }
+
+void TarnwickInstanceWrapper::keepAliveAs(PyObject* key, PyObject* object)
+{
+  if (object == reinterpret_cast<PyObject*>(this)) {
+    object = Py_None;
+  }
+  if (object == Py_None) {
+    if (keptArguments && PyDict_DelItem(keptArguments, key) < 0) {
+      PyErr_Clear();
+    }
+    return;
+  }
+  if (!keptArguments) {
+    keptArguments = PyDict_New();
+  }
+  PyObject* held = PyList_Check(object) ? PyList_AsTuple(object) : Py_NewRef(object);
+  // What the key held before may be freed here, which runs no Python code of its own before
+  // the new object is in place.
+  if (!keptArguments || !held || PyDict_SetItem(keptArguments, key, held) < 0) {
+    PyErr_Clear();
+  }
+  Py_XDECREF(held);
+}
+
+void TarnwickInstanceWrapper::releaseKept(PyObject* object)
+{
+  if (!keptArguments) {
+    return;
+  }
+  // Collected first: removing an entry may free the object, which must not happen while the
+  // dictionary is walked.
+  PyObject* keys = PyList_New(0);
+  if (!keys) {
+    PyErr_Clear();
+    return;
+  }
+  PyObject* key;
+  PyObject* value;
+  Py_ssize_t position = 0;
+  while (PyDict_Next(keptArguments, &position, &key, &value)) {
+    if (value == object && PyList_Append(keys, key) < 0) {
+      PyErr_Clear();
+      break;
+    }
+  }
+  for (Py_ssize_t i = 0; i < PyList_GET_SIZE(keys); i++) {
+    if (PyDict_DelItem(keptArguments, PyList_GET_ITEM(keys, i)) < 0) {
+      PyErr_Clear();
+    }
+  }
+  Py_DECREF(keys);
+}

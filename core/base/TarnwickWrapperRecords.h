@@ -58,6 +58,11 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   void passOwnershipToCPP();
   //! Holds object as long as this wrapper (None is not held; of a list, its present elements).
   void keepAlive(PyObject* object);
+  //! Holds object under key in place of what the key held before, which is let go (None
+  //! holds nothing): a setter's argument, until the setter is given another.
+  void keepAliveAs(PyObject* key, PyObject* object);
+  //! Lets go of the object wherever this wrapper holds it (a removal undoing an addition).
+  void releaseKept(PyObject* object);
 };
 
 extern TARNWICK_EXPORT PyTypeObject TarnwickInstanceWrapper_Type;

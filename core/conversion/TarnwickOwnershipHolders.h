@@ -51,6 +51,17 @@ using TarnwickNotNull = T;
 template <class T>
 using TarnwickKeepAlive = T;
 
+//! A setter's argument that the object goes on pointing to until it is given another: its
+//! Python object lives as long as the object keeps it or until the same setter is called
+//! again with the same other arguments (the same column of a view's column delegates).
+template <class T>
+using TarnwickKeepWhileSet = T;
+
+//! The object stops pointing to this argument (a removal undoing an addition that kept it):
+//! the object called lets go of its Python object.
+template <class T>
+using TarnwickReleaseKept = T;
+
 //! The result is an address into the object called (a member, an element it holds): its
 //! wrapper keeps the object's Python object alive, and is refused once that lets go of it.
 template <class T>

@@ -190,6 +190,8 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
   info.becomesOwnerOfCallee = false;
   info.refusesNull = false;
   info.keepsArgumentAlive = false;
+  info.keepsArgumentWhileSet = false;
+  info.releasesKeptArgument = false;
   info.pointsIntoCallee = false;
   info.convertsStrictly = false;
   info.needsCallee = false;
@@ -217,6 +219,10 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
       info.refusesNull = true;
     } else if (unwrapMarker(name, "TarnwickKeepAlive<")) {
       info.keepsArgumentAlive = true;
+    } else if (unwrapMarker(name, "TarnwickKeepWhileSet<")) {
+      info.keepsArgumentWhileSet = true;
+    } else if (unwrapMarker(name, "TarnwickReleaseKept<")) {
+      info.releasesKeptArgument = true;
     } else if (unwrapMarker(name, "TarnwickPartOfThis<")) {
       info.pointsIntoCallee = true;
     } else if (unwrapMarker(name, "TarnwickStrict<")) {

@@ -31,6 +31,8 @@ public:
     bool becomesOwnerOfCallee = false;    //!< written as TarnwickNewOwnerOfThis<T*>
     bool refusesNull = false;             //!< written as TarnwickNotNull<T*>
     bool keepsArgumentAlive = false;      //!< written as TarnwickKeepAlive<T> (a result: it keeps the callee)
+    bool keepsArgumentWhileSet = false;   //!< written as TarnwickKeepWhileSet<T>
+    bool releasesKeptArgument = false;    //!< written as TarnwickReleaseKept<T>
     bool pointsIntoCallee = false;        //!< written as TarnwickPartOfThis<T*> (a result)
     bool convertsStrictly = false;        //!< written as TarnwickStrict<T>
     bool needsCallee = false;             //!< written as TarnwickNeedsThis<T> (a result)

@@ -86,7 +86,8 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
       if (parameter.givesOwnershipToCpp || parameter.givesOwnershipToPython) {
         plan |= PlanOwnershipMarkers;
       }
-      if (parameter.keepsArgumentAlive || parameter.neededByCallee) {
+      if (parameter.keepsArgumentAlive || parameter.keepsArgumentWhileSet || parameter.releasesKeptArgument ||
+          parameter.neededByCallee) {
         plan |= PlanKeepsArguments;
       }
     }
@@ -103,6 +104,39 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
   }
   info->setCallPlan(plan);
   return plan;
+}
+
+// Whether a setter's other argument picks what is set (the column of a column's delegate,
+// the name of a context property) rather than going with the value (a device's URL).
+bool picksWhatIsSet(PyObject* argument)
+{
+  return PyLong_Check(argument) || PyUnicode_Check(argument) || PyBytes_Check(argument) ||
+         (!TarnwickInstanceWrapper_Check(argument) && PyIndex_Check(argument));
+}
+
+// Holds a setter's argument under the setter's name, its position and the other arguments
+// that pick what is set, in place of what the same call held before.
+void keepWhileSet(TarnwickInstanceWrapper* keeper, TarnwickSlotInfo* info, PyObject* args, int position)
+{
+  PyObject* argument = PyTuple_GET_ITEM(args, position);
+  // The py_q_ slot a Python subclass reaches through its base sets the same thing.
+  const QByteArray name = info->slotName(true);
+  PyObject* parts = Py_BuildValue("[s#i]", name.constData(), Py_ssize_t(name.size()), position);
+  for (int i = 0; parts && i < int(PyTuple_GET_SIZE(args)); i++) {
+    PyObject* other = PyTuple_GET_ITEM(args, i);
+    if (i != position && picksWhatIsSet(other) && PyList_Append(parts, other) < 0) {
+      Py_CLEAR(parts);
+    }
+  }
+  PyObject* key = parts ? PyList_AsTuple(parts) : nullptr;
+  Py_XDECREF(parts);
+  if (!key || PyObject_Hash(key) == -1) {
+    PyErr_Clear();
+    keeper->keepAlive(argument);
+  } else {
+    keeper->keepAliveAs(key, argument);
+  }
+  Py_XDECREF(key);
 }
 
 }  // namespace
@@ -277,6 +311,10 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
       PyObject* argument = PyTuple_GET_ITEM(args, i);
       if (parameter.keepsArgumentAlive) {
         keeper->keepAlive(argument);
+      } else if (parameter.keepsArgumentWhileSet) {
+        keepWhileSet(keeper, info, args, i);
+      } else if (parameter.releasesKeptArgument) {
+        keeper->releaseKept(argument);
       }
       if (parameter.neededByCallee && TarnwickInstanceWrapper_Check(argument)) {
         TarnwickInstanceWrapper_needSource(keeper, TarnwickInstanceWrapper_Cast(argument));

@@ -81,6 +81,8 @@ class SlotParam:
     const_ref: bool = False           # passed as a const reference to type (implicit copy)
     refuses_none: bool = False        # a pointer Qt dereferences: None and deleted objects do not convert
     keep_alive: bool = False          # the object keeps a pointer to the argument, which must outlive it
+    keep_while_set: bool = False      # of keep_alive, a setter's: held until the setter is given another
+    releases_kept: bool = False       # the object stops pointing to the argument an addition kept
     strict: bool = False              # converts only what the strict pass takes, in both passes
     needed_by_this: bool = False      # the object made needs the argument (rules/sources.py)
     # A protected enum of the class (QAbstractSlider::SliderChange), which the wrapper cannot

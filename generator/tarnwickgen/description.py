@@ -21,6 +21,9 @@ class ClassRule:
     ownership: Dict[str, str] = field(default_factory=dict)
     accepts_none: List[str] = field(default_factory=list)
     keep_alive: List[str] = field(default_factory=list)
+    # Setters that add to what the object points to rather than replace it (a deprecated name
+    # of an addition): their keep_alive arguments are held as long as the object.
+    setters_that_add: List[str] = field(default_factory=list)
     # Parameters that convert only what the strict pass takes, in both passes (keyed as ownership).
     strict: List[str] = field(default_factory=list)
     no_default: List[str] = field(default_factory=list)   # parameters whose C++ default the slot drops
@@ -28,6 +31,9 @@ class ClassRule:
     nonzero: Optional[Union[str, bool]] = None   # None: derived; False: none; else the test
     hand_written: Optional[str] = None
     hand_written_constructors: Optional[str] = None
+    # Classes of this module whose shells the hand-written slots make (the items a scene's
+    # convenience calls make): the class's header includes their wrapper headers.
+    makes_shells: List[str] = field(default_factory=list)
     parents: List[str] = field(default_factory=list)
     checks: Dict[str, str] = field(default_factory=dict)
     watch: Optional[str] = None      # accessor of the QObject a value points into (QModelIndex.model)
@@ -121,8 +127,8 @@ class Description:
 
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
                "reject", "return_address", "copy_result",
-               "ownership", "accepts_none", "keep_alive", "strict", "no_default", "to_string", "nonzero", "hand_written",
-               "hand_written_constructors", "parents", "checks", "watch", "null_falls_back", "meta_type",
+               "ownership", "accepts_none", "keep_alive", "setters_that_add", "strict", "no_default", "to_string", "nonzero", "hand_written",
+               "hand_written_constructors", "makes_shells", "parents", "checks", "watch", "null_falls_back", "meta_type",
                "guard_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless",
                "stream_slots", "keeps_offered", "needs_source"}
 

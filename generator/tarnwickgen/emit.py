@@ -185,6 +185,11 @@ class ModuleWriter:
         includes = ['#include "TarnwickIncludes_%s.h"\n' % self.d.module]
         if b.cpp is not None and b.cpp.header:
             includes.append("#include <%s>\n" % b.cpp.header)
+        for name in b.rule.makes_shells:
+            made = self.d.classes.get(name)
+            if made is None or not made.shell:
+                raise ValueError("%s: makes_shells names %s, which has no shell of this module" % (b.name, name))
+            includes.append('#include "TarnwickWrapper_%s.h"\n' % made.c_name)
         out = [self.banner, "#pragma once\n"] + _hidden_from_moc(includes)
         if b.cpp is None:
             out.append("\n// %s is not declared by the installed Qt headers; nothing to bind.\n" % b.name)

@@ -10,6 +10,9 @@ OWNERSHIP_MARKERS = {"cpp": "TarnwickPassOwnershipToCPP", "python": "TarnwickPas
 # Markers of what the runtime does with a pointer argument; C++ sees the type they wrap.
 NOT_NULL_MARKER = "TarnwickNotNull"
 KEEP_ALIVE_MARKER = "TarnwickKeepAlive"
+# A setter's argument, held until the setter is given another; an argument a removal lets go.
+KEEP_WHILE_SET_MARKER = "TarnwickKeepWhileSet"
+RELEASE_KEPT_MARKER = "TarnwickReleaseKept"
 # The result points into the object called: its wrapper depends on the object's.
 PART_OF_THIS_MARKER = "TarnwickPartOfThis"
 STRICT_MARKER = "TarnwickStrict"
@@ -66,7 +69,7 @@ def param_type(p):
         return "PyObject*"
     if p.const_ref:
         t = "const %s&" % p.type
-        return "%s<%s>" % (KEEP_ALIVE_MARKER, t) if p.keep_alive else t
+        return "%s<%s>" % (_keep_marker(p), t) if p.keep_alive else t
     t = p.type
     if p.needed_by_this:
         return "%s<%s>" % (NEEDED_BY_THIS_MARKER, t)
@@ -76,12 +79,18 @@ def param_type(p):
         # The runtime stores the list itself, which the holder wraps (not a reference to it).
         t = typespell.referred(t)
     if p.keep_alive:
-        t = "%s<%s>" % (KEEP_ALIVE_MARKER, t)
+        t = "%s<%s>" % (_keep_marker(p), t)
+    elif p.releases_kept:
+        t = "%s<%s>" % (RELEASE_KEPT_MARKER, t)
     if p.refuses_none:
         t = "%s<%s>" % (NOT_NULL_MARKER, t)
     if p.ownership:
         t = "%s<%s>" % (OWNERSHIP_MARKERS[p.ownership], t)
     return t
+
+
+def _keep_marker(p):
+    return KEEP_WHILE_SET_MARKER if p.keep_while_set else KEEP_ALIVE_MARKER
 
 
 def declared(params):

@@ -126,6 +126,11 @@ private slots:
     TarnwickMethodInfo::fillParameterInfo(info, "TarnwickNotNull<TarnwickStrict<const QString&>>");
     QCOMPARE(info.plainTypeName, QByteArray("QString"));
     QVERIFY(info.convertsStrictly && info.refusesNull && info.byReference && info.constQualified);
+    TarnwickMethodInfo::fillParameterInfo(info, "TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>");
+    QVERIFY(info.keepsArgumentWhileSet && info.refusesNull && !info.keepsArgumentAlive && !info.releasesKeptArgument);
+    TarnwickMethodInfo::fillParameterInfo(info, "TarnwickReleaseKept<QObject*>");
+    QVERIFY(info.releasesKeptArgument && !info.keepsArgumentWhileSet && !info.refusesNull);
+    QCOMPARE(info.plainTypeName, QByteArray("QObject"));
     // Only a whole marker counts: a class whose name merely begins like one is a class.
     TarnwickMethodInfo::fillParameterInfo(info, "TarnwickNotNullable*");
     QCOMPARE(info.plainTypeName, QByteArray("TarnwickNotNullable"));

@@ -1459,6 +1459,67 @@ class PointerRules(unittest.TestCase):
             self.bind(keep_alive=["global.o"])   # no object could keep it
 
 
+KEEP_SOURCE = r"""
+#include <QtCore/qobject.h>
+
+class Viewer : public QObject {
+    Q_OBJECT
+public:
+    explicit Viewer(QObject* source, QObject* parent = nullptr);
+    virtual void setModel(QObject* model);
+    void setDelegateFor(int column, QObject* delegate);
+    void addHook(QObject* hook);
+    void removeHook(QObject* hook);
+    void removeHook(int index);
+    void setHook(QObject* hook);
+};
+
+class ListViewer : public Viewer {
+    Q_OBJECT
+public:
+    void setModel(QObject* model) override;
+};
+"""
+
+
+class KeepRules(unittest.TestCase):
+    """How long the object holds what it keeps: a setter until it is given another, an
+    addition until its removal, a constructor's and a plain call's argument for good."""
+
+    @classmethod
+    def setUpClass(cls):
+        model = parse_with_qt(KEEP_SOURCE)
+        viewer = ClassRule(name="Viewer", keep_alive=["Viewer.source", "setModel.model", "setDelegateFor.delegate",
+                                                      "addHook.hook", "setHook.hook"], setters_that_add=["setHook"])
+        lister = ClassRule(name="ListViewer")
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=["QObject"],
+                        classes={"Viewer": viewer, "ListViewer": lister},
+                        global_enums=[], polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(model, d)
+        cls.bound = {name: binder.bind(rule) for name, rule in d.classes.items()}
+
+    def declared(self, name):
+        return {(s.name, s.param_key()): ", ".join(slottext.param_type(p) for p in s.params)
+                for s in self.bound[name].slots if s.params}
+
+    def test_markers(self):
+        self.assertEqual(self.declared("Viewer"), {
+            ("new_Viewer", "QObject* source, QObject* parent"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>, QObject*",
+            ("setModel", "QObject* model"): "TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>",
+            ("py_q_setModel", "QObject* model"): "TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>",
+            ("setDelegateFor", "int column, QObject* delegate"): "int, TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>",
+            ("addHook", "QObject* hook"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>",
+            # Only the removal of what the addition kept lets go of it.
+            ("removeHook", "QObject* hook"): "TarnwickNotNull<TarnwickReleaseKept<QObject*>>",
+            ("removeHook", "int index"): "int",
+            ("setHook", "QObject* hook"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>",   # adds
+        })
+        # A reimplementation below keeps what the base's function keeps.
+        self.assertEqual(self.declared("ListViewer"), {
+            ("py_q_setModel", "QObject* model"): "TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>"})
+
+
 TYPEDEF_SOURCE = r"""
 #include <QtCore/qbytearray.h>
 #include <QtCore/qlist.h>

@@ -31,9 +31,11 @@ def bind(ctx, b):
             continue
         is_signal_or_slot = b.is_qobject and f.qt_section in ("qt_slot", "qt_signal")
         # A Qt slot is reached through the class's own meta object, where no argument check
-        # runs; one the description checks also gets a wrapper slot, which the member lookup
-        # finds before the meta object's.
-        checked_slot = is_signal_or_slot and f.qt_section == "qt_slot" and checks.text_for(rule, f)[1] is not None
+        # runs and no argument is kept alive; one the description checks or keeps arguments of
+        # also gets a wrapper slot, which the member lookup finds before the meta object's.
+        checked_slot = is_signal_or_slot and f.qt_section == "qt_slot" and (
+            checks.text_for(rule, f)[1] is not None or
+            any(ownership_key(f.name, p.name) in rule.keep_alive for p in f.params))
         if is_signal_or_slot and not f.is_virtual and not checked_slot:
             continue
         unknown = ctx.function_unknowns(f)

@@ -12,7 +12,13 @@ An object that keeps a pointer to an argument it does not own (a locker, a strea
 device) must not outlive the argument's Python object: the description lists such
 parameters (`keep_alive`) and the runtime holds the argument as long as the object. A result
 that points into the object it came from (a text line into its layout) is listed as the
-function's "return": the result's Python object holds the object's. A
+function's "return": the result's Python object holds the object's. A setter ("setModel")
+points to one argument at a time: it holds its argument only until it is given another with
+the same other arguments (the same column of `setItemDelegateForColumn`), or None; one the
+description lists in `setters_that_add` adds like an addition. A removal
+("removeUrlInterceptor") lets go of what the addition of the same name ("addUrlInterceptor";
+"installX" and "uninstallX" alike) kept. A mark on a function holds for its reimplementations
+in the classes below, whose own slots a Python subclass reaches through its base. A
 field setter stores its pointer, so a pointer field's setter always keeps its argument
 (a text set as a `const char*` field points into the str it was given).
 
@@ -21,6 +27,8 @@ differ in a QString and a QByteArray, the one tried first takes the other's argu
 font's file name, the text of font data given as bytes). A parameter the description lists
 in `strict` converts strictly in both passes.
 """
+import re
+
 from ..bound import SlotKind
 from .core import ownership_key
 
@@ -32,12 +40,19 @@ OPERATOR_KINDS = {SlotKind.CONVERSION, SlotKind.ASSIGN, SlotKind.PROTECTED_ASSIG
                   SlotKind.INPLACE, SlotKind.UNARY, SlotKind.PREFIX, SlotKind.SUBSCRIPT, SlotKind.CALL_OPERATOR}
 # Slots without an object that could keep an argument alive.
 WITHOUT_OBJECT = {SlotKind.STATIC_CALL, SlotKind.PROTECTED_STATIC_CALL}
+# Functions that point to one argument at a time, and additions their removals undo.
+SETTER = re.compile(r"set[A-Z0-9]")
+ADDITION = re.compile(r"(add|install)([A-Z].*)")
+REMOVALS = {"add": ("remove",), "install": ("remove", "uninstall")}
 
 
 def bind(ctx, b):
     rule = b.rule
     short = b.cpp.name.split("::")[-1]
     keep, accept, strict = set(rule.keep_alive), set(rule.accepts_none), set(rule.strict)
+    inherited, adding = _inherited_keeps(ctx, b)
+    inherited -= keep
+    adding |= set(rule.setters_that_add)
     used = set()
     for s in b.slots:
         if s.kind == SlotKind.FIELD_SET:
@@ -55,10 +70,12 @@ def bind(ctx, b):
             used.add(ownership_key(function, "return"))
         for p in s.params:
             key = ownership_key(function, p.name)
-            if key in keep:
+            if key in keep or (key in inherited and s.kind not in WITHOUT_OBJECT):
                 if s.kind in WITHOUT_OBJECT:
                     raise ValueError("%s: keep_alive %s names a parameter of a static function" % (rule.name, key))
                 p.keep_alive = True
+                p.keep_while_set = s.kind != SlotKind.CONSTRUCT and bool(SETTER.match(function)) and \
+                    function not in adding
                 used.add(key)
             if key in accept:
                 used.add(key)
@@ -67,9 +84,45 @@ def bind(ctx, b):
                 used.add(key)
             if _is_pointer(p) and not (key in accept or _takes_null(ctx, p)):
                 p.refuses_none = True
+    _mark_removals(b)
     for key in sorted((keep | accept | strict) - used):
         b.skipped.append("%s: parameter %s (keep_alive, accepts_none or strict) missing from the installed headers"
                          % (b.name, key))
+
+
+def _inherited_keeps(ctx, b):
+    """The keep_alive marks of the bases' functions (never their constructors), and their
+    setters that add."""
+    keeps, adding = set(), set()
+    for base in ctx.model.subclass_chain(b.cpp.name)[1:]:
+        rule = ctx.class_rule(base)
+        if rule is None:
+            continue
+        short = base.split("::")[-1]
+        keeps |= {k for k in rule.keep_alive if not k.startswith(short + ".")}
+        adding |= set(rule.setters_that_add)
+    return keeps, adding
+
+
+def _mark_removals(b):
+    """The pointer parameters of removals whose additions keep an argument of their type."""
+    added = set()
+    for s in b.slots:
+        m = ADDITION.fullmatch(s.member) if s.kind not in WITHOUT_OBJECT else None
+        if m:
+            added |= {(prefix + m.group(2), _pointee(p)) for p in s.params if p.keep_alive and _is_pointer(p)
+                      for prefix in REMOVALS[m.group(1)]}
+    for s in b.slots:
+        if s.kind in WITHOUT_OBJECT or s.kind == SlotKind.CONSTRUCT:
+            continue
+        for p in s.params:
+            if not p.keep_alive and _is_pointer(p) and (s.member, _pointee(p)) in added:
+                p.releases_kept = True
+
+
+def _pointee(p):
+    t = p.type[:-1].strip()
+    return t[len("const "):] if t.startswith("const ") else t
 
 
 def _is_pointer(p):

@@ -1,4 +1,5 @@
-"""Graphics scenes and views from Python: the scene's factories and queries, a Python scene
+"""Graphics scenes and views from Python: the scene's factories and queries, the items the
+factories made raising once the scene deleted them, the scene a view keeps, a Python scene
 receiving the mouse events of a view, the item arrays Python can neither pass nor receive,
 graphics widgets and proxies with their three bases, the margins a Python override leaves as
 Qt computed them, layouts with Python items and defaults, effects drawing their source,
@@ -8,17 +9,17 @@ import unittest
 import weakref
 
 from reports import reported
-from Tarnwick.QtCore import QEvent, QPointF, QRectF, QSizeF, Qt, QTimeLine
-from Tarnwick.QtGui import (QApplication, QBrush, QColor, QGraphicsAnchor, QGraphicsAnchorLayout, QGraphicsBlurEffect,
-                            QGraphicsColorizeEffect, QGraphicsDropShadowEffect, QGraphicsEffect, QGraphicsGridLayout,
-                            QGraphicsItem, QGraphicsItemAnimation, QGraphicsLayout, QGraphicsLayoutItem,
-                            QGraphicsLinearLayout, QGraphicsOpacityEffect, QGraphicsProxyWidget, QGraphicsRectItem,
-                            QGraphicsRotation, QGraphicsScale, QGraphicsScene, QGraphicsSceneContextMenuEvent,
-                            QGraphicsSceneDragDropEvent, QGraphicsSceneEvent, QGraphicsSceneHelpEvent,
-                            QGraphicsSceneHoverEvent, QGraphicsSceneMouseEvent, QGraphicsSceneMoveEvent,
-                            QGraphicsSceneResizeEvent, QGraphicsSceneWheelEvent, QGraphicsTransform, QGraphicsView,
-                            QGraphicsWidget, QImage, QMatrix4x4, QMouseEvent, QPainter, QPushButton,
-                            QStyleOptionGraphicsItem)
+from Tarnwick.QtCore import QEvent, QLineF, QPointF, QRectF, QSizeF, Qt, QTimeLine
+from Tarnwick.QtGui import (QApplication, QBrush, QColor, QFont, QGraphicsAnchor, QGraphicsAnchorLayout,
+                            QGraphicsBlurEffect, QGraphicsColorizeEffect, QGraphicsDropShadowEffect, QGraphicsEffect,
+                            QGraphicsGridLayout, QGraphicsItem, QGraphicsItemAnimation, QGraphicsLayout,
+                            QGraphicsLayoutItem, QGraphicsLinearLayout, QGraphicsOpacityEffect, QGraphicsProxyWidget,
+                            QGraphicsRectItem, QGraphicsRotation, QGraphicsScale, QGraphicsScene,
+                            QGraphicsSceneContextMenuEvent, QGraphicsSceneDragDropEvent, QGraphicsSceneEvent,
+                            QGraphicsSceneHelpEvent, QGraphicsSceneHoverEvent, QGraphicsSceneMouseEvent,
+                            QGraphicsSceneMoveEvent, QGraphicsSceneResizeEvent, QGraphicsSceneWheelEvent,
+                            QGraphicsTransform, QGraphicsView, QGraphicsWidget, QImage, QMatrix4x4, QMouseEvent,
+                            QPainter, QPainterPath, QPen, QPixmap, QPolygonF, QPushButton, QStyleOptionGraphicsItem)
 
 RED, WHITE = QColor(255, 0, 0), QColor(255, 255, 255)
 
@@ -116,6 +117,47 @@ class Scenes(unittest.TestCase):
         view.render(painter)
         painter.end()
         self.assertEqual(image.pixelColor(20, 20), RED)
+
+    def test_items_the_factories_made_raise_once_the_scene_deleted_them(self):
+        scene = QGraphicsScene()
+        pen, brush, font = QPen(RED), QBrush(RED), QFont("Serif", 17)
+        made = {
+            "rect": scene.addRect(QRectF(0, 0, 5, 5), pen, brush), "rect xywh": scene.addRect(0, 0, 5, 5),
+            "ellipse": scene.addEllipse(QRectF(0, 0, 4, 4), pen, brush), "ellipse xywh": scene.addEllipse(0, 0, 4, 4),
+            "line": scene.addLine(QLineF(0, 0, 3, 3), pen), "line xyxy": scene.addLine(0, 0, 3, 3),
+            "path": scene.addPath(QPainterPath(QPointF(1, 1)), pen, brush),
+            "polygon": scene.addPolygon(QPolygonF([QPointF(0, 0), QPointF(2, 0)]), pen, brush),
+            "pixmap": scene.addPixmap(QPixmap(2, 2)), "simple text": scene.addSimpleText("t", font),
+        }
+        # What Qt's own factories set.
+        self.assertEqual((made["rect"].rect(), made["rect xywh"].rect()), (QRectF(0, 0, 5, 5),) * 2)
+        self.assertEqual((made["line xyxy"].line(), made["pixmap"].pixmap().width()), (QLineF(0, 0, 3, 3), 2))
+        self.assertEqual({made[n].pen().color() == RED for n in ("rect", "ellipse", "line", "path", "polygon")}, {True})
+        self.assertEqual({made[n].brush().color() == RED for n in ("rect", "ellipse", "path", "polygon")}, {True})
+        self.assertEqual((made["simple text"].text(), made["simple text"].font().pointSize()), ("t", 17))
+        self.assertEqual(sorted(scene.items(), key=id), sorted(made.values(), key=id))
+        scene.clear()
+        for name, item in made.items():
+            with self.subTest(name), self.assertRaisesRegex(ValueError, "destroyed"):
+                item.boundingRect()
+        # Also when the scene itself goes.
+        scene = QGraphicsScene()
+        rect = scene.addRect(0, 0, 1, 1)
+        del scene
+        gc.collect()
+        with self.assertRaisesRegex(ValueError, "destroyed"):
+            rect.rect()
+
+    def test_views_keep_their_scene_while_set(self):
+        view = QGraphicsView()
+        view.setScene(QGraphicsScene(0, 0, 10, 10))
+        made = QGraphicsView(QGraphicsScene(0, 0, 20, 20))
+        gc.collect()
+        self.assertEqual((view.scene().sceneRect, made.scene().sceneRect), (QRectF(0, 0, 10, 10), QRectF(0, 0, 20, 20)))
+        first = weakref.ref(view.scene())
+        view.setScene(None)
+        gc.collect()
+        self.assertIsNone(first())
 
 
 class Widgets(unittest.TestCase):

@@ -1,9 +1,11 @@
 """Item views from Python: the abstract view's value-initialised answers, Python subclasses
 whose overrides Qt calls and that reach the class implementations, protected enums as ints,
-protected Qt slots as py_q_ slots, widgets put into cells, delegates the view keeps, rows and
-branches, header sections and column views painted or made in Python, and undo views."""
+protected Qt slots as py_q_ slots, widgets put into cells, the models, selection models and
+delegates the view keeps while they are set, rows and branches, header sections and column views
+painted or made in Python, and undo views."""
 import gc
 import unittest
+import weakref
 
 from reports import reported
 from Tarnwick.QtCore import QModelIndex, QPoint, QRect, QSize, Qt
@@ -18,7 +20,7 @@ def collect():
     gc.collect()
 
 
-# A view does not keep its model alive: the models of these tests are children of their views.
+# The models of most tests are children of their views, which Qt deletes with them.
 def string_model(parent, *rows):
     return QStringListModel(list(rows), parent)
 
@@ -199,6 +201,55 @@ class AbstractView(unittest.TestCase):
         self.assertGreaterEqual(Counting.painted, 2)
         view.setItemDelegateForRow(1, None)                   # null: the view's own delegate again
         self.assertIs(type(view.itemDelegateForRow(1)), type(None))
+
+    def test_views_keep_their_model_and_selection_model_while_set(self):
+        class Table(QStandardItemModel):
+            def __init__(self):
+                super().__init__(2, 3)
+
+        for view_class in (QTableView, QTreeView, QListView, QColumnView):
+            with self.subTest(view_class.__name__):
+                view = view_class()
+                view.setModel(Table())
+                view.setSelectionModel(QItemSelectionModel(view.model()))
+                collect()
+                self.assertEqual(view.model().rowCount(), 2)
+                self.assertIs(view.selectionModel().model(), view.model())
+                view.selectionModel().select(view.model().index(1, 0), QItemSelectionModel.Select)
+                self.assertEqual(len(view.selectionModel().selectedIndexes()), 1)
+                # Another model takes its place: the first one is let go, and None lets go of the second.
+                first, selection = weakref.ref(view.model()), weakref.ref(view.selectionModel())
+                view.setModel(QStringListModel(["x"]))
+                view.setSelectionModel(QItemSelectionModel(view.model()))
+                collect()
+                self.assertEqual((first(), selection(), view.model().rowCount()), (None, None, 1))
+                second = weakref.ref(view.model())
+                view.setModel(None)
+                collect()
+                self.assertIsNone(second())
+
+    def test_a_subclass_setting_its_model_through_the_base_keeps_it(self):
+        class Setting(QTableView):
+            def setModel(self, model):
+                QTableView.setModel(self, model)
+
+        view = Setting()
+        view.setModel(QStringListModel(["a", "b"]))
+        collect()
+        self.assertEqual(view.model().rowCount(), 2)
+
+    def test_column_delegates_are_kept_per_column(self):
+        view = QTableView()
+        view.setModel(string_model(view, "a"))
+        view.setItemDelegateForColumn(0, QStyledItemDelegate())
+        view.setItemDelegateForColumn(1, QStyledItemDelegate())
+        first = weakref.ref(view.itemDelegateForColumn(0))
+        collect()
+        self.assertIsNotNone(first())                         # another column's delegate replaces nothing
+        view.setItemDelegateForColumn(0, QStyledItemDelegate())
+        collect()
+        self.assertIsNone(first())
+        self.assertIsNotNone(view.itemDelegateForColumn(1))
 
 
 class Views(unittest.TestCase):

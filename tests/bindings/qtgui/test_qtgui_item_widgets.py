@@ -90,6 +90,26 @@ class ListWidgets(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, DESTROYED):
             kept.text()
 
+    def test_items_made_of_texts_raise_once_the_widget_deleted_them(self):
+        widget = QListWidget()
+        widget.addItem("a")
+        widget.addItems(["b", "c"])
+        widget.insertItem(0, "first")
+        widget.insertItems(1, ["x", "y"])
+        items = [widget.item(i) for i in range(widget.count)]
+        self.assertEqual([item.text() for item in items], ["first", "x", "y", "a", "b", "c"])
+        self.assertIsNone(widget.takeItem(1).listWidget())     # taken: Python's, and alive
+        widget.clear()
+        for item in items[:1] + items[2:]:
+            with self.subTest(item=id(item)), self.assertRaisesRegex(ValueError, DESTROYED):
+                item.text()
+        self.assertEqual(items[1].text(), "x")
+        sorting = QListWidget()
+        sorting.setSortingEnabled(True)
+        sorting.addItems(["b", "c", "a"])
+        sorting.insertItem(0, "d")
+        self.assertEqual([sorting.item(i).text() for i in range(sorting.count)], ["a", "b", "c", "d"])
+
     def test_python_items_answer_qt_but_never_sort_it(self):
         widget = QListWidget()
         for text in ("b", "c", "a"):
@@ -168,6 +188,19 @@ class TableWidgets(unittest.TestCase):
         collect()
         with self.assertRaisesRegex(ValueError, DESTROYED):
             kept.text()
+
+    def test_header_items_made_of_texts_raise_once_the_table_deleted_them(self):
+        table = QTableWidget(2, 3)
+        table.setHorizontalHeaderItem(0, QTableWidgetItem("kept"))
+        table.setHorizontalHeaderLabels(["a", "b", "c", "beyond the columns"])
+        table.setVerticalHeaderLabels(["r"])
+        made = [table.horizontalHeaderItem(i) for i in range(3)] + [table.verticalHeaderItem(0)]
+        self.assertEqual([item.text() for item in made], ["a", "b", "c", "r"])   # the given item relabelled
+        self.assertIsNone(table.verticalHeaderItem(1))
+        table.clear()
+        for item in made:
+            with self.subTest(item=id(item)), self.assertRaisesRegex(ValueError, DESTROYED):
+                item.text()
 
     def test_the_prototype_clones_in_python(self):
         class Prototype(QTableWidgetItem):

@@ -273,6 +273,17 @@ class Model(unittest.TestCase):
             letters.py_q_sort(*((0,) if order is None else (0, order)))
             self.assertEqual("".join(letters.item(r).text() for r in range(3)), expected)
 
+    def test_header_items_made_of_texts_raise_once_the_model_deleted_them(self):
+        model = QStandardItemModel(1, 1)
+        model.setHorizontalHeaderLabels(["a", "b"])          # widens the model, as Qt's does
+        model.setVerticalHeaderLabels(["r"])
+        made = [model.horizontalHeaderItem(0), model.horizontalHeaderItem(1), model.verticalHeaderItem(0)]
+        self.assertEqual(([item.text() for item in made], model.columnCount()), (["a", "b", "r"], 2))
+        model.clear()
+        for item in made:
+            with self.subTest(item=id(item)), self.assertRaisesRegex(ValueError, "destroyed"):
+                item.text()
+
     def test_model_items_change_hands(self):
         model = QStandardItemModel()
         model.appendRow(QStandardItem("row"))

@@ -1,15 +1,17 @@
-"""Text editors from Python: text edits and their extra selections, plain text edits with their
-protected block geometry, browsers taking over navigation and resources, and syntax
-highlighters written in Python."""
+"""Text editors from Python: text edits and their extra selections, the documents editors keep,
+plain text edits with their protected block geometry, browsers taking over navigation and
+resources, and syntax highlighters written in Python."""
 import gc
 import os
 import tempfile
 import unittest
+import weakref
 
 from reports import reported
 from Tarnwick.QtCore import QCoreApplication, QEvent, QMimeData, QSize, QUrl, Qt
-from Tarnwick.QtGui import (QApplication, QColor, QKeyEvent, QPdfWriter, QPlainTextEdit, QSyntaxHighlighter,
-                            QTextBlockUserData, QTextBrowser, QTextCharFormat, QTextCursor, QTextDocument, QTextEdit)
+from Tarnwick.QtGui import (QApplication, QColor, QKeyEvent, QPdfWriter, QPlainTextDocumentLayout, QPlainTextEdit,
+                            QSyntaxHighlighter, QTextBlockUserData, QTextBrowser, QTextCharFormat, QTextCursor,
+                            QTextDocument, QTextEdit)
 
 
 def key(widget, k, text=""):
@@ -62,7 +64,26 @@ class ExtraSelections(unittest.TestCase):
                 self.assertEqual(edit.extraSelections(), ())
 
 
+def plain_document(text):
+    document = QTextDocument(text)
+    document.setDocumentLayout(QPlainTextDocumentLayout(document))
+    return document
+
+
 class Editors(unittest.TestCase):
+    def test_editors_keep_the_document_set_on_them(self):
+        for editor_class, document in ((QTextEdit, QTextDocument), (QTextBrowser, QTextDocument),
+                                       (QPlainTextEdit, plain_document)):
+            with self.subTest(editor_class.__name__):
+                editor = editor_class()
+                editor.setDocument(document("x"))
+                gc.collect()
+                self.assertEqual(editor.toPlainText(), "x")
+                first = weakref.ref(editor.document())
+                editor.setDocument(document("y"))              # the first one is let go
+                gc.collect()
+                self.assertEqual((first(), editor.toPlainText()), (None, "y"))
+
     def test_python_overrides_and_the_qt_implementations(self):
         class Edit(QTextEdit):
             swallow = False

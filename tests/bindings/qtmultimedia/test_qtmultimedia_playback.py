@@ -2,13 +2,14 @@
 audio device in CI, so playing it may fail: the tests accept that), a Python subclass of the
 player getting its timer events, and the value classes around it: metadata, media formats
 with their colliding enum keys, and time ranges with their intervals."""
+import gc
 import os
 import struct
 import tempfile
 import unittest
 import wave
 
-from Tarnwick.QtCore import QUrl
+from Tarnwick.QtCore import QBuffer, QIODevice, QUrl
 from Tarnwick.QtMultimedia import QAudioOutput, QMediaFormat, QMediaMetaData, QMediaPlayer, QMediaTimeRange, \
     QVideoSink
 
@@ -56,6 +57,24 @@ class Player(unittest.TestCase):
         self.assertTrue(process_until(lambda: player.playbackState == QMediaPlayer.PlayingState))
         player.stop()
         self.assertEqual(player.playbackState, QMediaPlayer.StoppedState)
+
+    def test_a_source_device_is_kept_while_set(self):
+        def opened(data):
+            device = QBuffer()
+            device.setData(data)
+            device.open(QIODevice.ReadOnly)
+            return device
+
+        with open(self.path, "rb") as f:
+            data = f.read()
+        player = QMediaPlayer()
+        player.setSourceDevice(opened(data))                  # no other reference
+        gc.collect()
+        self.assertTrue(process_until(lambda: player.mediaStatus != QMediaPlayer.LoadingMedia))
+        self.assertEqual((player.mediaStatus, player.duration), (QMediaPlayer.LoadedMedia, 1000))
+        self.assertEqual(player.sourceDevice().size(), len(data))
+        player.setSourceDevice(None)
+        self.assertIsNone(player.sourceDevice())
 
     def test_a_subclass_gets_its_timer_events(self):
         class Ticking(QMediaPlayer):

@@ -6,6 +6,7 @@ import gc
 import os
 import socket
 import unittest
+import weakref
 
 import Tarnwick.Qt
 import Tarnwick.QtQml
@@ -242,6 +243,28 @@ class Interfaces(unittest.TestCase):
         self.assertIn(QQmlAbstractUrlInterceptor.QmlFile, first.seen)
         engine.removeUrlInterceptor(first)
         engine.removeUrlInterceptor(second)
+
+    def test_interceptors_are_kept_until_removed(self):
+        class Counting(QQmlAbstractUrlInterceptor):
+            calls = 0
+
+            def intercept(self, url, kind):
+                Counting.calls += 1
+                return url
+
+        engine = QQmlEngine()
+        engine.addUrlInterceptor(Counting())                  # no other reference
+        engine.setUrlInterceptor(Counting())                  # Qt's old name adds one too
+        gc.collect()
+        self.assertTrue(component(engine).isReady())          # loading asks them
+        before = Counting.calls
+        engine.interceptUrl(URL, QQmlAbstractUrlInterceptor.QmlFile)
+        self.assertEqual(Counting.calls - before, 2)
+        refs = [weakref.ref(i) for i in engine.urlInterceptors()]
+        for i in range(2):
+            engine.removeUrlInterceptor(refs[i]())
+        gc.collect()
+        self.assertEqual(([r() for r in refs], engine.urlInterceptors()), ([None, None], ()))
 
     def test_pure_interfaces_without_overrides(self):
         self.assertEqual(QQmlAbstractUrlInterceptor().intercept(QUrl("a:b"), QQmlAbstractUrlInterceptor.QmlFile), QUrl())

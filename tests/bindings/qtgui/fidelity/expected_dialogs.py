@@ -250,4 +250,5 @@ OWNERSHIP = [
 ]
 
 # Arguments the object goes on pointing to: (class, slot, parameter).
-KEEP_ALIVE = [("QFileDialog", "setIconProvider", "provider")]
+KEEP_ALIVE = [("QFileDialog", "setIconProvider", "provider"), ("QFileDialog", "setItemDelegate", "delegate"),
+              ("QFileDialog", "setProxyModel", "model")]

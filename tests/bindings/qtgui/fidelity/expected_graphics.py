@@ -311,6 +311,15 @@ QT64_DIFFERENCES = [
     # hand-written slot once, without the meta method of its default type.
     ("QGraphicsSceneDragDropEvent", "new_QGraphicsSceneDragDropEvent (2)", "new_QGraphicsSceneDragDropEvent",
      "a hand-written constructor"),
+] + [
+    # The plain items the convenience calls make are shells, which learn of their end
+    # (hand-written, after the generated slots; the list counts a hand-written slot once).
+    ("QGraphicsScene", reference, None, "hand-written, after the generated slots")
+    for reference in ("addEllipse (6)", "addLine (4)", "addPath (3)", "addPixmap", "addPolygon (3)", "addRect (6)",
+                      "addSimpleText (2)")
+] + [
+    ("QGraphicsScene", None, ours, "hand-written: the item made is a shell")
+    for ours in ("addEllipse (2)", "addLine (2)", "addPath", "addPixmap", "addPolygon", "addRect (2)", "addSimpleText")
 ]
 
 # The 35 item virtuals every item shell routes, in QGraphicsItem's virtual table order:

@@ -113,6 +113,18 @@ EXPECTED = {
 
 # (class, reference entry, our entry or None, reason); None as reference entry appends.
 QT64_DIFFERENCES = [
+    # The items made of texts are shells, which learn of their end (hand-written, after the
+    # generated slots; the list counts a hand-written slot once).
+    ("QListWidget", "addItem (2)", "addItem", "hand-written: the item made of a text is a shell"),
+    ("QListWidget", "addItems", None, "hand-written, after the generated slots"),
+    ("QListWidget", "insertItem (2)", "insertItem", "hand-written: the item made of a text is a shell"),
+    ("QListWidget", "insertItems", None, "hand-written, after the generated slots"),
+    ("QListWidget", None, "addItem", "hand-written: the item made of a text is a shell"),
+    ("QListWidget", None, "addItems", "hand-written: the items made of texts are shells"),
+    ("QListWidget", None, "insertItem", "hand-written: the item made of a text is a shell"),
+    ("QListWidget", None, "insertItems", "hand-written: the items made of texts are shells"),
+    ("QTableWidget", "setHorizontalHeaderLabels", None, "hand-written, after the generated slots"),
+    ("QTableWidget", "setVerticalHeaderLabels", None, "hand-written, after the generated slots"),
     ("QListWidget", "setSupportedDragActions", None, "QListWidget::setSupportedDragActions is newer than Qt 6.4"),
     ("QListWidget", "supportedDragActions", None, "QListWidget::supportedDragActions is newer than Qt 6.4"),
     ("QTableWidget", "setSupportedDragActions", None, "QTableWidget::setSupportedDragActions is newer than Qt 6.4"),
@@ -130,6 +142,8 @@ QT64_DIFFERENCES = [
      "checked Qt slots, found before the meta object's"),
     ("QTableWidget", None, "py_set_columnCount", "the columnCount property through its checked setter"),
     ("QTableWidget", None, "py_set_rowCount", "the rowCount property through its checked setter"),
+    ("QTableWidget", None, "setHorizontalHeaderLabels", "hand-written: the header items made are shells"),
+    ("QTableWidget", None, "setVerticalHeaderLabels", "hand-written: the header items made are shells"),
     ("QTreeWidget", None, "py_set_columnCount", "the columnCount property through its checked setter"),
     # Only a child it takes out passes to Python (hand-written, after the generated slots).
     ("QTreeWidgetItem", "removeChild", None, "hand-written, after the generated slots"),
@@ -304,9 +318,13 @@ RESULT_OWNERSHIP = [
     ("QTreeWidget", "takeTopLevelItem", "python"),
 ]
 # The delegates and mapper point at the factory and delegate they are given: they keep them alive.
-KEEP_ALIVE = [("QItemDelegate", "setItemEditorFactory", "factory"),
+# The widgets' views keep the selection model set through them (a Python subclass's call).
+KEEP_ALIVE = [("QListWidget", "py_q_setSelectionModel", "selectionModel"),
+              ("QTreeWidget", "py_q_setSelectionModel", "selectionModel"),
+              ("QItemDelegate", "setItemEditorFactory", "factory"),
               ("QStyledItemDelegate", "setItemEditorFactory", "factory"),
-              ("QDataWidgetMapper", "setItemDelegate", "delegate")]
+              ("QDataWidgetMapper", "setItemDelegate", "delegate"),
+              ("QDataWidgetMapper", "setModel", "model")]
 
 # Pointer results of Python overrides that C++ goes on using: they pass to C++.
 RESULT_TO_CPP = {"paintEngine", "redirected", "sharedPainter", "itemDelegateForIndex", "mimeData", "clone",

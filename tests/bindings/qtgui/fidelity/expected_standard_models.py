@@ -63,6 +63,13 @@ QT64_DIFFERENCES = [
     ("QFileSystemModel", "fileName", None, "hand-written, after the generated slots"),
     ("QFileSystemModel", None, "fileIcon", "hand-written: the index's model answers role 1"),
     ("QFileSystemModel", None, "fileName", "hand-written: the index's model answers role 258"),
+] + [
+    # The header items made of texts are shells, which learn of their end (hand-written, last).
+    ("QStandardItemModel", name, None, "hand-written, after the generated slots")
+    for name in ("setHorizontalHeaderLabels", "setVerticalHeaderLabels")
+] + [
+    ("QStandardItemModel", None, name, "hand-written: the header items made are shells")
+    for name in ("setHorizontalHeaderLabels", "setVerticalHeaderLabels")
 ]
 
 # Re-declared enums: class -> {enum: [(key, value)]}; flags types: class -> {flags: enum}.

@@ -86,11 +86,17 @@ class ItemViewFidelity(ModuleFidelity, unittest.TestCase):
         self.assertEqual(found, OWNERSHIP)
         self.assertEqual([(name, s.name) for name in EXPECTED for s in self.bound(name).slots if s.result.ownership],
                          [])
-        # The view points at its delegates without owning them: it keeps them alive.
-        kept = sorted({(s.name, p.name) for s in self.bound("QAbstractItemView").slots for p in s.params
-                       if p.keep_alive})
-        self.assertEqual(kept, [("setItemDelegate", "delegate"), ("setItemDelegateForColumn", "delegate"),
-                                ("setItemDelegateForRow", "delegate")])
+        # The view points at its model, selection model and delegates without owning them: it
+        # keeps each alive while it is set, also where a Python subclass sets it through its base.
+        kept = sorted({(s.name, p.name, p.keep_while_set) for s in self.bound("QAbstractItemView").slots
+                       for p in s.params if p.keep_alive})
+        self.assertEqual(kept, [("py_q_setModel", "model", True), ("py_q_setSelectionModel", "selectionModel", True),
+                                ("setItemDelegate", "delegate", True), ("setItemDelegateForColumn", "delegate", True),
+                                ("setItemDelegateForRow", "delegate", True), ("setModel", "model", True),
+                                ("setSelectionModel", "selectionModel", True)])
+        for name in ("QTableView", "QTreeView", "QHeaderView", "QColumnView"):   # reimplementing setModel
+            own = {(s.name, p.name) for s in self.bound(name).slots for p in s.params if p.keep_alive}
+            self.assertIn(("py_q_setModel", "model"), own, name)
 
     def test_deprecated_item_delegate_calls_the_virtual(self):
         """itemDelegate(index) is Qt's inline call of itemDelegateForIndex, a virtual."""

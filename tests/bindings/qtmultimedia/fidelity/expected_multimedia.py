@@ -286,6 +286,10 @@ QT64_DIFFERENCES = [
     # Not Qt: playing through an audio output without a device ends the process in Qt 6.4's
     # FFmpeg backend; the wrapper slot that refuses it stands before Qt's slot.
     ("QMediaPlayer", "playbackRate", ["play", "playbackRate"], "a checked Qt slot gets a wrapper slot"),
+    # Not Qt: the player reads its source device without owning it; the wrapper slot that keeps
+    # it alive stands before Qt's slot.
+    ("QMediaPlayer", "setLoops", ["setLoops", "setSourceDevice (2)"],
+     "a Qt slot keeping its argument gets a wrapper slot"),
     ("QMediaMetaData", "py_toString", None, "Qt 6.4 has no debug text of metadata"),
     *[("QMediaCaptureSession", e, None, "newer than Qt 6.4") for e in (
         "audioBufferInput", "screenCapture", "setAudioBufferInput", "setScreenCapture", "setVideoFrameInput",

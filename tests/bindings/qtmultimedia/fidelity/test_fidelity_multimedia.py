@@ -93,14 +93,16 @@ class MultimediaFidelity(unittest.TestCase):
             self.assertEqual(sorted(item[9:]), VIDEO_ITEM_OVERRIDES[9:])
 
     def test_devices_in_use_are_kept_alive(self):
-        """A sink or source keeps the device it was started on, a decoder its source device;
-        the decoder's may be cleared."""
+        """A sink or source keeps the device it was started on, a decoder or player its source
+        device (a Qt slot of the player, which its wrapper repeats to keep it); the decoder's and
+        player's may be cleared."""
         kept = {(name, s.name, p.name): (p.refuses_none, len(s.params))
-                for name in ("QAudioSink", "QAudioSource", "QAudioDecoder")
-                for s in bound(name).slots for p in s.params if p.keep_alive}
+                for name in ("QAudioSink", "QAudioSource", "QAudioDecoder", "QMediaPlayer")
+                for s in bound(name).slots for p in s.params if p.keep_alive and "Device" in p.type}
         self.assertEqual(kept, {("QAudioSink", "start", "device"): (True, 1),
                                 ("QAudioSource", "start", "device"): (True, 1),
-                                ("QAudioDecoder", "setSourceDevice", "device"): (False, 1)})
+                                ("QAudioDecoder", "setSourceDevice", "device"): (False, 1),
+                                ("QMediaPlayer", "setSourceDevice", "device"): (False, 2)})
         normalized = next(s for s in bound("QAudioFormat").slots if s.name == "normalizedSampleValue")
         self.assertTrue(normalized.params[0].refuses_none)
         subscript = next(s for s in bound("QMediaMetaData").slots if s.name == "operator_subscript")

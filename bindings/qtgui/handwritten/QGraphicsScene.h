@@ -1,0 +1,76 @@
+  // The items the scene makes for Python are shells, as items Python makes itself are: the
+  // runtime learns when the scene deletes them (clear(), its own end), and their wrappers raise
+  // from then on instead of reaching freed memory. Each does what Qt's own call does.
+  QGraphicsEllipseItem* addEllipse(QGraphicsScene* theWrappedObject, const QRectF& rect, const QPen& pen = QPen(),
+                                   const QBrush& brush = QBrush())
+  {
+    auto* item = new TarnwickShell_QGraphicsEllipseItem(rect);
+    item->setPen(pen);
+    item->setBrush(brush);
+    theWrappedObject->addItem(item);
+    return item;
+  }
+  QGraphicsEllipseItem* addEllipse(QGraphicsScene* theWrappedObject, double x, double y, double w, double h,
+                                   const QPen& pen = QPen(), const QBrush& brush = QBrush())
+  {
+    return addEllipse(theWrappedObject, QRectF(x, y, w, h), pen, brush);
+  }
+  QGraphicsLineItem* addLine(QGraphicsScene* theWrappedObject, const QLineF& line, const QPen& pen = QPen())
+  {
+    auto* item = new TarnwickShell_QGraphicsLineItem(line);
+    item->setPen(pen);
+    theWrappedObject->addItem(item);
+    return item;
+  }
+  QGraphicsLineItem* addLine(QGraphicsScene* theWrappedObject, double x1, double y1, double x2, double y2,
+                             const QPen& pen = QPen())
+  {
+    return addLine(theWrappedObject, QLineF(x1, y1, x2, y2), pen);
+  }
+  QGraphicsPathItem* addPath(QGraphicsScene* theWrappedObject, const QPainterPath& path, const QPen& pen = QPen(),
+                             const QBrush& brush = QBrush())
+  {
+    auto* item = new TarnwickShell_QGraphicsPathItem(path);
+    item->setPen(pen);
+    item->setBrush(brush);
+    theWrappedObject->addItem(item);
+    return item;
+  }
+  QGraphicsPixmapItem* addPixmap(QGraphicsScene* theWrappedObject, const QPixmap& pixmap)
+  {
+    auto* item = new TarnwickShell_QGraphicsPixmapItem(pixmap);
+    theWrappedObject->addItem(item);
+    return item;
+  }
+  QGraphicsPolygonItem* addPolygon(QGraphicsScene* theWrappedObject, const QPolygonF& polygon, const QPen& pen = QPen(),
+                                   const QBrush& brush = QBrush())
+  {
+    auto* item = new TarnwickShell_QGraphicsPolygonItem(polygon);
+    item->setPen(pen);
+    item->setBrush(brush);
+    theWrappedObject->addItem(item);
+    return item;
+  }
+  QGraphicsRectItem* addRect(QGraphicsScene* theWrappedObject, const QRectF& rect, const QPen& pen = QPen(),
+                             const QBrush& brush = QBrush())
+  {
+    auto* item = new TarnwickShell_QGraphicsRectItem(rect);
+    item->setPen(pen);
+    item->setBrush(brush);
+    theWrappedObject->addItem(item);
+    return item;
+  }
+  QGraphicsRectItem* addRect(QGraphicsScene* theWrappedObject, double x, double y, double w, double h,
+                             const QPen& pen = QPen(), const QBrush& brush = QBrush())
+  {
+    return addRect(theWrappedObject, QRectF(x, y, w, h), pen, brush);
+  }
+  QGraphicsSimpleTextItem* addSimpleText(QGraphicsScene* theWrappedObject, const QString& text,
+                                         const QFont& font = QFont())
+  {
+    auto* item = new TarnwickShell_QGraphicsSimpleTextItem(text);
+    item->setFont(font);
+    theWrappedObject->addItem(item);
+    return item;
+  }
+

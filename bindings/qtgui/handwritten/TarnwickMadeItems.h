@@ -1,0 +1,19 @@
+#pragma once
+// The items a widget or model makes for a Python call, made as Qt's own calls make them but as
+// shells where Qt would make a plain item: the runtime learns when the owner deletes a shell,
+// so the item's wrapper raises from then on instead of reaching freed memory.
+
+namespace TarnwickMadeItems {
+
+//! A new item of the owner: a clone of the prototype it was given, else a shell of the item
+//! class (a template, so that the shell's class is named only where it is declared).
+template <class Shell, class Owner>
+auto made(const Owner* owner) -> decltype(owner->itemPrototype()->clone())
+{
+  if (const auto* prototype = owner->itemPrototype()) {
+    return prototype->clone();
+  }
+  return new Shell;
+}
+
+}  // namespace TarnwickMadeItems

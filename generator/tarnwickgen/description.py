@@ -29,6 +29,9 @@ class ClassRule:
     hand_written: Optional[str] = None
     hand_written_constructors: Optional[str] = None
     parents: List[str] = field(default_factory=list)
+    # Virtuals a base already offers whose plain slot the class declares again, as its own
+    # (QQuickItem's event): found on the class before the base's.
+    own_slots: List[str] = field(default_factory=list)
     checks: Dict[str, str] = field(default_factory=dict)
     watch: Optional[str] = None      # accessor of the QObject a value points into (QModelIndex.model)
     null_falls_back: List[str] = field(default_factory=list)   # overrides whose null result runs C++
@@ -122,7 +125,7 @@ class Description:
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
                "reject", "return_address", "copy_result",
                "ownership", "accepts_none", "keep_alive", "strict", "no_default", "to_string", "nonzero", "hand_written",
-               "hand_written_constructors", "parents", "checks", "watch", "null_falls_back", "meta_type",
+               "hand_written_constructors", "parents", "own_slots", "checks", "watch", "null_falls_back", "meta_type",
                "guard_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless",
                "stream_slots", "keeps_offered", "needs_source"}
 

@@ -35,6 +35,9 @@ class ClassRule:
     # convenience calls make): the class's header includes their wrapper headers.
     makes_shells: List[str] = field(default_factory=list)
     parents: List[str] = field(default_factory=list)
+    # Virtuals a base already offers whose plain slot the class declares again, as its own
+    # (QQuickItem's event): found on the class before the base's.
+    own_slots: List[str] = field(default_factory=list)
     checks: Dict[str, str] = field(default_factory=dict)
     watch: Optional[str] = None      # accessor of the QObject a value points into (QModelIndex.model)
     null_falls_back: List[str] = field(default_factory=list)   # overrides whose null result runs C++
@@ -128,7 +131,7 @@ class Description:
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
                "reject", "return_address", "copy_result",
                "ownership", "accepts_none", "keep_alive", "setters_that_add", "strict", "no_default", "to_string", "nonzero", "hand_written",
-               "hand_written_constructors", "makes_shells", "parents", "checks", "watch", "null_falls_back", "meta_type",
+               "hand_written_constructors", "makes_shells", "parents", "own_slots", "checks", "watch", "null_falls_back", "meta_type",
                "guard_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless",
                "stream_slots", "keeps_offered", "needs_source"}
 

@@ -133,11 +133,14 @@ class Context:
         return ""
 
     def overrides_base(self, cls, f):
-        """A base declares the virtual f and offers it as a slot (a bound base whose
-        description leaves it out, QObject's connectNotify, does not: the first class that
-        declares it again gets the plain slot)."""
+        """A base declares the virtual f and offers it as a slot (a base nobody binds, such as
+        QSGMaterial, has no slot to offer, nor does a bound base whose description leaves it
+        out, QObject's connectNotify: the first class that declares it again gets the plain
+        slot)."""
         key = f.key()
         for base in self.model.subclass_chain(cls.name)[1:]:
+            if not self.is_bound_class(base):
+                continue
             rule = self.description.classes.get(base)
             for g in self.model.classes[base].functions:
                 if g.is_virtual and g.key() == key and not (rule is not None and is_rejected(rule, g)):

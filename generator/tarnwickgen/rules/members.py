@@ -36,6 +36,10 @@ def bind(ctx, b):
         checked_slot = is_signal_or_slot and f.qt_section == "qt_slot" and (
             checks.text_for(rule, f)[1] is not None or
             any(ownership_key(f.name, p.name) in rule.keep_alive for p in f.params))
+        # A Qt slot that reads a property of its own name (QApplication's autoSipEnabled) is
+        # hidden on objects by the property: the wrapper slot is the method the class offers.
+        checked_slot = checked_slot or (is_signal_or_slot and f.qt_section == "qt_slot" and not f.params and
+                                        cls.property_readers.get(f.name) == f.name)
         if is_signal_or_slot and not f.is_virtual and not checked_slot:
             continue
         unknown = ctx.function_unknowns(f)
@@ -66,7 +70,7 @@ def bind(ctx, b):
             b.slots.append(Slot("static_%s_%s" % (rule.c_name, f.name), kind, f.name, params, result, guards,
                                 sort_name=f.name))
             continue
-        overrides = f.is_virtual and ctx.overrides_base(cls, f)
+        overrides = f.is_virtual and ctx.overrides_base(cls, f) and f.name not in rule.own_slots
         member_type = member_type_of(cls.name, f) if f.access == "protected" else None
         if (checked_slot or not is_signal_or_slot) and not overrides:
             kind = SlotKind.CALL

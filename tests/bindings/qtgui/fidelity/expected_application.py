@@ -121,8 +121,6 @@ EXPECTED = {
 # (class, reference entry or None to add, our entry or None to drop, why)
 QT64_DIFFERENCES = [
     ("QGuiApplication", "setBadgeNumber", None, "QGuiApplication::setBadgeNumber is newer than Qt 6.4"),
-    ("QApplication", "autoSipEnabled", None,
-     "Qt 6.4 declares autoSipEnabled among QApplication's Qt slots, which Python reaches through the meta object"),
     ("QWindow", "safeAreaMargins", None, "QWindow::safeAreaMargins is newer than Qt 6.4"),
     ("QSurface", "surfaceHandle", None,
      "left out: QPlatformSurface is Qt's platform-plugin class, which no binding makes known to Python"),

@@ -8,6 +8,7 @@
 #include "TarnwickConversion.h"
 #include "TarnwickBindingSupport.h"
 #include "TarnwickInstanceWrapper.h"
+#include "TarnwickMemberDescriptor.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickSignalReceiver.h"
 
@@ -250,6 +251,9 @@ struct TarnwickShellOverride
   PyObject* findPythonMethod(PyObject* self, PyObject*& function) const
   {
     PyObject* found = _PyType_Lookup(Py_TYPE(self), nameObject);   // borrowed
+    if (found && TarnwickMemberDescriptor_Check(found)) {
+      found = nullptr;   // the wrapped class's own member, there for super(): no override
+    }
     if (!found || Py_IS_TYPE(found, &PyFunction_Type)) {
       // Nothing of that name on the class (the commonest case: no override), or a function,
       // which is no data descriptor: an attribute of the instance itself comes first, and is

@@ -1,9 +1,29 @@
 #include "TarnwickWrapperRecords.h"
 
+namespace {
+
+// CPython finalizes a collectable object once. A wrapper whose finalizer kept it for its
+// parent (TarnwickInstanceWrapper_finalize) and that Python owns again must be looked at again
+// when Python lets go of it: the mark sits in the lowest bit of the second word of the
+// collector's header, which precedes the object (CPython 3.8 to 3.13).
+void allowFinalizingAgain(PyObject* object)
+{
+#if PY_VERSION_HEX >= 0x03080000 && PY_VERSION_HEX < 0x030E0000 && !defined(Py_GIL_DISABLED)
+  if (PyObject_IS_GC(object) && PyObject_GC_IsFinalized(object)) {
+    reinterpret_cast<uintptr_t*>(object)[-1] &= ~uintptr_t(1);
+  }
+#else
+  Q_UNUSED(object);
+#endif
+}
+
+}  // namespace
+
 void TarnwickInstanceWrapper::passOwnershipToPython()
 {
   ownedByRuntime = true;
   if (shellHoldsWrapper) {
+    allowFinalizingAgain(reinterpret_cast<PyObject*>(this));
     // Cleared first: dropping the last reference destroys the wrapper.
     shellHoldsWrapper = false;
     Py_DECREF(reinterpret_cast<PyObject*>(this));

@@ -5,6 +5,7 @@
 #include "TarnwickClassRegistration.h"
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
+#include "TarnwickMemberDescriptor.h"
 #include "TarnwickProtocolFlags.h"
 #include "TarnwickSignal.h"
 #include "TarnwickSlot.h"
@@ -64,6 +65,9 @@ int TarnwickClassWrapper_init(TarnwickClassWrapper* self, PyObject* args, PyObje
   }
   self->wrappedClass = reinterpret_cast<TarnwickClassWrapper*>(base)->wrappedClass;
   self->subclassInfo = new TarnwickDynamicClassInfo();
+  reinterpret_cast<PyTypeObject*>(self)->tp_finalize = TarnwickInstanceWrapper_finalize;
+  // super() in the new class's methods reads its bases' dictionaries.
+  TarnwickMemberDescriptor_addToBases(reinterpret_cast<PyTypeObject*>(self));
   return 0;
 }
 
@@ -119,13 +123,25 @@ PyObject* classDict(PyObject* type, TarnwickClassInfo* info)
     }
   }
   for (PyMethodDef* def = TarnwickClassWrapper_Type.tp_methods; def && def->ml_name; def++) {
+    if (qstrncmp(def->ml_name, "__", 2) == 0) {
+      continue;   // the hooks of isinstance() and issubclass() are the metatype's, not the class's
+    }
     PyObject* method = PyCFunction_New(def, type);
     if (method) {
       PyDict_SetItemString(dict, def->ml_name, method);
       Py_DECREF(method);
     }
   }
-  PyDict_Update(dict, reinterpret_cast<PyTypeObject*>(type)->tp_dict);
+  // The class's own entries win, but for those its members have there for super(): the
+  // members' values are already in.
+  PyObject* key = nullptr;
+  PyObject* value = nullptr;
+  Py_ssize_t position = 0;
+  while (PyDict_Next(reinterpret_cast<PyTypeObject*>(type)->tp_dict, &position, &key, &value)) {
+    if (!TarnwickMemberDescriptor_Check(value)) {
+      PyDict_SetItem(dict, key, value);
+    }
+  }
   return dict;
 }
 
@@ -138,6 +154,56 @@ PyObject* TarnwickClassWrapper_propertyPlaceholder(TarnwickClassWrapper* type, c
     return reinterpret_cast<PyObject*>(TarnwickWrapping::instance()->createNewTarnwickInstanceWrapper(nullptr, info, nullptr));
   }
   Py_RETURN_NONE;
+}
+
+PyObject* TarnwickClassWrapper_memberAttribute(PyObject* type, TarnwickClassInfo* info, PyObject* name,
+                                               const char* utf8Name)
+{
+  if (!info || !tarnwickRuntimeIsUp() || qstrncmp(utf8Name, "py_", 3) == 0) {
+    return nullptr;
+  }
+  const TarnwickMemberInfo member = *info->memberForPythonName(name, utf8Name);
+  switch (member.kind) {
+  case TarnwickMemberInfo::EnumValueMember:
+  case TarnwickMemberInfo::EnumTypeMember:
+  case TarnwickMemberInfo::NestedClassMember:
+    return member.newPythonObjectReference();
+  case TarnwickMemberInfo::PropertyMember: {
+    // A class has no property value to read: the class's own implementation of a virtual
+    // of the same name answers (QLabel.sizeHint(self) in an override), else the method of
+    // that name, static (QGuiApplication.primaryScreen()) or called with its object
+    // (QWebEngineHistory.backItems(history, 5)); objects keep reading the property.
+    if (TarnwickSlotInfo* baseImplementation = info->classAttributeChainForPythonName(name, utf8Name, nullptr)) {
+      return TarnwickSlotFunction_New(baseImplementation, type, nullptr);
+    }
+    const TarnwickMemberInfo methods = info->methodMember(utf8Name);
+    if (methods.kind == TarnwickMemberInfo::MethodMember) {
+      return TarnwickSlotFunction_New(methods.slot, type, nullptr);
+    }
+    return TarnwickClassWrapper_propertyPlaceholder(asClass(type), QString::fromUtf8(utf8Name));
+  }
+  case TarnwickMemberInfo::SignalMember:
+    return TarnwickSignalFunction_New(member.slot, type, nullptr);
+  case TarnwickMemberInfo::MethodMember:
+    // The base-class implementation of a virtual or protected method, when there is one.
+    return TarnwickSlotFunction_New(info->classAttributeChainForPythonName(name, utf8Name, member.slot), type,
+                                    nullptr);
+  default: {
+    const TarnwickMemberInfo getter = info->member(("py_get_" + QByteArray(utf8Name)).constData());
+    if (getter.kind == TarnwickMemberInfo::MethodMember) {
+      return TarnwickClassWrapper_propertyPlaceholder(asClass(type), QString::fromUtf8(utf8Name));
+    }
+    return nullptr;
+  }
+  }
+}
+
+PyObject* TarnwickClassWrapper_raiseMissingAttribute(PyObject* type, TarnwickClassInfo* info, const char* utf8Name)
+{
+  const QByteArray className = info ? info->className() : QByteArray(reinterpret_cast<PyTypeObject*>(type)->tp_name);
+  PyErr_SetString(PyExc_AttributeError,
+                  (className + " has no attribute named '" + QByteArray(utf8Name) + "'").constData());
+  return nullptr;
 }
 
 PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
@@ -161,9 +227,12 @@ PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
   }
   // The type's own lookup finds a name only in the metatype's or the type's dictionaries (or
   // their bases'); the C++ members are found below. A name in neither would only make it build
-  // an AttributeError to be dropped, so it is asked only when one of them has the name.
+  // an AttributeError to be dropped, so it is asked only when one of them has the name. The
+  // entry a member has in the dictionary for super() is no Python attribute: the member is.
   auto* pythonType = reinterpret_cast<PyTypeObject*>(type);
-  if (_PyType_Lookup(Py_TYPE(type), name) || _PyType_Lookup(pythonType, name)) {
+  PyObject* inClass = _PyType_Lookup(pythonType, name);
+  const bool memberEntry = inClass && TarnwickMemberDescriptor_Check(inClass);
+  if (_PyType_Lookup(Py_TYPE(type), name) || (inClass && !memberEntry)) {
     PyObject* result = PyType_Type.tp_getattro(type, name);
     if (result) {
       if (qstrcmp(utf8Name, "help") == 0 && result == instanceHelpDescriptor()) {
@@ -176,52 +245,20 @@ PyObject* TarnwickClassWrapper_getattro(PyObject* type, PyObject* name)
     }
     PyErr_Clear();
   }
-  if (info && tarnwickRuntimeIsUp() && qstrncmp(utf8Name, "py_", 3) != 0) {
-    const TarnwickMemberInfo member = *info->memberForPythonName(name, utf8Name);
-    switch (member.kind) {
-    case TarnwickMemberInfo::EnumValueMember:
-    case TarnwickMemberInfo::EnumTypeMember:
-    case TarnwickMemberInfo::NestedClassMember:
-      return member.newPythonObjectReference();
-    case TarnwickMemberInfo::PropertyMember: {
-      // A class has no property value to read: the class's own implementation of a virtual
-      // of the same name answers (QLabel.sizeHint(self) in an override), else the method of
-      // that name, static (QGuiApplication.primaryScreen()) or called with its object
-      // (QWebEngineHistory.backItems(history, 5)); objects keep reading the property.
-      if (TarnwickSlotInfo* baseImplementation = info->classAttributeChainForPythonName(name, utf8Name, nullptr)) {
-        return TarnwickSlotFunction_New(baseImplementation, type, nullptr);
-      }
-      const TarnwickMemberInfo methods = info->methodMember(utf8Name);
-      if (methods.kind == TarnwickMemberInfo::MethodMember) {
-        return TarnwickSlotFunction_New(methods.slot, type, nullptr);
-      }
-      return TarnwickClassWrapper_propertyPlaceholder(self, QString::fromUtf8(utf8Name));
-    }
-    case TarnwickMemberInfo::SignalMember:
-      return TarnwickSignalFunction_New(member.slot, type, nullptr);
-    case TarnwickMemberInfo::MethodMember: {
-      // The base-class implementation of a virtual or protected method, when there is one.
-      return TarnwickSlotFunction_New(info->classAttributeChainForPythonName(name, utf8Name, member.slot), type,
-                                      nullptr);
-    }
-    default: {
-      const TarnwickMemberInfo getter = info->member(("py_get_" + QByteArray(utf8Name)).constData());
-      if (getter.kind == TarnwickMemberInfo::MethodMember) {
-        return TarnwickClassWrapper_propertyPlaceholder(self, QString::fromUtf8(utf8Name));
-      }
-      break;
-    }
-    }
+  if (PyObject* member = TarnwickClassWrapper_memberAttribute(type, info, name, utf8Name)) {
+    return member;
   }
-  PyObject* result = PyObject_GenericGetAttr(type, name);
-  if (result) {
-    return result;
+  if (PyErr_Occurred()) {
+    return nullptr;
   }
-  PyErr_Clear();
-  const QByteArray className = info ? info->className() : QByteArray(reinterpret_cast<PyTypeObject*>(type)->tp_name);
-  PyErr_SetString(PyExc_AttributeError,
-                  (className + " has no attribute named '" + QByteArray(utf8Name) + "'").constData());
-  return nullptr;
+  if (!memberEntry) {
+    PyObject* result = PyObject_GenericGetAttr(type, name);
+    if (result) {
+      return result;
+    }
+    PyErr_Clear();
+  }
+  return TarnwickClassWrapper_raiseMissingAttribute(type, info, utf8Name);
 }
 
 int TarnwickClassWrapper_setattro(PyObject* type, PyObject* name, PyObject* value)
@@ -287,11 +324,54 @@ PyObject* classDelete(PyObject*, PyObject* args)
   return TarnwickInstanceWrapper_delete(reinterpret_cast<TarnwickInstanceWrapper*>(object));
 }
 
+// The class info of a class the registry made, else null: the static base type and Python
+// subclasses answer isinstance() and issubclass() as Python does.
+TarnwickClassInfo* registeredClassInfo(PyObject* type)
+{
+  if (type == reinterpret_cast<PyObject*>(&TarnwickInstanceWrapper_Type) || !TarnwickClassWrapper_Check(type) ||
+      !tarnwickRuntimeIsUp()) {
+    return nullptr;
+  }
+  return asClass(type)->subclassInfo ? nullptr : asClass(type)->wrappedClass;
+}
+
+// isinstance(object, Class): every wrapped class's Python base is the instance wrapper type, so
+// the C++ relations (a push button is a widget) live in the class infos alone. An object is an
+// instance of a registered class when its class, or the nearest wrapped base of its Python
+// subclass, inherits it as inherits() walks the parents.
+PyObject* classInstanceCheck(PyObject* type, PyObject* object)
+{
+  const int python = _PyObject_RealIsInstance(object, type);
+  if (python != 0) {
+    return python < 0 ? nullptr : Py_NewRef(Py_True);
+  }
+  TarnwickClassInfo* info = registeredClassInfo(type);
+  TarnwickClassInfo* own = info && TarnwickInstanceWrapper_Check(object) ? TarnwickInstanceWrapper_Cast(object)->classInfo()
+                                                                        : nullptr;
+  return PyBool_FromLong(own && own->inherits(info));
+}
+
+// issubclass(derived, Class), by the same relations.
+PyObject* classSubclassCheck(PyObject* type, PyObject* derived)
+{
+  const int python = _PyObject_RealIsSubclass(derived, type);
+  if (python != 0) {
+    return python < 0 ? nullptr : Py_NewRef(Py_True);
+  }
+  TarnwickClassInfo* info = registeredClassInfo(type);
+  const bool wrapped = info && derived != reinterpret_cast<PyObject*>(&TarnwickInstanceWrapper_Type) &&
+                       TarnwickClassWrapper_Check(derived);
+  TarnwickClassInfo* own = wrapped ? asClass(derived)->wrappedClass : nullptr;
+  return PyBool_FromLong(own && own->inherits(info));
+}
+
 PyMethodDef s_classMethods[] = {
   {"className", classClassName, METH_NOARGS, "Return the classname of the object"},
   {"inherits", classInherits, METH_VARARGS, "Returns if the class inherits or is of given type name"},
   {"help", classHelp, METH_NOARGS, "Shows the help of available methods for this class"},
   {"delete", classDelete, METH_VARARGS, "Deletes the given C++ object"},
+  {"__instancecheck__", classInstanceCheck, METH_O, "Whether the object is an instance of the class, as C++ sees it"},
+  {"__subclasscheck__", classSubclassCheck, METH_O, "Whether the class derives from this class, as C++ sees it"},
   {nullptr, nullptr, 0, nullptr}};
 
 }  // namespace

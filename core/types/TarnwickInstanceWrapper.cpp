@@ -8,6 +8,7 @@
 #include "TarnwickConversion.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickIntegerRange.h"
+#include "TarnwickMemberDescriptor.h"
 #include "TarnwickProperty.h"
 #include "TarnwickSignal.h"
 #include "TarnwickSignalHandlerRegistry.h"
@@ -676,6 +677,42 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
   PyErr_SetRaisedException(raised);
 }
 
+void TarnwickInstanceWrapper_finalize(PyObject* object)
+{
+  TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
+  // A Python subclass's QObject that got a parent after it was made (setParent, a container's
+  // setter, Qt reparenting it) stays with its parent when Python lets go of it, or when the
+  // collector finds its wrapper only in unreachable cycles: C++ takes the object over, and the
+  // wrapper's reference to itself keeps the Python part (overrides, attributes) as long as the
+  // object lives, as for an object made with a parent. Python owns it again when C++ hands it
+  // back (a container's take).
+  if (self->isShellObject && !self->shellHoldsWrapper && tarnwickRuntimeIsUp()) {
+    QObject* live = self->liveObject();
+    if (live && live->parent()) {
+      self->passOwnershipToCPP();
+      return;
+    }
+  }
+  // The class's own __del__, which this finalizer stands in for.
+  static PyObject* delName = PyUnicode_InternFromString("__del__");
+  PyObject* del = _PyType_Lookup(Py_TYPE(object), delName);
+  if (!del) {
+    return;
+  }
+  PyObject* raised = PyErr_GetRaisedException();
+  Py_INCREF(del);
+  descrgetfunc get = Py_TYPE(del)->tp_descr_get;
+  PyObject* callable = get ? get(del, object, reinterpret_cast<PyObject*>(Py_TYPE(object))) : Py_NewRef(del);
+  PyObject* result = callable ? PyObject_CallNoArgs(callable) : nullptr;
+  if (!result) {
+    PyErr_WriteUnraisable(del);
+  }
+  Py_XDECREF(result);
+  Py_XDECREF(callable);
+  Py_DECREF(del);
+  PyErr_SetRaisedException(raised);
+}
+
 PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
 {
   if (!tarnwickRuntimeIsUp()) {
@@ -944,6 +981,30 @@ PyObject* missingAttribute(TarnwickInstanceWrapper* self, TarnwickClassInfo* inf
 
 }  // namespace
 
+PyObject* TarnwickInstanceWrapper_memberValue(PyObject* object, PyObject* name, const char* utf8Name)
+{
+  TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
+  TarnwickClassInfo* info = self->classInfo();
+  if (!info) {
+    return nullptr;
+  }
+  const TarnwickMemberInfo member = *info->memberForPythonName(name, utf8Name);
+  switch (member.kind) {
+  case TarnwickMemberInfo::MethodMember:
+    return TarnwickSlotFunction_New(member.slot, object, nullptr);
+  case TarnwickMemberInfo::SignalMember:
+    return TarnwickSignalFunction_New(member.slot, object, nullptr);
+  case TarnwickMemberInfo::EnumValueMember:
+  case TarnwickMemberInfo::EnumTypeMember:
+  case TarnwickMemberInfo::NestedClassMember:
+    return member.newPythonObjectReference();
+  case TarnwickMemberInfo::PropertyMember:
+    return readProperty(self, info, member.property, name, utf8Name);
+  default:
+    return nullptr;
+  }
+}
+
 PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
 {
   if (!tarnwickRuntimeIsUp()) {
@@ -955,25 +1016,44 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
   TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
   TarnwickClassInfo* info = self->classInfo();
   PyTypeObject* type = Py_TYPE(object);
-  if (info && type->tp_base == &TarnwickInstanceWrapper_Type && !_PyType_Lookup(type, name)) {
-    // An object of a wrapped class's own type cannot hold a method's or a property's name
-    // in its dictionary (writing one is refused or goes to the property): when its type
-    // chain has no attribute of that name, the generic lookup would find nothing else, so
-    // the C++ member is looked up straight away (the commonest read).
-    const TarnwickMemberInfo* member = info->memberForPythonName(name);
-    if (member->kind == TarnwickMemberInfo::MethodMember) {
-      return TarnwickSlotFunction_New(member->slot, object, nullptr);
-    }
-    if (member->kind == TarnwickMemberInfo::PropertyMember) {
-      const QMetaProperty property = member->property;
-      const char* utf8Name = PyUnicode_AsUTF8(name);
-      return utf8Name ? readProperty(self, info, property, name, utf8Name) : nullptr;
+  const bool ownType = type->tp_base == &TarnwickInstanceWrapper_Type;
+  // The entry a member has in the class's dictionary for super() (once Python derived from
+  // the class) is no Python attribute.
+  bool memberEntry = false;
+  if (info && ownType) {
+    PyObject* inType = _PyType_Lookup(type, name);
+    memberEntry = inType && TarnwickMemberDescriptor_Check(inType);
+    if (!inType || memberEntry) {
+      // An object of a wrapped class's own type cannot hold a method's or a property's name
+      // in its dictionary (writing one is refused or goes to the property): when its type
+      // chain has no attribute of that name, the generic lookup would find nothing else, so
+      // the C++ member is looked up straight away (the commonest read).
+      const TarnwickMemberInfo* member = info->memberForPythonName(name);
+      if (member->kind == TarnwickMemberInfo::MethodMember) {
+        return TarnwickSlotFunction_New(member->slot, object, nullptr);
+      }
+      if (member->kind == TarnwickMemberInfo::PropertyMember) {
+        const QMetaProperty property = member->property;
+        const char* utf8Name = PyUnicode_AsUTF8(name);
+        return utf8Name ? readProperty(self, info, property, name, utf8Name) : nullptr;
+      }
     }
   }
-  PyObject* found = genericLookup(object, name);
+  PyObject* found = nullptr;
+  if (ownType) {
+    // Nothing but the entry would be found: the object has no dictionary of its own.
+    found = memberEntry ? nullptr : genericLookup(object, name);
+  } else {
+    const TarnwickPlainAttributeRead read(object, name);
+    found = genericLookup(object, name);
+  }
+  if (found && TarnwickMemberDescriptor_Check(found)) {
+    // No Python class of the object's has the name: its C++ member answers.
+    Py_CLEAR(found);
+  }
   // Only a Python subclass has descriptors of its own that can raise during the lookup;
   // the error test is skipped for wrapped classes, whose reads come through here most.
-  if (!found && Py_TYPE(object)->tp_base != &TarnwickInstanceWrapper_Type && PyErr_Occurred()) {
+  if (!found && !ownType && PyErr_Occurred()) {
     // A descriptor or property of a Python subclass raised something else than a miss.
     if (!PyErr_ExceptionMatches(PyExc_AttributeError)) {
       return nullptr;
@@ -1013,22 +1093,13 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
     }
     return found;
   }
-
-  const TarnwickMemberInfo member = *info->memberForPythonName(name, utf8Name);
-  switch (member.kind) {
-  case TarnwickMemberInfo::MethodMember:
-    return TarnwickSlotFunction_New(member.slot, object, nullptr);
-  case TarnwickMemberInfo::SignalMember:
-    return TarnwickSignalFunction_New(member.slot, object, nullptr);
-  case TarnwickMemberInfo::EnumValueMember:
-  case TarnwickMemberInfo::EnumTypeMember:
-  case TarnwickMemberInfo::NestedClassMember:
-    return member.newPythonObjectReference();
-  case TarnwickMemberInfo::PropertyMember:
-    return readProperty(self, info, member.property, name, utf8Name);
-  default:
-    return missingAttribute(self, info, name, utf8Name);
+  if (PyObject* value = TarnwickInstanceWrapper_memberValue(object, name, utf8Name)) {
+    return value;
   }
+  if (PyErr_Occurred()) {
+    return nullptr;
+  }
+  return missingAttribute(self, info, name, utf8Name);
 }
 
 // ---------------------------------------------------------------- writing

@@ -10,6 +10,9 @@
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* args, PyObject* kwargs);
 TARNWICK_EXPORT int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, PyObject* kwargs);
 TARNWICK_EXPORT void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self);
+//! The finalizer of Python subclasses: keeps the wrapper of a QObject that has a parent, and
+//! runs the class's __del__ otherwise.
+void TarnwickInstanceWrapper_finalize(PyObject* self);
 //! Releases or destroys the C++ object by the ownership rules; force destroys it anyway.
 TARNWICK_EXPORT void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force = false);
 //! Starts watching the QObject the plain object points into, when its class names one.
@@ -43,6 +46,9 @@ Py_hash_t TarnwickInstanceWrapper_hash(PyObject* self);
 int TarnwickInstanceWrapper_bool(PyObject* self);
 PyObject* TarnwickInstanceWrapper_richcompare(PyObject* self, PyObject* other, int op);
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_getattro(PyObject* self, PyObject* name);
+//! The value a C++ member of the object's class gives the object (a bound method or signal,
+//! an enum, a property's value); null without an exception when the name is no such member.
+PyObject* TarnwickInstanceWrapper_memberValue(PyObject* self, PyObject* name, const char* utf8Name);
 TARNWICK_EXPORT int TarnwickInstanceWrapper_setattro(PyObject* self, PyObject* name, PyObject* value);
 
 //! True between start-up and cleanup, while the runtime's wrapping part exists.

@@ -46,16 +46,16 @@ class Pages(unittest.TestCase):
         self.assertIs(page.wizard(), wizard)
         self.assertIsNone(QWizardPage().wizard())
 
-    def test_added_pages_keep_their_hooks_set_ones_lose_them(self):
+    def test_pages_keep_their_hooks(self):
         """A page handed to addPage passes to the wizard with its Python part; one handed to
-        setPage stays Python's, and answers with QWizardPage's own hooks once Python lets go."""
+        setPage has the wizard as its parent, and keeps its Python part as long as it does."""
         wizard = QWizard()
         wizard.addPage(Completing())
         wizard.setPage(5, Completing())
         gc.collect()
         added, set_ = wizard.page(0), wizard.page(5)
         self.assertEqual((added.isComplete(), type(added).__name__), (False, "Completing"))
-        self.assertEqual((set_.isComplete(), type(set_).__name__), (True, "QWizardPage"))
+        self.assertEqual((set_.isComplete(), type(set_).__name__), (False, "Completing"))
         self.assertEqual(wizard.pageIds(), (0, 5))
 
     def test_raising_and_unconvertible_hooks_answer_their_defaults(self):

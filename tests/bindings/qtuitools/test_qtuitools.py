@@ -91,6 +91,26 @@ class Overrides(unittest.TestCase):
         group = loader.createActionGroup()
         self.assertIsInstance(group, QActionGroup)
 
+    def test_super_create_widget_gives_the_loader_own_widgets(self):
+        class Loader(QUiLoader):
+            def createWidget(self, className, parent=None, name=""):
+                made = super().createWidget(className, parent, name)
+                made.setProperty("seen", True)
+                return made
+
+        class Deeper(Loader):
+            asked = []
+
+            def createWidget(self, className, parent=None, name=""):
+                self.asked.append(className)
+                return super().createWidget(className, parent, name)
+
+        loader = Deeper()
+        form = load(loader)
+        self.assertEqual(tree(form), [("QLabel", "caption"), ("QPushButton", "go")])
+        self.assertIn("QPushButton", Deeper.asked)
+        self.assertTrue(form.findChild(QPushButton, "go").property("seen"))
+
     def test_results_that_do_not_convert_give_null(self):
         class Broken(QUiLoader):
             def createWidget(self, className, parent=None, name=""):

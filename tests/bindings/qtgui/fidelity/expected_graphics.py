@@ -620,6 +620,7 @@ OWNERSHIP = [(name, "new_" + name, "parent", "this") for name, count in _MADE_WI
              for _ in range(count)] + [
     ("QGraphicsItem", "setGraphicsEffect", "effect", "cpp"),
     ("QGraphicsItem", "setParentItem", "parent", "this"),
+    ("QGraphicsItemGroup", "addToGroup", "item", "cpp"),
     ("QGraphicsScene", "addItem", "item", "cpp"),
     ("QGraphicsScene", "addWidget", "widget", "cpp"),
     ("QGraphicsScene", "removeItem", "item", "python"),

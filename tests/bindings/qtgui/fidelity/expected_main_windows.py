@@ -313,6 +313,10 @@ OWNERSHIP = [
     ("QToolBox", "insertItem", "widget", "cpp"),
 ]
 
+# Widgets a container hands back without a parent: they are Python's, sorted.
+RESULT_OWNERSHIP = [("QMainWindow", "takeCentralWidget", "python"), ("QScrollArea", "takeWidget", "python"),
+                    ("QSplitter", "replaceWidget", "python")]
+
 # Pointer results of Python overrides that C++ goes on using: they pass to C++.
 RESULT_TO_CPP = {"paintEngine", "redirected", "sharedPainter", "createPopupMenu", "createHandle"}
 

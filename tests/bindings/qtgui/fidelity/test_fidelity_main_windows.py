@@ -13,8 +13,8 @@ sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fid
 from fidelity import DeclaresEnums, ModuleFidelity  # noqa: E402
 from tarnwickgen.bound import SlotKind  # noqa: E402
 from expected_main_windows import (CALLABLE_FORMS, ENUMS, EXPECTED, FALLBACK_CHAINS, OWNERSHIP,  # noqa: E402
-                                   PARAMETER_NAMES, QT64_DIFFERENCES, RESULT_TO_CPP, SHELL_CONSTRUCTORS,
-                                   SHELL_TAILS, WIDGET_FALLBACKS, WIDGET_SET)
+                                   PARAMETER_NAMES, QT64_DIFFERENCES, RESULT_OWNERSHIP, RESULT_TO_CPP,
+                                   SHELL_CONSTRUCTORS, SHELL_TAILS, WIDGET_FALLBACKS, WIDGET_SET)
 
 
 def fallback(name, function):
@@ -61,8 +61,8 @@ class MainWindowFidelity(ModuleFidelity, DeclaresEnums, unittest.TestCase):
     def test_ownership_markers(self):
         found = self.parameter_ownership()
         self.assertEqual(found, OWNERSHIP)
-        self.assertEqual([(name, s.name) for name in EXPECTED for s in self.bound(name).slots if s.result.ownership],
-                         [])
+        self.assertEqual(sorted((name, s.name, s.result.ownership) for name in EXPECTED
+                                for s in self.bound(name).slots if s.result.ownership), RESULT_OWNERSHIP)
 
     def test_tab_bar_refuses_none(self):
         """QTabWidget::setTabBar dereferences the bar: None does not convert."""

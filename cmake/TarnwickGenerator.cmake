@@ -111,8 +111,10 @@ function(tarnwick_generate_module target description)
                              ${CMAKE_SOURCE_DIR}/bindings)
   target_link_libraries(${objects} PRIVATE TarnwickPython ${qt_targets})
   if(arg_CORE)
-    # Part of the core library: they export what it exports.
+    # Part of the core library: they export what it exports (its inits), and keep the rest
+    # to themselves as the core's own sources do.
     target_compile_definitions(${objects} PRIVATE TARNWICK_BUILDING_CORE)
+    set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden)
   else()
     target_compile_definitions(${objects} PRIVATE TARNWICK_BUILDING_FULLSET)
     # TarnwickFullset.h and the generated declarations of the module inits.

@@ -46,11 +46,17 @@ install(FILES ${TARNWICK_PUBLIC_HEADERS} DESTINATION ${TARNWICK_INSTALL_INCLUDED
 # Installed binaries find the libraries beside them (or in ../lib) and libpython where the
 # build found it, never in the build tree.
 file(RELATIVE_PATH bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
-set_target_properties(Tarnwick TarnwickFullset PROPERTIES INSTALL_RPATH "$ORIGIN;${TARNWICK_PYTHON_LIBDIR}")
+# The libraries of the modules the binding library loads on demand (the web engine's) lie
+# beside it; nothing links against them, so they have no unversioned name.
+get_directory_property(module_libraries DIRECTORY ${CMAKE_SOURCE_DIR}/bindings DEFINITION TARNWICK_MODULE_LIBRARIES)
+set_target_properties(Tarnwick TarnwickFullset ${module_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN;${TARNWICK_PYTHON_LIBDIR}")
 set_target_properties(tarnwick-run PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib};${TARNWICK_PYTHON_LIBDIR}")
 
 install(TARGETS Tarnwick TarnwickFullset EXPORT TarnwickTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+if(module_libraries)
+  install(TARGETS ${module_libraries} EXPORT TarnwickTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
+endif()
 install(TARGETS tarnwick-run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(EXPORT TarnwickTargets NAMESPACE Tarnwick:: DESTINATION ${TARNWICK_INSTALL_CMAKEDIR})
 

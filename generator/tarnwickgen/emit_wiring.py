@@ -29,11 +29,20 @@ def order_header(modules):
 
 
 def stubs_source(modules):
-    out = [BANNER, '#include "TarnwickFullset.h"\n\n',
+    out = [BANNER, '#include "TarnwickFullset.h"\n#include "TarnwickModuleLibrary.h"\n\n',
            "// Inits of the modules whose bindings are not compiled into this build (nothing bound\n",
-           "// yet, or the Qt component is missing): they register nothing.\n"]
+           "// yet, or the Qt component is missing): they register nothing. A module the host\n",
+           "// registers itself is compiled into a library of its own (TARNWICK_LIBRARY_<module>),\n",
+           "// which its init loads, so that a host that never calls it maps none of its Qt libraries.\n"]
     for d in modules.modules:
-        out.append("#ifndef TARNWICK_HAVE_%s_BINDINGS\nvoid Tarnwick_init_%s(PyObject*) {}\n#endif\n"
+        if not d.called_by_fullset_init:
+            out.append("#if defined(TARNWICK_LIBRARY_%s)\n"
+                       "void Tarnwick_init_%s(PyObject* module)\n{\n"
+                       "  Tarnwick_Fullset::initFromLibrary(TARNWICK_LIBRARY_%s, module);\n}\n#elif"
+                       % (d.module, d.module, d.module))
+        else:
+            out.append("#if")
+        out.append(" !defined(TARNWICK_HAVE_%s_BINDINGS)\nvoid Tarnwick_init_%s(PyObject*) {}\n#endif\n"
                    % (d.module, d.module))
     return "".join(out)
 
@@ -45,6 +54,7 @@ def cmake_plan(modules):
         out.append('set(TARNWICK_MODULE_%s_DESCRIPTION "%s")\n' % (d.module, d.path))
         out.append("set(TARNWICK_MODULE_%s_COMPONENTS %s)\n" % (d.module, " ".join(d.qt_components)))
         out.append("set(TARNWICK_MODULE_%s_BINDS_CLASSES %s)\n" % (d.module, "ON" if modules.binds_classes(d) else "OFF"))
+        out.append("set(TARNWICK_MODULE_%s_OWN_LIBRARY %s)\n" % (d.module, "OFF" if d.called_by_fullset_init else "ON"))
     return "".join(out)
 
 

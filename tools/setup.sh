@@ -20,6 +20,10 @@ packages=(
   # Multimedia and MultimediaWidgets with qt6-multimedia-dev, whose library brings the FFmpeg
   # and GStreamer backends and the FFmpeg libraries they load.
   libqt6sql6-sqlite qt6-multimedia-dev
+  # The GStreamer plugins Qt 6.4's default multimedia backend builds its pipelines from (the
+  # playbin, decoders and converters of the base set, the WAV parser and sinks of the good
+  # one): without them making a QMediaPlayer ends the process.
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # The web engine's description (QtWebEngineWidgets) names WebEngineCore, WebEngineWidgets,
   # WebChannel and Positioning; the engine's own processes and data come with its libraries.
   qt6-webengine-dev qt6-webchannel-dev qt6-positioning-dev

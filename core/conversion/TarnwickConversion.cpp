@@ -708,7 +708,8 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
         PyErr_Clear();
         return nullptr;
       }
-    } else if (strict) {
+    } else if (strict || TarnwickEnumRange::ofAnotherEnum(parameter.enumType, Py_TYPE(object))) {
+      // A value of another enum is never read as its number: Qt.NoBrush is no Qt::GlobalColor.
       return nullptr;
     } else {
       value = PyObjGetLongLong(object, false, ok);
@@ -755,6 +756,13 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
   }
   if (usesConverterRegistry(typeId)) {
     if (PythonToCppConverter* converter = _pythonToMetaTypeConverters.value(typeId)) {
+      if (parameter.listContainer && parameter.templateArgName != "TarnwickObjectPtr" &&
+          (PyUnicode_Check(object) || PyBytes_Check(object) || PyByteArray_Check(object))) {
+        // A text or bytes is a value of its own, never a list of values: an empty one would
+        // pass as an empty list and take the call from an overload of its own type (a QVariant).
+        // A list of handles takes any sequence's items as they are.
+        return nullptr;
+      }
       void* target = storage;
       if (!target && frame) {
         QVariant* variant = frame->nextVariantPtr();
@@ -873,6 +881,21 @@ QString TarnwickConv::PyObjGetString(PyObject* object, bool strict, bool& ok)
   if (strict) {
     ok = false;
     return QString();
+  }
+  if (PyBytes_Check(object) || PyByteArray_Check(object)) {
+    // Bytes given for a text are its UTF-8 form (str() would give their repr, "b'...'"); bytes
+    // that are not UTF-8 are no text.
+    const char* data = PyBytes_Check(object) ? PyBytes_AS_STRING(object) : PyByteArray_AS_STRING(object);
+    const Py_ssize_t size = PyBytes_Check(object) ? PyBytes_GET_SIZE(object) : PyByteArray_GET_SIZE(object);
+    PyObject* decoded = PyUnicode_DecodeUTF8(data, size, "strict");
+    if (!decoded) {
+      PyErr_Clear();
+      ok = false;
+      return QString();
+    }
+    QString result = unicodeToQString(decoded);
+    Py_DECREF(decoded);
+    return result;
   }
   PyObject* text = PyObject_Str(object);
   if (!text) {

@@ -27,6 +27,9 @@ struct EnumValues
   qint64 low = std::numeric_limits<qint32>::min();
   qint64 high = std::numeric_limits<quint32>::max();
   QByteArray enumName;          // of a flags type: the name of its enum
+  // The enum's own name, of a flags type its enum's: the types of one enum share it, whatever
+  // scope each was found in (Qt's meta object of a namespace, a wrapper re-declaring it).
+  QByteArray family;
   PyObject* enumType = nullptr;   // of a flags type: the type of its enum, if it has one
   PyObject* flagsType = nullptr;  // the flags type of the family (borrowed, like the keys)
 };
@@ -135,6 +138,7 @@ void TarnwickEnumRange::add(PyObject* type, const QByteArray& scope, const QMeta
   record.qualifiedName = scope.isEmpty() ? QByteArray(enumerator.name()) : scope + "::" + enumerator.name();
   record.isFlags = enumerator.isFlag();
   record.combinable = record.isFlags;
+  record.family = enumerator.enumName();
   if (record.isFlags) {
     record.enumName = enumerator.enumName();
     record.flagsType = type;
@@ -231,4 +235,14 @@ bool TarnwickEnumRange::sameFamily(PyObject* parameterType, PyTypeObject* valueT
   // with its flags by the wrapper (QStyle::StateFlag): both belong to the flags type.
   const EnumValues* value = recordOf(type);
   return record->enumType == type || (value && !value->isFlags && value->flagsType == parameterType);
+}
+
+bool TarnwickEnumRange::ofAnotherEnum(PyObject* parameterType, PyTypeObject* valueType)
+{
+  if (reinterpret_cast<PyObject*>(valueType) == parameterType) {
+    return false;
+  }
+  const EnumValues* parameter = recordOf(parameterType);
+  const EnumValues* value = recordOf(reinterpret_cast<PyObject*>(valueType));
+  return parameter && value && parameter->family != value->family;
 }

@@ -34,4 +34,8 @@ public:
   //! Whether a Python value of type valueType passes, without conversion, as a value of
   //! parameterType: the same type, or the enum of a flags type.
   static bool sameFamily(PyObject* parameterType, PyTypeObject* valueType);
+  //! Whether valueType is the type of an enum (or flags) other than parameterType's, told by
+  //! the enum's name: the types of one enum (Qt's meta object's and a wrapper's re-declared
+  //! one) are the same enum.
+  static bool ofAnotherEnum(PyObject* parameterType, PyTypeObject* valueType);
 };

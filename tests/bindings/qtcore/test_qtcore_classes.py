@@ -12,7 +12,7 @@ from Tarnwick.QtCore import (QBuffer, QCborArray, QCborValue, QCoreApplication, 
                              QElapsedTimer, QFile, QFileDevice, QIdentityProxyModel, QIODevice,
                              QJsonArray, QJsonDocument, QJsonParseError, QJsonValue, QLibraryInfo,
                              QLocale, QMarginsF,
-                             QMimeData, QMutex, QPauseAnimation, QRandomGenerator64, QReadLocker,
+                             QMimeData, QMutex, QObject, QPauseAnimation, QRandomGenerator64, QReadLocker,
                              QReadWriteLock,
                              QSaveFile, QSequentialAnimationGroup, QSettings,
                              QSocketNotifier, QTemporaryFile, QTextBoundaryFinder, QTextStream,
@@ -159,6 +159,18 @@ class FilesAndDirectories(unittest.TestCase):
         s.sync()
         self.assertEqual(s.status(), QSettings.NoError)
         self.assertEqual(int(QSettings(path, QSettings.IniFormat).value("group/key")), 42)
+
+
+class TextArguments(unittest.TestCase):
+    def test_bytes_for_a_text_are_its_utf8(self):
+        obj = QObject()
+        for given, expected in ((b"abc", "abc"), (bytearray(b"d\xc3\xa9f"), "d\u00e9f"), (b"", "")):
+            with self.subTest(given):
+                obj.setObjectName(given)
+                self.assertEqual(obj.objectName, expected)
+        with self.assertRaises(ValueError):
+            obj.setObjectName(b"\xff\xfe")   # not UTF-8: no text
+        self.assertEqual(obj.objectName, "")
 
 
 class VariantArguments(unittest.TestCase):

@@ -36,6 +36,25 @@ class Painter(unittest.TestCase):
         p.end()
         self.assertEqual([pixel(img, x, 2) for x in (2, 7, 12)], ["#ff0000", "#00ff00", "#0000ff"])
 
+    def test_a_style_reaches_the_style_overloads(self):
+        # A style's number is never read as the Qt::GlobalColor of another overload.
+        p = QPainter(image())
+        for style in (Qt.NoBrush, Qt.Dense3Pattern):
+            with self.subTest(style):
+                p.setBrush(style)
+                self.assertEqual((p.brush().style(), p.brush().color().name()), (style, "#000000"))
+                self.assertEqual(QBrush(style).style(), style)
+        self.assertEqual(QPen(Qt.DashLine).style(), Qt.DashLine)
+        p.end()
+        img = image()
+        p = QPainter(img)
+        p.fillRect(QRect(0, 0, 4, 4), Qt.Dense3Pattern)
+        # A value of an enum no overload takes is refused, not read as a colour.
+        with self.assertRaises(ValueError):
+            p.fillRect(QRect(0, 0, 4, 4), Qt.DashLine)
+        p.end()
+        self.assertEqual({img.pixelColor(x, y).alpha() for x in range(4) for y in range(4)}, {0, 255})
+
     def test_state_getters_are_copies(self):
         p = QPainter(image())
         p.save()

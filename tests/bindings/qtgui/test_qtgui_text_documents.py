@@ -321,6 +321,14 @@ class Formats(unittest.TestCase):
                 self.assertTrue(f)
         self.assertFalse(QTextCharFormat() or QTextBlockFormat())
 
+    def test_empty_texts_and_bytes_are_values_not_length_lists(self):
+        # setProperty's QList<QTextLength> overload comes first and takes no text or bytes.
+        f = QTextCharFormat()
+        for value in ("", b"", "ab", b"ab"):
+            with self.subTest(value):
+                f.setProperty(QTextFormat.UserProperty, value)
+                self.assertEqual(f.property(QTextFormat.UserProperty), value)
+
     def test_constructors_in_the_chain_order(self):
         block = QTextBlockFormat()
         block.setIndent(2)

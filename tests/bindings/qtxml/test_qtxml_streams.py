@@ -73,6 +73,19 @@ class Reading(unittest.TestCase):
         incremental.raiseError()
         self.assertEqual(incremental.error(), QXmlStreamReader.CustomError)
 
+    def test_bytes_are_read_as_a_document_in_its_declared_encoding(self):
+        # Bytes reach the byte-array forms, which read the document's encoding declaration;
+        # never the text of the bytes' repr.
+        latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?><a>\u00e9</a>".encode("latin-1")
+        reader = QXmlStreamReader(latin1)
+        self.assertTrue(reader.readNextStartElement())
+        self.assertEqual((reader.name(), reader.readElementText()), ("a", "\u00e9"))
+        incremental = QXmlStreamReader()
+        incremental.addData(b"<b>")
+        incremental.addData(b"x</b>")
+        self.assertTrue(incremental.readNextStartElement())
+        self.assertEqual((incremental.name(), incremental.readElementText()), ("b", "x"))
+
     def test_extra_namespace_declarations_from_a_sequence(self):
         reader = QXmlStreamReader("<q:a/>")
         reader.addExtraNamespaceDeclarations([QXmlStreamNamespaceDeclaration("q", "urn:q")])

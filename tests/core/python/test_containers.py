@@ -19,7 +19,7 @@ class ValueContainers(unittest.TestCase):
         self.assertEqual(C.bigs([2 ** 64 - 1]), (2 ** 64 - 1,))
 
     def test_unconvertible_lists_are_refused(self):
-        for given in (["12"], "12", 5, [None]):
+        for given in (["12"], "12", "", b"", bytearray(), 5, [None]):
             with self.subTest(given=given):
                 with self.assertRaises(ValueError):
                     C.ints(given)

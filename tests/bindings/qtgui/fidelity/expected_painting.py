@@ -113,8 +113,7 @@ EXPECTED = {
 # and where a hand-written slot stands last (hand-written slots follow the generated ones).
 QT64_DIFFERENCES = [
     ("QPainter", "brushOriginF", None, "QPainter::brushOriginF is newer than Qt 6.4"),
-    ("QPainter", "setBrush (3)", "setBrush", "Qt 6.4 declares setBrush(QBrush) and setBrush(Qt::BrushStyle), "
-                                             "the style form is not part of the reference binding"),
+    ("QPainter", "setBrush (3)", "setBrush (2)", "Qt 6.4 declares setBrush(QBrush) and setBrush(Qt::BrushStyle)"),
     ("QPainter", None, "setBrush (2)", "the QColor and Qt::GlobalColor forms, hand-written through QBrush"),
     ("QPainterPath", "isCachingEnabled", None, "newer than Qt 6.4"),
     ("QPainterPath", "setCachingEnabled", None, "newer than Qt 6.4"),

@@ -23,6 +23,8 @@ VIEW_ROWS, VIEW_COLUMNS = 100, 20
 STANDARD_ROWS = 10000
 # Python items of the scene, on a grid of 100 columns 10 units apart.
 SCENE_ITEMS = 10000
+# Python items of the scene made, shown in a view and destroyed as a whole, per loop pass.
+LIFECYCLE_ITEMS = 1000
 # The responsiveness cases: rows of the Python model the main thread sorts while a Python
 # thread runs, and the jobs of the pool of Python runnables.
 THREAD_SORT_ROWS = 5000
@@ -61,11 +63,15 @@ CASES = [
     ("view_cells", "table view, Python model and delegate (per cell)", "viewport.repaint()", ["viewport"]),
     ("standard_model", "QStandardItemModel filled, sorted, cleared (per row)", "fill_sort_clear()",
      ["fill_sort_clear"]),
+    # A modal dialog's nested event loop, left by a zero timer at its first turn.
+    ("dialog_exec", "dialog exec() closed by a zero timer", "exec_dialog()", ["exec_dialog"]),
 ]
 # The scene cases, timed where the system binds the graphics view framework.
 SCENE_CASES = [
     ("scene_paint", "scene of Python items rendered (per item)", "render_scene()", ["render_scene"]),
     ("scene_hit", "scene.items(point) hit test", "scene.items(POINT)", ["scene", "POINT"]),
+    ("scene_lifecycle", "scene of %d Python items made, shown, destroyed (per item)" % LIFECYCLE_ITEMS,
+     "scene_lifecycle()", ["scene_lifecycle"]),
 ]
 
 
@@ -218,6 +224,12 @@ def make_gui_fixtures(q, standard_rows):
         standard.sort(0)
         standard.clear()
 
+    dialog = q.QDialog()
+
+    def exec_dialog():
+        q.QTimer.singleShot(0, dialog.accept)
+        dialog.exec()
+
     fixtures = make_scene_fixtures(q) if hasattr(q, "QGraphicsScene") else {}
     return dict(fixtures, **{
         "canvas": canvas, "view": view, "table_model": model, "viewport": view.viewport(), "send": q.QApplication.sendEvent,
@@ -229,7 +241,7 @@ def make_gui_fixtures(q, standard_rows):
         "release": q.QMouseEvent(event.MouseButtonRelease, point, point, button.LeftButton, button.NoButton,
                                  modifier.ShiftModifier),
         "key": q.QKeyEvent(event.KeyPress, Qt.Key.Key_A, modifier.NoModifier, "a"),
-        "fill_sort_clear": fill_sort_clear,
+        "fill_sort_clear": fill_sort_clear, "exec_dialog": exec_dialog, "dialog": dialog,
     })
 
 
@@ -270,7 +282,24 @@ def make_scene_fixtures(q):
         scene.render(painter)
         painter.end()
 
-    return {"scene": scene, "scene_items": items, "render_scene": render_scene, "POINT": q.QPointF(503, 504)}
+    def scene_lifecycle():
+        # The scene owns its items and deletes them, and with them their Python parts, when
+        # it goes at the end of the call; the view goes first.
+        scene = q.QGraphicsScene(0, 0, 400, LIFECYCLE_ITEMS // 40 * 10)
+        for i in range(LIFECYCLE_ITEMS):
+            item = Dot(colours[i % 8])
+            item.setPos(i % 40 * 10, i // 40 * 10)
+            scene.addItem(item)
+        view = q.QGraphicsView(scene)
+        view.resize(420, 300)
+        view.show()
+        q.QApplication.processEvents()
+        view.viewport().repaint()
+        view.hide()
+        del view
+
+    return {"scene": scene, "scene_items": items, "render_scene": render_scene, "POINT": q.QPointF(503, 504),
+            "scene_lifecycle": scene_lifecycle}
 
 
 def make_fixtures(qt, rows):
@@ -314,7 +343,7 @@ def make_fixtures(qt, rows):
     return dict(make_gui_fixtures(qt.gui, standard_rows), **{
         "_per": {"model_rows": rows, "model_sort": rows, "paint": PAINT_CALLS, "events": 4,
                  "view_cells": VIEW_ROWS * VIEW_COLUMNS, "standard_model": standard_rows,
-                 "scene_paint": SCENE_ITEMS},
+                 "scene_paint": SCENE_ITEMS, "scene_lifecycle": LIFECYCLE_ITEMS},
         "plain": PythonObject(), "info": qt.QFileInfo("name.txt"), "timer": qt.QTimer(), "obj": obj,
         "NAME": "benchmark", "QPoint": qt.QPoint, "p1": qt.QPoint(1, 2), "p2": qt.QPoint(3, 4),
         "rect": qt.QRect(0, 0, 10, 10), "QDate": qt.QDate, "mapper": mapper, "emitter": emitter, "sink": sink,

@@ -9,7 +9,9 @@ after round, each process pinned to one core, and prints per case the median ove
 of Tarnwick's ratio (thread support off and on), PyQt6's ratio and the ratio of the two: below
 1.0 Tarnwick is the faster. Then the start-up of an empty script under tarnwick-run (with and
 without TARNWICK_DISABLE_ASYNCIO) against PyQt6's import of QtCore, QtGui and QtWidgets plus a
-QApplication: median wall and processor times. Between the two, the responsiveness cases
+QApplication, and against its import of every module Tarnwick registers, each with and without
+the asyncio import: median wall and processor times and peak resident size. Between the two, the
+responsiveness cases
 (call_cases.THREAD_CASES): a sort on the main thread beside a Python thread, and a pool of
 Python runnables, both systems pinned alike (--cpu takes a list of cores, "1,2"); and the
 resident size of a Python widget and of a Python scene item (call_cases.MEMORY_CASES).
@@ -21,7 +23,6 @@ import argparse
 import atexit
 import json
 import os
-import resource
 import shutil
 import statistics
 import subprocess
@@ -35,6 +36,11 @@ import call_cases  # noqa: E402
 
 MODES = ("thread_support_off", "thread_support_on")
 PYQT6_STARTUP = "from PyQt6 import QtCore, QtGui, QtWidgets; app = QtWidgets.QApplication([])"
+# PyQt6's modules holding the classes of every module tarnwick-run registers (QtUiTools has no
+# PyQt6 module; its loader is a single class).
+PYQT6_EVERY_MODULE = ("from PyQt6 import QtCore, QtGui, QtWidgets, QtNetwork, QtXml, QtSvg, QtSvgWidgets, QtSql, "
+                      "QtMultimedia, QtMultimediaWidgets, QtQml, QtQuick, QtQuickWidgets, QtOpenGL, "
+                      "QtOpenGLWidgets, QtPrintSupport; app = QtWidgets.QApplication([])")
 
 
 # Qt warns on every start when the session has no runtime folder: one private folder serves
@@ -82,14 +88,16 @@ def median_ratios(samples):
 
 
 def run_time(command, env):
-    """Wall time and processor time (user and system) of one run, in seconds. On a busy core
-    the processor time is the steadier of the two."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    """Wall time and processor time (user and system) in seconds and peak resident size in
+    bytes of one run. On a busy core the processor time is the steadier of the two."""
     start = time.perf_counter()
-    subprocess.run(command, env=env, stdout=subprocess.DEVNULL, check=True)
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
     wall = time.perf_counter() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return wall, after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode:
+        raise subprocess.CalledProcessError(process.returncode, command)
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
 
 
 def smoke(args):
@@ -165,23 +173,38 @@ def compare_startup(args, pin):
     with tempfile.TemporaryDirectory() as folder:
         empty = os.path.join(folder, "empty.py")
         open(empty, "w").close()
+        # (label, command, environment, the PyQt6 row it is compared with)
+        peer, every = "PyQt6 QtCore, QtGui, QtWidgets + QApplication", "PyQt6 every module + QApplication"
+        python = pin + [sys.executable, "-c"]
         commands = [
             ("tarnwick-run empty.py, TARNWICK_DISABLE_ASYNCIO=1", pin + [run, empty],
-             offscreen_env(TARNWICK_DISABLE_ASYNCIO="1")),
-            ("tarnwick-run empty.py", pin + [run, empty], offscreen_env()),
-            ("PyQt6 QtCore, QtGui, QtWidgets + QApplication", pin + [sys.executable, "-c", PYQT6_STARTUP],
-             offscreen_env()),
+             offscreen_env(TARNWICK_DISABLE_ASYNCIO="1"), peer),
+            ("tarnwick-run empty.py", pin + [run, empty], offscreen_env(), peer + ", asyncio"),
+            (peer, python + [PYQT6_STARTUP], offscreen_env(), peer),
+            (peer + ", asyncio", python + ["import asyncio; " + PYQT6_STARTUP], offscreen_env(), peer),
+            (every, python + [PYQT6_EVERY_MODULE], offscreen_env(), peer),
+            (every + ", asyncio", python + ["import asyncio; " + PYQT6_EVERY_MODULE], offscreen_env(), peer),
         ]
-        times = {label: [] for label, _, _ in commands}
+        times = {label: [] for label, _, _, _ in commands}
         for _ in range(args.startup_runs):
-            for label, command, env in commands:
+            for label, command, env, _ in commands:
                 times[label].append(run_time(command, env))
-    medians = {label: [statistics.median(run[i] for run in runs) for i in (0, 1)] for label, runs in times.items()}
-    wall_peer, cpu_peer = medians[commands[-1][0]]
-    print("Start-up: medians of %d runs each, offscreen" % args.startup_runs)
-    print("%-50s %9s %9s %9s %9s" % ("", "wall ms", "/PyQt6", "cpu ms", "/PyQt6"))
-    for label, (wall, cpu) in medians.items():
-        print("%-50s %9.1f %9.2f %9.1f %9.2f" % (label, wall * 1000, wall / wall_peer, cpu * 1000, cpu / cpu_peer))
+    medians = {label: [statistics.median(run[i] for run in runs) for i in (0, 1, 2)] for label, runs in times.items()}
+    print("Start-up: medians of %d runs each, offscreen; each row against the PyQt6 row named after it"
+          % args.startup_runs)
+    print("(tarnwick-run registers every module; its rows compare with PyQt6's three modules, and with its")
+    print("every module in the last two columns)")
+    print("%-56s %8s %7s %8s %7s %8s %7s %7s %7s" % ("", "wall ms", "/peer", "cpu ms", "/peer", "peak MB", "/peer",
+                                                  "cpu/all", "MB/all"))
+    for label, _, _, compared in commands:
+        wall, cpu, peak = medians[label]
+        p_wall, p_cpu, p_peak = medians[compared]
+        line = "%-56s %8.1f %7.2f %8.1f %7.2f %8.1f %7.2f" % (label, wall * 1000, wall / p_wall, cpu * 1000,
+                                                               cpu / p_cpu, peak / 1e6, peak / p_peak)
+        if label.startswith("tarnwick"):
+            a_cpu, a_peak = (medians[every + compared[len(peer):]][i] for i in (1, 2))
+            line += " %7.2f %7.2f" % (cpu / a_cpu, peak / a_peak)
+        print(line)
 
 
 def main():
@@ -194,6 +217,7 @@ def main():
     parser.add_argument("--iterations", type=int, help="loop passes per case (default: about 20 ms)")
     parser.add_argument("--startup-runs", type=int, default=21, help="runs of each start-up command")
     parser.add_argument("--cpu", default="1", help="core (or list of cores) to pin every process to (with taskset)")
+    parser.add_argument("--startup-only", action="store_true", help="measure the start-up only")
     parser.add_argument("--smoke", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--pyqt6-worker", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
@@ -209,8 +233,9 @@ def main():
     pin = ["taskset", "-c", args.cpu] if shutil.which("taskset") else []
     if not pin:
         print("taskset is missing: the processes run unpinned")
-    compare_calls(args, pin)
-    print()
+    if not args.startup_only:
+        compare_calls(args, pin)
+        print()
     compare_startup(args, pin)
 
 

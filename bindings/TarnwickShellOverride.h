@@ -20,10 +20,12 @@
 #include <cstring>
 
 //! A shell's destructor: the runtime detaches the Python object from the dying C++ object.
-//! The runtime may already be gone when a shell outlives it.
-inline void tarnwickShellDestroyed(void* shell)
+//! The runtime may already be gone when a shell outlives it. The shell names its Python object
+//! itself: on another thread the runtime may not look it up.
+template <class Shell>
+inline void tarnwickShellDestroyed(Shell* shell)
 {
-  TarnwickBindingSupport::shellDeleted(shell);
+  TarnwickBindingSupport::shellDeleted(shell, shell->_instanceWrapper);
 }
 
 //! A QObject shell's metaObject(): a dynamic meta object Qt already has, else the one the
@@ -225,8 +227,12 @@ struct TarnwickShellOverride
       pythonResult = ownResult;
     }
     if (pythonResult && result) {
-      void* converted =
-        TarnwickConv::ConvertPythonToQt(methodInfo->parameterInfos().at(0), pythonResult, false, nullptr, result, nullptr);
+      const TarnwickMethodInfo::ParameterInfo& resultInfo = methodInfo->parameterInfos().at(0);
+      // A float is no count or index: cut to a whole number, 1.5 rows would send Qt asking
+      // for a row the model does not have.
+      void* converted = PyFloat_Check(pythonResult) && isWholeNumber(resultInfo)
+                          ? nullptr
+                          : TarnwickConv::ConvertPythonToQt(resultInfo, pythonResult, false, nullptr, result, nullptr);
       if (!converted) {
         TarnwickBindingSupport::reportOverrideResultError(name, methodInfo, pythonResult);
       } else {
@@ -241,6 +247,33 @@ struct TarnwickShellOverride
     Py_XDECREF(pythonResult);
     Py_DECREF(method);
     return true;
+  }
+
+  //! Whether a result of the type is a whole number (an integer or an enum's value).
+  static bool isWholeNumber(const TarnwickMethodInfo::ParameterInfo& type)
+  {
+    if (type.pointerDepth != 0) {
+      return false;
+    }
+    if (type.enumType) {
+      return true;
+    }
+    switch (type.qtTypeId) {
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::Long:
+      case QMetaType::ULong:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::Char:
+      case QMetaType::SChar:
+      case QMetaType::UChar:
+        return true;
+      default:
+        return false;
+    }
   }
 
   //! The Python method overriding this function on self (new reference), or null. The generic

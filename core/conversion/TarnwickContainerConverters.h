@@ -36,7 +36,8 @@ inline void reportUnknownInnerType(const char* converterName, int containerTypeI
 
 //! Calls fn(item, index) for each item of a Python sequence, in order, and stops at the first
 //! false. Not a sequence, an unreadable size or an item that cannot be fetched (whose error
-//! stays set) also give false. fn borrows the item.
+//! stays set) also give false; IndexError before the reported size ends the sequence there.
+//! fn borrows the item.
 template <typename Fn>
 bool forEachSequenceItem(PyObject* source, Fn fn)
 {
@@ -48,7 +49,11 @@ bool forEachSequenceItem(PyObject* source, Fn fn)
     return false;
   }
   for (Py_ssize_t i = 0; i < count; i++) {
-    PyObject* item = PySequence_GetItem(source, i);
+    bool ended = false;
+    PyObject* item = TarnwickConv::sequenceItem(source, i, ended);
+    if (ended) {
+      break;
+    }
     if (!item) {
       return false;
     }

@@ -518,7 +518,11 @@ bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList
     return false;
   }
   for (Py_ssize_t i = 0; i < count; i++) {
-    PyObject* item = PySequence_GetItem(object, i);
+    bool ended = false;
+    PyObject* item = sequenceItem(object, i, ended);
+    if (ended) {
+      break;
+    }
     if (!item) {
       PyErr_Clear();
       return false;
@@ -1042,6 +1046,17 @@ QByteArray TarnwickConv::PyObjGetBytesAllowString(PyObject* object, bool strict,
   return ok ? text.toUtf8() : QByteArray();
 }
 
+PyObject* TarnwickConv::sequenceItem(PyObject* sequence, Py_ssize_t index, bool& ended)
+{
+  ended = false;
+  PyObject* item = PySequence_GetItem(sequence, index);
+  if (!item && PyErr_ExceptionMatches(PyExc_IndexError)) {
+    PyErr_Clear();
+    ended = true;
+  }
+  return item;
+}
+
 QStringList TarnwickConv::PyObjToStringList(PyObject* object, bool strict, bool& ok)
 {
   ok = false;
@@ -1057,12 +1072,19 @@ QStringList TarnwickConv::PyObjToStringList(PyObject* object, bool strict, bool&
     PyErr_Clear();
     return result;
   }
-  result.reserve(count);
+  result.reserve(reservedItems(count));
   for (Py_ssize_t i = 0; i < count; i++) {
-    PyObject* item = PySequence_GetItem(object, i);
+    bool ended = false;
+    PyObject* item = sequenceItem(object, i, ended);
+    if (ended) {
+      break;
+    }
     if (!item) {
-      // An item that cannot be fetched reads as "None" (the null-object text).
+      // An item that cannot be fetched (and does not end the sequence) leaves no list: a
+      // sequence claiming a billion items that refuses each one is not read a billion times.
       PyErr_Clear();
+      result.clear();
+      return result;
     }
     bool itemOk;
     result.append(PyObjGetString(item, false, itemOk));
@@ -1318,14 +1340,17 @@ QVariant TarnwickConv::sequenceToVariantList(PyObject* object)
     return QVariant();
   }
   QVariantList list;
-  list.reserve(count);
+  list.reserve(reservedItems(count));
   for (Py_ssize_t i = 0; i < count; i++) {
-    PyObject* item = PySequence_GetItem(object, i);
+    bool ended = false;
+    PyObject* item = sequenceItem(object, i, ended);
+    if (ended) {
+      break;   // the sequence shrank
+    }
     if (!item) {
-      // The sequence shrank or refused the item: it stays an invalid entry.
+      // The sequence refused the item: it gives no list.
       PyErr_Clear();
-      list.append(QVariant());
-      continue;
+      return QVariant();
     }
     list.append(PyObjToQVariant(item, TarnwickTypeId::Unknown));
     Py_DECREF(item);
@@ -1557,7 +1582,11 @@ bool TarnwickConv::convertToQListOfTarnwickObjectPtr(PyObject* source, void* tar
   for (Py_ssize_t i = 0; i < count; i++) {
     // The handle keeps its own reference; the temporary one goes with item.
     TarnwickObjectPtr item;
-    item.setNewRef(PySequence_GetItem(source, i));
+    bool ended = false;
+    item.setNewRef(sequenceItem(source, i, ended));
+    if (ended) {
+      break;
+    }
     if (!item) {
       // The sequence refused an item it reported: its Python error stays set.
       return false;

@@ -61,6 +61,13 @@ public:
   static QByteArray PyObjGetBytes(PyObject* object, bool strict, bool& ok);
   static QByteArray PyObjGetBytesAllowString(PyObject* object, bool strict, bool& ok);
   static QStringList PyObjToStringList(PyObject* object, bool strict, bool& ok);
+  //! Item `index` of a sequence read up to its reported size (new reference). A sequence that
+  //! raises IndexError there ends early, as iteration takes it: null, no error set and `ended`
+  //! true. Any other error stays set (null, `ended` false). The size is only a claim: readers
+  //! stop at the end and reserve no more than a few items up front.
+  static PyObject* sequenceItem(PyObject* sequence, Py_ssize_t index, bool& ended);
+  //! The room to reserve for a sequence that claims `count` items.
+  static qsizetype reservedItems(Py_ssize_t count) { return qsizetype(qMin<Py_ssize_t>(count, 1024)); }
 
   //! The text of repr(object); empty when repr() raises.
   static QString PyObjGetRepresentation(PyObject* object);

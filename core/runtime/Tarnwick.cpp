@@ -554,6 +554,46 @@ void Tarnwick::removeSignalHandlers()
 //
 // Error reporting and the redirection of Python's standard streams.
 
+namespace {
+
+// Printing an error makes it the last exception sys keeps (sys.last_exc and the older names).
+// The one it replaces goes then, and its traceback's frames with it, which may hold the last
+// reference to an object Qt is working with right now: a scene whose item's override raised
+// once before, while Qt polishes its items. The replaced values are let go at the next event.
+void keepReplacedLastException(TarnwickPrivate* p)
+{
+  static const char* const names[] = {"last_exc", "last_type", "last_value", "last_traceback"};
+  PyObject* raised = PyErr_GetRaisedException();
+  for (const char* name : names) {
+    PyObject* replaced = PySys_GetObject(name);   // borrowed
+    if (!replaced || replaced == Py_None) {
+      continue;
+    }
+    if (!p->_replacedLastExceptions) {
+      p->_replacedLastExceptions.setNewRef(PyList_New(0));
+      if (!p->_replacedLastExceptions) {
+        PyErr_Clear();
+        break;
+      }
+      QMetaObject::invokeMethod(
+        p,
+        [p] {
+          TarnwickGILScope gil;
+          if (gil.tookLock() || _PyThreadState_UncheckedGet()) {
+            p->_replacedLastExceptions = nullptr;
+          }
+        },
+        Qt::QueuedConnection);
+    }
+    if (PyList_Append(p->_replacedLastExceptions, replaced) < 0) {
+      PyErr_Clear();
+    }
+  }
+  PyErr_SetRaisedException(raised);
+}
+
+}  // namespace
+
 bool Tarnwick::handleError(bool printStack)
 {
   if (!PyErr_Occurred()) {
@@ -603,6 +643,7 @@ bool Tarnwick::handleError(bool printStack)
     return false;
   }
   if (printStack) {
+    keepReplacedLastException(_p);
     PyErr_Print();
   } else {
     PyObject* type = nullptr;

@@ -84,10 +84,10 @@ PyObject* TarnwickBindingSupport::wrapPtr(void* pointer, const char* className)
   return runtimePrivate()->wrapPtr(pointer, QByteArray(className));
 }
 
-void TarnwickBindingSupport::shellDeleted(void* shell)
+void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper)
 {
   if (TarnwickPrivate* priv = runtimePrivate()) {
-    priv->shellClassDeleted(shell);
+    priv->shellClassDeleted(shell, wrapper);
   }
 }
 

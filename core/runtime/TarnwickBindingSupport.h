@@ -55,8 +55,9 @@ TARNWICK_EXPORT TarnwickInstanceWrapper* findWrapper(void* pointer);
 TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, const char* className);
 
 // ---------------------------------------------------------------- shells
-//! A shell object is being destroyed: its Python wrapper is cut loose.
-TARNWICK_EXPORT void shellDeleted(void* shell);
+//! A shell object is being destroyed: its Python wrapper is cut loose. `wrapper` is the one
+//! the shell holds (a Python subclass's), else null.
+TARNWICK_EXPORT void shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper);
 //! The meta object of the shell's Python subclass (built on first use), else base.
 TARNWICK_EXPORT const QMetaObject* dynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base);
 //! Serves a meta call beyond the C++ class (id is the absolute index the shell received);

@@ -40,6 +40,9 @@ public:
   // the layers' parts.
   TarnwickObjectPtr _sourceFileLoader;
   TarnwickObjectPtr _sourcelessFileLoader;
+  //! The last exception an error report replaced in sys (a list of the old sys.last_exc and
+  //! the older names' values), kept until the next event: see Tarnwick::handleError.
+  TarnwickObjectPtr _replacedLastExceptions;
 
   TarnwickDebugAPI* _debugAPI = nullptr;  //!< child of this object
 

@@ -664,6 +664,9 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
   // exception, and what the deletion itself raised is dropped.
   PyObject* raised = PyErr_GetRaisedException();
   if (tarnwickRuntimeIsUp()) {
+    // A shell deleted on another thread may still wait to be cut loose from this wrapper,
+    // whose pointer to it would otherwise be followed below.
+    TarnwickWrapping::instance()->releasePendingShellWrappers();
     const QPointer<QObject> object = self->guardedObject;
     TarnwickInstanceWrapper_deleteObject(self, false);
     if (object && self->keptArguments) {

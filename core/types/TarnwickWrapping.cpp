@@ -10,6 +10,7 @@
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QtCore/private/qobject_p.h>
 
@@ -75,21 +76,74 @@ PyObject* TarnwickWrapping::dummyTuple()
   return tuple;
 }
 
-void TarnwickWrapping::shellClassDeleted(void* shellObject)
+void TarnwickWrapping::shellClassDeleted(void* shellObject, TarnwickInstanceWrapper* shellWrapper)
 {
   TarnwickGILScope gil;
+  if (!gil.tookLock() && !_PyThreadState_UncheckedGet()) {
+    // Thread support is off and the shell dies on another thread than the interpreter's (a
+    // pool deleting a finished runnable): without the interpreter lock neither the wrapper map
+    // nor a reference count may be touched. The interpreter's thread lets the wrapper go at its
+    // next event (or sooner, see releasePendingShellWrappers). Only a Python subclass's shell
+    // names its wrapper; a plain wrapper of a shell is not held by it.
+    if (shellWrapper) {
+      bool first = false;
+      {
+        QMutexLocker locker(&_pendingShellWrappersMutex);
+        first = _pendingShellWrappers.isEmpty();
+        _pendingShellWrappers.append({shellObject, shellWrapper});
+        _hasPendingShellWrappers.store(true, std::memory_order_release);
+      }
+      if (QCoreApplication* application = QCoreApplication::instance(); first && application) {
+        QMetaObject::invokeMethod(
+          application,
+          [] {
+            if (TarnwickWrapping* wrapping = instance()) {
+              TarnwickGILScope lock;
+              wrapping->releasePendingShellWrappers();
+            }
+          },
+          Qt::QueuedConnection);
+      }
+    }
+    return;
+  }
+  releasePendingShellWrappers();
   TarnwickInstanceWrapper* wrapper = _wrappedObjects.value(shellObject, nullptr);
   if (!wrapper) {
     return;
   }
+  releaseShellWrapper(shellObject, wrapper);
+}
+
+void TarnwickWrapping::releaseShellWrapper(void* shellObject, TarnwickInstanceWrapper* wrapper)
+{
   if (wrapper->plainObject) {
     wrapper->plainObject = nullptr;
-    _wrappedObjects.remove(shellObject);
+    // A newer object at the same address may have its own entry by now.
+    if (_wrappedObjects.value(shellObject, nullptr) == wrapper) {
+      _wrappedObjects.remove(shellObject);
+    }
   }
   if (wrapper->shellHoldsWrapper) {
     wrapper->shellHoldsWrapper = false;
     // May destroy the Python object.
     Py_DECREF(reinterpret_cast<PyObject*>(wrapper));
+  }
+}
+
+void TarnwickWrapping::releasePendingShellWrappersNow()
+{
+  if (!TarnwickGILScope::isGILScopeEnabled() && !_PyThreadState_UncheckedGet()) {
+    return;   // not the interpreter's thread
+  }
+  QList<PendingShellWrapper> pending;
+  {
+    QMutexLocker locker(&_pendingShellWrappersMutex);
+    pending.swap(_pendingShellWrappers);
+    _hasPendingShellWrappers.store(false, std::memory_order_release);
+  }
+  for (const PendingShellWrapper& entry : std::as_const(pending)) {
+    releaseShellWrapper(entry.shell, entry.wrapper);
   }
 }
 

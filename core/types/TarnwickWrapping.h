@@ -12,7 +12,10 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QPointer>
+
+#include <atomic>
 
 class QObject;
 class TarnwickClassInfo;
@@ -39,8 +42,19 @@ public:
   TarnwickInstanceWrapper* findWrapperAndRemoveUnused(void* pointer);
   void addWrapperPointer(void* pointer, TarnwickInstanceWrapper* wrapper);
   void removeWrapperPointer(void* pointer);
-  //! A shell object is being destroyed: cut its Python wrapper loose.
-  void shellClassDeleted(void* shellObject);
+  //! A shell object is being destroyed: cut its Python wrapper loose. `shellWrapper` is the
+  //! Python object the shell names (a Python subclass's), else null. Off the interpreter's
+  //! thread while thread support is off, no Python object is touched: the wrapper is let go
+  //! later on the interpreter's thread (releasePendingShellWrappers).
+  void shellClassDeleted(void* shellObject, TarnwickInstanceWrapper* shellWrapper = nullptr);
+  //! Lets go of the wrappers of shells deleted on other threads while thread support was off.
+  //! Called with the interpreter lock held, on the interpreter's thread; cheap when none wait.
+  void releasePendingShellWrappers()
+  {
+    if (_hasPendingShellWrappers.load(std::memory_order_acquire)) {
+      releasePendingShellWrappersNow();
+    }
+  }
   //! The marker tuple ("dummy",): calling a wrapped class with it makes an empty wrapper.
   static PyObject* dummyTuple();
   void* unwrapForeignWrapper(const QByteArray& className, PyObject* object);
@@ -110,6 +124,20 @@ private:
   TarnwickClassInfo* classInfoOfQObject(const QMetaObject* meta);
   //! wrapPtr with the class of the name already looked up (null when none is registered).
   PyObject* wrapPtrOfClass(void* pointer, const QByteArray& className, TarnwickClassInfo* info, bool passOwnership);
+  void releasePendingShellWrappersNow();
+  //! Cuts the wrapper of a deleted shell loose (the interpreter lock held).
+  void releaseShellWrapper(void* shellObject, TarnwickInstanceWrapper* wrapper);
+
+  //! Shells deleted on other threads while thread support was off, with their wrappers,
+  //! waiting for the interpreter's thread.
+  struct PendingShellWrapper
+  {
+    void* shell;
+    TarnwickInstanceWrapper* wrapper;
+  };
+  QMutex _pendingShellWrappersMutex;
+  QList<PendingShellWrapper> _pendingShellWrappers;
+  std::atomic<bool> _hasPendingShellWrappers{false};
 
   TarnwickClassRegistry& _classes;
   TarnwickClassRegistration& _registration;

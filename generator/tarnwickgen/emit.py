@@ -428,6 +428,11 @@ class ModuleWriter:
             if b.field_cast:
                 out.append(_field_cast_function(m, b))
         out.append("%s void Tarnwick_init_%s(PyObject* module)\n{\n" % (self.d.export_macro, m))
+        if not self.d.core_library:
+            # A host may call a module's init itself, and too early: it registers nothing then.
+            out.append("  if (!%s::runtimeIsUp()) {\n"
+                       "    qWarning(\"Tarnwick_init_%s: Tarnwick::init() has not run; call it first. "
+                       "No class is registered.\");\n    return;\n  }\n" % (CORE, m))
         for name, bounds in self.open_enums:
             if bounds is None:
                 out.append('  TarnwickEnumRange::addOpenEnum("%s");\n' % name)

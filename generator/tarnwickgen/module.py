@@ -119,7 +119,8 @@ class ModuleBuild:
             signatures = {"%s(%s)" % (f.name, signature_types(f)) for f in functions}
             signatures |= {"%s(%s)" % (op.name, signature_types(op, op.params[1:])) for op in self.model.free_operators
                            if op.params and op.params[0].class_names[:1] == [b.cpp.name]}
-            declared = names | {f.name for f in functions} | signatures
+            # The text form's check is keyed by its slot.
+            declared = names | {f.name for f in functions} | signatures | {"py_toString"}
             for key in b.rule.checks:
                 if key not in declared:
                     missing.append("%s: check %s names no declared function" % (b.name, key))

@@ -42,6 +42,16 @@ class Seq:
     def __getitem__(self, i):
         if i >= 2: raise IndexError(i)
         return i * 10
+class HugeSeq:
+    # Claims a billion items and has two: reading up to the claim would never end.
+    def __len__(self): return 10**9
+    def __getitem__(self, i):
+        if i >= 2: raise IndexError(i)
+        return i * 10
+class RefusingSeq(HugeSeq):
+    def __getitem__(self, i):
+        if i >= 1: raise KeyError(i)
+        return i
 def gen():
     yield 1
 def nested(depth):
@@ -219,6 +229,8 @@ private Q_SLOTS:
     row("stringList", "b'ab'", false, true, QStringList{"97", "98"});
     row("stringList", "[BadStr(), None]", false, true, QStringList{"", "None"});
     row("stringList", "Seq()", true, true, QStringList{"0", "10"});
+    row("stringList", "HugeSeq()", false, true, QStringList{"0", "10"});
+    row("stringList", "RefusingSeq()", false, false, QStringList());
     row("stringList", "{'a': 1}", false, false, QStringList());
     row("stringList", "BadLen()", false, false, QStringList());
     row("stringList", "42", false, false, QStringList());
@@ -330,6 +342,8 @@ private Q_SLOTS:
     QTest::newRow("range") << "range(3)" << QVariant(QVariantList{0, 1, 2});
     QTest::newRow("bytearray") << "bytearray(b'\\x01\\x02')" << QVariant(QVariantList{1, 2});
     QTest::newRow("custom sequence") << "Seq()" << QVariant(QVariantList{0, 10});
+    QTest::newRow("sequence claiming more items") << "HugeSeq()" << QVariant(QVariantList{0, 10});
+    QTest::newRow("sequence refusing an item") << "RefusingSeq()" << QVariant();
     QTest::newRow("mixed list") << "[1, None, 'a']" << QVariant(QVariantList{1, QVariant(), QStringLiteral("a")});
     QTest::newRow("int keys collapse")
         << "{1: 'a', '1': 'b', 2: 'c'}" << QVariant(QVariantMap{{"1", QStringLiteral("b")}, {"2", QStringLiteral("c")}});

@@ -1221,6 +1221,13 @@ class ProtocolRules(unittest.TestCase):
                                                               "    d << %s;\n  }\n  return result;" % shown], name)
         with self.assertRaises(ValueError):
             Binder(model, d).bind(ClassRule(name="Bare", to_string="qdebug"))
+        # A text Qt can give only in some state: outside it the slot answers no text, for which
+        # the runtime shows its generic one.
+        b = Binder(model, d).bind(ClassRule(name="Tag", checks={"py_toString": "inert:self->ready()"}))
+        text = [slottext.body(b, s) for s in b.slots if s.name == "py_toString"]
+        self.assertEqual(text[0].split("QString result;")[0], "if (!(obj->ready())) {\n    return {};\n  }\n  ")
+        with self.assertRaises(ValueError):
+            Binder(model, d).bind(ClassRule(name="Tag", checks={"py_toString": "index:i"}))
 
 
 # Text forms: Qt's debug operator for values, or only for pointers (as for QAction).

@@ -1,7 +1,9 @@
 """The Python protocols of a class: its text form (py_toString), its truth value
 (__nonzero__) and the protocolFlags word, derived from the slots the class ends up with."""
+import re
+
 from .. import cppmodel
-from ..bound import RANK_NONZERO, RANK_TO_STRING, TRUTH_TESTS, Result, Slot, SlotKind
+from ..bound import RANK_NONZERO, RANK_TO_STRING, TRUTH_TESTS, Check, Result, Slot, SlotKind
 
 # Slot names and the protocol bits their presence gives.
 SLOT_FLAG_BITS = {
@@ -81,7 +83,21 @@ def _to_string(ctx, b):
         kind, member = SlotKind.TO_STRING_EXPRESSION, how[len("expr:"):].strip()
     else:
         raise ValueError("%s: unknown to_string %r" % (b.name, how))
-    b.slots.append(Slot("py_toString", kind, member, result=Result("QString"), rank=RANK_TO_STRING))
+    b.slots.append(Slot("py_toString", kind, member, result=Result("QString"), rank=RANK_TO_STRING,
+                        checks=_text_form_checks(b)))
+
+
+def _text_form_checks(b):
+    """What Qt's text of the object needs and may lack (checks key "py_toString"): only
+    "inert:<C++ test>", whose false test gives the runtime's generic text instead (a texture's
+    debug text reads its binding through the current OpenGL context)."""
+    text = b.rule.checks.get("py_toString")
+    if text is None:
+        return []
+    kind, _, test = text.partition(":")
+    if kind != "inert" or not test.strip():
+        raise ValueError("%s: the text form takes only an inert check, not %r" % (b.name, text))
+    return [Check("inert", [re.sub(r"\bself\b", "obj", test.strip())], where="py_toString()", expression=True)]
 
 
 def _has_qdebug_operator(ctx, name, pointer):

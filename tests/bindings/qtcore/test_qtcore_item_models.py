@@ -184,6 +184,16 @@ class AbstractItemModel(unittest.TestCase):
                     self.assertEqual(result, default)
                     self.assertIn("model failure" if how == "raise" else name, report)
 
+    def test_counts_that_are_no_whole_numbers_count_nothing(self):
+        class Halves(Table):
+            def rowCount(self, parent=QModelIndex()):
+                return 2.5
+        model = Halves(3, 2)
+        proxy = proxy_of(model)
+        count, report = reported(proxy.rowCount)
+        self.assertEqual(count, 0)
+        self.assertIn("Return value '2.5' can not be converted to expected C++ type 'int'", report)
+
     def test_inherited_implementations_from_python(self):
         class Flags(Table):
             def flags(self, index):

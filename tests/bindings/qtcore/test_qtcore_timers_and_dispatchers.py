@@ -78,6 +78,23 @@ class Timers(unittest.TestCase):
         process_until(lambda: False, 0.02)
         timer.stop()
 
+    def test_basic_timer_stops_when_qt_deletes_its_object(self):
+        # The object keeps its running timer; its parent deletes it while Python still holds
+        # the timer (through the object, or on its own).
+        class Ticking(QObject):
+            def __init__(self, parent):
+                QObject.__init__(self, parent)
+                self.t = QBasicTimer()
+                self.t.start(1, self)
+
+        parent = QObject()
+        Ticking(parent)
+        held = QBasicTimer()
+        held.start(1, QObject(parent))
+        del parent
+        process_until(lambda: False, 0.05)          # no event may reach a deleted object
+        held.stop()                                 # Qt no longer knows the timer: it only warns
+
 
 class EventLoopsAndNotifiers(unittest.TestCase):
     def test_process_events_overloads(self):

@@ -3,12 +3,15 @@ overrides of the item virtuals and what Qt gets when they fail, the parent and s
 gets from itemChange, base implementations through the class and through py_q_ slots, the
 refused null painter, painting into an image, items that come back from C++ as the objects
 Python made, graphics objects with their properties and signals, and items C++ deletes."""
+import contextlib
 import gc
+import io
 import weakref
 import unittest
 
 from graphics_item_changes import check_item_changes
 from reports import reported
+from Tarnwick.TestFixtures import TestFixtureReports
 from Tarnwick.QtCore import QCoreApplication, QEvent, QLineF, QPointF, QRectF, Qt, Signal
 from Tarnwick.QtGui import (QAbstractGraphicsShapeItem, QBrush, QColor, QGraphicsBlurEffect, QGraphicsEllipseItem,
                             QGraphicsItem, QGraphicsItemGroup, QGraphicsLineItem, QGraphicsObject, QGraphicsPathItem,
@@ -147,6 +150,29 @@ class Overrides(unittest.TestCase):
         self.assertIn("no shape", text)
         # None is no answer: the event counts as unhandled.
         self.assertIs(scene.sendEvent(item, QEvent(QEvent.User)), False)
+
+    def test_raising_item_change_with_its_scene_let_go(self):
+        # Each report keeps its traceback, whose frames hold the scene, until the next one: the
+        # scene must not go while Qt polishes its items in the middle of that next report.
+        class Refusing(QGraphicsRectItem):
+            def itemChange(self, change, value):
+                raise RuntimeError("refused")
+
+        def add():
+            scene = QGraphicsScene()
+            scene.addItem(Refusing(0, 0, 5, 5))
+            return [type(item) for item in scene.items()]
+
+        err = io.StringIO()
+        with contextlib.redirect_stderr(err):
+            kinds = add()
+            gc.collect()
+            QCoreApplication.processEvents()
+            QCoreApplication.processEvents()
+        TestFixtureReports.take()
+        # Qt gets the scene it offered whatever the override does: the item joined the scene.
+        self.assertEqual(kinds, [Refusing])
+        self.assertIn("RuntimeError: refused", err.getvalue())
 
     def test_type_through_instance_class_and_base(self):
         class Tagged(QGraphicsRectItem):

@@ -59,6 +59,20 @@ def drop(widget, mime, point):
 
 
 class ListWidgets(unittest.TestCase):
+    def test_text_sequences_end_where_their_items_end(self):
+        class Claiming:
+            """Claims a billion items; has two, then IndexError as for iteration."""
+            def __len__(self):
+                return 10**9
+
+            def __getitem__(self, i):
+                if i >= 2:
+                    raise IndexError(i)
+                return "item %d" % i
+        widget = QListWidget()
+        widget.addItems(Claiming())
+        self.assertEqual([widget.item(i).text() for i in range(widget.count)], ["item 0", "item 1"])
+
     def test_items_change_hands(self):
         widget = QListWidget()
         item = QListWidgetItem("added")

@@ -189,6 +189,23 @@ class PythonLayouts(unittest.TestCase):
         self.assertEqual((Counting.added, layout.count()), (2, 3))
         self.assertEqual((layout.itemAt(0).widget().text, layout.itemAt(2).widget().text), ("a", "b"))
 
+    def test_a_count_that_is_no_whole_number_counts_nothing(self):
+        # 1.5 items cut to 1 would send Qt asking for an item the layout does not have.
+        class Halves(QLayout):
+            def count(self):
+                return 1.5
+
+            def itemAt(self, index):
+                return None
+
+            def takeAt(self, index):
+                return None
+        window = QWidget()
+        _, report = reported(lambda: (window.setLayout(Halves()), window.show(), window.layout().activate()))
+        self.assertIn("Return value '1.5' can not be converted to expected C++ type 'int' as return value of "
+                      "virtual method count", report)
+        window.hide()
+
     def test_pure_layout_functions_from_their_own_override(self):
         class Loop(QLayout):
             def count(self):

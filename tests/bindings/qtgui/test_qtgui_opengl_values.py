@@ -122,6 +122,12 @@ class WithoutContext(unittest.TestCase):
         self.assertFalse(QOpenGLShaderProgram.hasOpenGLShaderPrograms())   # none current: false, as Qt says
         self.assertEqual((texture.width(), texture.isCreated(), program.isLinked()), (1, False, False))
 
+    def test_texture_text_without_a_context(self):
+        # Qt's debug text asks the current context whether the texture is bound: the generic text.
+        texture = QOpenGLTexture(QOpenGLTexture.Target2D)
+        self.assertTrue(repr(texture).startswith("QOpenGLTexture (C++ object at: "), repr(texture))
+        self.assertTrue(str(texture).startswith("QOpenGLTexture (C++ Object "), str(texture))
+
     def test_monitors_are_kept(self):
         # Qt 6.4 destroys one only while its own context is current: never, from Python.
         monitor = QOpenGLTimeMonitor()

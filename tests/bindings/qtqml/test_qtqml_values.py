@@ -3,6 +3,7 @@ primitive values with JavaScript's operators, managed values that cannot be copi
 list converter of JavaScript values."""
 import unittest
 
+from Tarnwick.QtCore import QObject
 from Tarnwick.QtQml import QJSEngine, QJSManagedValue, QJSPrimitiveNull, QJSPrimitiveUndefined, QJSPrimitiveValue, QJSValue
 
 
@@ -44,6 +45,25 @@ class JSValues(unittest.TestCase):
         self.assertTrue(engine.hasError())
         self.assertEqual(engine.catchError().errorType(), QJSValue.TypeError)
         self.assertIn(int(QJSEngine.AllExtensions), (-1, 0xffffffff))   # every bit
+
+    def test_engine_takes_over_no_object_it_belongs_to(self):
+        # A parentless object becomes the engine's, which deletes it with itself.
+        engine = QJSEngine()
+        with self.assertRaisesRegex(ValueError, "cannot take over itself or an object it belongs to"):
+            engine.newQObject(engine)
+        owner = QObject()
+        inner = QJSEngine(owner)
+        with self.assertRaises(ValueError):
+            inner.newQObject(owner)
+        self.assertTrue(engine.newQObject(QObject(owner)).isQObject())
+        del engine, inner, owner
+
+    def test_managed_values_give_no_meta_type_object(self):
+        # Qt's meta type object is no JavaScript value: reading it as one ends the process.
+        self.assertFalse(hasattr(QJSManagedValue, "jsMetaType"))
+        engine = QJSEngine()
+        value = QJSManagedValue(engine.evaluate("({a: 1})"), engine)
+        self.assertEqual((value.isJsMetaType(), str(value)), (False, "[object Object]"))
 
     def test_list_converter_hands_out_copies_and_refuses_foreign_items(self):
         engine = QJSEngine()

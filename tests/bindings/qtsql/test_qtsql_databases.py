@@ -191,6 +191,14 @@ class Queries(unittest.TestCase):
         self.assertIn("nowhere", error.text())
         self.assertFalse(QSqlQuery())   # no result on the default connection, which is not there
 
+    def test_result_keeps_its_query(self):
+        q = QSqlQuery(self.db)
+        self.assertTrue(q.exec("select 1"))
+        result = q.result()
+        del q
+        gc.collect()
+        self.assertEqual(result.at(), -1)   # before the first row of its query, which lives on
+
 
 class Values(unittest.TestCase):
     def test_records_and_indexes(self):

@@ -89,6 +89,19 @@ private:
   }
 };
 
+//! Whether object is ancestor or lies below it. A widget given to an object that makes it a
+//! descendant (a dock widget's, scroll area's or main window's widget) must not be the object
+//! itself or one of the objects holding it: Qt would walk the cycle it makes forever.
+inline bool tarnwickIsWithin(const QObject* object, const QObject* ancestor)
+{
+  for (const QObject* o = object; o; o = o->parent()) {
+    if (o == ancestor) {
+      return true;
+    }
+  }
+  return false;
+}
+
 //! What a slot returns for a function that also writes texts through pointers (a page's
 //! javaScriptPrompt answers with its QString* result): a tuple of the function's result (a new
 //! reference, null for a void function) and the texts in parameter order; a void function's

@@ -10,6 +10,7 @@
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMemberDescriptor.h"
 #include "TarnwickMethodInfo.h"
+#include "TarnwickRunningCall.h"
 #include "TarnwickSignalReceiver.h"
 
 #include <QMetaType>
@@ -41,7 +42,9 @@ inline const QMetaObject* tarnwickShellMetaObject(const QObjectData* data, Tarnw
 
 //! A QObject shell's qt_metacall(), given what the class's own qt_metacall returned: the ids
 //! beyond the C++ class are the Python subclass's, which the runtime serves. It expects the
-//! absolute id the shell received.
+//! absolute id the shell received. The shell calls it only for a call its class did not serve
+//! (a result of 0 or more): a call the class served may have deleted the shell (a dialog's
+//! exec deleting a dialog that deletes itself on close), whose wrapper field is then gone.
 inline int tarnwickShellMetaCall(QObject* shell, TarnwickInstanceWrapper* wrapper, int classResult,
                                  QMetaObject::Call call, int id, void** args)
 {
@@ -216,8 +219,13 @@ struct TarnwickShellOverride
         }
       }
     }
-    PyObject* pythonResult = TarnwickSignalTarget::call(method, outArguments ? pythonInfo : methodInfo,
-                                                        given.isEmpty() ? args : given.data(), function ? self : nullptr);
+    PyObject* pythonResult;
+    {
+      // Qt is inside a function of the object: Python deleting it meanwhile must wait.
+      TarnwickRunningCall running(wrapper->plainObject ? nullptr : wrapper->guardedObject.data());
+      pythonResult = TarnwickSignalTarget::call(method, outArguments ? pythonInfo : methodInfo,
+                                                given.isEmpty() ? args : given.data(), function ? self : nullptr);
+    }
     if (buffer) {
       releaseBuffer(args, buffer, bytes);
     }

@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -249,7 +250,17 @@ QObject* TarnwickStdDecorators::parent(QObject* o)
 
 void TarnwickStdDecorators::setParent(QObject* o, TarnwickNewOwnerOfThis<QObject*> parent)
 {
-  o->setParent(parent);
+  QObject* const newParent = parent;
+  // Qt reads a widget's parent as a widget, and walks parent chains that must end.
+  if (newParent && o->isWidgetType() && !newParent->isWidgetType()) {
+    throw std::invalid_argument("setParent(QObject*): the parent of a widget is a widget");
+  }
+  for (const QObject* above = newParent; above; above = above->parent()) {
+    if (above == o) {
+      throw std::invalid_argument("setParent(QObject*): the parent is the object or lies below it");
+    }
+  }
+  o->setParent(newParent);
 }
 
 const QObjectList* TarnwickStdDecorators::children(QObject* o)

@@ -10,6 +10,7 @@
 #include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
+#include "TarnwickRunningCall.h"
 #include "TarnwickSignalHandlers.h"
 
 #include <QMetaMethod>
@@ -282,6 +283,9 @@ int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** a
     return 0;
   }
   if (id == _slotCount) {
+    // The sender is emitting, and Qt goes on in its function once the handler returns
+    // (setChecked after toggled): Python deleting it meanwhile must wait.
+    TarnwickRunningCall running(_sender);
     _target.call(arguments);
   } else if (id == _slotCount + 1) {
     // The sender is gone (delivered queued, in this receiver's thread).

@@ -15,6 +15,7 @@
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
 #include "TarnwickProtocolSlotName.h"
+#include "TarnwickRunningCall.h"
 #include "TarnwickTypeRecord.h"
 #include "TarnwickWrapping.h"
 
@@ -582,11 +583,16 @@ void destroyPlainObject(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
   self->plainObject = nullptr;
 }
 
-
 // Qt ends the process when a thread object is destroyed while its thread runs: a running
 // thread that the runtime lets go of is asked to quit and deleted once it has finished.
 void deleteQObject(QObject* object)
 {
+  if (TarnwickRunningCall::involves(object)) {
+    // Qt is running a function of the object, or of one it owns, and reads it again once
+    // Python returns: it goes when control is back in the event loop.
+    object->deleteLater();
+    return;
+  }
   QThread* thread = qobject_cast<QThread*>(object);
   if (!thread || !thread->isRunning()) {
     delete object;

@@ -412,6 +412,11 @@ namespace {
 
 void applyOwnershipRequest(TarnwickInstanceWrapper* wrapper, TarnwickPassThisOwnershipType request)
 {
+  if (request != KeepThisOwnership && !wrapper->holdsObject()) {
+    // The call deleted the object: there is nothing to own, and a shell's reference taken for
+    // C++ would never be given back.
+    return;
+  }
   if (request == ThisOwnedByPython) {
     wrapper->passOwnershipToPython();
   } else if (request == ThisOwnedByCpp) {

@@ -214,8 +214,12 @@ class ModuleWriter:
             out.append("\n  const QMetaObject* metaObject() const override\n  {\n"
                        "    return tarnwickShellMetaObject(QObject::d_ptr.data(), _instanceWrapper, &%s::staticMetaObject);\n"
                        "  }\n" % name)
+            # The class's own call comes first and alone: once it has served the call (a negative
+            # result) the object may be gone, and nothing of it is read again.
             out.append("  int qt_metacall(QMetaObject::Call call, int id, void** args) override\n  {\n"
-                       "    return tarnwickShellMetaCall(this, _instanceWrapper, %s::qt_metacall(call, id, args), call, id, args);\n"
+                       "    const int classResult = %s::qt_metacall(call, id, args);\n"
+                       "    return classResult < 0 ? classResult\n"
+                       "                           : tarnwickShellMetaCall(this, _instanceWrapper, classResult, call, id, args);\n"
                        "  }\n" % name)
         if b.shell_overrides:
             out.append("\n")

@@ -42,6 +42,14 @@ CHECKS = {
     "below": ("range", "{0} >= {1}", "index out of range"),
     "within": ("range", "qint64({0}) < 0 || qint64({0}) >= qint64({1})", "index out of range"),
     "nonnegative": ("range", "{0} < 0", "negative value"),
+    "row": ("range", "{0} < 0 || {0} >= theWrappedObject->rowCount()", "row out of range"),
+    # "invalid" errors are thrown as std::invalid_argument, raised as ValueError.
+    "magnitude": ("invalid", "qAbs(qint64({0})) > qint64({1})", "value too large"),
+    "active": ("invalid", "{0} && !{0}->isActive()", "the painter is not active (begin() was not called)"),
+    "child": ("invalid", "{0} && tarnwickIsWithin(theWrappedObject, {0})",
+              "the object cannot take in itself or an object that holds it"),
+    "ancestor": ("invalid", "!tarnwickIsWithin(theWrappedObject, {0})",
+                 "the widget is neither the object nor one holding it"),
     "count": ("range", "{0} < 0 || {0} > theWrappedObject->size()", "count out of range"),
     "span": ("range", "{0} < 0 || {1} < 0 || {0} > theWrappedObject->size() - {1}",
              "position or count out of range"),
@@ -203,9 +211,9 @@ def _check_text(c, constructor=False):
         return 'if (!(%s)) {\n    throw std::runtime_error("%s: not allowed while %s is false");\n  }\n  ' % (
             tests, c.where, shown)
     error, condition, message = CHECKS[c.kind]
-    if c.kind in ("index", "nonnegative"):
+    if c.kind in ("index", "nonnegative", "row", "active", "child", "ancestor"):
         conditions = [condition.format(n) for n in c.names]
-    elif c.kind in ("within", "size", "atmost"):
+    elif c.kind in ("within", "size", "atmost", "magnitude"):
         conditions = [condition.format(n, c.bound) for n in c.names]
     elif c.kind == "overflow":
         wide = ["TarnwickIntGeometry::wide(%s)" % n for n in ["*theWrappedObject"] + c.names]
@@ -221,6 +229,8 @@ def _check_text(c, constructor=False):
         conditions = [condition.format(*c.names)]
     if error == "range":
         action = 'throw std::out_of_range("%s: %s");' % (c.where, message)
+    elif error == "invalid":
+        action = 'throw std::invalid_argument("%s: %s");' % (c.where, message)
     else:
         # The slot returns PyObject* (a constructor its object): null with the error set is
         # a failed call whatever the runtime's conversions.

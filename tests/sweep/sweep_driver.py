@@ -20,6 +20,7 @@ import gc
 import math
 import os
 import random
+import re
 import sys
 import unittest
 import zlib
@@ -137,6 +138,9 @@ TRACE = os.environ.get("TARNWICK_SWEEP_TRACE", "sweep-trace.txt")
 SKIP = int(os.environ.get("TARNWICK_SWEEP_SKIP", "0"))
 MAX_CALLS_PER_OVERLOAD = int(os.environ.get("TARNWICK_SWEEP_MAX_CALLS", "160"))
 MIXTURES = 6
+# The calls per overload on an object with contents (POPULATED): the ordinary arguments and
+# each position's first hostile values, numbers among them.
+POPULATED_CALLS_PER_OVERLOAD = 40
 
 CLASS_WRAPPER = type(Tarnwick.Qt.QObject)
 SLOT_TYPE = type(Tarnwick.Qt.QObject.__dict__["setObjectName"])
@@ -283,6 +287,16 @@ def strings():
     return [constant(v, s) for v, s in STRINGS]
 
 
+MARKER = re.compile(r"^Tarnwick\w+<(.*)>$")
+
+
+def unmarked(type_name):
+    """The C++ type under the runtime's markers ("TarnwickNotNull<QPainter*>" -> "QPainter*")."""
+    while MARKER.match(type_name):
+        type_name = MARKER.match(type_name).group(1)
+    return type_name
+
+
 def plain(type_name):
     """The bare class or type name of a C++ parameter type, and whether it is a pointer."""
     t = type_name.replace("const ", "").replace("&", "").strip()
@@ -420,6 +434,100 @@ def dead_model_index(values):
 EXTRA_ARGUMENTS = {"QModelIndex": dead_model_index}
 
 
+# Objects with contents: rows, items, a query that ran, nodes. Their classes' own members are
+# swept once more on one of these, since rows and positions past the contents, or an index
+# into them, reach code an empty object never runs. A trace spells one as populated("Class");
+# the function is this module's.
+def _sql():
+    from Tarnwick.QtSql import QSqlDatabase, QSqlQuery
+    if not QSqlDatabase.contains("sweep"):
+        db = QSqlDatabase.addDatabase("QSQLITE", "sweep")
+        db.setDatabaseName(":memory:")
+        db.open()
+        query = QSqlQuery(db)
+        for statement in ["create table t (id integer primary key, name text, n int)",
+                          "insert into t values (1, 'a', 10)", "insert into t values (2, 'b', 20)",
+                          "insert into t values (3, 'c', 30)"]:
+            query.exec(statement)
+    return QSqlDatabase.database("sweep")
+
+
+def _table_model(cls):
+    model = cls(None, _sql())
+    model.setTable("t")
+    model.select()
+    return model
+
+
+def _dom():
+    from Tarnwick.QtXml import QDomDocument
+    document = QDomDocument()
+    document.setContent("<a x='1'><b>text</b><b/><c><b/></c></a>")
+    return document
+
+
+def _scene():
+    from Tarnwick.QtGui import QGraphicsScene, QGraphicsRectItem, QGraphicsSimpleTextItem
+    scene = QGraphicsScene()
+    rect = QGraphicsRectItem(0, 0, 10, 10)
+    scene.addItem(rect)
+    scene.addItem(QGraphicsSimpleTextItem("x"))
+    rect.setSelected(True)
+    return scene
+
+
+def _filled(cls, fill):
+    obj = cls()
+    fill(obj)
+    return obj
+
+
+def _query():
+    from Tarnwick.QtSql import QSqlQuery
+    query = QSqlQuery(_sql())
+    query.exec("select id, name, n from t")
+    query.next()
+    return query
+
+
+def _query_model(cls):
+    model = cls()
+    model.setQuery("select id, name, n from t", _sql())
+    return model
+
+
+def _gui(name):
+    return vars(sys.modules["Tarnwick.QtGui"])[name]
+
+
+def _sql_class(name):
+    return vars(sys.modules["Tarnwick.QtSql"])[name]
+
+
+POPULATED = {
+    "QSqlQuery": _query,
+    "QSqlQueryModel": lambda: _query_model(_sql_class("QSqlQueryModel")),
+    "QSqlTableModel": lambda: _table_model(_sql_class("QSqlTableModel")),
+    "QSqlRelationalTableModel": lambda: _table_model(_sql_class("QSqlRelationalTableModel")),
+    "QDomDocument": _dom,
+    "QDomNodeList": lambda: _dom().elementsByTagName("b"),
+    "QDomNamedNodeMap": lambda: _dom().documentElement().attributes(),
+    "QGraphicsScene": _scene,
+    "QListWidget": lambda: _filled(_gui("QListWidget"), lambda w: w.addItems(["a", "b", "c"])),
+    "QComboBox": lambda: _filled(_gui("QComboBox"), lambda w: w.addItems(["a", "b", "c"])),
+    "QTableWidget": lambda: _filled(_gui("QTableWidget"), lambda w: (w.setRowCount(3), w.setColumnCount(2))),
+    "QTreeWidget": lambda: _filled(_gui("QTreeWidget"), lambda w: w.addTopLevelItems(
+        [_gui("QTreeWidgetItem")(["a"]), _gui("QTreeWidgetItem")(["b"])])),
+    "QTabWidget": lambda: _filled(_gui("QTabWidget"), lambda w: [w.addTab(_gui("QWidget")(), t) for t in "ab"]),
+    "QLineEdit": lambda: _filled(_gui("QLineEdit"), lambda w: w.setText("some text")),
+}
+
+
+def populated(name):
+    """An object of the class with contents (POPULATED)."""
+    return POPULATED[name]()
+
+
 # Bound class -> its name in reproducers, without the package ("QCalendar.YearMonthDay").
 QUALIFIED = {}
 
@@ -486,6 +594,7 @@ class Sweep:
         self.group = 0
         self.skipped_group = None
         self.rng = random.Random(zlib.crc32(target.encode()))
+        self.itself = {}
 
     def log(self, line):
         os.write(self.trace, (line + "\n").encode("utf-8", "backslashreplace"))
@@ -599,6 +708,11 @@ class Sweep:
             elif name in BINARY or name in UNARY:
                 self.sweep_operator(maker, name)
         self.sweep_attributes(cls, maker)
+        if owner in POPULATED:
+            full = Value('populated("%s")' % owner, lambda: populated(owner))
+            for name, member in members:
+                if isinstance(member, SLOT_TYPE) and not denied(owner, name):
+                    self.sweep_slot(cls, full, name, member, limit=POPULATED_CALLS_PER_OVERLOAD)
 
     def probe(self, cls, made, spelling):
         # The same calls whether or not the constructor succeeded (then they raise), so that
@@ -610,13 +724,17 @@ class Sweep:
                 self.call("%s.%s()  # on the constructed object, its arguments released" % (
                     spelling, name), lambda: member.__get__(made, cls)())
 
-    def sweep_slot(self, cls, maker, name, member):
+    def sweep_slot(self, cls, maker, name, member, limit=None):
         overloads = own_overloads(member)
         for types in overloads:
             if denied(self.owner, name, list(types)):
                 continue
             self.next_group()
-            for args in self.argument_sets(types):
+            if limit is not None:
+                # An object with contents gets ordinary objects for marked pointers too (a painter
+                # to render with), which the first pass leaves at None.
+                types = tuple(unmarked(t) for t in types)
+            for args in self.argument_sets(types)[:limit]:
                 arguments = ", ".join(a.spelling for a in args)
                 if maker is None:
                     self.call("%s.%s(%s)" % (qualified(cls), name, arguments),
@@ -624,6 +742,19 @@ class Sweep:
                 else:
                     self.call("%s.%s(%s)" % (maker.spelling, name, arguments),
                               lambda: member.__get__(maker.make(), cls)(*[a.make() for a in args]))
+            # A widget given to itself (to be its own child, page or viewport): Qt would walk
+            # the cycle.
+            if maker is not None:
+                for i, t in enumerate(types):
+                    if not self.takes_itself(maker, plain(unmarked(t))[0]):
+                        continue
+                    args = [self.values.sane(u) or constant(None) for u in types]
+                    self.call("(lambda o: o.%s(%s))(%s)" % (
+                        name, ", ".join("o" if j == i else a.spelling for j, a in enumerate(args)), maker.spelling),
+                        lambda: (lambda o: member.__get__(o, cls)(
+                            *[o if j == i else a.make() for j, a in enumerate(args)]))(maker.make()))
+        if limit is not None:
+            return
         # The wrapped object deleted first, or one of the class's own hostile values (an index
         # whose model is gone): the call must raise, not reach freed memory.
         if maker is not None and overloads:
@@ -638,6 +769,20 @@ class Sweep:
                 self.call("%s.%s(%s)" % (selfish.spelling, name,
                                          ", ".join(a.spelling for a in args)),
                           lambda: member.__get__(selfish.make(), cls)(*[a.make() for a in args]))
+
+    def takes_itself(self, maker, type_name):
+        """Whether the objects of maker are widgets that a parameter of this type takes."""
+        key = (maker.spelling, type_name)
+        if key not in self.itself:
+            wanted = self.values.resolve(type_name)
+            self.itself[key] = False
+            if isinstance(wanted, CLASS_WRAPPER) and type_name not in ("QObject", "QPaintDevice"):
+                try:
+                    probe = maker.make()
+                    self.itself[key] = bool(probe.inherits("QWidget") and probe.inherits(type_name))
+                except Exception:
+                    pass
+        return self.itself[key]
 
     def sweep_operator(self, maker, name):
         if maker is None:

@@ -40,7 +40,8 @@ from ..bound import Check
 from .core import signature_types
 
 KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "buffer", "divisor",
-         "size", "atmost", "opens", "closes", "requires", "holds", "fits", "rect", "inert"}
+         "size", "atmost", "opens", "closes", "requires", "holds", "fits", "rect", "inert", "row", "magnitude", "active",
+         "child", "ancestor"}
 # The kinds whose argument is C++ text: parameters and `self` are named inside it.
 EXPRESSION_KINDS = {"holds", "fits", "rect"}
 # The kinds whose arguments name functions, not parameters.
@@ -48,7 +49,7 @@ PAIR_KINDS = {"opens", "closes"}
 # The kinds that fail with a Python error of the slot's own rather than an exception.
 PYTHON_ERROR_KINDS = {"divisor", "size", "atmost", "overflow", "buffer"}
 # Kinds whose last argument is a bound (any C++ expression), not a parameter.
-BOUNDED_KINDS = {"within", "size", "atmost"}
+BOUNDED_KINDS = {"within", "size", "atmost", "magnitude"}
 # Between a C++ precondition (holds, requires) and what its error says is missing.
 REASON = " else "
 

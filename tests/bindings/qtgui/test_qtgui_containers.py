@@ -7,14 +7,49 @@ import unittest
 
 from kept_widgets import Tagged, is_dropped
 from reports import reported
-from Tarnwick.QtCore import QCoreApplication, QEvent, QPoint, QPointF, QSize, Qt
-from Tarnwick.QtGui import (QAbstractScrollArea, QCloseEvent, QGroupBox, QIcon, QMdiArea, QMdiSubWindow, QMenu,
-                            QMouseEvent, QPushButton, QScrollArea, QScrollBar, QSplitter, QSplitterHandle,
-                            QStackedWidget, QStyleOptionGroupBox, QStyleOptionTab, QStyleOptionTabBarBase,
-                            QStyleOptionTabWidgetFrame, QTabBar, QTabWidget, QToolBox, QWidget)
+from Tarnwick.QtCore import QCoreApplication, QEvent, QObject, QPoint, QPointF, QSize, Qt
+from Tarnwick.QtGui import (QAbstractScrollArea, QCloseEvent, QDockWidget, QGroupBox, QIcon, QMainWindow, QMdiArea,
+                            QMdiSubWindow, QMenu, QMenuBar, QMouseEvent, QPushButton, QScrollArea, QScrollBar,
+                            QSplitter, QSplitterHandle, QStackedWidget, QStatusBar, QStyleOptionGroupBox,
+                            QStyleOptionTab, QStyleOptionTabBarBase, QStyleOptionTabWidgetFrame, QTabBar, QTabWidget,
+                            QToolBox, QWidget)
 
 
 
+
+
+class Cycles(unittest.TestCase):
+    def test_a_widget_cannot_take_in_itself_or_what_holds_it(self):
+        """Qt would walk the cycle forever; a widget it does not hold is taken as before."""
+        calls = [(QDockWidget, lambda d, w: d.setWidget(w)), (QDockWidget, lambda d, w: d.setTitleBarWidget(w)),
+                 (QScrollArea, lambda a, w: a.setWidget(w)), (QMainWindow, lambda m, w: m.setCentralWidget(w)),
+                 (QMainWindow, lambda m, w: m.setMenuWidget(w)), (QAbstractScrollArea, lambda a, w: a.setViewport(w)),
+                 (QSplitter, lambda s, w: s.addWidget(w)), (QStackedWidget, lambda s, w: s.addWidget(w)),
+                 (QTabWidget, lambda t, w: t.addTab(w, "x")), (QToolBox, lambda b, w: b.addItem(w, "x")),
+                 (QAbstractScrollArea, lambda a, w: a.addScrollBarWidget(w, Qt.AlignLeft)),
+                 (QMdiArea, lambda a, w: a.addSubWindow(w)), (QMdiSubWindow, lambda s, w: s.setWidget(w)),
+                 (QStatusBar, lambda s, w: s.addWidget(w)), (QMenuBar, lambda b, w: b.setCornerWidget(w))]
+        for make, call in calls:
+            with self.subTest(container=make.__name__):
+                container = make()
+                with self.assertRaises(ValueError):
+                    call(container, container)
+                child = QWidget()
+                call(container, child)
+                self.assertTrue(container.isAncestorOf(child))
+        outer, inner = QScrollArea(), QScrollArea()
+        outer.setWidget(inner)
+        with self.assertRaises(ValueError):
+            inner.setWidget(outer)
+        # The parent a QObject takes: a widget's is a widget, and no object lies below itself.
+        top = QObject()
+        below = QObject(top)
+        for obj, parent in ((QWidget(), QObject()), (top, below), (top, top)):
+            with self.subTest(parent=parent), self.assertRaises(ValueError):
+                obj.setParent(parent)
+        other = QObject()
+        top.setParent(other)
+        self.assertEqual(top.parent(), other)
 
 
 class ScrollAreas(unittest.TestCase):

@@ -117,6 +117,15 @@ class Scenes(unittest.TestCase):
         view.render(painter)
         painter.end()
         self.assertEqual(image.pixelColor(20, 20), RED)
+        # A scene renders only with a painter that paints on something.
+        for scene_ in (scene, QGraphicsScene()):
+            with self.assertRaises(ValueError):
+                scene_.render(QPainter())
+        image.fill(WHITE)
+        painter = QPainter(image)
+        scene.render(painter)
+        painter.end()
+        self.assertEqual(image.pixelColor(20, 20), RED)
 
     def test_items_the_factories_made_raise_once_the_scene_deleted_them(self):
         scene = QGraphicsScene()

@@ -176,6 +176,23 @@ class Queries(unittest.TestCase):
         record = q.record()
         self.assertEqual((record.count(), record.fieldName(1), record.value("a")), (2, "b", 3))
 
+    def test_bound_positions_qt_cannot_take(self):
+        """Qt grows its list of values to the position bound; a negative one, or one past any
+        statement's placeholders, is refused, prepared or not, before and after running."""
+        q = self.query
+        self.assertTrue(q.exec("select a from t"))
+        for prepare in (False, True):
+            if prepare:
+                self.assertTrue(q.prepare("insert into t values (?, ?)"))
+            for pos in (-1, 65536, 2**31 - 1):
+                with self.subTest(prepare=prepare, pos=pos), self.assertRaises(IndexError):
+                    q.bindValue(pos, 1)
+        q.bindValue(1, "two")
+        q.bindValue(0, 2)
+        self.assertTrue(q.exec(), q.lastError().text())
+        self.assertTrue(q.exec("select b from t where a = 2") and q.next())
+        self.assertEqual(q.value(0), "two")
+
     def test_batches_and_errors(self):
         q = self.query
         self.assertTrue(q.prepare("insert into t values (?, ?)"))

@@ -55,6 +55,24 @@ class SqlModels(unittest.TestCase):
         model.clear()
         self.assertEqual(model.rowCount(), 0)
 
+    def test_rows_past_the_model(self):
+        """A row outside the model is refused: Qt reads it through its cache of the query's rows
+        without a test, past the cache for a large one."""
+        query_model = self.query_model()
+        table = QSqlTableModel(None, self.db)
+        table.setTable("people")
+        self.assertTrue(table.select())
+        calls = {"QSqlQueryModel.record": query_model.record, "record": table.record,
+                 "primaryValues": table.primaryValues, "deleteRowFromTable": table.deleteRowFromTable,
+                 "updateRowInTable": lambda row: table.updateRowInTable(row, table.record())}
+        for name, call in calls.items():
+            for row in (-1, 3, 2**30, 2**31 - 1):
+                with self.subTest(call=name, row=row), self.assertRaises(IndexError):
+                    call(row)
+        self.assertEqual((query_model.record(2).value("name"), table.record(2).value("name")), ("cy", "cy"))
+        self.assertEqual(table.primaryValues(1).value("id"), 2)
+        self.assertEqual(table.rowCount(), 3)
+
     def test_paired_calls(self):
         """The model's own begin and end calls come in pairs, with ranges inside the model."""
         class Growing(QSqlQueryModel):

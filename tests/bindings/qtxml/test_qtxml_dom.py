@@ -134,6 +134,23 @@ class Documents(unittest.TestCase):
         self.assertEqual((as_bytes(doc.toByteArray()), as_bytes(doc.toByteArray(0))),
                          (expected.encode(), b'<a x="1">\n<b>t</b>\n</a>\n'))
 
+    def test_indexes_and_indents_qt_cannot_take(self):
+        """A negative index into a list and an indent whose lines would not fit are refused."""
+        doc = parsed("<a><b/><b/><c><b/></c></a>")
+        parts = doc.elementsByTagName("b")
+        for index in (-1, -2**31):
+            with self.subTest(index=index), self.assertRaises(IndexError):
+                parts.at(index)
+            with self.subTest(index=index), self.assertRaises(IndexError):
+                parts.item(index)
+        self.assertEqual(parts.at(2).parentNode().nodeName(), "c")
+        self.assertFalse(parts.at(3))   # past the end: a null node, as Qt gives it
+        save = lambda indent: doc.documentElement().save(QTextStream(QBuffer()), indent)
+        for write in (doc.toString, doc.toByteArray, save):
+            with self.subTest(write=write), self.assertRaises(ValueError):
+                write(2**31 - 1)
+        self.assertEqual(doc.toString(3), "<a>\n   <b/>\n   <b/>\n   <c>\n      <b/>\n   </c>\n</a>\n")
+
     def test_parse_errors_are_data(self):
         doc = QDomDocument()
         self.assertIs(doc.setContent("<a><b></a>"), False)         # Qt 6.4's one-argument form

@@ -1,0 +1,129 @@
+"""Objects deleted while Qt is running one of their own functions: a dialog whose modal loop
+ends with the dialog deleted (by itself on close, or with its parent), and delete() from Python
+inside an override of the object's own or a handler of a signal it is emitting (or of a widget
+it holds), which waits until Qt has left the object."""
+import unittest
+
+from Tarnwick.QtCore import QCoreApplication, QEvent, QTimer, Qt
+from Tarnwick.QtGui import QCheckBox, QComboBox, QDialog, QLineEdit, QPushButton, QVBoxLayout, QWidget
+from event_loop import process_until
+
+
+def watch(obj):
+    """A list that gets an entry when the C++ object is destroyed."""
+    gone = []
+    obj.destroyed.connect(lambda *args: gone.append(True))
+    return gone
+
+
+def deferred_deletions():
+    QCoreApplication.sendPostedEvents(None, QEvent.DeferredDelete)
+
+
+class DeletedByTheirOwnCall(unittest.TestCase):
+    """The call returns through the object's own meta call, which must not read it again."""
+
+    def test_modal_loop_ends_with_the_dialog_deleted(self):
+        closing = QDialog()
+        closing.setAttribute(Qt.WA_DeleteOnClose)
+        QTimer.singleShot(50, closing.reject)
+
+        top = QWidget()
+        child = QDialog(top)
+        QTimer.singleShot(50, top.deleteLater)
+
+        for dialog in (closing, child):
+            with self.subTest(dialog=dialog):
+                gone = watch(dialog)
+                self.assertEqual(dialog.exec(), QDialog.Rejected)
+                self.assertEqual(gone, [True])
+                self.assertFalse(dialog)
+        self.assertFalse(top)
+
+
+class DeleteWaitsForQt(unittest.TestCase):
+    """delete() while Qt runs a function of the object: the Python object lets go at once, the
+    C++ object goes once Qt is back in the event loop."""
+
+    def assertDeferred(self, obj, gone, ran):
+        self.assertEqual(ran, [True])
+        self.assertFalse(obj)   # Python no longer reaches it
+        self.assertEqual(gone, [])
+        deferred_deletions()
+        self.assertEqual(gone, [True])
+
+    def test_delete_inside_an_override(self):
+        def show(w):
+            w.show()
+
+        def paint(w):
+            w.show()
+            w.repaint()
+
+        def focus(w):
+            w.show()
+            w.activateWindow()
+            w.setFocus()
+            process_until(lambda: not w or w.hasFocus(), 2)
+
+        for handler, trigger in [("showEvent", show), ("resizeEvent", show), ("paintEvent", paint),
+                                 ("focusInEvent", focus)]:
+            with self.subTest(handler=handler):
+                ran = []
+
+                def deleting(self, event, ran=ran):
+                    if not ran:
+                        ran.append(True)
+                        self.delete()
+
+                widget = type("Deleting", (QLineEdit,), {handler: deleting})()
+                gone = watch(widget)
+                trigger(widget)
+                self.assertDeferred(widget, gone, ran)
+
+    def test_delete_of_the_sender_inside_a_handler(self):
+        def combo():
+            box = QComboBox()
+            box.addItems(["a", "b"])
+            return box
+
+        def dialog():
+            return QDialog()
+
+        for make, signal, trigger in [
+                (QPushButton, "clicked", lambda b: b.click()),
+                (QCheckBox, "toggled", lambda b: b.setChecked(True)),
+                (QLineEdit, "textChanged", lambda e: e.setText("x")),
+                (combo, "currentIndexChanged", lambda c: c.setCurrentIndex(1)),
+                (dialog, "accepted", lambda d: d.accept())]:
+            with self.subTest(signal=signal):
+                sender = make()
+                gone = watch(sender)
+                ran = []
+                getattr(sender, signal).connect(lambda *args: (ran.append(True), sender.delete()))
+                trigger(sender)
+                self.assertDeferred(sender, gone, ran)
+
+    def test_delete_of_what_holds_the_sender(self):
+        dialog = QDialog()
+        button = QPushButton("close", dialog)
+        QVBoxLayout(dialog).addWidget(button)
+        gone = watch(dialog)
+        ran = []
+        button.clicked.connect(lambda *args: (ran.append(True), dialog.delete()))
+        button.click()
+        self.assertDeferred(dialog, gone, ran)
+        self.assertFalse(button)
+
+    def test_delete_elsewhere_is_at_once(self):
+        """Deleting another object from a handler is not deferred."""
+        sender, other = QPushButton(), QWidget()
+        gone = watch(other)
+        sender.clicked.connect(lambda *args: other.delete())
+        sender.click()
+        self.assertEqual(gone, [True])
+        self.assertTrue(sender)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -10,6 +10,7 @@
 #include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
+#include "TarnwickSignalDeliveries.h"
 #include "TarnwickSignalHandlers.h"
 
 #include <QMetaMethod>
@@ -240,6 +241,7 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
 
 TarnwickSignalReceiver::~TarnwickSignalReceiver()
 {
+  TarnwickSignalDeliveries::forget(this);
   if (!_removed) {
     if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
       handlers->removeSignalReceiver(this);
@@ -282,7 +284,13 @@ int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** a
     return 0;
   }
   if (id == _slotCount) {
-    _target.call(arguments);
+    if (parent()) {
+      // The receiver lives with the object whose method it calls, which may ask who sent it.
+      TarnwickSignalDeliveries::Scope delivery(this, _owner);
+      _target.call(arguments);
+    } else {
+      _target.call(arguments);
+    }
   } else if (id == _slotCount + 1) {
     // The sender is gone (delivered queued, in this receiver's thread).
     setParent(nullptr);

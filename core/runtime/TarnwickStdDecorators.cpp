@@ -5,6 +5,7 @@
 #include "TarnwickClassWrapper.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickIntegerRange.h"
+#include "TarnwickSignalDeliveries.h"
 #include "Tarnwick.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,13 @@ QByteArray withCode(const QByteArray& text, char code)
   }
   return code + text;
 }
+
+// Reaches QObject's protected sender() and senderSignalIndex().
+struct QObjectSenderAccess : QObject
+{
+  using QObject::sender;
+  using QObject::senderSignalIndex;
+};
 
 // Writes the "does not exist" line when the signal is not found on the sender.
 void reportMissingSignal(QObject* sender, const QByteArray& signalText, const QByteArray& givenText,
@@ -266,6 +274,26 @@ void TarnwickStdDecorators::setParent(QObject* o, TarnwickNewOwnerOfThis<QObject
 const QObjectList* TarnwickStdDecorators::children(QObject* o)
 {
   return &o->children();
+}
+
+QObject* TarnwickStdDecorators::sender(QObject* o)
+{
+  QObject* sender = nullptr;
+  int signalIndex = -1;
+  if (TarnwickSignalDeliveries::current(o, &sender, &signalIndex)) {
+    return sender;
+  }
+  return (o->*&QObjectSenderAccess::sender)();
+}
+
+int TarnwickStdDecorators::senderSignalIndex(QObject* o)
+{
+  QObject* sender = nullptr;
+  int signalIndex = -1;
+  if (TarnwickSignalDeliveries::current(o, &sender, &signalIndex)) {
+    return signalIndex;
+  }
+  return (o->*&QObjectSenderAccess::senderSignalIndex)();
 }
 
 QObject* TarnwickStdDecorators::findChild(QObject* parent, PyObject* type, const QString& name)

@@ -38,6 +38,10 @@ public Q_SLOTS:
   QObject* parent(QObject* o);
   void setParent(QObject* o, TarnwickNewOwnerOfThis<QObject*> parent);
   const QObjectList* children(QObject* o);
+  //! Qt's, or while a signal is delivered to a Python method of o, that signal's sender and
+  //! method index.
+  QObject* sender(QObject* o);
+  int senderSignalIndex(QObject* o);
   QObject* findChild(QObject* parent, PyObject* type, const QString& name = QString());
   QList<QObject*> findChildren(QObject* parent, PyObject* type, const QString& name = QString());
   QList<QObject*> findChildren(QObject* parent, PyObject* type, const QRegularExpression& regExp);

@@ -11,6 +11,7 @@
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickRunningCall.h"
+#include "TarnwickSignalDeliveries.h"
 #include "TarnwickSignalHandlers.h"
 
 #include <QMetaMethod>
@@ -241,6 +242,7 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
 
 TarnwickSignalReceiver::~TarnwickSignalReceiver()
 {
+  TarnwickSignalDeliveries::forget(this);
   if (!_removed) {
     if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
       handlers->removeSignalReceiver(this);
@@ -286,7 +288,13 @@ int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** a
     // The sender is emitting, and Qt goes on in its function once the handler returns
     // (setChecked after toggled): Python deleting it meanwhile must wait.
     TarnwickRunningCall running(_sender);
-    _target.call(arguments);
+    if (parent()) {
+      // The receiver lives with the object whose method it calls, which may ask who sent it.
+      TarnwickSignalDeliveries::Scope delivery(this, _owner);
+      _target.call(arguments);
+    } else {
+      _target.call(arguments);
+    }
   } else if (id == _slotCount + 1) {
     // The sender is gone (delivered queued, in this receiver's thread).
     setParent(nullptr);

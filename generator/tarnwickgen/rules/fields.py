@@ -1,6 +1,10 @@
 """py_set_ and py_get_ slots of public fields (a const field only gets its getter; the
 description may reject a setter or a getter by its slot name, and have a getter return the
-field's address through return_address). They follow the text form and the truth value."""
+field's address through return_address). The getter of a field whose type is a bound class
+gives the field itself, not a copy: `sel.format.setBackground(...)` changes the selection's
+format, as the same line does in C++. Its wrapper keeps the owner's Python object alive and
+lets go of the field with it, as the results of return_address do. The fields follow the text
+form and the truth value."""
 from ..bound import RANK_FIELD, Handling, Result, Slot, SlotKind, SlotParam
 
 
@@ -18,6 +22,13 @@ def bind(ctx, b):
                                 rank=RANK_FIELD, sort_name=fd.name, subrank=0))
         if "py_get_" + fd.name in b.rule.reject:
             continue
-        handling = Handling.ADDRESS if fd.name in b.rule.return_address else Handling.VALUE
+        handling = Handling.ADDRESS if fd.name in b.rule.return_address or _is_class_value(ctx, fd.type) \
+            else Handling.VALUE
         b.slots.append(Slot("py_get_" + fd.name, SlotKind.FIELD_GET, fd.name, result=Result(fd.type, handling),
                             rank=RANK_FIELD, sort_name=fd.name, subrank=1))
+
+
+def _is_class_value(ctx, t):
+    """A field held by value whose type is a bound class (not a pointer, an enum or a value the
+    runtime converts itself, such as a QString or a QList)."""
+    return t in ctx.model.classes and ctx.is_bound_class(t)

@@ -9,7 +9,7 @@ import unittest
 from event_loop import process_until
 from Tarnwick.QtCore import (QApplicationStateChangeEvent, QChildEvent, QCoreApplication,
                              QDynamicPropertyChangeEvent, QEvent, QObject, QPauseAnimation, Qt, QTimer,
-                             QTimerEvent)
+                             QTimerEvent, Slot)
 
 
 class Recorder(QObject):
@@ -233,3 +233,60 @@ class ProtectedMembers(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class SenderOfTheSignal(unittest.TestCase):
+    """A Python method connected to a signal asks its object who sent the signal, as a C++ slot
+    does, and nothing outside a delivery."""
+
+    class Listener(QObject):
+        def __init__(self):
+            super().__init__()
+            self.seen = []
+            self.relay_to = None
+
+        def plain(self, *args):
+            self.seen.append((self.sender(), self.senderSignalIndex()))
+
+        @Slot(str)
+        def decorated(self, name):
+            self.seen.append((QObject.sender(self), QObject.senderSignalIndex(self)))
+
+        def relaying(self, name):
+            # A nested delivery answers its own sender; back in the outer one, the outer sender.
+            self.relay_to.setObjectName(name + "!")
+            self.seen.append((self.sender(), self.senderSignalIndex()))
+
+        def leaving(self, name):
+            self.sender().objectNameChanged.disconnect(self.leaving)
+            self.seen.append(self.sender())
+
+    def test_sender_and_index_while_a_signal_is_delivered(self):
+        listener = self.Listener()
+        name_changed = QObject().metaObject().indexOfSignal("objectNameChanged(QString)")
+        for method in (listener.plain, listener.decorated):
+            with self.subTest(method.__name__):
+                emitter = QObject()
+                emitter.objectNameChanged.connect(method)
+                listener.seen.clear()
+                emitter.setObjectName("x")
+                self.assertEqual(len(listener.seen), 1)
+                self.assertIs(listener.seen[0][0], emitter)
+                self.assertEqual(listener.seen[0][1], name_changed)
+        self.assertEqual((listener.sender(), listener.senderSignalIndex()), (None, -1))
+
+    def test_nested_deliveries_and_a_handler_that_disconnects_itself(self):
+        listener = self.Listener()
+        outer, inner = QObject(), QObject()
+        listener.relay_to = inner
+        outer.objectNameChanged.connect(listener.relaying)
+        inner.objectNameChanged.connect(listener.plain)
+        outer.setObjectName("a")
+        self.assertEqual([s for s, _ in listener.seen], [inner, outer])
+        # The delivery a handler ends its connection in still has its sender; none comes after.
+        emitter = QObject()
+        emitter.objectNameChanged.connect(listener.leaving)
+        listener.seen.clear()
+        emitter.setObjectName("b")
+        emitter.setObjectName("c")
+        self.assertEqual(listener.seen, [emitter])

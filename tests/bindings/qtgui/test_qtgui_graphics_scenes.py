@@ -9,7 +9,7 @@ import unittest
 import weakref
 
 from reports import reported
-from Tarnwick.QtCore import QEvent, QLineF, QPointF, QRectF, QSizeF, Qt, QTimeLine
+from Tarnwick.QtCore import QEvent, QLineF, QPointF, QRect, QRectF, QSizeF, Qt, QTimeLine
 from Tarnwick.QtGui import (QApplication, QBrush, QColor, QFont, QGraphicsAnchor, QGraphicsAnchorLayout,
                             QGraphicsBlurEffect, QGraphicsColorizeEffect, QGraphicsDropShadowEffect, QGraphicsEffect,
                             QGraphicsGridLayout, QGraphicsItem, QGraphicsItemAnimation, QGraphicsLayout,
@@ -82,7 +82,7 @@ class Scenes(unittest.TestCase):
             calls = []
 
             def drawItems(self, painter, count, items, options, widget=None):
-                Scene.calls.append((count, items, options.rect))
+                Scene.calls.append((count, items, QRect(options.rect)))   # the lent option's field, copied
         scene = Scene(0, 0, 20, 20)
         scene.addRect(0, 0, 10, 10)
         view = QGraphicsView(scene)

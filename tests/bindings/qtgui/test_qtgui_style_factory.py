@@ -191,14 +191,14 @@ class HintReturns(unittest.TestCase):
         self.assertEqual((QStyleHintReturn.Type, QStyleHintReturnMask.Type, QStyleHintReturnVariant.Type),
                          (0xf000, 0xf001, 0xf002))
 
-    def test_fields_are_read_as_copies(self):
+    def test_fields_are_the_hint_returns_own(self):
         mask = QStyleHintReturnMask()
         self.assertTrue(mask.region.isEmpty())
         mask.region = QRegion(QRect(0, 0, 5, 5))
         read = mask.region
         read.translate(10, 10)
-        self.assertEqual(mask.region, QRegion(QRect(0, 0, 5, 5)))
-        self.assertTrue(mask.region.contains(QPoint(4, 4)))
+        self.assertEqual(mask.region, QRegion(QRect(10, 10, 5, 5)))
+        self.assertTrue(mask.region.contains(QPoint(14, 14)))
         variant = QStyleHintReturnVariant()
         self.assertIsNone(variant.variant)
         for value in (7, "text", (1, "two"), QRect(1, 2, 3, 4)):

@@ -1,5 +1,5 @@
 """Style options from Python: version and type of every class, the version constructors, fields
-as attributes whose getters give copies, the read-only fields, the header's bit-fields, keys
+as attributes whose getters give the option's own fields, the read-only fields, the header's bit-fields, keys
 named None, copies and assignment, and the complex options reaching QStyleOption's members."""
 import gc
 import unittest
@@ -51,19 +51,19 @@ class Family(unittest.TestCase):
                 self.assertTrue(callable(opt.initFrom))
                 self.assertEqual(opt.SO_Button, 2)
 
-    def test_getters_give_copies(self):
+    def test_getters_give_the_options_own_fields(self):
         opt = QStyleOptionButton()
         opt.rect = QRect(0, 0, 5, 5)
         opt.rect.setWidth(10)
-        self.assertEqual(opt.rect, QRect(0, 0, 5, 5))
+        self.assertEqual(opt.rect, QRect(0, 0, 10, 5))
         palette = opt.palette
         palette.setColor(QPalette.Window, QColor("#123456"))
-        self.assertNotEqual(opt.palette.color(QPalette.Window).name(), "#123456")
-        opt.palette = palette
         self.assertEqual(opt.palette.color(QPalette.Window).name(), "#123456")
+        opt.palette = QPalette(QColor("#654321"))
+        self.assertEqual(palette.color(QPalette.Button).name(), "#654321")   # the field, assigned anew
         opt.iconSize = QSize(16, 16)
         opt.iconSize.setWidth(1)
-        self.assertEqual(opt.iconSize, QSize(16, 16))
+        self.assertEqual(opt.iconSize, QSize(1, 16))
 
     def test_fields_of_each_kind(self):
         cases = [
@@ -164,7 +164,7 @@ class Fields(unittest.TestCase):
         opt.section = 4                  # the V1 class's fields through the base name
         self.assertEqual(opt.section, 4)
 
-    def test_view_item_values_are_copies(self):
+    def test_view_item_values(self):
         model = QStandardItemModel(2, 1)
         opt = QStyleOptionViewItem()
         self.assertFalse(opt.index.isValid())
@@ -172,7 +172,7 @@ class Fields(unittest.TestCase):
         self.assertEqual((opt.index.row(), opt.index.model()), (1, model))
         font = opt.font
         font.setPointSize(31)
-        self.assertNotEqual(opt.font.pointSize(), 31)
+        self.assertEqual(opt.font.pointSize(), 31)
         opt.features = QStyleOptionViewItem.HasDisplay | QStyleOptionViewItem.WrapText
         self.assertEqual(int(opt.features), 9)
 

@@ -10,8 +10,8 @@ import weakref
 from reports import reported
 from Tarnwick.QtCore import QCoreApplication, QEvent, QMimeData, QSize, QUrl, Qt
 from Tarnwick.QtGui import (QApplication, QColor, QKeyEvent, QPdfWriter, QPlainTextDocumentLayout, QPlainTextEdit,
-                            QSyntaxHighlighter, QTextBlockUserData, QTextBrowser, QTextCharFormat, QTextCursor,
-                            QTextDocument, QTextEdit)
+                            QStyleOption, QSyntaxHighlighter, QTextBlockUserData, QTextBrowser, QTextCharFormat,
+                            QTextCursor, QTextDocument, QTextEdit, QTextLayout)
 
 
 def key(widget, k, text=""):
@@ -19,7 +19,7 @@ def key(widget, k, text=""):
 
 
 def selection(edit, start, end, colour):
-    """Its fields are copies: changed, they are given back."""
+    """A selection of the edit's text; the edit takes a copy of it."""
     s = QTextEdit.ExtraSelection()
     cursor, fmt = edit.textCursor(), QTextCharFormat()
     cursor.setPosition(start)
@@ -30,18 +30,32 @@ def selection(edit, start, end, colour):
 
 
 class ExtraSelections(unittest.TestCase):
-    def test_fields_are_copies(self):
+    def test_fields_are_the_selections_own(self):
         s = QTextEdit.ExtraSelection()
         self.assertEqual((s.cursor.isNull(), s.format.isEmpty()), (True, True))
         doc = QTextDocument("abc")
         s.cursor = QTextCursor(doc)
-        moved = s.cursor
-        moved.movePosition(QTextCursor.End)
-        self.assertEqual(s.cursor.position(), 0)          # the field keeps its own cursor
-        s.cursor = moved
-        self.assertEqual(s.cursor.position(), 3)
+        # Changed in place, as the same lines change the selection in C++.
+        s.cursor.movePosition(QTextCursor.End)
+        s.format.setBackground(QColor("yellow"))
+        self.assertEqual((s.cursor.position(), s.format.background().color().name()), (3, "#ffff00"))
         copy = QTextEdit.ExtraSelection(s)
-        self.assertEqual(copy.cursor.position(), 3)
+        s.cursor.setPosition(1)
+        self.assertEqual((copy.cursor.position(), s.cursor.position()), (3, 1))   # a copy has its own
+        held = s.format
+        s.format = QTextCharFormat()
+        self.assertTrue(held.isEmpty())                    # the field, now assigned anew
+        # The field keeps its selection alive.
+        fmt = QTextEdit.ExtraSelection().format
+        gc.collect()
+        fmt.setFontItalic(True)
+        self.assertTrue(fmt.fontItalic())
+
+    def test_class_fields_of_other_values_are_their_own(self):
+        rng, option = QTextLayout.FormatRange(), QStyleOption()
+        rng.format.setFontWeight(700)
+        option.rect.setWidth(12)
+        self.assertEqual((rng.format.fontWeight(), option.rect.width()), (700, 12))
 
     def test_round_trip_as_tuples_of_copies(self):
         for edit in (QTextEdit("hello world"), QPlainTextEdit("hello world")):

@@ -185,7 +185,7 @@ class DocumentLayouts(unittest.TestCase):
         p.end()
         self.assertEqual(drawn, [2])
 
-    def test_paint_contexts_and_selections_are_copies(self):
+    def test_paint_contexts_and_selections_copy_what_they_are_given(self):
         context = QAbstractTextDocumentLayout.PaintContext()
         self.assertEqual((context.cursorPosition, context.clip), (-1, QRectF()))
         palette = QPalette(QColor("red"))
@@ -199,8 +199,8 @@ class DocumentLayouts(unittest.TestCase):
         self.assertEqual((selection.cursor.isNull(), selection.format.isEmpty()), (True, True))
         doc = QTextDocument("abc")
         selection.cursor = QTextCursor(doc)
-        selection.cursor.movePosition(QTextCursor.End)        # a copy: the field stays
-        self.assertEqual(selection.cursor.position(), 0)
+        selection.cursor.movePosition(QTextCursor.End)        # the selection's own cursor
+        self.assertEqual(selection.cursor.position(), 3)
 
     def test_queries_and_handlers(self):
         doc = QTextDocument()

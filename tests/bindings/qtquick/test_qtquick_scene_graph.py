@@ -34,7 +34,7 @@ class NodeTrees(unittest.TestCase):
         self.assertIs(b.nextSibling(), a)
         root.removeChildNode(c)
         self.assertIsNone(c.parent())
-        self.assertIn("QSGRootNode", str(root))
+        self.assertTrue(str(root).startswith("RootNode "), str(root))
 
     def test_links_qt_only_asserts_on_are_refused(self):
         root, child, other = QSGNode(), QSGNode(), QSGNode()
@@ -137,6 +137,16 @@ class NodeTrees(unittest.TestCase):
         geometry.setRenderOrder(3)
         self.assertEqual(geometry.renderOrder(), 3)
 
+    def test_text_forms_are_qts(self):
+        # Qt's debug text of the node through its pointer: its kind, not the generic text.
+        geometry, shape = QSGGeometryNode(), QSGGeometry(QSGGeometry.defaultAttributes_Point2D(), 4)
+        geometry.setGeometry(shape)
+        for node, start in ((QSGNode(), "Node("), (geometry, "GeometryNode("), (QSGGeometryNode(), "GeometryNode("),
+                            (QSGTransformNode(), "TransformNode("), (QSGOpacityNode(), "OpacityNode("),
+                            (QSGRootNode(), "RootNode ")):
+            with self.subTest(type(node).__name__):
+                self.assertTrue(str(node).startswith(start), str(node))
+
     def test_render_node_and_its_state(self):
         node = QSGRenderNode()
         node.render(QSGRenderNode.RenderState())   # pure: nothing without a Python render
@@ -230,8 +240,11 @@ class MaterialsAndTextures(unittest.TestCase):
         flat.setColor(QColor(1, 2, 3))
         colour = flat.color()
         self.assertEqual(colour, QColor(1, 2, 3))
-        self.assertIsNotNone(flat.py_q_type())
-        self.assertIsNotNone(QSGTextureMaterial().py_q_type())
+        textured = QSGTextureMaterial()
+        for material in (flat, textured):
+            with self.subTest(type(material).__name__):
+                self.assertIsNotNone(material.type())
+                self.assertIsNotNone(material.py_q_type())
 
     def test_textures_with_and_without_python(self):
         plain = QSGTexture()

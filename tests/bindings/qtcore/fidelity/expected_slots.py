@@ -879,6 +879,9 @@ QT64_DIFFERENCES = [
     ("QPersistentModelIndex", "__gt__ (2)", None, "Qt 6.4 has no > for model indexes"),
     ("QPersistentModelIndex", "__ge__ (2)", None, "Qt 6.4 has no >= for model indexes"),
     ("QObject", "isQmlExposed", None, "QObject::isQmlExposed is newer than Qt 6.4"),
+    ("QObject", "sender", None, "the runtime's object support answers it: the sender of a signal delivered to a "
+                                "Python method too"),
+    ("QObject", "senderSignalIndex", None, "(as sender)"),
     ("QObject", "killTimer (2)", "killTimer", "Qt 6.4 has no killTimer(Qt::TimerId) overload"),
     ("QObject", "moveToThread (2)", "moveToThread",
      "Qt 6.4's moveToThread has no defaulted Qt::Disambiguated_t parameter (no moc clone)"),

@@ -1,6 +1,6 @@
 """The style option family against its reference binding: slot lists, shells with the version
 constructors, re-declared enums, registration rows with the complex options' base entry, and
-the fields whose getters give copies or an address."""
+the fields whose getters give values or the field's address."""
 import os
 import sys
 import unittest
@@ -74,12 +74,12 @@ class StyleOptionFidelity(ModuleFidelity, unittest.TestCase):
         self.assertLess(at, self.init.index("addPolymorphicHandler("))
 
     def test_fields(self):
-        """Getters give copies; the header's sort indicator gives its field's address, and
-        fields Python may not change have no setter."""
-        for cls, name, result in [("QStyleOption", "py_get_rect", "QRect"),
-                                  ("QStyleOption", "py_get_palette", "QPalette"),
+        """Fields of a bound class, and the header's sort indicator, give the field's address;
+        others their value. Fields Python may not change have no setter."""
+        for cls, name, result in [("QStyleOption", "py_get_rect", "TarnwickPartOfThis<const QRect*>"),
+                                  ("QStyleOption", "py_get_palette", "TarnwickPartOfThis<const QPalette*>"),
                                   ("QStyleOption", "py_get_styleObject", "QObject*"),
-                                  ("QStyleOptionViewItem", "py_get_index", "QModelIndex"),
+                                  ("QStyleOptionViewItem", "py_get_index", "TarnwickPartOfThis<const QModelIndex*>"),
                                   ("QStyleOptionViewItem", "py_get_widget", "const QWidget*"),
                                   ("QStyleOptionHeader", "py_get_sortIndicator",
                                    "TarnwickPartOfThis<const QStyleOptionHeader::SortIndicator*>"),

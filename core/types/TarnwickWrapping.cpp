@@ -124,6 +124,9 @@ void TarnwickWrapping::releaseShellWrapper(void* shellObject, TarnwickInstanceWr
       _wrappedObjects.remove(shellObject);
     }
   }
+  // The shell is going: it keeps no Python part any more, and the wrapper's finalizer must not
+  // keep it for the parent the dying object still names.
+  wrapper->isShellObject = false;
   if (wrapper->shellHoldsWrapper) {
     wrapper->shellHoldsWrapper = false;
     // May destroy the Python object.

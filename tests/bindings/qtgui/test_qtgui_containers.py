@@ -136,7 +136,7 @@ class ScrollAreas(unittest.TestCase):
         self.assertIsNone(content.parentWidget())
         held = [content]
         del content
-        self.assertFalse(is_dropped(held))                 # still C++'s: taking it gives nothing back
+        self.assertTrue(is_dropped(held))                  # taken back without a parent: Python's
         area.ensureVisible(10, 10)
         area.ensureVisible(10, 10, 5)
         area.ensureWidgetVisible(area.viewport(), 1)

@@ -244,10 +244,9 @@ class HandedBack(unittest.TestCase):
         ]
         for name, hand_back in cases:
             with self.subTest(name):
-                widget = hand_back()
-                self.assertIsNotNone(widget)
-                self.assertIsNone(widget.parent())
-                self.assertTrue(is_dropped([widget]))
+                held = [hand_back()]
+                self.assertIsNone(held[0].parent())
+                self.assertTrue(is_dropped(held))
 
 
 class Groups(unittest.TestCase):

@@ -58,7 +58,7 @@ class DeleteWaitsForQt(unittest.TestCase):
 
         def paint(w):
             w.show()
-            w.repaint()
+            process_until(lambda: not w, 2)   # painted once exposed
 
         def focus(w):
             w.show()

@@ -324,10 +324,10 @@ class LineEdits(unittest.TestCase):
         self.assertIs(QLineEdit("x", parent).parentWidget(), parent)
         # Qt takes the steps one at a time: more than any text can hold are refused.
         for move in (edit.cursorForward, edit.cursorBackward):
-            for steps in (-2**31, 2**31 - 1, edit.maxLength() + 1):
+            for steps in (-2**31, 2**31 - 1, edit.maxLength + 1):
                 with self.subTest(move=move, steps=steps), self.assertRaises(ValueError):
                     move(True, steps)
-        edit.cursorForward(False, edit.maxLength())
+        edit.cursorForward(False, edit.maxLength)
         self.assertEqual(edit.cursorPosition, 4)
 
     def test_key_override_and_class_call(self):

@@ -214,19 +214,25 @@ class AbstractView(unittest.TestCase):
                 view.setSelectionModel(QItemSelectionModel(view.model()))
                 collect()
                 self.assertEqual(view.model().rowCount(), 2)
-                self.assertIs(view.selectionModel().model(), view.model())
+                self.assertIs(view.selectionModel().model, view.model())   # Qt properties of the selection
                 view.selectionModel().select(view.model().index(1, 0), QItemSelectionModel.Select)
-                self.assertEqual(len(view.selectionModel().selectedIndexes()), 1)
-                # Another model takes its place: the first one is let go, and None lets go of the second.
-                first, selection = weakref.ref(view.model()), weakref.ref(view.selectionModel())
-                view.setModel(QStringListModel(["x"]))
+                self.assertEqual(len(view.selectionModel().selectedIndexes), 1)
+                # Another selection model takes its place: the first one is let go.
+                selection = weakref.ref(view.selectionModel())
                 view.setSelectionModel(QItemSelectionModel(view.model()))
                 collect()
-                self.assertEqual((first(), selection(), view.model().rowCount()), (None, None, 1))
-                second = weakref.ref(view.model())
-                view.setModel(None)
-                collect()
-                self.assertIsNone(second())
+                self.assertIsNone(selection())
+        # Another model takes its place: the first one is let go, and None lets go of the second.
+        view = QTableView()
+        view.setModel(Table())
+        first = weakref.ref(view.model())
+        view.setModel(QStringListModel(["x"]))
+        collect()
+        self.assertEqual((first(), view.model().rowCount()), (None, 1))
+        second = weakref.ref(view.model())
+        view.setModel(None)
+        collect()
+        self.assertIsNone(second())
 
     def test_a_subclass_setting_its_model_through_the_base_keeps_it(self):
         class Setting(QTableView):

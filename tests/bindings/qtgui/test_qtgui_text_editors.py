@@ -93,7 +93,8 @@ class Editors(unittest.TestCase):
                 editor.setDocument(document("x"))
                 gc.collect()
                 self.assertEqual(editor.toPlainText(), "x")
-                first = weakref.ref(editor.document())
+                first = weakref.ref(QTextEdit.document(editor) if editor_class is not QPlainTextEdit
+                                    else editor.document())   # a Qt property of a text edit
                 editor.setDocument(document("y"))              # the first one is let go
                 gc.collect()
                 self.assertEqual((first(), editor.toPlainText()), (None, "y"))

@@ -5,13 +5,12 @@
 #include "Tarnwick.h"
 #include "TarnwickFullset.h"
 #include "TarnwickObjectPtr.h"
+#include "TestFixtureCapturedStdErr.h"
 
 #include <QCoreApplication>
-#include <QTemporaryFile>
 #include <QtTest>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -34,30 +33,6 @@ for _ in range(4):
 pool.waitForDone()
 )";
 
-// Standard error while it is captured, read back as text.
-class CapturedStdErr
-{
-public:
-  CapturedStdErr()
-  {
-    _file.open();
-    std::fflush(stderr);
-    _saved = dup(fileno(stderr));
-    dup2(_file.handle(), fileno(stderr));
-  }
-  QString take()
-  {
-    std::fflush(stderr);
-    dup2(_saved, fileno(stderr));
-    close(_saved);
-    _file.seek(0);
-    return QString::fromUtf8(_file.readAll());
-  }
-
-private:
-  QTemporaryFile _file;
-  int _saved = -1;
-};
 
 }  // namespace
 
@@ -69,7 +44,7 @@ private slots:
   void runnablesDeletedByThePoolAreLetGoHere()
   {
     TarnwickObjectPtr module = Tarnwick::self()->createModuleFromScript("pool_without_thread_support");
-    CapturedStdErr err;
+    TestFixtureCapturedStdErr err;
     module.evalScript(script);
     const QString text = err.take();
     QVERIFY2(text.contains("override of run was called on a thread other than the interpreter's"), qPrintable(text));

@@ -4,13 +4,12 @@
 #include "Tarnwick.h"
 #include "TarnwickFullset.h"
 #include "TarnwickObjectPtr.h"
+#include "TestFixtureCapturedStdErr.h"
 
 #include <QApplication>
-#include <QTemporaryFile>
 #include <QtTest>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -37,30 +36,6 @@ item.setSize(QSizeF(10, 10))
 window.show()
 )";
 
-// Standard error of the process while it lives, read back as text.
-class CapturedStdErr
-{
-public:
-  CapturedStdErr()
-  {
-    _file.open();
-    std::fflush(stderr);
-    _saved = dup(fileno(stderr));
-    dup2(_file.handle(), fileno(stderr));
-  }
-  QString take()
-  {
-    std::fflush(stderr);
-    dup2(_saved, fileno(stderr));
-    close(_saved);
-    _file.seek(0);
-    return QString::fromUtf8(_file.readAll());
-  }
-
-private:
-  QTemporaryFile _file;
-  int _saved = -1;
-};
 
 }  // namespace
 
@@ -99,7 +74,7 @@ private slots:
   void withoutThreadSupportPythonIsNotEntered()
   {
     Tarnwick::setEnableThreadSupport(false);
-    CapturedStdErr err;
+    TestFixtureCapturedStdErr err;
     showAndWaitForFrames();
     const QString text = err.take();
     QVERIFY2(text.contains("override of updatePaintNode was called on a thread other than the interpreter's"),

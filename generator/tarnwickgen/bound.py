@@ -305,5 +305,7 @@ class BoundClass:
 
 def hand_written_slot_names(text):
     """Names of the slots a hand-written snippet declares, in order: every line indented
-    by exactly two blanks that starts a declaration "type name(" (bodies are indented deeper)."""
+    by exactly two blanks that starts a declaration "type name(" (bodies are indented deeper),
+    up to a private or protected section, where the snippet keeps its own helpers."""
+    text = re.split(r"^(?:private|protected):", text, maxsplit=1, flags=re.M)[0]
     return re.findall(r"^  (?! )[^(/{}]*?\b(\w+)\(", text, re.M)

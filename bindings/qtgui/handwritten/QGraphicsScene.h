@@ -4,11 +4,7 @@
   QGraphicsEllipseItem* addEllipse(QGraphicsScene* theWrappedObject, const QRectF& rect, const QPen& pen = QPen(),
                                    const QBrush& brush = QBrush())
   {
-    auto* item = new TarnwickShell_QGraphicsEllipseItem(rect);
-    item->setPen(pen);
-    item->setBrush(brush);
-    theWrappedObject->addItem(item);
-    return item;
+    return addShape<TarnwickShell_QGraphicsEllipseItem>(theWrappedObject, rect, pen, brush);
   }
   QGraphicsEllipseItem* addEllipse(QGraphicsScene* theWrappedObject, double x, double y, double w, double h,
                                    const QPen& pen = QPen(), const QBrush& brush = QBrush())
@@ -30,11 +26,7 @@
   QGraphicsPathItem* addPath(QGraphicsScene* theWrappedObject, const QPainterPath& path, const QPen& pen = QPen(),
                              const QBrush& brush = QBrush())
   {
-    auto* item = new TarnwickShell_QGraphicsPathItem(path);
-    item->setPen(pen);
-    item->setBrush(brush);
-    theWrappedObject->addItem(item);
-    return item;
+    return addShape<TarnwickShell_QGraphicsPathItem>(theWrappedObject, path, pen, brush);
   }
   QGraphicsPixmapItem* addPixmap(QGraphicsScene* theWrappedObject, const QPixmap& pixmap)
   {
@@ -45,20 +37,12 @@
   QGraphicsPolygonItem* addPolygon(QGraphicsScene* theWrappedObject, const QPolygonF& polygon, const QPen& pen = QPen(),
                                    const QBrush& brush = QBrush())
   {
-    auto* item = new TarnwickShell_QGraphicsPolygonItem(polygon);
-    item->setPen(pen);
-    item->setBrush(brush);
-    theWrappedObject->addItem(item);
-    return item;
+    return addShape<TarnwickShell_QGraphicsPolygonItem>(theWrappedObject, polygon, pen, brush);
   }
   QGraphicsRectItem* addRect(QGraphicsScene* theWrappedObject, const QRectF& rect, const QPen& pen = QPen(),
                              const QBrush& brush = QBrush())
   {
-    auto* item = new TarnwickShell_QGraphicsRectItem(rect);
-    item->setPen(pen);
-    item->setBrush(brush);
-    theWrappedObject->addItem(item);
-    return item;
+    return addShape<TarnwickShell_QGraphicsRectItem>(theWrappedObject, rect, pen, brush);
   }
   QGraphicsRectItem* addRect(QGraphicsScene* theWrappedObject, double x, double y, double w, double h,
                              const QPen& pen = QPen(), const QBrush& brush = QBrush())
@@ -74,3 +58,14 @@
     return item;
   }
 
+private:
+  // A shape is made, given its pen and brush and added, as the scene's own call does.
+  template <class Shell, class Geometry>
+  static Shell* addShape(QGraphicsScene* scene, const Geometry& geometry, const QPen& pen, const QBrush& brush)
+  {
+    auto* item = new Shell(geometry);
+    item->setPen(pen);
+    item->setBrush(brush);
+    scene->addItem(item);
+    return item;
+  }

@@ -419,6 +419,17 @@ TarnwickClassInfo* TarnwickClassInfo::getClassInfoForProperty(const QString& nam
   return classes ? classes->getClassInfo(typeName) : nullptr;
 }
 
+PyObject* TarnwickClassInfo::madeClassWrapper()
+{
+  if (!_classWrapperDeferred || !_classWrapperMaker) {
+    return nullptr;
+  }
+  // Cleared first: making the class object asks for it again (its nested classes, its enums).
+  _classWrapperDeferred = false;
+  _classWrapperMaker(this);
+  return _classWrapper;
+}
+
 PyObject* TarnwickClassInfo::getPythonTypeForProperty(const QString& name)
 {
   TarnwickClassInfo* info = getClassInfoForProperty(name);
@@ -550,7 +561,7 @@ QStringList TarnwickClassInfo::memberList()
     }
   }
   for (TarnwickClassInfo* nested : qAsConst(_nestedClasses)) {
-    if (nested->classWrapper()) {
+    if (nested->isRegistered()) {
       list << QString::fromLatin1(nested->unscopedClassName());
     }
   }
@@ -712,7 +723,7 @@ TarnwickMemberInfo TarnwickClassInfo::member(const char* name)
     }
     // A nested class wins over an enum type of the same name.
     for (TarnwickClassInfo* nested : qAsConst(_nestedClasses)) {
-      if (nested->classWrapper() && nested->unscopedClassName() == key) {
+      if (nested->unscopedClassName() == key && nested->classWrapper()) {
         TarnwickMemberInfo info;
         info.kind = TarnwickMemberInfo::NestedClassMember;
         info.pythonType = nested->classWrapper();

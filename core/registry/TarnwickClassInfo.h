@@ -60,8 +60,19 @@ public:
   //! copied and destroyed through it on every call that hands one over).
   QMetaType qtMetaType() const { return _qtMetaType; }
   const QMetaObject* classMetaObject() const { return _classMetaObject; }
-  PyObject* classWrapper() const { return _classWrapper; }
+  //! The class object; a registered class whose object is still to be made gets it now.
+  PyObject* classWrapper() { return _classWrapper ? _classWrapper : madeClassWrapper(); }
+  //! The class object if it has been made, else null (never makes it).
+  PyObject* existingClassWrapper() const { return _classWrapper; }
   void setClassWrapper(PyObject* object) { _classWrapper = object; }
+  //! Whether the class was registered (its class object made or still to be made).
+  bool isRegistered() const { return _classWrapper || _classWrapperDeferred; }
+  //! The class object is made on first use, by the maker below.
+  void deferClassWrapper() { _classWrapperDeferred = true; }
+  //! Makes the class object of a deferred class (the types layer, which makes class objects,
+  //! installs it; null after cleanup).
+  typedef void ClassWrapperMaker(TarnwickClassInfo* info);
+  static void setClassWrapperMaker(ClassWrapperMaker* maker) { _classWrapperMaker = maker; }
   TarnwickShellBinder* shellBinder() const { return _shellBinder; }
   void setShellBinder(TarnwickShellBinder* binder) { _shellBinder = binder; }
   int protocolFlags() const { return _protocolFlags; }
@@ -214,6 +225,9 @@ private:
   QObject* _decoratorProvider = nullptr;
   TarnwickWrapperMaker* _decoratorProviderMaker = nullptr;
   PyObject* _classWrapper = nullptr;
+  bool _classWrapperDeferred = false;
+  inline static ClassWrapperMaker* _classWrapperMaker = nullptr;
+  PyObject* madeClassWrapper();
   TarnwickShellBinder* _shellBinder = nullptr;
   QMetaType _qtMetaType;
   int _protocolFlags = 0;

@@ -45,7 +45,7 @@ void TarnwickClassInfo::createEnumWrappers(const QMetaObject* meta)
       continue;
     }
     TarnwickObjectPtr type;
-    type.setNewRef(TarnwickClassRegistry::createNewTarnwickEnumWrapper(enumerator.name(), _classWrapper));
+    type.setNewRef(TarnwickClassRegistry::createNewTarnwickEnumWrapper(enumerator.name(), classWrapper()));
     if (!type) {
       // Python could not make the type: skip this enumerator.
       PyErr_Clear();

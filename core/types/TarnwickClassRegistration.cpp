@@ -55,10 +55,12 @@ TarnwickClassRegistration::TarnwickClassRegistration(TarnwickClassRegistry& clas
   : _classes(classes)
 {
   _instance = this;
+  TarnwickClassInfo::setClassWrapperMaker(&makeDeferredClassWrapper);
 }
 
 TarnwickClassRegistration::~TarnwickClassRegistration()
 {
+  TarnwickClassInfo::setClassWrapperMaker(nullptr);
   _instance = nullptr;
 }
 
@@ -89,11 +91,11 @@ void TarnwickClassRegistration::registerClass(const QMetaObject* metaObject, con
   // that implicit base classes land in the same package with the same flags.
   for (const QMetaObject* meta = metaObject; meta; meta = meta->superClass()) {
     TarnwickClassInfo* info = _classes.lookupClassInfoAndCreateIfNotPresent(meta->className());
-    if (!info->classWrapper()) {
+    if (!info->isRegistered()) {
       // Stored before the class object exists: its allocation reads the flags.
       info->setProtocolFlags(protocolFlags);
       info->setupQObject(meta);
-      createTarnwickClassWrapper(info, package, module);
+      registerClassWrapper(info, package, module);
       if (meta->superClass()) {
         info->addParentClass(
           TarnwickClassInfo::ParentClassInfo(_classes.lookupClassInfoAndCreateIfNotPresent(meta->superClass()->className()), 0));
@@ -123,14 +125,14 @@ void TarnwickClassRegistration::registerCPPClass(const char* className, const ch
 {
   bool created = false;
   TarnwickClassInfo* info = _classes.lookupClassInfoAndCreateIfNotPresent(className, &created);
-  if (!info->classWrapper()) {
+  if (!info->isRegistered()) {
     info->setProtocolFlags(protocolFlags);
     // A record made just now is set up already; one named earlier (as a base class, say) may
     // find a meta type that Qt has registered since.
     if (!created) {
       info->setupCPPObject(QByteArray(className));
     }
-    createTarnwickClassWrapper(info, package, module);
+    registerClassWrapper(info, package, module);
   }
   if (parentClassName && parentClassName[0]) {
     _classes.addParentClass(className, parentClassName, 0);
@@ -141,21 +143,178 @@ void TarnwickClassRegistration::registerCPPClass(const char* className, const ch
   if (shellBinder) {
     info->setShellBinder(shellBinder);
   }
-  if ((info->protocolFlags() & ProtocolContextManager) && info->classWrapper()) {
-    // Copies "__enter__" and "__exit__" into the type's dictionary so that a with
-    // statement, which looks them up on the type, finds them.
-    auto* type = reinterpret_cast<PyTypeObject*>(info->classWrapper());
-    for (const char* name : {"__enter__", "__exit__"}) {
-      PyObject* member = PyObject_GetAttrString(info->classWrapper(), name);
-      if (member) {
-        PyDict_SetItemString(type->tp_dict, name, member);
-        Py_DECREF(member);
-      }
-      PyErr_Clear();
-    }
-    // Invalidates the interpreter's attribute cache for this type.
-    PyType_Modified(type);
+  if (info->existingClassWrapper()) {
+    addContextManagerMethods(info);
   }
+}
+
+void TarnwickClassRegistration::addContextManagerMethods(TarnwickClassInfo* info)
+{
+  if (!(info->protocolFlags() & ProtocolContextManager)) {
+    return;
+  }
+  // Copies "__enter__" and "__exit__" into the type's dictionary so that a with
+  // statement, which looks them up on the type, finds them.
+  PyObject* classObject = info->existingClassWrapper();
+  auto* type = reinterpret_cast<PyTypeObject*>(classObject);
+  for (const char* name : {"__enter__", "__exit__"}) {
+    PyObject* member = PyObject_GetAttrString(classObject, name);
+    if (member) {
+      PyDict_SetItemString(type->tp_dict, name, member);
+      Py_DECREF(member);
+    }
+    PyErr_Clear();
+  }
+  // Invalidates the interpreter's attribute cache for this type.
+  PyType_Modified(type);
+}
+
+void TarnwickClassRegistration::registerClassWrapper(TarnwickClassInfo* info, const char* package, PyObject* module)
+{
+  const QByteArray& className = info->className();
+  const int scope = int(className.indexOf("::"));
+  if (scope > 0) {
+    // Found on its outer class by name, whenever its class object is made.
+    _classes.lookupClassInfoAndCreateIfNotPresent(className.left(scope).constData())->addNestedClass(info);
+  }
+  if (module) {
+    // A module the host made and hands over: it gets its class objects now.
+    createTarnwickClassWrapper(info, package, module);
+    return;
+  }
+  // Making a class object costs the interpreter a walk of every special method name, and a
+  // script uses a few of the hundreds of classes registered: each is made on first use (its
+  // module's attribute, an object of it handed to Python, a base or nested class looked up).
+  info->deferClassWrapper();
+  _deferredPackages.insert(info, QByteArray(package ? package : ""));
+  if (scope <= 0) {
+    for (PyObject* target : publishingModules(package)) {
+      deferredNamesOf(target).insert(className, info);
+    }
+  }
+}
+
+QList<PyObject*> TarnwickClassRegistration::publishingModules(const char* package)
+{
+  QList<PyObject*> modules;
+  if (PyObject* target = packageByName(package)) {
+    modules << target;
+  }
+  if (package && qstrncmp(package, "Qt", 2) == 0) {
+    if (PyObject* qt = packageByName("Qt")) {
+      modules << qt;
+    }
+  }
+  return modules;
+}
+
+QHash<QByteArray, TarnwickClassInfo*>& TarnwickClassRegistration::deferredNamesOf(PyObject* module)
+{
+  auto found = _deferredNames.find(module);
+  if (found != _deferredNames.end()) {
+    return found.value();
+  }
+  // The module answers for the names of classes still to be made (a module's __getattr__
+  // and __dir__ are what Python asks when its dictionary lacks a name).
+  static PyMethodDef getattrDef = {"__getattr__", reinterpret_cast<PyCFunction>(&moduleGetattr), METH_O,
+                                   "Makes the class object of a registered class on first use."};
+  static PyMethodDef dirDef = {"__dir__", reinterpret_cast<PyCFunction>(&moduleDir), METH_NOARGS,
+                               "The module's names, with the classes not made yet."};
+  for (PyMethodDef* def : {&getattrDef, &dirDef}) {
+    TarnwickObjectPtr function;
+    function.setNewRef(PyCFunction_NewEx(def, module, nullptr));
+    if (!function || PyModule_AddObjectRef(module, def->ml_name, function) < 0) {
+      reportAndClearError("could not give " + QByteArray(PyModule_GetName(module)) + " its " + def->ml_name);
+    }
+  }
+  return _deferredNames[module];
+}
+
+void TarnwickClassRegistration::makeDeferredClassWrapper(TarnwickClassInfo* info)
+{
+  TarnwickClassRegistration* self = instance();
+  if (!self || !Py_IsInitialized()) {
+    return;
+  }
+  const QByteArray package = self->_deferredPackages.take(info);
+  for (PyObject* target : self->publishingModules(package.constData())) {
+    self->deferredNamesOf(target).remove(info->className());
+  }
+  self->createTarnwickClassWrapper(info, package.constData(), nullptr);
+  if (info->existingClassWrapper()) {
+    self->addContextManagerMethods(info);
+  }
+}
+
+PyObject* TarnwickClassRegistration::moduleGetattr(PyObject* module, PyObject* name)
+{
+  TarnwickClassRegistration* self = instance();
+  const char* utf8 = PyUnicode_Check(name) ? PyUnicode_AsUTF8(name) : nullptr;
+  if (self && utf8) {
+    auto names = self->_deferredNames.constFind(module);
+    if (names != self->_deferredNames.constEnd()) {
+      if (TarnwickClassInfo* info = names->value(QByteArray(utf8))) {
+        if (PyObject* classObject = info->classWrapper()) {
+          return Py_NewRef(classObject);
+        }
+        if (PyErr_Occurred()) {
+          return nullptr;
+        }
+      }
+    }
+    if (qstrcmp(utf8, "__all__") == 0) {
+      // What "from module import *" takes when the module names no __all__ of its own: its
+      // public names, the classes not made yet included.
+      return self->moduleNames(module, false);
+    }
+  }
+  PyErr_Clear();
+  PyErr_Format(PyExc_AttributeError, "module '%s' has no attribute '%U'", PyModule_GetName(module), name);
+  return nullptr;
+}
+
+PyObject* TarnwickClassRegistration::moduleDir(PyObject* module, PyObject*)
+{
+  TarnwickClassRegistration* self = instance();
+  if (!self) {
+    PyObject* dict = PyModule_GetDict(module);
+    return dict ? PyDict_Keys(dict) : nullptr;
+  }
+  return self->moduleNames(module, true);
+}
+
+PyObject* TarnwickClassRegistration::moduleNames(PyObject* module, bool withPrivate)
+{
+  PyObject* dict = PyModule_GetDict(module);
+  if (!dict) {
+    return nullptr;
+  }
+  TarnwickObjectPtr names;
+  names.setNewRef(PyList_New(0));
+  if (!names) {
+    return nullptr;
+  }
+  PyObject* key = nullptr;
+  PyObject* value = nullptr;
+  Py_ssize_t position = 0;
+  while (PyDict_Next(dict, &position, &key, &value)) {
+    const char* utf8 = PyUnicode_Check(key) ? PyUnicode_AsUTF8(key) : nullptr;
+    if (utf8 && (withPrivate || utf8[0] != '_') && PyList_Append(names, key) < 0) {
+      return nullptr;
+    }
+  }
+  const QHash<QByteArray, TarnwickClassInfo*> deferred = _deferredNames.value(module);
+  for (auto it = deferred.constBegin(); it != deferred.constEnd(); ++it) {
+    TarnwickObjectPtr name;
+    name.setNewRef(PyUnicode_FromStringAndSize(it.key().constData(), it.key().size()));
+    if (!name || PyList_Append(names, name) < 0) {
+      return nullptr;
+    }
+  }
+  if (PyList_Sort(names) < 0) {
+    return nullptr;
+  }
+  return Py_NewRef(names.object());
 }
 
 void TarnwickClassRegistration::createTarnwickClassWrapper(TarnwickClassInfo* info, const char* package, PyObject* module)
@@ -175,8 +334,6 @@ void TarnwickClassRegistration::createTarnwickClassWrapper(TarnwickClassInfo* in
   }
   if (!nested) {
     addToModule(target, className.constData(), classObject);
-  } else {
-    _classes.lookupClassInfoAndCreateIfNotPresent(className.left(scope).constData())->addNestedClass(info);
   }
   if (!module && package && qstrncmp(package, "Qt", 2) == 0) {
     addToModule(packageByName("Qt"), className.constData(), classObject);

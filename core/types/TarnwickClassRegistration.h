@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 
 class QMetaObject;
 class TarnwickClassInfo;
@@ -34,6 +35,8 @@ public:
   //! The package module runtime module name + "." + package ("private" for none); borrowed.
   PyObject* packageByName(const char* package);
 
+  //! Makes the class object now when a module is handed over, else on first use.
+  void registerClassWrapper(TarnwickClassInfo* info, const char* package, PyObject* module);
   void createTarnwickClassWrapper(TarnwickClassInfo* info, const char* package, PyObject* module = nullptr);
   PyObject* createNewTarnwickClassWrapper(TarnwickClassInfo* info, PyObject* module, const QByteArray& pythonName);
   //! The class info handed over to the class object being allocated; read once.
@@ -52,7 +55,23 @@ protected:
   TarnwickClassRegistration& operator=(const TarnwickClassRegistration&) = delete;
 
 private:
+  static void makeDeferredClassWrapper(TarnwickClassInfo* info);
+  static PyObject* moduleGetattr(PyObject* module, PyObject* name);
+  static PyObject* moduleDir(PyObject* module, PyObject*);
+  //! The module's names, sorted, with those of the classes not made yet; withPrivate adds the
+  //! names beginning with "_". A new reference, null with the error set.
+  PyObject* moduleNames(PyObject* module, bool withPrivate);
+  //! The package module of the classes of package, and "Qt" for the Qt packages.
+  QList<PyObject*> publishingModules(const char* package);
+  //! The names of the module's classes not made yet (the module answers for them from now on).
+  QHash<QByteArray, TarnwickClassInfo*>& deferredNamesOf(PyObject* module);
+  void addContextManagerMethods(TarnwickClassInfo* info);
+
   TarnwickClassRegistry& _classes;
+  //! Classes whose class object is still to be made, and the package that publishes it.
+  QHash<TarnwickClassInfo*, QByteArray> _deferredPackages;
+  //! Per package module (borrowed from sys.modules): name to class, of classes not made yet.
+  QHash<PyObject*, QHash<QByteArray, TarnwickClassInfo*>> _deferredNames;
   //! Hand-over slot for the class object being created.
   TarnwickClassInfo* _currentClassInfoForClassWrapperCreation = nullptr;
   inline static TarnwickClassRegistration* _instance = nullptr;

@@ -3,6 +3,7 @@
 // context-manager classes and enum types.
 #include "Tarnwick.h"
 #include "TarnwickClassInfo.h"
+#include "TarnwickBindingSupport.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickPrivate.h"
@@ -11,6 +12,7 @@
 #include "TestFixtures.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class NamespaceSample : public QObject
@@ -130,6 +132,51 @@ private slots:
     QCOMPARE(priv()->getClassInfo(&TestFixtureObject::staticMetaObject), object);
     QCOMPARE(priv()->packageByName(nullptr), priv()->packageByName(""));
     QCOMPARE(stringAttribute(priv()->packageByName(""), "__name__"), QString("Tarnwick.private"));
+  }
+
+  void classObjectsAreMadeOnFirstUse()
+  {
+    PyObject* package = priv()->packageByName(TEST_FIXTURES_PACKAGE);
+    auto names = [&](const char* expression) {
+      PyObject* globals = PyDict_New();
+      PyDict_SetItemString(globals, "package", package);
+      PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins());
+      PyObject* result = PyRun_String(expression, Py_eval_input, globals, globals);
+      Py_DECREF(globals);
+      const bool answer = result && PyObject_IsTrue(result);
+      Py_XDECREF(result);
+      PyErr_Clear();
+      return answer;
+    };
+
+    // Registered, listed, but not made until Python asks for it by name.
+    priv()->registerCPPClass("TestFixtureDeferred", "", TEST_FIXTURES_PACKAGE);
+    TarnwickClassInfo* deferred = info("TestFixtureDeferred");
+    QVERIFY(deferred->isRegistered());
+    QVERIFY(!deferred->existingClassWrapper());
+    QVERIFY(names("'TestFixtureDeferred' in dir(package)"));
+    QVERIFY(names("'TestFixtureDeferred' not in vars(package)"));
+    PyObject* made = attribute(package, "TestFixtureDeferred");
+    QVERIFY(made);
+    QCOMPARE(deferred->existingClassWrapper(), made);
+    QVERIFY(names("vars(package)['TestFixtureDeferred'].__name__ == 'TestFixtureDeferred'"));
+    QCOMPARE(stringAttribute(made, "__module__"), QString("Tarnwick.TestFixtures"));
+
+    // An object handed to Python makes its class; the module then answers with that class.
+    priv()->registerClass(&QTimer::staticMetaObject, TEST_FIXTURES_PACKAGE);
+    QVERIFY(!info("QTimer")->existingClassWrapper());
+    QTimer timer;
+    PyObject* wrapped = TarnwickBindingSupport::wrapPtr(&timer, "QTimer");
+    QVERIFY(wrapped);
+    QCOMPARE(reinterpret_cast<PyObject*>(Py_TYPE(wrapped)), info("QTimer")->existingClassWrapper());
+    QCOMPARE(attribute(package, "QTimer"), reinterpret_cast<PyObject*>(Py_TYPE(wrapped)));
+    Py_DECREF(wrapped);
+
+    // A star import and a missing name behave as on any module.
+    priv()->registerCPPClass("TestFixtureStarred", "", TEST_FIXTURES_PACKAGE);
+    QVERIFY(names("'TestFixtureStarred' in package.__all__"));
+    QVERIFY(!names("package.TestFixtureNoSuchClass"));
+    QVERIFY(!hasAttribute(package, "TestFixtureNoSuchClass"));
   }
 
   void theQtClassIsInQtCoreAndQt()

@@ -189,10 +189,12 @@ def all_targets():
     functions = []
     for module_name, module in package_modules():
         package = module_name.split(".", 1)[1]
-        for key, value in sorted(vars(module).items()):
+        # A package module makes its class objects on first use: dir() names them all.
+        for key in dir(module):
+            value = getattr(module, key, None)
             if isinstance(value, CLASS_WRAPPER):
                 visit(value, package + "." + key)
-        if any(callable(v) and not isinstance(v, type) for v in vars(module).values()):
+        if any(callable(v) and not isinstance(v, type) and not k.startswith("_") for k, v in vars(module).items()):
             functions.append((package + ".<functions>", module))
     return order + functions
 
@@ -220,7 +222,7 @@ class CppNames:
     def lookup(name):
         head, *rest = name.split("::")
         for _, module in package_modules():
-            obj = vars(module).get(head)
+            obj = getattr(module, head, None)
             if isinstance(obj, CLASS_WRAPPER):
                 for part in rest:
                     obj = getattr(obj, part, None)
@@ -497,11 +499,11 @@ def _query_model(cls):
 
 
 def _gui(name):
-    return vars(sys.modules["Tarnwick.QtGui"])[name]
+    return getattr(sys.modules["Tarnwick.QtGui"], name)
 
 
 def _sql_class(name):
-    return vars(sys.modules["Tarnwick.QtSql"])[name]
+    return getattr(sys.modules["Tarnwick.QtSql"], name)
 
 
 POPULATED = {

@@ -105,7 +105,7 @@ def layer_of(file_name, library):
     return None, None   # a system header inlined into the frame around it, or the C library
 
 
-def summarize(walk, report):
+def summarize(report):
     """Files, layers and changes of layer of the segment, from its frames."""
     layers, files = [], []
     for frame in report["segment"]:
@@ -136,7 +136,7 @@ def run_walk(walk, runner):
         if not os.path.exists(output):
             sys.exit("gdb wrote no walk for %s:\n%s" % (walk, done.stdout[-4000:]))
         with open(output) as stream:
-            return summarize(walk, json.load(stream))
+            return summarize(json.load(stream))
 
 
 def print_report(walk, report, frames):
@@ -207,12 +207,11 @@ def read_text(address, size):
     import gdb
     if not address or size <= 0:
         return ""
-    size = min(size, 80)
     try:
-        memory = gdb.selected_inferior().read_memory(address, size).tobytes()
+        memory = gdb.selected_inferior().read_memory(address, min(size, 80)).tobytes()
     except gdb.MemoryError:
         return "?"
-    return memory.split(b"\0")[0].decode("latin-1") if size == 80 else memory.decode("latin-1")
+    return memory.decode("latin-1")
 
 
 def read_c_string(address):
@@ -323,7 +322,7 @@ def in_gdb():
                     end = next(i for i, f in enumerate(frames[start:], start)
                                if layer_of(f["file"], f["library"])[0] == "Qt")
                     segment = frames[start:end + 1]
-                state["watching"] = (walk == "title" and markers == 1) or (walk == "paint" and markers == 1)
+                state["watching"] = markers == 1
                 for watch in watches:
                     watch.enabled = state["watching"]
                 if markers == 2:

@@ -29,6 +29,11 @@ LIFECYCLE_ITEMS = 1000
 # thread runs, and the jobs of the pool of Python runnables.
 THREAD_SORT_ROWS = 5000
 POOL_JOBS = 2000
+# The text cases: paragraphs of the highlighted document and of the text edit, items of the
+# tree walked from Python (200 top-level items of 99 children each).
+PARAGRAPHS = 5000
+TREE_TOP, TREE_CHILDREN = 200, 99
+TREE_ITEMS = TREE_TOP * (1 + TREE_CHILDREN)
 
 # (key, label, statement, setup names). A statement may span lines; it runs once per loop
 # pass. The model case's figure is per row.
@@ -65,6 +70,19 @@ CASES = [
      ["fill_sort_clear"]),
     # A modal dialog's nested event loop, left by a zero timer at its first turn.
     ("dialog_exec", "dialog exec() closed by a zero timer", "exec_dialog()", ["exec_dialog"]),
+    # Text: Qt calls a Python highlightBlock per paragraph, which calls setFormat back; the
+    # text edit's setPlainText lays the paragraphs out and highlights each through the same
+    # Python class.
+    ("highlight", "Python QSyntaxHighlighter (per paragraph)", "highlighter.rehighlight()",
+     ["highlighter"]),
+    ("set_plain_text", "setPlainText, highlighted QTextEdit (per paragraph)",
+     "edit.setPlainText(PLAIN_TEXT)", ["edit", "PLAIN_TEXT"]),
+    ("tree_walk", "Python walk of QTreeWidgetItems (per item)", "walk_tree(tree_root)",
+     ["walk_tree", "tree_root"]),
+    # No selection: the format becomes the cursor's own, so the document does not change and
+    # the call is mostly the argument's conversion.
+    ("char_format", "QTextCursor.setCharFormat", "cursor.setCharFormat(char_format)",
+     ["cursor", "char_format"]),
 ]
 # The scene cases, timed where the system binds the graphics view framework.
 SCENE_CASES = [
@@ -231,6 +249,7 @@ def make_gui_fixtures(q, standard_rows):
         dialog.exec()
 
     fixtures = make_scene_fixtures(q) if hasattr(q, "QGraphicsScene") else {}
+    fixtures.update(make_text_fixtures(q, shown))
     return dict(fixtures, **{
         "canvas": canvas, "view": view, "table_model": model, "viewport": view.viewport(), "send": q.QApplication.sendEvent,
         "target": Target(),
@@ -243,6 +262,65 @@ def make_gui_fixtures(q, standard_rows):
         "key": q.QKeyEvent(event.KeyPress, Qt.Key.Key_A, modifier.NoModifier, "a"),
         "fill_sort_clear": fill_sort_clear, "exec_dialog": exec_dialog, "dialog": dialog,
     })
+
+
+def make_text_fixtures(q, shown):
+    """A Python highlighter on a document of PARAGRAPHS paragraphs, another on a shown text
+    edit, a cursor and its format, and a tree of TREE_ITEMS items made from Python."""
+
+    class Highlighter(q.QSyntaxHighlighter):
+        """Marks the keyword of each paragraph, as a small highlighter does."""
+
+        def __init__(self, document):
+            super().__init__(document)
+            self.keyword = q.QTextCharFormat()
+            self.keyword.setFontWeight(q.QFont.Weight.Bold)
+            self.keyword.setForeground(q.QColor(0, 0, 160))
+
+        def highlightBlock(self, text):
+            start = text.find("keyword")
+            if start >= 0:
+                self.setFormat(start, 7, self.keyword)
+
+    words = ["alpha", "beta", "keyword", "gamma", "delta"]
+    plain_text = "\n".join("paragraph %d %s of the text, %s again" % (i, words[i % 5], words[(i * 3) % 5])
+                           for i in range(PARAGRAPHS))
+    document = q.QTextDocument()
+    document.setUndoRedoEnabled(False)
+    document.setPlainText(plain_text)
+    highlighter = Highlighter(document)
+
+    # The edit's document made here: Tarnwick reads the edit's document property as an
+    # attribute, PyQt6 through its getter.
+    edit_document = q.QTextDocument()
+    edit_document.setUndoRedoEnabled(False)
+    edit = q.QTextEdit()
+    edit.setDocument(edit_document)
+    edit_highlighter = Highlighter(edit_document)
+    shown(edit, 600, 400)
+
+    char_format = q.QTextCharFormat()
+    char_format.setFontItalic(True)
+    char_format.setForeground(q.QColor(160, 0, 0))
+    cursor = q.QTextCursor(document)
+    cursor.setPosition(10)
+
+    tree = q.QTreeWidget()
+    for i in range(TREE_TOP):
+        top = q.QTreeWidgetItem(tree, ["top %d" % i])
+        for j in range(TREE_CHILDREN):
+            q.QTreeWidgetItem(top, ["item %d.%d" % (i, j)])
+
+    def walk_tree(item):
+        for i in range(item.childCount()):
+            child = item.child(i)
+            child.text(0)
+            walk_tree(child)
+
+    return {"highlighter": highlighter, "document": document, "edit": edit, "edit_document": edit_document,
+            "edit_highlighter": edit_highlighter,
+            "PLAIN_TEXT": plain_text, "cursor": cursor, "char_format": char_format, "tree": tree,
+            "tree_root": tree.invisibleRootItem(), "walk_tree": walk_tree}
 
 
 def make_dot_class(q):
@@ -343,7 +421,8 @@ def make_fixtures(qt, rows):
     return dict(make_gui_fixtures(qt.gui, standard_rows), **{
         "_per": {"model_rows": rows, "model_sort": rows, "paint": PAINT_CALLS, "events": 4,
                  "view_cells": VIEW_ROWS * VIEW_COLUMNS, "standard_model": standard_rows,
-                 "scene_paint": SCENE_ITEMS, "scene_lifecycle": LIFECYCLE_ITEMS},
+                 "scene_paint": SCENE_ITEMS, "scene_lifecycle": LIFECYCLE_ITEMS,
+                 "highlight": PARAGRAPHS, "set_plain_text": PARAGRAPHS, "tree_walk": TREE_ITEMS},
         "plain": PythonObject(), "info": qt.QFileInfo("name.txt"), "timer": qt.QTimer(), "obj": obj,
         "NAME": "benchmark", "QPoint": qt.QPoint, "p1": qt.QPoint(1, 2), "p2": qt.QPoint(3, 4),
         "rect": qt.QRect(0, 0, 10, 10), "QDate": qt.QDate, "mapper": mapper, "emitter": emitter, "sink": sink,

@@ -1,23 +1,10 @@
 #pragma once
-// Everything the generated wrappers, shells and module inits use of the core runtime,
-// plus the one helper of the generated pattern that the core does not need itself.
-// Python must come before Qt, so this header is always the first include of generated code.
-#include "TarnwickPythonInclude.h"
-
-#include "Tarnwick.h"
+// The helpers of the generated wrappers, shells and module inits that the core does not need
+// itself. They reach the core through TarnwickBindingSupport.h alone, the one core header
+// generated code includes. Python must come before Qt, so this header is always the first
+// include of generated code.
 #include "TarnwickBindingSupport.h"
-#include "TarnwickConversion.h"
-#include "TarnwickInstanceWrapper.h"
-#include "TarnwickIntGeometry.h"
-#include "TarnwickKnownClassListConverters.h"
-#include "TarnwickMethodInfo.h"
-#include "TarnwickObjectPtr.h"
-#include "TarnwickOwnershipHolders.h"
-#include "TarnwickProtocolFlags.h"
-#include "TarnwickRegistrationTypes.h"
 #include "TarnwickShellOverride.h"
-#include "TarnwickSignal.h"
-#include "TarnwickSignalReceiver.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -112,7 +99,7 @@ inline PyObject* tarnwickResultWithTexts(PyObject* result, std::initializer_list
     return nullptr;
   }
   if (!result && texts.size() == 1) {
-    return TarnwickConv::QStringToPyObject(**texts.begin());
+    return TarnwickBindingSupport::detail::stringToPython(**texts.begin());
   }
   const Py_ssize_t first = result ? 1 : 0;
   PyObject* tuple = PyTuple_New(first + Py_ssize_t(texts.size()));
@@ -125,7 +112,7 @@ inline PyObject* tarnwickResultWithTexts(PyObject* result, std::initializer_list
   }
   Py_ssize_t i = first;
   for (const QString* text : texts) {
-    PyObject* item = TarnwickConv::QStringToPyObject(*text);
+    PyObject* item = TarnwickBindingSupport::detail::stringToPython(*text);
     if (!item) {
       Py_DECREF(tuple);
       return nullptr;

@@ -23,6 +23,12 @@ set(TARNWICK_PUBLIC_HEADERS
   # Registration beyond the singleton's calls: global namespaces, a class's meta object,
   # start-up registrations; what a binding of the host's own classes calls.
   core/runtime/TarnwickBindingSupport.h
+  # What TarnwickBindingSupport.h includes: its detail part, the wrapper record, the ownership
+  # markers of slot signatures and the int geometry's overflow tests.
+  core/runtime/TarnwickBindingSupportDetail.h
+  core/base/TarnwickWrapperRecords.h
+  core/conversion/TarnwickOwnershipHolders.h
+  core/conversion/TarnwickIntGeometry.h
   # Parameter type aliases (TarnwickMethodInfo::addParameterTypeAlias).
   core/registry/TarnwickMethodInfo.h
   core/base/TarnwickTypeIds.h

@@ -8,58 +8,23 @@
 // kept once found; until then every call looks again, so a list converted before a later
 // module registers its element class converts once that module has run. The runtime starts
 // once per process, so the kept class info never outlives its registry.
-#include "TarnwickContainerConverters.h"
-#include "TarnwickConversion.h"
-#include "TarnwickWrapperRecords.h"
-#include "TarnwickDiagnostics.h"
-#include "TarnwickClassInfo.h"
-#include "TarnwickMethodInfo.h"
-#include "TarnwickWrapperRegistry.h"
+#include "TarnwickExport.h"
+#include "TarnwickPythonInclude.h"
 
-#include <QMetaType>
+#include <QtGlobal>
 
-#include <type_traits>
-#include <vector>
+class TarnwickClassInfo;
 
 namespace TarnwickKnownClassDetail {
 
-//! The class info of the element class of a container type, null when it is unknown.
-inline TarnwickClassInfo* elementClassInfo(int containerTypeId)
-{
-  // "QList<QDate>" and "std::vector<QDate,std::allocator<QDate>>" give "QDate", Qt's name of
-  // the built-in byte-array list "QByteArrayList" gives "QByteArray".
-  const QByteArray elementName = TarnwickContainerDetail::listElementTypeName(containerTypeId);
-  TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
-  if (elementName.isEmpty() || !registry) {
-    return nullptr;
-  }
-  return registry->getClassInfo(elementName);
-}
-
-//! The element class of the container type, kept in cache once found: a miss is not kept, so
-//! that a class registered later is found by the next call.
-inline TarnwickClassInfo* cachedElementClassInfo(TarnwickClassInfo*& cache, int containerTypeId)
-{
-  if (!cache) {
-    cache = elementClassInfo(containerTypeId);
-  }
-  return cache;
-}
-
-//! Writes "<converter name>: unknown inner type for <container type name>" to standard error.
-inline void reportUnknownElementClass(const char* converterName, int containerTypeId)
-{
-  TarnwickDiagnostics::line(QByteArray(converterName) + ": unknown inner type for " +
-                            QMetaType(containerTypeId).name());
-}
-
-//! Raises the TypeError of an element that cannot be converted and returns false.
-inline bool failElement(int containerTypeId, Py_ssize_t index, const char* reason)
-{
-  PyErr_Format(PyExc_TypeError, "cannot convert element %zd to %s: %s", index, QMetaType(containerTypeId).name(),
-               reason);
-  return false;
-}
+//! Fills the list at `target` from the Python sequence, appending a copy of each element;
+//! `elementClass` keeps the element class once found.
+TARNWICK_EXPORT bool listFromPython(PyObject* source, void* target, int listTypeId, TarnwickClassInfo*& elementClass,
+                                    void (*append)(void* list, const void* element));
+//! A tuple of wrappers owning copies of the list's `count` elements (new reference).
+TARNWICK_EXPORT PyObject* listToPython(const void* source, int listTypeId, TarnwickClassInfo*& elementClass,
+                                       qsizetype count, const void* (*at)(const void* list, qsizetype index),
+                                       void* (*copy)(const void* element), void (*destroy)(void* element));
 
 }  // namespace TarnwickKnownClassDetail
 
@@ -70,41 +35,10 @@ template <typename ListType, typename T>
 bool TarnwickConvertPythonListToListOfKnownClass(PyObject* source, void* target, int metaTypeId, bool /*strict*/)
 {
   static TarnwickClassInfo* knownInnerType = nullptr;
-  TarnwickClassInfo* const innerType = TarnwickKnownClassDetail::cachedElementClassInfo(knownInnerType, metaTypeId);
-  if (!innerType) {
-    TarnwickKnownClassDetail::reportUnknownElementClass("TarnwickConvertPythonListToListOfKnownClass", metaTypeId);
-  }
-  ListType& list = *static_cast<ListType*>(target);
-  return TarnwickContainerDetail::forEachSequenceItem(source, [&](PyObject* item, Py_ssize_t i) {
-    if (!TarnwickInstanceWrapper_Check(item)) {
-      return false;
-    }
-    if (!innerType) {
-      // Without the class there is nothing to cast the wrapper to.
-      return TarnwickKnownClassDetail::failElement(metaTypeId, i, "its element class is not registered");
-    }
-    auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(item);
-    TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
-    if (wrapper->watchesObject && registry->watchedObjectGone(wrapper)) {
-      registry->raiseWatchedObjectGone(wrapper);
-      return false;
-    }
-    bool ok = false;
-    void* object = TarnwickConv::castWrapperTo(wrapper, innerType->className(), ok);
-    if (!ok) {
-      return false;
-    }
-    if (!object) {
-      // A wrapper whose C++ object is gone has nothing to copy.
-      return TarnwickKnownClassDetail::failElement(metaTypeId, i, "the wrapper holds no C++ object");
-    }
-    if constexpr (std::is_same_v<ListType, std::vector<T>>) {
-      list.push_back(*static_cast<T*>(object));
-    } else {
-      list.append(*static_cast<T*>(object));
-    }
-    return true;
-  });
+  return TarnwickKnownClassDetail::listFromPython(source, target, metaTypeId, knownInnerType,
+                                                  [](void* list, const void* element) {
+                                                    static_cast<ListType*>(list)->push_back(*static_cast<const T*>(element));
+                                                  });
 }
 
 //! A tuple of new wrappers, each owning a copy of one element of a QList or std::vector of T.
@@ -112,36 +46,10 @@ template <typename ListType, typename T>
 PyObject* TarnwickConvertListOfKnownClassToPythonList(const void* source, int metaTypeId)
 {
   static TarnwickClassInfo* knownInnerType = nullptr;
-  TarnwickClassInfo* const innerType = TarnwickKnownClassDetail::cachedElementClassInfo(knownInnerType, metaTypeId);
-  if (!innerType) {
-    TarnwickKnownClassDetail::reportUnknownElementClass("TarnwickConvertListOfKnownClassToPythonList", metaTypeId);
-  }
   const ListType& list = *static_cast<const ListType*>(source);
-  if (!innerType && !list.empty()) {
-    PyErr_Format(PyExc_TypeError, "cannot convert %s to Python: its element class is not registered",
-                 QMetaType(metaTypeId).name());
-    return nullptr;
-  }
-  PyObject* result = PyTuple_New(Py_ssize_t(list.size()));
-  if (!result) {
-    return nullptr;
-  }
-  Py_ssize_t index = 0;
-  for (auto it = list.begin(); it != list.end(); ++it, ++index) {
-    T* copy = new T(*it);
-    PyObject* wrapper = TarnwickWrapperRegistry::current()->wrapPtr(copy, innerType->className());
-    if (!wrapper || !TarnwickInstanceWrapper_Check(wrapper)) {
-      Py_XDECREF(wrapper);
-      delete copy;
-      Py_DECREF(result);
-      if (!PyErr_Occurred()) {
-        PyErr_Format(PyExc_TypeError, "cannot wrap an element of %s", QMetaType(metaTypeId).name());
-      }
-      return nullptr;
-    }
-    // The copy is destroyed with its Python object.
-    reinterpret_cast<TarnwickInstanceWrapper*>(wrapper)->ownedByRuntime = true;
-    PyTuple_SET_ITEM(result, index, wrapper);
-  }
-  return result;
+  return TarnwickKnownClassDetail::listToPython(
+      source, metaTypeId, knownInnerType, qsizetype(list.size()),
+      [](const void* l, qsizetype index) -> const void* { return &(*static_cast<const ListType*>(l))[index]; },
+      [](const void* element) -> void* { return new T(*static_cast<const T*>(element)); },
+      [](void* element) { delete static_cast<T*>(element); });
 }

@@ -4,6 +4,8 @@
 
 #include "Tarnwick.h"
 #include "TarnwickClassInfo.h"
+#include "TarnwickEnumRange.h"
+#include "TarnwickMethodInfo.h"
 #include "TarnwickPrivate.h"
 
 #include <vector>
@@ -72,6 +74,21 @@ void TarnwickBindingSupport::setWatchedObjectCallback(const char* className, QOb
 void TarnwickBindingSupport::setFieldCastCallback(const char* className, const char* (*callback)(const void* object))
 {
   runtimePrivate()->getClassInfo(QByteArray(className))->setFieldCastCallback(callback);
+}
+
+void TarnwickBindingSupport::addOpenEnum(const char* qualifiedName)
+{
+  TarnwickEnumRange::addOpenEnum(qualifiedName);
+}
+
+void TarnwickBindingSupport::addOpenEnum(const char* qualifiedName, qint64 low, qint64 high)
+{
+  TarnwickEnumRange::addOpenEnum(qualifiedName, low, high);
+}
+
+void TarnwickBindingSupport::addParameterTypeAlias(const QByteArray& alias, const QByteArray& name)
+{
+  TarnwickMethodInfo::addParameterTypeAlias(alias, name);
 }
 
 TarnwickInstanceWrapper* TarnwickBindingSupport::findWrapper(void* pointer)

@@ -5,14 +5,28 @@
 // these functions, so the core can change behind them. It is installed with the public headers:
 // a host that registers classes of its own uses its registration part too.
 //
+// It is the one header of the core that generated code includes. What it includes is kept to
+// what the generated code spells itself: the runtime's public API, the wrapper record it reads
+// (a wrapper's ownership, its object), the ownership markers of slot signatures, the int
+// geometry's overflow tests, and the detail part behind which the shell's procedure and the
+// conversions stay in the core.
+//
 // The registration and wrapping functions expect a running runtime (module inits and slots
 // run only then); the shell functions are also called by shells that outlive the runtime and
 // then do nothing.
+#include "TarnwickPythonInclude.h"
+
+#include "Tarnwick.h"
+#include "TarnwickBindingSupportDetail.h"
 #include "TarnwickExport.h"
+#include "TarnwickIntGeometry.h"
+#include "TarnwickOwnershipHolders.h"
 #include "TarnwickRegistrationTypes.h"
+#include "TarnwickWrapperRecords.h"
 
 #include <QMetaObject>
 
+class QByteArray;
 class QObject;
 class TarnwickMethodInfo;
 struct TarnwickInstanceWrapper;
@@ -47,6 +61,11 @@ TARNWICK_EXPORT void setClassMetaObject(const char* className, const QMetaObject
 TARNWICK_EXPORT void setWatchedObjectCallback(const char* className, QObject* (*callback)(const void* value));
 //! Gives a registered class the class Qt takes its objects for by their fields (see TarnwickClassInfo).
 TARNWICK_EXPORT void setFieldCastCallback(const char* className, const char* (*callback)(const void* object));
+//! Lets the enum take any value (see TarnwickEnumRange): all of its underlying type's, or low to high.
+TARNWICK_EXPORT void addOpenEnum(const char* qualifiedName);
+TARNWICK_EXPORT void addOpenEnum(const char* qualifiedName, qint64 low, qint64 high);
+//! Makes a parameter spelled `alias` read as one spelled `name` (see TarnwickMethodInfo).
+TARNWICK_EXPORT void addParameterTypeAlias(const QByteArray& alias, const QByteArray& name);
 
 // ---------------------------------------------------------------- wrappers (slots)
 //! The live Python wrapper of the pointer (borrowed), or null when it has none.

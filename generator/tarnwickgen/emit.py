@@ -412,8 +412,6 @@ class ModuleWriter:
         if not self.d.core_library:
             out.append('#include "TarnwickWrapper_%s.h"\n' % m)
         present = [b for b in self.bound if b.cpp is not None]
-        if self.open_enums:
-            out.append('#include "TarnwickEnumRange.h"\n')
         for b in present:
             out.append('#include "TarnwickWrapper_%s.h"\n' % b.c_name)
         out.append("\n")
@@ -439,9 +437,9 @@ class ModuleWriter:
                        "No class is registered.\");\n    return;\n  }\n" % (CORE, m))
         for name, bounds in self.open_enums:
             if bounds is None:
-                out.append('  TarnwickEnumRange::addOpenEnum("%s");\n' % name)
+                out.append('  %s::addOpenEnum("%s");\n' % (CORE, name))
             else:
-                out.append('  TarnwickEnumRange::addOpenEnum("%s", %d, %d);\n' % ((name,) + bounds))
+                out.append('  %s::addOpenEnum("%s", %d, %d);\n' % ((CORE, name) + bounds))
         if self.pending_qobjects:
             out.append("  Tarnwick::self()->registerQObjectClassNames(QStringList{%s});\n"
                        % ", ".join('"%s"' % n for n in self.pending_qobjects))
@@ -486,16 +484,13 @@ class ModuleWriter:
             out.append('  Tarnwick::self()->addPolymorphicHandler("%s", polymorphicHandler_%s_%s);\n'
                        % (h.base, m, h.base.replace("::", "__")))
         for alias, name in self.d.aliases:
-            out.append('  TarnwickMethodInfo::addParameterTypeAlias("%s", "%s");\n' % (alias, name))
+            out.append('  %s::addParameterTypeAlias("%s", "%s");\n' % (CORE, alias, name))
         for i, t in enumerate(self.d.list_converters):
             if t not in bound_names and t not in self.converted_elsewhere:
                 continue
             lt = "QList<%s>" % t
             out.append("  int listTypeId%d = qRegisterMetaType<%s>(\"%s\");\n" % (i, lt, lt))
-            out.append("  TarnwickConv::_pythonToMetaTypeConverters.insert(listTypeId%d, "
-                       "TarnwickConvertPythonListToListOfKnownClass<%s, %s>);\n" % (i, lt, t))
-            out.append("  TarnwickConv::_metaTypeToPythonConverters.insert(listTypeId%d, "
-                       "TarnwickConvertListOfKnownClassToPythonList<%s, %s>);\n" % (i, lt, t))
+            out.append("  %s::detail::addKnownClassListConverters<%s, %s>(listTypeId%d);\n" % (CORE, lt, t, i))
         out.append("}\n")
         return "".join(out)
 

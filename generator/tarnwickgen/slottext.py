@@ -332,8 +332,8 @@ def _returned_with_texts(b, r, e, outs):
     t = _value_type(b, r)
     if t == "void":
         return "%s%s;\n  return tarnwickResultWithTexts(nullptr, %s);" % (texts, e, written)
-    return ("%sconst %s tarnwickResult = %s;\n  return tarnwickResultWithTexts(TarnwickConv::ConvertQtValueToPython("
-            "TarnwickMethodInfo::getParameterInfoForMetaType(qMetaTypeId<%s>()), &tarnwickResult), %s);"
+    return ("%sconst %s tarnwickResult = %s;\n  return tarnwickResultWithTexts(TarnwickBindingSupport::detail::valueToPython("
+            "qMetaTypeId<%s>(), &tarnwickResult), %s);"
             % (texts, t, e, t, written))
 
 
@@ -342,20 +342,20 @@ def _returned(b, r, e):
     if r.handling == Handling.META_COPY:
         t = typespell.const_pointee(r.type)
         return ("if (const %s* tarnwickResult = %s) {\n"
-                "    return TarnwickConv::createCopyFromMetaType(qMetaTypeId<%s>(), tarnwickResult);\n"
+                "    return TarnwickBindingSupport::detail::copyToPython(qMetaTypeId<%s>(), tarnwickResult);\n"
                 "  }\n  Py_RETURN_NONE;" % (t, e, t))
     if r.handling == Handling.POINTEE_VALUE:
         t = typespell.pointee(r.type)
-        return ("if (const %s* tarnwickResult = %s) {\n    return TarnwickConv::ConvertQtValueToPython("
-                "TarnwickMethodInfo::getParameterInfoForMetaType(qMetaTypeId<%s>()), tarnwickResult);\n  }\n"
+        return ("if (const %s* tarnwickResult = %s) {\n    return TarnwickBindingSupport::detail::valueToPython("
+                "qMetaTypeId<%s>(), tarnwickResult);\n  }\n"
                 "  Py_RETURN_NONE;" % (t, e, t))
     if r.through_python:
         t = _value_type(b, r)
         if t == "void":
             return "%s;\n  Py_RETURN_NONE;" % e
         # The conversion a result of this type gets when the slot returns it itself.
-        return ("const %s tarnwickResult = %s;\n  return TarnwickConv::ConvertQtValueToPython("
-                "TarnwickMethodInfo::getParameterInfoForMetaType(qMetaTypeId<%s>()), &tarnwickResult);" % (t, e, t))
+        return ("const %s tarnwickResult = %s;\n  return TarnwickBindingSupport::detail::valueToPython("
+                "qMetaTypeId<%s>(), &tarnwickResult);" % (t, e, t))
     if r.handling == Handling.ADDRESS and typespell.is_pointer(r.type):
         return "return %s;" % e
     if r.handling in (Handling.ADDRESS, Handling.REFERENCED, Handling.SELF_ADDRESS):

@@ -7,8 +7,16 @@ defined in a higher one links fine, yet makes the lower layer depend on the high
 A lower layer reaches up only through interfaces it declares itself, whose implementations
 the higher layers install at run time.
 
+It also checks the seam between generated and hand-written code: generated sources, the
+hand-written snippets pasted or included into them and the binding headers they include reach
+the core only through TarnwickBindingSupport.h. An include of any other core header (one that
+lies in a layer's folder, the built-ins' own folder aside) is a fault.
+
   layer_symbols.py --layer NAME OBJECT,OBJECT,... [--layer NAME OBJECTS ...]   (ground up)
+                   [--core DIR --seam PATH,PATH,...]   (files, or folders searched for .h/.cpp)
 """
+import os
+import re
 import subprocess
 import sys
 
@@ -25,14 +33,58 @@ def symbols(objects, *options):
             yield parts[-2], parts[-1]
 
 
+# The one core header generated code includes, and the folder whose headers belong to the
+# generated built-in value types themselves.
+SEAM_HEADER = "TarnwickBindingSupport.h"
+OWN_FOLDER = "builtins"
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def seam_files(paths):
+    for path in paths:
+        if os.path.isdir(path):
+            for folder, _, names in os.walk(path):
+                for name in sorted(names):
+                    if name.endswith((".h", ".cpp")):
+                        yield os.path.join(folder, name)
+        elif os.path.isfile(path):
+            yield path
+
+
+def seam_faults(core, paths):
+    """Each include of a core header other than the seam header in the files, as a message."""
+    core_headers = set()
+    for layer in os.listdir(core):
+        folder = os.path.join(core, layer)
+        if layer != OWN_FOLDER and os.path.isdir(folder):
+            core_headers.update(n for n in os.listdir(folder) if n.endswith(".h"))
+    faults = []
+    for path in seam_files(paths):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for match in INCLUDE.finditer(text):
+            header = os.path.basename(match.group(1))
+            if header in core_headers and header != SEAM_HEADER:
+                line = text.count("\n", 0, match.start()) + 1
+                faults.append("%s:%d includes the core header %s; generated code and the binding headers "
+                              "reach the core only through %s" % (path, line, header, SEAM_HEADER))
+    return faults
+
+
 def main(argv):
     layers = []
+    core, seam = None, []
     args = iter(argv)
     for flag in args:
-        if flag != "--layer":
-            sys.exit("usage: layer_symbols.py --layer NAME OBJECTS [...]")
-        name, objects = next(args), [o for o in next(args).split(",") if o]
-        layers.append((name, objects))
+        if flag == "--core":
+            core = next(args)
+        elif flag == "--seam":
+            seam.extend(p for p in next(args).split(",") if p)
+        elif flag == "--layer":
+            name, objects = next(args), [o for o in next(args).split(",") if o]
+            layers.append((name, objects))
+        else:
+            sys.exit("usage: layer_symbols.py --layer NAME OBJECTS [...] [--core DIR --seam PATHS]")
     defined_in = {}
     for index, (name, objects) in enumerate(layers):
         for kind, symbol in symbols(objects, "--defined-only"):
@@ -45,7 +97,10 @@ def main(argv):
             if above is not None and above > index and symbol not in SHARED_DATA:
                 readable = subprocess.run(["c++filt", symbol], capture_output=True, text=True).stdout.strip()
                 faults.append("%s uses %s, defined in %s" % (name, readable, layers[above][0]))
-    for fault in sorted(set(faults)):
+    faults = sorted(set(faults))
+    if core:
+        faults.extend(seam_faults(core, seam))
+    for fault in faults:
         print(fault)
     return 1 if faults else 0
 

@@ -245,8 +245,7 @@ class Rules(unittest.TestCase):
 
     def test_init(self):
         lines = [line.strip() for line in self.init.splitlines()]
-        calls = [line for line in lines if line.startswith(("Tarnwick::", "TarnwickBindingSupport::", "TarnwickConv::",
-                                                            "TarnwickMethodInfo::", "int listTypeId"))]
+        calls = [line for line in lines if line.startswith(("Tarnwick::", "TarnwickBindingSupport::", "int listTypeId"))]
         expected_prefixes = [
             'TarnwickBindingSupport::registerCPPClass("Circle", "Shape", "Test"',   # ASCII order of wrapper names
             'TarnwickBindingSupport::registerCPPClass("Label", "", "Test"',
@@ -254,15 +253,11 @@ class Rules(unittest.TestCase):
             'TarnwickBindingSupport::registerClass(&Widget::staticMetaObject, "Test"',
             # No module-level enums: no namespace. Handlers, aliases and converters follow.
             'Tarnwick::self()->addPolymorphicHandler("Shape", polymorphicHandler_Test_Shape)',
-            'TarnwickMethodInfo::addParameterTypeAlias("QList<Kind>", "QList<int>")',
+            'TarnwickBindingSupport::addParameterTypeAlias("QList<Kind>", "QList<int>")',
             'int listTypeId1 = qRegisterMetaType<QList<Label>>("QList<Label>")',  # unbound classes left out
-            "TarnwickConv::_pythonToMetaTypeConverters.insert(listTypeId1, "
-            "TarnwickConvertPythonListToListOfKnownClass<QList<Label>, Label>)",
-            "TarnwickConv::_metaTypeToPythonConverters.insert(listTypeId1, "
-            "TarnwickConvertListOfKnownClassToPythonList<QList<Label>, Label>)",
+            "TarnwickBindingSupport::detail::addKnownClassListConverters<QList<Label>, Label>(listTypeId1)",
             'int listTypeId2 = qRegisterMetaType<QList<Shape>>("QList<Shape>")',
-            "TarnwickConv::_pythonToMetaTypeConverters.insert(listTypeId2,",
-            "TarnwickConv::_metaTypeToPythonConverters.insert(listTypeId2,",
+            "TarnwickBindingSupport::detail::addKnownClassListConverters<QList<Shape>, Shape>(listTypeId2)",
         ]
         self.assertEqual(len(calls), len(expected_prefixes), "\n".join(calls))
         for call, prefix in zip(calls, expected_prefixes):
@@ -519,8 +514,7 @@ class ValueTypeRules(unittest.TestCase):
                       'throw std::out_of_range("setAt(int, int): index out of range");'),
             ("__div__", "if (!(c < 0 || c > 0)) {\n    PyErr_SetString(PyExc_ZeroDivisionError, \"division by zero\");\n"
                         "    return nullptr;\n  }\n  const Crate tarnwickResult = (*theWrappedObject) / c;\n"
-                        "  return TarnwickConv::ConvertQtValueToPython(TarnwickMethodInfo::getParameterInfoForMetaType("
-                        "qMetaTypeId<Crate>()), &tarnwickResult);"),
+                        "  return TarnwickBindingSupport::detail::valueToPython(qMetaTypeId<Crate>(), &tarnwickResult);"),
             ("front", 'if (theWrappedObject->isEmpty()) {\n    throw std::out_of_range("front(): the object is empty");'),
         ]
         for name, start in cases:

@@ -3,7 +3,7 @@
 // that a node it is given has no parent and that the node it inserts next to is a child, and
 // links a node under itself or under one of its own descendants into a cycle that it never
 // leaves again.
-#include "TarnwickPythonInclude.h"
+#include "TarnwickBindingSupport.h"
 
 #include <QtGui/QOpenGLContext>
 #include <QtQuick/QSGGeometry>

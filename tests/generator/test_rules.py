@@ -524,6 +524,60 @@ class ValueTypeRules(unittest.TestCase):
         with self.assertRaises(ValueError):
             Binder(self.model, self.description).bind(bad)
 
+    def test_named_checks(self):
+        """A named check calls its compiled test (with the object first where the test takes
+        it) or writes out a short one, and fails as a C++ precondition does; a span check is
+        the fits check of its ends."""
+        cases = [
+            ("cells:i,value", 'if (!(TarnwickBindingChecks::cellCountFits(i, value))) {\n    '
+                              'throw std::invalid_argument("setAt(int, int): argument out of range");'),
+            ("tree_child:i else no cycle", 'if (!(TarnwickBindingChecks::treeItemCanTake(theWrappedObject, i))) {\n    '
+                                           'throw std::invalid_argument("setAt(int, int): no cycle");'),
+            ("insert_index:i", 'if (!(i <= theWrappedObject->count())) {\n    '
+                               'throw std::invalid_argument("setAt(int, int): argument out of range");'),
+            ("end:i,1", 'if (!TarnwickIntGeometry::fits(qint64(i) + 1)) {\n    '
+                        'throw std::overflow_error("setAt(int, int): integer overflow");\n  }\n  return theWrappedObject'),
+            ("edges:i,value", 'if (!TarnwickIntGeometry::fits(qint64(i) + value)) {\n    '
+                              'throw std::overflow_error("setAt(int, int): integer overflow");\n  }\n  '
+                              'if (!TarnwickIntGeometry::fits(qint64(i) + value - 1)) {'),
+        ]
+        for text, start in cases:
+            rule = ClassRule(name="Crate", checks={"setAt": text})
+            setter = [s for s in Binder(self.model, self.description).bind(rule).slots if s.name == "setAt"][0]
+            body = slottext.body(self.bound["Crate"], setter)
+            self.assertTrue(body.startswith(start), body)
+        for text in ("cells:i,j", "end:i", "python_owned:", "edges:i,value else why", "sort_column:i,value"):
+            with self.assertRaises(ValueError, msg=text):
+                Binder(self.model, self.description).bind(ClassRule(name="Crate", checks={"setAt": text}))
+
+    def test_check_with_a_lambda_or_a_loop_is_refused(self):
+        texts = [
+            "holds:[](int n) { return n > 0; }(i)",
+            "holds:[&] { return i > 0; }()",
+            "holds:[=]() { return i > 0; }()",
+            "holds:i > 0; fits:[&i]{ return qint64(i) + 1; }()",
+            "requires:[&] { for (int k = 0; k < i; ++k) {} return true; }() else never",
+            "fits:({ qint64 n = 0; while (n < i) ++n; n; })",
+            "holds:({ for (int k : {1, 2}) {} true; })",
+        ]
+        for text in texts:
+            with self.assertRaisesRegex(ValueError, "lambda or a loop", msg=text):
+                Binder(self.model, self.description).bind(ClassRule(name="Crate", checks={"setAt": text}))
+        with self.assertRaisesRegex(ValueError, "calls it self"):
+            Binder(self.model, self.description).bind(
+                ClassRule(name="Crate", checks={"setAt": "within:i,theWrappedObject->size()"}))
+
+    def test_module_that_names_a_check_includes_their_header(self):
+        from dataclasses import replace
+        named = {"Crate": ClassRule(name="Crate", checks={"setAt": "cells:i,value"})}
+        plain = emit.ModuleWriter(replace(self.description, core_library=False), [], [], "test.toml")
+        self.assertNotIn("TarnwickBindingChecks.h", plain.includes_header())
+        writer = emit.ModuleWriter(replace(self.description, classes=named, core_library=False), [], [], "test.toml")
+        self.assertIn('#include "TarnwickBindingChecks.h"\n', writer.includes_header())
+        # The core library does not link the binding library that compiles the tests.
+        with self.assertRaises(ValueError):
+            emit.ModuleWriter(replace(self.description, classes=named), [], [], "test.toml").includes_header()
+
     def test_core_library_init(self):
         writer = emit.ModuleWriter(self.description, [self.bound["Crate"], self.bound["Tools"]], [], "test.toml")
         init = writer.init_source()

@@ -4,23 +4,23 @@
   // destruction unregisters the timer if that object still has it. The QBasicTimer itself is
   // never read there (Python may have freed it), so it keeps its number, which Qt then no longer
   // knows: a later stop() only warns.
-  void start(QBasicTimer* theWrappedObject, int msec, TarnwickNotNull<TarnwickKeepAlive<QObject*>> obj)
+  void start(QBasicTimer* self, int msec, TarnwickNotNull<TarnwickKeepAlive<QObject*>> obj)
   {
-    forgetObjectWatch(theWrappedObject->timerId());
-    theWrappedObject->start(msec, obj);
-    watchObject(theWrappedObject->timerId(), obj);
+    forgetObjectWatch(self->timerId());
+    self->start(msec, obj);
+    watchObject(self->timerId(), obj);
   }
-  void start(QBasicTimer* theWrappedObject, int msec, Qt::TimerType timerType,
+  void start(QBasicTimer* self, int msec, Qt::TimerType timerType,
              TarnwickNotNull<TarnwickKeepAlive<QObject*>> obj)
   {
-    forgetObjectWatch(theWrappedObject->timerId());
-    theWrappedObject->start(msec, timerType, obj);
-    watchObject(theWrappedObject->timerId(), obj);
+    forgetObjectWatch(self->timerId());
+    self->start(msec, timerType, obj);
+    watchObject(self->timerId(), obj);
   }
-  void stop(QBasicTimer* theWrappedObject)
+  void stop(QBasicTimer* self)
   {
-    forgetObjectWatch(theWrappedObject->timerId());
-    theWrappedObject->stop();
+    forgetObjectWatch(self->timerId());
+    self->stop();
   }
 
 private:

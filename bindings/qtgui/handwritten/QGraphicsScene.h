@@ -1,60 +1,60 @@
   // The items the scene makes for Python are shells, as items Python makes itself are: the
   // runtime learns when the scene deletes them (clear(), its own end), and their wrappers raise
   // from then on instead of reaching freed memory. Each does what Qt's own call does.
-  QGraphicsEllipseItem* addEllipse(QGraphicsScene* theWrappedObject, const QRectF& rect, const QPen& pen = QPen(),
+  QGraphicsEllipseItem* addEllipse(QGraphicsScene* self, const QRectF& rect, const QPen& pen = QPen(),
                                    const QBrush& brush = QBrush())
   {
-    return addShape<TarnwickShell_QGraphicsEllipseItem>(theWrappedObject, rect, pen, brush);
+    return addShape<TarnwickShell_QGraphicsEllipseItem>(self, rect, pen, brush);
   }
-  QGraphicsEllipseItem* addEllipse(QGraphicsScene* theWrappedObject, double x, double y, double w, double h,
+  QGraphicsEllipseItem* addEllipse(QGraphicsScene* self, double x, double y, double w, double h,
                                    const QPen& pen = QPen(), const QBrush& brush = QBrush())
   {
-    return addEllipse(theWrappedObject, QRectF(x, y, w, h), pen, brush);
+    return addEllipse(self, QRectF(x, y, w, h), pen, brush);
   }
-  QGraphicsLineItem* addLine(QGraphicsScene* theWrappedObject, const QLineF& line, const QPen& pen = QPen())
+  QGraphicsLineItem* addLine(QGraphicsScene* self, const QLineF& line, const QPen& pen = QPen())
   {
     auto* item = new TarnwickShell_QGraphicsLineItem(line);
     item->setPen(pen);
-    theWrappedObject->addItem(item);
+    self->addItem(item);
     return item;
   }
-  QGraphicsLineItem* addLine(QGraphicsScene* theWrappedObject, double x1, double y1, double x2, double y2,
+  QGraphicsLineItem* addLine(QGraphicsScene* self, double x1, double y1, double x2, double y2,
                              const QPen& pen = QPen())
   {
-    return addLine(theWrappedObject, QLineF(x1, y1, x2, y2), pen);
+    return addLine(self, QLineF(x1, y1, x2, y2), pen);
   }
-  QGraphicsPathItem* addPath(QGraphicsScene* theWrappedObject, const QPainterPath& path, const QPen& pen = QPen(),
+  QGraphicsPathItem* addPath(QGraphicsScene* self, const QPainterPath& path, const QPen& pen = QPen(),
                              const QBrush& brush = QBrush())
   {
-    return addShape<TarnwickShell_QGraphicsPathItem>(theWrappedObject, path, pen, brush);
+    return addShape<TarnwickShell_QGraphicsPathItem>(self, path, pen, brush);
   }
-  QGraphicsPixmapItem* addPixmap(QGraphicsScene* theWrappedObject, const QPixmap& pixmap)
+  QGraphicsPixmapItem* addPixmap(QGraphicsScene* self, const QPixmap& pixmap)
   {
     auto* item = new TarnwickShell_QGraphicsPixmapItem(pixmap);
-    theWrappedObject->addItem(item);
+    self->addItem(item);
     return item;
   }
-  QGraphicsPolygonItem* addPolygon(QGraphicsScene* theWrappedObject, const QPolygonF& polygon, const QPen& pen = QPen(),
+  QGraphicsPolygonItem* addPolygon(QGraphicsScene* self, const QPolygonF& polygon, const QPen& pen = QPen(),
                                    const QBrush& brush = QBrush())
   {
-    return addShape<TarnwickShell_QGraphicsPolygonItem>(theWrappedObject, polygon, pen, brush);
+    return addShape<TarnwickShell_QGraphicsPolygonItem>(self, polygon, pen, brush);
   }
-  QGraphicsRectItem* addRect(QGraphicsScene* theWrappedObject, const QRectF& rect, const QPen& pen = QPen(),
+  QGraphicsRectItem* addRect(QGraphicsScene* self, const QRectF& rect, const QPen& pen = QPen(),
                              const QBrush& brush = QBrush())
   {
-    return addShape<TarnwickShell_QGraphicsRectItem>(theWrappedObject, rect, pen, brush);
+    return addShape<TarnwickShell_QGraphicsRectItem>(self, rect, pen, brush);
   }
-  QGraphicsRectItem* addRect(QGraphicsScene* theWrappedObject, double x, double y, double w, double h,
+  QGraphicsRectItem* addRect(QGraphicsScene* self, double x, double y, double w, double h,
                              const QPen& pen = QPen(), const QBrush& brush = QBrush())
   {
-    return addRect(theWrappedObject, QRectF(x, y, w, h), pen, brush);
+    return addRect(self, QRectF(x, y, w, h), pen, brush);
   }
-  QGraphicsSimpleTextItem* addSimpleText(QGraphicsScene* theWrappedObject, const QString& text,
+  QGraphicsSimpleTextItem* addSimpleText(QGraphicsScene* self, const QString& text,
                                          const QFont& font = QFont())
   {
     auto* item = new TarnwickShell_QGraphicsSimpleTextItem(text);
     item->setFont(font);
-    theWrappedObject->addItem(item);
+    self->addItem(item);
     return item;
   }
 

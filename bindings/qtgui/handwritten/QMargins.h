@@ -2,17 +2,17 @@
   // rounding of an infinite quotient is undefined. A quotient that leaves int, and a divisor that
   // is not a number, are refused. The int
   // forms come first, so that an int divisor divides as int.
-  QMargins __div__(QMargins* theWrappedObject, int divisor)
+  QMargins __div__(QMargins* self, int divisor)
   {
     if (divisor == 0) {
       return QMargins();
     }
-    if (!TarnwickIntGeometry::fits(TarnwickIntGeometry::wide(*theWrappedObject) / qreal(divisor))) {
+    if (!TarnwickIntGeometry::fits(TarnwickIntGeometry::wide(*self) / qreal(divisor))) {
       throw std::overflow_error("operator/(int): integer overflow");   // INT_MIN / -1
     }
-    return *theWrappedObject / divisor;
+    return *self / divisor;
   }
-  QMargins __div__(QMargins* theWrappedObject, double divisor)
+  QMargins __div__(QMargins* self, double divisor)
   {
     if (divisor == 0) {
       return QMargins();
@@ -20,21 +20,21 @@
     if (qIsNaN(divisor)) {
       throw std::invalid_argument("operator/(double): the divisor is not a number");   // Qt asserts
     }
-    if (!TarnwickIntGeometry::fits(TarnwickIntGeometry::wide(*theWrappedObject) / divisor)) {
+    if (!TarnwickIntGeometry::fits(TarnwickIntGeometry::wide(*self) / divisor)) {
       throw std::overflow_error("operator/(double): integer overflow");
     }
-    return *theWrappedObject / divisor;
+    return *self / divisor;
   }
-  QMargins* __idiv__(QMargins* theWrappedObject, int arg__1)
+  QMargins* __idiv__(QMargins* self, int arg__1)
   {
-    *theWrappedObject = __div__(theWrappedObject, arg__1);
-    return theWrappedObject;
+    *self = __div__(self, arg__1);
+    return self;
   }
-  QMargins* __idiv__(QMargins* theWrappedObject, double arg__1)
+  QMargins* __idiv__(QMargins* self, double arg__1)
   {
-    *theWrappedObject = __div__(theWrappedObject, arg__1);
-    return theWrappedObject;
+    *self = __div__(self, arg__1);
+    return self;
   }
   // Qt 6.4 compares margins with floating margins only through a conversion: compared as QMarginsF.
-  bool __eq__(QMargins* theWrappedObject, const QMarginsF& rhs) { return QMarginsF(*theWrappedObject) == rhs; }
-  bool __ne__(QMargins* theWrappedObject, const QMarginsF& rhs) { return QMarginsF(*theWrappedObject) != rhs; }
+  bool __eq__(QMargins* self, const QMarginsF& rhs) { return QMarginsF(*self) == rhs; }
+  bool __ne__(QMargins* self, const QMarginsF& rhs) { return QMarginsF(*self) != rhs; }

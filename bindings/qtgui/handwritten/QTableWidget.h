@@ -1,24 +1,24 @@
   // The header items made of texts are shells, as items Python makes itself are (unless the
   // prototype makes them): the runtime learns when the widget deletes them (clear(), its own
   // end), and their wrappers raise from then on. Each does what Qt's own call does.
-  void setHorizontalHeaderLabels(QTableWidget* theWrappedObject, const QStringList& labels)
+  void setHorizontalHeaderLabels(QTableWidget* self, const QStringList& labels)
   {
-    for (int i = 0; i < theWrappedObject->columnCount() && i < labels.size(); i++) {
-      QTableWidgetItem* item = theWrappedObject->horizontalHeaderItem(i);
+    for (int i = 0; i < self->columnCount() && i < labels.size(); i++) {
+      QTableWidgetItem* item = self->horizontalHeaderItem(i);
       if (!item) {
-        item = TarnwickMadeItems::made<TarnwickShell_QTableWidgetItem>(theWrappedObject);
-        theWrappedObject->setHorizontalHeaderItem(i, item);
+        item = TarnwickMadeItems::made<TarnwickShell_QTableWidgetItem>(self);
+        self->setHorizontalHeaderItem(i, item);
       }
       item->setText(labels.at(i));
     }
   }
-  void setVerticalHeaderLabels(QTableWidget* theWrappedObject, const QStringList& labels)
+  void setVerticalHeaderLabels(QTableWidget* self, const QStringList& labels)
   {
-    for (int i = 0; i < theWrappedObject->rowCount() && i < labels.size(); i++) {
-      QTableWidgetItem* item = theWrappedObject->verticalHeaderItem(i);
+    for (int i = 0; i < self->rowCount() && i < labels.size(); i++) {
+      QTableWidgetItem* item = self->verticalHeaderItem(i);
       if (!item) {
-        item = TarnwickMadeItems::made<TarnwickShell_QTableWidgetItem>(theWrappedObject);
-        theWrappedObject->setVerticalHeaderItem(i, item);
+        item = TarnwickMadeItems::made<TarnwickShell_QTableWidgetItem>(self);
+        self->setVerticalHeaderItem(i, item);
       }
       item->setText(labels.at(i));
     }

@@ -1,13 +1,13 @@
   // Qt's createLine and endLayout read the layout data unchecked; beginLayout makes it, and so
   // does any question about the text's characters, asked here first. The line points into the
   // layout, which lives as long as it does.
-  TarnwickKeepAlive<QTextLine> createLine(QTextLayout* theWrappedObject)
+  TarnwickKeepAlive<QTextLine> createLine(QTextLayout* self)
   {
-    theWrappedObject->isValidCursorPosition(0);
-    return theWrappedObject->createLine();
+    self->isValidCursorPosition(0);
+    return self->createLine();
   }
-  void endLayout(QTextLayout* theWrappedObject)
+  void endLayout(QTextLayout* self)
   {
-    theWrappedObject->isValidCursorPosition(0);
-    theWrappedObject->endLayout();
+    self->isValidCursorPosition(0);
+    self->endLayout();
   }

@@ -1,12 +1,12 @@
   // Qt's server handshake drives the connection it takes for granted: on a socket that is not
   // connected its TLS engine reaches a socket that does not exist. This slot stands before
   // Qt's slot of the same name and refuses such a socket.
-  PyObject* startServerEncryption(QSslSocket* theWrappedObject)
+  PyObject* startServerEncryption(QSslSocket* self)
   {
-    if (theWrappedObject->state() != QAbstractSocket::ConnectedState) {
+    if (self->state() != QAbstractSocket::ConnectedState) {
       PyErr_SetString(PyExc_RuntimeError, "QSslSocket.startServerEncryption: the socket is not connected");
       return nullptr;
     }
-    theWrappedObject->startServerEncryption();
+    self->startServerEncryption();
     Py_RETURN_NONE;
   }

@@ -1,6 +1,6 @@
   // Qt hands the script's result to a C++ callback, which Python cannot give: the script runs
   // in the page (in world worldId) and its result is dropped.
-  void runJavaScript(QWebEnginePage* theWrappedObject, const QString& scriptSource, uint worldId = 0)
+  void runJavaScript(QWebEnginePage* self, const QString& scriptSource, uint worldId = 0)
   {
-    theWrappedObject->runJavaScript(scriptSource, worldId, {});
+    self->runJavaScript(scriptSource, worldId, {});
   }

@@ -2,12 +2,12 @@
   // does not own it; the job is only lent to a handler's Python code, so nothing in Python
   // can keep the device alive long enough. C++ takes the device over and deletes it after
   // the job, unless another object owns it.
-  void reply(QWebEngineUrlRequestJob* theWrappedObject, const QByteArray& contentType,
+  void reply(QWebEngineUrlRequestJob* self, const QByteArray& contentType,
              TarnwickPassOwnershipToCPP<TarnwickNotNull<QIODevice*>> device)
   {
     QIODevice* given = device;
     if (!given->parent()) {
-      QObject::connect(theWrappedObject, &QObject::destroyed, given, &QObject::deleteLater);
+      QObject::connect(self, &QObject::destroyed, given, &QObject::deleteLater);
     }
-    theWrappedObject->reply(contentType, given);
+    self->reply(contentType, given);
   }

@@ -1,2 +1,2 @@
   // Writes the node, with its children, to the stream, as Qt's stream operator does.
-  void writeTo(QDomNode* theWrappedObject, QTextStream& stream) { stream << *theWrappedObject; }
+  void writeTo(QDomNode* self, QTextStream& stream) { stream << *self; }

@@ -31,6 +31,15 @@ without a layout, whose engine is null) names its test (class key "inert_unless"
 the test is true, every other member answers its result type's default value. One member
 alone does so with "inert:isValid" (or a C++ test of `self`: "inert:!self->isNull()").
 
+A precondition that several slots share, or that needs a loop, is a named check: a compiled
+function of the binding support (bindings/TarnwickBindingChecks.h, NAMED_CHECKS below) that the
+description names with the parameters it tests, "standard_child:item" (the object called comes
+first where the function takes it); a short one is written out where it is made
+(WRITTEN_CHECKS: "sort_column:column"). It fails as "holds:" does, and may end in " else " and
+what the error says is missing. "end:row,count" is the fits check of the end past a span Qt
+computes in int (row + count); "edges:row,count" adds its far edge (row + count - 1). A check
+text holds no lambda and no loop: what needs one is a named check.
+
 A floating geometry type's conversion to its int twin (QRectF::toRect and the like) rounds
 each coordinate with qRound, undefined past int: it gets a fits check of the object itself."""
 import re
@@ -39,9 +48,39 @@ from .. import typespell
 from ..bound import Check
 from .core import signature_types
 
+# The named checks: kind -> (the function of TarnwickBindingChecks that tests the arguments,
+# whether it takes the object called first).
+NAMED_CHECKS = {
+    "no_cpp_owner": ("hasNoCppOwner", False),
+    "python_owned": ("isOwnedByPython", False),
+    "animation_child": ("animationGroupCanTake", True),
+    "tree_child": ("treeItemCanTake", True),
+    "free_tree_item": ("isFreeTreeItem", False),
+    "no_model_root": ("isNoModelRoot", False),
+    "standard_child": ("standardItemCanTake", True),
+    "cells": ("cellCountFits", False),
+    "table_item": ("tableCanTakeItem", True),
+    "horizontal_header_item": ("tableCanTakeHorizontalHeader", True),
+    "vertical_header_item": ("tableCanTakeVerticalHeader", True),
+    "layout_parent": ("isGraphicsLayoutParent", False),
+}
+NAMED_CHECKS_HEADER = "TarnwickBindingChecks.h"
+# Named checks simple enough to be written out where they are made: kind -> the test, of the
+# parameters named ({0}, {1}) and `self`.
+WRITTEN_CHECKS = {
+    "given": "{0} != nullptr",
+    "valid": "{0}.isValid()",
+    "at_most_one": "{0} >= 0 && {0} <= 1",        # a count of elements behind one pointer
+    "sort_column": "{0} >= -1",                   # -1: the source's own order
+    "tree_column": "{0} < 1 << 16",               # an item keeps a value for each column below it
+    "insert_index": "{0} <= self->count()",       # a position to insert at, negative: at the end
+    "layout_row": "0 <= {0} && {0} < self->rowCount()",
+}
+# The fits checks of a span's ends: what each adds to "first + count".
+SPAN_KINDS = {"end": ("",), "edges": ("", " - 1")}
 KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "buffer", "divisor",
          "size", "atmost", "opens", "closes", "requires", "holds", "fits", "rect", "inert", "row", "magnitude", "active",
-         "child", "ancestor"}
+         "child", "ancestor"} | set(NAMED_CHECKS) | set(WRITTEN_CHECKS) | set(SPAN_KINDS)
 # The kinds whose argument is C++ text: parameters and `self` are named inside it.
 EXPRESSION_KINDS = {"holds", "fits", "rect"}
 # The kinds whose arguments name functions, not parameters.
@@ -52,6 +91,8 @@ PYTHON_ERROR_KINDS = {"divisor", "size", "atmost", "overflow", "buffer"}
 BOUNDED_KINDS = {"within", "size", "atmost", "magnitude"}
 # Between a C++ precondition (holds, requires) and what its error says is missing.
 REASON = " else "
+# C++ that a description must not hold: a lambda or a loop belongs in a named check.
+_LAMBDA_OR_LOOP = re.compile(r"\[[&=]?\]\s*[({]|\[[&=]\w*\]|\b(?:for|while)\s*\(|\bdo\s*\{")
 
 # Operators of an int-only value type that compute new coordinates (and may overflow int);
 # comparisons, unions and intersections only pick among the existing ones.
@@ -78,6 +119,10 @@ def for_function(rule, f, params=None):
         kind, _, args = part.strip().partition(":")
         if kind not in KINDS:
             raise ValueError("%s: unknown check %r for %s" % (rule.name, text, where))
+        refuse_code(rule.name, part.strip(), where)
+        if kind in NAMED_CHECKS or kind in WRITTEN_CHECKS or kind in SPAN_KINDS:
+            out.append(_named(rule, kind, args, param_names, part.strip(), where))
+            continue
         if kind in EXPRESSION_KINDS or (kind == "requires" and "(" in args) or \
                 (kind == "inert" and not args.strip().isidentifier()):
             reason = ""
@@ -92,7 +137,7 @@ def for_function(rule, f, params=None):
                              reason=reason.strip()))
             continue
         names = [a.strip() for a in args.split(",") if a.strip()]
-        bound = names.pop() if kind in BOUNDED_KINDS else None
+        bound = with_object(names.pop()) if kind in BOUNDED_KINDS and names else None
         if kind == "inert":
             out.append(Check(kind, [args.strip()], None, where))
             continue
@@ -115,6 +160,52 @@ def for_function(rule, f, params=None):
                 raise ValueError("%s: check %r names %s, which %s does not take" % (rule.name, part.strip(), n, where))
         out.append(Check(kind, names, bound, where))
     return out
+
+
+def refuse_code(owner, text, where):
+    """A description's check text with a lambda or a loop in it is refused: what needs one is a
+    named check, compiled and tested once. The object is spelled one way, self."""
+    if _LAMBDA_OR_LOOP.search(text):
+        raise ValueError("%s: check %r for %s holds a lambda or a loop; name a check of %s instead "
+                         "(rules/checks.py, NAMED_CHECKS)" % (owner, text, where, NAMED_CHECKS_HEADER))
+    if re.search(r"\btheWrappedObject\b", text):
+        raise ValueError("%s: check %r for %s names the object theWrappedObject; a description calls it self"
+                         % (owner, text, where))
+
+
+def _named(rule, kind, args, param_names, part, where):
+    """The holds check of a named check (a call of its compiled test, or the test written out),
+    or the fits check of a span."""
+    args, _, reason = args.partition(REASON)
+    names = [a.strip() for a in args.split(",")]
+    arity = 2 if kind in SPAN_KINDS else len(set(re.findall(r"\{(\d)\}", WRITTEN_CHECKS[kind]))) \
+        if kind in WRITTEN_CHECKS else None
+    if not all(names) or (arity is not None and len(names) != arity):
+        raise ValueError("%s: check %r does not fit %s" % (rule.name, part, where))
+    for n in names:
+        if n not in param_names and not n.isdigit():
+            raise ValueError("%s: check %r names %s, which %s does not take" % (rule.name, part, n, where))
+    if kind in SPAN_KINDS:
+        if reason:
+            raise ValueError("%s: check %r does not fit %s" % (rule.name, part, where))
+        first, count = names
+        return Check("fits", ["qint64(%s) + %s%s" % (first, count, edge) for edge in SPAN_KINDS[kind]], None, where,
+                     expression=True)
+    if kind in WRITTEN_CHECKS:
+        return Check("holds", [with_object(WRITTEN_CHECKS[kind].format(*names))], None, where, expression=True,
+                     reason=reason.strip())
+    function, takes_object = NAMED_CHECKS[kind]
+    arguments = (["theWrappedObject"] if takes_object else []) + names
+    return Check("holds", ["TarnwickBindingChecks::%s(%s)" % (function, ", ".join(arguments))], None, where,
+                 expression=True, reason=reason.strip())
+
+
+def uses_named_checks(description):
+    """Whether a slot of the module calls a named check (its generated code then includes
+    their header)."""
+    return any(part.partition(":")[0].strip() in NAMED_CHECKS
+               for rule in description.classes.values() for text in (rule.checks or {}).values()
+               for part in split_arguments(text, ";"))
 
 
 def inert(rule, f):

@@ -3,6 +3,7 @@
 import re
 
 from .. import cppmodel
+from . import checks
 from ..bound import RANK_NONZERO, RANK_TO_STRING, TRUTH_TESTS, Check, Result, Slot, SlotKind
 
 # Slot names and the protocol bits their presence gives.
@@ -80,7 +81,8 @@ def _to_string(ctx, b):
     if how in ("qdebug", "qdebug_pointer", "pointer"):
         kind, member = SlotKind.TO_STRING, how
     elif how.startswith("expr:"):
-        kind, member = SlotKind.TO_STRING_EXPRESSION, how[len("expr:"):].strip()
+        checks.refuse_code(b.name, how, "to_string")
+        kind, member = SlotKind.TO_STRING_EXPRESSION, re.sub(r"\bself\b", "obj", how[len("expr:"):].strip())
     else:
         raise ValueError("%s: unknown to_string %r" % (b.name, how))
     b.slots.append(Slot("py_toString", kind, member, result=Result("QString"), rank=RANK_TO_STRING,

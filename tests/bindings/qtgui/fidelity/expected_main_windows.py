@@ -322,13 +322,13 @@ RESULT_TO_CPP = {"paintEngine", "redirected", "sharedPainter", "createPopupMenu"
 
 # The hand-written forms whose handler is a Python callable, as the wrappers declare them.
 CALLABLE_FORMS = {
-    "QMenu": ["QAction* addAction(QMenu* menu, const QString& text, PyObject* callable, "
+    "QMenu": ["QAction* addAction(QMenu* self, const QString& text, PyObject* callable, "
               "const QKeySequence& shortcut = QKeySequence())",
-              "QAction* addAction(QMenu* menu, const QIcon& icon, const QString& text, PyObject* callable,\n"
+              "QAction* addAction(QMenu* self, const QIcon& icon, const QString& text, PyObject* callable,\n"
               "                     const QKeySequence& shortcut = QKeySequence())"],
-    "QMenuBar": ["QAction* addAction(QMenuBar* menu, const QString& text, PyObject* callable)"],
-    "QToolBar": ["QAction* addAction(QToolBar* menu, const QString& text, PyObject* callable)",
-                 "QAction* addAction(QToolBar* menu, const QIcon& icon, const QString& text, PyObject* callable)"],
+    "QMenuBar": ["QAction* addAction(QMenuBar* self, const QString& text, PyObject* callable)"],
+    "QToolBar": ["QAction* addAction(QToolBar* self, const QString& text, PyObject* callable)",
+                 "QAction* addAction(QToolBar* self, const QIcon& icon, const QString& text, PyObject* callable)"],
 }
 
 # Parameter names the headers spell, which Python's signatures show.

@@ -111,7 +111,7 @@ class SqlFidelity(unittest.TestCase):
         for cls, slot in [("QSqlDatabase", "new_QSqlDatabase"), ("QSqlDatabase", "static_QSqlDatabase_addDatabase"),
                           ("QSqlDatabase", "static_QSqlDatabase_registerSqlDriver"), ("QSqlQuery", "new_QSqlQuery")]:
             marked = [s for s in bound(cls).slots if s.name == slot and any(p.ownership for p in s.params)]
-            self.assertTrue(marked and all(any("ownedByRuntime" in c.names[0] for c in s.checks if c.kind == "holds")
+            self.assertTrue(marked and all(any("isOwnedByPython(" in c.names[0] for c in s.checks if c.kind == "holds")
                                            for s in marked), slot)
 
 

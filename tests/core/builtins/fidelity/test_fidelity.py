@@ -107,7 +107,7 @@ class BuiltinFidelity(ModuleFidelity, unittest.TestCase):
         for cls, name in (("QTransform", "__div__"), ("QTransform", "__idiv__"), ("QPointF", "__mul__")):
             self.assertNotIn("if (", body(cls, name), (cls, name))
         header = self.builtins["QtGuiBuiltin"].files()["TarnwickWrapper_QImage.h"]
-        for fragment in ("PyObject* bits(QImage* image)", "PyObject* scanLine(QImage* image, int line)",
+        for fragment in ("PyObject* bits(QImage* self)", "PyObject* scanLine(QImage* self, int line)",
                          "QImage* new_QImage(const QByteArray& data, int width, int height, QImage::Format format)"):
             self.assertIn(fragment, header)
         self.assertLess(header.index("new_QImage(const QByteArray&"), header.index("delete_QImage"))

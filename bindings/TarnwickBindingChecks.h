@@ -1,0 +1,62 @@
+#pragma once
+// The tests behind the argument checks that binding descriptions name (generator
+// rules/checks.py, NAMED_CHECKS): preconditions Qt leaves to the caller, where breaking one
+// makes two owners of an object or a cycle that Qt walks forever. Each is true when the call
+// may go ahead; the slot raises ValueError otherwise. The classes are only declared here, so
+// that any module's generated code may include this header whatever Qt components it sees.
+#include <QtCore/qcontainerfwd.h>
+
+class QAbstractAnimation;
+class QGraphicsLayoutItem;
+class QStandardItem;
+class QTableWidget;
+class QTableWidgetItem;
+class QTreeWidgetItem;
+
+namespace TarnwickBindingChecks {
+
+// ---------------------------------------------------------------- ownership
+//! Whether no C++ owner holds the object: it has no Python object, or Python owns it. What a
+//! call that takes ownership may be given without the object ending with two owners.
+bool hasNoCppOwner(const void* object);
+//! Whether Python owns the object (it has a Python object that will destroy it): what a call
+//! may take over that the caller must not keep.
+bool isOwnedByPython(const void* object);
+
+// ---------------------------------------------------------------- trees of objects
+//! Whether the group may take the animation: the animation is neither the group nor a group
+//! holding it, which Qt would recurse into without end.
+bool animationGroupCanTake(const QAbstractAnimation* group, const QAbstractAnimation* animation);
+//! Whether the tree item may take the child: the child is neither the item nor one of its
+//! ancestors, which would become its own ancestor.
+bool treeItemCanTake(const QTreeWidgetItem* item, const QTreeWidgetItem* child);
+bool treeItemCanTake(const QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& children);
+//! Whether the item belongs to no tree and no item: only such an item becomes a header.
+bool isFreeTreeItem(const QTreeWidgetItem* item);
+
+// ---------------------------------------------------------------- standard items
+//! Whether the item is not a model's root item, which its model alone owns.
+bool isNoModelRoot(const QStandardItem* item);
+bool isNoModelRoot(const QList<QStandardItem*>& items);
+//! Whether the standard item may take the child: the child is neither the item nor one of its
+//! ancestors, nor a model's root item.
+bool standardItemCanTake(const QStandardItem* item, const QStandardItem* child);
+bool standardItemCanTake(const QStandardItem* item, const QList<QStandardItem*>& children);
+//! Whether a table of rows by columns cells fits what Qt allocates: a pointer per cell,
+//! counted in int, refused beyond 16M cells.
+bool cellCountFits(int rows, int columns);
+
+// ---------------------------------------------------------------- table widgets
+//! Whether the table may take the item into a cell: it is not the table's prototype.
+bool tableCanTakeItem(const QTableWidget* table, const QTableWidgetItem* item);
+//! Whether the table may take the item as the header of the column (row): it is not the
+//! prototype, and no table holds it unless it is that header already.
+bool tableCanTakeHorizontalHeader(const QTableWidget* table, const QTableWidgetItem* item, int column);
+bool tableCanTakeVerticalHeader(const QTableWidget* table, const QTableWidgetItem* item, int row);
+
+// ---------------------------------------------------------------- graphics layouts
+//! Whether the item may be a layout's parent: none, a layout or a widget. Qt takes any other
+//! item for a widget.
+bool isGraphicsLayoutParent(const QGraphicsLayoutItem* parent);
+
+} // namespace TarnwickBindingChecks

@@ -1,10 +1,7 @@
-// Python first, then Qt.
-#include "TarnwickPythonInclude.h"
+// The binding support (Python's header with it) first, then Qt.
+#include "TarnwickBindingSupport.h"
 
 #include "TarnwickBindingChecks.h"
-
-#include "TarnwickBindingSupport.h"
-#include "TarnwickInstanceWrapper.h"
 
 #include <QtCore/QAbstractAnimation>
 #include <QtCore/QAnimationGroup>

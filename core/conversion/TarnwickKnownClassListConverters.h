@@ -90,7 +90,7 @@ bool TarnwickConvertPythonListToListOfKnownClass(PyObject* source, void* target,
       return false;
     }
     bool ok = false;
-    void* object = TarnwickConv::castWrapperTo(wrapper, innerType->className(), ok);
+    void* object = TarnwickConv::castWrapperTo(wrapper, innerType, ok);
     if (!ok) {
       return false;
     }
@@ -129,7 +129,7 @@ PyObject* TarnwickConvertListOfKnownClassToPythonList(const void* source, int me
   Py_ssize_t index = 0;
   for (auto it = list.begin(); it != list.end(); ++it, ++index) {
     T* copy = new T(*it);
-    PyObject* wrapper = TarnwickWrapperRegistry::current()->wrapPtr(copy, innerType->className());
+    PyObject* wrapper = TarnwickWrapperRegistry::current()->wrapPtrOfClass(copy, innerType);
     if (!wrapper || !TarnwickInstanceWrapper_Check(wrapper)) {
       Py_XDECREF(wrapper);
       delete copy;

@@ -74,6 +74,11 @@ void TarnwickBindingSupport::setFieldCastCallback(const char* className, const c
   runtimePrivate()->getClassInfo(QByteArray(className))->setFieldCastCallback(callback);
 }
 
+TarnwickClassInfo* TarnwickBindingSupport::classInfo(const char* className)
+{
+  return runtimePrivate()->getClassInfo(QByteArray(className));
+}
+
 TarnwickInstanceWrapper* TarnwickBindingSupport::findWrapper(void* pointer)
 {
   return runtimePrivate()->findWrapperAndRemoveUnused(pointer);
@@ -82,6 +87,11 @@ TarnwickInstanceWrapper* TarnwickBindingSupport::findWrapper(void* pointer)
 PyObject* TarnwickBindingSupport::wrapPtr(void* pointer, const char* className)
 {
   return runtimePrivate()->wrapPtr(pointer, QByteArray(className));
+}
+
+PyObject* TarnwickBindingSupport::wrapPtr(void* pointer, TarnwickClassInfo* classInfo)
+{
+  return runtimePrivate()->wrapPtrOfClass(pointer, classInfo);
 }
 
 void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper)

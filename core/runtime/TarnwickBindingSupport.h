@@ -47,12 +47,17 @@ TARNWICK_EXPORT void setClassMetaObject(const char* className, const QMetaObject
 TARNWICK_EXPORT void setWatchedObjectCallback(const char* className, QObject* (*callback)(const void* value));
 //! Gives a registered class the class Qt takes its objects for by their fields (see TarnwickClassInfo).
 TARNWICK_EXPORT void setFieldCastCallback(const char* className, const char* (*callback)(const void* object));
+//! The record of the registered class, else null: looked up once where a record stands for the
+//! class afterwards (the answers of down-cast handlers, TarnwickDownCastHook).
+TARNWICK_EXPORT TarnwickClassInfo* classInfo(const char* className);
 
 // ---------------------------------------------------------------- wrappers (slots)
 //! The live Python wrapper of the pointer (borrowed), or null when it has none.
 TARNWICK_EXPORT TarnwickInstanceWrapper* findWrapper(void* pointer);
 //! None for null, else the pointer's wrapper of the most derived known class (new reference).
 TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, const char* className);
+//! wrapPtr for an object of the class of the record (not null), without a lookup by name.
+TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, TarnwickClassInfo* classInfo);
 
 // ---------------------------------------------------------------- shells
 //! A shell object is being destroyed: its Python wrapper is cut loose. `wrapper` is the one

@@ -143,11 +143,13 @@ class EventDownCasts : public QObject
   // (then it must neither return an object nor touch the answer).
   QByteArray named(const QEvent* event)
   {
-    TarnwickClassInfo untouched;
-    TarnwickClassInfo* info = &untouched;
+    // A mark never read through: the handler must leave it or replace it.
+    static char mark;
+    TarnwickClassInfo* const untouched = reinterpret_cast<TarnwickClassInfo*>(&mark);
+    TarnwickClassInfo* info = untouched;
     void* result = gui(event, &info);
     if (!result) {
-      return info == &untouched ? QByteArray() : QByteArray("touched the answer");
+      return info == untouched ? QByteArray() : QByteArray("touched the answer");
     }
     if (!info) {
       return QByteArray("answered no record");

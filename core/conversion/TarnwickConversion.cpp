@@ -236,6 +236,17 @@ inline bool isPointerList(const ParameterInfo& p)
   return TarnwickTypeId::isRegisteredOrUnknown(p.qtTypeId) && p.listContainer && p.templateArgPointerDepth == 1;
 }
 
+// The wrapper of an object of the parameter's class (of its elements' class), found by the
+// class's record; a class not registered yet is registered by its name, which is then wrapped.
+PyObject* wrapPointerOfParameter(TarnwickWrapperRegistry* registry, void* pointer, const ParameterInfo& p,
+                                 bool element = false)
+{
+  if (TarnwickClassInfo* info = element ? p.elementClass() : p.wrappedClass()) {
+    return registry->wrapPtrOfClass(pointer, info);
+  }
+  return registry->wrapPtr(pointer, element ? p.templateArgName : p.plainTypeName, false);
+}
+
 }  // namespace
 
 PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::ParameterInfo& parameter, const void* value)
@@ -298,7 +309,7 @@ PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::Paramet
     }
   }
   if (depth == 1) {
-    if (parameter.plainTypeName == "PyObject") {
+    if (parameter.kind == ParameterInfo::PythonObjectKind) {
       // A slot returning a PyObject* hands over its reference with the pointer: no class of
       // that name is ever looked up.
       PyObject* object = *static_cast<PyObject* const*>(value);
@@ -307,25 +318,25 @@ PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::Paramet
       }
       return object;
     }
-    return registry->wrapPtr(*static_cast<void* const*>(value), parameter.plainTypeName, false);
+    return wrapPointerOfParameter(registry, *static_cast<void* const*>(value), parameter);
   }
   if (depth > 1) {
     Py_RETURN_NONE;
   }
   if (parameter.byReference && !parameter.constQualified) {
     // A reference to an object the callee keeps: the wrapper stands for that object itself.
-    return registry->wrapPtr(const_cast<void*>(value), parameter.plainTypeName, false);
+    return wrapPointerOfParameter(registry, const_cast<void*>(value), parameter);
   }
   if (typeId != TarnwickTypeId::Unknown) {
     // A built-in value straight from its row, without the call through the exported entry.
     const TarnwickBuiltinConversion* row = TarnwickBuiltinConversions::find(typeId);
     return row && row->toPython ? row->toPython(value) : convertQtValueToPythonInternal(typeId, value);
   }
-  TarnwickClassInfo* info = registry->getClassInfo(parameter.plainTypeName);
+  TarnwickClassInfo* info = parameter.wrappedClass();
   if (info && parameter.byReference && info->qtTypeId() == TarnwickTypeId::Unknown && !info->getCopyConstructor()) {
     // A reference to a value the runtime cannot copy (the text item Qt hands a paint engine,
     // which a copy would slice): the wrapper stands for the caller's object.
-    return registry->wrapPtr(const_cast<void*>(value), parameter.plainTypeName, false);
+    return registry->wrapPtrOfClass(const_cast<void*>(value), info);
   }
   PyObject* copy = info ? copyOfClassValue(info, const_cast<void*>(value)) : nullptr;
   if (!copy) {
@@ -366,7 +377,7 @@ PyObject* TarnwickConv::copyOfClassValue(TarnwickClassInfo* info, void* ptr)
   if (!copy) {
     return nullptr;
   }
-  PyObject* result = TarnwickWrapperRegistry::current()->wrapPtr(copy, castInfo->className(), false);
+  PyObject* result = TarnwickWrapperRegistry::current()->wrapPtrOfClass(copy, castInfo);
   if (result && TarnwickInstanceWrapper_Check(result)) {
     TarnwickInstanceWrapper_Cast(result)->ownedByRuntime = true;
   }
@@ -413,7 +424,7 @@ PyObject* TarnwickConv::ConvertQListOfPointerTypeToPythonList(QList<void*>* list
   }
   TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
   for (qsizetype i = 0; i < list->size(); i++) {
-    PyObject* item = registry->wrapPtr(list->at(i), parameter.templateArgName, false);
+    PyObject* item = wrapPointerOfParameter(registry, list->at(i), parameter, true);
     if (!item) {
       PyErr_Clear();
       item = Py_None;
@@ -483,26 +494,28 @@ QString TarnwickConv::CPPObjectToString(int typeId, const void* value)
 // registered converters, strictly or leniently; values of the built-in types (numbers with
 // their ranges, strings, QVariants) through their rows in TarnwickBuiltinConversions.cpp.
 
-void* TarnwickConv::castWrapperTo(TarnwickInstanceWrapper* wrapper, const QByteArray& className, bool& ok)
+void* TarnwickConv::castWrapperTo(TarnwickInstanceWrapper* wrapper, const TarnwickClassInfo* target, bool& ok)
 {
   TarnwickClassInfo* info = wrapper->classInfo();
-  if (!info) {
+  if (!info || !target) {
     ok = false;
     return nullptr;
   }
   void* pointer = info->isQObject() ? static_cast<void*>(wrapper->liveObject()) : wrapper->plainObject;
   if (!pointer) {
     // A gone or empty object is accepted (as null) for a class it inherits.
-    ok = info->inherits(className.constData());
+    ok = info->inherits(target);
     return nullptr;
   }
-  if (info->className() == className) {
-    ok = true;   // the commonest case, without walking the bases by C string
-    return pointer;
-  }
-  void* result = info->castTo(pointer, className.constData());
+  void* result = info->castTo(pointer, target);
   ok = result != nullptr;
   return result;
+}
+
+void* TarnwickConv::castWrapperTo(TarnwickInstanceWrapper* wrapper, const QByteArray& className, bool& ok)
+{
+  TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
+  return castWrapperTo(wrapper, registry ? registry->getClassInfo(className) : nullptr, ok);
 }
 
 bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList<void*>* list,
@@ -532,7 +545,7 @@ bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList
       return false;
     }
     bool ok = false;
-    void* pointer = castWrapperTo(TarnwickInstanceWrapper_Cast(item), parameter.templateArgName, ok);
+    void* pointer = castWrapperTo(TarnwickInstanceWrapper_Cast(item), parameter.elementClass(), ok);
     if (ok && pointer) {
       TarnwickOwnershipTransfer::request(TarnwickInstanceWrapper_Cast(item), parameter.givesOwnershipToCpp,
                                          parameter.givesOwnershipToPython);
@@ -591,7 +604,7 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
         return nullptr;
       }
       bool ok = false;
-      void* pointer = castWrapperTo(TarnwickInstanceWrapper_Cast(object), parameter.plainTypeName, ok);
+      void* pointer = castWrapperTo(TarnwickInstanceWrapper_Cast(object), parameter.wrappedClass(), ok);
       if (ok && wrapper->castByFields && TarnwickWrapperRegistry::current()->fieldsNameAnotherClass(wrapper)) {
         // Qt would take the object for the larger one its fields name.
         return nullptr;
@@ -616,7 +629,7 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
         }
         return nullptr;
       }
-      if (parameter.plainTypeName == "PyObject" && depth == 1) {
+      if (parameter.kind == ParameterInfo::PythonObjectKind && depth == 1) {
         return putPointer(object, storage, frame);
       }
       return nullptr;
@@ -676,7 +689,7 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
       *variant = QVariant(text.toUtf8());
       return putPointer(static_cast<QByteArray*>(variant->data())->data(), storage, frame);
     }
-    if (parameter.plainTypeName == "PyObject") {
+    if (parameter.kind == ParameterInfo::PythonObjectKind) {
       return putPointer(object, storage, frame);
     }
     if (object == Py_None) {

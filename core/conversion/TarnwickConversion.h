@@ -101,7 +101,10 @@ public:
   //! TarnwickLenientGuiConversions.cpp).
   static void* handlePythonToQtAutoConversion(int typeId, PyObject* object, void* storage,
                                               TarnwickArgumentFrame* frame);
-  //! The wrapper's object as a pointer to className; ok tells whether the class fits.
+  //! The wrapper's object as a pointer to an object of the class `target`; ok tells whether the
+  //! class fits (never for a null target).
+  static void* castWrapperTo(TarnwickInstanceWrapper* wrapper, const TarnwickClassInfo* target, bool& ok);
+  //! castWrapperTo for a class named by a text looked up once per call (a meta type's name).
   static void* castWrapperTo(TarnwickInstanceWrapper* wrapper, const QByteArray& className, bool& ok);
   //! Appends the objects of a sequence of wrappers of the parameter's element class.
   static bool ConvertPythonListToQListOfPointerType(PyObject* object, QList<void*>* list,

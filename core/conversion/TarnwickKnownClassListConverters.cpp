@@ -71,7 +71,7 @@ bool TarnwickKnownClassDetail::listFromPython(PyObject* source, void* target, in
       return false;
     }
     bool ok = false;
-    void* object = TarnwickConv::castWrapperTo(wrapper, innerType->className(), ok);
+    void* object = TarnwickConv::castWrapperTo(wrapper, innerType, ok);
     if (!ok) {
       return false;
     }
@@ -103,7 +103,7 @@ PyObject* TarnwickKnownClassDetail::listToPython(const void* source, int listTyp
   }
   for (qsizetype index = 0; index < count; ++index) {
     void* element = copy(at(source, index));
-    PyObject* wrapper = TarnwickWrapperRegistry::current()->wrapPtr(element, innerType->className());
+    PyObject* wrapper = TarnwickWrapperRegistry::current()->wrapPtrOfClass(element, innerType);
     if (!wrapper || !TarnwickInstanceWrapper_Check(wrapper)) {
       Py_XDECREF(wrapper);
       destroy(element);

@@ -24,6 +24,8 @@ public:
   virtual PyObject* wrapPtr(void* pointer, const QByteArray& className, bool passOwnership = false) = 0;
   //! wrapPtr for a pointer to a value of the meta type, whose class is then found by number.
   virtual PyObject* wrapPtrOfMetaType(void* pointer, int metaTypeId, bool passOwnership = false) = 0;
+  //! wrapPtr for a pointer to an object of the class of the record (not null).
+  virtual PyObject* wrapPtrOfClass(void* pointer, TarnwickClassInfo* info, bool passOwnership = false) = 0;
   //! The C++ object of another binding's wrapper, from the host's foreign wrapper factories.
   virtual void* unwrapForeignWrapper(const QByteArray& className, PyObject* object) = 0;
   //! The member of the enum type for the value (new reference).

@@ -226,12 +226,12 @@ bool TarnwickClassInfo::inherits(const char* name)
   return false;
 }
 
-bool TarnwickClassInfo::inherits(TarnwickClassInfo* other)
+bool TarnwickClassInfo::inherits(const TarnwickClassInfo* other) const
 {
   if (other == this) {
     return true;
   }
-  for (const ParentClassInfo& parent : qAsConst(_parentClasses)) {
+  for (const ParentClassInfo& parent : _parentClasses) {
     if (parent.parentInfo->inherits(other)) {
       return true;
     }
@@ -255,16 +255,16 @@ TarnwickClassInfo::FieldCastCallback* TarnwickClassInfo::fieldCastCallback(Tarnw
   return nullptr;
 }
 
-void* TarnwickClassInfo::castTo(void* ptr, const char* name)
+void* TarnwickClassInfo::castTo(void* ptr, const TarnwickClassInfo* target) const
 {
   if (!ptr) {
     return nullptr;
   }
-  if (_qualifiedName == name) {
+  if (target == this) {
     return ptr;
   }
-  for (const ParentClassInfo& parent : qAsConst(_parentClasses)) {
-    void* result = parent.parentInfo->castTo(static_cast<char*>(ptr) + parent.upcastOffset, name);
+  for (const ParentClassInfo& parent : _parentClasses) {
+    void* result = parent.parentInfo->castTo(static_cast<char*>(ptr) + parent.upcastOffset, target);
     if (result) {
       return result;
     }
@@ -287,13 +287,10 @@ void* TarnwickClassInfo::castDownIfPossible(void* ptr, TarnwickClassInfo** resul
     }
   }
   for (TarnwickDownCastHook* hook : qAsConst(_downCastHooks)) {
-    const char* className = nullptr;
-    void* result = hook(ptr, &className);
+    TarnwickClassInfo* found = nullptr;
+    void* result = hook(ptr, &found);
     if (result) {
-      TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
-      // Handlers name their classes with static strings: the name is looked up in place.
-      *resultInfo =
-        classes && className ? classes->getClassInfo(QByteArray::fromRawData(className, qstrlen(className))) : nullptr;
+      *resultInfo = found;
       return result;
     }
   }
@@ -301,10 +298,10 @@ void* TarnwickClassInfo::castDownIfPossible(void* ptr, TarnwickClassInfo** resul
   return ptr;
 }
 
-void* TarnwickClassInfo::recursiveCastDownIfPossible(void* ptr, const char** resultClassName)
+void* TarnwickClassInfo::recursiveCastDownIfPossible(void* ptr, TarnwickClassInfo** resultInfo)
 {
   for (TarnwickDownCastHook* hook : qAsConst(_downCastHooks)) {
-    void* result = hook(ptr, resultClassName);
+    void* result = hook(ptr, resultInfo);
     if (result) {
       return result;
     }
@@ -312,7 +309,7 @@ void* TarnwickClassInfo::recursiveCastDownIfPossible(void* ptr, const char** res
   for (const ParentClassInfo& parent : qAsConst(_parentClasses)) {
     if (!parent.parentInfo->isQObject()) {
       void* result = parent.parentInfo->recursiveCastDownIfPossible(static_cast<char*>(ptr) + parent.upcastOffset,
-                                                                     resultClassName);
+                                                                     resultInfo);
       if (result) {
         return result;
       }

@@ -100,11 +100,14 @@ public:
   void addNestedClass(TarnwickClassInfo* nested);
   static void addGlobalNamespaceWrapper(TarnwickClassInfo* info);
   static void clearGlobalNamespaceWrappers();
+  //! By name: for a name Python code gives (QObject.inherits); conversions use the record form.
   bool inherits(const char* name);
-  bool inherits(TarnwickClassInfo* other);
-  void* castTo(void* ptr, const char* name);
+  bool inherits(const TarnwickClassInfo* other) const;
+  //! The pointer ptr, an object of this class, as the class `target` sees it (its base part
+  //! at the declared offset), else null when this class does not derive from target.
+  void* castTo(void* ptr, const TarnwickClassInfo* target) const;
   void* castDownIfPossible(void* ptr, TarnwickClassInfo** resultInfo);
-  void* recursiveCastDownIfPossible(void* ptr, const char** resultClassName);
+  void* recursiveCastDownIfPossible(void* ptr, TarnwickClassInfo** resultInfo);
 
   // --- reference counting
   void setReferenceCounting(ObjectRefCallback* ref, ObjectRefCallback* unref);

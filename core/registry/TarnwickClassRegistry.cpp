@@ -40,6 +40,7 @@ void TarnwickClassRegistry::deleteClassInfos()
   }
   qDeleteAll(_knownClassInfos);
   _knownClassInfos.clear();
+  nextRecordsGeneration();
 }
 
 // ---------------------------------------------------------------- lookups
@@ -55,6 +56,7 @@ TarnwickClassInfo* TarnwickClassRegistry::lookupClassInfoAndCreateIfNotPresent(c
   if (!info) {
     info = new TarnwickClassInfo();
     info->setupCPPObject(name);
+    nextRecordsGeneration();
   }
   return info;
 }

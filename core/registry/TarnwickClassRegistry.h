@@ -23,6 +23,10 @@ public:
   static TarnwickClassRegistry* instance() { return _instance; }
 
   TarnwickClassInfo* getClassInfo(const QByteArray& className);
+  //! Counts the changes to the set of records: a new one, or all of them deleted. A lookup
+  //! kept from an earlier count may be out of date (a class registered since, or a deleted
+  //! record); one kept from the current count still holds. Never 0.
+  static quint32 recordsGeneration() { return _recordsGeneration; }
   TarnwickClassInfo* getClassInfo(const QMetaObject* metaObject);
   //! The record of the class, made and set up as a C++ class when there is none (then
   //! *created, when given, is set true).
@@ -69,6 +73,12 @@ protected:
   TarnwickClassRegistry& operator=(const TarnwickClassRegistry&) = delete;
 
 private:
+  static void nextRecordsGeneration()
+  {
+    if (++_recordsGeneration == 0) {
+      _recordsGeneration = 1;
+    }
+  }
   //! Found records by the address of the name asked for. A name stored in a parameter, a
   //! class record or a meta object is asked for on every call that converts through it: an
   //! entry answers when the address, the length and the text match, comparing a few bytes
@@ -85,4 +95,5 @@ private:
   RecentName _recentNames[RecentNameCount];
   QObject* _decoratorOwner;
   inline static TarnwickClassRegistry* _instance = nullptr;
+  inline static quint32 _recordsGeneration = 1;
 };

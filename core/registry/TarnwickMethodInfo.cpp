@@ -171,7 +171,7 @@ void TarnwickMethodInfo::setupAllowThreads()
   // C++ code, so it must keep the interpreter lock.
   _allowThreads = true;
   for (const ParameterInfo& info : _parameterInfos) {
-    if (info.plainTypeName == "TarnwickObjectPtr" || info.plainTypeName == "PyObject"
+    if (info.kind == ParameterInfo::PythonObjectKind || info.plainTypeName == "TarnwickObjectPtr"
         || info.templateArgName == "TarnwickObjectPtr" || info.templateArgName == "PyObject") {
       _allowThreads = false;
       return;
@@ -196,6 +196,11 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
   info.convertsStrictly = false;
   info.needsCallee = false;
   info.neededByCallee = false;
+  info.kind = ParameterInfo::VoidKind;
+  info._class = nullptr;
+  info._elementClass = nullptr;
+  info._classGeneration = 0;
+  info._elementGeneration = 0;
 
   if (typeText.isEmpty()) {
     info.qtTypeId = QMetaType::Void;
@@ -294,6 +299,46 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
   if (TarnwickTypeId::isRegisteredOrUnknown(info.qtTypeId) || qtEnum || enumAsInt) {
     info.enumType = TarnwickClassInfo::findEnumWrapper(name, classInfo, nullptr);
   }
+
+  if (name == "PyObject") {
+    info.kind = ParameterInfo::PythonObjectKind;
+  } else if (name == "TarnwickObjectPtr" || name == "TarnwickSafeObjectPtr") {
+    info.kind = ParameterInfo::ObjectPtrKind;
+  } else if (info.qtTypeId == QMetaType::Void) {
+    info.kind = ParameterInfo::VoidKind;
+  } else if (info.enumType) {
+    info.kind = ParameterInfo::EnumKind;
+  } else if (info.listContainer && info.templateArgPointerDepth == 1) {
+    info.kind = ParameterInfo::PointerListKind;
+  } else if (info.qtTypeId == TarnwickTypeId::Unknown) {
+    info.kind = ParameterInfo::ClassKind;
+  } else {
+    info.kind = ParameterInfo::ValueKind;
+  }
+}
+
+TarnwickClassInfo* TarnwickMethodInfo::ParameterInfo::resolveClass(bool element) const
+{
+  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+  const QByteArray& name = element ? templateArgName : plainTypeName;
+  if (!classes || name.isEmpty()) {
+    return nullptr;
+  }
+  TarnwickClassInfo* info = classes->getClassInfo(name);
+  // A class a module import provides is asked for again until the import has made it.
+  if (!info && classes->_knownLazyClasses.contains(name)) {
+    return nullptr;
+  }
+  // Read after the lookup, which may have registered classes (a lazy import).
+  const quint32 generation = TarnwickClassRegistry::recordsGeneration();
+  if (element) {
+    _elementClass = info;
+    _elementGeneration = generation;
+  } else {
+    _class = info;
+    _classGeneration = generation;
+  }
+  return info;
 }
 
 int TarnwickMethodInfo::nameToType(const char* name)

@@ -1,6 +1,7 @@
 #pragma once
 // Parsed C++ signatures: the type of every argument and of the return value of a call
 // between Python and C++, shared per signature text in a process-wide cache.
+#include "TarnwickClassRegistry.h"
 #include "TarnwickExport.h"
 #include "TarnwickTypeIds.h"
 
@@ -17,6 +18,32 @@ public:
   //! The description of one type in a signature.
   struct ParameterInfo
   {
+    //! What the type is to conversion, decided when the description is made, so that no
+    //! conversion tells the types apart by their names.
+    enum Kind : quint8
+    {
+      VoidKind,
+      ValueKind,          //!< a type Qt has an id for: a built-in value, a container, a value class
+      EnumKind,           //!< an enum of a wrapped class (enumType)
+      ClassKind,          //!< a class Qt has no value id for: found by its record (wrappedClass())
+      PointerListKind,    //!< a QList of pointers to objects of a class (elementClass())
+      PythonObjectKind,   //!< PyObject: the Python object itself
+      ObjectPtrKind,      //!< TarnwickObjectPtr or TarnwickSafeObjectPtr: a reference to a Python object
+    };
+
+    //! The record of the class plainTypeName names, else null. Looked up by name on the first
+    //! conversion that needs it and kept until the registry's records change (a class
+    //! registered later is found then), so that conversions compare records, not names.
+    TarnwickClassInfo* wrappedClass() const
+    {
+      return _classGeneration == currentRecordsGeneration() ? _class : resolveClass(false);
+    }
+    //! The record of the class templateArgName names (the elements of a list of pointers).
+    TarnwickClassInfo* elementClass() const
+    {
+      return _elementGeneration == currentRecordsGeneration() ? _elementClass : resolveClass(true);
+    }
+
     QByteArray plainTypeName;          //!< without ownership holder, "const ", "*" and "&", aliases applied
     QByteArray templateArgName;        //!< text between the first "<" and the last ">", one "*" removed
     PyObject* enumType = nullptr;      //!< the Python enum type for an enum of a wrapped class (borrowed)
@@ -37,6 +64,17 @@ public:
     bool convertsStrictly = false;        //!< written as TarnwickStrict<T>
     bool needsCallee = false;             //!< written as TarnwickNeedsThis<T> (a result)
     bool neededByCallee = false;          //!< written as TarnwickNeededByThis<T>
+    Kind kind = VoidKind;
+
+  private:
+    friend class TarnwickMethodInfo;
+    TarnwickClassInfo* resolveClass(bool element) const;
+    // Lookups kept for a conversion that reads a shared description (always with the
+    // interpreter lock held); a generation of 0 was never looked up.
+    mutable TarnwickClassInfo* _class = nullptr;
+    mutable TarnwickClassInfo* _elementClass = nullptr;
+    mutable quint32 _classGeneration = 0;
+    mutable quint32 _elementGeneration = 0;
   };
 
   TarnwickMethodInfo() = default;
@@ -50,6 +88,8 @@ public:
   int parameterCount() const { return int(_parameterInfos.size()); }
   //! Whether the call may run with the interpreter lock released.
   bool allowThreads() const { return _allowThreads; }
+
+  static quint32 currentRecordsGeneration() { return TarnwickClassRegistry::recordsGeneration(); }
 
   static void fillParameterInfo(ParameterInfo& info, const QByteArray& typeText,
                                 TarnwickClassInfo* classInfo = nullptr);

@@ -13,9 +13,13 @@ typedef QObject* TarnwickWrapperMaker();
 //! Attaches a Python wrapper to an object of the class's shell subclass (null detaches).
 typedef void TarnwickShellBinder(void* shellObject, TarnwickInstanceWrapper* wrapper);
 
+class TarnwickClassInfo;
+
 //! Given an object of the registered class, returns the pointer of its most derived
-//! known class and stores that class's registered name; null when it cannot tell.
-typedef void* TarnwickDownCastHook(const void* object, const char** className);
+//! known class and stores that class's record; null when it cannot tell. A handler finds its
+//! records once (TarnwickBindingSupport::classInfo), when it is registered: a call compares
+//! no names.
+typedef void* TarnwickDownCastHook(const void* object, TarnwickClassInfo** classInfo);
 
 //! The wrapper maker of a wrapper class T.
 template <class T>

@@ -65,6 +65,10 @@ public:
   {
     return _priv->wrapPtrOfMetaType(pointer, metaTypeId, passOwnership);
   }
+  PyObject* wrapPtrOfClass(void* pointer, TarnwickClassInfo* info, bool passOwnership) override
+  {
+    return _priv->wrapPtrOfClass(pointer, info, passOwnership);
+  }
   void* unwrapForeignWrapper(const QByteArray& className, PyObject* object) override
   {
     return _priv->unwrapForeignWrapper(className, object);

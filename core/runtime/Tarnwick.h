@@ -116,6 +116,8 @@ public:
   //! Declares a further base class; offset is the byte distance to its sub-object.
   //! False when the class is not registered.
   bool addParentClass(const char* typeName, const char* parentTypeName, int upcastingOffset = 0);
+  //! Adds a down-cast handler to the class: it answers with the most derived known class's
+  //! record (TarnwickBindingSupport::classInfo), see TarnwickDownCastHook.
   void addPolymorphicHandler(const char* typeName, TarnwickDownCastHook* cb);
 
   // --- decorators ---

@@ -91,6 +91,11 @@ void TarnwickBindingSupport::addParameterTypeAlias(const QByteArray& alias, cons
   TarnwickMethodInfo::addParameterTypeAlias(alias, name);
 }
 
+TarnwickClassInfo* TarnwickBindingSupport::classInfo(const char* className)
+{
+  return runtimePrivate()->getClassInfo(QByteArray(className));
+}
+
 TarnwickInstanceWrapper* TarnwickBindingSupport::findWrapper(void* pointer)
 {
   return runtimePrivate()->findWrapperAndRemoveUnused(pointer);
@@ -99,6 +104,11 @@ TarnwickInstanceWrapper* TarnwickBindingSupport::findWrapper(void* pointer)
 PyObject* TarnwickBindingSupport::wrapPtr(void* pointer, const char* className)
 {
   return runtimePrivate()->wrapPtr(pointer, QByteArray(className));
+}
+
+PyObject* TarnwickBindingSupport::wrapPtr(void* pointer, TarnwickClassInfo* classInfo)
+{
+  return runtimePrivate()->wrapPtrOfClass(pointer, classInfo);
 }
 
 void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper)

@@ -66,12 +66,17 @@ TARNWICK_EXPORT void addOpenEnum(const char* qualifiedName);
 TARNWICK_EXPORT void addOpenEnum(const char* qualifiedName, qint64 low, qint64 high);
 //! Makes a parameter spelled `alias` read as one spelled `name` (see TarnwickMethodInfo).
 TARNWICK_EXPORT void addParameterTypeAlias(const QByteArray& alias, const QByteArray& name);
+//! The record of the registered class, else null: looked up once where a record stands for the
+//! class afterwards (the answers of down-cast handlers, TarnwickDownCastHook).
+TARNWICK_EXPORT TarnwickClassInfo* classInfo(const char* className);
 
 // ---------------------------------------------------------------- wrappers (slots)
 //! The live Python wrapper of the pointer (borrowed), or null when it has none.
 TARNWICK_EXPORT TarnwickInstanceWrapper* findWrapper(void* pointer);
 //! None for null, else the pointer's wrapper of the most derived known class (new reference).
 TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, const char* className);
+//! wrapPtr for an object of the class of the record (not null), without a lookup by name.
+TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, TarnwickClassInfo* classInfo);
 
 // ---------------------------------------------------------------- shells
 //! A shell object is being destroyed: its Python wrapper is cut loose. `wrapper` is the one

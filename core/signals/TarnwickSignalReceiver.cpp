@@ -118,7 +118,7 @@ PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInf
   for (int i = 1; i < count; i++) {
     const TarnwickMethodInfo::ParameterInfo& parameter = parameters.at(i);
     PyObject* value;
-    if (parameter.pointerDepth == 1 && parameter.plainTypeName == "PyObject") {
+    if (parameter.pointerDepth == 1 && parameter.kind == TarnwickMethodInfo::ParameterInfo::PythonObjectKind) {
       // The emitted object itself, with a reference of the call's own.
       value = *reinterpret_cast<PyObject**>(arguments[i]);
       if (!value) {

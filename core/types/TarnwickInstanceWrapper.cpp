@@ -528,7 +528,7 @@ bool TarnwickInstanceWrapper_fieldsNameAnotherClass(const TarnwickInstanceWrappe
   TarnwickClassInfo* info = self->castByFields ? self->classInfo() : nullptr;
   TarnwickClassInfo* owner = nullptr;
   TarnwickClassInfo::FieldCastCallback* cast = info ? info->fieldCastCallback(&owner) : nullptr;
-  void* object = cast ? info->castTo(self->plainObject, owner->className().constData()) : nullptr;
+  void* object = cast ? info->castTo(self->plainObject, owner) : nullptr;
   if (!object) {
     return false;
   }

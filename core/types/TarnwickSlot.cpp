@@ -549,7 +549,7 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
       // The chain was found on the named class, so its slots take the object as that class
       // sees it: a further base (QSurface of a QWindow) lies at an offset into the object.
       void* object = live ? static_cast<void*>(live) : wrapper->plainObject;
-      void* asNamedClass = classInfo != firstInfo ? firstInfo->castTo(object, classInfo->className().constData()) : nullptr;
+      void* asNamedClass = classInfo != firstInfo ? firstInfo->castTo(object, classInfo) : nullptr;
       const bool moved = asNamedClass && asNamedClass != object;
       // The receiver must live through the call even if the call drops the tuple's item.
       Py_INCREF(first);

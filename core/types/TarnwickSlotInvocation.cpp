@@ -93,7 +93,7 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
     }
   }
   const TarnwickMethodInfo::ParameterInfo& returnType = params.at(0);
-  if (returnType.pointerDepth == 1 && returnType.plainTypeName == "PyObject") {
+  if (returnType.pointerDepth == 1 && returnType.kind == TarnwickMethodInfo::ParameterInfo::PythonObjectKind) {
     plan |= PlanReturnsPythonObject;
   }
   if (returnType.pointsIntoCallee) {
@@ -262,7 +262,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     if (!argumentList[0]) {
       // A wrapped class Qt has no meta type for: its default constructor makes the object
       // the callee's result is assigned into.
-      TarnwickClassInfo* returnClass = TarnwickClassRegistry::instance()->getClassInfo(returnType.plainTypeName);
+      TarnwickClassInfo* returnClass = returnType.wrappedClass();
       if (returnClass && returnClass->classWrapper()) {
         returnWrapper = PyObject_Call(returnClass->classWrapper(), TarnwickArgumentTuple::empty(), nullptr);
         if (returnWrapper && TarnwickInstanceWrapper_Check(returnWrapper)) {

@@ -233,6 +233,14 @@ PyObject* TarnwickWrapping::wrapPtr(void* pointer, const QByteArray& className, 
   return wrapPtrOfClass(pointer, className, _classes.getClassInfo(className), passOwnership);
 }
 
+PyObject* TarnwickWrapping::wrapPtrOfClass(void* pointer, TarnwickClassInfo* info, bool passOwnership)
+{
+  if (!pointer) {
+    Py_RETURN_NONE;
+  }
+  return wrapPtrOfClass(pointer, info->className(), info, passOwnership);
+}
+
 PyObject* TarnwickWrapping::wrapPtrOfMetaType(void* pointer, int metaTypeId, bool passOwnership)
 {
   if (!pointer) {
@@ -272,7 +280,8 @@ PyObject* TarnwickWrapping::wrapPtrOfClass(void* pointer, const QByteArray& clas
     Py_INCREF(existing);
     return reinterpret_cast<PyObject*>(existing);
   }
-  if (existing && existing->castByFields && existing->classInfo() && existing->classInfo()->inherits(className.constData())) {
+  if (existing && existing->castByFields && existing->classInfo() &&
+      (info ? existing->classInfo()->inherits(info) : existing->classInfo()->inherits(className.constData()))) {
     // Python made the object as the class of its wrapper: no down-cast handler reading its
     // fields names another one, and fields naming a class it is not are refused.
     if (TarnwickInstanceWrapper_fieldsNameAnotherClass(existing)) {
@@ -288,7 +297,8 @@ PyObject* TarnwickWrapping::wrapPtrOfClass(void* pointer, const QByteArray& clas
     return reinterpret_cast<PyObject*>(wrapper);
   };
   auto wrapAsQObject = [&](QObject* object, TarnwickClassInfo* info) -> PyObject* {
-    if (className != object->metaObject()->className()) {
+    // An object of a subclass is wrapped as the class of its own meta object.
+    if (info->classMetaObject() != object->metaObject()) {
       info = classInfoOfQObject(object->metaObject());
     }
     return made(createNewTarnwickInstanceWrapper(object, info, nullptr));

@@ -35,6 +35,8 @@ public:
   PyObject* wrapPtr(void* pointer, const QByteArray& className, bool passOwnership = false);
   //! wrapPtr for a pointer to a value of the meta type (the copies of values returned by value).
   PyObject* wrapPtrOfMetaType(void* pointer, int metaTypeId, bool passOwnership = false);
+  //! wrapPtr for a pointer to an object of the registered class `info`.
+  PyObject* wrapPtrOfClass(void* pointer, TarnwickClassInfo* info, bool passOwnership = false);
   //! A new wrapper of the class, filled from C++ and entered in the wrapper map (new reference).
   TarnwickInstanceWrapper* createNewTarnwickInstanceWrapper(QObject* object, TarnwickClassInfo* info,
                                                             void* plainPointer = nullptr);

@@ -47,32 +47,34 @@ def _int_literal(value):
     return "0x%x" % value
 
 
-def _down_cast_answer(h, case, indent):
-    """Names the case's class and returns the object as it; with a guard (`where`) only when
-    the guard holds, else the lines end in a return."""
+def _down_cast_answer(h, case, indent, record):
+    """Gives the record of the case's class (the C++ expression `record(name)`) and returns
+    the object as it; with a guard (`where`) only when the guard holds, else the lines end in
+    a return."""
     pad = " " * indent
     if case.where:
         guard = " && ".join("base->%s == %d" % w for w in case.where)
         inner = replace(case, where=[])
-        return "%sif (%s) {\n%s%s}\n" % (pad, guard, _down_cast_answer(h, inner, indent + 2), pad)
+        return "%sif (%s) {\n%s%s}\n" % (pad, guard, _down_cast_answer(h, inner, indent + 2, record), pad)
     name = case.class_name
     if h.checks_type and name != h.base:
         return ("%sif (const %s* derived = dynamic_cast<const %s*>(base)) {\n"
-                '%s  *className = "%s";\n%s  return const_cast<%s*>(derived);\n%s}\n'
-                "%sreturn nullptr;\n" % (pad, name, name, pad, name, pad, name, pad, pad))
+                '%s  *classInfo = %s;\n%s  return const_cast<%s*>(derived);\n%s}\n'
+                "%sreturn nullptr;\n" % (pad, name, name, pad, record(name), pad, name, pad, pad))
     if case.moves:
         result = "const_cast<%s*>(static_cast<const %s*>(base))" % (name, name)
     else:
         result = "const_cast<void*>(object)"
-    return '%s*className = "%s";\n%sreturn %s;\n' % (pad, name, pad, result)
+    return '%s*classInfo = %s;\n%sreturn %s;\n' % (pad, record(name), pad, result)
 
 
-def _down_cast_fallback(h, indent):
+def _down_cast_fallback(h, indent, record):
     pad = " " * indent
-    return "%sif (base->%s) {\n%s%s}\n" % (pad, h.fallback.test, _down_cast_answer(h, h.fallback, indent + 2), pad)
+    return "%sif (base->%s) {\n%s%s}\n" % (pad, h.fallback.test, _down_cast_answer(h, h.fallback, indent + 2, record),
+                                         pad)
 
 
-def _switch_down_cast(h):
+def _switch_down_cast(h, record):
     """One switch over the discriminator; cases of equal values, told apart by their guards,
     share a label."""
     groups = []
@@ -84,26 +86,26 @@ def _switch_down_cast(h):
     out = ["  switch (quint32(base->%s)) {\n" % h.discriminator]
     for values, cases in groups:
         out += ["  case %d:\n" % v for v in values]
-        out += [_down_cast_answer(h, c, 4) for c in cases]
+        out += [_down_cast_answer(h, c, 4, record) for c in cases]
         if cases[-1].where:
             out.append("    return nullptr;\n")
     out.append("  default:\n")
     if h.fallback:
-        out.append(_down_cast_fallback(h, 4))
+        out.append(_down_cast_fallback(h, 4, record))
     out.append("    return nullptr;\n  }\n")
     return "".join(out)
 
 
-def _ordered_down_cast(h):
+def _ordered_down_cast(h, record):
     """The cases in turn, each reading the discriminator anew."""
     out = []
     for case in h.cases:
         test = " || ".join("quint32(base->%s) == %d" % (h.discriminator, v) for v in case.values)
         if case.test:
             test = "base->%s" % case.test
-        out.append("  if (%s) {\n%s  }\n" % (test, _down_cast_answer(h, case, 4)))
+        out.append("  if (%s) {\n%s  }\n" % (test, _down_cast_answer(h, case, 4, record)))
     if h.fallback:
-        out.append(_down_cast_fallback(h, 2))
+        out.append(_down_cast_fallback(h, 2, record))
     out.append("  return nullptr;\n")
     return "".join(out)
 
@@ -424,11 +426,22 @@ class ModuleWriter:
             out.append('#include "TarnwickWrapper_%s.h"\n' % b.c_name)
         out.append("\n")
         bound_names = {b.name for b in present}
+        # The records of the classes the down-cast handlers answer with, found once at init.
+        answered = sorted({c.class_name for h in self.down_casts
+                           for c in h.cases + ([h.fallback] if h.fallback else [])})
+
+        def record(name):
+            return "classRecord_%s" % name.replace("::", "__")
+
+        for name in answered:
+            out.append("static TarnwickClassInfo* %s = nullptr;\n" % record(name))
+        if answered:
+            out.append("\n")
         for h in self.down_casts:
             fn = "polymorphicHandler_%s_%s" % (m, h.base.replace("::", "__"))
-            out.append("static void* %s(const void* object, const char** className)\n{\n" % fn)
+            out.append("static void* %s(const void* object, TarnwickClassInfo** classInfo)\n{\n" % fn)
             out.append("  const %s* base = static_cast<const %s*>(object);\n" % (h.base, h.base))
-            out.append(_ordered_down_cast(h) if h.ordered else _switch_down_cast(h))
+            out.append(_ordered_down_cast(h, record) if h.ordered else _switch_down_cast(h, record))
             out.append("}\n\n")
         for b in present:
             if b.watch:
@@ -488,6 +501,8 @@ class ModuleWriter:
         if not self.d.core_library and self.d.global_enums:
             out.append('  %s::registerGlobalNamespace("%s", "%s", TarnwickCreateObject<TarnwickWrapper_%s>, '
                        'TarnwickWrapper_%s::staticMetaObject, module);\n' % (CORE, m, self.d.package, m, m))
+        for name in answered:
+            out.append('  %s = %s::classInfo("%s");\n' % (record(name), CORE, name))
         for h in self.down_casts:
             out.append('  Tarnwick::self()->addPolymorphicHandler("%s", polymorphicHandler_%s_%s);\n'
                        % (h.base, m, h.base.replace("::", "__")))

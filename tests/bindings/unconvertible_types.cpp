@@ -2,7 +2,9 @@
 // It starts the runtime with every binding (the web engine's too), walks every registered
 // class (the slots of its wrapper and, for a QObject class, the public signals, slots and
 // invokable methods of its own meta object) and prints a line per class and one per type
-// Python could neither pass nor receive:
+// Python could neither pass nor receive. A type of a class is found as conversion finds it,
+// by the record its description resolves to: a description left without its class's record
+// is such a type.
 //
 //   class TAB <class>
 //   unconvertible TAB <class> TAB <slot signature> TAB <type>
@@ -23,23 +25,23 @@
 
 namespace {
 
-// A class Python sees objects of: registered (a base entry too, which its subclasses' objects
-// convert to), or a QObject class the runtime wraps as the class of its meta object.
-bool isKnownClass(const QByteArray& name)
+// A class Python sees objects of: its record (a base entry's too, which its subclasses'
+// objects convert to), or a QObject class the runtime wraps as the class of its meta object.
+bool isKnownClass(TarnwickClassInfo* record, const QByteArray& name)
 {
-  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
-  return classes->getClassInfo(name) || classes->isKnownQObjectClassName(name);
+  return record || TarnwickClassRegistry::instance()->isKnownQObjectClassName(name);
 }
 
 // Whether values of the type cross between Python and C++ in the given direction.
 bool converts(const TarnwickMethodInfo::ParameterInfo& type, bool result)
 {
   const int id = type.qtTypeId;
-  if (id == QMetaType::Void || type.enumType || type.plainTypeName == "PyObject") {
+  using Kind = TarnwickMethodInfo::ParameterInfo;
+  if (type.kind == Kind::VoidKind || type.kind == Kind::EnumKind || type.kind == Kind::PythonObjectKind) {
     return true;
   }
   if (type.listContainer && type.templateArgPointerDepth == 1) {
-    return type.pointerDepth <= 1 && isKnownClass(type.templateArgName);
+    return type.pointerDepth <= 1 && isKnownClass(type.elementClass(), type.templateArgName);
   }
   if (type.pointerDepth > 1) {
     return false;
@@ -50,13 +52,13 @@ bool converts(const TarnwickMethodInfo::ParameterInfo& type, bool result)
     // writes, or None where the parameter takes a null pointer.
     TarnwickMethodInfo::ParameterInfo value = type;
     value.pointerDepth = 0;
-    return id == QMetaType::Char || id == QMetaType::UChar || isKnownClass(type.plainTypeName) ||
+    return id == QMetaType::Char || id == QMetaType::UChar || isKnownClass(type.wrappedClass(), type.plainTypeName) ||
            TarnwickConv::isAdoptableReturnType(value) ||
            (!result && (id == QMetaType::Bool || id == QMetaType::QString || !type.refusesNull));
   }
   // A value of a class or a type the runtime has a meta type for: converted by its row or
   // converter, or else passed as a wrapped copy made through its meta type.
-  return isKnownClass(type.plainTypeName) || id != TarnwickTypeId::Unknown;
+  return isKnownClass(type.wrappedClass(), type.plainTypeName) || id != TarnwickTypeId::Unknown;
 }
 
 void listUnconvertible(TarnwickClassInfo* info, const QMetaObject* meta, int first, QList<QByteArray>& lines)

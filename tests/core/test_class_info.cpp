@@ -34,10 +34,10 @@ namespace {
 int s_refs = 0;
 void countRef(void*) { s_refs++; }
 void countUnref(void*) { s_refs--; }
-void* neverCasts(const void*, const char**) { return nullptr; }
-void* castsToCircle(const void* object, const char** className)
+void* neverCasts(const void*, TarnwickClassInfo**) { return nullptr; }
+void* castsToCircle(const void* object, TarnwickClassInfo** classInfo)
 {
-  *className = "TestFixtureCircle";
+  *classInfo = TarnwickClassRegistry::instance()->getClassInfo(QByteArrayLiteral("TestFixtureCircle"));
   return const_cast<void*>(object);
 }
 }  // namespace
@@ -108,11 +108,13 @@ private slots:
     QVERIFY(testFixtureCircleNamedOffset() > 0);
     TestFixtureCircle circle;
     void* ptr = &circle;
-    QCOMPARE(circleInfo->castTo(ptr, "TestFixtureNamed"), static_cast<void*>(static_cast<TestFixtureNamed*>(&circle)));
-    QCOMPARE(circleInfo->castTo(ptr, "TestFixtureShape"), ptr);
-    QCOMPARE(circleInfo->castTo(ptr, "TestFixtureCircle"), ptr);
-    QVERIFY(!circleInfo->castTo(ptr, "QObject"));
-    QVERIFY(!circleInfo->castTo(nullptr, "TestFixtureCircle"));
+    QCOMPARE(circleInfo->castTo(ptr, info("TestFixtureNamed")),
+             static_cast<void*>(static_cast<TestFixtureNamed*>(&circle)));
+    QCOMPARE(circleInfo->castTo(ptr, info("TestFixtureShape")), ptr);
+    QCOMPARE(circleInfo->castTo(ptr, circleInfo), ptr);
+    QVERIFY(!circleInfo->castTo(ptr, info("QObject")));
+    QVERIFY(!circleInfo->castTo(ptr, nullptr));
+    QVERIFY(!circleInfo->castTo(nullptr, circleInfo));
 
     QVERIFY(circleInfo->inherits("TestFixtureCircle"));
     QVERIFY(circleInfo->inherits("TestFixtureNamed"));
@@ -156,10 +158,10 @@ private slots:
     child->castDownIfPossible(&object, &found);
     QCOMPARE(found, child);  // inheritance was settled by the first cast-down
 
-    // A hook naming an unregistered class gives its pointer with a null record.
+    // A hook that found no record gives its pointer with a null record.
     TarnwickClassInfo* lonely = priv()->lookupClassInfoAndCreateIfNotPresent("HookLonely");
-    lonely->addPolymorphicHandler([](const void* o, const char** name) -> void* {
-      *name = "NoSuchRegisteredClass";
+    lonely->addPolymorphicHandler([](const void* o, TarnwickClassInfo** classInfo) -> void* {
+      *classInfo = nullptr;
       return const_cast<void*>(o);
     });
     lonely->addPolymorphicHandler(neverCasts);

@@ -19,6 +19,8 @@ class TestMethodInfo : public QObject
 {
   Q_OBJECT
 
+  TarnwickPrivate* priv() { return Tarnwick::self()->p(); }
+
 private slots:
   void initTestCase()
   {
@@ -108,6 +110,54 @@ private slots:
     TarnwickMethodInfo::fillParameterInfo(info, "int");
     QVERIFY(!info.givesOwnershipToCpp && !info.listContainer && info.templateArgName.isEmpty());
     QCOMPARE(int(info.templateArgPointerDepth), 0);
+  }
+
+  void kindsAndClassRecords_data()
+  {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("record");   // of the class, or of the elements of a list of pointers
+    auto row = [](const char* text, ParameterInfo::Kind kind, const char* record = "") {
+      QTest::newRow(text) << QByteArray(text) << int(kind) << QByteArray(record);
+    };
+    row("", ParameterInfo::VoidKind);
+    row("PyObject*", ParameterInfo::PythonObjectKind);
+    row("TarnwickObjectPtr", ParameterInfo::ObjectPtrKind);
+    row("const QString&", ParameterInfo::ValueKind);
+    row("const QDate&", ParameterInfo::ValueKind, "QDate");   // a value class Qt has an id for
+    row("TestFixtureObject*", ParameterInfo::ClassKind, "TestFixtureObject");
+    row("TarnwickPassOwnershipToCPP<TestFixtureShape*>", ParameterInfo::ClassKind, "TestFixtureShape");
+    row("QList<TestFixtureObject*>", ParameterInfo::PointerListKind, "TestFixtureObject");
+    row("NoSuchType*", ParameterInfo::ClassKind);
+  }
+
+  void kindsAndClassRecords()
+  {
+    QFETCH(QByteArray, text);
+    QFETCH(int, kind);
+    QFETCH(QByteArray, record);
+    ParameterInfo info;
+    TarnwickMethodInfo::fillParameterInfo(info, text);
+    QCOMPARE(int(info.kind), kind);
+    TarnwickClassInfo* expected = record.isEmpty() ? nullptr : priv()->getClassInfo(record);
+    QVERIFY(record.isEmpty() || expected);
+    TarnwickClassInfo* found = kind == ParameterInfo::PointerListKind ? info.elementClass() : info.wrappedClass();
+    QCOMPARE(found, expected);
+  }
+
+  void classRecordsFollowTheRegistry()
+  {
+    // A description made before its class is registered finds the class once it is.
+    ParameterInfo info;
+    TarnwickMethodInfo::fillParameterInfo(info, "TestMethodInfoLateClass*");
+    QVERIFY(!info.wrappedClass());
+    priv()->registerCPPClass("TestMethodInfoLateClass", "", "TestMethodInfo");
+    TarnwickClassInfo* late = priv()->getClassInfo(QByteArrayLiteral("TestMethodInfoLateClass"));
+    QVERIFY(late);
+    QCOMPARE(info.wrappedClass(), late);
+    // A reused description forgets the record of the type it described before.
+    TarnwickMethodInfo::fillParameterInfo(info, "NoSuchType*");
+    QVERIFY(!info.wrappedClass());
   }
 
   void markersNestInAnyOrder()

@@ -268,7 +268,7 @@ private slots:
     QCOMPARE(info("TestLaterBase"), later);
     QVERIFY(later->classWrapper());
 
-    Tarnwick::self()->addPolymorphicHandler("TestOnlyAHook", [](const void*, const char**) -> void* {
+    Tarnwick::self()->addPolymorphicHandler("TestOnlyAHook", [](const void*, TarnwickClassInfo**) -> void* {
       return nullptr;
     });
     QVERIFY(info("TestOnlyAHook") && !info("TestOnlyAHook")->classWrapper());

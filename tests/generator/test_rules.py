@@ -266,9 +266,14 @@ class Rules(unittest.TestCase):
         # A subclass is named only for an object of it, whatever its discriminator says; the
         # base itself needs no test.
         self.assertIn('case 1:\n  case 2:\n    if (const Circle* derived = dynamic_cast<const Circle*>(base)) {\n'
-                      '      *className = "Circle";\n      return const_cast<Circle*>(derived);\n    }\n'
+                      '      *classInfo = classRecord_Circle;\n      return const_cast<Circle*>(derived);\n    }\n'
                       '    return nullptr;\n', handler)
-        self.assertIn('case 3:\n    *className = "Shape";\n    return const_cast<void*>(object);', handler)
+        self.assertIn('case 3:\n    *classInfo = classRecord_Shape;\n    return const_cast<void*>(object);', handler)
+        # The handler answers with records the init finds once, before it registers the handler.
+        records = ('  classRecord_Circle = TarnwickBindingSupport::classInfo("Circle");\n'
+                   '  classRecord_Shape = TarnwickBindingSupport::classInfo("Shape");\n'
+                   '  Tarnwick::self()->addPolymorphicHandler("Shape"')
+        self.assertIn(records, self.init)
         self.assertNotIn("Unbound", handler)
 
 
@@ -326,15 +331,15 @@ class DownCastHandlers(unittest.TestCase):
             "  const Item* base = static_cast<const Item*>(object);\n"
             "  if (quint32(base->type()) == 4) {\n"
             "    if (const Ellipse* derived = dynamic_cast<const Ellipse*>(base)) {\n"
-            '      *className = "Ellipse";\n      return const_cast<Ellipse*>(derived);\n    }\n'
+            '      *classInfo = classRecord_Ellipse;\n      return const_cast<Ellipse*>(derived);\n    }\n'
             "    return nullptr;\n  }\n"
             "  if (quint32(base->type()) == 8 || quint32(base->type()) == 9) {\n"
             "    if (const Text* derived = dynamic_cast<const Text*>(base)) {\n"
-            '      *className = "Text";\n      return const_cast<Text*>(derived);\n    }\n'
+            '      *classInfo = classRecord_Text;\n      return const_cast<Text*>(derived);\n    }\n'
             "    return nullptr;\n  }\n"
             "  if (base->isWidget()) {\n"
             "    if (const Panel* derived = dynamic_cast<const Panel*>(base)) {\n"
-            '      *className = "Panel";\n      return const_cast<Panel*>(derived);\n    }\n'
+            '      *classInfo = classRecord_Panel;\n      return const_cast<Panel*>(derived);\n    }\n'
             "    return nullptr;\n  }\n"
             "  return nullptr;\n}\n\n"))
 
@@ -362,18 +367,18 @@ class DownCastHandlers(unittest.TestCase):
         self.assertNotIn("version()", handler)
         self.assertNotIn("dynamic_cast", handler)
         self.assertIn("  switch (quint32(base->type)) {\n"
-                      '  case 0:\n    *className = "Option";\n    return const_cast<void*>(object);\n'
+                      '  case 0:\n    *classInfo = classRecord_Option;\n    return const_cast<void*>(object);\n'
                       "  case 2:\n    if (base->version == 1) {\n"
-                      '      *className = "Button";\n      return const_cast<void*>(object);\n    }\n'
+                      '      *classInfo = classRecord_Button;\n      return const_cast<void*>(object);\n    }\n'
                       "    return nullptr;\n"
                       # Cases of one value share its label, each with its own guard.
                       "  case 8:\n    if (base->version == 1) {\n"
-                      '      *className = "Header";\n      return const_cast<void*>(object);\n    }\n'
+                      '      *classInfo = classRecord_Header;\n      return const_cast<void*>(object);\n    }\n'
                       "    if (base->version == 2) {\n"
-                      '      *className = "HeaderV2";\n      return const_cast<void*>(object);\n    }\n'
+                      '      *classInfo = classRecord_HeaderV2;\n      return const_cast<void*>(object);\n    }\n'
                       "    return nullptr;\n"
                       "  case 983041:\n    if (base->version == 1) {\n"
-                      '      *className = "Tagged";\n'
+                      '      *classInfo = classRecord_Tagged;\n'
                       "      return const_cast<Tagged*>(static_cast<const Tagged*>(base));\n    }\n"
                       "    return nullptr;\n"
                       "  default:\n    return nullptr;\n  }\n}\n", handler)

@@ -139,17 +139,22 @@ class EventDownCasts : public QObject
 
   TarnwickDownCastHook* gui = nullptr;
 
-  // The class the handler names for the event, or "" when it leaves the event alone (then
-  // it must neither return an object nor touch the name).
+  // The class the handler answers with for the event, or "" when it leaves the event alone
+  // (then it must neither return an object nor touch the answer).
   QByteArray named(const QEvent* event)
   {
-    const char* untouched = "untouched";
-    const char* name = untouched;
-    void* result = gui(event, &name);
+    // A mark never read through: the handler must leave it or replace it.
+    static char mark;
+    TarnwickClassInfo* const untouched = reinterpret_cast<TarnwickClassInfo*>(&mark);
+    TarnwickClassInfo* info = untouched;
+    void* result = gui(event, &info);
     if (!result) {
-      return name == untouched ? QByteArray() : QByteArray("touched the name");
+      return info == untouched ? QByteArray() : QByteArray("touched the answer");
     }
-    return result == event ? QByteArray(name) : QByteArray("moved the object");
+    if (!info) {
+      return QByteArray("answered no record");
+    }
+    return result == event ? info->className() : QByteArray("moved the object");
   }
 
   // Rows whose class no module registers yet are not answered: those objects stay QEvents.

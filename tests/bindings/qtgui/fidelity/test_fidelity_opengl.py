@@ -106,7 +106,7 @@ class OpenGLFidelity(ModuleFidelity, unittest.TestCase):
         init = self.gui.files()["Tarnwick_init_QtGui.cpp"]
         handler = init[init.index("static void* polymorphicHandler_QtGui_QSurface("):]
         handler = handler[:handler.index("\n}\n")]
-        self.assertEqual(re.findall(r'\*className = "(\w+)"', handler), ["QWindow", "QOffscreenSurface"])
+        self.assertEqual(re.findall(r'\*classInfo = classRecord_(\w+);', handler), ["QWindow", "QOffscreenSurface"])
         self.assertIn('addPolymorphicHandler("QSurface", polymorphicHandler_QtGui_QSurface)', init)
 
 

@@ -67,8 +67,8 @@ class RegistrationFidelity(unittest.TestCase):
             case = re.match(r"  case (\d+):", line)
             if case:
                 pending.append(int(case[1]))
-            elif "*className" in line:
-                name = re.search(r'"(\w+)"', line)[1]
+            elif "*classInfo" in line:
+                name = re.search(r"classRecord_(\w+);", line)[1]
                 named.update(dict.fromkeys(pending, name))
                 pending = []
         bound = set(self.names)

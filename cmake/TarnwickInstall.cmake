@@ -31,6 +31,7 @@ set(TARNWICK_PUBLIC_HEADERS
   core/conversion/TarnwickIntGeometry.h
   # Parameter type aliases (TarnwickMethodInfo::addParameterTypeAlias).
   core/registry/TarnwickMethodInfo.h
+  core/registry/TarnwickClassRegistry.h
   core/base/TarnwickTypeIds.h
   # The converter registries for the host's own meta types (TarnwickConv).
   core/conversion/TarnwickConversion.h

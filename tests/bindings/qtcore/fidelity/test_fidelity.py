@@ -217,7 +217,7 @@ class QtCoreFidelity(ModuleFidelity, unittest.TestCase):
         self.assertIn('registerClass(&QCoreApplication::staticMetaObject, "QtCore", '
                       'TarnwickCreateObject<TarnwickWrapper_QCoreApplication>, nullptr, module, 0x0)', init)
         # Open enums are declared before a registration can make their Python types.
-        self.assertIn('TarnwickEnumRange::addOpenEnum("QEvent::Type", 0, 65535);', init)
+        self.assertIn('TarnwickBindingSupport::addOpenEnum("QEvent::Type", 0, 65535);', init)
         steps = [init.index(s) for s in ("addOpenEnum(", "registerClass(", "registerGlobalNamespace(",
                                          "addPolymorphicHandler(")]
         self.assertEqual(steps, sorted(steps))

@@ -241,6 +241,13 @@ inline bool isPointerList(const ParameterInfo& p)
 PyObject* wrapPointerOfParameter(TarnwickWrapperRegistry* registry, void* pointer, const ParameterInfo& p,
                                  bool element = false)
 {
+  if (element && p.pythonObjectElements) {
+    // The list hands over its reference to each object with the pointer.
+    if (!pointer) {
+      Py_RETURN_NONE;
+    }
+    return static_cast<PyObject*>(pointer);
+  }
   if (TarnwickClassInfo* info = element ? p.elementClass() : p.wrappedClass()) {
     return registry->wrapPtrOfClass(pointer, info);
   }

@@ -171,8 +171,7 @@ void TarnwickMethodInfo::setupAllowThreads()
   // C++ code, so it must keep the interpreter lock.
   _allowThreads = true;
   for (const ParameterInfo& info : _parameterInfos) {
-    if (info.kind == ParameterInfo::PythonObjectKind || info.plainTypeName == "TarnwickObjectPtr"
-        || info.templateArgName == "TarnwickObjectPtr" || info.templateArgName == "PyObject") {
+    if (info.holdsPythonReferences) {
       _allowThreads = false;
       return;
     }
@@ -196,6 +195,8 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
   info.convertsStrictly = false;
   info.needsCallee = false;
   info.neededByCallee = false;
+  info.holdsPythonReferences = false;
+  info.pythonObjectElements = false;
   info.kind = ParameterInfo::VoidKind;
   info._class = nullptr;
   info._elementClass = nullptr;
@@ -300,6 +301,10 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
     info.enumType = TarnwickClassInfo::findEnumWrapper(name, classInfo, nullptr);
   }
 
+  // The names of the Python reference types are read here, once per description.
+  info.pythonObjectElements = info.templateArgName == "PyObject";
+  info.holdsPythonReferences = name == "PyObject" || name == "TarnwickObjectPtr" || info.pythonObjectElements
+      || info.templateArgName == "TarnwickObjectPtr";
   if (name == "PyObject") {
     info.kind = ParameterInfo::PythonObjectKind;
   } else if (name == "TarnwickObjectPtr" || name == "TarnwickSafeObjectPtr") {

@@ -64,6 +64,11 @@ public:
     bool convertsStrictly = false;        //!< written as TarnwickStrict<T>
     bool needsCallee = false;             //!< written as TarnwickNeedsThis<T> (a result)
     bool neededByCallee = false;          //!< written as TarnwickNeededByThis<T>
+    //! The type or its template argument is PyObject or TarnwickObjectPtr: the C++ side
+    //! holds or hands over Python references, so the call keeps the interpreter lock.
+    bool holdsPythonReferences = false;
+    //! A list of PyObject*: its elements are the Python objects themselves.
+    bool pythonObjectElements = false;
     Kind kind = VoidKind;
 
   private:

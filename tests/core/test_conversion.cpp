@@ -762,6 +762,27 @@ private Q_SLOTS:
     QCOMPARE(Py_REFCNT(first.object()), firstReferences);
   }
 
+  void listOfPythonObjectsGivesTheObjects()
+  {
+    TarnwickMethodInfo::ParameterInfo parameter;
+    TarnwickMethodInfo::fillParameterInfo(parameter, "QList<PyObject*>");
+    TarnwickObjectPtr first = eval("[1]");
+    TarnwickObjectPtr second = eval("'two'");
+    // The list hands over one reference to each object it holds.
+    Py_INCREF(first.object());
+    Py_INCREF(second.object());
+    QList<void*> list{first.object(), nullptr, second.object()};
+    TarnwickObjectPtr result;
+    result.setNewRef(TarnwickConv::ConvertQListOfPointerTypeToPythonList(&list, parameter));
+    QVERIFY(result && PyTuple_Check(result.object()) && PyTuple_GET_SIZE(result.object()) == 3);
+    QCOMPARE(PyTuple_GET_ITEM(result.object(), 0), first.object());
+    QCOMPARE(PyTuple_GET_ITEM(result.object(), 1), Py_None);
+    QCOMPARE(PyTuple_GET_ITEM(result.object(), 2), second.object());
+    const Py_ssize_t held = Py_REFCNT(first.object());
+    result.setNewRef(nullptr);
+    QCOMPARE(Py_REFCNT(first.object()), held - 1);
+  }
+
   void userTypesGoThroughTheRegistry()
   {
     const int pointId = qRegisterMetaType<ConversionTestPoint>("ConversionTestPoint");

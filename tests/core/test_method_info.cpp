@@ -241,10 +241,15 @@ private slots:
     const char* pyArg[] = {"", "PyObject*"};
     const char* handleResult[] = {"TarnwickObjectPtr"};
     const char* pyList[] = {"", "QList<PyObject*>"};
+    const char* handleList[] = {"", "const QList<TarnwickObjectPtr>&"};
+    // A safe handle changes references under its own lock scope.
+    const char* safeHandle[] = {"TarnwickSafeObjectPtr", "int"};
     QVERIFY(TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(3, plain)->allowThreads());
     QVERIFY(!TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(2, pyArg)->allowThreads());
     QVERIFY(!TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(1, handleResult)->allowThreads());
     QVERIFY(!TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(2, pyList)->allowThreads());
+    QVERIFY(!TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(2, handleList)->allowThreads());
+    QVERIFY(TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(2, safeHandle)->allowThreads());
   }
 
   void aliasesAreNormalisedAndApplied()

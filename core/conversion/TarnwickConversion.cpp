@@ -587,7 +587,8 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
     }
   }
 
-  if (!strict && depth == 0) {
+  // The lenient pass's automatic constructions all make one of Qt's GUI value types.
+  if (!strict && depth == 0 && typeId >= QMetaType::FirstGuiType && typeId <= QMetaType::LastGuiType) {
     if (void* converted = handlePythonToQtAutoConversion(typeId, object, storage, frame)) {
       return converted;
     }

@@ -209,13 +209,3 @@ QByteArray TarnwickSlotInfo::getImplementingClassName() const
   return meta ? QByteArray(meta->className()) : QByteArray();
 }
 
-void TarnwickSlotInfo::invokeQtMethod(QObject* object, TarnwickSlotInfo* slot, void** argumentList)
-{
-  if (slot->allowThreads() && _globalShouldAllowThreads) {
-    // The saver takes the lock back on return and when an exception leaves the call.
-    TarnwickThreadStateSaver saver;
-    object->qt_metacall(QMetaObject::InvokeMetaMethod, slot->slotIndex(), argumentList);
-  } else {
-    object->qt_metacall(QMetaObject::InvokeMetaMethod, slot->slotIndex(), argumentList);
-  }
-}

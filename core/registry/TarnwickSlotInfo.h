@@ -3,10 +3,10 @@
 // needed to invoke it through Qt's meta-call interface. Overloads of one Python name
 // form a singly linked chain.
 #include "TarnwickMethodInfo.h"
+#include "TarnwickObjectPtr.h"
 
+#include <QObject>
 #include <QStringList>
-
-class QObject;
 
 class TARNWICK_EXPORT TarnwickSlotInfo : public TarnwickMethodInfo
 {
@@ -57,8 +57,18 @@ public:
   static int staticMethodNameStart(const QByteArray& slotName);
 
   //! Invokes the slot through object's meta-call entry; releases the interpreter lock
-  //! around the call when the slot and the global switch both allow it.
-  static void invokeQtMethod(QObject* object, TarnwickSlotInfo* slot, void** argumentList);
+  //! around the call when the slot and the global switch both allow it. Inline: every
+  //! call from Python passes here, straight on to the wrapper's meta call.
+  static void invokeQtMethod(QObject* object, TarnwickSlotInfo* slot, void** argumentList)
+  {
+    if (slot->allowThreads() && _globalShouldAllowThreads) {
+      // The saver takes the lock back on return and when an exception leaves the call.
+      TarnwickThreadStateSaver saver;
+      object->qt_metacall(QMetaObject::InvokeMetaMethod, slot->slotIndex(), argumentList);
+    } else {
+      object->qt_metacall(QMetaObject::InvokeMetaMethod, slot->slotIndex(), argumentList);
+    }
+  }
 
   static void setGlobalShouldAllowThreads(bool flag) { _globalShouldAllowThreads = flag; }
   static bool getGlobalShouldAllowThreads() { return _globalShouldAllowThreads; }

@@ -10,8 +10,9 @@ of Tarnwick's ratio (thread support off and on), PyQt6's ratio and the ratio of 
 1.0 Tarnwick is the faster. Then the start-up of an empty script under tarnwick-run (with and
 without TARNWICK_DISABLE_ASYNCIO) against PyQt6's import of QtCore, QtGui and QtWidgets plus a
 QApplication, and against its import of every module Tarnwick registers, each with and without
-the asyncio import: median wall and processor times and peak resident size. Between the two, the
-responsiveness cases
+the asyncio import, and the same Python that tarnwick-run embeds running `pass` and `import
+asyncio` (what asyncio costs the interpreter alone): median wall and processor times and peak
+resident size. Between the two, the responsiveness cases
 (call_cases.THREAD_CASES): a sort on the main thread beside a Python thread, and a pool of
 Python runnables, both systems pinned alike (--cpu takes a list of cores, "1,2"); and the
 resident size of a Python widget and of a Python scene item (call_cases.MEMORY_CASES).
@@ -168,8 +169,24 @@ def compare_calls(args, pin):
         print("%-56s %12.0f %12.0f bytes" % (label, figures[0], figures[1]))
 
 
+def runtime_python(benchmark):
+    """The interpreter tarnwick-run embeds (the build's Python prefix), or None."""
+    cache = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(benchmark))), "CMakeCache.txt")
+    try:
+        with open(cache) as lines:
+            for line in lines:
+                if line.startswith("TARNWICK_PYTHON_PREFIX:"):
+                    prefix = line.split("=", 1)[1].strip()
+                    found = os.path.join(prefix, "bin", "python3")
+                    return found if os.access(found, os.X_OK) else None
+    except OSError:
+        pass
+    return None
+
+
 def compare_startup(args, pin):
     run = args.run or os.path.join(os.path.dirname(os.path.abspath(args.benchmark)), "tarnwick-run")
+    own_python = runtime_python(args.benchmark)
     with tempfile.TemporaryDirectory() as folder:
         empty = os.path.join(folder, "empty.py")
         open(empty, "w").close()
@@ -185,6 +202,12 @@ def compare_startup(args, pin):
             (every, python + [PYQT6_EVERY_MODULE], offscreen_env(), peer),
             (every + ", asyncio", python + ["import asyncio; " + PYQT6_EVERY_MODULE], offscreen_env(), peer),
         ]
+        # What asyncio costs the interpreter tarnwick-run embeds, without Qt: the yardstick of
+        # what the asyncio support may add to a start.
+        own = ("Tarnwick's Python -c pass", "Tarnwick's Python -c 'import asyncio'")
+        if own_python:
+            commands += [(own[0], pin + [own_python, "-c", "pass"], offscreen_env(), peer),
+                         (own[1], pin + [own_python, "-c", "import asyncio"], offscreen_env(), peer)]
         times = {label: [] for label, _, _, _ in commands}
         for _ in range(args.startup_runs):
             for label, command, env, _ in commands:
@@ -197,6 +220,8 @@ def compare_startup(args, pin):
     print("%-56s %8s %7s %8s %7s %8s %7s %7s %7s" % ("", "wall ms", "/peer", "cpu ms", "/peer", "peak MB", "/peer",
                                                   "cpu/all", "MB/all"))
     for label, _, _, compared in commands:
+        if label in own:
+            continue
         wall, cpu, peak = medians[label]
         p_wall, p_cpu, p_peak = medians[compared]
         line = "%-56s %8.1f %7.2f %8.1f %7.2f %8.1f %7.2f" % (label, wall * 1000, wall / p_wall, cpu * 1000,
@@ -205,6 +230,12 @@ def compare_startup(args, pin):
             a_cpu, a_peak = (medians[every + compared[len(peer):]][i] for i in (1, 2))
             line += " %7.2f %7.2f" % (cpu / a_cpu, peak / a_peak)
         print(line)
+    if own[1] in medians:
+        with_asyncio = medians["tarnwick-run empty.py"][1] - medians["tarnwick-run empty.py, TARNWICK_DISABLE_ASYNCIO=1"][1]
+        interpreter = medians[own[1]][1] - medians[own[0]][1]
+        print("asyncio adds %.1f ms of processor time to tarnwick-run's start; the Python it embeds takes"
+              " %.1f ms for 'import asyncio' over %.1f ms for 'pass'"
+              % (with_asyncio * 1000, interpreter * 1000, medians[own[0]][1] * 1000))
 
 
 def main():

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Runs the hostile-argument sweep: sweep_driver.py inside tarnwick-pytest, one process per
-bound class, each in a fresh temporary directory that is also its home, temp and XDG
-folders (so whatever a call writes stays there). Reports every sanitizer error, signal,
-abort, hang and SystemError with the call that caused it; exits 1 when there is any.
+batch of bound classes (--batch, 8 by default), each in a fresh temporary directory that is
+also its home, temp and XDG folders (so whatever a call writes stays there). A batch whose
+process does not end cleanly is swept again one class per process from the class it stopped
+in, so a crash is reported against its own class and the classes after it are still swept.
+Reports every sanitizer error, signal, abort, hang and SystemError with the call that caused
+it; exits 1 when there is any.
 
   run_sweep.py --runner build/bin/tarnwick-pytest                  # everything
   run_sweep.py --runner ... --only QPoint --only 'QtGui.*'          # a subset (fnmatch)
   run_sweep.py --runner ... --shard 2/4 --jobs 2 --report out.md    # a quarter, two at once
+  run_sweep.py --runner ... --batch 1                               # a process per class
 """
 import argparse
 import concurrent.futures
@@ -123,7 +127,8 @@ def first_frames(text, count=6):
 
 
 def read_trace(trace):
-    """(the number of the last call begun, its spelling, the trace's last line, finished)."""
+    """(the number of the last call begun, its spelling, the trace's last line, finished),
+    of the last target the trace began."""
     number, call, last, done = 0, "", "", False
     if os.path.exists(trace):
         with open(trace, encoding="utf-8", errors="replace") as f:
@@ -131,12 +136,31 @@ def read_trace(trace):
                 line = line.rstrip("\n")
                 if line == "# done":
                     done = True
+                elif line.startswith("# target\t"):
+                    number, call, last, done = 0, "", "", False
                 elif line:
                     last = line
                     head, tab, rest = line.partition("\t")
                     if tab and head.isdigit():
                         number, call = int(head), rest
     return number, call, last, done
+
+
+def finished_targets(trace):
+    """{target: its calls} of the targets a trace shows finished."""
+    finished, target, number = {}, None, 0
+    if os.path.exists(trace):
+        with open(trace, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                line = line.rstrip("\n")
+                head, tab, rest = line.partition("\t")
+                if head == "# target":
+                    target, number = rest, 0
+                elif line == "# done" and target:
+                    finished[target] = number
+                elif tab and head.isdigit():
+                    number = int(head)
+    return finished
 
 
 def run_once(runner, folder, run, target, skip, stall):
@@ -178,8 +202,8 @@ def run_once(runner, folder, run, target, skip, stall):
     if os.path.exists(out):
         with open(out, encoding="utf-8", errors="replace") as f:
             for line in f:
-                kind, spelling, message = (line.rstrip("\n").split("\t") + ["", ""])[:3]
-                findings.append({"kind": kind, "call": spelling, "detail": [message]})
+                kind, spelling, message, owner = (line.rstrip("\n").split("\t") + ["", "", ""])[:4]
+                findings.append({"kind": kind, "call": spelling, "detail": [message], "target": owner})
     code = process.returncode
     frames = first_frames(text)
     # A line without a number is work between calls: making an ordinary argument, or
@@ -226,6 +250,56 @@ def sweep_one(runner, work, target, stall, keep, restarts):
             "findings": findings, "folder": folder}
 
 
+def batches(targets, size):
+    """The targets in runs of at most size; a web engine target only with others of its kind,
+    since their processes start as the engine's host."""
+    result = []
+    for target in targets:
+        if (result and len(result[-1]) < size
+                and uses_web_engine(result[-1][0]) == uses_web_engine(target)):
+            result[-1].append(target)
+        else:
+            result.append([target])
+    return result
+
+
+def sweep_batch(runner, work, batch, stall, keep, restarts):
+    """Sweeps a batch of targets in one process. The targets it finished are done; from the
+    one it stopped in, each is swept again in a process of its own (sweep_one), so that a crash
+    is found and reported as its target's, and the targets after it are swept. A stop the
+    target's own processes do not repeat is reported all the same, with the batch's trace."""
+    if len(batch) == 1:
+        return [sweep_one(runner, work, batch[0], stall, keep, restarts)]
+    folder = tempfile.mkdtemp(prefix="batch-" + re.sub(r"[^A-Za-z0-9]", "_", batch[0]) + "-", dir=work)
+    started = time.monotonic()
+    found, _, _, _ = run_once(runner, folder, 0, " ".join(batch), 0, stall)
+    finished = finished_targets(os.path.join(folder, "run0-trace.txt"))
+    share = (time.monotonic() - started) / len(batch)
+    results = []
+    for target in batch:
+        if target not in finished:
+            break
+        own = [f for f in found if f.get("target") == target]
+        results.append({"target": target, "calls": finished[target], "seconds": share,
+                        "findings": own, "folder": folder})
+    rest = batch[len(results):]
+    # What ended the batch's process: its crash, hang or early end (not its SystemErrors,
+    # which name their own targets).
+    stop = [dict(f, kind=f["kind"] + " (in a batch)") for f in found if not f.get("target")]
+    if not rest and stop:
+        # After its last target: the process's end, which every target of the batch shares.
+        results[-1]["findings"] += stop
+    for position, target in enumerate(rest):
+        result = sweep_one(runner, work, target, stall, keep, restarts)
+        if position == 0 and not result["findings"] and stop:
+            result["findings"] = stop
+            result["folder"] = folder
+        results.append(result)
+    if not keep and not any(r["findings"] and r["folder"] == folder for r in results):
+        shutil.rmtree(folder, ignore_errors=True)
+    return results
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -236,12 +310,19 @@ def main():
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--stall", type=float, default=120,
                         help="seconds without a finished call that count as a hang")
+    parser.add_argument("--batch", type=int, default=8,
+                        help="targets swept one after another in one process")
     parser.add_argument("--restarts", type=int, default=25,
                         help="new processes per target after crashes, to sweep past them")
     parser.add_argument("--report", help="write the findings here as well (Markdown)")
     parser.add_argument("--work", help="folder for the per-class folders (default: a temp one)")
     parser.add_argument("--keep", action="store_true", help="keep the folders of clean classes")
     parser.add_argument("--list", action="store_true", help="print the targets and stop")
+    parser.add_argument("--write-list", metavar="FILE",
+                        help="write every target to FILE, one a line, and stop (listing makes every"
+                             " class, which several shards then need not repeat)")
+    parser.add_argument("--targets-from", metavar="FILE",
+                        help="read the targets from FILE (written by --write-list) instead of listing")
     options = parser.parse_args()
 
     index, count = (int(x) for x in options.shard.split("/"))
@@ -251,7 +332,19 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work, exist_ok=True)
     runner = os.path.abspath(options.runner)
-    targets = selected(list_targets(runner, work), options.only, (index, count))
+    if options.write_list:
+        listed = list_targets(runner, work)
+        with open(options.write_list + ".part", "w") as f:
+            f.write("".join(t + "\n" for t in listed))
+        os.replace(options.write_list + ".part", options.write_list)
+        print("%d targets listed in %s" % (len(listed), options.write_list))
+        return 0
+    if options.targets_from:
+        with open(options.targets_from) as f:
+            listed = [line.strip() for line in f if line.strip()]
+    else:
+        listed = list_targets(runner, work)
+    targets = selected(listed, options.only, (index, count))
     if options.list:
         print("\n".join(targets))
         return 0
@@ -261,15 +354,15 @@ def main():
     started = time.monotonic()
     results = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
-        futures = [pool.submit(sweep_one, runner, work, t, options.stall, options.keep,
+        futures = [pool.submit(sweep_batch, runner, work, batch, options.stall, options.keep,
                                options.restarts)
-                   for t in targets]
+                   for batch in batches(targets, max(1, options.batch))]
         for future in concurrent.futures.as_completed(futures):
-            result = future.result()
-            results.append(result)
-            state = "FAIL" if result["findings"] else "ok"
-            print("%-4s %-45s %7d calls %6.1f s" % (state, result["target"], result["calls"],
-                                                   result["seconds"]), flush=True)
+            for result in future.result():
+                results.append(result)
+                state = "FAIL" if result["findings"] else "ok"
+                print("%-4s %-45s %7d calls %6.1f s" % (state, result["target"], result["calls"],
+                                                       result["seconds"]), flush=True)
     results.sort(key=lambda r: r["target"])
     failed = [r for r in results if r["findings"]]
     # CPU time says what the sweep costs on a machine of other size or load than this one.

@@ -1,16 +1,20 @@
-"""Calls every constructor, method, operator and settable attribute of one bound class with
+"""Calls every constructor, method, operator and settable attribute of bound classes with
 hostile arguments, inside the embedded runtime (run by tarnwick-pytest, one process per
-class, started by run_sweep.py).
+class or per batch of classes, started by run_sweep.py).
 
 Environment:
-  TARNWICK_SWEEP_MODE    "list": write the sweepable targets, one per line; "run": sweep one
-  TARNWICK_SWEEP_TARGET  the target to sweep ("QtCore.QPoint", "QtCore.QCalendar.YearMonthDay",
-                         "QtCore.<functions>" for a package's module-level functions)
-  TARNWICK_SWEEP_OUT     file for the target list, or for the findings (SystemError), one a line
-  TARNWICK_SWEEP_TRACE   file that gets each call, numbered, as a Python line before it is
-                         made: after a crash its last line is the call that crashed
-  TARNWICK_SWEEP_SKIP    number of calls to leave out (made by a run that crashed in the last
-                         of them), and the rest of that call's overload
+  TARNWICK_SWEEP_MODE    "list": write the sweepable targets, one per line; "run": sweep them
+  TARNWICK_SWEEP_TARGET  the targets to sweep, separated by spaces, in order ("QtCore.QPoint",
+                         "QtCore.QCalendar.YearMonthDay", "QtCore.<functions>" for a package's
+                         module-level functions)
+  TARNWICK_SWEEP_OUT     file for the target list, or for the findings (SystemError), one a
+                         line: kind, call, message and target, separated by tabs
+  TARNWICK_SWEEP_TRACE   file that gets "# target" and the target's name as each target begins,
+                         then each call, numbered from 1 per target, as a Python line before it
+                         is made (after a crash the last line is the call that crashed), and
+                         "# done" as the target ends
+  TARNWICK_SWEEP_SKIP    number of calls of the first target to leave out (made by a run that
+                         crashed in the last of them), and the rest of that call's overload
 
 Ordinary Python exceptions are the expected answer to a hostile call and are not reported;
 a SystemError (a C++ slot that failed without setting an error, or set one and returned a
@@ -128,7 +132,7 @@ DENY = {
 }
 
 MODE = os.environ.get("TARNWICK_SWEEP_MODE", "run")
-TARGET = os.environ.get("TARNWICK_SWEEP_TARGET", "")
+TARGETS = os.environ.get("TARNWICK_SWEEP_TARGET", "").split()
 OUT = os.environ.get("TARNWICK_SWEEP_OUT", "sweep-out.txt")
 TRACE = os.environ.get("TARNWICK_SWEEP_TRACE", "sweep-trace.txt")
 # Calls per overload at most: the one-at-a-time substitutions come first, then the
@@ -261,7 +265,9 @@ INT_SPELLINGS = {-2**31: "-2**31", 2**31 - 1: "2**31-1", 2**31: "2**31", 2**63: 
                  -2**63: "-2**63", 2**64: "2**64"}
 FLOATS = [(math.nan, "float('nan')"), (math.inf, "float('inf')"), (-math.inf, "float('-inf')"),
           (1e308, "1e308"), (-0.0, "-0.0"), (5e-324, "5e-324"), (2**1024, "2**1024")]
-STRINGS = [("", "''"), ("a" * 2**20, "'a'*2**20"), ("a\0b", "'a\\0b'"),
+# The long string is longer than any 16-bit length and a buffer on the stack, and short enough
+# that Qt lays it out or measures it in well under a second.
+STRINGS = [("", "''"), ("a" * 2**17, "'a'*2**17"), ("a\0b", "'a\\0b'"),
            ("\ud800", "'\\ud800'"), ("x\udfff\ud800", "'x\\udfff\\ud800'"),
            (b"\xff\x00", "b'\\xff\\x00'"), ("%n%s%1", "'%n%s%1'")]
 INT_TYPES = {"int", "uint", "unsigned", "unsigned int", "short", "ushort", "unsigned short",
@@ -585,8 +591,9 @@ def parameter_type(declaration):
 # --- calls ----------------------------------------------------------------------------
 
 class Sweep:
-    def __init__(self, target, obj):
+    def __init__(self, target, obj, skip):
         self.target = target
+        self.skip = skip
         self.obj = obj
         self.owner = target.split(".")[-1]
         self.trace = os.open(TRACE, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
@@ -607,10 +614,10 @@ class Sweep:
 
     def call(self, spelling, function):
         self.calls += 1
-        if self.calls <= SKIP:
+        if self.calls <= self.skip:
             # After a crash the rest of its overload is left out too: its other hostile
             # values mostly find the same fault again.
-            if self.calls == SKIP:
+            if self.calls == self.skip:
                 self.skipped_group = self.group
             return None
         if self.group == self.skipped_group:
@@ -619,7 +626,8 @@ class Sweep:
         try:
             result = function()
         except SystemError as error:
-            self.findings.write("SystemError\t%s\t%s\n" % (spelling, str(error)[:200]))
+            self.findings.write("SystemError\t%s\t%s\t%s\n" % (spelling, str(error)[:200].replace("\t", " "),
+                                                              self.target))
             self.findings.flush()
             return None
         except Exception:
@@ -650,6 +658,7 @@ class Sweep:
         return sets[:MAX_CALLS_PER_OVERLOAD]
 
     def run(self):
+        self.log("# target\t" + self.target)
         if isinstance(self.obj, CLASS_WRAPPER):
             self.sweep_class(self.obj)
         else:
@@ -853,15 +862,18 @@ class SweepTarget(unittest.TestCase):
                 for name, _ in all_targets():
                     out.write(name + "\n")
             return
-        # Only the target is looked up: listing them all makes every class's wrapper.
-        package, _, path = TARGET.partition(".")
-        obj = sys.modules.get("Tarnwick." + package)
-        if path != "<functions>":
-            for part in path.split("."):
-                obj = getattr(obj, part, None)
-            QUALIFIED[obj] = path
-        self.assertIsNotNone(obj, TARGET)
-        Sweep(TARGET, obj).run()
+        # Only the targets are looked up: listing them all makes every class's wrapper.
+        for index, target in enumerate(TARGETS):
+            package, _, path = target.partition(".")
+            obj = sys.modules.get("Tarnwick." + package)
+            if path != "<functions>":
+                for part in path.split("."):
+                    obj = getattr(obj, part, None)
+                QUALIFIED[obj] = path
+            self.assertIsNotNone(obj, target)
+            Sweep(target, obj, SKIP if index == 0 else 0).run()
+            # What one target left behind goes before the next begins.
+            gc.collect()
 
 
 if __name__ == "__main__":

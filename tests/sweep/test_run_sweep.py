@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""The sweep's batches: a batch's process that stops in one target leaves the targets before
+it done, reports the stop against that target, and sweeps the targets after it.
+
+  test_run_sweep.py RUNNER
+"""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import run_sweep  # noqa: E402
+
+RUNNER = None
+
+
+class SweepBatches(unittest.TestCase):
+    def sweep(self, batch):
+        with tempfile.TemporaryDirectory() as work:
+            return {r["target"]: r for r in run_sweep.sweep_batch(RUNNER, work, batch, 120, False, 2)}
+
+    def test_stopped_batch_is_resumed_per_target(self):
+        # A target the process cannot find ends it as a crash would, before its first call.
+        results = self.sweep(["QtCore.QPoint", "QtCore.NoSuchClass", "QtCore.QLine"])
+        self.assertEqual(list(results), ["QtCore.QPoint", "QtCore.NoSuchClass", "QtCore.QLine"])
+        self.assertEqual(results["QtCore.QPoint"]["findings"], [])
+        self.assertGreater(results["QtCore.QPoint"]["calls"], 100)
+        self.assertTrue(results["QtCore.NoSuchClass"]["findings"])
+        self.assertEqual(results["QtCore.QLine"]["findings"], [])
+        self.assertGreater(results["QtCore.QLine"]["calls"], 100)
+
+    def test_batch_makes_the_calls_of_separate_processes(self):
+        together = self.sweep(["QtCore.QPoint", "QtCore.QLine"])
+        alone = self.sweep(["QtCore.QLine"])
+        self.assertEqual(together["QtCore.QLine"]["calls"], alone["QtCore.QLine"]["calls"])
+        self.assertEqual(together["QtCore.QLine"]["findings"], [])
+
+    def test_batches_keep_web_engine_targets_apart(self):
+        groups = run_sweep.batches(["QtCore.A", "QtCore.B", "QtWebEngineWidgets.C", "QtWebEngineWidgets.D",
+                                    "QtGui.E", "QtGui.F", "QtGui.G"], 2)
+        self.assertEqual(groups, [["QtCore.A", "QtCore.B"], ["QtWebEngineWidgets.C", "QtWebEngineWidgets.D"],
+                                  ["QtGui.E", "QtGui.F"], ["QtGui.G"]])
+
+
+if __name__ == "__main__":
+    RUNNER = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

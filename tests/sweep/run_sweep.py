@@ -338,6 +338,8 @@ def main():
             f.write("".join(t + "\n" for t in listed))
         os.replace(options.write_list + ".part", options.write_list)
         print("%d targets listed in %s" % (len(listed), options.write_list))
+        if not options.work:
+            shutil.rmtree(work, ignore_errors=True)
         return 0
     if options.targets_from:
         with open(options.targets_from) as f:
@@ -347,6 +349,8 @@ def main():
     targets = selected(listed, options.only, (index, count))
     if options.list:
         print("\n".join(targets))
+        if not options.work:
+            shutil.rmtree(work, ignore_errors=True)
         return 0
     if not targets:
         raise SystemExit("run_sweep: no target matches")

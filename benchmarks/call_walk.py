@@ -151,14 +151,20 @@ def summarize(report):
     return report
 
 
+def walk_script(folder, text, **variables):
+    """Writes a walk's script into folder: (its path, the environment tarnwick-run runs it in)."""
+    script = os.path.join(folder, "walk.py")
+    with open(script, "w") as stream:
+        stream.write(text)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", TARNWICK_DISABLE_ASYNCIO="1",
+               XDG_RUNTIME_DIR=folder, **variables)
+    return script, env
+
+
 def run_walk(walk, runner):
     with tempfile.TemporaryDirectory() as folder:
-        script = os.path.join(folder, "walk.py")
-        with open(script, "w") as stream:
-            stream.write(SCRIPTS[walk])
         output = os.path.join(folder, "walk.json")
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", TARNWICK_DISABLE_ASYNCIO="1",
-                   CALL_WALK=walk, CALL_WALK_OUTPUT=output, XDG_RUNTIME_DIR=folder)
+        script, env = walk_script(folder, SCRIPTS[walk], CALL_WALK=walk, CALL_WALK_OUTPUT=output)
         command = ["gdb", "-nx", "--batch", "-x", os.path.abspath(__file__), "--args", runner, script]
         done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         if not os.path.exists(output):
@@ -513,12 +519,8 @@ def summarize_whole(functions):
 
 def run_whole(walk, runner):
     with tempfile.TemporaryDirectory() as folder:
-        script = os.path.join(folder, "walk.py")
-        with open(script, "w") as stream:
-            stream.write(WHOLE_SCRIPTS[walk])
+        script, env = walk_script(folder, WHOLE_SCRIPTS[walk])
         profile = os.path.join(folder, "callgrind.out")
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", TARNWICK_DISABLE_ASYNCIO="1",
-                   XDG_RUNTIME_DIR=folder)
         entry = WHOLE_ENTRY[walk]
         command = ["valgrind", "--tool=callgrind", "--dump-instr=no", "--callgrind-out-file=" + profile,
                    "--dump-before=" + WHOLE_MARKER]

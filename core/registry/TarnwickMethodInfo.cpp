@@ -301,13 +301,16 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
     info.enumType = TarnwickClassInfo::findEnumWrapper(name, classInfo, nullptr);
   }
 
-  // The names of the Python reference types are read here, once per description.
+  // The names of the Python reference types are read here, once per description. A safe
+  // handle changes references under its own lock scope, so only a plain one keeps the lock.
+  const bool pythonObject = name == "PyObject";
+  const bool plainHandle = name == "TarnwickObjectPtr";
   info.pythonObjectElements = info.templateArgName == "PyObject";
-  info.holdsPythonReferences = name == "PyObject" || name == "TarnwickObjectPtr" || info.pythonObjectElements
-      || info.templateArgName == "TarnwickObjectPtr";
-  if (name == "PyObject") {
+  info.holdsPythonReferences =
+      pythonObject || plainHandle || info.pythonObjectElements || info.templateArgName == "TarnwickObjectPtr";
+  if (pythonObject) {
     info.kind = ParameterInfo::PythonObjectKind;
-  } else if (name == "TarnwickObjectPtr" || name == "TarnwickSafeObjectPtr") {
+  } else if (plainHandle || name == "TarnwickSafeObjectPtr") {
     info.kind = ParameterInfo::ObjectPtrKind;
   } else if (info.qtTypeId == QMetaType::Void) {
     info.kind = ParameterInfo::VoidKind;

@@ -126,41 +126,43 @@ def first_frames(text, count=6):
     return result
 
 
-def read_trace(trace):
-    """(the number of the last call begun, its spelling, the trace's last line, finished),
-    of the last target the trace began."""
-    number, call, last, done = 0, "", "", False
-    if os.path.exists(trace):
-        with open(trace, encoding="utf-8", errors="replace") as f:
-            for line in f:
-                line = line.rstrip("\n")
-                if line == "# done":
-                    done = True
-                elif line.startswith("# target\t"):
-                    number, call, last, done = 0, "", "", False
-                elif line:
-                    last = line
-                    head, tab, rest = line.partition("\t")
-                    if tab and head.isdigit():
-                        number, call = int(head), rest
-    return number, call, last, done
-
-
-def finished_targets(trace):
-    """{target: its calls} of the targets a trace shows finished."""
-    finished, target, number = {}, None, 0
+def parse_trace(trace):
+    """The targets a trace shows, in order: each a dict of its name, the number of its last
+    call begun, that call's spelling, its last line, and whether it finished."""
+    targets = []
     if os.path.exists(trace):
         with open(trace, encoding="utf-8", errors="replace") as f:
             for line in f:
                 line = line.rstrip("\n")
                 head, tab, rest = line.partition("\t")
-                if head == "# target":
-                    target, number = rest, 0
-                elif line == "# done" and target:
-                    finished[target] = number
-                elif tab and head.isdigit():
-                    number = int(head)
-    return finished
+                if head == "# target" or not targets:
+                    targets.append({"target": rest if head == "# target" else None, "number": 0,
+                                    "call": "", "last": "", "done": False})
+                    if head == "# target":
+                        continue
+                entry = targets[-1]
+                if line == "# done":
+                    entry["done"] = True
+                elif line:
+                    entry["last"] = line
+                    if tab and head.isdigit():
+                        entry["number"], entry["call"] = int(head), rest
+    return targets
+
+
+def read_trace(trace):
+    """(the number of the last call begun, its spelling, the trace's last line, finished),
+    of the last target the trace began."""
+    targets = parse_trace(trace)
+    if not targets:
+        return 0, "", "", False
+    last = targets[-1]
+    return last["number"], last["call"], last["last"], last["done"]
+
+
+def finished_targets(trace):
+    """{target: its calls} of the targets a trace shows finished."""
+    return {t["target"]: t["number"] for t in parse_trace(trace) if t["done"] and t["target"]}
 
 
 def run_once(runner, folder, run, target, skip, stall):

@@ -118,6 +118,18 @@ PyObject* TarnwickConv::convertQtValueToPythonInternal(int typeId, const void* v
 
 // ---------------------------------------------------------------- strings, lists and maps
 
+namespace {
+
+// Copies UTF-16 units that are all below 0x100 into a str's one-byte storage.
+inline void narrowUnits(const char16_t* units, qsizetype size, Py_UCS1* data)
+{
+  for (qsizetype i = 0; i < size; i++) {
+    data[i] = Py_UCS1(units[i]);
+  }
+}
+
+}  // namespace
+
 PyObject* TarnwickConv::QStringToPyObject(const QString& str)
 {
   if (str.isNull()) {
@@ -130,12 +142,20 @@ PyObject* TarnwickConv::QStringToPyObject(const QString& str)
   // a str of the narrowest kind; the codec is needed only for surrogate pairs.
   const char16_t* units = reinterpret_cast<const char16_t*>(str.constData());
   const qsizetype size = str.size();
+  if (QtPrivate::isAscii(QStringView(str))) {
+    // The commonest text (names, numbers, labels): Qt's test reads several units at a time.
+    PyObject* result = PyUnicode_New(size, 0x7F);
+    if (result) {
+      narrowUnits(units, size, PyUnicode_1BYTE_DATA(result));
+    }
+    return result;
+  }
   char16_t maxUnit = 0;
-  bool surrogates = false;
+  char16_t surrogates = 0;
   for (qsizetype i = 0; i < size; i++) {
     const char16_t unit = units[i];
     maxUnit = unit > maxUnit ? unit : maxUnit;
-    surrogates = surrogates || (unit >= 0xD800 && unit < 0xE000);
+    surrogates |= char16_t(char16_t(unit - 0xD800) < 0x800);
   }
   if (!surrogates) {
     PyObject* result = PyUnicode_New(size, maxUnit);
@@ -143,10 +163,7 @@ PyObject* TarnwickConv::QStringToPyObject(const QString& str)
       return nullptr;
     }
     if (maxUnit < 0x100) {
-      Py_UCS1* data = PyUnicode_1BYTE_DATA(result);
-      for (qsizetype i = 0; i < size; i++) {
-        data[i] = Py_UCS1(units[i]);
-      }
+      narrowUnits(units, size, PyUnicode_1BYTE_DATA(result));
     } else {
       memcpy(PyUnicode_2BYTE_DATA(result), units, size_t(size) * 2);
     }

@@ -968,14 +968,14 @@ bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char*
 
 const TarnwickMemberInfo* TarnwickClassInfo::memberForPythonName(PyObject* name, const char* utf8Name)
 {
-  if (name == _lastPythonName) {
-    return _lastPythonNameAnswer;
+  RecentName& recent = _recentNames[recentNameSlot(name)];
+  if (recent.name == name) {
+    return recent.answer;
   }
   auto cached = _pythonNameCache.constFind(name);
   if (cached != _pythonNameCache.constEnd()) {
-    _lastPythonName = name;
-    _lastPythonNameAnswer = &cached.value();
-    return _lastPythonNameAnswer;
+    recent = {name, &cached.value()};
+    return recent.answer;
   }
   if (!utf8Name) {
     utf8Name = PyUnicode_AsUTF8(name);
@@ -992,9 +992,9 @@ const TarnwickMemberInfo* TarnwickClassInfo::memberForPythonName(PyObject* name,
   }
   const TarnwickMemberInfo answer = member(utf8Name);
   Py_INCREF(name);
-  _lastPythonName = name;
-  _lastPythonNameAnswer = &_pythonNameCache.insert(name, answer).value();
-  return _lastPythonNameAnswer;
+  forgetRecentNames();
+  recent = {name, &_pythonNameCache.insert(name, answer).value()};
+  return recent.answer;
 }
 
 TarnwickSlotInfo* TarnwickClassInfo::prefixedMethodForPythonName(QHash<PyObject*, TarnwickSlotInfo*>& cache,
@@ -1048,11 +1048,17 @@ void clearNameKeyedCache(QHash<PyObject*, Value>& cache)
 
 }  // namespace
 
+void TarnwickClassInfo::forgetRecentNames()
+{
+  for (RecentName& recent : _recentNames) {
+    recent = RecentName();
+  }
+}
+
 void TarnwickClassInfo::clearPythonNameCache()
 {
   clearNameKeyedCache(_pythonNameCache);
-  _lastPythonName = nullptr;
-  _lastPythonNameAnswer = nullptr;
+  forgetRecentNames();
   clearNameKeyedCache(_classAttributeChains);
   clearNameKeyedCache(_settersByPythonName);
   clearNameKeyedCache(_gettersByPythonName);

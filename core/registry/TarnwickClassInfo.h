@@ -194,10 +194,18 @@ private:
   QHash<QByteArray, TarnwickMemberInfo> _memberCache;
   //! Answers by interned Python name; each key holds a reference. Emptied with _memberCache.
   QHash<PyObject*, TarnwickMemberInfo> _pythonNameCache;
-  //! The name last answered from _pythonNameCache and its entry: a loop reads one name over
-  //! and over. Reset whenever the cache changes, since an insert may move its entries.
-  PyObject* _lastPythonName = nullptr;
-  const TarnwickMemberInfo* _lastPythonNameAnswer = nullptr;
+  //! Names lately answered from _pythonNameCache and their entries, a slot per name picked
+  //! by its address: a loop reads a few names over and over. Emptied whenever the cache
+  //! changes, since an insert may move its entries.
+  struct RecentName
+  {
+    PyObject* name = nullptr;
+    const TarnwickMemberInfo* answer = nullptr;
+  };
+  static constexpr int RecentNameSlots = 8;
+  RecentName _recentNames[RecentNameSlots];
+  static int recentNameSlot(PyObject* name) { return int((quintptr(name) >> 4) & (RecentNameSlots - 1)); }
+  void forgetRecentNames();
   TarnwickMemberInfo _uncachedAnswer;
   //! classAttributeChainForPythonName's answers; keys hold references. Emptied with it.
   QHash<PyObject*, TarnwickSlotInfo*> _classAttributeChains;

@@ -67,7 +67,10 @@ constexpr quint64 PlanKeepsArguments = quint64(1) << 61;
 constexpr quint64 PlanReturnsPythonObject = quint64(1) << 60;
 constexpr quint64 PlanReturnsPartOfCallee = quint64(1) << 59;
 constexpr quint64 PlanResultNeedsCallee = quint64(1) << 58;
-static_assert(TarnwickSlotInfo::MaxInvocationArguments < 58, "a cell bit for every parameter");
+// Every Python argument is a number, bool or enum value written into its cell: the call
+// converts its arguments without a frame.
+constexpr quint64 PlanArgumentsInCells = quint64(1) << 57;
+static_assert(TarnwickSlotInfo::MaxInvocationArguments < 57, "a cell bit for every parameter");
 
 quint64 callPlanOf(TarnwickSlotInfo* info)
 {
@@ -75,14 +78,19 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
   if (plan) {
     return plan;
   }
-  plan = PlanKnown;
+  plan = PlanKnown | PlanArgumentsInCells;
   const QList<TarnwickMethodInfo::ParameterInfo>& params = info->parameterInfos();
   for (int i = 0; i < params.size() && i <= TarnwickSlotInfo::MaxInvocationArguments; i++) {
     const TarnwickMethodInfo::ParameterInfo& parameter = params.at(i);
-    if (fitsInCell(parameter)) {
+    const bool inCell = fitsInCell(parameter);
+    if (inCell) {
       plan |= quint64(1) << i;
     }
     if (i >= info->firstPythonArgumentIndex()) {
+      // A pointer may also be made from text or bytes, kept in the frame.
+      if (!inCell || parameter.pointerDepth != 0) {
+        plan &= ~PlanArgumentsInCells;
+      }
       if (parameter.givesOwnershipToCpp || parameter.givesOwnershipToPython) {
         plan |= PlanOwnershipMarkers;
       }
@@ -101,6 +109,9 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
   }
   if (returnType.needsCallee) {
     plan |= PlanResultNeedsCallee;
+  }
+  if (params.size() > TarnwickSlotInfo::MaxInvocationArguments + 1) {
+    plan &= ~PlanArgumentsInCells;   // refused before any conversion; not all were looked at
   }
   info->setCallPlan(plan);
   return plan;
@@ -180,8 +191,9 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   // A result that Python gets as a wrapped copy is made where its wrapper can take it over,
   // so that it is not made in the frame and copied again.
   const bool returnAdoptable = returnOutsideCall && TarnwickConv::isAdoptableReturnType(returnType);
+  const bool argumentsNeedFrame = argc > 0 && !(plan & PlanArgumentsInCells);
   TarnwickArgumentFrame* frame =
-    argc > 0 || (returnOutsideCall && !returnAdoptable) ? TarnwickArgumentFrame::newFrame() : nullptr;
+    argumentsNeedFrame || (returnOutsideCall && !returnAdoptable) ? TarnwickArgumentFrame::newFrame() : nullptr;
   void* adoptedResult = nullptr;
   auto releaseFrame = [&frame, &adoptedResult, &returnType] {
     if (frame) {

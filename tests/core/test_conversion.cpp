@@ -607,6 +607,9 @@ private Q_SLOTS:
     QTest::newRow("float") << QVariant(0.25f) << "0.25";
     QTest::newRow("QString") << QVariant(QStringLiteral(u"h\u00e9llo")) << "'h\\xe9llo'";
     QTest::newRow("null QString") << QVariant(QString()) << "''";
+    QTest::newRow("ASCII QString") << QVariant(QStringLiteral("item 12.7 of the tree")) << "'item 12.7 of the tree'";
+    QTest::newRow("Latin-1 top") << QVariant(QStringLiteral(u"abc\u00ff")) << "'abc\\xff'";
+    QTest::newRow("two-byte") << QVariant(QStringLiteral(u"a\u20ac")) << "'a\\u20ac'";
     QTest::newRow("astral") << QVariant(QString::fromUtf8("\xF0\x9F\x98\x80")) << "'\\U0001F600'";
     QTest::newRow("leading U+FEFF kept") << QVariant(QStringLiteral(u"\uFEFFab")) << "'\\ufeffab'";
     QTest::newRow("only U+FEFF") << QVariant(QStringLiteral(u"\uFEFF")) << "'\\ufeff'";
@@ -634,6 +637,12 @@ private Q_SLOTS:
     QVERIFY2(Py_TYPE(result.object()) == Py_TYPE(expectedObject.object()), Py_TYPE(result.object())->tp_name);
     QVERIFY2(PyObject_RichCompareBool(result, expectedObject, Py_EQ) == 1,
              qPrintable(TarnwickConv::PyObjGetRepresentation(result)));
+    if (PyUnicode_Check(result.object())) {
+      // A str must have the narrowest form of its text, as Python makes it: strings of
+      // another form compare unequal and hash apart as dictionary keys.
+      QCOMPARE(PyUnicode_KIND(result.object()), PyUnicode_KIND(expectedObject.object()));
+      QCOMPARE(PyUnicode_IS_ASCII(result.object()), PyUnicode_IS_ASCII(expectedObject.object()));
+    }
   }
 
   void stringListAsPythonList()

@@ -271,6 +271,34 @@ private slots:
     QCOMPARE(answers.toList(), QVariantList({11, 21, 34}));
   }
 
+  void pythonNamesKeepTheirAnswersWhileTheCacheGrows()
+  {
+    // Names read in turn, many more than are remembered at once, with the cache growing
+    // (and moving its entries) between reads of the same names.
+    TarnwickClassInfo* object = info("TestFixtureObject");
+    QList<QByteArray> names = {"value", "objectName", "deleteLater", "destroyed", "setValue"};
+    for (int i = 0; i < 300; i++) {
+      names << "missing_" + QByteArray::number(i);
+    }
+    QList<PyObject*> pythonNames;
+    for (const QByteArray& name : names) {
+      pythonNames << PyUnicode_InternFromString(name.constData());
+    }
+    for (int round = 0; round < 2; round++) {
+      for (int i = 0; i < names.size(); i++) {
+        for (int j : {0, 1, 2, 3, 4, i}) {
+          const M* answer = object->memberForPythonName(pythonNames.at(j));
+          const M expected = object->member(names.at(j).constData());
+          QCOMPARE(answer->kind, expected.kind);
+          QCOMPARE(answer->slot, expected.slot);
+        }
+      }
+    }
+    for (PyObject* name : pythonNames) {
+      Py_DECREF(name);
+    }
+  }
+
   void lookupNeverAnswersNoMember()
   {
     for (const char* name : {"", "x", "__eq__", "py_get_x", "destroyed"}) {

@@ -7,7 +7,9 @@
 #include "TarnwickDiagnostics.h"
 #include "TarnwickSignalReceiver.h"
 
+#include <QPointer>
 #include <QThread>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -97,19 +99,31 @@ bool TarnwickSignalHandlers::removeSignalHandler(QObject* sender, const char* si
   if (index < 0) {
     return false;
   }
-  bool removed = false;
-  auto it = _signalReceivers.find(qMakePair(sender, index));
-  while (it != _signalReceivers.end() && it.key() == qMakePair(sender, index)) {
-    TarnwickSignalReceiver* receiver = it.value();
-    if (!callable || receiver->isSameCallable(callable)) {
-      receiver->markAsRemoved();
-      receiver->deleteLater();
-      it = _signalReceivers.erase(it);
-      leaveOwnersList(receiver);
-      removed = true;
-    } else {
+  // Comparing callables runs Python (an __eq__), which may connect or disconnect meanwhile:
+  // take the candidates first, then remove each one still registered. Reading them through a
+  // const iterator also spares erase's scan for the next entry.
+  const QPair<QObject*, int> key = qMakePair(sender, index);
+  QVarLengthArray<QPointer<TarnwickSignalReceiver>, 4> candidates;
+  qsizetype left = _signalReceivers.count(key);
+  for (auto it = _signalReceivers.constFind(key); left > 0; --left) {
+    candidates.append(it.value());
+    if (left > 1) {
       ++it;
     }
+  }
+  bool removed = false;
+  for (const QPointer<TarnwickSignalReceiver>& candidate : candidates) {
+    TarnwickSignalReceiver* receiver = candidate.data();
+    if (!receiver || (callable && !receiver->isSameCallable(callable))) {
+      continue;
+    }
+    if (!candidate || _signalReceivers.remove(key, receiver) == 0) {
+      continue;
+    }
+    receiver->markAsRemoved();
+    receiver->deleteLater();
+    leaveOwnersList(receiver);
+    removed = true;
   }
   return removed;
 }

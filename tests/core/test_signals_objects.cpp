@@ -110,6 +110,26 @@ private Q_SLOTS:
     QVERIFY(!eval("valueChanged.disconnect()").toBool());
   }
 
+  void disconnectSurvivesAnEqualityTestThatDisconnects()
+  {
+    // Finding the handler to remove compares callables; this one's comparison removes every
+    // handler of the signal meanwhile.
+    _module.evalScript("class Sneaky:\n"
+                       "    def __call__(self, *args): calls.append('sneaky')\n"
+                       "    def __eq__(self, other):\n"
+                       "        valueChanged.disconnect()\n"
+                       "        return False\n"
+                       "    __hash__ = object.__hash__\n"
+                       "sneaky = Sneaky()\n");
+    QVERIFY(eval("valueChanged.connect(handler)").toBool());
+    QVERIFY(eval("valueChanged.connect(sneaky)").toBool());
+    eval("valueChanged.disconnect(handler)");
+    QVERIFY(!PyErr_Occurred());
+    _module.evalScript("valueChanged.emit(6)\n");
+    QCOMPARE(eval("len(calls)").toInt(), 0);
+    QVERIFY(!eval("valueChanged.disconnect(handler)").toBool());
+  }
+
   void connectToDestroyed()
   {
     QVERIFY(eval("destroyed.connect(handler)").toBool());

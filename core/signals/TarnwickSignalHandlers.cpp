@@ -99,9 +99,10 @@ bool TarnwickSignalHandlers::removeSignalHandler(QObject* sender, const char* si
   if (index < 0) {
     return false;
   }
-  // Comparing callables runs Python (an __eq__), which may connect or disconnect meanwhile:
-  // take the candidates first, then remove each one still registered. Reading them through a
-  // const iterator also spares erase's scan for the next entry.
+  // Comparing callables runs Python (an __eq__), which may connect, disconnect or delete
+  // meanwhile: take the candidates first, then remove each one still alive and registered.
+  // The key's entries follow each other; the iterator never steps past the last of them, which
+  // would search the buckets for the next key (as erase does).
   const QPair<QObject*, int> key = qMakePair(sender, index);
   QVarLengthArray<QPointer<TarnwickSignalReceiver>, 4> candidates;
   qsizetype left = _signalReceivers.count(key);
@@ -117,6 +118,7 @@ bool TarnwickSignalHandlers::removeSignalHandler(QObject* sender, const char* si
     if (!receiver || (callable && !receiver->isSameCallable(callable))) {
       continue;
     }
+    // The comparison may have deleted it, or removed it already.
     if (!candidate || _signalReceivers.remove(key, receiver) == 0) {
       continue;
     }

@@ -190,11 +190,12 @@ QVariant mapVariant(PyObject* object)
   return result;
 }
 
-// An object whose str() raises gives the empty string.
+// An object that gives no text (an enum value, one whose str() raises) gives no value.
 QVariant stringVariant(PyObject* object)
 {
   bool ok = false;
-  return QVariant(TarnwickConv::PyObjGetString(object, false, ok));
+  const QString text = TarnwickConv::PyObjGetString(object, false, ok);
+  return ok ? QVariant(text) : QVariant();
 }
 
 QVariant stringListVariant(PyObject* object)

@@ -36,6 +36,13 @@ int TarnwickConv::pointerListTypeId()
 
 namespace {
 
+// A text or bytes is a value of its own, never a list of its characters or bytes: a C++ list
+// parameter refuses it, so that an overload taking the text itself (or a clear error) follows.
+bool isTextOrBytes(PyObject* object)
+{
+  return PyUnicode_Check(object) || PyBytes_Check(object) || PyByteArray_Check(object);
+}
+
 // True for the meta types of TarnwickObjectPtr and TarnwickSafeObjectPtr: their values are
 // Python objects, never C++ values to be wrapped.
 bool isObjectHandleType(int typeId)
@@ -546,7 +553,7 @@ bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList
                                                          const TarnwickMethodInfo::ParameterInfo& parameter,
                                                          bool /*strict*/)
 {
-  if (!PySequence_Check(object)) {
+  if (!PySequence_Check(object) || isTextOrBytes(object)) {
     return false;
   }
   const Py_ssize_t count = PySequence_Size(object);
@@ -798,11 +805,9 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
   }
   if (usesConverterRegistry(typeId)) {
     if (PythonToCppConverter* converter = _pythonToMetaTypeConverters.value(typeId)) {
-      if (parameter.listContainer && parameter.templateArgName != "TarnwickObjectPtr" &&
-          (PyUnicode_Check(object) || PyBytes_Check(object) || PyByteArray_Check(object))) {
-        // A text or bytes is a value of its own, never a list of values: an empty one would
-        // pass as an empty list and take the call from an overload of its own type (a QVariant).
-        // A list of handles takes any sequence's items as they are.
+      if (parameter.listContainer && parameter.templateArgName != "TarnwickObjectPtr" && isTextOrBytes(object)) {
+        // An empty text would pass as an empty list and take the call from an overload of
+        // its own type (a QVariant). A list of handles takes any sequence's items as they are.
         return nullptr;
       }
       void* target = storage;
@@ -921,6 +926,16 @@ QString TarnwickConv::PyObjGetString(PyObject* object, bool strict, bool& ok)
     return unicodeToQString(object);
   }
   if (strict) {
+    ok = false;
+    return QString();
+  }
+  if (object == Py_None) {
+    // None for a text is the empty (null) text, never the word "None".
+    return QString();
+  }
+  if (TarnwickEnumRange::isEnumType(Py_TYPE(object))) {
+    // An enum value is no text: its str() is its number, which would reach C++ as a name
+    // ("2" for a host) and take the call from an overload of the enum's own class.
     ok = false;
     return QString();
   }
@@ -1099,7 +1114,7 @@ QStringList TarnwickConv::PyObjToStringList(PyObject* object, bool strict, bool&
 {
   ok = false;
   QStringList result;
-  if (strict && (PyBytes_CheckExact(object) || PyUnicode_Check(object))) {
+  if (isTextOrBytes(object)) {
     return result;
   }
   if (!PySequence_Check(object)) {
@@ -1124,9 +1139,16 @@ QStringList TarnwickConv::PyObjToStringList(PyObject* object, bool strict, bool&
       result.clear();
       return result;
     }
-    bool itemOk;
-    result.append(PyObjGetString(item, false, itemOk));
-    Py_XDECREF(item);
+    bool itemOk = false;
+    const QString text = PyObjGetString(item, false, itemOk);
+    Py_DECREF(item);
+    if (!itemOk) {
+      // An item that gives no text (an enum value, an object whose str() raises) leaves
+      // no list rather than an empty string in its place.
+      result.clear();
+      return result;
+    }
+    result.append(text);
   }
   ok = true;
   return result;
@@ -1358,7 +1380,7 @@ QVariant TarnwickConv::sequenceToVariantList(PyObject* object)
     return QVariant();
   }
   if (!PyList_Check(object) && !PyTuple_Check(object)) {
-    if (!PySequence_Check(object)) {
+    if (!PySequence_Check(object) || isTextOrBytes(object)) {
       return QVariant();
     }
     if (_pythonSequenceToQVariantListCB) {

@@ -246,3 +246,8 @@ bool TarnwickEnumRange::ofAnotherEnum(PyObject* parameterType, PyTypeObject* val
   const EnumValues* value = recordOf(reinterpret_cast<PyObject*>(valueType));
   return parameter && value && parameter->family != value->family;
 }
+
+bool TarnwickEnumRange::isEnumType(PyTypeObject* type)
+{
+  return recordOf(reinterpret_cast<PyObject*>(type)) != nullptr;
+}

@@ -38,4 +38,6 @@ public:
   //! the enum's name: the types of one enum (Qt's meta object's and a wrapper's re-declared
   //! one) are the same enum.
   static bool ofAnotherEnum(PyObject* parameterType, PyTypeObject* valueType);
+  //! Whether type is the Python type of a C++ enum or flags type.
+  static bool isEnumType(PyTypeObject* type);
 };

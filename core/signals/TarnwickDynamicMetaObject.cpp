@@ -278,8 +278,12 @@ void TarnwickDynamicMetaObject::callMethodInPython(QMetaMethod& method, Tarnwick
 void TarnwickDynamicMetaObject::handleVirtualOverloadReturnError(const char* methodName, const TarnwickMethodInfo* methodInfo,
                                                        PyObject* result)
 {
-  bool ok;
-  const QString resultText = TarnwickConv::PyObjGetString(result, false, ok);
+  // A str as it is, anything else (None, an enum value) as its repr().
+  bool ok = false;
+  QString resultText = TarnwickConv::PyObjGetString(result, true, ok);
+  if (!ok) {
+    resultText = TarnwickConv::PyObjGetRepresentation(result);
+  }
   const QByteArray typeName =
     methodInfo && methodInfo->parameterCount() > 0 ? methodInfo->parameterInfos().at(0).plainTypeName : QByteArray();
   const QString message = QStringLiteral("Return value '") + resultText

@@ -155,7 +155,7 @@ private Q_SLOTS:
     row("string", "'abc'", true, true, QStringLiteral("abc"));
     row("string", "StrSub('sub')", true, true, QStringLiteral("sub"));
     row("string", "None", true, false, noString);
-    row("string", "None", false, true, QStringLiteral("None"));
+    row("string", "None", false, true, noString);   // the empty text, never "None"
     row("string", "42", true, false, noString);
     row("string", "42", false, true, QStringLiteral("42"));
     row("string", "BadStr()", false, false, noString);
@@ -224,10 +224,12 @@ private Q_SLOTS:
 
     row("stringList", "(1, 'x')", true, true, QStringList{"1", "x"});
     row("stringList", "'ab'", true, false, QStringList());
-    row("stringList", "'ab'", false, true, QStringList{"a", "b"});
+    row("stringList", "'ab'", false, false, QStringList());   // a text is never a list
     row("stringList", "b'ab'", true, false, QStringList());
-    row("stringList", "b'ab'", false, true, QStringList{"97", "98"});
-    row("stringList", "[BadStr(), None]", false, true, QStringList{"", "None"});
+    row("stringList", "b'ab'", false, false, QStringList());
+    row("stringList", "bytearray(b'ab')", false, false, QStringList());
+    row("stringList", "[None, 'x']", false, true, QStringList{"", "x"});
+    row("stringList", "['x', BadStr()]", false, false, QStringList());
     row("stringList", "Seq()", true, true, QStringList{"0", "10"});
     row("stringList", "HugeSeq()", false, true, QStringList{"0", "10"});
     row("stringList", "RefusingSeq()", false, false, QStringList());
@@ -371,7 +373,8 @@ private Q_SLOTS:
     QTest::addColumn<int>("type");
     QTest::addColumn<QVariant>("expected");
     QTest::newRow("QString from int") << "42" << int(QMetaType::QString) << QVariant(QStringLiteral("42"));
-    QTest::newRow("QString from bad str()") << "BadStr()" << int(QMetaType::QString) << QVariant(QString());
+    QTest::newRow("QString from bad str()") << "BadStr()" << int(QMetaType::QString) << QVariant();
+    QTest::newRow("QString from None") << "None" << int(QMetaType::QString) << QVariant(QString());
     QTest::newRow("QByteArray from str") << "'abc'" << int(QMetaType::QByteArray) << QVariant(QByteArray());
     QTest::newRow("QByteArray from bytes") << "b'abc'" << int(QMetaType::QByteArray) << QVariant(QByteArray("abc"));
     QTest::newRow("int cut to 32 bits") << "2**32 + 5" << int(QMetaType::Int) << QVariant(5);
@@ -394,12 +397,12 @@ private Q_SLOTS:
     QTest::newRow("float") << "2.5" << int(QMetaType::Float) << QVariant(2.5f);
     QTest::newRow("bool from empty list") << "[]" << int(QMetaType::Bool) << QVariant(false);
     QTest::newRow("bool from str") << "'x'" << int(QMetaType::Bool) << QVariant(true);
-    QTest::newRow("QStringList from str") << "'abc'" << int(QMetaType::QStringList)
-                                          << QVariant(QStringList{"a", "b", "c"});
+    QTest::newRow("QStringList from str") << "'abc'" << int(QMetaType::QStringList) << QVariant();
     QTest::newRow("QStringList from int") << "5" << int(QMetaType::QStringList) << QVariant();
     QTest::newRow("QVariantList from tuple") << "(1, 'a')" << int(QMetaType::QVariantList)
                                              << QVariant(QVariantList{1, QStringLiteral("a")});
     QTest::newRow("QVariantList from int") << "5" << int(QMetaType::QVariantList) << QVariant();
+    QTest::newRow("QVariantList from str") << "'ab'" << int(QMetaType::QVariantList) << QVariant();
     QTest::newRow("QVariantHash") << "{'a': 1}" << int(QMetaType::QVariantHash) << QVariant(QVariantHash{{"a", 1}});
     QTest::newRow("QVariantMap from int") << "5" << int(QMetaType::QVariantMap) << QVariant();
     QTest::newRow("QChar from str") << "'a'" << int(QMetaType::QChar) << QVariant();

@@ -124,6 +124,18 @@ class Sockets(unittest.TestCase):
                 self.assertEqual(len(Binding.called), 1)
                 python.close()
 
+    def test_an_enum_is_no_host_name(self):
+        server = QTcpServer()
+        self.assertTrue(server.listen(LOCAL))
+        client = QTcpSocket()
+        # No overload takes the special address itself, and its number is no host name.
+        with self.assertRaisesRegex(ValueError, "connectToHost"):
+            client.connectToHost(QHostAddress.SpecialAddress.LocalHost, server.serverPort())
+        self.assertEqual(client.state(), QAbstractSocket.UnconnectedState)
+        client.connectToHost(QHostAddress(QHostAddress.SpecialAddress.LocalHost), server.serverPort())
+        self.addCleanup(client.abort)
+        self.assertTrue(process_until(lambda: client.state() == QAbstractSocket.ConnectedState))
+
     def test_read_override_fills_qts_buffer(self):
         class Source(QTcpSocket):
             def __init__(self):

@@ -40,8 +40,11 @@ class Arguments(unittest.TestCase):
 
     def test_strings_and_bytes(self):
         self.check([
-            ("takeStringPointer", "abc", "abc"), ("takeStringPointer", None, "None"),
-            ("takeStringList", ["x", "y"], "x|y"), ("takeStringList", "ab", "a|b"),
+            # None is the empty text; an enum value is no text, and a text no list.
+            ("takeStringPointer", "abc", "abc"), ("takeStringPointer", None, ""),
+            ("takeStringPointer", TestFixtureCallee.High, FAILS),
+            ("takeStringList", ["x", "y"], "x|y"), ("takeStringList", "ab", FAILS), ("takeStringList", "", FAILS),
+            ("takeStringList", b"ab", FAILS), ("takeStringList", ["x", TestFixtureCallee.High], FAILS),
             ("takeBytes", b"abc", 3), ("takeBytes", "h\u00e9", 3), ("takeBytes", bytearray(b"ab"), FAILS),
             ("levelName", TestFixtureCallee.High, "High"), ("levelName", 1, "High"), ("levelName", "x", FAILS),
             # Values no key names do not reach C++, whether plain ints or enum values.
@@ -61,7 +64,7 @@ class Arguments(unittest.TestCase):
             ("isNull", None, True), ("isNull", 0, True), ("isNull", callee, False),
             ("isNull", TestFixturePoint(), FAILS), ("isNull", 1, FAILS),
             ("countObjects", [callee, TestFixtureCallee()], 2), ("countObjects", (), 0),
-            ("countObjects", [callee, 5], FAILS), ("countObjects", 5, FAILS),
+            ("countObjects", [callee, 5], FAILS), ("countObjects", 5, FAILS), ("countObjects", "", FAILS),
         ])
         anything = object()
         self.assertIs(callee.identity(anything), anything)

@@ -227,7 +227,11 @@ int TarnwickDynamicMetaObject::handleMetaCall(QObject* object, TarnwickInstanceW
     TarnwickMethodInfo::getParameterInfoForMetaType(property.userType());
   PyObject* self = reinterpret_cast<PyObject*>(wrapper);
   int result = -1;
-  if (call == QMetaObject::ReadProperty) {
+  if (call == QMetaObject::ReadProperty && !data->fget) {
+    // A write-only property (an animation's target, say) that Qt reads answers the empty
+    // value quietly; only Python's own reads of it raise.
+    result = 0;
+  } else if (call == QMetaObject::ReadProperty) {
     PyObject* value = data->callGetter(self);
     if (value) {
       void* converted = TarnwickConv::ConvertPythonToQt(parameter, value, false, nullptr, arguments[0], nullptr);

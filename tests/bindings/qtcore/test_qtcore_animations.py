@@ -4,8 +4,9 @@ import unittest
 
 from reports import reported
 from Tarnwick.QtCore import (QAbstractAnimation, QAnimationGroup, QEasingCurve, QObject, QParallelAnimationGroup,
-                             QPauseAnimation, QPointF, QPropertyAnimation, QSequentialAnimationGroup,
+                             QPauseAnimation, QPointF, Property, QPropertyAnimation, QSequentialAnimationGroup,
                              QTimeLine, QVariantAnimation)
+from Tarnwick.TestFixtures import TestFixtureReports
 
 
 class Fixed(QAbstractAnimation):
@@ -81,6 +82,29 @@ class Animations(unittest.TestCase):
         self.assertEqual((animation.parent(), animation.targetObject, str(animation.propertyName)),
                          (None, target, "b'objectName'"))
         self.assertIs(QPauseAnimation(target).parent(), target)
+
+    def test_write_only_python_property_is_read_quietly(self):
+        class Target(QObject):
+            def __init__(self):
+                super().__init__()
+                self.values = []
+
+            def setLevel(self, value):
+                self.values.append(value)
+            level = Property(float, fset=setLevel)
+
+        target = Target()
+        animation = QPropertyAnimation(target, b"level")
+        animation.setDuration(100)
+        animation.setEndValue(1.0)
+        animation.start()   # reads the start value
+        animation.setCurrentTime(100)
+        animation.stop()
+        self.assertEqual(target.values[-1], 1.0)
+        self.assertEqual(target.property("level"), 0.0)   # the type's empty value
+        self.assertFalse(TestFixtureReports.take(), "Qt's reads report nothing")
+        with self.assertRaisesRegex(TypeError, "write only"):
+            target.level
 
 
 class Groups(unittest.TestCase):

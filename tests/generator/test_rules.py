@@ -79,6 +79,7 @@ public:
 public Q_SLOTS:
     void aSlot();
     virtual void vSlot();
+    static void sSlot();
 Q_SIGNALS:
     void changed();
 };
@@ -124,9 +125,10 @@ EXPECTED_SLOTS = {
     # Reimplemented virtuals get only py_q_ slots; the private override none.
     "Circle": [("new_Circle", ""), ("delete_Circle", ""), ("py_q_draw", "int arg__1"),
                ("py_q_sides", "")],
-    # A QObject class repeats none of its Qt signals and slots; a virtual Qt slot keeps its py_q_.
+    # A QObject class repeats none of its Qt signals and slots; a virtual Qt slot keeps its py_q_,
+    # and a static one its static slot (the meta object's needs an object).
     "Widget": [("new_Widget", "QObject* parent"), ("delete_Widget", ""), ("plain", ""),
-               ("py_q_vSlot", "")],
+               ("static_Widget_sSlot", ""), ("py_q_vSlot", "")],
 }
 
 # Shell overrides: (name, overrideArgumentTypes, class whose implementation is the fallback).

@@ -46,7 +46,7 @@ DENY = {
     "*.exec", "QThread.run", "QCoreApplication.exit", "QCoreApplication.quit",
     "QEventLoop.exit", "QEventLoop.quit",
     # A dialog's own modal loop, and the statics that run one until a user answers.
-    "*.py_q_exec", "QMessageBox.about", "QMessageBox.aboutQt", "QMessageBox.critical",
+    "*.py_q_exec", "QMessageBox.about", "QMessageBox.aboutQt", "QApplication.aboutQt", "QMessageBox.critical",
     "QMessageBox.information", "QMessageBox.question", "QMessageBox.warning",
     "QInputDialog.getDouble", "QInputDialog.getInt", "QInputDialog.getItem", "QInputDialog.getMultiLineText",
     "QInputDialog.getText", "QFileDialog.getExistingDirectory", "QFileDialog.getExistingDirectoryUrl",

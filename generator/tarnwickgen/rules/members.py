@@ -40,7 +40,10 @@ def bind(ctx, b):
         # hidden on objects by the property: the wrapper slot is the method the class offers.
         checked_slot = checked_slot or (is_signal_or_slot and f.qt_section == "qt_slot" and not f.params and
                                         cls.property_readers.get(f.name) == f.name)
-        if is_signal_or_slot and not f.is_virtual and not checked_slot:
+        # A static Qt slot (QCoreApplication::quit) is called through the meta object only on
+        # an object: its static wrapper slot, which the member lookup finds first, is what the
+        # class offers, so that QApplication.quit() needs no instance.
+        if is_signal_or_slot and not f.is_virtual and not checked_slot and not f.is_static:
             continue
         unknown = ctx.function_unknowns(f)
         if unknown:

@@ -31,9 +31,11 @@ EXPECTED = {
         "static_QGuiApplication_windowIcon",
     ],
     "QApplication": [
-        "delete_QApplication", "static_QApplication_activeModalWidget", "static_QApplication_activePopupWidget",
+        "delete_QApplication", "static_QApplication_aboutQt", "static_QApplication_activeModalWidget",
+        "static_QApplication_activePopupWidget",
         "static_QApplication_activeWindow", "static_QApplication_alert (2)", "static_QApplication_allWidgets",
-        "autoSipEnabled", "static_QApplication_beep", "static_QApplication_cursorFlashTime",
+        "autoSipEnabled", "static_QApplication_beep", "static_QApplication_closeAllWindows",
+        "static_QApplication_cursorFlashTime",
         "static_QApplication_doubleClickInterval", "py_q_event", "static_QApplication_exec",
         "static_QApplication_focusWidget", "static_QApplication_font (2)", "static_QApplication_fontMetrics",
         "static_QApplication_isEffectEnabled", "static_QApplication_keyboardInputInterval", "py_q_notify",

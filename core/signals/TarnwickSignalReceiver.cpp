@@ -13,6 +13,8 @@
 #include "TarnwickRunningCall.h"
 #include "TarnwickSignalDeliveries.h"
 #include "TarnwickSignalHandlers.h"
+#include "TarnwickSlot.h"
+#include "TarnwickSlotInfo.h"
 
 #include <QMetaMethod>
 #include <QThread>
@@ -36,6 +38,73 @@ void initReceiverNumbers()
     }
     TarnwickSignalReceiver::_slotCount = TarnwickSignalReceiverBase::staticMetaObject.methodOffset();
   });
+}
+
+using ParameterInfo = TarnwickMethodInfo::ParameterInfo;
+
+// Whether a signal argument passes to a slot parameter as Qt pairs a signal with a slot: of
+// the same type, or both numbers (a Python Signal(int) carries a qint64).
+bool pairsWith(const ParameterInfo& given, const ParameterInfo& taken)
+{
+  const auto isNumber = [](const ParameterInfo& p) {
+    if (p.pointerDepth != 0) {
+      return false;
+    }
+    if (p.enumType) {
+      return true;
+    }
+    switch (p.qtTypeId) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Double:
+    case QMetaType::Float:
+      return true;
+    default:
+      return false;
+    }
+  };
+  if (given.pointerDepth != taken.pointerDepth) {
+    return isNumber(given) && isNumber(taken);
+  }
+  return given.plainTypeName == taken.plainTypeName ||
+         (given.qtTypeId == taken.qtTypeId && given.qtTypeId != TarnwickTypeId::Unknown) ||
+         (isNumber(given) && isNumber(taken));
+}
+
+// How many of the signal's arguments a wrapped C++ method (a slot object) takes, as Qt hands
+// a slot the first arguments of its signal: the most that an overload takes whose parameters
+// pair with the signal's (hide() for clicked(bool); update() rather than update(QRect)), else
+// the most that any overload takes up to the signal's count. -2 (all of them) for a method
+// not bound to an object and when every overload wants more.
+int wrappedMethodLimit(PyObject* callable, const QList<ParameterInfo>& signalParameters)
+{
+  TarnwickSlotInfo* chain = TarnwickSlotFunction_GetSlotInfo(callable);
+  PyObject* self = TarnwickSlotFunction_GetSelf(callable);
+  if (!chain || !self || (!TarnwickInstanceWrapper_Check(self) && !chain->isClassDecorator())) {
+    return -2;
+  }
+  const int given = int(signalParameters.size()) - 1;
+  int paired = -1;
+  int fitting = -1;
+  for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
+    const int first = o->firstPythonArgumentIndex();
+    const int taken = o->parameterCount() - first;
+    if (taken > given) {
+      continue;
+    }
+    fitting = qMax(fitting, taken);
+    if (taken <= paired) {
+      continue;
+    }
+    bool pairs = true;
+    for (int i = 0; i < taken && pairs; i++) {
+      pairs = pairsWith(signalParameters.at(i + 1), o->parameterInfos().at(first + i));
+    }
+    if (pairs) {
+      paired = taken;
+    }
+  }
+  return paired >= 0 ? paired : fitting >= 0 ? fitting : -2;
 }
 
 // How many positional parameters a Python function takes, or -2 for no limit.
@@ -90,7 +159,8 @@ PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInf
   const QList<TarnwickMethodInfo::ParameterInfo>& parameters = methodInfo->parameterInfos();
   const int n = int(parameters.size());
   int count = n;
-  int limit = positionalLimit(callable);
+  int limit = Py_TYPE(callable) == &TarnwickSlotFunction_Type ? wrappedMethodLimit(callable, parameters)
+                                                                : positionalLimit(callable);
   if (self && limit >= 0) {
     limit--;   // the function's first parameter takes self
   }

@@ -266,8 +266,14 @@ PyObject* signalConnect(PyObject* object, PyObject* args)
     PyErr_SetString(PyExc_ValueError, "Called connect with wrong number of arguments");
     return nullptr;
   }
+  PyObject* callable = PyTuple_GET_ITEM(args, 0);
+  if (!PyCallable_Check(callable)) {
+    // Refused now rather than failing at every emission.
+    PyErr_Format(PyExc_TypeError, "connect() needs a callable, got %s", Py_TYPE(callable)->tp_name);
+    return nullptr;
+  }
   const bool connected =
-    TarnwickSignalHandlerRegistry::current()->addSignalHandler(sender, signalText(self).constData(), PyTuple_GET_ITEM(args, 0));
+    TarnwickSignalHandlerRegistry::current()->addSignalHandler(sender, signalText(self).constData(), callable);
   return PyBool_FromLong(connected);
 }
 

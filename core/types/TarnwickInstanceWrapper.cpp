@@ -702,13 +702,16 @@ void TarnwickInstanceWrapper_finalize(PyObject* object)
       return;
     }
   }
-  // The class's own __del__, which this finalizer stands in for.
+  // The class's own __del__, which this finalizer stands in for. An object goes while an
+  // exception is pending (the value of a failed assignment): the type lookup takes a pending
+  // exception for its own and clears it, so it is set aside first.
   static PyObject* delName = PyUnicode_InternFromString("__del__");
+  PyObject* raised = PyErr_GetRaisedException();
   PyObject* del = _PyType_Lookup(Py_TYPE(object), delName);
   if (!del) {
+    PyErr_SetRaisedException(raised);
     return;
   }
-  PyObject* raised = PyErr_GetRaisedException();
   Py_INCREF(del);
   descrgetfunc get = Py_TYPE(del)->tp_descr_get;
   PyObject* callable = get ? get(del, object, reinterpret_cast<PyObject*>(Py_TYPE(object))) : Py_NewRef(del);

@@ -109,6 +109,11 @@ QObject* TarnwickClassInfo::decorator()
     QObject* provider = _decoratorProviderMaker();
     if (provider) {
       _decoratorProvider = provider;
+      // The enum types come first: moving and parenting the provider sends events, which an
+      // application-wide event filter written in Python sees, and whose type() asks for them.
+      if (!_enumTypesCreated) {
+        createEnumWrappers(provider);
+      }
       TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
       QObject* owner = classes ? classes->decoratorOwner() : nullptr;
       // A class first used on a worker thread (a Python runnable) makes its provider
@@ -117,9 +122,6 @@ QObject* TarnwickClassInfo::decorator()
         provider->moveToThread(owner->thread());
       }
       provider->setParent(owner);
-      if (!_enumTypesCreated) {
-        createEnumWrappers(provider);
-      }
       if (classes) {
         // The provider's "new_" and "delete_" slots serve the classes they name; its
         // other slots are read by member lookup directly.
@@ -129,7 +131,7 @@ QObject* TarnwickClassInfo::decorator()
     }
   }
   if (!_enumTypesCreated) {
-    createEnumWrappers(static_cast<const QObject*>(nullptr));
+    createEnumWrappers(static_cast<const QObject*>(_decoratorProvider));
   }
   return _decoratorProvider;
 }

@@ -186,6 +186,22 @@ PyObject* compileSource(const QString& path, const QByteArray& data)
 
 namespace {
 
+// Whether Python is told not to write cache files (sys.dont_write_bytecode, which
+// PYTHONDONTWRITEBYTECODE and -B set), as its own importer is.
+bool bytecodeWritingDisabled()
+{
+  PyObject* flag = PySys_GetObject("dont_write_bytecode");  // borrowed, null when absent
+  if (!flag) {
+    return false;
+  }
+  const int set = PyObject_IsTrue(flag);
+  if (set < 0) {
+    PyErr_Clear();
+    return false;
+  }
+  return set == 1;
+}
+
 // Compiles a source read through the file interface and writes its cache file. Null with
 // readFailed set, and no Python error, when the interface cannot read the source.
 PyObject* codeFromSource(const QString& path, bool& readFailed)
@@ -201,7 +217,7 @@ PyObject* codeFromSource(const QString& path, bool& readFailed)
     return nullptr;
   }
   const QString cachePath = TarnwickImport::cacheFileForSource(path);
-  if (!cachePath.isEmpty()) {
+  if (!cachePath.isEmpty() && !bytecodeWritingDisabled()) {
     const QDateTime modified = TarnwickImporterSettings::instance()->importInterface()->lastModifiedDate(path);
     const long sourceTime = modified.isValid() ? long(modified.toSecsSinceEpoch()) : 0;
     TarnwickImport::writeCompiledModule(reinterpret_cast<PyCodeObject*>(code), cachePath, sourceTime,

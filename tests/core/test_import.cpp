@@ -135,6 +135,8 @@ private Q_SLOTS:
     // The interpreter's own library is left to Python's finders, so no cache files are
     // written into it by the tests.
     run("import sys\n_prefixes = sorted({sys.prefix, sys.base_prefix})\n");
+    // The suite runs with PYTHONDONTWRITEBYTECODE set; these tests write and read cache files.
+    run("sys.dont_write_bytecode = False\n");
     Tarnwick::self()->setImporterIgnorePaths(main.getVariable("_prefixes").toStringList());
     Tarnwick::self()->setImporter(nullptr);
     // The hook's module is not in sys.modules: its type is the first path hook.
@@ -539,6 +541,31 @@ private Q_SLOTS:
                  QString("TarnwickImportError: TarnwickImporter object is not initialised"));
       }
     }
+  }
+
+  // As Python's own importer: no cache file while sys.dont_write_bytecode (set by
+  // PYTHONDONTWRITEBYTECODE) is true, for imports and for a script run by evalFile.
+  void cacheFilesFollowDontWriteBytecode()
+  {
+    QTemporaryDir dir;
+    writeTestFile(dir.filePath("nocache_mod.py"), "x = 1\n");
+    writeTestFile(dir.filePath("nocache_script.py"), "y = 2\n");
+    writeTestFile(dir.filePath("cache_mod.py"), "x = 3\n");
+    main.addVariable("_dir", dir.path());
+    run("sys.dont_write_bytecode = True\n");
+    Tarnwick::self()->evalFile(main, dir.filePath("nocache_script.py"));
+    run("sys.path.insert(0, _dir)\n"
+        "try:\n"
+        "    fresh_import('nocache_mod')\n"
+        "    sys.dont_write_bytecode = False\n"
+        "    fresh_import('cache_mod')\n"
+        "finally:\n"
+        "    sys.dont_write_bytecode = False\n"
+        "    sys.path.remove(_dir)\n");
+    QCOMPARE(value("y").toInt(), 2);
+    QVERIFY(!QFileInfo::exists(dir.filePath("nocache_script.pyc")));
+    QVERIFY(!QFileInfo::exists(dir.filePath("nocache_mod.pyc")));
+    QVERIFY(QFileInfo::exists(dir.filePath("cache_mod.pyc")));
   }
 
   void moduleErrorsReachTheImporter()

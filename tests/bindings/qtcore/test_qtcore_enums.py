@@ -28,11 +28,14 @@ class EnumArguments(unittest.TestCase):
         self.assertTrue(QLoggingCategory.defaultCategory().isEnabled(1))
 
     def test_next_overload_takes_what_the_enum_refuses(self):
-        # QCalendar(System) refuses these; QCalendar(QAnyStringView) takes them as names
-        # of no calendar.
-        for value in (2 ** 31, -7, QCalendar.System(77), Qt.Key_A):
+        # QCalendar(System) refuses these; QCalendar(QAnyStringView) takes the numbers as
+        # names of no calendar, but an enum value is no name.
+        for value in (2 ** 31, -7):
             with self.subTest(value=value):
                 self.assertFalse(QCalendar(value).isValid())
+        for value in (QCalendar.System(77), Qt.Key_A):
+            with self.subTest(value=value), self.assertRaisesRegex(ValueError, "Could not find matching overload"):
+                QCalendar(value)
         self.assertEqual(QCalendar(QCalendar.System.Julian).name(), "Julian")
         # QDeadlineTimer(Qt::TimerType) refuses 7, QDeadlineTimer(qint64 msecs) takes it.
         timer = QDeadlineTimer(Qt.TimerType(7))

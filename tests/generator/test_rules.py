@@ -180,7 +180,7 @@ class Rules(unittest.TestCase):
         # A Qt slot is reached through the meta object, where its check would not run.
         checked = self.binder.bind(ClassRule(name="Widget", shell=True, checks={"aSlot": "requires:isReady"}))
         self.assertEqual([(s.name, [c.kind for c in s.checks]) for s in checked.slots if "Slot" in s.name],
-                         [("aSlot", ["requires"]), ("py_q_vSlot", [])])
+                         [("aSlot", ["requires"]), ("static_Widget_sSlot", []), ("py_q_vSlot", [])])
 
     def test_default_arguments(self):
         cases = [

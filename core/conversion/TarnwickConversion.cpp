@@ -1380,7 +1380,8 @@ QVariant TarnwickConv::sequenceToVariantList(PyObject* object)
     return QVariant();
   }
   if (!PyList_Check(object) && !PyTuple_Check(object)) {
-    if (!PySequence_Check(object) || isTextOrBytes(object)) {
+    // A bytearray is the list of its numbers here, as the guess of a QVariant takes it.
+    if (!PySequence_Check(object) || PyUnicode_Check(object) || PyBytes_Check(object)) {
       return QVariant();
     }
     if (_pythonSequenceToQVariantListCB) {

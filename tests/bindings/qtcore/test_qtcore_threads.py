@@ -70,7 +70,7 @@ class ThreadsRunPython(unittest.TestCase):
         # The pool's destructor waits for jobs that need the interpreter lock: the thread that
         # drops the pool gives it up meanwhile. A hang ends the process after a minute.
         hits = []
-        faulthandler.dump_traceback_later(60, exit=True)
+        faulthandler.dump_traceback_later(60, exit=True, file=2)
         try:
             pool = QThreadPool()
             for _ in range(4):

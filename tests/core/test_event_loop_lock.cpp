@@ -18,8 +18,6 @@ class TestEventLoopLock : public QObject
 private Q_SLOTS:
   void initTestCase()
   {
-    Tarnwick::init(Tarnwick::CaptureOutput);
-    Tarnwick::setEnableThreadSupport(true);
     module = Tarnwick::self()->createModuleFromScript("threads_while_idle", "import threading, time\n");
     QVERIFY(module);
   }
@@ -100,5 +98,14 @@ private Q_SLOTS:
   }
 };
 
-QTEST_GUILESS_MAIN(TestEventLoopLock)
+// The runtime and thread support start before the application is made (the example host
+// shows the other order): the hand-over comes with the application.
+int main(int argc, char** argv)
+{
+  Tarnwick::init(Tarnwick::CaptureOutput);
+  Tarnwick::setEnableThreadSupport(true);
+  QCoreApplication application(argc, argv);
+  TestEventLoopLock test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "test_event_loop_lock.moc"

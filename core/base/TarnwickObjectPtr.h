@@ -11,7 +11,12 @@
 class QObject;
 class TarnwickSafeObjectPtr;
 
-//! Takes the interpreter lock for its lifetime, but only while thread support is on.
+//! Takes the interpreter lock for its lifetime, but only while thread support is on
+//! (Tarnwick::setEnableThreadSupport). Nests with a lock this thread holds already.
+//! A host needs one wherever its own code calls Python (Tarnwick's evaluation, variables and
+//! calls, TarnwickObjectPtr, Python's C API) on a thread that may not hold the lock: any
+//! thread but the one that started the runtime, and that one too inside a
+//! TarnwickThreadStateSaver of its own (around app.exec(), say).
 class TARNWICK_EXPORT TarnwickGILScope
 {
 public:
@@ -34,6 +39,9 @@ private:
 };
 
 //! Releases the interpreter lock around a C++ call and takes it back, also when the call throws.
+//! The constructing thread must hold the lock, and nothing inside may touch Python without a
+//! TarnwickGILScope. A host may put one around its own app.exec() (thread support on); it need
+//! not: the application thread hands the lock over by itself while its event loop waits.
 class TARNWICK_EXPORT TarnwickThreadStateSaver
 {
 public:

@@ -43,7 +43,10 @@ TarnwickScriptingConsole::TarnwickScriptingConsole(QWidget* parent, const Tarnwi
 {
   setWindowFlags(windowFlags);
   baseCharFormat = currentCharFormat();
-  contextModule = context;
+  {
+    TarnwickGILScope gil;
+    contextModule = context;
+  }
   historyIndex = 0;
 
   nameCompleter = new QCompleter(this);
@@ -61,7 +64,11 @@ TarnwickScriptingConsole::TarnwickScriptingConsole(QWidget* parent, const Tarnwi
   }
 }
 
-TarnwickScriptingConsole::~TarnwickScriptingConsole() = default;
+TarnwickScriptingConsole::~TarnwickScriptingConsole()
+{
+  TarnwickGILScope gil;
+  contextModule = nullptr;
+}
 
 // ---------------------------------------------------------------- prompt and input
 
@@ -122,6 +129,23 @@ void TarnwickScriptingConsole::executeCode(const QString& code)
   outputLineBuffer.clear();
   errorLineBuffer.clear();
 
+  // Output from here on belongs to the command and follows its line (also when the command
+  // runs an event loop in which the user enters another).
+  const bool outerCommandRuns = runningCode;
+  runningCode = true;
+  runCode(code);
+  flushStdOut();
+  runningCode = outerCommandRuns;
+
+  if (textCursor().position() != cursorPosition) {
+    append(QString());
+  }
+}
+
+void TarnwickScriptingConsole::runCode(const QString& code)
+{
+  // The host may have given the lock up around its event loop.
+  TarnwickGILScope gil;
   PyObject* dict = nullptr;
   if (contextModule && PyModule_Check(contextModule.object())) {
     dict = PyModule_GetDict(contextModule);
@@ -137,11 +161,6 @@ void TarnwickScriptingConsole::executeCode(const QString& code)
     if (Tarnwick* runtime = Tarnwick::self()) {
       runtime->handleError(true);
     }
-  }
-  flushStdOut();
-
-  if (textCursor().position() != cursorPosition) {
-    append(QString());
   }
 }
 
@@ -183,11 +202,20 @@ void TarnwickScriptingConsole::flushStdOut()
 
 void TarnwickScriptingConsole::consoleMessage(const QString& message)
 {
-  append(QString());
-  // Into the paragraph just appended, wherever the user left the cursor.
   QTextCursor cursor(document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(message, currentCharFormat());
+  if (runningCode) {
+    // Below the command that printed it, wherever the user left the cursor.
+    append(QString());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(message, currentCharFormat());
+  } else {
+    // Output that arrives while the prompt waits (a timer's, another thread's) goes above the
+    // prompt line, which keeps what the user has typed so far, and the user's cursor in it.
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.insertText(message, currentCharFormat());
+    cursor.insertBlock();
+  }
   setCurrentCharFormat(baseCharFormat);
 }
 
@@ -364,6 +392,7 @@ QStringList TarnwickScriptingConsole::completionCandidates(const QString& lookup
   if (!runtime || !contextModule) {
     return QStringList();
   }
+  TarnwickGILScope gil;
   return runtime->introspection(contextModule, lookupObject, Tarnwick::AllMembers);
 }
 

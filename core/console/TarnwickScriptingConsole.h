@@ -2,6 +2,17 @@
 // An interactive Python console widget: a prompt, lines run in a context module or
 // dictionary, all Python output of the process shown line by line, a command history and
 // name completion.
+//
+// The console connects itself to the runtime's pythonStdOut and pythonStdErr signals and
+// shows every line Python prints, its own commands' and anyone else's; output that arrives
+// while the prompt waits appears above the prompt line. It also writes each line it shows to
+// the process's standard output or error: a host that connects those signals to its own
+// printing as well sees every line there twice, so such a host prints Python's output itself
+// only where no console shows it.
+//
+// The console lives on the GUI thread and takes the interpreter lock itself whenever it runs
+// or completes code, so it works as well in a host that gives the lock up around its event
+// loop (with thread support on).
 #include "TarnwickExport.h"
 #include "TarnwickObjectPtr.h"
 
@@ -43,6 +54,7 @@ public Q_SLOTS:
 
 private:
   void executeCode(const QString& code);
+  void runCode(const QString& code);
   void flushStdOut();
   int commandPromptPosition();
   void changeHistory();
@@ -59,4 +71,6 @@ private:
   QString errorLineBuffer;
   QTextCharFormat baseCharFormat;
   QCompleter* nameCompleter = nullptr;
+  //! While a command runs, its output follows it; otherwise output goes above the prompt.
+  bool runningCode = false;
 };

@@ -12,6 +12,7 @@
 #include "TarnwickDebugAPI.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickErrorReporter.h"
+#include "TarnwickEventLoopLock.h"
 #include "TarnwickEvaluator.h"
 #include "TarnwickImport.h"
 #include "TarnwickImportFileInterface.h"
@@ -351,6 +352,10 @@ void Tarnwick::setEnableThreadSupport(bool enabled)
 {
   TarnwickGILScope::setGILScopeEnabled(enabled);
   TarnwickSlotInfo::setGlobalShouldAllowThreads(enabled);
+  if (enabled) {
+    // Python threads run while the host's own app.exec() waits for events.
+    TarnwickEventLoopLock::install();
+  }
 }
 
 Tarnwick* Tarnwick::self()
@@ -362,6 +367,10 @@ void Tarnwick::cleanup()
 {
   if (!_self) {
     return;
+  }
+  // Python jobs still running on Qt's pool would go on using what is freed below.
+  if (TarnwickGILScope::isGILScopeEnabled()) {
+    TarnwickEventLoopLock::waitForGlobalThreadPool();
   }
   // Receivers first: they release their callables while the runtime still exists.
   _self->removeSignalHandlers();

@@ -34,7 +34,8 @@ public:
   //! Starts the runtime once; later calls do nothing. An empty name means "Tarnwick".
   static void init(int flags = CaptureOutput, const QByteArray& moduleName = QByteArray());
   static Tarnwick* self();
-  //! Stops the runtime. The interpreter itself keeps running.
+  //! Stops the runtime. The interpreter itself keeps running. With thread support on, it first
+  //! waits for the jobs of Qt's global thread pool (without the lock), which may run Python.
   static void cleanup();
 
   // --- evaluation, modules and variables ---
@@ -80,6 +81,18 @@ public:
   void setRedirectStdInCallbackEnabled(bool enabled);
 
   // --- threads ---
+  //! With thread support on, Python may run on several threads, one at a time under the
+  //! interpreter lock: Python's own threads, jobs on Qt's thread pools, overrides and signal
+  //! handlers called on Qt's threads. The lock is then released around every call Python makes
+  //! into C++, the runtime takes it wherever Qt calls into Python, and the application thread
+  //! hands it over while its event loop waits for events, also in app.exec() run from C++
+  //! (whether the application is made before or after). The thread that called init holds the
+  //! lock otherwise, so the host's own code calls Python there as it would without threads; on
+  //! any other thread, or after giving the lock up itself (TarnwickThreadStateSaver), it takes a
+  //! TarnwickGILScope first. Calls of this class, TarnwickObjectPtr's and Python's C API need
+  //! the lock; the scripting console and TarnwickSafeObjectPtr take it themselves. Off (the
+  //! default), only the thread that called init may run Python. Turn it on before Python starts
+  //! any thread.
   static void setEnableThreadSupport(bool enabled);
 
   // --- signal handlers ---

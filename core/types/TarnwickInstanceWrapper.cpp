@@ -7,6 +7,7 @@
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
 #include "TarnwickDiagnostics.h"
+#include "TarnwickEventLoopLock.h"
 #include "TarnwickIntegerRange.h"
 #include "TarnwickMemberDescriptor.h"
 #include "TarnwickProperty.h"
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <optional>
 
 static_assert(sizeof(void*) != 8 || sizeof(TarnwickInstanceWrapper) == 64,
               "the instance wrapper record is an object head, a QPointer, two pointers, five flags and the "
@@ -595,6 +597,11 @@ void deleteQObject(QObject* object)
   }
   QThread* thread = qobject_cast<QThread*>(object);
   if (!thread || !thread->isRunning()) {
+    // A pool's destructor waits for its jobs, which may need the lock to finish.
+    std::optional<TarnwickEventLoopLock::LockFreeWait> withoutLock;
+    if (TarnwickGILScope::isGILScopeEnabled() && TarnwickEventLoopLock::ownsThreadPool(object)) {
+      withoutLock.emplace();
+    }
     delete object;
     return;
   }

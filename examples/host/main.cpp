@@ -1,46 +1,119 @@
-// A minimal host: starts the runtime with the Qt bindings, hands one of its own objects to
-// Python as the variable "thermostat", runs a script that connects the object's signal and
-// calls its slot, and reads back what the script collected.
+// The example host: a window with a Python console and a pane for Python's errors. It starts
+// the runtime with thread support and the Qt bindings, hands its own object to Python as the
+// variable "thermostat", runs the start-up script found next to the program, reads back what
+// the script collected, and runs the application's event loop from C++. While that loop waits
+// for events, Python runs on other threads: the script's job on Qt's thread pool.
+//
+//   tarnwick-host-example [--release-lock] [--self-test]
+//
+// --release-lock: the other way to write a host: it gives the interpreter lock up around
+//   app.exec() itself and takes a TarnwickGILScope for its own calls into Python meanwhile.
+// --self-test: checks that the job ran and that the console answers, then quits with the
+//   result (the project's tests run it so, headless).
 #include "Tarnwick.h"
 #include "TarnwickFullset.h"
+#include "TarnwickScriptingConsole.h"
 #include "Thermostat.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdio>
+
+namespace {
+
+// Types a line into the console and presses Return, as a user would.
+void typeLine(QWidget* console, const QString& line)
+{
+  for (QChar c : line) {
+    QKeyEvent key(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+    QApplication::sendEvent(console, &key);
+  }
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(console, &enter);
+}
+
+// --self-test, once the event loop runs: the host looks for the job's result (looking runs no
+// Python code, which would give the job the lock by itself), then types at the console's
+// prompt, where the script's and the job's output arrived meanwhile.
+void selfTest(TarnwickObjectPtr& main, TarnwickScriptingConsole* console)
+{
+  auto* poll = new QTimer(console);
+  const QDeadlineTimer deadline(10000);
+  QObject::connect(poll, &QTimer::timeout, console, [&main, console, poll, deadline] {
+    bool jobRan;
+    {
+      TarnwickGILScope lock;   // a call into Python from the host's own code
+      jobRan = main.getVariable("warm_up_total").toInt() == 499500;
+    }
+    if (!jobRan && !deadline.hasExpired()) {
+      return;
+    }
+    poll->stop();
+    typeLine(console, "print(6*7)");
+    const bool answered = console->toPlainText().contains("py> print(6*7)\n42\n");
+    std::printf("self-test: the pool job %s; the console %s\n", jobRan ? "ran" : "never ran",
+                answered ? "answered 42" : "did not answer");
+    QApplication::exit(jobRan && answered ? 0 : 1);
+  });
+  poll->start(10);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
   QApplication app(argc, argv);
+  const QStringList arguments = app.arguments();
 
   // CaptureOutput (the default) sends Python's output to the pythonStdOut and pythonStdErr
-  // signals instead of this process's streams: connect them to see prints and tracebacks.
+  // signals. Thread support lets Python run on Qt's threads (pools, QThread, Python threads).
   Tarnwick::init(Tarnwick::CaptureOutput);
+  Tarnwick::setEnableThreadSupport(true);
   Tarnwick_Fullset::init();
   Tarnwick* runtime = Tarnwick::self();
-  QObject::connect(runtime, &Tarnwick::pythonStdOut, [](const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
+  TarnwickObjectPtr main = runtime->getMainModule();
+
+  // The console shows Python's output and writes it to this process's streams as well;
+  // errors also go to a pane of their own.
+  QWidget window;
+  auto* console = new TarnwickScriptingConsole(&window, main);
+  auto* errors = new QPlainTextEdit(&window);
+  errors->setReadOnly(true);
+  QObject::connect(runtime, &Tarnwick::pythonStdErr, errors, [errors](const QString& text) {
+    errors->moveCursor(QTextCursor::End);
+    errors->insertPlainText(text);
   });
-  QObject::connect(runtime, &Tarnwick::pythonStdErr, [](const QString& text) {
-    std::fputs(text.toUtf8().constData(), stderr);
-  });
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(console, 3);
+  layout->addWidget(errors, 1);
+  window.show();
 
   Thermostat thermostat;
-  TarnwickObjectPtr main = runtime->getMainModule();
   main.addObject("thermostat", &thermostat);
-  main.evalScript("changes = []\n"
-                  "thermostat.targetChanged.connect(changes.append)\n"
-                  "thermostat.setTarget(21)\n"
-                  "thermostat.target += 1\n"
-                  "print('Python saw the target change to', changes)\n");
+  main.evalFile(app.applicationDirPath() + "/startup.py");
   if (runtime->hadError()) {
     return 1;
   }
-
   const QVariantList changes = main.getVariable("changes").toList();
   std::printf("the host reads back %lld changes; the target is now %d\n", static_cast<long long>(changes.size()),
               thermostat.target());
-  const bool ok = changes == QVariantList{21, 22} && thermostat.target() == 22;
+  std::fflush(stdout);
+
+  if (arguments.contains("--self-test")) {
+    selfTest(main, console);
+  }
+  int status;
+  if (arguments.contains("--release-lock")) {
+    TarnwickThreadStateSaver released;
+    status = app.exec();
+  } else {
+    status = app.exec();
+  }
   Tarnwick::cleanup();
-  return ok ? 0 : 1;
+  return changes == QVariantList{21, 22} ? status : 1;
 }

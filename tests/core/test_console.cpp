@@ -188,7 +188,44 @@ private Q_SLOTS:
     TarnwickScriptingConsole other(nullptr, context);
     enter("print('shared')");
     QVERIFY(text().contains("\nshared\n"));
-    QCOMPARE(other.toPlainText(), QString("py> \nshared"));
+    QCOMPARE(other.toPlainText(), QString("shared\npy> "));
+  }
+
+  void outputWhileThePromptWaitsGoesAboveIt()
+  {
+    // Printed by code the console did not run (a start-up script, a timer, another thread)
+    // while the user has begun to type: the prompt line and the cursor in it stay as they were.
+    TarnwickObjectPtr main = Tarnwick::self()->getMainModule();
+    main.evalScript("print('loaded my start-up script')\n");
+    QTest::keyClicks(console, "print(6");
+    main.evalScript("print('tick', end='')\nprint(' 1')\n");
+    QCOMPARE(inputLine(), QString("py> print(6"));
+    QTest::keyClicks(console, "*7)");
+    QTest::keyClick(console, Qt::Key_Return);
+    QCOMPARE(text(), QString("loaded my start-up script\ntick 1\npy> print(6*7)\n42\n\npy> "));
+    // The same at a continuation prompt.
+    enter("for i in (1,):", Qt::ShiftModifier);
+    main.evalScript("print('between')\n");
+    QCOMPARE(inputLine(), QString("...> "));
+    enter("  print(i)");
+    QVERIFY2(text().endsWith("py> for i in (1,):\nbetween\n...>   print(i)\n1\n\npy> "), qPrintable(text()));
+  }
+
+  void takesTheLockItselfWhenTheHostGaveItUp()
+  {
+    // A host that gives the lock up around its event loop: typing (completion) and Return
+    // enter Python from the console alone.
+    Tarnwick::setEnableThreadSupport(true);
+    {
+      TarnwickThreadStateSaver released;
+      QTest::keyClicks(console, "locked_value = 6*7");
+      QTest::keyClick(console, Qt::Key_Return);
+      enter("print(locked_value)");
+      TarnwickScriptingConsole other(nullptr, context);
+      QTest::keyClicks(&other, "lock");
+    }
+    Tarnwick::setEnableThreadSupport(false);
+    QVERIFY2(text().endsWith("py> print(locked_value)\n42\n\npy> "), qPrintable(text()));
   }
 
   void contexts()
@@ -224,7 +261,7 @@ private Q_SLOTS:
     console->setCurrentFont(Qt::red, true);
     console->consoleMessage("marked");
     console->consoleMessage("plain");
-    QTextBlock block = console->document()->findBlockByNumber(1);
+    QTextBlock block = console->document()->findBlockByNumber(0);
     QCOMPARE(block.text(), QString("marked"));
     QTextCharFormat marked = block.begin().fragment().charFormat();
     QCOMPARE(marked.foreground().color(), QColor(Qt::red));

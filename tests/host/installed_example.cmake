@@ -61,10 +61,18 @@ set(configure_options -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_C
 
 run("configuring examples/host" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/host -B ${WORK}/example ${configure_options})
 run("building examples/host" ${CMAKE_COMMAND} --build ${WORK}/example)
-run("running examples/host" ${WORK}/example/tarnwick-host-example)
-if(NOT out MATCHES "Python saw the target change to \\[21, 22\\]" OR NOT out MATCHES "the target is now 22")
-  message(FATAL_ERROR "examples/host said:\n${out}")
-endif()
+# Both ways of writing the host: the event loop run from C++ with the lock (the runtime hands it
+# over while the loop waits), and the host giving it up around app.exec() itself. Either way the
+# start-up script's job on Qt's pool runs while the loop waits, and the console answers a line
+# typed after output arrived at its prompt. A hang is a failure, not a stuck test.
+foreach(mode "" --release-lock)
+  run("running examples/host ${mode}" ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+      ${WORK}/example/tarnwick-host-example --self-test ${mode} TIMEOUT 60)
+  if(NOT out MATCHES "Python saw the target change to \\[21, 22\\]" OR NOT out MATCHES "the target is now 22"
+     OR NOT out MATCHES "self-test: the pool job ran; the console answered 42")
+    message(FATAL_ERROR "examples/host ${mode} said:\n${out}")
+  endif()
+endforeach()
 
 run("configuring the header check" ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/installed_headers
     -B ${WORK}/headers ${configure_options})

@@ -1,6 +1,7 @@
 """Threads, pools, locks and deadlines: Python run methods in threads Qt starts, blocking
 calls that give the other threads their turn, the interpreter lock taken back ahead of a
 Python thread, lockers as context managers and the deadline values the waiting calls take."""
+import faulthandler
 import sys
 import threading
 import unittest
@@ -64,6 +65,25 @@ class ThreadsRunPython(unittest.TestCase):
         self.assertEqual(hits, [True, True])
         # The pool deleted the auto-deleted runnable: its Python object has no C++ object left.
         self.assertTrue(process_until(lambda: self._destroyed(kept)))
+
+    def test_dropping_a_pool_waits_for_its_python_jobs(self):
+        # The pool's destructor waits for jobs that need the interpreter lock: the thread that
+        # drops the pool gives it up meanwhile. A hang ends the process after a minute.
+        hits = []
+        faulthandler.dump_traceback_later(60, exit=True, file=2)
+        try:
+            pool = QThreadPool()
+            for _ in range(4):
+                pool.start(Task(hits))
+            del pool
+            self.assertEqual(hits, [True] * 4)
+            # A pool that goes with the object owning it.
+            owner = QObject()
+            QThreadPool(owner).start(Task(hits))
+            del owner
+            self.assertEqual(hits, [True] * 5)
+        finally:
+            faulthandler.cancel_dump_traceback_later()
 
     @staticmethod
     def _destroyed(runnable):

@@ -320,6 +320,9 @@ QT64_DIFFERENCES = [
 ] + [
     ("QGraphicsScene", None, ours, "hand-written: the item made is a shell")
     for ours in ("addEllipse (2)", "addLine (2)", "addPath", "addPixmap", "addPolygon", "addRect (2)", "addSimpleText")
+] + [
+    ("QGraphicsScene", "createItemGroup", None, "hand-written, after the generated slots"),
+    ("QGraphicsScene", None, "createItemGroup", "hand-written: the group made is a shell"),
 ]
 
 # The 35 item virtuals every item shell routes, in QGraphicsItem's virtual table order:

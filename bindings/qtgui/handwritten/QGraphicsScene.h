@@ -73,6 +73,24 @@
     return group;
   }
 
+  // Only an item of the scene is removed, and only once: Qt tells the item of its removal first,
+  // and an itemChange that removes it again would make Qt remove it once per call, from within
+  // the first removal (the item's list entries twice). The item is Python's again.
+  void removeItem(QGraphicsScene* self, TarnwickPassOwnershipToPython<TarnwickNotNull<QGraphicsItem*>> item)
+  {
+    QGraphicsItem* removed = item;
+    if (removed->scene() != self) {
+      throw std::invalid_argument("removeItem: argument out of range");
+    }
+    static QList<const QGraphicsItem*> removing;
+    if (removing.contains(removed)) {
+      throw std::runtime_error("removeItem: the item's removal from the scene is already under way");
+    }
+    removing.append(removed);
+    self->removeItem(removed);
+    removing.removeOne(removed);
+  }
+
 private:
   // The ancestor Qt's own call finds: the nearest one of the last item's ancestors (or the item)
   // among the first item's ancestors, null unless every other item has one there; null for a

@@ -1,12 +1,12 @@
 """Calls and overrides from Python that break what Qt takes for granted, refused or stopped with
 a Python error instead of crashing or hanging the host: an item made the parent of its own
-ancestor, an itemChange that makes Qt call it again without end, one layout item given to two
+ancestor, an itemChange that removes its item again or makes Qt call it again without end, one layout item given to two
 layouts, a Python layout without an item below its count."""
 import unittest
 
 from reports import reported
 from Tarnwick.QtCore import QSize
-from Tarnwick.QtGui import (QGraphicsItemGroup, QGraphicsRectItem, QGraphicsScene, QGridLayout, QHBoxLayout,
+from Tarnwick.QtGui import (QGraphicsItem, QGraphicsItemGroup, QGraphicsRectItem, QGraphicsScene, QGridLayout, QHBoxLayout,
                             QLabel, QLayout, QSpacerItem, QVBoxLayout, QWidget)
 
 
@@ -34,12 +34,9 @@ class ParentCycles(unittest.TestCase):
 
 
 class RecursiveItemChange(unittest.TestCase):
-    def test_item_change_that_calls_itself_again_is_stopped_with_a_report(self):
-        calls = []
-
+    def test_item_change_removing_its_item_again_is_refused_with_a_report(self):
         class Leaving(QGraphicsRectItem):
             def itemChange(self, change, value):
-                calls.append(change)
                 if self.scene() is not None:
                     self.scene().removeItem(self)   # Qt tells the item first: it is still there
                 return super().itemChange(change, value)
@@ -47,12 +44,26 @@ class RecursiveItemChange(unittest.TestCase):
         scene = QGraphicsScene()
         item = Leaving(0, 0, 1, 1)
         _, report = reported(lambda: scene.addItem(item))
-        self.assertIn("RecursionError", report)
-        self.assertIn("itemChange", report)
-        self.assertIn("removeItem", report)   # the Python line that recursed is in the traceback
-        self.assertGreater(len(calls), 10)
+        self.assertIn("RuntimeError: removeItem: the item's removal from the scene is already under way", report)
+        self.assertIn("self.scene().removeItem(self)", report)   # the traceback reaches the Python line
         self.assertIsNone(item.scene())
         self.assertEqual(scene.items(), [])
+        scene.addItem(QGraphicsRectItem())   # the scene's lists are sound
+        self.assertEqual(len(scene.items()), 1)
+
+    def test_override_nesting_without_end_is_stopped_with_a_recursion_error(self):
+        class Restless(QGraphicsRectItem):
+            def itemChange(self, change, value):
+                if change == QGraphicsItem.ItemPositionChange:
+                    self.setPos(value.x() + 1, 0)   # moves again from within the move
+                return super().itemChange(change, value)
+
+        item = Restless()
+        item.setFlag(QGraphicsItem.ItemSendsGeometryChanges)
+        _, report = reported(lambda: item.setPos(1, 0))
+        self.assertIn("RecursionError", report)
+        self.assertIn("self.setPos(value.x() + 1, 0)", report)
+        self.assertEqual(item.pos().x(), 1)   # the outermost move is the last to finish
 
 
 class SharedLayoutItems(unittest.TestCase):

@@ -513,14 +513,14 @@ class AccessibleEvents(unittest.TestCase):
 
     def test_refused_arguments(self):
         target = QObject()
-        with self.assertRaises(TypeError):
+        with self.assertRaisesRegex(ValueError, "wrong arguments"):
             QAccessibleEvent(None, QAccessible.Focus)
-        with self.assertRaises(TypeError):
+        with self.assertRaisesRegex(ValueError, "wrong arguments"):
             QAccessibleEvent(target, QEvent.FocusIn)   # a QEvent type is no accessibility event kind
         # The kinds Qt makes only through subclasses, whose fields its text would read.
         for kind in ("ValueChanged", "StateChanged", "TextCaretMoved", "TextSelectionChanged", "TextInserted",
                      "TextRemoved", "TextUpdated", "TableModelChanged"):
-            with self.subTest(kind), self.assertRaises(ValueError):
+            with self.subTest(kind), self.assertRaisesRegex(ValueError, "made by a subclass"):
                 QAccessibleEvent(target, getattr(QAccessible, kind))
 
     def test_the_object_going_first(self):

@@ -83,8 +83,8 @@ class Items(unittest.TestCase):
         address = text[len("QQuickItem("):text.index(",")]
         self.assertRegex(str(child), r"^QQuickItem\(0x[0-9a-f]+, parent=%s, geometry=0,0 0x0\) ?$" % address)
         self.assertEqual(repr(child), str(child))
-        # Qt names the class of the object's meta object.
-        self.assertTrue(str(Red()).startswith("Red(0x"), str(Red()))
+        # A subclass has the text of the item classes above it: Qt names the C++ class.
+        self.assertTrue(str(Red()).startswith("QQuickPaintedItem(0x"), str(Red()))
 
     def test_calls_qt_would_misuse(self):
         item = QQuickItem()

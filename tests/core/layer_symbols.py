@@ -51,6 +51,11 @@ def seam_files(paths):
             yield path
 
 
+def missing(paths):
+    """A message for each path given that is not there: a check of nothing would pass."""
+    return ["%s does not exist: nothing of it was checked" % p for p in paths if not os.path.exists(p)]
+
+
 def seam_faults(core, paths):
     """Each include of a core header other than the seam header in the files, as a message."""
     core_headers = set()
@@ -85,6 +90,12 @@ def main(argv):
             layers.append((name, objects))
         else:
             sys.exit("usage: layer_symbols.py --layer NAME OBJECTS [...] [--core DIR --seam PATHS]")
+    objects = [o for _, layer_objects in layers for o in layer_objects]
+    absent = missing(objects + ([core] if core else []) + seam)
+    if absent or not objects:
+        for fault in absent or ["no layer objects given: nothing was checked"]:
+            print(fault)
+        return 1
     defined_in = {}
     for index, (name, objects) in enumerate(layers):
         for kind, symbol in symbols(objects, "--defined-only"):

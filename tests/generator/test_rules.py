@@ -1277,9 +1277,12 @@ class ProtocolRules(unittest.TestCase):
         cases = [
             # (class, to_string, what py_toString streams into the QDebug, or None for no slot)
             ("Tag", None, "*obj"),
-            ("Note", None, None),        # only a pointer operator: the description asks for it
+            ("Note", None, "obj"),       # only a pointer operator: the typed pointer goes through it
+            ("Item", None, "obj"),       # a pointer operator without const counts too
             ("Note", "qdebug", "obj"),
+            ("Note", "none", None),
             ("Note", "pointer", "static_cast<const void*>(obj)"),
+            ("Bare", None, None),
         ]
         for name, how, shown in cases:
             b = Binder(model, d).bind(ClassRule(name=name, to_string=how))
@@ -1297,7 +1300,8 @@ class ProtocolRules(unittest.TestCase):
             Binder(model, d).bind(ClassRule(name="Tag", checks={"py_toString": "index:i"}))
 
 
-# Text forms: Qt's debug operator for values, or only for pointers (as for QAction).
+# Text forms: Qt's debug operator for values, or only for pointers (as for QAction, and for
+# QQuickItem without const).
 TEXT_SOURCE = r"""
 #include <QtCore/qdebug.h>
 
@@ -1305,6 +1309,8 @@ class Tag {};
 QDebug operator<<(QDebug, const Tag&);
 class Note {};
 QDebug operator<<(QDebug, const Note*);
+class Item {};
+QDebug operator<<(QDebug, Item*);
 class Bare {};
 """
 

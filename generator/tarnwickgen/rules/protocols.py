@@ -68,14 +68,18 @@ def truth_test(ctx, b):
 
 
 def _to_string(ctx, b):
+    """The description's form where it gives one; else Qt's debug text wherever the headers
+    declare a QDebug operator for the class, by value or, as Qt does for most QObject classes
+    and the scene-graph nodes, only by pointer (QAction, QQuickItem); else none."""
     how = b.rule.to_string
+    declared = _has_qdebug_operator(ctx, b.cpp.name, pointer=False) or \
+        _has_qdebug_operator(ctx, b.cpp.name, pointer=True)
     if how is None:
-        how = "qdebug" if _has_qdebug_operator(ctx, b.cpp.name, pointer=False) else "none"
+        how = "qdebug" if declared else "none"
     if how == "none":
         return
     if how == "qdebug" and not _has_qdebug_operator(ctx, b.cpp.name, pointer=False):
-        # Qt describes some QObject classes only through their pointers (QAction).
-        if not _has_qdebug_operator(ctx, b.cpp.name, pointer=True):
+        if not declared:
             raise ValueError("%s: to_string qdebug, but Qt has no QDebug operator for it" % b.name)
         how = "qdebug_pointer"
     if how in ("qdebug", "qdebug_pointer", "pointer"):
@@ -103,7 +107,8 @@ def _text_form_checks(b):
 
 
 def _has_qdebug_operator(ctx, name, pointer):
-    """Whether Qt's QDebug << takes the class's values (pointer False) or its const pointers."""
+    """Whether Qt's QDebug << takes the class's values (pointer False) or its pointers, const
+    or not (Qt 6 declares QQuickItem's without const)."""
     for op in ctx.model.free_operators:
         if op.name == "operator<<" and len(op.params) == 2 and op.params[0].class_names[:1] == ["QDebug"]:
             p = op.params[1]

@@ -24,9 +24,18 @@ private slots:
   void bindingsAfterTheRuntimeRegister()
   {
     Tarnwick::init();
-    Tarnwick_Fullset::init();
     TarnwickObjectPtr module = Tarnwick::self()->createModuleFromScript("init_order");
-    module.evalScript("from Tarnwick.QtCore import QTimer\n");
+    // The calls made before the runtime left no class of the bindings behind.
+    const QString findTimer = QStringLiteral("try:\n"
+                                             "  from Tarnwick.QtCore import QTimer\n"
+                                             "  found = True\n"
+                                             "except ImportError:\n"
+                                             "  found = False\n");
+    module.evalScript(findTimer);
+    QCOMPARE(module.getVariable("found").toBool(), false);
+    Tarnwick_Fullset::init();
+    module.evalScript(findTimer);
+    QCOMPARE(module.getVariable("found").toBool(), true);
     QCOMPARE(module.evalScript("QTimer.__name__", Py_eval_input).toString(), QStringLiteral("QTimer"));
     Tarnwick::cleanup();
   }

@@ -79,20 +79,29 @@ class Timers(unittest.TestCase):
         timer.stop()
 
     def test_basic_timer_stops_when_qt_deletes_its_object(self):
-        # The object keeps its running timer; its parent deletes it while Python still holds
-        # the timer (through the object, or on its own).
+        # Each object keeps its running timer; their parent deletes them while Python still
+        # holds the timers (through the object, or on its own as well).
+        ticks = []
+
         class Ticking(QObject):
-            def __init__(self, parent):
+            def __init__(self, parent, name, timer=None):
                 QObject.__init__(self, parent)
-                self.t = QBasicTimer()
+                self.name = name
+                self.t = timer or QBasicTimer()
                 self.t.start(1, self)
 
+            def timerEvent(self, event):
+                ticks.append(self.name)
+
         parent = QObject()
-        Ticking(parent)
+        Ticking(parent, "own")
         held = QBasicTimer()
-        held.start(1, QObject(parent))
+        Ticking(parent, "held", held)
+        self.assertTrue(process_until(lambda: {"own", "held"} <= set(ticks)))
         del parent
-        process_until(lambda: False, 0.05)          # no event may reach a deleted object
+        count = len(ticks)
+        process_until(lambda: False, 0.05)
+        self.assertEqual(len(ticks), count)         # no event reached a deleted object
         held.stop()                                 # Qt no longer knows the timer: it only warns
 
 

@@ -1,7 +1,7 @@
 """GUI events from Python: the virtuals Python subclasses of events override, constructors with
 Qt's default devices, event points and touch points, key and input method events, drag and
 drop events with their mime data, the remaining small events, events reaching Python as their
-classes, and the input devices."""
+classes, the input devices and accessibility events."""
 import gc
 import unittest
 
@@ -9,7 +9,7 @@ from event_loop import process_until
 from reports import reported
 from Tarnwick.QtCore import QCoreApplication, QEvent, QMimeData, QObject, QPoint, QPointF, QRect, QSize, Qt
 from Tarnwick.TestFixtures import TestFixtureEventCalls as Cpp
-from Tarnwick.QtGui import (QAction, QActionEvent, QCloseEvent, QContextMenuEvent, QDragEnterEvent,
+from Tarnwick.QtGui import (QAccessible, QAccessibleEvent, QAction, QActionEvent, QCloseEvent, QContextMenuEvent, QDragEnterEvent,
                             QDragLeaveEvent, QDragMoveEvent, QDropEvent, QEnterEvent, QEventPoint, QExposeEvent, QFocusEvent, QHelpEvent, QHoverEvent,
                             QInputDevice, QInputEvent, QInputMethodEvent, QInputMethodQueryEvent, QKeyEvent,
                             QKeySequence, QMouseEvent, QMoveEvent, QPaintEvent, QPointerEvent, QPointingDevice,
@@ -486,6 +486,52 @@ class Devices(unittest.TestCase):
         handled, _ = reported(lambda: QCoreApplication.sendEvent(device, QEvent(QEvent.User)))
         self.assertFalse(handled)
         self.assertEqual(device.seen, [QEvent.User + 1, QEvent.User])
+
+
+class AccessibleEvents(unittest.TestCase):
+    def test_an_event_about_an_object(self):
+        target = QObject()
+        target.setObjectName("target")
+        event = QAccessibleEvent(target, QAccessible.Focus)
+        self.assertEqual((event.type(), event.child()), (QAccessible.Focus, -1))
+        self.assertIs(event.object(), target)
+        event.setChild(3)
+        self.assertEqual(event.child(), 3)
+        # Not a QEvent: none of its members, and the kind is an accessibility event's.
+        self.assertNotIsInstance(event, QEvent)
+        self.assertFalse(hasattr(event, "accept") or hasattr(event, "ignore") or hasattr(event, "clone"))
+        self.assertIsInstance(event.type(), QAccessible.Event)
+        # Qt's debug text, the object's own included.
+        self.assertRegex(str(event), r'^QAccessibleEvent\(object=QObject\(0x[0-9a-f]+, name = "target"\)'
+                                     r'child=3 event=Focus\) ?$')
+
+        class Announced(QAccessibleEvent):
+            pass
+
+        made = Announced(target, QAccessible.NameChanged)
+        self.assertEqual((type(made), made.type(), made.child()), (Announced, QAccessible.NameChanged, -1))
+
+    def test_refused_arguments(self):
+        target = QObject()
+        with self.assertRaisesRegex(ValueError, "wrong arguments"):
+            QAccessibleEvent(None, QAccessible.Focus)
+        with self.assertRaisesRegex(ValueError, "wrong arguments"):
+            QAccessibleEvent(target, QEvent.FocusIn)   # a QEvent type is no accessibility event kind
+        # The kinds Qt makes only through subclasses, whose fields its text would read.
+        for kind in ("ValueChanged", "StateChanged", "TextCaretMoved", "TextSelectionChanged", "TextInserted",
+                     "TextRemoved", "TextUpdated", "TableModelChanged"):
+            with self.subTest(kind), self.assertRaisesRegex(ValueError, "made by a subclass"):
+                QAccessibleEvent(target, getattr(QAccessible, kind))
+
+    def test_the_object_going_first(self):
+        target = QObject()
+        event = QAccessibleEvent(target, QAccessible.Focus)
+        target.delete()
+        for call in (event.child, event.object, event.type, lambda: event.setChild(1)):
+            with self.assertRaises(RuntimeError):
+                call()
+        self.assertFalse(event)
+        self.assertTrue(str(event).startswith("QAccessibleEvent ("), str(event))   # not Qt's text of a dead object
 
 
 if __name__ == "__main__":

@@ -70,7 +70,21 @@ class Items(unittest.TestCase):
         self.assertTrue(item.flags() & QQuickItem.ItemHasContents)
         item.updateInputMethod()
         self.assertIs(item.nextItemInFocusChain(), item.nextItemInFocusChain(True))
-        self.assertIn("QQuickItem", str(item))
+
+    def test_text_is_qts_debug_text(self):
+        item = QQuickItem()
+        item.setObjectName("box")
+        item.setPosition(QPointF(3, 4))
+        item.setSize(QSizeF(30, 20))
+        item.setZ(2)
+        child = QQuickItem(item)
+        text = str(item)
+        self.assertRegex(text, r'^QQuickItem\(0x[0-9a-f]+, name="box", parent=0x0, geometry=3,4 30x20, z=2\) ?$')
+        address = text[len("QQuickItem("):text.index(",")]
+        self.assertRegex(str(child), r"^QQuickItem\(0x[0-9a-f]+, parent=%s, geometry=0,0 0x0\) ?$" % address)
+        self.assertEqual(repr(child), str(child))
+        # A subclass has the text of the item classes above it: Qt names the C++ class.
+        self.assertTrue(str(Red()).startswith("QQuickPaintedItem(0x"), str(Red()))
 
     def test_calls_qt_would_misuse(self):
         item = QQuickItem()
@@ -133,7 +147,10 @@ class Windows(unittest.TestCase):
         window = QQuickWindow()
         window.setColor(QColor(0, 0, 255))
         self.assertEqual(window.color, QColor(0, 0, 255))
-        self.assertIn("QQuickWindow", str(window))
+        window.setTitle("Main")
+        # Qt's debug text of a Quick window, which says more than a plain window's.
+        self.assertRegex(str(window), r'^QQuickWindow\(0x[0-9a-f]+, visibility=QWindow::Hidden, '
+                                      r'flags=QFlags<Qt::WindowType>\(Window\), title="Main", geometry=0,0 0x0\) ?$')
         self.assertEqual(int(QQuickWindow.TextureIsOpaque), 0x10)
         self.assertEqual(int(QQuickWindow.NoStage), 5)
         self.assertEqual(QQuickWindow.sceneGraphBackend(), "software")

@@ -149,6 +149,9 @@ EXPECTED = {
         "new_QContextMenuEvent (4)", "delete_QContextMenuEvent", "py_q_clone", "globalPos", "globalX", "globalY",
         "operator_assign", "pos", "reason", "x", "y",
     ],
+    # Not a QEvent: an accessibility notification about an object.
+    "QAccessibleEvent": ["new_QAccessibleEvent", "delete_QAccessibleEvent", "child", "object", "setChild", "type",
+                         "py_toString"],
 }
 
 # Slot-level differences of Qt 6.4: (class, reference entry or None, our entry or None, reason).
@@ -162,10 +165,6 @@ QT64_ABSENT = {
     "QChildWindowEvent": "a later Qt's event (types 223 and 224)",
 }
 
-# Classes of the reference not bound: QAccessibleEvent is made from and reports a
-# QAccessible::Event, an enum of the accessibility namespace class no description binds, and
-# no event handler row ever hands one to Python.
-NOT_BOUND = {"QAccessibleEvent"}
 
 # Event shells: the overrides of the event family each shell carries, in vtable order, with the
 # class whose implementation it falls back to. Every clone override's result passes to C++.
@@ -194,9 +193,10 @@ FAMILY_TYPES = {"setAccepted": ["", "bool"], "setTimestamp": ["", "quint64"], "i
                 "isUpdateEvent": ["bool"], "isEndEvent": ["bool"]}
 
 # Classes without virtuals: QEventPoint and QPointingDeviceUniqueId have no shell; the touch
-# point and the input method attribute have one that overrides nothing.
+# point and the input method attribute have one that overrides nothing, and so has the
+# accessibility event (its one virtual gives an interface Python cannot see).
 NO_SHELL = {"QEventPoint", "QPointingDeviceUniqueId"}
-PLAIN_SHELLS = {"QTouchEvent::TouchPoint", "QInputMethodEvent::Attribute"}
+PLAIN_SHELLS = {"QTouchEvent::TouchPoint", "QInputMethodEvent::Attribute", "QAccessibleEvent"}
 
 # Re-declared enums: class -> {enum: [(key, value)]}, and the flags type each has.
 ENUMS = {

@@ -136,7 +136,7 @@ FIRST_BASES = {
 # Rows without shell binder: classes without a new_ slot, and C++ classes whose constructors
 # make plain objects.
 NO_SHELL = {
-    "QApplication", "QClipboard", "QGraphicsAnchor", "QGuiApplication", "QInputMethod", "QOpenGLContextGroup",
+    "QAccessible", "QApplication", "QClipboard", "QGraphicsAnchor", "QGuiApplication", "QInputMethod", "QOpenGLContextGroup",
     "QPaintDeviceWindow", "QScreen", "QScroller", "QSessionManager", "QStyle", "QStyleHints",
     "QPagedPaintDevice", "QPixelFormat", "QToolTip", "QWhatsThis", "QBackingStore", "QColorSpace",
     "QColorTransform", "QConicalGradient", "QEventPoint", "QFontDatabase", "QFontInfo", "QFontMetrics",

@@ -13,7 +13,7 @@ from fidelity import QOBJECT_OVERRIDES, QT_FLAGS, ModuleFidelity  # noqa: E402
 from tarnwickgen import slottext  # noqa: E402
 from tarnwickgen.module import QtFlags  # noqa: E402
 from expected_events import (ENUMS, EVENT_FALLBACKS, EXPECTED, FAMILY_TYPES, FLAG_TYPES, NO_SHELL,  # noqa: E402
-                             NOT_BOUND, PLAIN_SHELLS, POINTER_FAMILY, QT64_ABSENT, QT64_DIFFERENCES,
+                             PLAIN_SHELLS, POINTER_FAMILY, QT64_ABSENT, QT64_DIFFERENCES,
                              QT64_ENUM_KEYS)
 
 
@@ -24,13 +24,24 @@ class EventFidelity(ModuleFidelity, unittest.TestCase):
     def wrapper(self, name):
         return self.gui.files()["TarnwickWrapper_%s.h" % name.replace("::", "__")]
 
-    def test_absent_and_unbound_classes_have_no_row(self):
+    def test_absent_classes_have_no_row(self):
         include_dirs = QtFlags.read(QT_FLAGS).include_dirs
         init = self.gui.files()["Tarnwick_init_QtGui.cpp"]
         for name in QT64_ABSENT:
             self.assertFalse(any(os.path.exists(os.path.join(d, "QtGui", name.lower() + ".h")) for d in include_dirs))
-        for name in list(QT64_ABSENT) + list(NOT_BOUND):
             self.assertNotIn('"%s"' % name, init)
+
+    def test_accessible_event_and_its_kinds(self):
+        """The event is a class of its own, watching the object it is about; the accessibility
+        class gives Python the kinds of events and nothing else."""
+        event = self.bound("QAccessibleEvent")
+        self.assertEqual(event.base_name, "")
+        self.assertEqual(event.watch.accessor, "object")
+        self.assertEqual([[p.type for p in s.params] for s in event.slots if s.name == "new_QAccessibleEvent"],
+                         [["QObject*", "QAccessible::Event"]])
+        accessible = self.bound("QAccessible")
+        self.assertEqual([name for name, _, _ in accessible.enums], ["Event"])
+        self.assertEqual([s.name for s in accessible.slots], ["delete_QAccessible"])
 
     def test_event_shell_family(self):
         for name, fallbacks in EVENT_FALLBACKS.items():

@@ -75,7 +75,8 @@ class RegistrationFidelity(RegistrationOrder, unittest.TestCase):
     def test_own_plain_slots_and_text_forms(self):
         # The plain slot of a virtual a base declares, beside its py_q_ form, where the class
         # has it as its own (the item, the plugin) or its base has no wrapper (the materials);
-        # the painted item keeps only the py_q_ forms. Qt describes five nodes by pointer.
+        # the painted item keeps only the py_q_ forms. Qt describes the item, the window and five
+        # nodes by pointer (the item's pointer without const).
         quick, qml = build("bindings/qtquick/qtquick.toml"), build("bindings/qtqml/qtqml.toml")
         slots = lambda module, name: [s.name for s in bound_in([module], name).slots]  # noqa: E731
         for module, name, plain in [
@@ -88,8 +89,8 @@ class RegistrationFidelity(RegistrationOrder, unittest.TestCase):
                     self.assertEqual(found.count(slot), 1, slot)
                     self.assertIn("py_q_" + slot, found)
         self.assertNotIn("event", slots(quick, "QQuickPaintedItem"))
-        for name in ("QSGNode", "QSGGeometryNode", "QSGTransformNode", "QSGOpacityNode", "QSGRootNode",
-                     "QSGClipNode", "QSGBasicGeometryNode"):
+        for name in ("QQuickItem", "QQuickWindow", "QSGNode", "QSGGeometryNode", "QSGTransformNode",
+                     "QSGOpacityNode", "QSGRootNode", "QSGClipNode", "QSGBasicGeometryNode"):
             with self.subTest(name):
                 described = name not in ("QSGClipNode", "QSGBasicGeometryNode")
                 self.assertEqual("py_toString" in slots(quick, name), described)

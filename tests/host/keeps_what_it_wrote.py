@@ -16,13 +16,13 @@ if mode == "write":
     import threading
     import time
 
-    from Tarnwick.QtCore import QByteArray, QFile, QIODevice, QSettings
+    from Tarnwick.QtCore import QFile, QIODevice, QSettings
 
     text = open(path("file.txt"), "w")
     text.write("file kept")
     qfile = QFile(path("qfile.txt"))
     qfile.open(QIODevice.OpenModeFlag.WriteOnly)
-    qfile.write(QByteArray(b"qfile kept"))
+    qfile.write(b"qfile kept")
     settings = QSettings(path("settings.ini"), QSettings.Format.IniFormat)
     settings.setValue("value", "settings kept")
     atexit.register(lambda: open(path("atexit.txt"), "w").write("atexit ran"))

@@ -14,7 +14,7 @@ class Job(QRunnable):
 
 
 pool = QThreadPool.globalInstance()
-total = pool.maxThreadCount() * 2 + 1
+total = pool.maxThreadCount * 2 + 1
 for _ in range(total):
     pool.start(Job())
 atexit.register(lambda: print("jobs finished:", "all" if len(finished) == total else len(finished)))

@@ -1,7 +1,8 @@
 // tarnwick-run SCRIPT [ARGS...]
 // Runs a Python script inside a Qt application with the runtime and every binding loaded.
 // Python's output goes to this process's stdout and stderr; the exit status is the
-// script's SystemExit code (0 for None), 1 after an uncaught exception, else 0.
+// script's SystemExit code (0 for None), 1 after an uncaught exception, else 0. At the end
+// Python finishes as a plain interpreter does, before the application goes.
 #include "Tarnwick.h"
 #include "TarnwickFullset.h"
 
@@ -68,6 +69,9 @@ int main(int argc, char** argv)
   if (!exited && runtime->hadError()) {
     exitCode = 1;
   }
+  // Python ends as at the end of a plain program (its jobs, threads and atexit handlers run,
+  // what it wrote is flushed and closed) while the application still exists.
+  Tarnwick::cleanup();
   std::fflush(stdout);
   std::fflush(stderr);
   return exitCode;

@@ -101,8 +101,13 @@ bool ownsThreadPool(const QObject* object)
 
 void waitForGlobalThreadPool()
 {
+  // Gone once Qt's global objects are destroyed.
+  QThreadPool* pool = QThreadPool::globalInstance();
+  if (!pool) {
+    return;
+  }
   LockFreeWait wait;
-  QThreadPool::globalInstance()->waitForDone();
+  pool->waitForDone();
 }
 
 LockFreeWait::LockFreeWait()

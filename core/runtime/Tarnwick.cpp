@@ -33,6 +33,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
 #include <cstdio>
 #include <iostream>
 
@@ -255,6 +256,30 @@ void publishDeclarationTypes(TarnwickPrivate* priv)
   }
 }
 
+// What a plain interpreter does at the end of a program before it tears anything down, done
+// while the runtime still serves the code that runs: non-daemon threads are joined, then the
+// atexit handlers run. What either raises is printed, as Python prints it at exit.
+void finishPythonProgram()
+{
+  static const char* const steps[][2] = {{"threading", "_shutdown"}, {"atexit", "_run_exitfuncs"}};
+  for (const auto& step : steps) {
+    TarnwickObjectPtr name;
+    name.setNewRef(PyUnicode_FromString(step[0]));
+    TarnwickObjectPtr module;
+    module.setNewRef(name ? PyImport_GetModule(name) : nullptr);
+    if (!module) {
+      // Not imported: nothing of it to finish.
+      PyErr_Clear();
+      continue;
+    }
+    TarnwickObjectPtr result;
+    result.setNewRef(PyObject_CallMethod(module, step[1], nullptr));
+    if (!result) {
+      PyErr_WriteUnraisable(module);
+    }
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- private part
@@ -369,11 +394,21 @@ void Tarnwick::cleanup()
     return;
   }
   // Python jobs still running on Qt's pool would go on using what is freed below.
-  if (TarnwickGILScope::isGILScopeEnabled()) {
+  TarnwickEventLoopLock::waitForGlobalThreadPool();
+  const bool runtimeStartedPython = !(_self->_p->_initFlags & HostOwnsInterpreter) && Py_IsInitialized();
+  if (runtimeStartedPython) {
+    finishPythonProgram();
+    // Jobs the atexit handlers queued.
     TarnwickEventLoopLock::waitForGlobalThreadPool();
   }
   // Receivers first: they release their callables while the runtime still exists.
   _self->removeSignalHandlers();
+  if (runtimeStartedPython) {
+    // The interpreter ends as at the end of a plain program: its objects are released (files
+    // flushed and closed, the C++ objects Python owns deleted) while the runtime that
+    // deletes them is still there.
+    Py_FinalizeEx();
+  }
   // _self still points to the singleton while it is destroyed.
   delete _self;
   _self = nullptr;

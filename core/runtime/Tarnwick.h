@@ -34,8 +34,13 @@ public:
   //! Starts the runtime once; later calls do nothing. An empty name means "Tarnwick".
   static void init(int flags = CaptureOutput, const QByteArray& moduleName = QByteArray());
   static Tarnwick* self();
-  //! Stops the runtime. The interpreter itself keeps running. With thread support on, it first
-  //! waits for the jobs of Qt's global thread pool (without the lock), which may run Python.
+  //! Stops the runtime; call it before the application object goes, with the interpreter lock
+  //! held. First the Python jobs queued on Qt's global thread pool finish (with thread support on
+  //! the lock is given up while they run). If the runtime started the interpreter, Python then ends as a plain
+  //! program does: non-daemon threads are joined, atexit handlers run, and the interpreter is
+  //! finalized, releasing every object (files are flushed and closed, C++ objects Python owns
+  //! are deleted). With HostOwnsInterpreter the interpreter keeps running and ending it is
+  //! the host's. The runtime starts once per process: init after cleanup is refused.
   static void cleanup();
 
   // --- evaluation, modules and variables ---

@@ -4,6 +4,7 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickDiagnostics.h"
+#include "TarnwickInstanceWrapper.h"
 #include "TarnwickIntegerRange.h"
 #include "TarnwickSignalDeliveries.h"
 #include "Tarnwick.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -259,6 +261,13 @@ QObject* TarnwickStdDecorators::parent(QObject* o)
 void TarnwickStdDecorators::setParent(QObject* o, TarnwickNewOwnerOfThis<QObject*> parent)
 {
   QObject* const newParent = parent;
+  // A parent deletes its children: the application and what it owns would be deleted twice.
+  if (newParent && TarnwickInstanceWrapper_applicationOwns(o)) {
+    throw std::invalid_argument(std::string("setParent(QObject*): the ") + o->metaObject()->className()
+                                + (o == QCoreApplication::instance() ? " is the host's application, which the host deletes"
+                                                                     : " belongs to the application, which deletes it")
+                                + "; a parent would delete it too");
+  }
   // Qt reads a widget's parent as a widget, and walks parent chains that must end.
   if (newParent && o->isWidgetType() && !newParent->isWidgetType()) {
     throw std::invalid_argument("setParent(QObject*): the parent of a widget is a widget");

@@ -20,6 +20,7 @@
 #include "TarnwickTypeRecord.h"
 #include "TarnwickWrapping.h"
 
+#include <QCoreApplication>
 #include <QMetaEnum>
 #include <QMultiHash>
 #include <QMetaObject>
@@ -848,10 +849,38 @@ void TarnwickInstanceWrapper_finalize(PyObject* object)
   PyErr_SetRaisedException(raised);
 }
 
+bool TarnwickInstanceWrapper_applicationOwns(const QObject* object)
+{
+  if (!object) {
+    return false;
+  }
+  if (object == QCoreApplication::instance()) {
+    return true;
+  }
+  // Qt gives these classes no public constructor: every object of them is the application's.
+  static const char* const applicationsClasses[] = {"QClipboard", "QInputMethod", "QScreen", "QSessionManager",
+                                                    "QStyleHints"};
+  for (const char* className : applicationsClasses) {
+    if (object->inherits(className)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
 {
   if (!tarnwickRuntimeIsUp()) {
     Py_RETURN_NONE;
+  }
+  if (QObject* live = self->liveObject(); TarnwickInstanceWrapper_applicationOwns(live)) {
+    // The application deletes it again when it goes (or, for the application itself, the
+    // host does): a second deletion of freed memory.
+    PyErr_Format(PyExc_RuntimeError, "delete(): the %s %s; Python may not delete it",
+                 live->metaObject()->className(),
+                 live == QCoreApplication::instance() ? "is the host's application, which the host deletes"
+                                                      : "belongs to the application, which deletes it itself");
+    return nullptr;
   }
   if (const QByteArray user = unwatchedUser(self); !user.isEmpty()) {
     PyErr_Format(PyExc_RuntimeError,

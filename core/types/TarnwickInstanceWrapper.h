@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QObject;
+
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* args, PyObject* kwargs);
 TARNWICK_EXPORT int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, PyObject* kwargs);
 TARNWICK_EXPORT void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self);
@@ -40,8 +42,12 @@ TARNWICK_EXPORT bool TarnwickInstanceWrapper_fieldsNameAnotherClass(const Tarnwi
 //! unwatched kept argument): delete() of the argument is refused while keeper keeps it; of a
 //! part (a result the object deletes itself), while keeper's object lives.
 void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObject* argument, bool part = false);
-//! The "delete" method: None, or null with RuntimeError while an object uses the object
-//! without noticing its deletion.
+//! True for the application object the host made and the objects only the application makes
+//! and deletes (clipboard, input method, session manager, style hints, screens): Python
+//! reaches them but may not delete them, nor give them to an owner that would.
+TARNWICK_EXPORT bool TarnwickInstanceWrapper_applicationOwns(const QObject* object);
+//! The "delete" method: None, or null with RuntimeError for what the application owns and
+//! while an object uses the object without noticing its deletion.
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self);
 //! The class-specific text of the object ("py_toString" or the value's text), or empty.
 TARNWICK_EXPORT QString TarnwickInstanceWrapper_objectText(TarnwickInstanceWrapper* self);

@@ -17,7 +17,9 @@ class TestSignalsCleanup : public QObject
 private Q_SLOTS:
   void cleanupRemovesReceiversAndDetachesShells()
   {
-    Tarnwick::init(Tarnwick::CaptureOutput);
+    // The host starts the interpreter, which then outlives the runtime for the checks below.
+    Py_Initialize();
+    Tarnwick::init(Tarnwick::CaptureOutput | Tarnwick::HostOwnsInterpreter);
     registerTestFixtures();
     Tarnwick* rt = Tarnwick::self();
     TarnwickObjectPtr module = rt->createModuleFromScript(

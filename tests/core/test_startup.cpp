@@ -2,7 +2,10 @@
 #include "Tarnwick.h"
 #include "TarnwickPrivate.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <utility>
 
 class TestStartup : public QObject
 {
@@ -88,19 +91,35 @@ private Q_SLOTS:
     QVERIFY(suffixes.contains(".abi3.so"));
   }
 
-  // Must stay last: the runtime is not restarted in this process.
-  void cleanupAndRestartIsRefused()
+  // Must stay last: the runtime is not restarted in this process, and the interpreter it
+  // started ends with it.
+  void cleanupEndsPythonAsAPlainProgramDoes()
   {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     TarnwickObjectPtr main = runtime()->getMainModule();
+    main.addVariable("folder", folder.path());
+    main.evalScript("import atexit, os, threading, time\n"
+                    "unclosed = open(os.path.join(folder, 'unclosed.txt'), 'w')\n"
+                    "unclosed.write('kept')\n"
+                    "atexit.register(lambda: open(os.path.join(folder, 'atexit.txt'), 'w').write('ran'))\n"
+                    "def late():\n"
+                    "    time.sleep(0.3)\n"
+                    "    open(os.path.join(folder, 'thread.txt'), 'w').write('joined')\n"
+                    "threading.Thread(target=late).start()\n");
+    QVERIFY(!runtime()->hadError());
     Tarnwick::cleanup();
     QVERIFY(!Tarnwick::self());
+    QVERIFY(!Py_IsInitialized());
+    for (const auto& [name, text] : {std::pair{"unclosed.txt", "kept"}, {"atexit.txt", "ran"}, {"thread.txt", "joined"}}) {
+      QFile file(folder.filePath(name));
+      QVERIFY2(file.open(QIODevice::ReadOnly), name);
+      QCOMPARE(file.readAll(), QByteArray(text));
+    }
     Tarnwick::cleanup();
     QVERIFY(!Tarnwick::self());
     Tarnwick::init(Tarnwick::CaptureOutput);
     QVERIFY(!Tarnwick::self());
-    // Output after cleanup still reaches the process through the redirect objects.
-    PyRun_SimpleString("import sys; sys.tarnwick_stdout.write('after cleanup')");
-    QVERIFY(!PyErr_Occurred());
     // A handle kept past cleanup evaluates nothing and reads nothing.
     QVERIFY(!main.evalScript("leftover = 1").isValid());
     main.addVariable("leftover", 2);

@@ -1,8 +1,8 @@
-# Runs tarnwick-run on one script and checks its exit status and output.
+# Runs tarnwick-run on one script and checks its exit status and output; a run that hangs
+# fails after two minutes.
 # -DRUNNER=... -DSCRIPT=... -DEXPECTED_STATUS=N (or CMake's text for a killed process) -DEXPECTED_OUTPUT=regex [-DARGS="a;b"]
-# A script that hangs fails here, with its output so far, rather than keeping the test running.
-execute_process(COMMAND ${RUNNER} ${SCRIPT} ${ARGS}
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+execute_process(COMMAND ${RUNNER} ${SCRIPT} ${ARGS} TIMEOUT 120
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status STREQUAL EXPECTED_STATUS)
   message(FATAL_ERROR "exit status ${status}, expected ${EXPECTED_STATUS}\nstdout:\n${out}\nstderr:\n${err}")
 endif()

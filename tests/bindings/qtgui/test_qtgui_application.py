@@ -61,6 +61,30 @@ class Application(unittest.TestCase):
         self.assertEqual([bool(getter()) for getter in getters], [True] * 3)
         self.assertFalse(QGuiApplication.inputMethod().isAnimating())
 
+    def test_the_application_and_what_it_owns_are_not_pythons_to_delete(self):
+        # Each would be deleted again by the host or the application's destructor at exit.
+        owned = {"application": QCoreApplication.instance(), "clipboard": QGuiApplication.clipboard(),
+                 "input method": QGuiApplication.inputMethod(), "style hints": QGuiApplication.styleHints(),
+                 "screen": QGuiApplication.primaryScreen()}
+        for what, obj in owned.items():
+            with self.subTest(what):
+                with self.assertRaisesRegex(RuntimeError, "delete\\(\\): the Q\\w+ (is the host's application|belongs "
+                                            "to the application).*Python may not delete it"):
+                    obj.delete()
+                self.assertTrue(obj)
+                # A parent would delete it when Python drops the parent.
+                parent = QObject()
+                with self.assertRaisesRegex(ValueError, "setParent.*(host's application|belongs to the application)"):
+                    obj.setParent(parent)
+                del parent
+                gc.collect()
+                self.assertTrue(obj)
+        # Objects Python made still go with delete(), and still take a parent.
+        made = QObject()
+        made.setParent(QCoreApplication.instance())
+        made.delete()
+        self.assertFalse(made)
+
 
 class InputMethod(unittest.TestCase):
     def test_item_rectangle(self):

@@ -588,10 +588,12 @@ namespace {
 // Whether a wrapper passed for a parameter of this type is taken as an object of the
 // parameter's class (cast to it, or refused): every type but those that take any Python
 // object as it is (a QVariant, a reference to a Python object) or read its bytes.
-bool takesWrapperByClass(int typeId)
+inline bool takesWrapperByClass(int typeId)
 {
-  return typeId != TarnwickTypeId::VariantParameter && typeId != QMetaType::fromType<TarnwickObjectPtr>().id() &&
-         typeId != QMetaType::fromType<TarnwickSafeObjectPtr>().id() &&
+  // Registered before any call can convert an argument; their ids never change.
+  static const int objectPtrId = QMetaType::fromType<TarnwickObjectPtr>().id();
+  static const int safeObjectPtrId = QMetaType::fromType<TarnwickSafeObjectPtr>().id();
+  return typeId != TarnwickTypeId::VariantParameter && typeId != objectPtrId && typeId != safeObjectPtrId &&
          !(TarnwickConv::byteArrayViewTypeId > 0 && typeId == TarnwickConv::byteArrayViewTypeId);
 }
 
@@ -619,7 +621,7 @@ TarnwickConv::StrictPreview TarnwickConv::previewStrictConversion(const Tarnwick
   // class the wrapper's inherits.
   TarnwickClassInfo* info = wrapper->classInfo();
   const TarnwickClassInfo* target = parameter.wrappedClass();
-  if (info && target && info->inherits(target)) {
+  if (info && target && (info == target || info->inherits(target))) {
     // An object Python made is checked against the class its fields name, which may raise.
     return wrapper->castByFields ? StrictPreview::Unsure : StrictPreview::Harmless;
   }

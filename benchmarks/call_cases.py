@@ -34,6 +34,8 @@ POOL_JOBS = 2000
 PARAGRAPHS = 5000
 TREE_TOP, TREE_CHILDREN = 200, 99
 TREE_ITEMS = TREE_TOP * (1 + TREE_CHILDREN)
+# setFormat calls of a paragraph in the highlighter that sets many formats.
+SET_FORMAT_CALLS = 10
 
 # (key, label, statement, setup names). A statement may span lines; it runs once per loop
 # pass. The model case's figure is per row.
@@ -43,7 +45,7 @@ CASES = [
     ("bool_getter", "bool getter", "timer.isActive()", ["timer"]),
     ("int_setter", "setter with one int", "timer.setInterval(5)", ["timer"]),
     ("string_setter", "setter with one string", "obj.setObjectName(NAME)", ["obj", "NAME"]),
-    ("property_read", "Qt property read", None, ["obj"]),
+    ("property_read", "Qt property read (obj.objectName; PyQt6 obj.objectName())", None, ["obj"]),
     ("property_call", "property(\"objectName\")", "obj.property(\"objectName\")", ["obj"]),
     ("value_constructor", "value constructor QPoint(1, 2)", "QPoint(1, 2)", ["QPoint"]),
     ("point_add", "p1 + p2 of points", "p1 + p2", ["p1", "p2"]),
@@ -68,8 +70,10 @@ CASES = [
     ("view_cells", "table view, Python model and delegate (per cell)", "viewport.repaint()", ["viewport"]),
     ("standard_model", "QStandardItemModel filled, sorted, cleared (per row)", "fill_sort_clear()",
      ["fill_sort_clear"]),
-    # A modal dialog's nested event loop, left by a zero timer at its first turn.
-    ("dialog_exec", "dialog exec() closed by a zero timer", "exec_dialog()", ["exec_dialog"]),
+    # A modal dialog's nested event loop, left by a zero timer at its first turn. Timed in
+    # processor time (PROCESS_TIME_CASES): the loop waits for the timer, and what a wait takes
+    # depends on the machine's load rather than on the system measured.
+    ("dialog_exec", "dialog exec() closed by a zero timer (processor time)", "exec_dialog()", ["exec_dialog"]),
     # Text: Qt calls a Python highlightBlock per paragraph, which calls setFormat back; the
     # text edit's setPlainText lays the paragraphs out and highlights each through the same
     # Python class.
@@ -77,14 +81,27 @@ CASES = [
      ["highlighter"]),
     ("set_plain_text", "setPlainText, highlighted QTextEdit (per paragraph)",
      "edit.setPlainText(PLAIN_TEXT)", ["edit", "PLAIN_TEXT"]),
+    # The same highlighting with ten setFormat calls a paragraph, timed per call: the choice
+    # among setFormat's three overloads is most of the call.
+    ("set_format", "Python highlighter, setFormat ten times a paragraph (per call)",
+     "format_highlighter.rehighlight()", ["format_highlighter"]),
     ("tree_walk", "Python walk of QTreeWidgetItems (per item)", "walk_tree(tree_root)",
      ["walk_tree", "tree_root"]),
+    # Each pass makes the items from Python (the tree owns them, Python keeps no wrapper) and
+    # clears the tree, which deletes them: only the clear is timed (OWN_TIME_CASES).
+    ("tree_clear", "QTreeWidget of Python-made items cleared (per item)", "fill_and_clear_tree()",
+     ["fill_and_clear_tree"]),
     # No selection: the format becomes the cursor's own, so the document does not change and
     # the call is mostly the argument's conversion.
     ("char_format", "QTextCursor.setCharFormat", "cursor.setCharFormat(char_format)",
      ["cursor", "char_format"]),
 ]
 # The scene cases, timed where the system binds the graphics view framework.
+# The cases timed in the process's processor time instead of the wall clock: they wait.
+PROCESS_TIME_CASES = {"dialog_exec"}
+# The cases whose statement times the part that is measured itself, into the fixtures'
+# "_own_time" under the case's key: making what is measured costs far more than measuring it.
+OWN_TIME_CASES = {"tree_clear"}
 SCENE_CASES = [
     ("scene_paint", "scene of Python items rendered (per item)", "render_scene()", ["render_scene"]),
     ("scene_hit", "scene.items(point) hit test", "scene.items(POINT)", ["scene", "POINT"]),
@@ -290,6 +307,25 @@ def make_text_fixtures(q, shown):
     document.setPlainText(plain_text)
     highlighter = Highlighter(document)
 
+    class FormatHighlighter(q.QSyntaxHighlighter):
+        """Ten formats a paragraph, one a word, as a highlighter of a programming language
+        sets them."""
+
+        def __init__(self, document):
+            super().__init__(document)
+            self.word = q.QTextCharFormat()
+            self.word.setForeground(q.QColor(0, 120, 0))
+
+        def highlightBlock(self, text):
+            word = self.word
+            for start in range(0, SET_FORMAT_CALLS * 4, 4):
+                self.setFormat(start, 3, word)
+
+    format_document = q.QTextDocument()
+    format_document.setUndoRedoEnabled(False)
+    format_document.setPlainText(plain_text)
+    format_highlighter = FormatHighlighter(format_document)
+
     # The edit's document made here: Tarnwick reads the edit's document property as an
     # attribute, PyQt6 through its getter.
     edit_document = q.QTextDocument()
@@ -311,6 +347,21 @@ def make_text_fixtures(q, shown):
         for j in range(TREE_CHILDREN):
             q.QTreeWidgetItem(top, ["item %d.%d" % (i, j)])
 
+    cleared_tree = q.QTreeWidget()
+    names = [["top %d" % i] for i in range(TREE_TOP)], [["item %d" % j] for j in range(TREE_CHILDREN)]
+
+    own_time = {"tree_clear": 0}
+
+    def fill_and_clear_tree():
+        tree_item = q.QTreeWidgetItem
+        for top_name in names[0]:
+            top = tree_item(cleared_tree, top_name)
+            for child_name in names[1]:
+                tree_item(top, child_name)
+        start = time.perf_counter_ns()
+        cleared_tree.clear()
+        own_time["tree_clear"] += time.perf_counter_ns() - start
+
     def walk_tree(item):
         for i in range(item.childCount()):
             child = item.child(i)
@@ -320,7 +371,9 @@ def make_text_fixtures(q, shown):
     return {"highlighter": highlighter, "document": document, "edit": edit, "edit_document": edit_document,
             "edit_highlighter": edit_highlighter,
             "PLAIN_TEXT": plain_text, "cursor": cursor, "char_format": char_format, "tree": tree,
-            "tree_root": tree.invisibleRootItem(), "walk_tree": walk_tree}
+            "tree_root": tree.invisibleRootItem(), "walk_tree": walk_tree,
+            "format_document": format_document, "format_highlighter": format_highlighter,
+            "cleared_tree": cleared_tree, "fill_and_clear_tree": fill_and_clear_tree, "_own_time": own_time}
 
 
 def make_dot_class(q):
@@ -422,7 +475,8 @@ def make_fixtures(qt, rows):
         "_per": {"model_rows": rows, "model_sort": rows, "paint": PAINT_CALLS, "events": 4,
                  "view_cells": VIEW_ROWS * VIEW_COLUMNS, "standard_model": standard_rows,
                  "scene_paint": SCENE_ITEMS, "scene_lifecycle": LIFECYCLE_ITEMS,
-                 "highlight": PARAGRAPHS, "set_plain_text": PARAGRAPHS, "tree_walk": TREE_ITEMS},
+                 "highlight": PARAGRAPHS, "set_plain_text": PARAGRAPHS, "tree_walk": TREE_ITEMS,
+                 "set_format": PARAGRAPHS * SET_FORMAT_CALLS, "tree_clear": TREE_ITEMS},
         "plain": PythonObject(), "info": qt.QFileInfo("name.txt"), "timer": qt.QTimer(), "obj": obj,
         "NAME": "benchmark", "QPoint": qt.QPoint, "p1": qt.QPoint(1, 2), "p2": qt.QPoint(3, 4),
         "rect": qt.QRect(0, 0, 10, 10), "QDate": qt.QDate, "mapper": mapper, "emitter": emitter, "sink": sink,
@@ -475,9 +529,13 @@ def measure(flavor, rounds, iterations=None, budget_ms=20):
     best = {}
     for _ in range(rounds):
         for key, run, loops, per in runs:
-            start = time.perf_counter_ns()
+            clock = time.process_time_ns if key in PROCESS_TIME_CASES else time.perf_counter_ns
+            if key in OWN_TIME_CASES:
+                fixtures["_own_time"][key] = 0
+            start = clock()
             run(loops)
-            elapsed = (time.perf_counter_ns() - start) / (loops * per)
+            spent = fixtures["_own_time"][key] if key in OWN_TIME_CASES else clock() - start
+            elapsed = spent / (loops * per)
             best[key] = min(best.get(key, elapsed), elapsed)
             # Objects a case let go of with deleteLater (a disconnected signal's receiver) go
             # as an event loop would let them go between bursts, outside the timing: the

@@ -590,6 +590,54 @@ bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList
   return true;
 }
 
+namespace {
+
+// Whether a wrapper passed for a parameter of this type is taken as an object of the
+// parameter's class (cast to it, or refused): every type but those that take any Python
+// object as it is (a QVariant, a reference to a Python object) or read its bytes.
+inline bool takesWrapperByClass(int typeId)
+{
+  // Registered before any call can convert an argument; their ids never change.
+  static const int objectPtrId = QMetaType::fromType<TarnwickObjectPtr>().id();
+  static const int safeObjectPtrId = QMetaType::fromType<TarnwickSafeObjectPtr>().id();
+  return typeId != TarnwickTypeId::VariantParameter && typeId != objectPtrId && typeId != safeObjectPtrId &&
+         !(TarnwickConv::byteArrayViewTypeId > 0 && typeId == TarnwickConv::byteArrayViewTypeId);
+}
+
+}  // namespace
+
+TarnwickConv::StrictPreview TarnwickConv::previewStrictConversion(const TarnwickMethodInfo::ParameterInfo& parameter,
+                                                                   PyObject* object)
+{
+  const int depth = parameter.pointerDepth;
+  if (depth == 0 && !parameter.enumType) {
+    // The first rules of ConvertPythonToQt: a range check, never an error.
+    if ((parameter.qtTypeId == QMetaType::Int && PyLong_CheckExact(object)) ||
+        (parameter.qtTypeId == QMetaType::Double && PyFloat_CheckExact(object))) {
+      return StrictPreview::Harmless;
+    }
+  }
+  if (!TarnwickInstanceWrapper_Check(object) || !takesWrapperByClass(parameter.qtTypeId)) {
+    return StrictPreview::Unsure;
+  }
+  const TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(object);
+  if (wrapper->watchesObject) {
+    return StrictPreview::Unsure;   // a gone object it watches raises
+  }
+  // A wrapper is cast to the parameter's class or refused; a cast that succeeds needs a
+  // class the wrapper's inherits.
+  TarnwickClassInfo* info = wrapper->classInfo();
+  const TarnwickClassInfo* target = parameter.wrappedClass();
+  if (info && target && (info == target || info->inherits(target))) {
+    // An object Python made is checked against the class its fields name, which may raise.
+    return wrapper->castByFields ? StrictPreview::Unsure : StrictPreview::Harmless;
+  }
+  if (parameter.kind == TarnwickMethodInfo::ParameterInfo::PythonObjectKind && depth == 1) {
+    return StrictPreview::Harmless;   // taken as the Python object itself
+  }
+  return StrictPreview::Refused;
+}
+
 void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& parameter, PyObject* object,
                                       bool strict, TarnwickClassInfo* /*classInfo*/, void* storage,
                                       TarnwickArgumentFrame* frame)
@@ -624,11 +672,7 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
   }
 
   if (TarnwickInstanceWrapper_Check(object)) {
-    const bool excluded = typeId == TarnwickTypeId::VariantParameter ||
-                          typeId == QMetaType::fromType<TarnwickObjectPtr>().id() ||
-                          typeId == QMetaType::fromType<TarnwickSafeObjectPtr>().id() ||
-                          (byteArrayViewTypeId > 0 && typeId == byteArrayViewTypeId);
-    if (!excluded) {
+    if (takesWrapperByClass(typeId)) {
       const TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(object);
       if (wrapper->watchesObject && TarnwickWrapperRegistry::current()->watchedObjectGone(wrapper)) {
         // Not for any parameter: the callee would read the dead object.

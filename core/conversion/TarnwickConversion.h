@@ -97,6 +97,17 @@ public:
   //! (or in storage, a constructed value of the parameter's type, when given).
   static void* ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& parameter, PyObject* object, bool strict,
                                  TarnwickClassInfo* classInfo, void* storage, TarnwickArgumentFrame* frame);
+  //! What the strict conversion of an argument to a parameter will do, told from the
+  //! argument's Python type alone, without converting: overload resolution passes over an
+  //! overload that some argument certainly does not fit before converting any of its arguments.
+  enum class StrictPreview : quint8
+  {
+    Unsure,    //!< only the conversion tells (it may also raise)
+    Refused,   //!< the conversion fails without raising
+    Harmless,  //!< the conversion raises nothing, whether it succeeds or not
+  };
+  static StrictPreview previewStrictConversion(const TarnwickMethodInfo::ParameterInfo& parameter,
+                                               PyObject* object);
   //! The automatic constructions of the lenient pass (QColor, QPen, QBrush, QCursor;
   //! TarnwickLenientGuiConversions.cpp).
   static void* handlePythonToQtAutoConversion(int typeId, PyObject* object, void* storage,

@@ -430,6 +430,50 @@ inline int pythonArgumentCount(const TarnwickSlotInfo* slot)
   return slot->parameterCount() - (slot->isInstanceDecorator() ? 2 : 1);
 }
 
+// Whether an overload after this one in the chain takes as many arguments.
+bool hasLaterCandidate(const TarnwickSlotInfo* overload, int argc)
+{
+  for (const TarnwickSlotInfo* o = overload->nextOverload(); o; o = o->nextOverload()) {
+    if (pythonArgumentCount(o) == argc) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether the strict pass may pass over an overload without converting its arguments: an
+// argument certainly does not convert strictly, and none before it could raise (a raising
+// conversion ends the search, so it must happen where it would have). Anything else goes to
+// the full attempt.
+bool strictlyRefusedUnconverted(TarnwickSlotInfo* overload, PyObject* args, int argc)
+{
+  const QList<TarnwickMethodInfo::ParameterInfo>& params = overload->parameterInfos();
+  const int first = overload->firstPythonArgumentIndex();
+  if (first + argc != params.size() || params.size() > TarnwickSlotInfo::MaxInvocationArguments) {
+    return false;
+  }
+  for (int i = 0; i < argc; i++) {
+    const TarnwickMethodInfo::ParameterInfo& parameter = params.at(first + i);
+    PyObject* argument = PyTuple_GET_ITEM(args, i);
+    if (parameter.refusesNull && argument == Py_None) {
+      return true;   // refused before conversion, as TarnwickCallSlot does
+    }
+    if (TarnwickInstanceWrapper_Check(argument) &&
+        TarnwickInstanceWrapper_Cast(argument)->classInfo() == parameter.wrappedClass()) {
+      return false;   // an object of the parameter's own class: the overload is mostly the one
+    }
+    switch (TarnwickConv::previewStrictConversion(parameter, argument)) {
+    case TarnwickConv::StrictPreview::Refused:
+      return true;
+    case TarnwickConv::StrictPreview::Unsure:
+      return false;
+    case TarnwickConv::StrictPreview::Harmless:
+      break;
+    }
+  }
+  return false;
+}
+
 // Cold: the compiler then keeps the building of error texts out of the call path's code.
 Q_DECL_COLD_FUNCTION QString argumentText(PyObject* args)
 {
@@ -634,6 +678,11 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
         }
         if (PyErr_Occurred()) {
           PyErr_Clear();
+        }
+        // The last candidate of the pass is attempted at once: it is mostly the one that fits
+        // (the others were passed over), and its preview would only add to its conversion.
+        if (strict && hasLaterCandidate(o, argc) && strictlyRefusedUnconverted(o, args, argc)) {
+          continue;   // the attempt would fail without an error: convert nothing
         }
         if (TarnwickCallSlot(classInfo, objectToCall, args, strict, o, firstArgument, &result, directReturnValuePointer,
                              passThisOwnership, keeper)) {

@@ -17,6 +17,7 @@
 #include "TarnwickImportFileInterface.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMetaObjectWrapper.h"
+#include "TarnwickPackageFinder.h"
 #include "TarnwickPrivate.h"
 #include "TarnwickProperty.h"
 #include "TarnwickSignal.h"
@@ -463,6 +464,7 @@ void Tarnwick::initTarnwickModule(bool redirectStdOut, const QByteArray& moduleN
 
   PyObject* modules = PyImport_GetModuleDict();
   PyDict_SetItemString(modules, s_runtimeModuleName.constData(), _p->_runtimeModule);
+  TarnwickPackageFinder::install(_p->_runtimeModule);
 }
 
 // ---------------------------------------------------------------- registration

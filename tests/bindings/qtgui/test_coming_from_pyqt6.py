@@ -1,8 +1,8 @@
 """The differences a PyQt6 programmer meets first, one case each, as the README's table
-"Coming from PyQt6" gives them: what PyQt6 code does here, and the rewrite that works."""
-import os
+"Coming from PyQt6" gives them: what PyQt6 code does here, and the rewrite that works. (The
+compiled file written beside a script is the runtime's file functions', which core.test_import
+checks.)"""
 import sys
-import tempfile
 import unittest
 
 from Tarnwick import BoolResult
@@ -136,8 +136,10 @@ class ComingFromPyQt6(unittest.TestCase):
         buffer = QBuffer()
         buffer.setData(b"abc")
         data = buffer.data()
+        self.assertEqual((bytes(data), len(data), data == b"abc"), (b"abc", 3, True))
+        self.assertEqual(bytes(data).decode(), "abc")
+        buffer.setData(b"xyz")
         self.assertEqual(bytes(data), b"abc")
-        self.assertEqual(data.decode(), "abc")
 
     def test_lists_are_tuples(self):
         parent = QObject()
@@ -161,23 +163,6 @@ class ComingFromPyQt6(unittest.TestCase):
         self.assertEqual(label.metaObject().className(), "QMetaObject")
         self.assertEqual(label.className(), "QLabel")
         self.assertEqual(type(label).__name__, "QLabel")
-
-    def test_the_compiled_file_is_written_beside_the_script(self):
-        kept = sys.dont_write_bytecode
-        sys.dont_write_bytecode = False
-        with tempfile.TemporaryDirectory() as folder:
-            with open(os.path.join(folder, "beside_me.py"), "w") as source:
-                source.write("value = 42\n")
-            sys.path.insert(0, folder)
-            try:
-                import beside_me
-                self.assertEqual(beside_me.value, 42)
-                self.assertTrue(os.path.exists(os.path.join(folder, "beside_me.pyc")))
-                self.assertFalse(os.path.exists(os.path.join(folder, "__pycache__")))
-            finally:
-                sys.path.remove(folder)
-                sys.modules.pop("beside_me", None)
-                sys.dont_write_bytecode = kept
 
 
 if __name__ == "__main__":

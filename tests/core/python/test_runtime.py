@@ -49,7 +49,7 @@ class PackagesThatAreNotHere(unittest.TestCase):
 
     def test_other_names_stay_ordinary_errors(self):
         with self.assertRaises(ModuleNotFoundError):
-            import Tarnwick.nothing_here  # noqa: F401
+            __import__("Tarnwick.nothing_here")
         self.assertFalse(hasattr(Tarnwick, "nothing_here"))
         self.assertEqual(__import__("Tarnwick.QtCore", fromlist=["QTime"]).QTime.__name__, "QTime")
 

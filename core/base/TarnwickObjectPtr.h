@@ -55,14 +55,20 @@ private:
   PyThreadState* _state;
 };
 
-//! Holds one counted reference to a Python object. The caller holds the interpreter lock.
+//! Holds one counted reference to a Python object (null allowed). Every call of it, copying
+//! and destroying included, needs the interpreter lock held by the calling thread (see
+//! Tarnwick.h), except the comparisons, tests and getters of the pointer, which touch no Python
+//! object; a handle kept where another thread may drop it is a TarnwickSafeObjectPtr. Destroyed
+//! after the interpreter ended, it lets the object go without touching it.
 class TARNWICK_EXPORT TarnwickObjectPtr
 {
 public:
   TarnwickObjectPtr() : _object(nullptr) {}
+  //! Holds o with a reference of its own (the caller keeps its reference).
   TarnwickObjectPtr(PyObject* o);
   TarnwickObjectPtr(const TarnwickObjectPtr& other) : _object(nullptr) { setObject(other._object); }
   TarnwickObjectPtr(TarnwickObjectPtr&& other) noexcept : _object(other._object) { other._object = nullptr; }
+  //! Takes over other's reference; other becomes null.
   TarnwickObjectPtr(TarnwickSafeObjectPtr&& other);
   ~TarnwickObjectPtr();
 
@@ -79,6 +85,7 @@ public:
     return *this;
   }
 
+  // Identity of the held object; no lock needed.
   bool operator==(const TarnwickObjectPtr& other) const { return _object == other._object; }
   bool operator!=(const TarnwickObjectPtr& other) const { return _object != other._object; }
   bool operator<(const TarnwickObjectPtr& other) const { return _object < other._object; }
@@ -86,30 +93,45 @@ public:
   bool operator!=(PyObject* o) const { return _object != o; }
   bool operator!() const { return !_object; }
   bool isNull() const { return !_object; }
+  //! The held object, borrowed (the handle keeps the reference).
   operator PyObject*() const { return _object; }
   PyObject* operator->() const { return _object; }
   PyObject* object() const { return _object; }
 
-  //! Adopts a new reference given by the caller and releases the held object.
+  //! Adopts a new reference given by the caller (null allowed: a failed call's result) and
+  //! releases the held object.
   void setNewRef(PyObject* o);
   //! Holds o with a reference of its own and releases the held object.
   void setObject(PyObject* o);
-  //! Takes the Python object out of an object-handle QVariant; see the .cpp for the rules.
+  //! Takes the Python object out of a QVariant of TarnwickObjectPtr or TarnwickSafeObjectPtr
+  //! (getNativeVariable's). Failure: false for a null QVariant; another type holds null.
   bool fromVariant(const QVariant& variant);
+  //! The held object as a QVariant of TarnwickSafeObjectPtr, with a reference of its own.
   QVariant toVariant();
+  //! The same as toVariant.
   QVariant toLocalVariant();
 
-  // A module or dict handle: evaluation in the object and its variables, through the running
-  // runtime (Tarnwick's calls of the same names); nothing happens while the runtime is down.
+  // A module or dict handle: evaluation in the object and its variables. Each is the call of the
+  // same name of Tarnwick (Tarnwick.h) with this object, and reports failure as that call does;
+  // nothing happens, and the result is invalid, while the runtime is not running.
+  //! Tarnwick::evalScript in this module or dict.
   QVariant evalScript(const QString& script, int start = Py_file_input);
+  //! Tarnwick::evalFile in this module.
   void evalFile(const QString& filename);
+  //! Tarnwick::evalCode in this object.
   QVariant evalCode(PyObject* code);
+  //! Tarnwick::addObject: the Python object of object under name.
   void addObject(const QString& name, QObject* object);
+  //! Tarnwick::addVariable: the value converted to Python under name.
   void addVariable(const QString& name, const QVariant& v);
+  //! Tarnwick::removeVariable.
   void removeVariable(const QString& name);
+  //! Tarnwick::getVariable: the value at a dotted name, converted; invalid when not found.
   QVariant getVariable(const QString& name);
+  //! Tarnwick::call of the callable at a dotted name in this object.
   QVariant call(const QString& callable, const QVariantList& args = QVariantList(),
                 const QVariantMap& kwargs = QVariantMap());
+  //! Tarnwick::call of this object itself.
   QVariant call(const QVariantList& args = QVariantList(), const QVariantMap& kwargs = QVariantMap());
 
 private:
@@ -117,7 +139,9 @@ private:
 };
 
 //! The same handle, safe to copy and destroy from any thread: every reference change
-//! runs inside a TarnwickGILScope.
+//! runs inside a TarnwickGILScope, so no call of it needs the lock held (with thread support
+//! off, only the thread that ran Tarnwick::init may use it). setObjectUnsafe needs it held.
+//! Failure: none.
 class TARNWICK_EXPORT TarnwickSafeObjectPtr
 {
 public:

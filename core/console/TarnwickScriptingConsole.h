@@ -22,12 +22,17 @@
 
 class QCompleter;
 
+// It lives on the GUI thread and runs Python there: make it, and call its slots, where the
+// interpreter lock can be taken (the thread that ran Tarnwick::init). Errors of the code typed
+// are reported by Tarnwick::handleError and shown like all other output; none of its calls
+// fails otherwise.
 class TARNWICK_EXPORT TarnwickScriptingConsole : public QTextEdit
 {
   Q_OBJECT
 
 public:
-  //! context: the module or dictionary in which lines run; anything else runs nothing.
+  //! context: the module or dictionary in which lines run (getMainModule(), say); anything else
+  //! runs nothing. Needs a running runtime: it shows every pythonStdOut and pythonStdErr text.
   TarnwickScriptingConsole(QWidget* parent = nullptr, const TarnwickObjectPtr& context = TarnwickObjectPtr(),
                            Qt::WindowFlags windowFlags = Qt::WindowFlags());
   ~TarnwickScriptingConsole() override;
@@ -41,15 +46,21 @@ public Q_SLOTS:
   void keyPressEvent(QKeyEvent* e) override;
   //! Shows message as a paragraph of its own.
   void consoleMessage(const QString& message);
+  //! The lines entered, oldest first, to keep between sessions.
   QStringList history() { return commandHistory; }
+  //! Replaces the history (Up and Down browse it).
   void setHistory(const QStringList& h);
   //! Clears the text and shows a new prompt; history and stored lines stay.
   void clear();
   //! Cuts the selection, but only the part after the prompt.
   virtual void cut();
+  //! Shows Python's output (connected to pythonStdOut and pythonStdErr): each full line as a
+  //! paragraph, also echoed to the process's stdout and stderr.
   void stdOut(const QString& s);
   void stdErr(const QString& s);
+  //! Puts a completion chosen in the popup in place of the word at the cursor.
   void insertCompletion(const QString& completion);
+  //! Shows a new prompt: "py> ", or "...> " for a line stored to run with the next one.
   void appendCommandPrompt(bool storeOnly = false);
 
 private:

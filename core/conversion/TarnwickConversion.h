@@ -35,6 +35,10 @@ public:
   // ------------------------------------------------------------ converter registries
   //! Python -> C++ converters by QMetaType id. Read only for ids of 65536 and above and for 49
   //! (see usesConverterRegistry); a new registration under the same id replaces the old one.
+  //! A host enters the converters of its own meta types here after Tarnwick::init, before
+  //! scripts run (not while another thread converts values). The converters are called with
+  //! the interpreter lock held and report failure by their result (false, null), a Python
+  //! error set or not.
   static QHash<int, PythonToCppConverter*> _pythonToMetaTypeConverters;
   //! C++ -> Python converters by QMetaType id, under the same rule.
   static QHash<int, CppToPythonConverter*> _metaTypeToPythonConverters;

@@ -1,5 +1,6 @@
 #pragma once
-// The default file access of the importer, on QFile and QFileInfo.
+// The default file access of the importer, on QFile and QFileInfo: the file system as it is.
+// Its calls behave as TarnwickImportFileInterface says.
 #include "TarnwickImportFileInterface.h"
 
 class TARNWICK_EXPORT TarnwickQFileImporter : public TarnwickImportFileInterface

@@ -110,6 +110,9 @@ public:
   static int getInnerTemplateMetaType(const QByteArray& typeName);
   static QByteArray getInnerListTypeName(const QByteArray& typeName);
 
+  //! Makes a parameter or return type spelled alias convert as one spelled name (a typedef of
+  //! the host's: "Celsius" as "double"). Call it before the slots using it are first called.
+  //! Lock: any (it touches no Python object); not while another thread calls slots. Failure: none.
   static void addParameterTypeAlias(const QByteArray& alias, const QByteArray& name);
   static const ParameterInfo& getParameterInfoForMetaType(int metaTypeId);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Callback types that class registration passes around, and the two templates the
-// generated bindings instantiate for them.
+// generated bindings instantiate for them. The runtime calls them with the interpreter lock
+// held; they report nothing (a null result where there is one).
 #include "TarnwickExport.h"
 
 class QObject;

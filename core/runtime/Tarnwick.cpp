@@ -18,6 +18,7 @@
 #include "TarnwickImportFileInterface.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMetaObjectWrapper.h"
+#include "TarnwickPackageFinder.h"
 #include "TarnwickPrivate.h"
 #include "TarnwickProperty.h"
 #include "TarnwickSignal.h"
@@ -507,6 +508,7 @@ void Tarnwick::initTarnwickModule(bool redirectStdOut, const QByteArray& moduleN
 
   PyObject* modules = PyImport_GetModuleDict();
   PyDict_SetItemString(modules, s_runtimeModuleName.constData(), _p->_runtimeModule);
+  TarnwickPackageFinder::install(_p->_runtimeModule);
 }
 
 // ---------------------------------------------------------------- registration
@@ -980,9 +982,17 @@ TarnwickObjectPtr Tarnwick::parseFile(const QString& filename)
   code.setNewRef(TarnwickImport::getCodeFromPyc(filename));
   clearError();
   if (!code) {
-    // A compile error is printed; a file that could not be read sets the flag all the same.
+    if (!PyErr_Occurred()) {
+      // The source could not be read: told through sys.stderr as a compile error is, so that
+      // a host that shows errors shows this one too.
+      const QByteArray path = filename.toUtf8();
+      if (_p->importInterface()->exists(filename)) {
+        PyErr_Format(PyExc_OSError, "the script file '%s' could not be read", path.constData());
+      } else {
+        PyErr_Format(PyExc_FileNotFoundError, "the script file '%s' does not exist", path.constData());
+      }
+    }
     handleError(true);
-    _p->_hadError = true;
   }
   return code;
 }

@@ -25,6 +25,10 @@ TarnwickPrivate* runtimePrivate()
   return Tarnwick::_self ? Tarnwick::_self->p() : nullptr;
 }
 
+// True while start-up registers the built-in value types; a registration at any other time
+// comes from a binding library's module init.
+bool s_registeringBuiltins = false;
+
 }  // namespace
 
 bool TarnwickBindingSupport::addStartupRegistration(ModuleInit* init)
@@ -35,9 +39,11 @@ bool TarnwickBindingSupport::addStartupRegistration(ModuleInit* init)
 
 void TarnwickBindingSupport::runStartupRegistrations()
 {
+  s_registeringBuiltins = true;
   for (ModuleInit* init : startupRegistrations()) {
     init(nullptr);
   }
+  s_registeringBuiltins = false;
 }
 
 void TarnwickBindingSupport::registerClass(const QMetaObject* metaObject, const char* package,
@@ -45,6 +51,9 @@ void TarnwickBindingSupport::registerClass(const QMetaObject* metaObject, const 
                                            PyObject* module, int protocolFlags)
 {
   runtimePrivate()->registerClass(metaObject, package, wrapperMaker, shellBinder, module, protocolFlags);
+  if (!s_registeringBuiltins && !module) {
+    runtimePrivate()->markPackageBound(package);
+  }
 }
 
 void TarnwickBindingSupport::registerCPPClass(const char* className, const char* parentClassName, const char* package,
@@ -53,6 +62,9 @@ void TarnwickBindingSupport::registerCPPClass(const char* className, const char*
 {
   runtimePrivate()->registerCPPClass(className, parentClassName, package, wrapperMaker, shellBinder, module,
                                      protocolFlags);
+  if (!s_registeringBuiltins && !module) {
+    runtimePrivate()->markPackageBound(package);
+  }
 }
 
 void TarnwickBindingSupport::registerGlobalNamespace(const char* className, const char* package,

@@ -12,8 +12,9 @@
 // conversions stay in the core.
 //
 // The registration and wrapping functions expect a running runtime (module inits and slots
-// run only then); the shell functions are also called by shells that outlive the runtime and
-// then do nothing.
+// run only then) and the interpreter lock held by the calling thread, as Tarnwick's calls do
+// (Tarnwick.h); they report nothing: a failure gives null where there is a result. The shell
+// functions are also called by shells that outlive the runtime and then do nothing.
 #include "TarnwickPythonInclude.h"
 
 #include "Tarnwick.h"

@@ -80,6 +80,25 @@ PyObject* TarnwickClassRegistration::packageByName(const char* package)
   return module;
 }
 
+void TarnwickClassRegistration::markPackageBound(const char* package)
+{
+  const QByteArray name = (package && package[0]) ? QByteArray(package) : QByteArray("private");
+  _boundPackages.insert(name);
+  if (name.startsWith("Qt")) {
+    _boundPackages.insert(QByteArrayLiteral("Qt"));
+  }
+}
+
+bool TarnwickClassRegistration::holdsOnlyBuiltins(PyObject* module) const
+{
+  for (auto it = _packages.constBegin(); it != _packages.constEnd(); ++it) {
+    if (it.value() == module) {
+      return it.key().startsWith("Qt") && !_boundPackages.contains(it.key());
+    }
+  }
+  return false;
+}
+
 // ---------------------------------------------------------------- registration
 
 void TarnwickClassRegistration::registerClass(const QMetaObject* metaObject, const char* package,
@@ -266,6 +285,22 @@ PyObject* TarnwickClassRegistration::moduleGetattr(PyObject* module, PyObject* n
       // What "from module import *" takes when the module names no __all__ of its own: its
       // public names, the classes not made yet included.
       return self->moduleNames(module, false);
+    }
+    if (utf8[0] == 'Q' && self->holdsOnlyBuiltins(module)) {
+      // An ImportError, not an AttributeError: "from Tarnwick.QtCore import QTimer" replaces an
+      // AttributeError's text with its own, and would suggest a built-in name ("QTime").
+      PyErr_Clear();
+      const QByteArray moduleName(PyModule_GetName(module));
+      const QByteArray message = moduleName + " has no class '" + utf8 +
+                                 "': the host has not registered the Qt bindings, so " + moduleName +
+                                 " holds only the built-in value types. The host calls Tarnwick_Fullset::init() "
+                                 "after Tarnwick::init().";
+      TarnwickObjectPtr text;
+      text.setNewRef(PyUnicode_FromString(message.constData()));
+      TarnwickObjectPtr importedName;
+      importedName.setNewRef(PyUnicode_FromString(moduleName.constData()));
+      PyErr_SetImportError(text, importedName, nullptr);
+      return nullptr;
     }
   }
   PyErr_Clear();

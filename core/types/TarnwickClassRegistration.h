@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 class QMetaObject;
 class TarnwickClassInfo;
@@ -34,6 +35,10 @@ public:
                                const QMetaObject& metaObject, PyObject* module = nullptr);
   //! The package module runtime module name + "." + package ("private" for none); borrowed.
   PyObject* packageByName(const char* package);
+  //! Notes that a binding library registered classes in the package (and so in "Qt" for a Qt
+  //! package): until then a Qt package holds only the built-in value types, and a class
+  //! missing from it tells the script that the host has not registered the bindings.
+  void markPackageBound(const char* package);
 
   //! Makes the class object now when a module is handed over, else on first use.
   void registerClassWrapper(TarnwickClassInfo* info, const char* package, PyObject* module);
@@ -66,12 +71,16 @@ private:
   //! The names of the module's classes not made yet (the module answers for them from now on).
   QHash<QByteArray, TarnwickClassInfo*>& deferredNamesOf(PyObject* module);
   void addContextManagerMethods(TarnwickClassInfo* info);
+  //! Whether the module is a Qt package that holds only the built-in value types.
+  bool holdsOnlyBuiltins(PyObject* module) const;
 
   TarnwickClassRegistry& _classes;
   //! Classes whose class object is still to be made, and the package that publishes it.
   QHash<TarnwickClassInfo*, QByteArray> _deferredPackages;
   //! Per package module (borrowed from sys.modules): name to class, of classes not made yet.
   QHash<PyObject*, QHash<QByteArray, TarnwickClassInfo*>> _deferredNames;
+  //! The packages a binding library registered classes in (markPackageBound).
+  QSet<QByteArray> _boundPackages;
   //! Hand-over slot for the class object being created.
   TarnwickClassInfo* _currentClassInfoForClassWrapperCreation = nullptr;
   inline static TarnwickClassRegistration* _instance = nullptr;

@@ -1104,6 +1104,24 @@ PyObject* boundDeclaredSignal(TarnwickInstanceWrapper* self, PyObject* declarati
   return declaration;
 }
 
+// Raises AttributeError with the attribute's name and object, which Python's error display
+// reads to offer the closest existing name ("Did you mean: 'row'?").
+void raiseAttributeError(PyObject* object, PyObject* name, const QString& message)
+{
+  TarnwickObjectPtr text;
+  text.setNewRef(PyUnicode_FromString(message.toUtf8().constData()));
+  TarnwickObjectPtr error;
+  if (text) {
+    error.setNewRef(PyObject_CallOneArg(PyExc_AttributeError, text));
+  }
+  if (!error || PyObject_SetAttrString(error, "name", name) < 0 || PyObject_SetAttrString(error, "obj", object) < 0) {
+    PyErr_Clear();
+    PyErr_SetString(PyExc_AttributeError, message.toUtf8().constData());
+    return;
+  }
+  PyErr_SetObject(PyExc_AttributeError, error);
+}
+
 PyObject* missingAttribute(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, PyObject* name,
                            const char* utf8Name)
 {
@@ -1140,13 +1158,21 @@ PyObject* missingAttribute(TarnwickInstanceWrapper* self, TarnwickClassInfo* inf
       }
     }
   }
-  QString message = QString::fromUtf8(info->className()) + " has no attribute named '" + QString::fromUtf8(utf8Name) +
-                    "'";
+  // An object of a Python subclass is named by its own class, as Python names any object
+  // ("'Model' object has no attribute 'rows'"): its author looks for the attribute there.
+  PyTypeObject* type = Py_TYPE(object);
+  QString message;
+  if (reinterpret_cast<PyObject*>(type) != info->existingClassWrapper()) {
+    message = "'" + QString::fromUtf8(_PyType_Name(type)) + "' object has no attribute '" +
+              QString::fromUtf8(utf8Name) + "'";
+  } else {
+    message = QString::fromUtf8(info->className()) + " has no attribute named '" + QString::fromUtf8(utf8Name) + "'";
+  }
   TarnwickWrapping* wrapping = TarnwickWrapping::instance();
   if (live && wrapping) {
     message += wrapping->missingAttributeText(live, QString::fromUtf8(utf8Name));
   }
-  PyErr_SetString(PyExc_AttributeError, message.toUtf8().constData());
+  raiseAttributeError(object, name, message);
   return nullptr;
 }
 

@@ -641,8 +641,15 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
       }
     }
     if (!target) {
-      return raiseValueError("Called " + chain->fullSignature() +
-                             " with keyword arguments, but called slot does not support kwargs.");
+      // Qt's methods take their arguments by position: the message lists every overload, so
+      // that the caller sees which order to write.
+      QString message = "Called " + chain->fullSignature() +
+                        " with keyword arguments, but called slot does not support kwargs. Pass the arguments by "
+                        "position, as one of these takes them:\n";
+      for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
+        message += o->fullSignature() + "\n";
+      }
+      return raiseValueError(message);
     }
     if (pythonArgumentCount(target) != argc + 1) {
       // The overload would read arguments that were not given.

@@ -1,6 +1,8 @@
 #pragma once
 // What a host plugs into the wrapping of C++ objects: factories for classes without
-// generated wrappers and for objects of other Python bindings, and the wrapping hooks.
+// generated wrappers and for objects of other Python bindings, and the wrapping hooks. The
+// runtime calls each of them on the thread that wraps the object, with the interpreter lock
+// held; they report failure by their results (null: not served) and must not raise.
 #include "TarnwickExport.h"
 
 #include <QByteArray>

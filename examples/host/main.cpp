@@ -9,61 +9,18 @@
 // --release-lock: the other way to write a host: it gives the interpreter lock up around
 //   app.exec() itself and takes a TarnwickGILScope for its own calls into Python meanwhile.
 // --self-test: checks that the job ran and that the console answers, then quits with the
-//   result (the project's tests run it so, headless).
+//   result (SelfTest.h; the project's tests run it so, headless).
 #include "Tarnwick.h"
 #include "TarnwickFullset.h"
 #include "TarnwickScriptingConsole.h"
+#include "SelfTest.h"
 #include "Thermostat.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
-
-namespace {
-
-// Types a line into the console and presses Return, as a user would.
-void typeLine(QWidget* console, const QString& line)
-{
-  for (QChar c : line) {
-    QKeyEvent key(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-    QApplication::sendEvent(console, &key);
-  }
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(console, &enter);
-}
-
-// --self-test, once the event loop runs: the host looks for the job's result (looking runs no
-// Python code, which would give the job the lock by itself), then types at the console's
-// prompt, where the script's and the job's output arrived meanwhile.
-void selfTest(TarnwickObjectPtr& main, TarnwickScriptingConsole* console)
-{
-  auto* poll = new QTimer(console);
-  const QDeadlineTimer deadline(10000);
-  QObject::connect(poll, &QTimer::timeout, console, [&main, console, poll, deadline] {
-    bool jobRan;
-    {
-      TarnwickGILScope lock;   // a call into Python from the host's own code
-      jobRan = main.getVariable("warm_up_total").toInt() == 499500;
-    }
-    if (!jobRan && !deadline.hasExpired()) {
-      return;
-    }
-    poll->stop();
-    typeLine(console, "print(6*7)");
-    const bool answered = console->toPlainText().contains("py> print(6*7)\n42\n");
-    std::printf("self-test: the pool job %s; the console %s\n", jobRan ? "ran" : "never ran",
-                answered ? "answered 42" : "did not answer");
-    QApplication::exit(jobRan && answered ? 0 : 1);
-  });
-  poll->start(10);
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -105,7 +62,7 @@ int main(int argc, char** argv)
   std::fflush(stdout);
 
   if (arguments.contains("--self-test")) {
-    selfTest(main, console);
+    ExampleSelfTest::run(main, console);
   }
   int status;
   if (arguments.contains("--release-lock")) {

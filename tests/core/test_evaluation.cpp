@@ -128,9 +128,20 @@ private Q_SLOTS:
     QVERIFY(!rt()->hadError());
     QCOMPARE(_main.getVariable("ran_from_file").toInt(), 42);
 
+    // A missing file is told through sys.stderr, as other errors are.
     rt()->evalFile(_main, _dir.filePath("missing.py"));
     QVERIFY(rt()->hadError());
-    QVERIFY(_stdErr.isEmpty());
+    QVERIFY(!PyErr_Occurred());
+    const QString told = _stdErr.join("");
+    QVERIFY2(told.contains("FileNotFoundError: the script file '" + _dir.filePath("missing.py") + "' does not exist"),
+             qPrintable(told));
+    _stdErr.clear();
+
+    // A folder exists but cannot be read as a script.
+    rt()->evalFile(_main, _dir.path());
+    QVERIFY(rt()->hadError());
+    QVERIFY2(_stdErr.join("").contains("could not be read"), qPrintable(_stdErr.join("")));
+    _stdErr.clear();
 
     const QString broken = writeFile("broken.py", "def (:\n");
     rt()->evalFile(_main, broken);

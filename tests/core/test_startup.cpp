@@ -45,6 +45,31 @@ private Q_SLOTS:
     QCOMPARE(runtime()->p()->_runtimeModuleName, QByteArray("Tarnwick"));
   }
 
+  // This host registers no bindings: a script that imports a Qt class is told what the host
+  // must call.
+  void missingBindingsSayWhatTheHostCalls()
+  {
+    TarnwickObjectPtr main = runtime()->getMainModule();
+    main.evalScript("def told(statement):\n"
+                    "    try:\n"
+                    "        exec(statement, {})\n"
+                    "    except ImportError as error:\n"
+                    "        return type(error).__name__ + ': ' + str(error)\n"
+                    "    return 'imported'\n");
+    auto told = [&main](const QString& statement) { return main.call("told", {statement}).toString(); };
+    QCOMPARE(told("from Tarnwick.QtCore import QTimer"),
+             QString("ImportError: Tarnwick.QtCore has no class 'QTimer': the host has not registered the Qt "
+                     "bindings, so Tarnwick.QtCore holds only the built-in value types. The host calls "
+                     "Tarnwick_Fullset::init() after Tarnwick::init()."));
+    QCOMPARE(told("from Tarnwick.QtNetwork import QTcpSocket"),
+             QString("ModuleNotFoundError: No module named 'Tarnwick.QtNetwork': the host has registered no classes "
+                     "of QtNetwork (a host registers the Qt modules with Tarnwick_Fullset::init() and the web "
+                     "engine with Tarnwick_init_QtWebEngineWidgets(), each after Tarnwick::init())"));
+    QCOMPARE(told("from Tarnwick.QtCore import QTime"), QString("imported"));
+    QCOMPARE(eval("hasattr(__import__('Tarnwick.QtCore').QtCore, 'no_such_function')").toBool(), false);
+    QVERIFY(!runtime()->hadError());
+  }
+
   void mainModuleIsTheInterpretersMain()
   {
     TarnwickObjectPtr main = runtime()->getMainModule();

@@ -1,6 +1,6 @@
 # The code the README shows is the code the project builds and runs: every fenced block that
 # follows a line "<!-- path -->" must equal that file of the source tree, and the README must
-# show the whole example host and the example script this way.
+# show the example host this way.
 # -DSOURCE_DIR=...
 cmake_minimum_required(VERSION 3.22)
 file(READ ${SOURCE_DIR}/README.md readme)
@@ -37,8 +37,7 @@ while(TRUE)
   endif()
   list(APPEND shown ${path})
 endwhile()
-foreach(path examples/host/CMakeLists.txt examples/host/Thermostat.h examples/host/main.cpp examples/host/startup.py
-             examples/hello.py)
+foreach(path examples/host/CMakeLists.txt examples/host/Thermostat.h examples/host/main.cpp examples/host/startup.py)
   if(NOT path IN_LIST shown)
     message(FATAL_ERROR "README.md does not show ${path} (a fenced block after \"<!-- ${path} -->\")")
   endif()

@@ -1,6 +1,7 @@
 """Attribute reads and writes on wrapped objects and classes: properties, methods, enums,
 fields through py_get_/py_set_, dynamic properties, children by name, __dict__, and the
 error texts."""
+import traceback
 import unittest
 
 from Tarnwick.TestFixtures import (TestFixtureCallee, TestFixtureCircle, TestFixtureObject,
@@ -41,6 +42,25 @@ class InstanceReads(unittest.TestCase):
         with self.assertRaises(AttributeError) as raised:
             TestFixturePoint().nothingHere
         self.assertEqual(str(raised.exception), "TestFixturePoint has no attribute named 'nothingHere'")
+
+    def test_missing_attribute_of_a_python_subclass(self):
+        # Named by the object's own class, with the name and object that Python's display reads
+        # to suggest the closest name.
+        class Model(TestFixtureCallee):
+            def __init__(self):
+                super().__init__()
+                self.rows = []
+
+            def rowCount(self):
+                return len(self.rowz)
+
+        model = Model()
+        with self.assertRaises(AttributeError) as raised:
+            model.rowCount()
+        error = raised.exception
+        self.assertEqual(str(error), "'Model' object has no attribute 'rowz'")
+        self.assertEqual((error.name, error.obj), ("rowz", model))
+        self.assertIn("Did you mean: 'rows'?", "".join(traceback.format_exception_only(error)))
 
     def test_instance_dict(self):
         callee = TestFixtureCallee()

@@ -27,5 +27,32 @@ class RuntimeModuleTest(unittest.TestCase):
         self.assertEqual(quiet.softspace, 0)
 
 
+class PackagesThatAreNotHere(unittest.TestCase):
+    """Imports a script written for other Qt bindings makes: each error says what to write."""
+
+    def test_modules_of_other_bindings_name_the_package_that_holds_their_classes(self):
+        cases = [("QtWidgets", "QtGui"), ("QtPrintSupport", "QtGui"), ("QtOpenGLWidgets", "QtGui"),
+                 ("QtSvgWidgets", "QtSvg"), ("QtMultimediaWidgets", "QtMultimedia"), ("QtQuickWidgets", "QtQuick"),
+                 ("QtWebEngineCore", "QtWebEngineWidgets")]
+        for module, holder in cases:
+            told = "the classes of %s are in Tarnwick.%s: write 'from Tarnwick.%s import ...'" % (module, holder, holder)
+            forms = {"import": "import Tarnwick.%s" % module,
+                     "from import": "from Tarnwick.%s import QLabel" % module,
+                     "from package": "from Tarnwick import %s" % module}
+            for form, statement in forms.items():
+                with self.subTest(module=module, form=form), self.assertRaises(ImportError) as raised:
+                    exec(statement, {})
+                self.assertEqual(str(raised.exception), "No module named 'Tarnwick.%s': %s" % (module, told))
+            with self.subTest(module=module, form="attribute"), self.assertRaises(AttributeError) as raised:
+                getattr(Tarnwick, module)
+            self.assertIn(told, str(raised.exception))
+
+    def test_other_names_stay_ordinary_errors(self):
+        with self.assertRaises(ModuleNotFoundError):
+            __import__("Tarnwick.nothing_here")
+        self.assertFalse(hasattr(Tarnwick, "nothing_here"))
+        self.assertEqual(__import__("Tarnwick.QtCore", fromlist=["QTime"]).QTime.__name__, "QTime")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -108,10 +108,20 @@ class OverloadResolution(unittest.TestCase):
         callee = TestFixtureCallee()
         self.assertEqual(callee.withKwargs(1, b=2, a=3), "1:a,b")
         self.assertEqual(callee.text(**{}), "text")
+        # The message says to pass the arguments by position and lists every overload.
         with self.assertRaises(ValueError) as raised:
             callee.single(1, extra=2)
         self.assertEqual(str(raised.exception), "Called single(int value) -> QString with keyword arguments, "
-                                                "but called slot does not support kwargs.")
+                                                "but called slot does not support kwargs. Pass the arguments by "
+                                                "position, as one of these takes them:\n"
+                                                "single(int value) -> QString\n")
+        with self.assertRaises(ValueError) as raised:
+            callee.pick(value=2)
+        self.assertEqual(str(raised.exception), "Called pick(double value) -> QString with keyword arguments, "
+                                                "but called slot does not support kwargs. Pass the arguments by "
+                                                "position, as one of these takes them:\n"
+                                                "pick(double value) -> QString\npick(int value) -> QString\n"
+                                                "pick(QString text, int times) -> QString\n")
         with self.assertRaises(ValueError) as raised:
             callee.withKwargs(b=2)
         self.assertIn(" with wrong number of arguments: ", str(raised.exception))

@@ -1,0 +1,170 @@
+// The runtime module's packages ("Tarnwick.QtCore") are modules in sys.modules, so an import
+// of one that exists never asks a finder. One that does not exist reaches the finder here:
+// scripts written for other Qt bindings import modules that this runtime does not split the
+// same way, and a script run by a host that registered no bindings finds no Qt module at all.
+// Each gets an ImportError that says what to write or what the host must call.
+#include "TarnwickPackageFinder.h"
+
+#include "TarnwickClassRegistration.h"
+#include "TarnwickDiagnostics.h"
+#include "TarnwickObjectPtr.h"
+#include "TarnwickTypeRecord.h"
+
+#include <QByteArray>
+
+namespace {
+
+// Modules of other Qt bindings and the package here that holds their classes.
+struct ModuleElsewhere
+{
+  const char* module;
+  const char* package;
+};
+constexpr ModuleElsewhere s_modulesElsewhere[] = {
+  {"QtWidgets", "QtGui"},
+  {"QtPrintSupport", "QtGui"},
+  {"QtOpenGL", "QtGui"},
+  {"QtOpenGLWidgets", "QtGui"},
+  {"QtSvgWidgets", "QtSvg"},
+  {"QtMultimediaWidgets", "QtMultimedia"},
+  {"QtQuickWidgets", "QtQuick"},
+  {"QtWebEngineCore", "QtWebEngineWidgets"},
+  {"QtWebChannel", "QtWebEngineWidgets"},
+};
+
+// Where the classes of a module of other Qt bindings are ("QtWidgets" gives "QtGui"); null for
+// any other name.
+const char* packageHoldingModule(const QByteArray& moduleName)
+{
+  for (const ModuleElsewhere& entry : s_modulesElsewhere) {
+    if (moduleName == entry.module) {
+      return entry.package;
+    }
+  }
+  return nullptr;
+}
+
+// Why the package is missing and what to do instead; empty when nothing is known of it.
+QByteArray missingPackageReason(const QByteArray& runtimeName, const QByteArray& package)
+{
+  if (const char* holder = packageHoldingModule(package)) {
+    const QByteArray holderName = runtimeName + "." + holder;
+    return "the classes of " + package + " are in " + holderName + ": write 'from " + holderName + " import ...'";
+  }
+  if (package.startsWith("Qt")) {
+    return "the host has registered no classes of " + package +
+           " (a host registers the Qt modules with Tarnwick_Fullset::init() and the web engine with "
+           "Tarnwick_init_QtWebEngineWidgets(), each after Tarnwick::init())";
+  }
+  return QByteArray();
+}
+
+// The runtime module's name while the runtime runs, else empty.
+QByteArray runtimeModuleName()
+{
+  TarnwickClassRegistration* registration = TarnwickClassRegistration::instance();
+  return registration ? registration->_runtimeModuleName : QByteArray();
+}
+
+// find_spec(fullname, path, target=None) of the finder on sys.meta_path: None for every name
+// it does not answer, a ModuleNotFoundError for those it does.
+PyObject* findSpec(PyObject*, PyObject* args, PyObject* kwargs)
+{
+  static const char* keywords[] = {"fullname", "path", "target", nullptr};
+  PyObject* name = nullptr;
+  PyObject* path = nullptr;
+  PyObject* target = nullptr;
+  if (!PyArg_ParseTupleAndKeywords(args, kwargs, "U|OO:find_spec", const_cast<char**>(keywords), &name, &path,
+                                   &target)) {
+    return nullptr;
+  }
+  const QByteArray runtimeName = runtimeModuleName();
+  const char* utf8 = PyUnicode_AsUTF8(name);
+  if (!utf8) {
+    return nullptr;
+  }
+  const QByteArray fullName(utf8);
+  if (runtimeName.isEmpty() || !fullName.startsWith(runtimeName + ".")) {
+    Py_RETURN_NONE;
+  }
+  const QByteArray package = fullName.mid(runtimeName.size() + 1);
+  const QByteArray reason = package.contains('.') ? QByteArray() : missingPackageReason(runtimeName, package);
+  if (reason.isEmpty()) {
+    Py_RETURN_NONE;
+  }
+  TarnwickObjectPtr message;
+  message.setNewRef(PyUnicode_FromString(("No module named '" + fullName + "': " + reason).constData()));
+  // Without the module's name: "from Tarnwick import QtWidgets" drops the ModuleNotFoundError of
+  // a from-list module that names itself, and would say only "cannot import name".
+  PyErr_SetImportErrorSubclass(PyExc_ModuleNotFoundError, message, nullptr, nullptr);
+  return nullptr;
+}
+
+PyMethodDef s_finderMethods[] = {
+  {"find_spec", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&findSpec)),
+   METH_VARARGS | METH_KEYWORDS | METH_CLASS,
+   "Raises ModuleNotFoundError for a package of the runtime module that does not exist, saying where its classes are."},
+  {nullptr, nullptr, 0, nullptr}};
+
+PyTypeObject s_finderType = [] {
+  PyTypeObject type = TarnwickTypeRecord::start("TarnwickPackageFinder", sizeof(PyObject), Py_TPFLAGS_DEFAULT,
+                                                "The finder of the runtime module's missing packages.");
+  type.tp_methods = s_finderMethods;
+  return type;
+}();
+
+// __getattr__ of the runtime module: the AttributeError of a missing name, with the reason
+// when the name is that of a package.
+PyObject* runtimeModuleGetattr(PyObject* module, PyObject* name)
+{
+  const char* utf8 = PyUnicode_Check(name) ? PyUnicode_AsUTF8(name) : nullptr;
+  if (!utf8) {
+    return nullptr;
+  }
+  const QByteArray runtimeName = PyModule_GetName(module) ? QByteArray(PyModule_GetName(module)) : QByteArray();
+  PyErr_Clear();
+  QByteArray message = "module '" + runtimeName + "' has no attribute '" + utf8 + "'";
+  const QByteArray reason = missingPackageReason(runtimeName, QByteArray(utf8));
+  if (!reason.isEmpty()) {
+    message += ": " + reason;
+  }
+  PyErr_SetString(PyExc_AttributeError, message.constData());
+  return nullptr;
+}
+
+}  // namespace
+
+namespace TarnwickPackageFinder {
+
+void install(PyObject* runtimeModule)
+{
+  static PyMethodDef getattrDef = {"__getattr__", reinterpret_cast<PyCFunction>(&runtimeModuleGetattr), METH_O,
+                                   "Tells where a package that is not here is."};
+  TarnwickObjectPtr emptyPath;
+  emptyPath.setNewRef(PyList_New(0));
+  TarnwickObjectPtr getattr;
+  getattr.setNewRef(PyCFunction_NewEx(&getattrDef, runtimeModule, nullptr));
+  if (!emptyPath || !getattr || PyObject_SetAttrString(runtimeModule, "__path__", emptyPath) < 0 ||
+      PyObject_SetAttrString(runtimeModule, "__getattr__", getattr) < 0) {
+    PyErr_Clear();
+    TarnwickDiagnostics::line("could not make the runtime module a package");
+    return;
+  }
+  if (PyType_Ready(&s_finderType) < 0) {
+    PyErr_Clear();
+    TarnwickDiagnostics::line("could not initialize TarnwickPackageFinder");
+    return;
+  }
+  PyObject* finders = PySys_GetObject("meta_path");  // borrowed
+  PyObject* finder = reinterpret_cast<PyObject*>(&s_finderType);
+  if (!finders || !PyList_Check(finders)) {
+    return;
+  }
+  const int present = PySequence_Contains(finders, finder);
+  if (present == 0 && PyList_Append(finders, finder) < 0) {
+    TarnwickDiagnostics::line("could not add TarnwickPackageFinder to sys.meta_path");
+  }
+  PyErr_Clear();
+}
+
+}  // namespace TarnwickPackageFinder

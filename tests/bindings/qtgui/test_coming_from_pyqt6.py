@@ -1,0 +1,169 @@
+"""The differences a PyQt6 programmer meets first, one case each, as the README's table
+"Coming from PyQt6" gives them: what PyQt6 code does here, and the rewrite that works. (The
+compiled file written beside a script is the runtime's file functions', which core.test_import
+checks.)"""
+import sys
+import unittest
+
+from Tarnwick import BoolResult
+from Tarnwick.QtCore import (QBuffer, QEasingCurve, QLocale, QObject, QPoint, QPointF, QPropertyAnimation, Qt,
+                             Signal, Slot, Property)
+from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QGraphicsScene, QGraphicsView,
+                            QImage, QKeySequence, QLabel, QLineEdit, QPainter, QPen, QPolygonF, QSpinBox,
+                            QStandardItemModel, QStringListModel, QWidget)
+from Tarnwick.QtNetwork import QHostAddress, QTcpServer
+
+
+class ComingFromPyQt6(unittest.TestCase):
+    def test_the_host_makes_the_application(self):
+        with self.assertRaisesRegex(ValueError, "No constructors available for QApplication"):
+            QApplication(sys.argv)
+        self.assertIsInstance(QApplication.instance(), QApplication)
+
+    def test_widgets_and_models_are_in_qtgui(self):
+        with self.assertRaisesRegex(ImportError, "the classes of QtWidgets are in Tarnwick.QtGui"):
+            import Tarnwick.QtWidgets  # noqa: F401
+        self.assertTrue(issubclass(QAbstractTableModel, QObject))
+        self.assertEqual(QLabel("x").className(), "QLabel")
+        self.assertEqual(QStandardItemModel(2, 3).columnCount(), 3)
+
+    def test_declarations_are_signal_slot_and_property(self):
+        with self.assertRaises(ImportError):
+            from Tarnwick.QtCore import pyqtSignal  # noqa: F401
+
+        class Counter(QObject):
+            changed = Signal(int)
+
+            @Slot()
+            def bump(self):
+                self.changed.emit(7)
+
+            @Property(int)
+            def seven(self):
+                return 7
+
+        counter = Counter()
+        seen = []
+        counter.changed.connect(seen.append)
+        counter.bump()
+        self.assertEqual((seen, counter.seven), ([7], 7))
+
+    def test_a_property_hides_its_getter(self):
+        label = QLabel("hi")
+        with self.assertRaisesRegex(TypeError, "'str' object is not callable"):
+            label.text()
+        self.assertEqual(label.text, "hi")
+        label.text = "there"
+        self.assertEqual(label.text, "there")
+
+    def test_no_keyword_arguments(self):
+        with self.assertRaisesRegex(ValueError, "does not support kwargs. Pass the arguments by position"):
+            QLineEdit(text="hi")
+        widget = QWidget()
+        with self.assertRaisesRegex(ValueError, "resize\\(int w, int h\\)"):
+            widget.resize(w=100, h=50)
+        self.assertEqual(QLineEdit("hi").text, "hi")
+        widget.resize(100, 50)
+        self.assertEqual(widget.width, 100)
+
+    def test_no_signal_subscript(self):
+        spin = QSpinBox()
+        with self.assertRaises(TypeError):
+            spin.valueChanged[int]
+        seen = []
+        spin.valueChanged.connect(seen.append)
+        spin.setValue(5)
+        self.assertEqual(seen, [5])
+
+    def test_an_attribute_cannot_take_a_slots_name(self):
+        class View(QGraphicsView):
+            def __init__(self):
+                super().__init__()
+                self.scene = QGraphicsScene()
+
+        with self.assertRaisesRegex(AttributeError, "Slot 'scene' can not be overwritten"):
+            View()
+
+        class RenamedView(QGraphicsView):
+            def __init__(self):
+                super().__init__()
+                self._scene = QGraphicsScene()
+                self.setScene(self._scene)
+
+        view = RenamedView()
+        self.assertIs(view.scene(), view._scene)
+
+    def test_automatic_conversions(self):
+        # Made for a QColor, QPen or QBrush: a GlobalColor or QColor; for a QCursor: a CursorShape.
+        image = QImage(4, 4, QImage.Format_ARGB32)
+        painter = QPainter(image)
+        painter.setPen(Qt.red)
+        painter.setBrush(Qt.blue)
+        self.assertEqual((painter.pen().color().name(), painter.brush().color().name()), ("#ff0000", "#0000ff"))
+        widget = QWidget()
+        widget.setCursor(Qt.WaitCursor)
+        self.assertEqual(widget.cursor.shape(), Qt.WaitCursor)
+        # Not made: build the value.
+        points = [QPointF(0, 0), QPointF(3, 0), QPointF(0, 3)]
+        with self.assertRaises(ValueError):
+            painter.drawPolygon(points)
+        painter.drawPolygon(QPolygonF(points))
+        painter.end()
+
+        action = QAction("Save")
+        for key in ("Ctrl+S", QKeySequence.Save):
+            with self.subTest(key=key), self.assertRaises(ValueError):
+                action.setShortcut(key)
+        action.setShortcut(QKeySequence("Ctrl+S"))
+        self.assertEqual(action.shortcut.toString(), "Ctrl+S")
+
+        animation = QPropertyAnimation()
+        with self.assertRaises(ValueError):
+            animation.setEasingCurve(QEasingCurve.OutCubic)
+        animation.setEasingCurve(QEasingCurve(QEasingCurve.OutCubic))
+        self.assertEqual(animation.easingCurve.type(), QEasingCurve.OutCubic)
+
+        server = QTcpServer()
+        with self.assertRaises(ValueError):
+            server.listen(QHostAddress.LocalHost, 0)
+        self.assertTrue(server.listen(QHostAddress(QHostAddress.LocalHost), 0))
+        server.close()
+
+    def test_byte_arrays_are_bytes_like_copies(self):
+        for name in ("QByteArray", "QVariant"):
+            with self.subTest(name), self.assertRaises(ImportError):
+                exec("from Tarnwick.QtCore import " + name, {})
+        buffer = QBuffer()
+        buffer.setData(b"abc")
+        data = buffer.data()
+        self.assertEqual((bytes(data), len(data), data == b"abc"), (b"abc", 3, True))
+        self.assertEqual(bytes(data).decode(), "abc")
+        buffer.setData(b"xyz")
+        self.assertEqual(bytes(data), b"abc")
+
+    def test_lists_are_tuples(self):
+        parent = QObject()
+        QObject(parent)
+        self.assertIsInstance(parent.children(), tuple)
+        self.assertEqual(list(QStringListModel(["a", "b"]).stringList()), ["a", "b"])
+
+    def test_out_parameters_are_bool_results(self):
+        ok = BoolResult()
+        self.assertEqual(QLocale.c().toInt("12", ok), 12)
+        self.assertTrue(ok)
+        QLocale.c().toInt("twelve", ok)
+        self.assertFalse(ok)
+
+    def test_an_overload_mismatch_is_a_value_error(self):
+        with self.assertRaisesRegex(ValueError, "Could not find matching overload"):
+            QPoint("a", "b")
+
+    def test_class_name_on_every_wrapper(self):
+        label = QLabel()
+        self.assertEqual(label.metaObject().className(), "QMetaObject")
+        self.assertEqual(label.className(), "QLabel")
+        self.assertEqual(type(label).__name__, "QLabel")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -227,8 +227,6 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
       info.keepsArgumentAlive = true;
     } else if (unwrapMarker(name, "TarnwickKeepWhileSet<")) {
       info.keepsArgumentWhileSet = true;
-    } else if (unwrapMarker(name, "TarnwickUnwatched<")) {
-      info.keptUnwatched = true;
     } else if (unwrapMarker(name, "TarnwickReleaseKept<")) {
       info.releasesKeptArgument = true;
     } else if (unwrapMarker(name, "TarnwickPartOfThis<")) {

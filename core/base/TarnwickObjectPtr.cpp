@@ -10,7 +10,9 @@ bool TarnwickGILScope::_enableGILScope = false;
 TarnwickGILScope::TarnwickGILScope()
   : _state(PyGILState_UNLOCKED), _ensured(false)
 {
-  if (_enableGILScope) {
+  // Once cleanup has ended the interpreter there is no lock to take: what still runs (a
+  // console or a handle the host destroys after cleanup) lets its Python objects go untouched.
+  if (_enableGILScope && Py_IsInitialized()) {
     // A Qt callback on a thread that released the lock for a call, or a C++ thread entering
     // Python, need not wait the switch interval behind a thread running pure Python.
     const int shortened = TarnwickLock_beginWait(1);

@@ -66,8 +66,12 @@ TarnwickScriptingConsole::TarnwickScriptingConsole(QWidget* parent, const Tarnwi
 
 TarnwickScriptingConsole::~TarnwickScriptingConsole()
 {
-  TarnwickGILScope gil;
-  contextModule = nullptr;
+  // A console the host destroys after cleanup ended the interpreter forgets its module
+  // (the handle's own destructor), with no lock to take.
+  if (Py_IsInitialized()) {
+    TarnwickGILScope gil;
+    contextModule = nullptr;
+  }
 }
 
 // ---------------------------------------------------------------- prompt and input

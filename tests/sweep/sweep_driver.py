@@ -53,11 +53,6 @@ DENY = {
     "QFileDialog.getOpenFileName", "QFileDialog.getOpenFileNames", "QFileDialog.getOpenFileUrl",
     "QFileDialog.getOpenFileUrls", "QFileDialog.getSaveFileName", "QFileDialog.getSaveFileUrl",
     "QColorDialog.getColor", "QFontDialog.getFont",
-    # Lays out its text in a text view: a text of a million characters takes Qt minutes.
-    "QErrorMessage.showMessage",
-    # Lays the text out again and again to find its best width: a word of a million characters
-    # takes Qt minutes.
-    "QTextDocument.adjustSize",
     # WaitForMoreEvents (a valid flag) blocks until an event arrives, which none does.
     "QCoreApplication.processEvents", "QEventLoop.processEvents",
     "QAbstractEventDispatcher.processEvents",

@@ -17,6 +17,17 @@ TarnwickSlotInfo::TarnwickSlotInfo(const TarnwickMethodInfo& info, int slotIndex
 {
 }
 
+bool TarnwickSlotInfo::findLaterOverloadOfSameLength() const
+{
+  const int count = pythonArgumentCount();
+  for (const TarnwickSlotInfo* o = _nextOverload; o; o = o->_nextOverload) {
+    if (o->pythonArgumentCount() == count) {
+      return true;
+    }
+  }
+  return false;
+}
+
 TarnwickSlotInfo::TarnwickSlotInfo(const TarnwickSlotInfo& other)
   : TarnwickMethodInfo(other),
     _slotIndex(other._slotIndex),

@@ -28,7 +28,11 @@ public:
 
   int slotIndex() const { return _slotIndex; }
   TarnwickSlotInfo* nextOverload() const { return _nextOverload; }
-  void setNextOverload(TarnwickSlotInfo* next) { _nextOverload = next; }
+  void setNextOverload(TarnwickSlotInfo* next)
+  {
+    _nextOverload = next;
+    _laterOverloadOfSameLength = Unknown;
+  }
   QObject* decoratorObject() const { return _decoratorObject; }
   SlotKind slotKind() const { return _slotKind; }
   const QMetaMethod& metaMethod() const { return _metaMethod; }
@@ -41,6 +45,17 @@ public:
   bool isClassDecorator() const { return _decoratorObject && _slotKind == ClassDecoratorSlot; }
   //! Index in parameterInfos() of the first argument a Python caller supplies.
   int firstPythonArgumentIndex() const { return isInstanceDecorator() ? 2 : 1; }
+  //! The number of arguments a Python caller gives the overload.
+  int pythonArgumentCount() const { return parameterCount() - firstPythonArgumentIndex(); }
+  //! Whether an overload after this one in its chain takes as many arguments from Python.
+  //! Worked out on the first ask and kept: the overload choice asks on every call.
+  bool hasLaterOverloadOfSameLength() const
+  {
+    if (_laterOverloadOfSameLength == Unknown) {
+      _laterOverloadOfSameLength = findLaterOverloadOfSameLength() ? Yes : No;
+    }
+    return _laterOverloadOfSameLength == Yes;
+  }
 
   //! Whether the slot's argument list fits into the invocation array; otherwise sets a
   //! Python TypeError and returns false, so that the call is refused.
@@ -83,6 +98,8 @@ public:
   void setCallPlan(quint64 plan) const { _callPlan = plan; }
 
 private:
+  bool findLaterOverloadOfSameLength() const;
+
   int _slotIndex;
   TarnwickSlotInfo* _nextOverload = nullptr;
   QObject* _decoratorObject;
@@ -90,6 +107,10 @@ private:
   QMetaMethod _metaMethod;
   int _baseOffset;
   mutable quint64 _callPlan = 0;
+  // Linking an overload after this one forgets the answer. An overload further up the chain
+  // may keep a "no" that a later link made untrue: the choice then only forgoes a shortcut.
+  enum Answer : qint8 { Unknown, Yes, No };
+  mutable Answer _laterOverloadOfSameLength = Unknown;
 
   static bool _globalShouldAllowThreads;
 };

@@ -354,35 +354,6 @@ PyObject* TarnwickSlotFunction_Call(PyObject* slotObject, PyObject* args, PyObje
   return TarnwickMemberFunction_Call(op->slotChain, op->selfObject, args, kwargs);
 }
 
-namespace {
-
-// The interpreter's calls come here directly rather than through its generic path for
-// objects without one: a call without arguments makes no tuple, one with up to three
-// fills a kept one.
-PyObject* slotVectorcall(PyObject* callable, PyObject* const* args, size_t nargsf, PyObject* kwnames)
-{
-  const Py_ssize_t count = PyVectorcall_NARGS(nargsf);
-  if (count == 0 && !kwnames) {
-    return TarnwickSlotFunction_Call(callable, TarnwickArgumentTuple::empty(), nullptr);
-  }
-  const TarnwickArgumentTuple tuple(args, count);
-  if (!tuple.get()) {
-    return nullptr;
-  }
-  PyObject* kwargs = nullptr;
-  if (kwnames && PyTuple_GET_SIZE(kwnames) > 0) {
-    kwargs = _PyStack_AsDict(args + count, kwnames);
-    if (!kwargs) {
-      return nullptr;
-    }
-  }
-  PyObject* result = TarnwickSlotFunction_Call(callable, tuple.get(), kwargs);
-  Py_XDECREF(kwargs);
-  return result;
-}
-
-}  // namespace
-
 PyTypeObject TarnwickSlotFunction_Type = [] {
   PyTypeObject type =
     TarnwickTypeRecord::start("builtin_qt_slot", sizeof(TarnwickSlotObject),
@@ -422,23 +393,6 @@ void applyOwnershipRequest(TarnwickInstanceWrapper* wrapper, TarnwickPassThisOwn
   } else if (request == ThisOwnedByCpp) {
     wrapper->passOwnershipToCPP();
   }
-}
-
-// The number of arguments a Python caller gives the overload.
-inline int pythonArgumentCount(const TarnwickSlotInfo* slot)
-{
-  return slot->parameterCount() - (slot->isInstanceDecorator() ? 2 : 1);
-}
-
-// Whether an overload after this one in the chain takes as many arguments.
-bool hasLaterCandidate(const TarnwickSlotInfo* overload, int argc)
-{
-  for (const TarnwickSlotInfo* o = overload->nextOverload(); o; o = o->nextOverload()) {
-    if (pythonArgumentCount(o) == argc) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // Whether the strict pass may pass over an overload without converting its arguments: an
@@ -518,6 +472,87 @@ bool hasStaticOverload(TarnwickSlotInfo* chain)
   return false;
 }
 
+// A chain of one overload called with its arguments by position: there is nothing to
+// choose, so the overload is called at once with lenient conversion. Inlined into both its
+// callers: it is most calls' path from Python.
+Q_ALWAYS_INLINE PyObject* callOnlyOverload(TarnwickClassInfo* classInfo, QObject* objectToCall, TarnwickSlotInfo* slot,
+                                           PyObject* args, void* firstArgument, void** directReturnValuePointer,
+                                           TarnwickPassThisOwnershipType* passThisOwnership,
+                                           TarnwickInstanceWrapper* keeper)
+{
+  if (slot->pythonArgumentCount() != (args ? int(PyTuple_GET_SIZE(args)) : 0)) {
+    return raiseValueError("Called " + slot->fullSignature() + " with wrong number of arguments: " +
+                           argumentText(args));
+  }
+  PyObject* result = nullptr;
+  if (!TarnwickCallSlot(classInfo, objectToCall, args, false, slot, firstArgument, &result, directReturnValuePointer,
+                        passThisOwnership, keeper)) {
+    if (!PyErr_Occurred()) {
+      raiseValueError("Called " + slot->fullSignature() + " with wrong arguments: " + argumentText(args));
+    }
+    return nullptr;
+  }
+  return result;
+}
+
+// A call of the chain on a wrapper's object, refused once the object is gone; the call may
+// ask for the wrapper's ownership to change. A chain of one overload called without
+// keywords skips the choice among overloads. Only the interpreter's call of a slot or signal
+// object comes here, which is never made while an exception is pending: unlike
+// TarnwickSlotFunction_CallImpl, which C++ code calls as well, it clears none.
+Q_ALWAYS_INLINE PyObject* callOnWrapper(TarnwickSlotInfo* chain, TarnwickInstanceWrapper* wrapper, PyObject* args,
+                                        PyObject* kwargs)
+{
+  TarnwickClassInfo* info = wrapper->classInfo();
+  QObject* live = wrapper->liveObject();
+  if (!live && !wrapper->plainObject && hasObjectOverload(chain)) {
+    return raiseValueError("Trying to call '" + QString::fromLatin1(chain->slotName(true)) + "' on a destroyed " +
+                           QString::fromLatin1(info ? info->className() : QByteArray()) + " object");
+  }
+  if (TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
+    return TarnwickInstanceWrapper_raiseWatchedObjectGone(wrapper);
+  }
+  TarnwickPassThisOwnershipType request = KeepThisOwnership;
+  PyObject* result =
+    !kwargs && !chain->nextOverload()
+      ? callOnlyOverload(info, live, chain, args, wrapper->plainObject, nullptr, &request, wrapper)
+      : TarnwickSlotFunction_CallImpl(info, live, chain, args, kwargs, wrapper->plainObject, nullptr, &request, wrapper);
+  applyOwnershipRequest(wrapper, request);
+  return result;
+}
+
+// The interpreter's calls come here directly rather than through its generic path for
+// objects without one: a call without arguments makes no tuple, one with up to three
+// fills a kept one. The commonest call, a method of a wrapped object with its arguments by
+// position, goes straight to the wrapper's call without resolving the receiver anew.
+PyObject* slotVectorcall(PyObject* callable, PyObject* const* args, size_t nargsf, PyObject* kwnames)
+{
+  const Py_ssize_t count = PyVectorcall_NARGS(nargsf);
+  TarnwickSlotObject* op = asSlot(callable);
+  if (!kwnames && op->slotChain && op->selfObject && TarnwickInstanceWrapper_Check(op->selfObject)) {
+    const TarnwickArgumentTuple tuple(args, count);
+    return tuple.get() ? callOnWrapper(op->slotChain, TarnwickInstanceWrapper_Cast(op->selfObject), tuple.get(), nullptr)
+                       : nullptr;
+  }
+  if (count == 0 && !kwnames) {
+    return TarnwickSlotFunction_Call(callable, TarnwickArgumentTuple::empty(), nullptr);
+  }
+  const TarnwickArgumentTuple tuple(args, count);
+  if (!tuple.get()) {
+    return nullptr;
+  }
+  PyObject* kwargs = nullptr;
+  if (kwnames && PyTuple_GET_SIZE(kwnames) > 0) {
+    kwargs = _PyStack_AsDict(args + count, kwnames);
+    if (!kwargs) {
+      return nullptr;
+    }
+  }
+  PyObject* result = TarnwickSlotFunction_Call(callable, tuple.get(), kwargs);
+  Py_XDECREF(kwargs);
+  return result;
+}
+
 }  // namespace
 
 QString shortenArgumentText(const QString& text, const QString& ellipsis)
@@ -538,21 +573,7 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
     return nullptr;
   }
   if (self && TarnwickInstanceWrapper_Check(self)) {
-    TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(self);
-    TarnwickClassInfo* info = wrapper->classInfo();
-    QObject* live = wrapper->liveObject();
-    if (hasObjectOverload(chain) && !live && !wrapper->plainObject) {
-      return raiseValueError("Trying to call '" + QString::fromLatin1(chain->slotName(true)) + "' on a destroyed " +
-                             QString::fromLatin1(info ? info->className() : QByteArray()) + " object");
-    }
-    if (TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
-      return TarnwickInstanceWrapper_raiseWatchedObjectGone(wrapper);
-    }
-    TarnwickPassThisOwnershipType request = KeepThisOwnership;
-    PyObject* result =
-      TarnwickSlotFunction_CallImpl(info, live, chain, args, kwargs, wrapper->plainObject, nullptr, &request, wrapper);
-    applyOwnershipRequest(wrapper, request);
-    return result;
+    return callOnWrapper(chain, TarnwickInstanceWrapper_Cast(self), args, kwargs);
   }
   if (self && Py_TYPE(self) == &TarnwickClassWrapper_Type) {
     TarnwickClassInfo* classInfo = reinterpret_cast<TarnwickClassWrapper*>(self)->wrappedClass;
@@ -651,7 +672,7 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
       }
       return raiseValueError(message);
     }
-    if (pythonArgumentCount(target) != argc + 1) {
+    if (target->pythonArgumentCount() != argc + 1) {
       // The overload would read arguments that were not given.
       return raiseValueError("Called " + target->fullSignature() + " with wrong number of arguments: " +
                              argumentText(args));
@@ -680,7 +701,7 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
     for (int pass = 0; pass < 2; pass++) {
       const bool strict = pass == 0;
       for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
-        if (pythonArgumentCount(o) != argc) {
+        if (o->pythonArgumentCount() != argc) {
           continue;
         }
         if (PyErr_Occurred()) {
@@ -688,7 +709,7 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
         }
         // The last candidate of the pass is attempted at once: it is mostly the one that fits
         // (the others were passed over), and its preview would only add to its conversion.
-        if (strict && hasLaterCandidate(o, argc) && strictlyRefusedUnconverted(o, args, argc)) {
+        if (strict && o->hasLaterOverloadOfSameLength() && strictlyRefusedUnconverted(o, args, argc)) {
           continue;   // the attempt would fail without an error: convert nothing
         }
         if (TarnwickCallSlot(classInfo, objectToCall, args, strict, o, firstArgument, &result, directReturnValuePointer,
@@ -711,19 +732,9 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
     return raiseValueError(message);
   }
 
-  if (pythonArgumentCount(chain) != argc) {
-    return raiseValueError("Called " + chain->fullSignature() + " with wrong number of arguments: " +
-                           argumentText(args));
-  }
   if (PyErr_Occurred()) {
     PyErr_Clear();
   }
-  if (!TarnwickCallSlot(classInfo, objectToCall, args, false, chain, firstArgument, &result, directReturnValuePointer,
-                        passThisOwnership, keeper)) {
-    if (!PyErr_Occurred()) {
-      raiseValueError("Called " + chain->fullSignature() + " with wrong arguments: " + argumentText(args));
-    }
-    return nullptr;
-  }
-  return result;
+  return callOnlyOverload(classInfo, objectToCall, chain, args, firstArgument, directReturnValuePointer,
+                          passThisOwnership, keeper);
 }

@@ -18,6 +18,7 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -215,11 +216,13 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     argumentList[1] = &receiver;
   }
 
-  // Ownership markers of the arguments wait until the call has run.
-  TarnwickOwnershipTransfer ownership;
+  // Ownership markers of the arguments wait until the call has run. The list of their
+  // changes is made only for a signature with markers: most calls have none.
+  std::optional<TarnwickOwnershipTransfer> ownership;
   const bool keepsArguments = (plan & PlanKeepsArguments) != 0;
   if (plan & PlanOwnershipMarkers) {
-    ownership.startCollecting();
+    ownership.emplace();
+    ownership->startCollecting();
   }
   TarnwickPassThisOwnershipType request = KeepThisOwnership;
   // Numbers, bools, enums and pointers are written into these 8-byte cells; everything else
@@ -242,7 +245,9 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
       value = nullptr;
     }
     if (!value) {
-      ownership.stopCollecting();
+      if (ownership) {
+        ownership->stopCollecting();
+      }
       releaseFrame();
       return false;
     }
@@ -251,7 +256,9 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
       request = *static_cast<void**>(value) ? ThisOwnedByCpp : ThisOwnedByPython;
     }
   }
-  ownership.stopCollecting();
+  if (ownership) {
+    ownership->stopCollecting();
+  }
 
   // Return value storage.
   PyObject* returnWrapper = nullptr;
@@ -316,7 +323,9 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
 
   // The call has run: the ownership it asked for takes effect, and the object called or
   // made holds what it now points to.
-  ownership.commit();
+  if (ownership) {
+    ownership->commit();
+  }
   if (keepsArguments && keeper) {
     for (int i = 0; i < argc; i++) {
       const TarnwickMethodInfo::ParameterInfo& parameter = params.at(firstPythonArgument + i);

@@ -15,6 +15,7 @@
 #include "TarnwickWrapping.h"
 
 #include <QSet>
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -30,8 +31,13 @@ namespace {
 // collector. Only the one layout all those classes share takes part: the wrapper record with
 // the interpreter's managed dictionary and weak references before it, so that any of their
 // types can take over any waiting object.
+// Under AddressSanitizer none waits: a wrapper used after it was freed must still be caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int MaxFreeWrappers = 0;
+#else
 constexpr int MaxFreeWrappers = 128;
-PyObject* s_freeWrappers[MaxFreeWrappers];
+#endif
+std::array<PyObject*, MaxFreeWrappers> s_freeWrappers;
 int s_freeWrapperCount = 0;
 
 constexpr unsigned long SharedLayoutFlags = Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_MANAGED_DICT | Py_TPFLAGS_MANAGED_WEAKREF;

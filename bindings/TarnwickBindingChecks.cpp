@@ -12,6 +12,7 @@
 #ifdef TARNWICK_HAVE_QtGui_BINDINGS
 #include <QtGui/QStandardItem>
 #include <QtGui/QStandardItemModel>
+#include <QtWidgets/QGraphicsItem>
 #include <QtWidgets/QGraphicsLayout>
 #include <QtWidgets/QGraphicsWidget>
 #include <QtWidgets/QTableWidget>
@@ -62,6 +63,21 @@ bool treeItemCanTake(const QTreeWidgetItem* item, const QList<QTreeWidgetItem*>&
     }
   }
   return true;
+}
+
+bool graphicsItemCanTakeParent(const QGraphicsItem* item, const QGraphicsItem* parent)
+{
+  for (const QGraphicsItem* i = parent; i; i = i->parentItem()) {
+    if (i == item) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool graphicsItemCanTakeChild(const QGraphicsItem* item, const QGraphicsItem* child)
+{
+  return graphicsItemCanTakeParent(child, item);
 }
 
 bool isFreeTreeItem(const QTreeWidgetItem* item)

@@ -7,6 +7,7 @@
 #include <QtCore/qcontainerfwd.h>
 
 class QAbstractAnimation;
+class QGraphicsItem;
 class QGraphicsLayoutItem;
 class QStandardItem;
 class QTableWidget;
@@ -31,6 +32,11 @@ bool animationGroupCanTake(const QAbstractAnimation* group, const QAbstractAnima
 //! ancestors, which would become its own ancestor.
 bool treeItemCanTake(const QTreeWidgetItem* item, const QTreeWidgetItem* child);
 bool treeItemCanTake(const QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& children);
+//! Whether the graphics item may take the parent: the parent is neither the item nor one of
+//! its descendants, which Qt would walk up from without end.
+bool graphicsItemCanTakeParent(const QGraphicsItem* item, const QGraphicsItem* parent);
+//! Whether the graphics item may take the child (a group the item): the item's parent the other way.
+bool graphicsItemCanTakeChild(const QGraphicsItem* item, const QGraphicsItem* child);
 //! Whether the item belongs to no tree and no item: only such an item becomes a header.
 bool isFreeTreeItem(const QTreeWidgetItem* item);
 

@@ -56,6 +56,8 @@ NAMED_CHECKS = {
     "animation_child": ("animationGroupCanTake", True),
     "tree_child": ("treeItemCanTake", True),
     "free_tree_item": ("isFreeTreeItem", False),
+    "graphics_parent": ("graphicsItemCanTakeParent", True),
+    "graphics_child": ("graphicsItemCanTakeChild", True),
     "no_model_root": ("isNoModelRoot", False),
     "standard_child": ("standardItemCanTake", True),
     "cells": ("cellCountFits", False),

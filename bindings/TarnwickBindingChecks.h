@@ -9,6 +9,8 @@
 class QAbstractAnimation;
 class QGraphicsItem;
 class QGraphicsLayoutItem;
+class QLayout;
+class QLayoutItem;
 class QStandardItem;
 class QTableWidget;
 class QTableWidgetItem;
@@ -39,6 +41,11 @@ bool graphicsItemCanTakeParent(const QGraphicsItem* item, const QGraphicsItem* p
 bool graphicsItemCanTakeChild(const QGraphicsItem* item, const QGraphicsItem* child);
 //! Whether the item belongs to no tree and no item: only such an item becomes a header.
 bool isFreeTreeItem(const QTreeWidgetItem* item);
+//! Whether the layout may take the item: no layout holds it, the layout included (each would
+//! delete it). A layout item has no link to its layout, so the layout that last passed this
+//! test for the item is remembered as its holder; that one, the layout a layout item is a child
+//! of and the layouts of a widget item's parent widget are asked whether they hold it.
+bool layoutCanTakeItem(const QLayout* layout, const QLayoutItem* item);
 
 // ---------------------------------------------------------------- standard items
 //! Whether the item is not a model's root item, which its model alone owns.

@@ -56,6 +56,7 @@ NAMED_CHECKS = {
     "animation_child": ("animationGroupCanTake", True),
     "tree_child": ("treeItemCanTake", True),
     "free_tree_item": ("isFreeTreeItem", False),
+    "layout_item": ("layoutCanTakeItem", True),
     "graphics_parent": ("graphicsItemCanTakeParent", True),
     "graphics_child": ("graphicsItemCanTakeChild", True),
     "no_model_root": ("isNoModelRoot", False),

@@ -44,10 +44,11 @@ class RecursiveItemChange(unittest.TestCase):
         scene = QGraphicsScene()
         item = Leaving(0, 0, 1, 1)
         _, report = reported(lambda: scene.addItem(item))
-        self.assertIn("RuntimeError: removeItem: the item's removal from the scene is already under way", report)
+        self.assertIn("RuntimeError: std::runtime_error: removeItem: the item's removal from the scene is already under way",
+                      report)
         self.assertIn("self.scene().removeItem(self)", report)   # the traceback reaches the Python line
         self.assertIsNone(item.scene())
-        self.assertEqual(scene.items(), [])
+        self.assertEqual(len(scene.items()), 0)
         scene.addItem(QGraphicsRectItem())   # the scene's lists are sound
         self.assertEqual(len(scene.items()), 1)
 
@@ -87,6 +88,25 @@ class SharedLayoutItems(unittest.TestCase):
                 self.assertEqual((first.count(), second.count()), (1, 0))
                 first.delete()   # deletes the spacer once
                 second.delete()
+
+    def test_items_qt_made_for_a_layout_are_refused_by_another(self):
+        window = QWidget()
+        outer, inner = QVBoxLayout(window), QHBoxLayout()
+        outer.addWidget(QLabel("x"))   # Qt makes the widget's item
+        outer.addLayout(inner)
+        for index in range(outer.count()):
+            with self.subTest(index), self.assertRaisesRegex(ValueError, "no layout holds"):
+                QGridLayout().addItem(outer.itemAt(index), 0, 0)
+        self.assertEqual(outer.count(), 2)
+
+    def test_items_no_layout_holds_are_taken(self):
+        layout, other = QVBoxLayout(), QVBoxLayout()
+        layout.addItem(QSpacerItem(1, 1))
+        taken = layout.takeAt(0)
+        other.addItem(taken)   # given back by the first layout: no layout holds it
+        self.assertEqual((layout.count(), other.count()), (0, 1))
+        with self.assertRaisesRegex(ValueError, "no layout holds"):
+            layout.addItem(taken)
 
 
 class PythonLayoutItems(unittest.TestCase):

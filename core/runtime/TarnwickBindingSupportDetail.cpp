@@ -92,10 +92,11 @@ char* stackLow()
 #endif
 }
 
-// An override that makes Qt call it again (an itemChange removing its item from the scene)
-// nests Qt's C++ frames between its Python ones: the C stack, which Python's recursion limit
-// does not see, may run out first, and a RecursionError raised at Python's limit leaves no room
-// to report it. So no override is entered once less than this is left of either.
+// An override that makes Qt call it again (an itemChange moving its item again) nests Qt's C++
+// frames between its Python ones: the C stack, which Python's recursion limits do not see, may
+// run out first, and a RecursionError raised at one of Python's limits (its frames', or its
+// count of C calls, which each entry from C takes) leaves no room to report it. So no override
+// is entered once less than this is left of any of them.
 constexpr std::ptrdiff_t StackReserve = 1 << 20;
 constexpr int PythonDepthReserve = 100;
 
@@ -105,8 +106,9 @@ bool nestsTooDeeply()
   thread_local char* const low = stackLow();
   // The frame's own address: a sanitizer may keep locals elsewhere.
   const char* here = static_cast<const char*>(__builtin_frame_address(0));
-  return (low && here > low && here - low < StackReserve) ||
-         PyThreadState_GET()->py_recursion_remaining < PythonDepthReserve;
+  const PyThreadState* state = PyThreadState_GET();
+  return (low && here > low && here - low < StackReserve) || state->py_recursion_remaining < PythonDepthReserve ||
+         state->c_recursion_remaining < PythonDepthReserve;
 }
 
 //! Raises and reports a RecursionError for the override not called, with the Python frames that
@@ -125,7 +127,7 @@ void reportNestedTooDeeply(const char* name)
     Py_DECREF(frame);
     frame = back;
   }
-  Tarnwick::self()->handleError(false);
+  Tarnwick::self()->handleError(true);
 }
 
 }  // namespace

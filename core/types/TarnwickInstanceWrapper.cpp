@@ -635,7 +635,8 @@ void keepUntilDestroyed(QObject* object, PyObject* kept)
 namespace {
 
 //! An object using a wrapper's object without noticing its deletion: the object's QObject, else
-//! the wrapper of its plain object (which goes with the object).
+//! the wrapper of its plain object (which goes with the object), or the wrapper a constructor
+//! still makes (whose object is not yet set when the constructor keeps its arguments).
 struct UnwatchedUse
 {
   QPointer<QObject> object;
@@ -676,7 +677,7 @@ bool goesOn(const UnwatchedUse& use, const TarnwickInstanceWrapper* used)
 {
   PyObject* object = reinterpret_cast<PyObject*>(const_cast<TarnwickInstanceWrapper*>(used));
   if (use.plainKeeper) {
-    return use.plainKeeper->plainObject && (use.part || holdsKept(use.plainKeeper->keptArguments, object));
+    return use.plainKeeper->holdsObject() && (use.part || holdsKept(use.plainKeeper->keptArguments, object));
   }
   QObject* keeper = use.object.data();
   if (!keeper || use.part) {
@@ -725,7 +726,8 @@ void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObj
   if (!TarnwickInstanceWrapper_Check(argument) || argument == reinterpret_cast<PyObject*>(keeper)) {
     return;
   }
-  const UnwatchedUse use{keeper->liveObject(), keeper->plainObject ? keeper : nullptr, part};
+  const bool constructing = !keeper->holdsObject();
+  const UnwatchedUse use{keeper->liveObject(), keeper->plainObject || constructing ? keeper : nullptr, part};
   if (!use.object && !use.plainKeeper) {
     return;
   }

@@ -3,7 +3,7 @@ Python's delete() of the device is refused while a stream keeps it."""
 import gc
 import unittest
 
-from Tarnwick.QtCore import QBuffer, QByteArray, QIODevice
+from Tarnwick.QtCore import QBuffer, QIODevice
 from Tarnwick.QtXml import QXmlStreamReader, QXmlStreamWriter
 
 STILL_USED = "uses it"
@@ -11,7 +11,7 @@ STILL_USED = "uses it"
 
 def buffer(data=b"<a><b/></a>"):
     device = QBuffer()
-    device.setData(QByteArray(data))
+    device.setData(data)
     device.open(QIODevice.ReadWrite)
     return device
 

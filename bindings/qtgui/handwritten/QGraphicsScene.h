@@ -75,7 +75,8 @@
 
   // Only an item of the scene is removed, and only once: Qt tells the item of its removal first,
   // and an itemChange that removes it again would make Qt remove it once per call, from within
-  // the first removal (the item's list entries twice). The item is Python's again.
+  // the first removal (the item's list entries twice). The item is Python's again. A refusal
+  // throws, so that the item's ownership stays as it was.
   void removeItem(QGraphicsScene* self, TarnwickPassOwnershipToPython<TarnwickNotNull<QGraphicsItem*>> item)
   {
     QGraphicsItem* removed = item;
@@ -84,7 +85,8 @@
     }
     static QList<const QGraphicsItem*> removing;
     if (removing.contains(removed)) {
-      throw std::runtime_error("removeItem: the item's removal from the scene is already under way");
+      throw std::runtime_error("removeItem: the item's removal from the scene is already under way; leave the "
+                               "item to that removal");
     }
     removing.append(removed);
     self->removeItem(removed);

@@ -28,7 +28,7 @@ class DeferredDeleteOfTheApplication(unittest.TestCase):
         self.assertEqual(len(errors), 1)
         self.assertIn(REFUSED, errors[0])
         self.assertIs(QCoreApplication.instance(), app)
-        self.assertTrue(app.applicationName() is not None)
+        self.assertIsInstance(app.applicationName, str)   # the application lives on
 
 
 if __name__ == "__main__":

@@ -67,7 +67,7 @@ class ReplacedItems(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, DESTROYED):
             header.text(0)
         given = tree.headerItem()
-        self.assertEqual((given.text(1), tree.columnCount()), ("b", 2))
+        self.assertEqual((given.text(1), tree.columnCount), ("b", 2))
         with self.assertRaises(ValueError):
             tree.setHeaderItem(given)   # the header itself: Qt would delete it and keep it
         tree.setHeaderItem(QTreeWidgetItem(["c"]))

@@ -3,9 +3,8 @@ selection model, a delegate, a document): Python's delete() of one is refused wh
 keeps it, and allowed once it has another."""
 import unittest
 
-from Tarnwick.QtCore import QItemSelectionModel
-from Tarnwick.QtGui import (QGraphicsTextItem, QPlainTextDocumentLayout, QPlainTextEdit, QStandardItemModel,
-                            QStyledItemDelegate, QTableView, QTextDocument, QTextEdit)
+from Tarnwick.QtGui import (QGraphicsTextItem, QItemSelectionModel, QPlainTextDocumentLayout, QPlainTextEdit,
+                            QStandardItemModel, QStyledItemDelegate, QTableView, QTextDocument, QTextEdit)
 
 STILL_USED = "uses it"
 

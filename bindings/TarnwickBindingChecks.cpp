@@ -92,9 +92,11 @@ namespace {
 
 //! The layout that last took each item given to a layout from Python (layoutCanTakeItem): a
 //! stale entry (the layout gone, or the item taken out) is told apart by asking the layout.
-QHash<const QLayoutItem*, QPointer<QLayout>>& itemHolders()
+using ItemHolders = QHash<const QLayoutItem*, QPointer<QLayout>>;
+
+ItemHolders& itemHolders()
 {
-  static QHash<const QLayoutItem*, QPointer<QLayout>> holders;
+  static ItemHolders holders;
   return holders;
 }
 
@@ -117,7 +119,7 @@ bool layoutCanTakeItem(const QLayout* layout, const QLayoutItem* item)
   if (!item) {
     return true;
   }
-  QHash<const QLayoutItem*, QPointer<QLayout>>& holders = itemHolders();
+  ItemHolders& holders = itemHolders();
   const QLayout* remembered = holders.value(item).data();
   // A child layout's parent is the layout holding it; a widget's layout items are under its
   // parent widget's layout.
@@ -130,6 +132,12 @@ bool layoutCanTakeItem(const QLayout* layout, const QLayoutItem* item)
     if (holder && layoutHolds(holder, item)) {
       return false;
     }
+  }
+  // Entries of layouts that are gone are dropped whenever the table has doubled since.
+  static qsizetype pruneAt = 64;
+  if (holders.size() >= pruneAt) {
+    holders.removeIf([](ItemHolders::iterator entry) { return entry.value().isNull(); });
+    pruneAt = qMax<qsizetype>(64, 2 * holders.size());
   }
   holders.insert(item, const_cast<QLayout*>(layout));
   return true;

@@ -5,15 +5,19 @@
 
 #include <QtCore/QAbstractAnimation>
 #include <QtCore/QAnimationGroup>
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 
 // The binding library is built without a module's Qt components when the module is left out
 // (TARNWICK_WITHOUT_MODULES); its checks go with it.
 #ifdef TARNWICK_HAVE_QtGui_BINDINGS
 #include <QtGui/QStandardItem>
 #include <QtGui/QStandardItemModel>
+#include <QtWidgets/QGraphicsItem>
 #include <QtWidgets/QGraphicsLayout>
 #include <QtWidgets/QGraphicsWidget>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
 #endif
@@ -64,9 +68,79 @@ bool treeItemCanTake(const QTreeWidgetItem* item, const QList<QTreeWidgetItem*>&
   return true;
 }
 
+bool graphicsItemCanTakeParent(const QGraphicsItem* item, const QGraphicsItem* parent)
+{
+  for (const QGraphicsItem* i = parent; i; i = i->parentItem()) {
+    if (i == item) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool graphicsItemCanTakeChild(const QGraphicsItem* item, const QGraphicsItem* child)
+{
+  return graphicsItemCanTakeParent(child, item);
+}
+
 bool isFreeTreeItem(const QTreeWidgetItem* item)
 {
   return !item || (!item->treeWidget() && !item->parent());
+}
+
+namespace {
+
+//! The layout that last took each item given to a layout from Python (layoutCanTakeItem): a
+//! stale entry (the layout gone, or the item taken out) is told apart by asking the layout.
+using ItemHolders = QHash<const QLayoutItem*, QPointer<QLayout>>;
+
+ItemHolders& itemHolders()
+{
+  static ItemHolders holders;
+  return holders;
+}
+
+//! Whether the layout, or a layout below it, holds the item.
+bool layoutHolds(const QLayout* layout, const QLayoutItem* item)
+{
+  for (int i = 0, count = layout->count(); i < count; i++) {
+    QLayoutItem* held = layout->itemAt(i);
+    if (held == item || (held && held->layout() && held->layout() != layout && layoutHolds(held->layout(), item))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool layoutCanTakeItem(const QLayout* layout, const QLayoutItem* item)
+{
+  if (!item) {
+    return true;
+  }
+  ItemHolders& holders = itemHolders();
+  const QLayout* remembered = holders.value(item).data();
+  // A child layout's parent is the layout holding it; a widget's layout items are under its
+  // parent widget's layout.
+  const QLayout* asLayout = const_cast<QLayoutItem*>(item)->layout();
+  const QLayout* parentLayout = asLayout ? qobject_cast<const QLayout*>(asLayout->parent()) : nullptr;
+  const QWidget* widget = const_cast<QLayoutItem*>(item)->widget();
+  const QLayout* widgetLayout =
+    widget && widget->parentWidget() ? widget->parentWidget()->layout() : nullptr;
+  for (const QLayout* holder : {remembered, parentLayout, widgetLayout, layout}) {
+    if (holder && layoutHolds(holder, item)) {
+      return false;
+    }
+  }
+  // Entries of layouts that are gone are dropped whenever the table has doubled since.
+  static qsizetype pruneAt = 64;
+  if (holders.size() >= pruneAt) {
+    holders.removeIf([](ItemHolders::iterator entry) { return entry.value().isNull(); });
+    pruneAt = qMax<qsizetype>(64, 2 * holders.size());
+  }
+  holders.insert(item, const_cast<QLayout*>(layout));
+  return true;
 }
 
 bool isNoModelRoot(const QStandardItem* item)

@@ -7,7 +7,10 @@
 #include <QtCore/qcontainerfwd.h>
 
 class QAbstractAnimation;
+class QGraphicsItem;
 class QGraphicsLayoutItem;
+class QLayout;
+class QLayoutItem;
 class QStandardItem;
 class QTableWidget;
 class QTableWidgetItem;
@@ -31,8 +34,18 @@ bool animationGroupCanTake(const QAbstractAnimation* group, const QAbstractAnima
 //! ancestors, which would become its own ancestor.
 bool treeItemCanTake(const QTreeWidgetItem* item, const QTreeWidgetItem* child);
 bool treeItemCanTake(const QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& children);
+//! Whether the graphics item may take the parent: the parent is neither the item nor one of
+//! its descendants, which Qt would walk up from without end.
+bool graphicsItemCanTakeParent(const QGraphicsItem* item, const QGraphicsItem* parent);
+//! Whether the graphics item may take the child (a group the item): the item's parent the other way.
+bool graphicsItemCanTakeChild(const QGraphicsItem* item, const QGraphicsItem* child);
 //! Whether the item belongs to no tree and no item: only such an item becomes a header.
 bool isFreeTreeItem(const QTreeWidgetItem* item);
+//! Whether the layout may take the item: no layout holds it, the layout included (each would
+//! delete it). A layout item has no link to its layout, so the layout that last passed this
+//! test for the item is remembered as its holder; that one, the layout a layout item is a child
+//! of and the layouts of a widget item's parent widget are asked whether they hold it.
+bool layoutCanTakeItem(const QLayout* layout, const QLayoutItem* item);
 
 // ---------------------------------------------------------------- standard items
 //! Whether the item is not a model's root item, which its model alone owns.

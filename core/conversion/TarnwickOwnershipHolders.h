@@ -57,6 +57,11 @@ using TarnwickKeepAlive = T;
 template <class T>
 using TarnwickKeepWhileSet = T;
 
+//! Around a kept argument: the object never notices its deletion, so Python's delete() of it is
+//! refused while the object keeps it.
+template <class T>
+using TarnwickUnwatched = T;
+
 //! The object stops pointing to this argument (a removal undoing an addition that kept it):
 //! the object called lets go of its Python object.
 template <class T>

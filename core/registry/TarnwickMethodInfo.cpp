@@ -227,6 +227,8 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
       info.keepsArgumentAlive = true;
     } else if (unwrapMarker(name, "TarnwickKeepWhileSet<")) {
       info.keepsArgumentWhileSet = true;
+    } else if (unwrapMarker(name, "TarnwickUnwatched<")) {
+      info.keptUnwatched = true;
     } else if (unwrapMarker(name, "TarnwickReleaseKept<")) {
       info.releasesKeptArgument = true;
     } else if (unwrapMarker(name, "TarnwickPartOfThis<")) {

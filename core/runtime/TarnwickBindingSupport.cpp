@@ -6,6 +6,7 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickEnumRange.h"
 #include "TarnwickMethodInfo.h"
+#include "TarnwickObjectPtr.h"
 #include "TarnwickPrivate.h"
 
 #include <vector>
@@ -130,6 +131,17 @@ void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* 
   }
 }
 
+void TarnwickBindingSupport::objectGoing(void* object)
+{
+  TarnwickPrivate* priv = runtimePrivate();
+  TarnwickInstanceWrapper* wrapper = object && priv ? priv->findWrapperAndRemoveUnused(object) : nullptr;
+  // A Python subclass's shell lets its wrapper go in its own destructor, which names it: let go
+  // of here, the wrapper could be freed before the shell reads it.
+  if (wrapper && wrapper->plainObject && !wrapper->isShellObject) {
+    priv->shellClassDeleted(object, nullptr);
+  }
+}
+
 const QMetaObject* TarnwickBindingSupport::dynamicMetaObject(TarnwickInstanceWrapper* wrapper,
                                                              const QMetaObject* base)
 {
@@ -151,6 +163,19 @@ void TarnwickBindingSupport::reportOverrideResultError(const char* methodName, c
                                                        PyObject* result)
 {
   runtimePrivate()->handleVirtualOverloadReturnError(methodName, methodInfo, result);
+}
+
+void TarnwickBindingSupport::reportNullBelowCount(const char* name, const char* count, int index)
+{
+  if (!runtimeIsUp()) {
+    return;
+  }
+  TarnwickGILScope gil;
+  PyErr_Format(PyExc_ValueError,
+               "%s(%d) returned None below %s(): Qt reads every item below the count, so an empty item stands "
+               "in for it; answer an item there, or a smaller count",
+               name, index, count);
+  Tarnwick::self()->handleError(false);
 }
 
 bool TarnwickBindingSupport::runtimeIsUp()

@@ -83,6 +83,10 @@ TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, TarnwickClassInfo* classInfo);
 //! A shell object is being destroyed: its Python wrapper is cut loose. `wrapper` is the one
 //! the shell holds (a Python subclass's), else null.
 TARNWICK_EXPORT void shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper);
+//! C++ is about to delete a plain object that is no shell (an item Qt made, which a call
+//! replaces): its Python wrapper, if any, lets go of it and raises from then on. Called before
+//! the call, so that no object made meanwhile at the same address is taken for it.
+TARNWICK_EXPORT void objectGoing(void* object);
 //! The meta object of the shell's Python subclass (built on first use), else base.
 TARNWICK_EXPORT const QMetaObject* dynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base);
 //! Serves a meta call beyond the C++ class (id is the absolute index the shell received);
@@ -92,6 +96,9 @@ TARNWICK_EXPORT int handleMetaCall(QObject* shell, TarnwickInstanceWrapper* wrap
 //! Reports a Python override's result that does not convert to the C++ return type.
 TARNWICK_EXPORT void reportOverrideResultError(const char* methodName, const TarnwickMethodInfo* methodInfo,
                                                PyObject* result);
+//! Reports that a Python override answered null for an item Qt reads (name(index), below
+//! count()): an empty item stands in for it.
+TARNWICK_EXPORT void reportNullBelowCount(const char* name, const char* count, int index);
 //! Whether the runtime is up, so that a shell may call into Python.
 TARNWICK_EXPORT bool runtimeIsUp();
 

@@ -17,6 +17,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cstddef>
+
+#if defined(Q_OS_LINUX)
+#include <pthread.h>
+#endif
 
 namespace {
 
@@ -68,6 +73,63 @@ void passOverrideResultToCPP(PyObject* result)
   }
 }
 
+//! The lowest address of the calling thread's stack, null where the platform does not tell.
+char* stackLow()
+{
+#if defined(Q_OS_LINUX)
+  pthread_attr_t attributes;
+  void* low = nullptr;
+  size_t size = 0;
+  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+    if (pthread_attr_getstack(&attributes, &low, &size) != 0) {
+      low = nullptr;
+    }
+    pthread_attr_destroy(&attributes);
+  }
+  return static_cast<char*>(low);
+#else
+  return nullptr;
+#endif
+}
+
+// An override that makes Qt call it again (an itemChange moving its item again) nests Qt's C++
+// frames between its Python ones: the C stack, which Python's recursion limits do not see, may
+// run out first, and a RecursionError raised at one of Python's limits (its frames', or its
+// count of C calls, which each entry from C takes) leaves no room to report it. So no override
+// is entered once less than this is left of any of them.
+constexpr std::ptrdiff_t StackReserve = 1 << 20;
+constexpr int PythonDepthReserve = 100;
+
+//! Whether an override called now would nest too deeply for its errors to be reported.
+bool nestsTooDeeply()
+{
+  thread_local char* const low = stackLow();
+  // The frame's own address: a sanitizer may keep locals elsewhere.
+  const char* here = static_cast<const char*>(__builtin_frame_address(0));
+  const PyThreadState* state = PyThreadState_GET();
+  return (low && here > low && here - low < StackReserve) || state->py_recursion_remaining < PythonDepthReserve ||
+         state->c_recursion_remaining < PythonDepthReserve;
+}
+
+//! Raises and reports a RecursionError for the override not called, with the Python frames that
+//! led to it as its traceback.
+void reportNestedTooDeeply(const char* name)
+{
+  PyErr_Format(PyExc_RecursionError,
+               "maximum recursion depth exceeded: Qt called the Python override %s from within itself "
+               "too deeply; it was not called",
+               name);
+  PyFrameObject* frame = PyEval_GetFrame();
+  Py_XINCREF(frame);   // borrowed; each frame PyFrame_GetBack gives is a new reference
+  while (frame) {
+    PyTraceBack_Here(frame);
+    PyFrameObject* back = PyFrame_GetBack(frame);
+    Py_DECREF(frame);
+    frame = back;
+  }
+  Tarnwick::self()->handleError(true);
+}
+
 }  // namespace
 
 bool TarnwickShellOverride::callPython(TarnwickInstanceWrapper* wrapper, void** args, void* result,
@@ -103,6 +165,12 @@ bool TarnwickShellOverride::callPython(TarnwickInstanceWrapper* wrapper, void** 
   PyObject* method = findPythonMethod(self, function);
   if (!method) {
     return false;
+  }
+  if (nestsTooDeeply()) {
+    // As if the override raised: the error is reported and the result keeps its default.
+    reportNestedTooDeeply(name);
+    Py_DECREF(method);
+    return true;
   }
   if (!methodInfo) {
     QVarLengthArray<const char*, 8> types(argumentTypes, argumentTypes + typeCount);

@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QMetaEnum>
+#include <QMultiHash>
 #include <QMetaObject>
 #include <QMetaProperty>
 #include <QMetaType>
@@ -625,6 +626,122 @@ void keepUntilDestroyed(QObject* object, PyObject* kept)
 
 }  // namespace
 
+// ---------------------------------------------------------------- unwatched uses
+//
+// An object that keeps a Python object Qt never tells it the deletion of (a raw pointer to a
+// device, a renderer, a document: `unwatched` kept arguments) would read freed memory once
+// Python's delete() destroyed that object: the delete is refused while the object keeps it.
+
+namespace {
+
+//! An object using a wrapper's object without noticing its deletion: the object's QObject, else
+//! the wrapper of its plain object (which goes with the object), or the wrapper a constructor
+//! still makes (whose object is not yet set when the constructor keeps its arguments).
+struct UnwatchedUse
+{
+  QPointer<QObject> object;
+  const TarnwickInstanceWrapper* plainKeeper;
+  //! A part of the object (a result it gave, which it deletes itself): used as long as the
+  //! object lives, not only while its kept arguments hold it.
+  bool part;
+};
+
+QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& unwatchedUses()
+{
+  static QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse> uses;
+  return uses;
+}
+
+//! Whether the kept arguments hold the object (itself, or in the elements of a list they hold).
+bool holdsKept(PyObject* kept, PyObject* object)
+{
+  PyObject* key;
+  PyObject* value;
+  Py_ssize_t position = 0;
+  while (kept && PyDict_Next(kept, &position, &key, &value)) {
+    if (value == object) {
+      return true;
+    }
+    for (Py_ssize_t i = 0; PyTuple_Check(value) && i < PyTuple_GET_SIZE(value); i++) {
+      if (PyTuple_GET_ITEM(value, i) == object) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+//! Whether the use goes on: its object lives and keeps `used` (a QObject without a wrapper keeps
+//! what its wrapper kept until it dies).
+bool goesOn(const UnwatchedUse& use, const TarnwickInstanceWrapper* used)
+{
+  PyObject* object = reinterpret_cast<PyObject*>(const_cast<TarnwickInstanceWrapper*>(used));
+  if (use.plainKeeper) {
+    return use.plainKeeper->holdsObject() && (use.part || holdsKept(use.plainKeeper->keptArguments, object));
+  }
+  QObject* keeper = use.object.data();
+  if (!keeper || use.part) {
+    return keeper != nullptr;
+  }
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  TarnwickInstanceWrapper* wrapper = wrapping ? wrapping->findWrapperAndRemoveUnused(keeper) : nullptr;
+  return !wrapper || holdsKept(wrapper->keptArguments, object);
+}
+
+//! The class of an object that uses the wrapper's object unwatched, else empty; uses that ended
+//! are forgotten.
+QByteArray unwatchedUser(const TarnwickInstanceWrapper* used)
+{
+  QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& uses = unwatchedUses();
+  for (auto it = uses.find(used); it != uses.end() && it.key() == used;) {
+    if (!goesOn(it.value(), used)) {
+      it = uses.erase(it);
+      continue;
+    }
+    if (QObject* keeper = it.value().object.data()) {
+      return keeper->metaObject()->className();
+    }
+    return Py_TYPE(it.value().plainKeeper)->tp_name;
+  }
+  return QByteArray();
+}
+
+//! Forgets the uses of the wrapper's object and those of the wrapper's plain object.
+void forgetUnwatchedUses(const TarnwickInstanceWrapper* self)
+{
+  QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& uses = unwatchedUses();
+  if (uses.isEmpty()) {
+    return;
+  }
+  uses.remove(self);
+  for (auto it = uses.begin(); it != uses.end();) {
+    it = it.value().plainKeeper == self ? uses.erase(it) : std::next(it);
+  }
+}
+
+}  // namespace
+
+void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObject* argument, bool part)
+{
+  if (!TarnwickInstanceWrapper_Check(argument) || argument == reinterpret_cast<PyObject*>(keeper)) {
+    return;
+  }
+  const bool constructing = !keeper->holdsObject();
+  const UnwatchedUse use{keeper->liveObject(), keeper->plainObject || constructing ? keeper : nullptr, part};
+  if (!use.object && !use.plainKeeper) {
+    return;
+  }
+  // Each call records its use once (a property read again and again, a setter given the same).
+  QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& uses = unwatchedUses();
+  const TarnwickInstanceWrapper* used = TarnwickInstanceWrapper_Cast(argument);
+  for (auto it = uses.constFind(used); it != uses.cend() && it.key() == used; ++it) {
+    if (it.value().object == use.object && it.value().plainKeeper == use.plainKeeper && it.value().part == part) {
+      return;
+    }
+  }
+  uses.insert(used, use);
+}
+
 void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force)
 {
   TarnwickClassInfo* info = self->classInfo();
@@ -688,6 +805,7 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
     }
   }
   self->guardedObject.~QPointer<QObject>();
+  forgetUnwatchedUses(self);
   // The C++ object is gone (or no longer ours): what it pointed to may go too.
   Py_CLEAR(self->keptArguments);
   Py_TYPE(self)->tp_free(reinterpret_cast<PyObject*>(self));
@@ -764,6 +882,13 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
                  live->metaObject()->className(),
                  live == QCoreApplication::instance() ? "is the host's application, which the host deletes"
                                                       : "belongs to the application, which deletes it itself");
+    return nullptr;
+  }
+  if (const QByteArray user = unwatchedUser(self); !user.isEmpty()) {
+    PyErr_Format(PyExc_RuntimeError,
+                 "%s cannot be deleted while a %s uses it, which would not notice: give that object another "
+                 "one (or None), or delete it first",
+                 Py_TYPE(self)->tp_name, user.constData());
     return nullptr;
   }
   TarnwickClassInfo* info = self->classInfo();

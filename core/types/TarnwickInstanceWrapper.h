@@ -38,11 +38,16 @@ TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const T
 //! True, with RuntimeError set, when Python made the object (castByFields) and its fields make
 //! Qt take it for a class it is not: Qt would read it as that larger object.
 TARNWICK_EXPORT bool TarnwickInstanceWrapper_fieldsNameAnotherClass(const TarnwickInstanceWrapper* self);
+//! Records that keeper's object uses the argument's object without noticing its deletion (an
+//! unwatched kept argument): delete() of the argument is refused while keeper keeps it; of a
+//! part (a result the object deletes itself), while keeper's object lives.
+void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObject* argument, bool part = false);
 //! True for the application object the host made and the objects only the application makes
 //! and deletes (clipboard, input method, session manager, style hints, screens): Python
 //! reaches them but may not delete them, nor give them to an owner that would.
 TARNWICK_EXPORT bool TarnwickInstanceWrapper_applicationOwns(const QObject* object);
-//! The "delete" method: None, or null with RuntimeError for what the application owns.
+//! The "delete" method: None, or null with RuntimeError for what the application owns and
+//! while an object uses the object without noticing its deletion.
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self);
 //! The class-specific text of the object ("py_toString" or the value's text), or empty.
 TARNWICK_EXPORT QString TarnwickInstanceWrapper_objectText(TarnwickInstanceWrapper* self);

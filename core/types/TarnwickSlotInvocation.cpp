@@ -337,6 +337,9 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
       } else if (parameter.releasesKeptArgument) {
         keeper->releaseKept(argument);
       }
+      if (parameter.keptUnwatched) {
+        TarnwickInstanceWrapper_useUnwatched(keeper, argument);
+      }
       if (parameter.neededByCallee && TarnwickInstanceWrapper_Check(argument)) {
         TarnwickInstanceWrapper_needSource(keeper, TarnwickInstanceWrapper_Cast(argument));
       }
@@ -401,6 +404,10 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     // The result refers to the object called (a text line to its layout): it holds the
     // object's Python object.
     reinterpret_cast<TarnwickInstanceWrapper*>(result)->keepAlive(reinterpret_cast<PyObject*>(keeper));
+  }
+  if (returnType.keptUnwatched && keeper) {
+    // A part the object deletes itself (a window's content item): not Python's to delete.
+    TarnwickInstanceWrapper_useUnwatched(keeper, result, true);
   }
   if ((plan & PlanResultNeedsCallee) && keeper && TarnwickInstanceWrapper_Check(result)) {
     TarnwickInstanceWrapper_needSource(reinterpret_cast<TarnwickInstanceWrapper*>(result), keeper);

@@ -82,6 +82,7 @@ class SlotParam:
     refuses_none: bool = False        # a pointer Qt dereferences: None and deleted objects do not convert
     keep_alive: bool = False          # the object keeps a pointer to the argument, which must outlive it
     keep_while_set: bool = False      # of keep_alive, a setter's: held until the setter is given another
+    unwatched: bool = False           # of keep_alive, one the object never notices the deletion of
     releases_kept: bool = False       # the object stops pointing to the argument an addition kept
     strict: bool = False              # converts only what the strict pass takes, in both passes
     needed_by_this: bool = False      # the object made needs the argument (rules/sources.py)
@@ -197,6 +198,10 @@ class ShellOverride:
     # Qt gets the value it offered, whatever a Python override answers, for some values of an
     # enum parameter: (the enum parameter, its qualified values, the parameter offered).
     keeps_offered: Optional[tuple] = None
+    # An item at an index that Qt dereferences below the count another virtual answers
+    # (counted_by): (that virtual, the index parameter, the class whose default-made shell, one
+    # per process, answers for a null from Python below the count, which is reported).
+    counted_by: Optional[tuple] = None
     # A const void function whose parameters are all pointers to numbers only writes them: the
     # C++ implementation fills them first (zeroes where there is none), so that a Python
     # override, which cannot write a number through them, leaves Qt's values, never garbage.

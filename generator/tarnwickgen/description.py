@@ -21,6 +21,9 @@ class ClassRule:
     ownership: Dict[str, str] = field(default_factory=dict)
     accepts_none: List[str] = field(default_factory=list)
     keep_alive: List[str] = field(default_factory=list)
+    # Of the kept arguments, those the object uses without noticing their deletion (a raw pointer
+    # Qt never clears): Python's delete() of one is refused while the object keeps it.
+    unwatched: List[str] = field(default_factory=list)
     # Setters that add to what the object points to rather than replace it (a deprecated name
     # of an addition): their keep_alive arguments are held as long as the object.
     setters_that_add: List[str] = field(default_factory=list)
@@ -41,6 +44,9 @@ class ClassRule:
     checks: Dict[str, str] = field(default_factory=dict)
     watch: Optional[str] = None      # accessor of the QObject a value points into (QModelIndex.model)
     null_falls_back: List[str] = field(default_factory=list)   # overrides whose null result runs C++
+    # Virtuals returning the item at an index ("itemAt") that Qt dereferences for every index
+    # below what another virtual of the class answers ("count"), by name -> that virtual.
+    counted_by: Dict[str, str] = field(default_factory=dict)
     meta_type: bool = False          # the init registers the class's Qt meta type: copied through it
     guard_fallback: List[str] = field(default_factory=list)   # virtuals whose C++ overloads call each other
     # Types of the class's slots that Python can neither pass nor receive, each with the reason
@@ -130,8 +136,8 @@ class Description:
 
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
                "reject", "return_address", "copy_result",
-               "ownership", "accepts_none", "keep_alive", "setters_that_add", "strict", "no_default", "to_string", "nonzero", "hand_written",
-               "hand_written_constructors", "makes_shells", "parents", "own_slots", "checks", "watch", "null_falls_back", "meta_type",
+               "ownership", "accepts_none", "keep_alive", "unwatched", "setters_that_add", "strict", "no_default", "to_string", "nonzero", "hand_written",
+               "hand_written_constructors", "makes_shells", "parents", "own_slots", "checks", "watch", "null_falls_back", "counted_by", "meta_type",
                "guard_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless",
                "stream_slots", "keeps_offered", "needs_source"}
 

@@ -270,7 +270,8 @@ class ModuleWriter:
         out = [self.banner, '#include "%s.h"\n' % cls]
         # The shells that stand in for a null result of a pure virtual.
         out += ['#include "TarnwickWrapper_%s.h"\n' % name.replace("::", "__")
-                for name in sorted({o.stand_in for o in b.shell_overrides if o.stand_in})]
+                for name in sorted({o.stand_in for o in b.shell_overrides if o.stand_in} |
+                                   {o.counted_by[2] for o in b.shell_overrides if o.counted_by})]
         out.append("\n")
         if b.cpp is not None:
             if b.has_shell:
@@ -393,7 +394,20 @@ class ModuleWriter:
                 lines.append("  %s;\n" % call)
         else:
             lines.append("  %s tarnwickResult{};\n" % o.result)
-            if o.null_falls_back:
+            if o.counted_by is not None:
+                # Qt reads every item below the count: a null from Python there is reported,
+                # and an empty item, the same for every call, answers.
+                count, index, stand_in = o.counted_by
+                test = "!%s && %s" % (base_call, call) if base_call else call
+                lines += ["  if (%s) {\n" % test,
+                          "    if (tarnwickResult || %s < 0 || %s >= this->%s()) {\n" % (index, index, count),
+                          "      return tarnwickResult;\n", "    }\n",
+                          '    TarnwickBindingSupport::reportNullBelowCount("%s", "%s", %s);\n' % (o.name, count, index),
+                          "    static TarnwickShell_%s tarnwickStandIn;\n" % stand_in.replace("::", "__"),
+                          "    return &tarnwickStandIn;\n", "  }\n"]
+                lines.append("  return %s;\n" % ("%s::%s(%s)" % (o.fallback, o.name, args) if o.fallback is not None
+                                                else "tarnwickResult"))
+            elif o.null_falls_back:
                 test = "!%s && %s" % (base_call, call) if base_call else call
                 answer = "%s::%s(%s)" % (o.fallback, o.name, args) if o.stand_in is None else \
                     "new TarnwickShell_%s()" % o.stand_in.replace("::", "__")

@@ -13,6 +13,8 @@ KEEP_ALIVE_MARKER = "TarnwickKeepAlive"
 # A setter's argument, held until the setter is given another; an argument a removal lets go.
 KEEP_WHILE_SET_MARKER = "TarnwickKeepWhileSet"
 RELEASE_KEPT_MARKER = "TarnwickReleaseKept"
+# A kept argument whose deletion the object never notices: Python may not delete it meanwhile.
+UNWATCHED_MARKER = "TarnwickUnwatched"
 # The result points into the object called: its wrapper depends on the object's.
 PART_OF_THIS_MARKER = "TarnwickPartOfThis"
 STRICT_MARKER = "TarnwickStrict"
@@ -88,6 +90,8 @@ def param_type(p):
         t = typespell.referred(t)
     if p.keep_alive:
         t = "%s<%s>" % (_keep_marker(p), t)
+        if p.unwatched:
+            t = "%s<%s>" % (UNWATCHED_MARKER, t)
     elif p.releases_kept:
         t = "%s<%s>" % (RELEASE_KEPT_MARKER, t)
     if p.refuses_none:

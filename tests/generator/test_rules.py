@@ -968,11 +968,11 @@ public:
 
 
 class NullFallbackRules(unittest.TestCase):
-    def bind(self, rule):
+    def bind(self, rule, others=None):
         model = parse_with_qt(FACTORY_SOURCE)
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
-                        export_header="Export.h", pending_classes=[], classes={"Maker": rule}, global_enums=[],
-                        polymorphic_handlers=[], list_converters=[], aliases=[])
+                        export_header="Export.h", pending_classes=[], classes=dict(others or {}, Maker=rule),
+                        global_enums=[], polymorphic_handlers=[], list_converters=[], aliases=[])
         return d, Binder(model, d, other_known=["QObject"]).bind(rule)
 
     def test_a_null_python_result_runs_the_cpp_implementation(self):
@@ -983,6 +983,18 @@ class NullFallbackRules(unittest.TestCase):
         self.assertIn("tarnwickTypes, true, nullptr, nullptr};", text)   # the result passes to C++
         self.assertIn("tarnwickSite.call(_instanceWrapper, tarnwickArgs, tarnwickResult) && tarnwickResult) {\n"
                       "    return tarnwickResult;\n  }\n  return Maker::make(kind);\n", text)
+
+    def test_a_null_item_below_the_count_gets_a_stand_in(self):
+        d, maker = self.bind(ClassRule(name="Maker", shell=True, counted_by={"make": "count"}),
+                             {"QObject": ClassRule(name="QObject", shell=True)})   # the stand-in's class
+        overrides = {o.name: o for o in maker.shell_overrides}
+        self.assertEqual((overrides["make"].counted_by, overrides["build"].counted_by), (("count", "kind", "QObject"),
+                                                                                          None))
+        text = emit.ModuleWriter(d, [], [], "test.toml").override_definition(maker, overrides["make"])
+        self.assertIn("    if (tarnwickResult || kind < 0 || kind >= this->count()) {\n      return tarnwickResult;\n"
+                      "    }\n    TarnwickBindingSupport::reportNullBelowCount(\"make\", \"count\", kind);\n"
+                      "    static TarnwickShell_QObject tarnwickStandIn;\n    return &tarnwickStandIn;\n  }\n"
+                      "  return Maker::make(kind);\n", text)
 
     def test_only_pointer_results_with_an_implementation(self):
         for name in ("count", "build"):
@@ -1500,6 +1512,15 @@ class PointerRules(unittest.TestCase):
         results = {s.name: slottext.result_type(b, s) for s in b.slots if s.name in ("current", "takeAll")}
         self.assertEqual(results, {"current": "TarnwickKeepAlive<QObject*>",
                                    "takeAll": "TarnwickKeepAlive<TarnwickPassOwnershipToPython<QList<QObject*>>>"})
+
+    def test_unwatched_kept_arguments(self):
+        b = self.bind(keep_alive=["Holder.target", "watch.target"], unwatched=["watch.target"])
+        declared = {s.name: slottext.param_type(s.params[0]) for s in b.slots if s.name in ("watch", "new_Holder")
+                    and len(s.params) == 1 + (s.name == "new_Holder")}
+        self.assertEqual(declared, {"watch": "TarnwickNotNull<TarnwickUnwatched<TarnwickKeepAlive<QObject*>>>",
+                                    "new_Holder": "TarnwickNotNull<TarnwickKeepAlive<QObject*>>"})
+        with self.assertRaisesRegex(ValueError, "unwatched setTarget.target not in keep_alive"):
+            self.bind(unwatched=["setTarget.target"])
 
     def test_operators_are_not_routed(self):
         # No Python method bears an operator's name, and a Python comparison must not change

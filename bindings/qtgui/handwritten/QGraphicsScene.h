@@ -58,7 +58,66 @@
     return item;
   }
 
+  // The group goes where Qt's own call places it: under the items' common ancestor, else into
+  // the scene.
+  QGraphicsItemGroup* createItemGroup(QGraphicsScene* self, const QList<QGraphicsItem*>& items)
+  {
+    QGraphicsItem* commonAncestor = items.isEmpty() ? nullptr : commonAncestorOf(items);
+    auto* group = new TarnwickShell_QGraphicsItemGroup(commonAncestor);
+    if (!commonAncestor) {
+      self->addItem(group);
+    }
+    for (QGraphicsItem* item : items) {
+      group->addToGroup(item);
+    }
+    return group;
+  }
+
+  // Only an item of the scene is removed, and only once: Qt tells the item of its removal first,
+  // and an itemChange that removes it again would make Qt remove it once per call, from within
+  // the first removal (the item's list entries twice). The item is Python's again. A refusal
+  // throws, so that the item's ownership stays as it was.
+  void removeItem(QGraphicsScene* self, TarnwickPassOwnershipToPython<TarnwickNotNull<QGraphicsItem*>> item)
+  {
+    QGraphicsItem* removed = item;
+    if (removed->scene() != self) {
+      throw std::invalid_argument("removeItem: argument out of range");
+    }
+    static QList<const QGraphicsItem*> removing;
+    if (removing.contains(removed)) {
+      throw std::runtime_error("removeItem: the item's removal from the scene is already under way; leave the "
+                               "item to that removal");
+    }
+    removing.append(removed);
+    self->removeItem(removed);
+    removing.removeOne(removed);
+  }
+
 private:
+  // The ancestor Qt's own call finds: the nearest one of the last item's ancestors (or the item)
+  // among the first item's ancestors, null unless every other item has one there; null for a
+  // single item.
+  static QGraphicsItem* commonAncestorOf(const QList<QGraphicsItem*>& items)
+  {
+    QList<QGraphicsItem*> ancestors;
+    for (QGraphicsItem* parent = items.first() ? items.first()->parentItem() : nullptr; parent;
+         parent = parent->parentItem()) {
+      ancestors.append(parent);
+    }
+    QGraphicsItem* common = nullptr;
+    for (qsizetype n = 1; n < items.size() && !ancestors.isEmpty(); n++) {
+      qsizetype found = -1;
+      for (QGraphicsItem* parent = items.at(n); parent && found < 0; parent = parent->parentItem()) {
+        found = ancestors.indexOf(parent);
+      }
+      if (found < 0) {
+        return nullptr;
+      }
+      common = ancestors.at(found);
+    }
+    return common;
+  }
+
   // A shape is made, given its pen and brush and added, as the scene's own call does.
   template <class Shell, class Geometry>
   static Shell* addShape(QGraphicsScene* scene, const Geometry& geometry, const QPen& pen, const QBrush& brush)

@@ -29,3 +29,29 @@
       item->setText(labels.at(i));
     }
   }
+
+  // The model's shell prototype stands for none: Python sees only a prototype it gave, and None
+  // gives the model its shell prototype back (Qt deletes the prototype it replaces).
+  const QStandardItem* itemPrototype(QStandardItemModel* self)
+  {
+    return TarnwickMadeItems::ShellPrototype<QStandardItem, TarnwickShell_QStandardItem>::given(self->itemPrototype());
+  }
+  void setItemPrototype(QStandardItemModel* self, TarnwickPassOwnershipToCPP<QStandardItem*> item)
+  {
+    QStandardItem* prototype = item;
+    // A prototype that C++ already owns (another model's, an item in a model) would be deleted by
+    // both owners.
+    if (!TarnwickBindingChecks::hasNoCppOwner(prototype)) {
+      throw std::invalid_argument("setItemPrototype: argument out of range");
+    }
+    if (!prototype && dynamic_cast<TarnwickShell_QStandardItemModel*>(self)) {
+      prototype = new TarnwickMadeItems::ShellPrototype<QStandardItem, TarnwickShell_QStandardItem>;
+    }
+    self->setItemPrototype(prototype);
+  }
+  // clear() replaces the root item, which Qt made: a wrapper Python holds of it lets go.
+  void clear(QStandardItemModel* self)
+  {
+    TarnwickBindingSupport::objectGoing(self->invisibleRootItem());
+    self->clear();
+  }

@@ -16,4 +16,20 @@ auto made(const Owner* owner) -> decltype(owner->itemPrototype()->clone())
   return new Shell;
 }
 
+//! The prototype a model made from Python has while Python gave it none: the items the model
+//! makes itself on first use of a cell (setData, itemFromIndex, an editor's commit) are shells,
+//! as made() gives. Python never sees it: the model answers no prototype.
+template <class Item, class Shell>
+class ShellPrototype : public Item
+{
+public:
+  Item* clone() const override { return new Shell; }
+
+  //! The prototype Python gave the owner, null for none or this kind of prototype.
+  static const Item* given(const Item* prototype)
+  {
+    return dynamic_cast<const ShellPrototype*>(prototype) ? nullptr : prototype;
+  }
+};
+
 }  // namespace TarnwickMadeItems

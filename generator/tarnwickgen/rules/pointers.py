@@ -10,7 +10,9 @@ clears). Elsewhere None does not convert and the next overload is tried.
 
 An object that keeps a pointer to an argument it does not own (a locker, a stream on a
 device) must not outlive the argument's Python object: the description lists such
-parameters (`keep_alive`) and the runtime holds the argument as long as the object. A result
+parameters (`keep_alive`) and the runtime holds the argument as long as the object; of these,
+those the object never notices the deletion of (a raw pointer Qt does not clear) are listed in
+`unwatched` too, and Python's delete() of such an argument is refused while it is kept. A result
 that points into the object it came from (a text line into its layout) is listed as the
 function's "return": the result's Python object holds the object's. A setter ("setModel")
 points to one argument at a time: it holds its argument only until it is given another with
@@ -50,8 +52,12 @@ def bind(ctx, b):
     rule = b.rule
     short = b.cpp.name.split("::")[-1]
     keep, accept, strict = set(rule.keep_alive), set(rule.accepts_none), set(rule.strict)
-    inherited, adding = _inherited_keeps(ctx, b)
+    unwatched = set(rule.unwatched)
+    inherited, adding, inherited_unwatched = _inherited_keeps(ctx, b)
     inherited -= keep
+    unwatched |= inherited_unwatched
+    if set(rule.unwatched) - keep:
+        raise ValueError("%s: unwatched %s not in keep_alive" % (rule.name, ", ".join(sorted(set(rule.unwatched) - keep))))
     adding |= set(rule.setters_that_add)
     used = set()
     for s in b.slots:
@@ -76,6 +82,7 @@ def bind(ctx, b):
                 p.keep_alive = True
                 p.keep_while_set = s.kind != SlotKind.CONSTRUCT and bool(SETTER.match(function)) and \
                     function not in adding
+                p.unwatched = key in unwatched
                 used.add(key)
             if key in accept:
                 used.add(key)
@@ -91,17 +98,18 @@ def bind(ctx, b):
 
 
 def _inherited_keeps(ctx, b):
-    """The keep_alive marks of the bases' functions (never their constructors), and their
-    setters that add."""
-    keeps, adding = set(), set()
+    """The keep_alive marks of the bases' functions (never their constructors), their setters
+    that add, and which of the marks are unwatched."""
+    keeps, adding, unwatched = set(), set(), set()
     for base in ctx.model.subclass_chain(b.cpp.name)[1:]:
         rule = ctx.class_rule(base)
         if rule is None:
             continue
         short = base.split("::")[-1]
         keeps |= {k for k in rule.keep_alive if not k.startswith(short + ".")}
+        unwatched |= {k for k in rule.unwatched if not k.startswith(short + ".")}
         adding |= set(rule.setters_that_add)
-    return keeps, adding
+    return keeps, adding, unwatched
 
 
 def _mark_removals(b):

@@ -83,6 +83,7 @@ def bind(ctx, b):
                                                 if typespell.is_in_out_value(p.type)],
                                                _taken(ctx, chain, decl), _stand_in(ctx, b.rule, decl, fallback),
                                                _keeps_offered(ctx, chain, decl),
+                                               _counted_by(ctx, chain, decl),
                                                _fills_outputs(decl),
                                                [i for i, p in enumerate(decl.params) if typespell.is_out_text(p.type)]))
 
@@ -150,6 +151,23 @@ def _keeps_offered(ctx, chain, decl):
                                  "parameter offers its result" % (c, decl.name, ", ".join(missing)))
             return (p.name, ["%s::%s" % (scope, v) for v in rule.keeps_offered[decl.name]], offered[0].name)
         raise ValueError("%s: keeps_offered names %s, which takes no enum" % (c, decl.name))
+    return None
+
+
+def _counted_by(ctx, chain, decl):
+    """The counting virtual, the index parameter and the stand-in class of a counted_by rule that
+    the description of the class or of a base gives for the virtual, else None."""
+    for c in chain:
+        rule = ctx.class_rule(c)
+        if rule is None or decl.name not in rule.counted_by:
+            continue
+        target = decl.result_class_names[0] if decl.result_class_names else None
+        target_rule = ctx.description.classes.get(target)
+        ints = [p for p in decl.params if p.type == "int"]
+        if not typespell.is_pointer(decl.result) or target_rule is None or not target_rule.shell or len(ints) != 1:
+            raise ValueError("%s: counted_by names %s, which takes no one index or returns no class with a shell of "
+                             "this module" % (c, decl.name))
+        return (rule.counted_by[decl.name], ints[0].name, target)
     return None
 
 

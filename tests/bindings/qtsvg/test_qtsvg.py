@@ -192,6 +192,23 @@ class Item(unittest.TestCase):
         self.assertNotEqual(QColor(image.pixel(2, 2)), QColor(255, 0, 0))
         self.assertEqual(QGraphicsSvgItem(svg_file(self)).boundingRect(), QRectF(0, 0, 40, 20))
 
+    def test_shared_renderer_is_not_deleted_while_an_item_draws_it(self):
+        renderer = QSvgRenderer(SVG)
+        items = [QGraphicsSvgItem(), QGraphicsSvgItem()]
+        for item in items:
+            item.setSharedRenderer(renderer)
+        for holder in items:
+            with self.assertRaisesRegex(RuntimeError, "QGraphicsSvgItem uses it"):
+                renderer.delete()
+            self.assertEqual(items[-1].boundingRect(), QRectF(0, 0, 40, 20))
+            holder.setSharedRenderer(QSvgRenderer(SVG))   # lets go of the shared one
+        renderer.delete()
+        self.assertFalse(renderer)
+        generator, device = QSvgGenerator(), QBuffer()
+        generator.setOutputDevice(device)
+        with self.assertRaisesRegex(RuntimeError, "QSvgGenerator uses it"):
+            device.delete()
+
     def test_type_and_parent(self):
         parent = QGraphicsRectItem()
         child = QGraphicsSvgItem(parent)

@@ -880,6 +880,8 @@ QT64_DIFFERENCES = [
     ("QPersistentModelIndex", "__gt__ (2)", None, "Qt 6.4 has no > for model indexes"),
     ("QPersistentModelIndex", "__ge__ (2)", None, "Qt 6.4 has no >= for model indexes"),
     ("QObject", "isQmlExposed", None, "QObject::isQmlExposed is newer than Qt 6.4"),
+    ("QObject", "py_q_customEvent", ["py_q_customEvent", "deleteLater"],
+     "a Qt slot the description checks gets a wrapper slot: deleteLater refuses the host's application"),
     ("QObject", "sender", None, "the runtime's object support answers it: the sender of a signal delivered to a "
                                 "Python method too"),
     ("QObject", "senderSignalIndex", None, "(as sender)"),

@@ -320,6 +320,11 @@ QT64_DIFFERENCES = [
 ] + [
     ("QGraphicsScene", None, ours, "hand-written: the item made is a shell")
     for ours in ("addEllipse (2)", "addLine (2)", "addPath", "addPixmap", "addPolygon", "addRect (2)", "addSimpleText")
+] + [
+    ("QGraphicsScene", "createItemGroup", None, "hand-written, after the generated slots"),
+    ("QGraphicsScene", "removeItem", None, "hand-written, after the generated slots"),
+    ("QGraphicsScene", None, "createItemGroup", "hand-written: the group made is a shell"),
+    ("QGraphicsScene", None, "removeItem", "hand-written: an item's removal is not entered again"),
 ]
 
 # The 35 item virtuals every item shell routes, in QGraphicsItem's virtual table order:
@@ -623,7 +628,6 @@ OWNERSHIP = [(name, "new_" + name, "parent", "this") for name, count in _MADE_WI
     ("QGraphicsItemGroup", "addToGroup", "item", "cpp"),
     ("QGraphicsScene", "addItem", "item", "cpp"),
     ("QGraphicsScene", "addWidget", "widget", "cpp"),
-    ("QGraphicsScene", "removeItem", "item", "python"),
     ("QGraphicsWidget", "setLayout", "layout", "cpp"),
     ("QGraphicsProxyWidget", "setWidget", "widget", "cpp"),
     ("QGraphicsLinearLayout", "addItem", "item", "cpp"),

@@ -148,6 +148,9 @@ QT64_DIFFERENCES = [
     # Only a child it takes out passes to Python (hand-written, after the generated slots).
     ("QTreeWidgetItem", "removeChild", None, "hand-written, after the generated slots"),
     ("QTreeWidgetItem", None, "removeChild", "hand-written: ownership moves only for a child"),
+    # The header item replaced, which Qt may have made, lets go of its wrapper (hand-written).
+    ("QTreeWidget", "setHeaderItem", None, "hand-written, after the generated slots"),
+    ("QTreeWidget", None, "setHeaderItem", "hand-written: the replaced header item's wrapper lets go"),
 ]
 
 # What a widget shell routes: the view set less setModel (private in the item widgets), the
@@ -296,7 +299,6 @@ OWNERSHIP = [
     ("QTreeWidget", "addTopLevelItems", "items", "cpp"),
     ("QTreeWidget", "insertTopLevelItem", "item", "cpp"),
     ("QTreeWidget", "insertTopLevelItems", "items", "cpp"),
-    ("QTreeWidget", "setHeaderItem", "item", "cpp"),
     # Qt deletes the creators and the default factory it holds (mended: the reference hands
     # them over with no marker, so Qt would delete what Python owns).
     ("QItemEditorFactory", "registerEditor", "creator", "cpp"),

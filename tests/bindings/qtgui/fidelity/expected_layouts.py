@@ -87,6 +87,11 @@ QT64_DIFFERENCES = [
     ("QLayout", name, None, "QLayout::%s is newer than Qt 6.4" % name)
     for name in ("horizontalSizeConstraint", "setHorizontalSizeConstraint", "setSizeConstraints",
                  "setVerticalSizeConstraint", "verticalSizeConstraint")
+] + [
+    # The item deleted with the widget lets go of its wrapper (hand-written, after the generated
+    # slots; it hands the widget to Python itself).
+    ("QLayout", "removeWidget", None, "hand-written, after the generated slots"),
+    ("QLayout", None, "removeWidget", "hand-written: the deleted item's wrapper lets go"),
 ]
 
 # Shell constructors: [(type, default)] per constructor, in declaration order.
@@ -117,7 +122,7 @@ OWNERSHIP = [
     ("QLayout", "addChildLayout", "l", "cpp"), ("QLayout", "addChildWidget", "w", "cpp"),
     ("QLayout", "addItem", "arg__1", "cpp"), ("QLayout", "py_q_addItem", "arg__1", "cpp"),
     ("QLayout", "addWidget", "w", "cpp"), ("QLayout", "removeItem", "arg__1", "python"),
-    ("QLayout", "removeWidget", "w", "python"), ("QLayout", "takeAt", "return", "python"),
+    ("QLayout", "takeAt", "return", "python"),
     ("QLayout", "py_q_takeAt", "return", "python"),
     ("QBoxLayout", "addLayout", "layout", "cpp"), ("QBoxLayout", "addSpacerItem", "spacerItem", "cpp"),
     ("QBoxLayout", "addWidget", "arg__1", "cpp"), ("QBoxLayout", "insertItem", "arg__2", "cpp"),

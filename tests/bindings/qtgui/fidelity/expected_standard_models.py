@@ -70,6 +70,19 @@ QT64_DIFFERENCES = [
 ] + [
     ("QStandardItemModel", None, name, "hand-written: the header items made are shells")
     for name in ("setHorizontalHeaderLabels", "setVerticalHeaderLabels")
+] + [
+    # A model made from Python makes shells of its own cells through a prototype Python does not
+    # see, and clear() lets go of the root item's wrapper (hand-written, last; the list counts a
+    # hand-written constructor once).
+    ("QStandardItemModel", "new_QStandardItemModel (4)", "new_QStandardItemModel (2)", "hand-written constructors"),
+] + [
+    ("QStandardItemModel", name, None, "hand-written, after the generated slots")
+    for name in ("clear", "itemPrototype", "setItemPrototype")
+] + [
+    ("QStandardItemModel", None, name, "hand-written: the model's shell prototype stays Python's secret")
+    for name in ("itemPrototype", "setItemPrototype")
+] + [
+    ("QStandardItemModel", None, "clear", "hand-written: the replaced root item's wrapper lets go"),
 ]
 
 # Re-declared enums: class -> {enum: [(key, value)]}; flags types: class -> {flags: enum}.

@@ -85,7 +85,6 @@ class StandardModelFidelity(unittest.TestCase):
                 "setItem": [to_cpp + "TarnwickNotNull<QStandardItem*>> item"] * 2,
                 "setHorizontalHeaderItem": [to_cpp + "TarnwickNotNull<QStandardItem*>> item"],
                 "setVerticalHeaderItem": [to_cpp + "TarnwickNotNull<QStandardItem*>> item"],
-                "setItemPrototype": [to_cpp + "TarnwickNotNull<const QStandardItem*>> item"],
                 "takeColumn": ["-> TarnwickPassOwnershipToPython<QList<QStandardItem*>>"],
                 "takeRow": ["-> TarnwickPassOwnershipToPython<QList<QStandardItem*>>"],
                 "takeItem": ["-> TarnwickPassOwnershipToPython<QStandardItem*>"],

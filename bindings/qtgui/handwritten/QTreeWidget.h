@@ -1,0 +1,11 @@
+  // Qt deletes the header item it replaces, which it made itself unless Python gave it: a
+  // wrapper Python holds of it lets go. Qt deletes it without testing it is not the new one, and
+  // takes an item of a tree for its header: only a free item (no tree, no parent) becomes it.
+  void setHeaderItem(QTreeWidget* self, TarnwickPassOwnershipToCPP<TarnwickNotNull<QTreeWidgetItem*>> item)
+  {
+    if (!TarnwickBindingChecks::isFreeTreeItem(item)) {
+      throw std::invalid_argument("setHeaderItem: argument out of range");
+    }
+    TarnwickBindingSupport::objectGoing(self->headerItem());
+    self->setHeaderItem(item);
+  }

@@ -1,0 +1,145 @@
+"""Calls and overrides from Python that break what Qt takes for granted, refused or stopped with
+a Python error instead of crashing or hanging the host: an item made the parent of its own
+ancestor, an itemChange that removes its item again or makes Qt call it again without end, one layout item given to two
+layouts, a Python layout without an item below its count."""
+import unittest
+
+from reports import reported
+from Tarnwick.QtCore import QSize
+from Tarnwick.QtGui import (QGraphicsItem, QGraphicsItemGroup, QGraphicsRectItem, QGraphicsScene, QGridLayout, QHBoxLayout,
+                            QLabel, QLayout, QSpacerItem, QVBoxLayout, QWidget)
+
+
+class ParentCycles(unittest.TestCase):
+    def test_an_item_never_becomes_its_own_ancestor(self):
+        top = QGraphicsRectItem()
+        middle = QGraphicsRectItem(top)
+        bottom = QGraphicsRectItem(middle)
+        group = QGraphicsItemGroup(bottom)
+        refused = [
+            lambda: top.setParentItem(bottom),
+            lambda: top.setParentItem(top),
+            lambda: middle.setParentItem(group),
+            lambda: top.setGroup(group),
+            lambda: group.addToGroup(top),
+            lambda: group.addToGroup(group),
+        ]
+        for call in refused:
+            with self.assertRaises(ValueError):
+                call()
+        self.assertEqual((top.parentItem(), middle.parentItem(), bottom.parentItem()), (None, top, middle))
+        middle.setParentItem(None)   # allowed: out of the tree, then under its old child's sibling
+        top.setParentItem(bottom)
+        self.assertIs(top.parentItem(), bottom)
+
+
+class RecursiveItemChange(unittest.TestCase):
+    def test_item_change_removing_its_item_again_is_refused_with_a_report(self):
+        class Leaving(QGraphicsRectItem):
+            def itemChange(self, change, value):
+                if self.scene() is not None:
+                    self.scene().removeItem(self)   # Qt tells the item first: it is still there
+                return super().itemChange(change, value)
+
+        scene = QGraphicsScene()
+        item = Leaving(0, 0, 1, 1)
+        _, report = reported(lambda: scene.addItem(item))
+        self.assertIn("RuntimeError: std::runtime_error: removeItem: the item's removal from the scene is already under way",
+                      report)
+        self.assertIn("self.scene().removeItem(self)", report)   # the traceback reaches the Python line
+        self.assertIsNone(item.scene())
+        self.assertEqual(len(scene.items()), 0)
+        scene.addItem(QGraphicsRectItem())   # the scene's lists are sound
+        self.assertEqual(len(scene.items()), 1)
+
+    def test_override_nesting_without_end_is_stopped_with_a_recursion_error(self):
+        class Restless(QGraphicsRectItem):
+            def itemChange(self, change, value):
+                if change == QGraphicsItem.ItemPositionChange:
+                    self.setPos(value.x() + 1, 0)   # moves again from within the move
+                return super().itemChange(change, value)
+
+        item = Restless()
+        item.setFlag(QGraphicsItem.ItemSendsGeometryChanges)
+        _, report = reported(lambda: item.setPos(1, 0))
+        self.assertIn("RecursionError", report)
+        self.assertIn("self.setPos(value.x() + 1, 0)", report)
+        self.assertEqual(item.pos().x(), 1)   # the outermost move is the last to finish
+
+
+class SharedLayoutItems(unittest.TestCase):
+    def test_an_item_a_layout_holds_is_refused_by_another(self):
+        adds = [
+            ("addItem", lambda layout, item: layout.addItem(item)),
+            ("addSpacerItem", lambda layout, item: layout.addSpacerItem(item)),
+            ("insertItem", lambda layout, item: layout.insertItem(0, item)),
+            ("insertSpacerItem", lambda layout, item: layout.insertSpacerItem(0, item)),
+        ]
+        for name, add in adds:
+            with self.subTest(name):
+                spacer = QSpacerItem(10, 10)
+                first, second = QVBoxLayout(), QHBoxLayout()
+                add(first, spacer)
+                for layout in (second, first):
+                    with self.assertRaisesRegex(ValueError, "no layout holds"):
+                        add(layout, spacer)
+                with self.assertRaisesRegex(ValueError, "no layout holds"):
+                    QGridLayout().addItem(spacer, 0, 0)
+                self.assertEqual((first.count(), second.count()), (1, 0))
+                first.delete()   # deletes the spacer once
+                second.delete()
+
+    def test_items_qt_made_for_a_layout_are_refused_by_another(self):
+        window = QWidget()
+        outer, inner = QVBoxLayout(window), QHBoxLayout()
+        outer.addWidget(QLabel("x"))   # Qt makes the widget's item
+        outer.addLayout(inner)
+        for index in range(outer.count()):
+            with self.subTest(index), self.assertRaisesRegex(ValueError, "no layout holds"):
+                QGridLayout().addItem(outer.itemAt(index), 0, 0)
+        self.assertEqual(outer.count(), 2)
+
+    def test_items_no_layout_holds_are_taken(self):
+        layout, other = QVBoxLayout(), QVBoxLayout()
+        layout.addItem(QSpacerItem(1, 1))
+        taken = layout.takeAt(0)
+        other.addItem(taken)   # given back by the first layout: no layout holds it
+        self.assertEqual((layout.count(), other.count()), (0, 1))
+        with self.assertRaisesRegex(ValueError, "no layout holds"):
+            layout.addItem(taken)
+
+
+class PythonLayoutItems(unittest.TestCase):
+    def test_a_missing_item_below_the_count_is_reported_and_stood_in_for(self):
+        class Holey(QLayout):
+            """Counts one item more than it has."""
+
+            def __init__(self):
+                super().__init__()
+                self.items = []
+
+            def addItem(self, item):
+                self.items.append(item)
+
+            def count(self):
+                return len(self.items) + 1
+
+            def itemAt(self, index):
+                return self.items[index] if index < len(self.items) else None
+
+            def takeAt(self, index):
+                return self.items.pop(index) if index < len(self.items) else None
+
+            def sizeHint(self):
+                return QSize(10, 10)
+
+        window, layout = QWidget(), Holey()
+        layout.addWidget(QLabel("x"))
+        _, report = reported(lambda: window.setLayout(layout))   # Qt reads each item below the count
+        self.assertIn("itemAt(1) returned None below count()", report)
+        self.assertIsNone(layout.itemAt(1))   # Python's own answer
+        self.assertIs(layout.itemAt(0).widget().parent(), window)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -14,6 +14,7 @@
 #ifdef TARNWICK_HAVE_QtGui_BINDINGS
 #include <QtGui/QStandardItem>
 #include <QtGui/QStandardItemModel>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsItem>
 #include <QtWidgets/QGraphicsLayout>
 #include <QtWidgets/QGraphicsWidget>
@@ -131,6 +132,18 @@ bool layoutCanTakeItem(const QLayout* layout, const QLayoutItem* item)
   for (const QLayout* holder : {remembered, parentLayout, widgetLayout, layout}) {
     if (holder && layoutHolds(holder, item)) {
       return false;
+    }
+  }
+  // An item C++ made or holds that none of those has (a stretch or spacing a layout made
+  // itself, read with itemAt) may sit in the layout of any widget: ask them all. Items that
+  // Python made and owns skip the walk.
+  const TarnwickInstanceWrapper* wrapper = TarnwickBindingSupport::findWrapper(const_cast<QLayoutItem*>(item));
+  if (wrapper && !wrapper->ownedByRuntime && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (const QWidget* w : widgets) {
+      if (w->layout() && w->layout() != layout && layoutHolds(w->layout(), item)) {
+        return false;
+      }
     }
   }
   // Entries of layouts that are gone are dropped whenever the table has doubled since.

@@ -94,10 +94,11 @@ class SharedLayoutItems(unittest.TestCase):
         outer, inner = QVBoxLayout(window), QHBoxLayout()
         outer.addWidget(QLabel("x"))   # Qt makes the widget's item
         outer.addLayout(inner)
+        outer.addStretch()   # and a spacer item of its own
         for index in range(outer.count()):
             with self.subTest(index), self.assertRaisesRegex(ValueError, "no layout holds"):
                 QGridLayout().addItem(outer.itemAt(index), 0, 0)
-        self.assertEqual(outer.count(), 2)
+        self.assertEqual(outer.count(), 3)
 
     def test_items_no_layout_holds_are_taken(self):
         layout, other = QVBoxLayout(), QVBoxLayout()

@@ -96,6 +96,10 @@ PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* /*args*/, Py
   return object;
 }
 
+namespace {
+void followCopiedSource(TarnwickInstanceWrapper* self, PyObject* args);
+}  // namespace
+
 int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, PyObject* kwargs)
 {
   if (args == TarnwickWrapping::dummyTuple()) {
@@ -131,6 +135,7 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
   } else {
     self->plainObject = created;
     TarnwickInstanceWrapper_watchObject(self);
+    followCopiedSource(self, args);
     // Python decides the fields of what it made: they are checked whenever it goes to C++.
     self->castByFields = info->fieldCastCallback() != nullptr;
   }
@@ -454,7 +459,7 @@ namespace {
 
 // self keeps owner alive and is refused once owner lets go of its object.
 void watchOwner(TarnwickWrapping* wrapping, TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner,
-                TarnwickSlotInfo* askedBy = nullptr)
+                bool partOfOwner = false, TarnwickSlotInfo* askedBy = nullptr)
 {
   self->keepAlive(reinterpret_cast<PyObject*>(owner));
   TarnwickClassInfo* ownerInfo = owner->classInfo();
@@ -462,8 +467,28 @@ void watchOwner(TarnwickWrapping* wrapping, TarnwickInstanceWrapper* self, Tarnw
   watched.className = ownerInfo ? ownerInfo->className() : QByteArray(Py_TYPE(owner)->tp_name);
   watched.owner = owner;
   watched.askedBy = askedBy;
+  watched.partOfOwner = partOfOwner;
   wrapping->_watchedObjects.insert(self, watched);
   self->watchesObject = true;
+}
+
+// A copy of a value that goes with another wrapper's object (a text line with its layout, a
+// table's cell with its table) goes with that object too: it points where the value does.
+void followCopiedSource(TarnwickInstanceWrapper* self, PyObject* args)
+{
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  if (!wrapping || self->watchesObject || !args || PyTuple_GET_SIZE(args) != 1 ||
+      !TarnwickInstanceWrapper_Check(PyTuple_GET_ITEM(args, 0))) {
+    return;
+  }
+  const auto* source = reinterpret_cast<const TarnwickInstanceWrapper*>(PyTuple_GET_ITEM(args, 0));
+  if (!source->watchesObject || source->classInfo() != self->classInfo()) {
+    return;
+  }
+  const TarnwickWrapping::WatchedObject* watched = wrapping->_watchedObjects.find(source);
+  if (watched && watched->owner && !watched->partOfOwner && watched->owner->holdsObject()) {
+    watchOwner(wrapping, self, watched->owner);
+  }
 }
 
 // Whether the slot that answered self, asked again, answers the same address: what a value
@@ -495,7 +520,7 @@ void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickIns
   // data Qt frees on its own (one that watches a QObject).
   const bool askAgain = answeredBy && owner->watchesObject && answeredBy->isInstanceDecorator() &&
                         answeredBy->parameterInfos().size() == 2;
-  watchOwner(wrapping, self, owner, askAgain ? answeredBy : nullptr);
+  watchOwner(wrapping, self, owner, true, askAgain ? answeredBy : nullptr);
 }
 
 void TarnwickInstanceWrapper_followOwner(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner)

@@ -106,6 +106,9 @@ public:
     QByteArray className;
     TarnwickInstanceWrapper* owner = nullptr;
     TarnwickSlotInfo* askedBy = nullptr;
+    //! The wrapper is an address into owner's object (a field, a block's layout), not a value
+    //! referring to it: a copy of it is a value of its own.
+    bool partOfOwner = false;
   };
   TarnwickPointerMap<WatchedObject> _watchedObjects;
   //! The class name of a watched object as its wrapper records it.

@@ -12,8 +12,8 @@ from Tarnwick.QtCore import QBuffer, QIODevice, QRegularExpression, QUrl, Qt
 from Tarnwick.QtGui import (QBrush, QColor, QFont, QImage, QPdfWriter, QPrinter, QTextBlock, QTextBlockFormat,
                             QTextBlockGroup, QTextBlockUserData, QTextCharFormat, QTextCursor, QTextDocument,
                             QTextDocumentFragment, QTextDocumentWriter, QTextFormat, QTextFragment, QTextFrame,
-                            QTextFrameFormat, QTextImageFormat, QTextList, QTextListFormat, QTextTable, QTextTableCell,
-                            QTextTableCellFormat, QTextTableFormat)
+                            QTextFrameFormat, QTextImageFormat, QTextLine, QTextList, QTextListFormat, QTextTable,
+                            QTextTableCell, QTextTableCellFormat, QTextTableFormat)
 
 UNKNOWN_RETURN = "is ignored because it is unknown to Tarnwick"
 
@@ -435,6 +435,16 @@ class ObjectsTheDocumentRemoves(unittest.TestCase):
             doc.clear()
             return lambda: cell.firstCursorPosition()
 
+        def copied_cell_after_clear(doc):
+            cell = QTextTableCell(with_table(doc).cellAt(1, 1))
+            doc.clear()
+            return lambda: cell.firstPosition()
+
+        def copied_line_after_clear(doc):
+            line = QTextLine(laid_out_middle_block(doc).lineAt(0))
+            doc.clear()
+            return lambda: line.textLength()
+
         def table_after_clear(doc):
             table = with_table(doc)
             doc.clear()
@@ -459,7 +469,7 @@ class ObjectsTheDocumentRemoves(unittest.TestCase):
             return lambda: QTextCursor(block)
 
         for case in (layout_after_new_text, line_after_new_text, line_after_removing_everything, cell_after_clear,
-                     table_after_clear, block_after_clear, block_after_removing_everything,
+                     copied_cell_after_clear, copied_line_after_clear, table_after_clear, block_after_clear, block_after_removing_everything,
                      block_given_to_a_cursor):
             with self.subTest(case.__name__):
                 doc = QTextDocument()

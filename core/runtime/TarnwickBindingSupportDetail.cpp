@@ -130,6 +130,22 @@ void reportNestedTooDeeply(const char* name)
   Tarnwick::self()->handleError(true);
 }
 
+// A QObject that Python owns and nothing else holds, handed to C++ inside a QVariant (a model's
+// data() answering a fresh object that QML reads later), is kept by the object whose override
+// answered it, as long as that object's Python object lives: Python must not free it when its
+// temporary goes while Qt still holds the pointer.
+void keepOverrideVariantObject(TarnwickInstanceWrapper* overriding, PyObject* result)
+{
+  if (!PyObject_TypeCheck(result, &TarnwickInstanceWrapper_Type)) {
+    return;
+  }
+  TarnwickInstanceWrapper* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(result);
+  QObject* object = wrapper->liveObject();
+  if (wrapper->ownedByRuntime && object && !object->parent()) {
+    overriding->keepAlive(result);
+  }
+}
+
 }  // namespace
 
 bool TarnwickShellOverride::callPython(TarnwickInstanceWrapper* wrapper, void** args, void* result,
@@ -252,6 +268,8 @@ bool TarnwickShellOverride::callPython(TarnwickInstanceWrapper* wrapper, void** 
       }
       if (resultPassesToCpp) {
         passOverrideResultToCPP(pythonResult);
+      } else if (resultInfo.qtTypeId == TarnwickTypeId::VariantParameter && resultInfo.pointerDepth == 0) {
+        keepOverrideVariantObject(wrapper, pythonResult);
       }
     }
   }

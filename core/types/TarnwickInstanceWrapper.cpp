@@ -97,6 +97,10 @@ PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* /*args*/, Py
   return object;
 }
 
+namespace {
+void followCopiedSource(TarnwickInstanceWrapper* self, PyObject* args);
+}  // namespace
+
 int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, PyObject* kwargs)
 {
   if (args == TarnwickWrapping::dummyTuple()) {
@@ -132,6 +136,7 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
   } else {
     self->plainObject = created;
     TarnwickInstanceWrapper_watchObject(self);
+    followCopiedSource(self, args);
     // Python decides the fields of what it made: they are checked whenever it goes to C++.
     self->castByFields = info->fieldCastCallback() != nullptr;
   }
@@ -454,24 +459,76 @@ void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper* self)
 namespace {
 
 // self keeps owner alive and is refused once owner lets go of its object.
-void watchOwner(TarnwickWrapping* wrapping, TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner)
+void watchOwner(TarnwickWrapping* wrapping, TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner,
+                bool partOfOwner = false, TarnwickSlotInfo* askedBy = nullptr)
 {
   self->keepAlive(reinterpret_cast<PyObject*>(owner));
   TarnwickClassInfo* ownerInfo = owner->classInfo();
   TarnwickWrapping::WatchedObject watched;
   watched.className = ownerInfo ? ownerInfo->className() : QByteArray(Py_TYPE(owner)->tp_name);
   watched.owner = owner;
+  watched.askedBy = askedBy;
+  watched.partOfOwner = partOfOwner;
   wrapping->_watchedObjects.insert(self, watched);
   self->watchesObject = true;
 }
 
+// A copy of a value that goes with another wrapper's object (a text line with its layout, a
+// table's cell with its table) goes with that object too: it points where the value does.
+void followCopiedSource(TarnwickInstanceWrapper* self, PyObject* args)
+{
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  if (!wrapping || self->watchesObject || !args || PyTuple_GET_SIZE(args) != 1 ||
+      !TarnwickInstanceWrapper_Check(PyTuple_GET_ITEM(args, 0))) {
+    return;
+  }
+  const auto* source = reinterpret_cast<const TarnwickInstanceWrapper*>(PyTuple_GET_ITEM(args, 0));
+  if (!source->watchesObject || source->classInfo() != self->classInfo()) {
+    return;
+  }
+  const TarnwickWrapping::WatchedObject* watched = wrapping->_watchedObjects.find(source);
+  if (watched && watched->owner && !watched->partOfOwner && watched->owner->holdsObject()) {
+    watchOwner(wrapping, self, watched->owner);
+  }
+}
+
+// Whether the slot that answered self, asked again, answers the same address: what a value
+// pointing into a QObject's data hands out (a block's layout) Qt frees with that data.
+bool ownerStillAnswers(const TarnwickInstanceWrapper* self, const TarnwickWrapping::WatchedObject& watched)
+{
+  void* owner = watched.owner->plainObject;
+  void* answer = nullptr;
+  void* arguments[] = {&answer, &owner};
+  try {
+    TarnwickSlotInfo::invokeQtMethod(watched.askedBy->decoratorObject(), watched.askedBy, arguments);
+  } catch (...) {
+    return false;
+  }
+  return answer == self->plainObject;
+}
+
 }  // namespace
 
-void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner)
+void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner,
+                                      TarnwickSlotInfo* answeredBy)
 {
   TarnwickWrapping* wrapping = TarnwickWrapping::instance();
   // A copy Python owns points into nothing, and an object is no part of itself.
   if (!wrapping || self == owner || self->ownedByRuntime || !self->plainObject || !owner->holdsObject()) {
+    return;
+  }
+  // Only a slot taking nothing but the object is asked again, and only for a value whose
+  // data Qt frees on its own (one that watches a QObject).
+  const bool askAgain = answeredBy && owner->watchesObject && answeredBy->isInstanceDecorator() &&
+                        answeredBy->parameterInfos().size() == 2;
+  watchOwner(wrapping, self, owner, true, askAgain ? answeredBy : nullptr);
+}
+
+void TarnwickInstanceWrapper_followOwner(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner)
+{
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  if (!wrapping || self == owner || !self->plainObject || self->watchesObject || !owner->holdsObject()) {
+    self->keepAlive(reinterpret_cast<PyObject*>(owner));
     return;
   }
   watchOwner(wrapping, self, owner);
@@ -508,22 +565,39 @@ bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* se
   }
   const TarnwickWrapping::WatchedObject* watched = wrapping->_watchedObjects.find(self);
   if (watched && watched->owner) {
-    return !watched->owner->holdsObject() || TarnwickInstanceWrapper_watchedObjectGone(watched->owner);
+    return !watched->owner->holdsObject() || TarnwickInstanceWrapper_watchedObjectGone(watched->owner) ||
+           (watched->askedBy && !ownerStillAnswers(self, *watched));
   }
-  return !watched || watched->object.isNull();
+  if (!watched || watched->object.isNull()) {
+    return true;
+  }
+  // A value may stop pointing into a QObject that lives on (a block its document removed): its
+  // class's callback, asked again while the object lives, answers null or another object then.
+  TarnwickClassInfo* info = self->classInfo();
+  TarnwickClassInfo::WatchedObjectCallback* callback = info ? info->watchedObjectCallback() : nullptr;
+  return callback && callback(self->plainObject) != watched->object.data();
 }
 
 PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceWrapper* self)
 {
   TarnwickWrapping* wrapping = TarnwickWrapping::instance();
   QByteArray watched("QObject");
+  bool deleted = true;
   if (wrapping) {
     if (const TarnwickWrapping::WatchedObject* entry = wrapping->_watchedObjects.find(self)) {
       watched = entry->className;
+      deleted = entry->owner ? !entry->owner->holdsObject() : entry->object.isNull();
     }
   }
-  PyErr_Format(PyExc_RuntimeError, "this %s refers to a %s object that has been deleted", Py_TYPE(self)->tp_name,
-               watched.constData());
+  if (deleted) {
+    PyErr_Format(PyExc_RuntimeError, "this %s refers to a %s object that has been deleted", Py_TYPE(self)->tp_name,
+                 watched.constData());
+  } else {
+    PyErr_Format(PyExc_RuntimeError,
+                 "this %s is gone: its %s no longer holds it (Qt removed it and freed its data); "
+                 "get a fresh one from the %s",
+                 Py_TYPE(self)->tp_name, watched.constData(), watched.constData());
+  }
   return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QObject;
+class TarnwickSlotInfo;
 
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* args, PyObject* kwargs);
 TARNWICK_EXPORT int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, PyObject* kwargs);
@@ -22,7 +23,13 @@ TARNWICK_EXPORT void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper
 //! Makes the plain object, an address into owner's object that Python does not own, depend
 //! on owner: the wrapper keeps owner alive, and is refused once owner no longer holds its
 //! object (a lent event after its handler, delete(), a QObject that died).
-TARNWICK_EXPORT void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner);
+//! answeredBy, the slot of owner's class that answered self, is asked again at every use while
+//! owner points into a QObject's data (a block's layout goes with the block Qt removes).
+TARNWICK_EXPORT void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner,
+                                                      TarnwickSlotInfo* answeredBy = nullptr);
+//! Makes self, which refers to owner's object (a text line to its layout; a copy Python may
+//! own), keep owner alive and be refused once owner no longer holds its object or is refused.
+TARNWICK_EXPORT void TarnwickInstanceWrapper_followOwner(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner);
 //! Makes the value self (a copy Python may own) need source, or the object source needs in
 //! its turn: a handle onto data that Qt frees with another handle (a DOM node, whose document
 //! goes with its last handle). The wrapper keeps that object alive, and is refused once it no

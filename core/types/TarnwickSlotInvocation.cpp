@@ -399,11 +399,11 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     reinterpret_cast<TarnwickInstanceWrapper*>(result)->passOwnershipToPython();
   }
   if ((plan & PlanReturnsPartOfCallee) && keeper && TarnwickInstanceWrapper_Check(result)) {
-    TarnwickInstanceWrapper_dependOn(reinterpret_cast<TarnwickInstanceWrapper*>(result), keeper);
+    TarnwickInstanceWrapper_dependOn(reinterpret_cast<TarnwickInstanceWrapper*>(result), keeper, info);
   } else if (returnType.keepsArgumentAlive && keeper && TarnwickInstanceWrapper_Check(result)) {
     // The result refers to the object called (a text line to its layout): it holds the
-    // object's Python object.
-    reinterpret_cast<TarnwickInstanceWrapper*>(result)->keepAlive(reinterpret_cast<PyObject*>(keeper));
+    // object's Python object and goes with it.
+    TarnwickInstanceWrapper_followOwner(reinterpret_cast<TarnwickInstanceWrapper*>(result), keeper);
   }
   if (returnType.keptUnwatched && keeper) {
     // A part the object deletes itself (a window's content item): not Python's to delete.

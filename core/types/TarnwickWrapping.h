@@ -21,6 +21,7 @@ class QObject;
 class TarnwickClassInfo;
 class TarnwickClassRegistration;
 class TarnwickClassRegistry;
+class TarnwickSlotInfo;
 struct TarnwickInstanceWrapper;
 
 class TARNWICK_EXPORT TarnwickWrapping
@@ -96,11 +97,18 @@ public:
   //! The QObject a wrapper with watchesObject set depends on (cleared by Qt when it dies), or
   //! the wrapper whose object it points into (held by its kept arguments), and their class name
   //! for the error of a later use.
+  //! A part of owner's object that a slot of it answered (a block's layout) stays one only while
+  //! that slot, asked again, answers the same address: askedBy, when the owner points into data
+  //! that Qt frees on its own.
   struct WatchedObject
   {
     QPointer<QObject> object;
     QByteArray className;
     TarnwickInstanceWrapper* owner = nullptr;
+    TarnwickSlotInfo* askedBy = nullptr;
+    //! The wrapper is an address into owner's object (a field, a block's layout), not a value
+    //! referring to it: a copy of it is a value of its own.
+    bool partOfOwner = false;
   };
   TarnwickPointerMap<WatchedObject> _watchedObjects;
   //! The class name of a watched object as its wrapper records it.

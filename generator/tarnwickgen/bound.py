@@ -217,6 +217,7 @@ class Watch:
     """The QObject a value points into without owning it: its wrapper watches it."""
     accessor: str             # the const member function that returns it (never dereferenced)
     target: str               # the QObject class it returns a pointer to
+    function: bool = False    # accessor is a function of an init include taking the value
 
 
 @dataclass

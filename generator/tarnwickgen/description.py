@@ -42,7 +42,8 @@ class ClassRule:
     # (QQuickItem's event): found on the class before the base's.
     own_slots: List[str] = field(default_factory=list)
     checks: Dict[str, str] = field(default_factory=dict)
-    watch: Optional[str] = None      # accessor of the QObject a value points into (QModelIndex.model)
+    watch: Optional[str] = None      # accessor of the QObject a value points into (QModelIndex.model),
+                                     # or a function of an init include taking the value
     null_falls_back: List[str] = field(default_factory=list)   # overrides whose null result runs C++
     # Virtuals returning the item at an index ("itemAt") that Qt dereferences for every index
     # below what another virtual of the class answers ("count"), by name -> that virtual.
@@ -113,6 +114,8 @@ class Description:
     aliases: List[tuple]
     core_library: bool = False
     includes: List[str] = field(default_factory=list)
+    # Headers only the module's init includes: those of the functions a class's watch names.
+    init_includes: List[str] = field(default_factory=list)
     # The Qt components (CMake's Qt6::<name>) the module's headers and code need.
     qt_components: List[str] = field(default_factory=lambda: ["Core"])
     # Modules whose classes the slots of this one may name.
@@ -144,7 +147,7 @@ _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_con
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",
              "global_namespace", "polymorphic_handler", "list_converters", "aliases",
-             "core_library", "includes", "qt_components", "depends", "pending_classes", "init_order",
+             "core_library", "includes", "init_includes", "qt_components", "depends", "pending_classes", "init_order",
              "called_by_fullset_init", "open_enums", "base_entries"}
 _HANDLER_KEYS = {"base", "discriminator", "cases", "ordered", "fallback"}
 _CASE_KEYS = {"values", "class", "where", "moves", "test"}
@@ -194,6 +197,7 @@ def load(path):
         aliases=[tuple(a) for a in data.get("aliases", [])],
         core_library=bool(data.get("core_library", False)),
         includes=list(data.get("includes", [])),
+        init_includes=list(data.get("init_includes", [])),
         qt_components=list(data.get("qt_components", ["Core"])),
         depends=list(data.get("depends", [])),
         pending_classes=list(data.get("pending_classes", [])),

@@ -433,6 +433,7 @@ class ModuleWriter:
     def init_source(self):
         m = self.d.module
         out = [self.banner, '#include "TarnwickIncludes_%s.h"\n' % m, '#include "%s"\n' % self.d.export_header]
+        out += ['#include "%s"\n' % h for h in self.d.init_includes]
         if not self.d.core_library:
             out.append('#include "TarnwickWrapper_%s.h"\n' % m)
         present = [b for b in self.bound if b.cpp is not None]
@@ -459,9 +460,13 @@ class ModuleWriter:
             out.append("}\n\n")
         for b in present:
             if b.watch:
+                if b.watch.function:
+                    answer = "%s(*static_cast<const %s*>(value))" % (b.watch.accessor, b.cpp.name)
+                else:
+                    answer = "static_cast<const %s*>(value)->%s()" % (b.cpp.name, b.watch.accessor)
                 out.append("static QObject* watchedObject_%s_%s(const void* value)\n{\n"
-                           "  return const_cast<QObject*>(static_cast<const QObject*>(static_cast<const %s*>(value)->%s()));\n"
-                           "}\n\n" % (m, b.c_name, b.cpp.name, b.watch.accessor))
+                           "  return const_cast<QObject*>(static_cast<const QObject*>(%s));\n"
+                           "}\n\n" % (m, b.c_name, answer))
             if b.field_cast:
                 out.append(_field_cast_function(m, b))
         out.append("%s void Tarnwick_init_%s(PyObject* module)\n{\n" % (self.d.export_macro, m))

@@ -1129,14 +1129,22 @@ class LifetimeRules(unittest.TestCase):
     def setUpClass(cls):
         cls.model = parse_with_qt(LIFETIME_SOURCE)
 
-    def bind(self, **rules):
+    def bind(self, init_includes=(), **rules):
         rules = {n: ClassRule(name=n, **keys) for n, keys in rules.items()}
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
                         export_header="Export.h", pending_classes=["QObject"], classes=rules, global_enums=[],
-                        polymorphic_handlers=[], list_converters=[], aliases=[])
+                        polymorphic_handlers=[], list_converters=[], aliases=[], init_includes=list(init_includes))
         binder = Binder(self.model, d)
         bound = [binder.bind(r) for r in rules.values()]
         return {b.name: b for b in bound}, emit.ModuleWriter(d, bound, [], "test.toml").init_source()
+
+    def test_a_watch_function_of_an_init_include(self):
+        _, init = self.bind(init_includes=["test/Holding.h"], Cursor={"watch": "Holding::boardOf"})
+        self.assertIn('#include "test/Holding.h"\n', init)
+        self.assertIn("static QObject* watchedObject_Test_Cursor(const void* value)\n{\n  return const_cast<QObject*>("
+                      "static_cast<const QObject*>(Holding::boardOf(*static_cast<const Cursor*>(value))));\n}", init)
+        with self.assertRaisesRegex(ValueError, "init_includes"):
+            self.bind(Cursor={"watch": "Holding::boardOf"})
 
     def test_watched_object_and_paired_calls(self):
         pairs = {"beginEdit": "opens", "beginMove": "opens", "endEdit": "closes:beginEdit",

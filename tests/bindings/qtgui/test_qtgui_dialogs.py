@@ -80,6 +80,30 @@ class DialogBase(unittest.TestCase):
         box.button(QDialogButtonBox.Ok).click()
         self.assertEqual((dialog.calls[2:], finished), (["accept"], [0]))
 
+    def test_a_delete_on_close_dialog_deleted_in_its_own_answer(self):
+        """exec() deletes the dialog after its loop; a deleteLater() sent from its own accepted
+        or finished handler meanwhile finds nothing left to delete, and its Python object
+        raises."""
+        for signal in ("accepted", "finished", "both"):
+            with self.subTest(signal):
+                dialog = QDialog()
+                dialog.setAttribute(Qt.WA_DeleteOnClose)
+                gone = []
+                dialog.destroyed.connect(lambda: gone.append(True))
+                if signal in ("accepted", "both"):
+                    dialog.accepted.connect(lambda: dialog.deleteLater())
+                if signal in ("finished", "both"):
+                    dialog.finished.connect(lambda result: dialog.deleteLater())
+                with Modals(lambda d: d.accept()):
+                    self.assertEqual(dialog.exec(), QDialog.Accepted)
+                QCoreApplication.sendPostedEvents(None, QEvent.DeferredDelete)
+                QCoreApplication.processEvents()
+                self.assertEqual(gone, [True])
+                with self.assertRaises(ValueError):
+                    dialog.isVisible()
+                del dialog
+                gc.collect()
+
     def test_exec_override_reaches_the_modal_loop(self):
         class Counted(QDialog):
             calls = 0

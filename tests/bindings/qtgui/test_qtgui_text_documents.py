@@ -12,8 +12,8 @@ from Tarnwick.QtCore import QBuffer, QIODevice, QRegularExpression, QUrl, Qt
 from Tarnwick.QtGui import (QBrush, QColor, QFont, QImage, QPdfWriter, QPrinter, QTextBlock, QTextBlockFormat,
                             QTextBlockGroup, QTextBlockUserData, QTextCharFormat, QTextCursor, QTextDocument,
                             QTextDocumentFragment, QTextDocumentWriter, QTextFormat, QTextFragment, QTextFrame,
-                            QTextFrameFormat, QTextImageFormat, QTextList, QTextListFormat, QTextTable, QTextTableCell,
-                            QTextTableCellFormat, QTextTableFormat)
+                            QTextFrameFormat, QTextImageFormat, QTextLine, QTextList, QTextListFormat, QTextTable,
+                            QTextTableCell, QTextTableCellFormat, QTextTableFormat)
 
 UNKNOWN_RETURN = "is ignored because it is unknown to Tarnwick"
 
@@ -382,3 +382,127 @@ class Formats(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+
+def with_table(doc, rows=3, columns=3, lines=70):
+    """Lines of text, a table and more text: more blocks than a cleared document's table of
+    blocks has room for."""
+    cursor = QTextCursor(doc)
+    cursor.insertText("line\n" * lines)
+    table = cursor.insertTable(rows, columns)
+    cursor.movePosition(QTextCursor.End)
+    cursor.insertText("tail\nmore")
+    return table
+
+
+def remove_all(doc):
+    cursor = QTextCursor(doc)
+    cursor.select(QTextCursor.Document)
+    cursor.removeSelectedText()
+
+
+def laid_out_middle_block(doc):
+    """The layout of a block amid many, laid out: one that removing all text removes, and whose
+    place in the document's table of blocks no new block takes first."""
+    doc.setPlainText("\n".join("line %d" % i for i in range(40)))
+    doc.size                                              # lays the document out
+    return doc.findBlockByNumber(20).layout()
+
+
+class ObjectsTheDocumentRemoves(unittest.TestCase):
+    """What points into a document's blocks or tables raises once the document removed it, where
+    Qt would read freed memory; what the document still holds works."""
+
+    def test_objects_the_document_removed_raise(self):
+        def layout_after_new_text(doc):
+            lay = laid_out_middle_block(doc)
+            doc.setPlainText("b")
+            return lambda: lay.lineCount()
+
+        def line_after_new_text(doc):
+            line = laid_out_middle_block(doc).lineAt(0)
+            doc.setPlainText("b" * 100)
+            return lambda: line.textLength()
+
+        def line_after_removing_everything(doc):
+            line = laid_out_middle_block(doc).lineForTextPosition(0)
+            remove_all(doc)
+            return lambda: line.naturalTextWidth()
+
+        def cell_after_clear(doc):
+            cell = with_table(doc).cellAt(1, 1)
+            doc.clear()
+            return lambda: cell.firstCursorPosition()
+
+        def copied_cell_after_clear(doc):
+            cell = QTextTableCell(with_table(doc).cellAt(1, 1))
+            doc.clear()
+            return lambda: cell.firstPosition()
+
+        def copied_line_after_clear(doc):
+            line = QTextLine(laid_out_middle_block(doc).lineAt(0))
+            doc.clear()
+            return lambda: line.textLength()
+
+        def table_after_clear(doc):
+            table = with_table(doc)
+            doc.clear()
+            return lambda: table.rows()
+
+        def block_after_clear(doc):
+            with_table(doc)
+            block = doc.lastBlock()
+            doc.clear()
+            return lambda: block.next()
+
+        def block_after_removing_everything(doc):
+            with_table(doc)
+            block = doc.lastBlock().previous()
+            remove_all(doc)
+            return lambda: block.next().text()
+
+        def block_given_to_a_cursor(doc):
+            with_table(doc)
+            block = doc.lastBlock()
+            doc.clear()
+            return lambda: QTextCursor(block)
+
+        for case in (layout_after_new_text, line_after_new_text, line_after_removing_everything, cell_after_clear,
+                     copied_cell_after_clear, copied_line_after_clear, table_after_clear, block_after_clear, block_after_removing_everything,
+                     block_given_to_a_cursor):
+            with self.subTest(case.__name__):
+                doc = QTextDocument()
+                call = case(doc)
+                with self.assertRaises((RuntimeError, ValueError)):
+                    call()
+
+    def test_the_error_says_where_a_fresh_one_comes_from(self):
+        doc = QTextDocument()
+        with_table(doc)
+        block = doc.lastBlock()
+        lay = laid_out_middle_block(doc)
+        doc.clear()
+        self.assertFalse(block)
+        with self.assertRaisesRegex(RuntimeError, "QTextBlock is gone.*get a fresh one from the QTextDocument"):
+            block.text()
+        with self.assertRaisesRegex(RuntimeError, "QTextLayout is gone.*QTextBlock"):
+            lay.lineCount()
+        self.assertEqual(doc.firstBlock().text(), "")     # the document's own block
+
+    def test_what_the_document_still_holds_works(self):
+        doc = QTextDocument()
+        lay = laid_out_middle_block(doc)
+        line = lay.lineAt(0)
+        table = with_table(doc)                           # edits elsewhere keep the block
+        cell = table.cellAt(2, 2)
+        last = doc.lastBlock()
+        QTextCursor(last).insertText("and ")
+        cell.firstCursorPosition().insertText("in a cell")
+        self.assertEqual(last.text(), "and more")
+        self.assertEqual((lay.lineCount(), line.textStart(), line.textLength()), (1, 0, 7))
+        self.assertEqual((cell.row(), cell.column()), (2, 2))
+        self.assertEqual(table.cellAt(2, 2).firstCursorPosition().block().text(), "in a cell")
+        walked = blocks(doc)
+        self.assertEqual(len(walked), doc.blockCount)
+        self.assertEqual(walked[-1].text(), "and more")

@@ -134,19 +134,23 @@ class Editors(unittest.TestCase):
         self.assertIn("virtual method viewportSizeHint", report)
 
     def test_mime_data_made_in_python_passes_to_qt(self):
-        class Edit(QPlainTextEdit):
-            def createMimeDataFromSelection(self):
-                data = QMimeData()
-                data.setText("from python")
-                return data
+        def createMimeDataFromSelection(self):
+            data = QMimeData()
+            data.setText("from python")
+            return data
 
-        edit = Edit("abc")
-        edit.selectAll()
-        edit.copy()                       # the clipboard takes over the data
-        gc.collect()
-        self.assertEqual(QApplication.clipboard().mimeData().text(), "from python")
-        edit.copy()                       # and deletes the first when given the next
-        self.assertEqual(QApplication.clipboard().text(), "from python")
+        for base in (QPlainTextEdit, QTextEdit):
+            with self.subTest(base.__name__):
+                edit = type("Edit", (base,), {"createMimeDataFromSelection": createMimeDataFromSelection})("abc")
+                edit.selectAll()
+                edit.copy()                       # the clipboard takes over the data
+                gc.collect()
+                self.assertEqual(QApplication.clipboard().mimeData().text(), "from python")
+                edit.copy()                       # and deletes the first when given the next
+                edit.cut()
+                gc.collect()
+                self.assertEqual(QApplication.clipboard().text(), "from python")
+                self.assertEqual(edit.toPlainText(), "")
 
     def test_editors_print(self):
         with tempfile.TemporaryDirectory() as folder:

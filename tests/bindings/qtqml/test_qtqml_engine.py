@@ -11,7 +11,7 @@ import weakref
 import Tarnwick.Qt
 import Tarnwick.QtQml
 from reports import reported
-from Tarnwick.QtCore import QObject, QUrl
+from Tarnwick.QtCore import QAbstractListModel, QCoreApplication, QEvent, QModelIndex, QObject, Qt, QUrl
 from Tarnwick.QtNetwork import QNetworkAccessManager
 from Tarnwick.QtQml import (QQmlAbstractUrlInterceptor, QQmlComponent, QQmlContext, QQmlDebuggingEnabler, QQmlEngine,
                             QQmlError, QQmlExpression, QQmlExtensionInterface, QQmlExtensionPlugin, QQmlFile,
@@ -176,6 +176,69 @@ class Refusals(unittest.TestCase):
         gc.collect()
         self.assertEqual(expression.evaluate(), 2)
         self.assertIsNotNone(expression.scopeObject())
+
+    def test_a_child_context_of_a_deleted_engine_refuses_what_reads_the_engine(self):
+        def deleted(engine):
+            engine.delete()
+
+        def deleted_later(engine):
+            engine.deleteLater()
+            QCoreApplication.sendPostedEvents(None, QEvent.DeferredDelete)
+
+        for delete in (deleted, deleted_later):
+            with self.subTest(delete.__name__):
+                engine = QQmlEngine()
+                context = QQmlContext(engine.rootContext())
+                context.setContextProperty("answer", 42)
+                self.assertEqual(context.contextProperty("answer"), 42)
+                delete(engine)
+                self.assertFalse(context.isValid())
+                self.assertIsNone(context.engine())
+                for call in (lambda: context.contextProperty("answer"), lambda: context.objectForName("answer")):
+                    with self.assertRaisesRegex(RuntimeError, "its engine has been deleted"):
+                        call()
+                context.setContextProperty("other", 1)               # Qt warns and sets nothing
+                self.assertFalse(QQmlContext(context).isValid())
+                del context
+                gc.collect()
+
+
+class ListOfObjects(QAbstractListModel):
+    """A model whose data() answers a fresh object each time: nothing but Qt holds it."""
+
+    def rowCount(self, parent=QModelIndex()):
+        return 0 if parent.isValid() else 3
+
+    def data(self, index, role=Qt.DisplayRole):
+        if role != Qt.DisplayRole:
+            return None
+        made = QObject()
+        made.setObjectName("row %d" % index.row())
+        return made
+
+
+class ModelsQmlReads(unittest.TestCase):
+    def test_a_fresh_object_a_model_answers_lives_while_qml_reads_it(self):
+        engine = QQmlEngine()
+        model = ListOfObjects()
+        engine.rootContext().setContextProperty("rows", model)
+        root = component(engine, b"""import QtQml
+import QtQml.Models
+QtObject {
+  property var held: []
+  property Instantiator made: Instantiator {
+    model: rows
+    delegate: QtObject { property var row: model.display; Component.onCompleted: held.push(row) }
+  }
+  function names() { return held.map(function(o) { return o.objectName }).join(",") }
+}""").create()
+        self.assertIsNotNone(root)
+        gc.collect()
+        QCoreApplication.processEvents()
+        names = QQmlExpression(engine.rootContext(), root, "names()")
+        self.assertEqual(names.evaluate(), "row 0,row 1,row 2")     # the objects QML holds live on
+        del model
+        gc.collect()
 
 
 class PropertyMaps(unittest.TestCase):

@@ -158,6 +158,12 @@ class ComingFromPyQt6(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, "Could not find matching overload"):
             QPoint("a", "b")
 
+    def test_a_call_on_a_destroyed_object_is_a_value_error(self):
+        label = QLabel()
+        label.delete()
+        with self.assertRaisesRegex(ValueError, "Trying to call 'hide' on a destroyed QLabel object"):
+            label.hide()
+
     def test_class_name_on_every_wrapper(self):
         label = QLabel()
         self.assertEqual(label.metaObject().className(), "QMetaObject")

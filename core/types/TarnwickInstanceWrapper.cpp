@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QMetaEnum>
 #include <QMultiHash>
+#include <QSet>
 #include <QMetaObject>
 #include <QMetaProperty>
 #include <QMetaType>
@@ -726,6 +727,14 @@ QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& unwatchedUses()
   return uses;
 }
 
+//! The wrappers that are the plainKeeper of a use: only their dealloc looks through all uses,
+//! every other wrapper's dealloc stays a lookup.
+QSet<const TarnwickInstanceWrapper*>& unwatchedPlainKeepers()
+{
+  static QSet<const TarnwickInstanceWrapper*> keepers;
+  return keepers;
+}
+
 //! Whether the kept arguments hold the object (itself, or in the elements of a list they hold).
 bool holdsKept(PyObject* kept, PyObject* object)
 {
@@ -784,10 +793,15 @@ QByteArray unwatchedUser(const TarnwickInstanceWrapper* used)
 void forgetUnwatchedUses(const TarnwickInstanceWrapper* self)
 {
   QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& uses = unwatchedUses();
+  QSet<const TarnwickInstanceWrapper*>& keepers = unwatchedPlainKeepers();
   if (uses.isEmpty()) {
+    keepers.clear();
     return;
   }
   uses.remove(self);
+  if (!keepers.remove(self)) {
+    return;
+  }
   for (auto it = uses.begin(); it != uses.end();) {
     it = it.value().plainKeeper == self ? uses.erase(it) : std::next(it);
   }
@@ -814,6 +828,9 @@ void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObj
     }
   }
   uses.insert(used, use);
+  if (use.plainKeeper) {
+    unwatchedPlainKeepers().insert(use.plainKeeper);
+  }
 }
 
 void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force)

@@ -25,7 +25,7 @@ class ParentCycles(unittest.TestCase):
             lambda: group.addToGroup(group),
         ]
         for call in refused:
-            with self.assertRaises(ValueError):
+            with self.assertRaisesRegex(ValueError, "is not the (item|group) itself or one of its"):
                 call()
         self.assertEqual((top.parentItem(), middle.parentItem(), bottom.parentItem()), (None, top, middle))
         middle.setParentItem(None)   # allowed: out of the tree, then under its old child's sibling

@@ -412,10 +412,8 @@ bool strictlyRefusedUnconverted(TarnwickSlotInfo* overload, PyObject* args, int 
     if (parameter.refusesNull && argument == Py_None) {
       return true;   // refused before conversion, as TarnwickCallSlot does
     }
-    if (TarnwickInstanceWrapper_Check(argument) &&
-        TarnwickInstanceWrapper_Cast(argument)->classInfo() == parameter.wrappedClass()) {
-      return false;   // an object of the parameter's own class: the overload is mostly the one
-    }
+    // The preview never refuses an object of the parameter's own class, so it is asked
+    // first: a number then costs no test of its type against the wrapper type.
     switch (TarnwickConv::previewStrictConversion(parameter, argument)) {
     case TarnwickConv::StrictPreview::Refused:
       return true;
@@ -423,6 +421,10 @@ bool strictlyRefusedUnconverted(TarnwickSlotInfo* overload, PyObject* args, int 
       return false;
     case TarnwickConv::StrictPreview::Harmless:
       break;
+    }
+    if (!PyLong_CheckExact(argument) && !PyFloat_CheckExact(argument) && TarnwickInstanceWrapper_Check(argument) &&
+        TarnwickInstanceWrapper_Cast(argument)->classInfo() == parameter.wrappedClass()) {
+      return false;   // an object of the parameter's own class: the overload is mostly the one
     }
   }
   return false;
@@ -697,15 +699,17 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
     return result;
   }
 
+  if (PyErr_Occurred()) {
+    PyErr_Clear();
+  }
   if (chain->nextOverload()) {
+    // A failed attempt that leaves an error ends the choice, so none is pending between
+    // the attempts: it was cleared once above.
     for (int pass = 0; pass < 2; pass++) {
       const bool strict = pass == 0;
       for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
         if (o->pythonArgumentCount() != argc) {
           continue;
-        }
-        if (PyErr_Occurred()) {
-          PyErr_Clear();
         }
         // The last candidate of the pass is attempted at once: it is mostly the one that fits
         // (the others were passed over), and its preview would only add to its conversion.
@@ -730,10 +734,6 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
       message += o->fullSignature() + "\n";
     }
     return raiseValueError(message);
-  }
-
-  if (PyErr_Occurred()) {
-    PyErr_Clear();
   }
   return callOnlyOverload(classInfo, objectToCall, chain, args, firstArgument, directReturnValuePointer,
                           passThisOwnership, keeper);

@@ -1295,6 +1295,29 @@ PyObject* TarnwickInstanceWrapper_memberValue(PyObject* object, PyObject* name, 
   }
 }
 
+namespace {
+
+// Whether the C++ member of the name is a method or a property; if so, value is the bound
+// method or the property's value (null with the error set when reading it failed). Inlined:
+// every method read of a wrapped object comes here.
+Q_ALWAYS_INLINE bool readMethodOrProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, PyObject* name, PyObject*& value)
+{
+  const TarnwickMemberInfo* member = info->memberForPythonName(name);
+  if (member->kind == TarnwickMemberInfo::MethodMember) {
+    value = TarnwickSlotFunction_New(member->slot, reinterpret_cast<PyObject*>(self), nullptr);
+    return true;
+  }
+  if (member->kind == TarnwickMemberInfo::PropertyMember) {
+    const QMetaProperty property = member->property;
+    const char* utf8Name = PyUnicode_AsUTF8(name);
+    value = utf8Name ? readProperty(self, info, property, name, utf8Name) : nullptr;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
 {
   if (!tarnwickRuntimeIsUp()) {
@@ -1318,14 +1341,9 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
       // in its dictionary (writing one is refused or goes to the property): when its type
       // chain has no attribute of that name, the generic lookup would find nothing else, so
       // the C++ member is looked up straight away (the commonest read).
-      const TarnwickMemberInfo* member = info->memberForPythonName(name);
-      if (member->kind == TarnwickMemberInfo::MethodMember) {
-        return TarnwickSlotFunction_New(member->slot, object, nullptr);
-      }
-      if (member->kind == TarnwickMemberInfo::PropertyMember) {
-        const QMetaProperty property = member->property;
-        const char* utf8Name = PyUnicode_AsUTF8(name);
-        return utf8Name ? readProperty(self, info, property, name, utf8Name) : nullptr;
+      PyObject* value = nullptr;
+      if (readMethodOrProperty(self, info, name, value)) {
+        return value;
       }
     }
   }
@@ -1338,12 +1356,18 @@ PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
     found = genericLookup(object, name);
   }
   if (found && TarnwickMemberDescriptor_Check(found)) {
-    // No Python class of the object's has the name: its C++ member answers.
-    Py_CLEAR(found);
-  }
-  // Only a Python subclass has descriptors of its own that can raise during the lookup;
-  // the error test is skipped for wrapped classes, whose reads come through here most.
-  if (!found && !ownType && PyErr_Occurred()) {
+    // No Python class of the object's has the name and the object has no attribute of its
+    // own by it: its C++ member answers, found as for a wrapped class's own object (a Python
+    // subclass's method called in a loop comes here).
+    Py_DECREF(found);
+    PyObject* value = nullptr;
+    if (info && readMethodOrProperty(self, info, name, value)) {
+      return value;
+    }
+    found = nullptr;
+  } else if (!found && !ownType && PyErr_Occurred()) {
+    // Only a Python subclass has descriptors of its own that can raise during the lookup;
+    // the error test is skipped for wrapped classes, whose reads come through here most.
     // A descriptor or property of a Python subclass raised something else than a miss.
     if (!PyErr_ExceptionMatches(PyExc_AttributeError)) {
       return nullptr;

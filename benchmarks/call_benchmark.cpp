@@ -6,9 +6,15 @@
 //
 // Each case loops for about 20 ms per round, or N times with --iterations (a quick check);
 // every case keeps its best of the rounds (9 by default); then the cases with Python threads.
-// Before them all it measures the resident size of widgets and scene items made from Python.
+// Before them all it measures the resident size of widgets and scene items made from Python;
+// after them, with thread support on, the interpreter lock's bare hand-off (see lockHandOff).
 // Prints nanoseconds per operation and the ratio to the Python method call for both modes, or
 // with --json the nanoseconds as one JSON object (what peer_benchmark.py reads).
+//
+//   tarnwick-call-benchmark --hand-offs N
+//
+// only makes N hand-offs of each kind and exits, for callgrind to count their instructions
+// (--toggle-collect='*lockHandOff*', then '*callbackHandOff*').
 #include "Tarnwick.h"
 #include "TarnwickFullset.h"
 
@@ -38,7 +44,7 @@ import json
 if AS_JSON:
     print(json.dumps({"cases": [[key, label] for key, label, _, _ in call_cases.cases_of("tarnwick")],
                       "thread_support_off": timings[False], "thread_support_on": timings[True],
-                      "threads": threads, "memory": memory}))
+                      "threads": threads, "memory": memory, "hand_off": hand_off}))
 else:
     print(call_cases.table([("thread support off", timings[False]), ("thread support on", timings[True])]))
     print()
@@ -47,11 +53,81 @@ else:
     print()
     print("Resident size per object")
     print(call_cases.memory_table(memory))
+    print()
+    print("The interpreter lock's hand-off (thread support on)")
+    print(call_cases.hand_off_table(hand_off))
 )PY";
+
+// What thread support adds to every call into C++ and every call from C++ into Python, with
+// nothing else around it: Python calls these three functions, which differ only by it.
+// A call with the lock kept, the yardstick of the other two.
+PyObject* lockKept(PyObject*, PyObject*)
+{
+  Py_RETURN_NONE;
+}
+
+// The lock released and taken back around nothing, as around a Qt call.
+Q_NEVER_INLINE void lockHandOff()
+{
+  TarnwickThreadStateSaver saver;
+}
+
+PyObject* callLockHandOff(PyObject*, PyObject*)
+{
+  lockHandOff();
+  Py_RETURN_NONE;
+}
+
+// The lock taken and given back by a callback on a thread that released it for a Qt call,
+// as a virtual function overridden in Python does.
+Q_NEVER_INLINE void callbackHandOff()
+{
+  TarnwickGILScope gil;
+}
+
+PyObject* callCallbackHandOff(PyObject*, PyObject*)
+{
+  TarnwickThreadStateSaver saver;
+  callbackHandOff();
+  Py_RETURN_NONE;
+}
+
+PyMethodDef kHandOffFunctions[] = {
+  {"lock_kept", lockKept, METH_NOARGS, nullptr},
+  {"lock_hand_off", callLockHandOff, METH_NOARGS, nullptr},
+  {"callback_hand_off", callCallbackHandOff, METH_NOARGS, nullptr},
+  {nullptr, nullptr, 0, nullptr},
+};
+
+// The hand-off functions as the module "tarnwick_hand_off" in the main module.
+bool addHandOffFunctions(TarnwickObjectPtr& main)
+{
+  PyObject* module = PyModule_New("tarnwick_hand_off");
+  const bool added = module && PyModule_AddFunctions(module, kHandOffFunctions) == 0 &&
+                     PyModule_AddObjectRef(main.object(), "HAND_OFF", module) == 0;
+  Py_XDECREF(module);
+  if (!added) {
+    PyErr_Print();
+  }
+  return added;
+}
+
+// Only the hand-offs, for callgrind.
+void handOffsOnly(long count)
+{
+  Tarnwick::setEnableThreadSupport(true);
+  for (long i = 0; i < count; i++) {
+    lockHandOff();
+  }
+  TarnwickThreadStateSaver saver;
+  for (long i = 0; i < count; i++) {
+    callbackHandOff();
+  }
+}
 
 int usage(const char* program)
 {
-  std::fprintf(stderr, "usage: %s [--iterations N] [--rounds N] [--json]\n", program);
+  std::fprintf(stderr, "usage: %s [--iterations N] [--rounds N] [--json] | --hand-offs N\n", program);
   return 2;
 }
 
@@ -62,6 +138,7 @@ int main(int argc, char** argv)
   int iterations = 0;
   int rounds = 9;
   bool asJson = false;
+  long handOffs = 0;
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--json") == 0) {
       asJson = true;
@@ -69,11 +146,13 @@ int main(int argc, char** argv)
       iterations = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
       rounds = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--hand-offs") == 0 && i + 1 < argc) {
+      handOffs = std::atol(argv[++i]);
     } else {
       return usage(argv[0]);
     }
   }
-  if (iterations < 0 || rounds < 1) {
+  if (iterations < 0 || rounds < 1 || handOffs < 0) {
     return usage(argv[0]);
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -83,6 +162,11 @@ int main(int argc, char** argv)
   Tarnwick::init(0);
   Tarnwick_Fullset::init();
   Tarnwick* runtime = Tarnwick::self();
+  if (handOffs) {
+    handOffsOnly(handOffs);
+    Tarnwick::cleanup();
+    return 0;
+  }
   runtime->addSysPath(caseFolder());
   TarnwickObjectPtr main = runtime->getMainModule();
   main.addVariable("ITERATIONS", iterations);
@@ -103,6 +187,9 @@ int main(int argc, char** argv)
   // Python on several threads needs thread support: the mode the loop ended with.
   if (!runtime->hadError()) {
     main.evalScript("threads = call_cases.measure_threads('tarnwick', ROUNDS, ITERATIONS)\n");
+  }
+  if (!runtime->hadError() && addHandOffFunctions(main)) {
+    main.evalScript("hand_off = call_cases.measure_hand_off(HAND_OFF, ROUNDS, ITERATIONS)\n");
   }
   if (!runtime->hadError()) {
     main.evalScript(kReport);

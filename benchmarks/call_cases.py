@@ -693,6 +693,53 @@ def measure_memory(flavor, iterations=None):
     return figures
 
 
+# The interpreter lock's hand-offs that thread support adds to an operation of a case: (calls
+# into C++, each releasing the lock and taking it back; calls from C++ into Python, each taking
+# the lock and giving it back), as counted for the rows held to PyQt6's figure. Their
+# allowance is the case's figure with thread support off plus these hand-offs' cost.
+HAND_OFFS = {
+    "point_add": (0, 0),   # an operator keeps the lock
+    "set_format": (1, 1 / SET_FORMAT_CALLS),   # one highlightBlock call per ten setFormat calls
+    "tree_walk": (3, 0),
+    # One clear() for all the items; each deleted item's wrapper is told with the lock taken.
+    "tree_clear": (1 / TREE_ITEMS, 1),
+    "char_format": (1, 0),
+}
+HAND_OFF_CASES = [
+    ("call", "released and taken back around a call into C++", "ns"),
+    ("callback", "taken and given back around a call from C++ into Python", "ns"),
+]
+
+
+def measure_hand_off(functions, rounds, iterations=None, budget_ms=20):
+    """{key: nanoseconds} of HAND_OFF_CASES, the best of the rounds: what the runtime's lock
+    hand-off functions take (lock_hand_off, callback_hand_off) beyond the same call that
+    keeps the lock (lock_kept), thread support on."""
+    runs = {name: compile_case("f()", ["f"], {"f": getattr(functions, name)})
+            for name in ("lock_kept", "lock_hand_off", "callback_hand_off")}
+    loops = iterations or loops_for(runs["lock_hand_off"], budget_ms * 1e6)
+    best = {}
+    for _ in range(rounds):
+        for name, run in runs.items():
+            start = time.perf_counter_ns()
+            run(loops)
+            elapsed = (time.perf_counter_ns() - start) / loops
+            best[name] = min(best.get(name, elapsed), elapsed)
+    return {"call": max(0.0, best["lock_hand_off"] - best["lock_kept"]),
+            "callback": max(0.0, best["callback_hand_off"] - best["lock_hand_off"])}
+
+
+def hand_off_allowance(key, off_ns, hand_off):
+    """The nanoseconds an operation of a case of HAND_OFFS may take with thread support on:
+    its figure with thread support off plus its hand-offs."""
+    calls, callbacks = HAND_OFFS[key]
+    return off_ns + calls * hand_off["call"] + callbacks * hand_off["callback"]
+
+
+def hand_off_table(figures):
+    return "\n".join("%-56s %12.1f %s" % (label, figures[key], unit) for key, label, unit in HAND_OFF_CASES)
+
+
 def memory_table(figures):
     return "\n".join("%-56s %12.0f bytes" % (label, figures[key]) for key, label in MEMORY_CASES if key in figures)
 

@@ -112,6 +112,7 @@ def smoke(args):
                 if not report.get("threads", {}).get(key, 0) > 0]
     # The widget's size always; the scene item's where the graphics view is bound.
     missing += [("memory", "widget_bytes")] if "widget_bytes" not in report.get("memory", {}) else []
+    missing += [("hand_off", key) for key, _, _ in call_cases.HAND_OFF_CASES if key not in report.get("hand_off", {})]
     if missing:
         sys.exit("tarnwick-call-benchmark reported no time for %s" % missing)
     text = subprocess.run([args.benchmark, "--iterations", "20", "--rounds", "1"], env=offscreen_env(),
@@ -119,6 +120,7 @@ def smoke(args):
     unprinted = [label for _, label in cases if label not in text]
     unprinted += [label for _, label, _ in call_cases.THREAD_CASES if label not in text]
     unprinted += [label for key, label in call_cases.MEMORY_CASES if key in report.get("memory", {}) and label not in text]
+    unprinted += [label for _, label, _ in call_cases.HAND_OFF_CASES if label not in text]
     if unprinted:
         sys.exit("tarnwick-call-benchmark printed no row for %s" % unprinted)
     print("every case ran in both modes")
@@ -129,6 +131,7 @@ def compare_calls(args, pin):
     pyqt6 = []
     threads = {"tarnwick": [], "pyqt6": []}
     memory = {"tarnwick": [], "pyqt6": []}
+    hand_offs = []
     inner = ["--rounds", str(args.inner_rounds)] + (["--iterations", str(args.iterations)] if args.iterations else [])
     for _ in range(args.rounds):
         report = run_json(pin + [args.benchmark, "--json"] + inner)
@@ -136,6 +139,7 @@ def compare_calls(args, pin):
             tarnwick[mode].append(report[mode])
         threads["tarnwick"].append(report["threads"])
         memory["tarnwick"].append(report["memory"])
+        hand_offs.append(report["hand_off"])
         peer = run_json(pin + [sys.executable, os.path.abspath(__file__), "--pyqt6-worker"] + inner)
         pyqt6.append(peer["calls"])
         threads["pyqt6"].append(peer["threads"])
@@ -152,6 +156,8 @@ def compare_calls(args, pin):
         print("%-54s %9.2f %9.2f %9.2f %9.2f %9.2f"
               % (label, off[key], on[key], peer[key], off[key] / peer[key], on[key] / peer[key]))
     print()
+    print_allowances(tarnwick, hand_offs, off, on, peer)
+    print()
     print("Python threads (Tarnwick with thread support on), median of %d rounds" % args.rounds)
     print("%-56s %12s %12s" % ("case", "Tarnwick", "PyQt6"))
     medians = {system: {key: statistics.median(run[key] for run in runs) for key, _, _ in call_cases.THREAD_CASES}
@@ -167,6 +173,26 @@ def compare_calls(args, pin):
         figures = [statistics.median(run[key] for run in memory[system]) if all(key in run for run in memory[system])
                    else float("nan") for system in ("tarnwick", "pyqt6")]
         print("%-56s %12.0f %12.0f bytes" % (label, figures[0], figures[1]))
+
+
+def print_allowances(tarnwick, hand_offs, off, on, peer):
+    """Per case of call_cases.HAND_OFFS, thread support on against its allowance: the figure
+    with thread support off plus the lock's hand-offs, all as ratios over PyQt6's."""
+    hand_off = {key: statistics.median(run[key] for run in hand_offs) for key, _, _ in call_cases.HAND_OFF_CASES}
+    print("The interpreter lock's hand-off (thread support on), median of %d rounds: %.1f ns a call into C++,"
+          " %.1f ns a call from C++ into Python" % (len(hand_offs), hand_off["call"], hand_off["callback"]))
+    reference_on = statistics.median(run["reference"] for run in tarnwick[MODES[1]])
+    print("%-54s %9s %9s %9s %9s  %s" % ("case, over PyQt6's ratio", "off", "on", "hand-offs", "allowed", "verdict"))
+    for key, label, _, _ in call_cases.CASES:
+        if key not in call_cases.HAND_OFFS or key not in off or key not in peer:
+            continue
+        calls, callbacks = call_cases.HAND_OFFS[key]
+        added = (calls * hand_off["call"] + callbacks * hand_off["callback"]) / reference_on / peer[key]
+        allowed = off[key] / peer[key] + added
+        verdict = "off %s 1.0, on %s allowance" % ("<=" if off[key] <= peer[key] else ">",
+                                                   "within" if on[key] / peer[key] <= allowed else "over")
+        print("%-54s %9.2f %9.2f %9.2f %9.2f  %s" % (label, off[key] / peer[key], on[key] / peer[key], added, allowed,
+                                                     verdict))
 
 
 def runtime_python(benchmark):

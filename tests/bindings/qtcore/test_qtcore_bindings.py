@@ -64,6 +64,26 @@ class ObjectAndApplication(unittest.TestCase):
             self.assertEqual(call(), expected)
         self.assertEqual((child.objectName, timer.interval), ("child", 250))
 
+    def test_members_read_on_objects_of_a_python_subclass(self):
+        # The subclass gives its bases' members class entries (for super()); reading on its
+        # objects still answers in the runtime's order: the subclass's method, the property
+        # before the slot of its name, then methods and signals.
+        class Timer(QTimer):
+            def isActive(self):
+                return "python"
+
+        timer = Timer()
+        timer.setObjectName("own")
+        timer.setInterval(40)
+        for read, expected in [(lambda: timer.objectName, "own"), (lambda: timer.interval, 40),
+                               (lambda: timer.isActive(), "python"),
+                               (lambda: timer.isSingleShot(), False), (lambda: timer.remainingTime, -1),
+                               (lambda: timer.timerId(), -1)]:
+            self.assertEqual(read(), expected)
+        self.assertTrue(callable(timer.timeout.connect))
+        with self.assertRaises(AttributeError):
+            timer.doesNotExist
+
     def test_application_statics(self):
         app = QCoreApplication.instance()
         self.assertIsNotNone(app)

@@ -61,9 +61,10 @@ private:
              ? reinterpret_cast<TarnwickClassWrapper*>(type)->subclassInfo
              : nullptr;
   }
+  //! Sites are statics a few words long, so consecutive ones differ in the bits above the third.
   std::uint32_t slotOf(const void* site) const
   {
-    return std::uint32_t((std::uintptr_t(site) * 0x9E3779B97F4A7C15ull) >> 40) & _mask;
+    return std::uint32_t(std::uintptr_t(site) >> 3) & _mask;
   }
   static PyObject* lookUp(PyTypeObject* type, const void* site, PyObject* name);
   //! Empties the table, giving what it held to `released`, to be let go once the cache is

@@ -4,12 +4,14 @@
 
 namespace {
 
-constexpr std::uint32_t FirstSlots = 8;
+constexpr std::uint32_t FirstSlots = 16;
+constexpr std::uint32_t FirstShift = 64 - 4;
 
 }  // namespace
 
 TarnwickOverrideCache::TarnwickOverrideCache()
   : _mask(FirstSlots - 1)
+  , _shift(FirstShift)
   , _entries(new Entry[FirstSlots]())
 {
 }
@@ -71,15 +73,17 @@ void TarnwickOverrideCache::takeEntries(Entry*& released, std::uint32_t& release
   releasedSlots = _mask + 1;
   _entries = new Entry[FirstSlots]();
   _mask = FirstSlots - 1;
+  _shift = FirstShift;
   _count = 0;
 }
 
 void TarnwickOverrideCache::insert(const void* site, PyObject* attribute)
 {
-  if (2 * (_count + 1) > _mask + 1) {
+  if (4 * (_count + 1) > _mask + 1) {
     Entry* old = _entries;
     const std::uint32_t oldSlots = _mask + 1;
     _mask = 2 * oldSlots - 1;
+    _shift -= 1;
     _entries = new Entry[_mask + 1]();
     _count = 0;
     for (std::uint32_t i = 0; i < oldSlots; ++i) {

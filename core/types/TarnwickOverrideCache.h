@@ -61,10 +61,11 @@ private:
              ? reinterpret_cast<TarnwickClassWrapper*>(type)->subclassInfo
              : nullptr;
   }
-  //! Sites are statics a few words long, so consecutive ones differ in the bits above the third.
+  //! The top bits of the address times the golden ratio: the sites of one class's functions
+  //! are statics at even distances, which lower bits alone would crowd into the same slots.
   std::uint32_t slotOf(const void* site) const
   {
-    return std::uint32_t(std::uintptr_t(site) >> 3) & _mask;
+    return std::uint32_t((std::uint64_t(std::uintptr_t(site)) * 0x9E3779B97F4A7C15ull) >> _shift);
   }
   static PyObject* lookUp(PyTypeObject* type, const void* site, PyObject* name);
   //! Empties the table, giving what it held to `released`, to be let go once the cache is
@@ -74,7 +75,8 @@ private:
   static void releaseEntries(Entry* entries, std::uint32_t slotCount);
 
   unsigned int _version = 0;   // the class's version the entries were found in; 0 for none
-  std::uint32_t _mask;         // slots - 1 (a power of two); at most half the slots are used
+  std::uint32_t _mask;         // slots - 1 (a power of two); at most a quarter of them are used
+  std::uint32_t _shift;        // 64 - log2(slots)
   std::uint32_t _count = 0;
   Entry* _entries;
 };

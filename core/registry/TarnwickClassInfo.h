@@ -17,6 +17,7 @@
 
 class QMetaObject;
 class QObject;
+class TarnwickOverrideCache;
 class TarnwickSlotInfo;
 
 class TARNWICK_EXPORT TarnwickClassInfo
@@ -265,4 +266,8 @@ public:
 
   const QMetaObject* dynamicMetaObject = nullptr;
   TarnwickClassInfo* dynamicClassInfo = nullptr;  //!< owned
+  //! What the class holds under the names of the functions Python may override, made on the
+  //! first call of an override on one of its objects (types/TarnwickOverrideCache.h); owned by
+  //! the class object, which frees it when it goes.
+  TarnwickOverrideCache* overrideCache = nullptr;
 };

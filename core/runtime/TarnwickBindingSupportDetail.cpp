@@ -7,8 +7,8 @@
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickKnownClassListConverters.h"
-#include "TarnwickMemberDescriptor.h"
 #include "TarnwickMethodInfo.h"
+#include "TarnwickOverrideCache.h"
 #include "TarnwickRunningCall.h"
 #include "TarnwickSignalReceiver.h"
 
@@ -171,7 +171,9 @@ bool TarnwickShellOverride::callPython(TarnwickInstanceWrapper* wrapper, void** 
     return false;   // the Python object is being destroyed
   }
   if (!nameObject) {
-    nameObject = PyUnicode_FromString(name);
+    // Interned: the dictionaries of the class and of the object hold their keys interned, and
+    // find an interned name by its address without comparing its text.
+    nameObject = PyUnicode_InternFromString(name);
     if (!nameObject) {
       PyErr_Clear();
       return false;
@@ -280,15 +282,13 @@ bool TarnwickShellOverride::callPython(TarnwickInstanceWrapper* wrapper, void** 
 
 //! The Python method overriding this function on self (new reference), or null. The generic
 //! lookup finds only what Python defined, never the wrapper's C++ methods; most overrides
-//! have no Python method, so a miss builds no AttributeError only to drop it. A function of
+//! have no Python method, so a miss builds no AttributeError only to drop it. What the class
+//! holds under the name is remembered on the class (TarnwickOverrideCache.h). A function of
 //! the class that the instance does not shadow comes back as the function itself, also in
 //! `function`: it is called with self first, and no bound method is made per call.
 PyObject* TarnwickShellOverride::findPythonMethod(PyObject* self, PyObject*& function) const
 {
-  PyObject* found = _PyType_Lookup(Py_TYPE(self), nameObject);   // borrowed
-  if (found && TarnwickMemberDescriptor_Check(found)) {
-    found = nullptr;   // the wrapped class's own member, there for super(): no override
-  }
+  PyObject* found = TarnwickOverrideCache::classAttribute(Py_TYPE(self), this, nameObject);
   if (!found || Py_IS_TYPE(found, &PyFunction_Type)) {
     // Nothing of that name on the class (the commonest case: no override), or a function,
     // which is no data descriptor: an attribute of the instance itself comes first, and is
@@ -296,12 +296,12 @@ PyObject* TarnwickShellOverride::findPythonMethod(PyObject* self, PyObject*& fun
     PyObject** dictPointer = _PyObject_GetDictPtr(self);
     PyObject* own = dictPointer && *dictPointer ? PyDict_GetItemWithError(*dictPointer, nameObject) : nullptr;
     if (own) {
+      Py_XDECREF(found);
       Py_INCREF(own);
       return own;
     }
     if (!PyErr_Occurred()) {
       function = found;
-      Py_XINCREF(found);
       return found;
     }
     PyErr_Clear();
@@ -309,6 +309,7 @@ PyObject* TarnwickShellOverride::findPythonMethod(PyObject* self, PyObject*& fun
       return nullptr;
     }
   }
+  Py_DECREF(found);
   PyObject* method = _PyObject_GenericGetAttrWithDict(self, nameObject, nullptr, 1);
   if (!method) {
     PyErr_Clear();

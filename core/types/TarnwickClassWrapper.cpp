@@ -6,6 +6,7 @@
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMemberDescriptor.h"
+#include "TarnwickOverrideCache.h"
 #include "TarnwickProtocolFlags.h"
 #include "TarnwickSignal.h"
 #include "TarnwickSlot.h"
@@ -332,6 +333,36 @@ int TarnwickClassWrapper_setattro(PyObject* type, PyObject* name, PyObject* valu
   return PyType_Type.tp_setattro(type, name, value);
 }
 
+// ---------------------------------------------------------------- the collector and the end of a class
+//
+// A class's override cache holds the functions it found (a method using super() holds its class
+// in turn), so the collector walks and clears it with the rest of the class.
+
+namespace {
+
+int TarnwickClassWrapper_traverse(PyObject* type, visitproc visit, void* arg)
+{
+  const int visited = TarnwickOverrideCache::traverse(asClass(type), visit, arg);
+  return visited ? visited : PyType_Type.tp_traverse(type, visit, arg);
+}
+
+int TarnwickClassWrapper_clear(PyObject* type)
+{
+  TarnwickOverrideCache::clear(asClass(type));
+  return PyType_Type.tp_clear(type);
+}
+
+void TarnwickClassWrapper_dealloc(PyObject* type)
+{
+  TarnwickOverrideCache* cache = TarnwickOverrideCache::take(asClass(type));
+  PyType_Type.tp_dealloc(type);
+  // Only now: letting go of what the cache holds may run Python code, which must not find a
+  // class being freed.
+  TarnwickOverrideCache::release(cache);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- class-level methods
 
 namespace {
@@ -445,9 +476,12 @@ PyMethodDef s_classMethods[] = {
 PyTypeObject TarnwickClassWrapper_Type = [] {
   // Its base, type, is set at start-up.
   PyTypeObject type = TarnwickTypeRecord::start("Tarnwick.TarnwickClassWrapper", sizeof(TarnwickClassWrapper),
-                                                Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, nullptr);
+                                                Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HAVE_GC, nullptr);
   type.tp_getattro = TarnwickClassWrapper_getattro;
   type.tp_setattro = TarnwickClassWrapper_setattro;
+  type.tp_traverse = TarnwickClassWrapper_traverse;
+  type.tp_clear = TarnwickClassWrapper_clear;
+  type.tp_dealloc = TarnwickClassWrapper_dealloc;
   type.tp_methods = s_classMethods;
   type.tp_init = reinterpret_cast<initproc>(TarnwickClassWrapper_init);
   type.tp_alloc = TarnwickClassWrapper_alloc;

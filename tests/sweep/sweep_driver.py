@@ -113,17 +113,10 @@ DENY = {
     # may wait for a client).
     "QQmlDebuggingEnabler.startTcpDebugServer", "QQmlDebuggingEnabler.connectToLocalDebugger",
     "QQmlDebuggingEnabler.startDebugConnector",
-    # Qt parses a date-time edit's display format in time growing faster than its length: the
-    # sweep's megabyte of text takes minutes.
-    "QDateTimeEdit.setDisplayFormat", "QDateTimeEdit.displayFormat", "QDateEdit.setDisplayFormat",
-    "QDateEdit.displayFormat", "QTimeEdit.setDisplayFormat", "QTimeEdit.displayFormat",
     # Printing a page to PDF starts one more of the engine's renderer processes, which its
     # zygote fails to fork in the sanitized sweep process (the engine then traps); the tests
     # print pages in the normal build.
     "QWebEnginePage.printToPdf", "QWebEngineView.printToPdf",
-    # Qt lays a text item's text out to its ideal width in time growing faster than its length:
-    # the sweep's megabyte of text takes minutes.
-    "QGraphicsTextItem.adjustSize",
 }
 
 MODE = os.environ.get("TARNWICK_SWEEP_MODE", "run")

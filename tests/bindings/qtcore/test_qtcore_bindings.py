@@ -122,6 +122,32 @@ class PythonOverrides(unittest.TestCase):
         self.assertEqual(r.base_results, [True, False])
         self.assertEqual(len(r.events), 2)
 
+    def test_event_handlers_changed_between_events(self):
+        # Qt's sendEvent reaches what the class and its bases hold at each event.
+        seen = []
+
+        class Base(QObject):
+            pass
+
+        class Handler(Base):
+            pass
+
+        class Other(QObject):
+            pass
+
+        h = Handler()
+        quit = QEvent(QEvent.Quit)                  # one QObject::event leaves unhandled
+        self.assertFalse(QCoreApplication.sendEvent(h, quit))
+        Base.event = lambda self, e: seen.append("base") or True
+        self.assertTrue(QCoreApplication.sendEvent(h, quit))
+        Handler.event = lambda self, e: seen.append("own") or True
+        self.assertTrue(QCoreApplication.sendEvent(h, quit))
+        del Handler.event
+        self.assertTrue(QCoreApplication.sendEvent(h, quit))
+        Handler.__bases__ = (Other,)
+        self.assertFalse(QCoreApplication.sendEvent(h, quit))
+        self.assertEqual(seen, ["base", "own", "base"])
+
     def test_timer_events_arrive_as_timer_events(self):
         class Ticker(QObject):
             def __init__(self):

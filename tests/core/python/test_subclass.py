@@ -1,7 +1,9 @@
 """Python subclasses of a wrapped QObject class: the dynamic meta object built from the
 class body's Signal, Property and Slot declarations, Qt's access to them, and Python
 overrides of C++ virtual functions through the class's shell."""
+import gc
 import unittest
+import weakref
 
 import Tarnwick
 from Tarnwick.QtCore import Property, Signal, Slot
@@ -197,6 +199,128 @@ class Overriding(unittest.TestCase):
         made = obj.callMakeObject()
         self.assertEqual(made.callCompute(1, 1), 2)
         made.delete()
+
+
+
+def times(self, a, b):
+    return a * b
+
+
+def returning(value):
+    return lambda self, a, b: value
+
+
+class Callable:
+    def __call__(self, a, b):
+        return a ** b
+
+
+class Installing(type(TestFixtureVirtualObject)):
+    def install(cls, name, value):
+        setattr(cls, name, value)
+
+
+class OwnOrder(type(TestFixtureVirtualObject)):
+    def mro(cls):
+        return super().mro()
+
+
+def subclass(name, base=TestFixtureVirtualObject, meta=type(TestFixtureVirtualObject), **attributes):
+    return meta(name, (base,), attributes)
+
+
+class ChangedClasses(unittest.TestCase):
+    """What a class holds under an override's name is looked up once per class: every change
+    to the class or its bases after a first call from C++ shows in the next one."""
+
+    def test_changes_after_a_first_call_reach_the_next_call(self):
+        def plain(meta=type(TestFixtureVirtualObject)):
+            return subclass("Plain", meta=meta)
+
+        def overriding(meta=type(TestFixtureVirtualObject)):
+            return subclass("Overriding", subclass("First", compute=returning(100)), meta)
+
+        def deeper():
+            return subclass("Deeper", subclass("Middle", subclass("First", compute=returning(100))))
+
+        def set_on_instance(cls, obj):
+            obj.compute = lambda a, b: a - b
+
+        def deleted(cls, obj):
+            del cls.compute
+
+        cases = [
+            # name, class, change, result before, result after (7 is C++'s a + b)
+            ("added to the class", plain, lambda cls, obj: setattr(cls, "compute", times), 7, 12),
+            ("deleted from the class", lambda: subclass("Own", compute=times), deleted, 12, 7),
+            ("replaced in the base", overriding,
+             lambda cls, obj: setattr(cls.__bases__[0], "compute", returning(-1)), 100, -1),
+            ("deleted two bases up", deeper, lambda cls, obj: delattr(cls.__mro__[2], "compute"), 100, 7),
+            ("bases assigned", overriding,
+             lambda cls, obj: setattr(cls, "__bases__", (subclass("Second", compute=returning(200)),)), 100, 200),
+            ("bases assigned under a metaclass's own order", lambda: overriding(OwnOrder),
+             lambda cls, obj: setattr(cls, "__bases__", (subclass("Second", compute=returning(200)),)), 100, 200),
+            ("set through a metaclass", lambda: plain(Installing),
+             lambda cls, obj: Installing.install(cls, "compute", times), 7, 12),
+            ("a callable object", plain, lambda cls, obj: setattr(cls, "compute", Callable()), 7, 81),
+            ("a static method", overriding,
+             lambda cls, obj: setattr(cls, "compute", staticmethod(lambda a, b: a * 10 + b)), 100, 34),
+            ("set on the instance", overriding, set_on_instance, 100, -1),
+        ]
+        for name, make, change, before, after in cases:
+            with self.subTest(name):
+                cls = make()
+                obj = cls()
+                self.assertEqual(obj.callCompute(3, 4), before)
+                change(cls, obj)
+                self.assertEqual(obj.callCompute(3, 4), after)
+                if name == "set on the instance":
+                    self.assertEqual(cls().callCompute(3, 4), before)
+                    del obj.compute
+                    self.assertEqual(obj.callCompute(3, 4), before)
+
+    def test_subclass_defined_after_a_call_has_its_own_override(self):
+        class Base(TestFixtureVirtualObject):
+            def compute(self, a, b):
+                return 1
+
+        self.assertEqual(Base().callCompute(3, 4), 1)
+
+        class Later(Base):
+            def compute(self, a, b):
+                return super().compute(a, b) + 1
+
+        self.assertEqual((Later().callCompute(3, 4), Base().callCompute(3, 4)), (2, 1))
+
+    def test_class_changed_more_often_than_it_is_given_versions(self):
+        # The interpreter stops giving a class new versions after so many changes: its lookups
+        # are then made anew on each call.
+        cls = subclass("Changing")
+        obj = cls()
+        for i in range(1200):
+            cls.compute = lambda self, a, b, i=i: i
+            self.assertEqual(obj.callCompute(3, 4), i)
+        del cls.compute
+        self.assertEqual(obj.callCompute(3, 4), 7)
+
+    def test_class_goes_with_its_last_reference(self):
+        # Its override names __class__ (as super() does), so the function found holds the class
+        # in turn.
+        def make():
+            class Passing(TestFixtureVirtualObject):
+                factor = 2
+
+                def compute(self, a, b):
+                    return a * b * __class__.factor
+
+            obj = Passing()
+            self.assertEqual(obj.callCompute(3, 4), 24)
+            obj.delete()
+            return weakref.ref(Passing)
+
+        gone = make()
+        gc.collect()
+        self.assertIsNone(gone())
 
 
 if __name__ == "__main__":

@@ -410,7 +410,7 @@ PyObject* TarnwickConv::copyOfClassValue(TarnwickClassInfo* info, void* ptr)
   }
   PyObject* result = TarnwickWrapperRegistry::current()->wrapPtrOfClass(copy, castInfo);
   if (result && TarnwickInstanceWrapper_Check(result)) {
-    TarnwickInstanceWrapper_Cast(result)->ownedByRuntime = true;
+    TarnwickInstanceWrapper_Cast(result)->adoptCopy();
   }
   return result;
 }
@@ -436,9 +436,7 @@ PyObject* TarnwickConv::wrapOwnedValue(int typeId, void* copy)
   PyObject* result = TarnwickWrapperRegistry::current()->wrapPtrOfMetaType(copy, typeId, false);
   if (result && TarnwickInstanceWrapper_Check(result) &&
       reinterpret_cast<TarnwickInstanceWrapper*>(result)->plainObject == copy) {
-    auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(result);
-    wrapper->ownedByRuntime = true;
-    wrapper->destroyViaMetaType = true;
+    reinterpret_cast<TarnwickInstanceWrapper*>(result)->adoptCopy(true);
   } else {
     // Nothing owns the copy.
     metaTypeById(typeId).destroy(copy);

@@ -114,7 +114,7 @@ PyObject* TarnwickKnownClassDetail::listToPython(const void* source, int listTyp
       return nullptr;
     }
     // The copy is destroyed with its Python object.
-    reinterpret_cast<TarnwickInstanceWrapper*>(wrapper)->ownedByRuntime = true;
+    reinterpret_cast<TarnwickInstanceWrapper*>(wrapper)->adoptCopy();
     PyTuple_SET_ITEM(result, Py_ssize_t(index), wrapper);
   }
   return result;

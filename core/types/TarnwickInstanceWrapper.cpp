@@ -84,17 +84,7 @@ PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* /*args*/, Py
   if (!object) {
     return nullptr;
   }
-  TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
-  new (&self->guardedObject) QPointer<QObject>();
-  self->objectKey = nullptr;
-  self->plainObject = nullptr;
-  self->ownedByRuntime = false;
-  self->destroyViaMetaType = false;
-  self->isShellObject = false;
-  self->shellHoldsWrapper = false;
-  self->keptArguments = nullptr;
-  self->watchesObject = false;
-  self->castByFields = false;
+  TarnwickInstanceWrapper_Cast(object)->startEmpty();
   return object;
 }
 
@@ -129,23 +119,17 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
   if (TarnwickClassInfo::ObjectRefCallback* ref = info->referenceCountingRefCB()) {
     ref(created);
   }
-  self->ownedByRuntime = true;
-  self->destroyViaMetaType = false;
-  if (info->isQObject()) {
-    self->guardedObject = static_cast<QObject*>(created);
-    self->objectKey = static_cast<QObject*>(created);
-  } else {
-    self->plainObject = created;
+  // Python decides the fields of what it made: they are checked whenever it goes to C++.
+  self->madeByPython(created, info->isQObject(), info->fieldCastCallback() != nullptr);
+  if (!info->isQObject()) {
     TarnwickInstanceWrapper_watchObject(self);
     followCopiedSource(self, args);
-    // Python decides the fields of what it made: they are checked whenever it goes to C++.
-    self->castByFields = info->fieldCastCallback() != nullptr;
   }
   TarnwickWrapping::instance()->addWrapperPointer(created, self);
   // Only Python subclasses are bound to the shell that the generated constructors build.
   if (info->shellBinder() && Py_TYPE(self)->tp_base != &TarnwickInstanceWrapper_Type) {
     info->shellBinder()(created, self);
-    self->isShellObject = true;
+    self->boundToShell();
   }
   QObject* live = self->liveObject();
   if (ownership == ThisOwnedByCpp || (info->isQObject() && live && live->parent())) {
@@ -659,7 +643,7 @@ void destroyPlainObject(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
   } else if (type.isValid()) {
     type.destroy(self->plainObject);
   }
-  self->plainObject = nullptr;
+  self->plainObjectGone();
 }
 
 // Qt ends the process when a thread object is destroyed while its thread runs: a running
@@ -843,11 +827,11 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
     if (QObject* wrapperObject = self->guardedObject.data()) {
       delete wrapperObject;
     }
-    self->guardedObject = nullptr;
+    self->qObjectGone();
     if (TarnwickClassInfo::ObjectRefCallback* unref = info ? info->referenceCountingUnrefCB() : nullptr) {
       // Reference-counted objects are released, never destroyed here.
       unref(self->plainObject);
-      self->plainObject = nullptr;
+      self->plainObjectGone();
       return;
     }
     if (force || self->ownedByRuntime) {
@@ -876,7 +860,7 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
       }
     }
   }
-  self->guardedObject = nullptr;
+  self->qObjectGone();
 }
 
 void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
@@ -895,10 +879,8 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
       keepUntilDestroyed(object, self->keptArguments);
     }
   }
-  self->guardedObject.~QPointer<QObject>();
   forgetUnwatchedUses(self);
-  // The C++ object is gone (or no longer ours): what it pointed to may go too.
-  Py_CLEAR(self->keptArguments);
+  self->endRecord();
   Py_TYPE(self)->tp_free(reinterpret_cast<PyObject*>(self));
   PyErr_SetRaisedException(raised);
 }

@@ -44,7 +44,7 @@ TarnwickInstanceWrapper* TarnwickWrapping::findWrapperAndRemoveUnused(void* poin
   }
   // The QObject died: the wrapper no longer owns this key, so its own deallocation will
   // not remove an entry that a new object at the same address may get.
-  wrapper->objectKey = nullptr;
+  wrapper->objectKeyGone();
   _wrappedObjects.remove(pointer);
   return nullptr;
 }
@@ -117,21 +117,12 @@ void TarnwickWrapping::shellClassDeleted(void* shellObject, TarnwickInstanceWrap
 
 void TarnwickWrapping::releaseShellWrapper(void* shellObject, TarnwickInstanceWrapper* wrapper)
 {
-  if (wrapper->plainObject) {
-    wrapper->plainObject = nullptr;
-    // A newer object at the same address may have its own entry by now.
-    if (_wrappedObjects.value(shellObject, nullptr) == wrapper) {
-      _wrappedObjects.remove(shellObject);
-    }
+  // A newer object at the same address may have its own entry by now.
+  if (wrapper->plainObject && _wrappedObjects.value(shellObject, nullptr) == wrapper) {
+    _wrappedObjects.remove(shellObject);
   }
-  // The shell is going: it keeps no Python part any more, and the wrapper's finalizer must not
-  // keep it for the parent the dying object still names.
-  wrapper->isShellObject = false;
-  if (wrapper->shellHoldsWrapper) {
-    wrapper->shellHoldsWrapper = false;
-    // May destroy the Python object.
-    Py_DECREF(reinterpret_cast<PyObject*>(wrapper));
-  }
+  // May destroy the Python object.
+  wrapper->shellDestroyedByCpp();
 }
 
 void TarnwickWrapping::releasePendingShellWrappersNow()
@@ -175,11 +166,7 @@ TarnwickInstanceWrapper* TarnwickWrapping::createNewTarnwickInstanceWrapper(QObj
     // nothing, as that of an object that is gone.
     object = nullptr;
   }
-  wrapper->guardedObject = object;
-  wrapper->objectKey = object;
-  wrapper->plainObject = plainPointer;
-  wrapper->ownedByRuntime = false;
-  wrapper->destroyViaMetaType = false;
+  wrapper->wrappedForCpp(object, plainPointer);
   if (!object && !plainPointer) {
     return wrapper;
   }
@@ -291,8 +278,8 @@ PyObject* TarnwickWrapping::wrapPtrOfClass(void* pointer, const QByteArray& clas
     return reinterpret_cast<PyObject*>(existing);
   }
   auto made = [passOwnership](TarnwickInstanceWrapper* wrapper) -> PyObject* {
-    if (wrapper) {
-      wrapper->ownedByRuntime = passOwnership;
+    if (wrapper && passOwnership) {
+      wrapper->passOwnershipToPython();
     }
     return reinterpret_cast<PyObject*>(wrapper);
   };

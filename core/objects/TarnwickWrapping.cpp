@@ -4,19 +4,17 @@
 #include "TarnwickDiagnostics.h"
 
 #include "TarnwickClassInfo.h"
-#include "TarnwickClassRegistration.h"
 #include "TarnwickClassRegistry.h"
-#include "TarnwickClassWrapper.h"
-#include "TarnwickConversion.h"
-#include "TarnwickInstanceWrapper.h"
+#include "TarnwickObjectPtr.h"
+#include "TarnwickObjectWatching.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QtCore/private/qobject_p.h>
 
-TarnwickWrapping::TarnwickWrapping(TarnwickClassRegistry& classes, TarnwickClassRegistration& registration)
+TarnwickWrapping::TarnwickWrapping(TarnwickClassRegistry& classes, ClassRegistrar* registerClass)
   : _classes(classes)
-  , _registration(registration)
+  , _registerClass(registerClass)
 {
   _instance = this;
 }
@@ -153,7 +151,7 @@ TarnwickInstanceWrapper* TarnwickWrapping::createNewTarnwickInstanceWrapper(QObj
   auto* type = reinterpret_cast<PyTypeObject*>(info->classWrapper());
   // The wrapper's own init returns at once for the dummy arguments, so a class that keeps it
   // is created by its new alone; one with an __init__ of Python's own goes the whole way.
-  PyObject* result = type->tp_init == reinterpret_cast<initproc>(TarnwickInstanceWrapper_init) && type->tp_new
+  PyObject* result = type->tp_init == TarnwickInstanceWrapper_Type.tp_init && type->tp_new
                        ? type->tp_new(type, dummyTuple(), nullptr)
                        : PyObject_Call(info->classWrapper(), dummyTuple(), nullptr);
   if (!result) {
@@ -192,7 +190,7 @@ TarnwickClassInfo* TarnwickWrapping::classInfoOfQObject(const QMetaObject* meta)
   const QByteArray name(meta->className());
   TarnwickClassInfo* info = _classes._knownClassInfos.value(name);
   if (!info || !info->classWrapper()) {
-    _registration.registerClass(meta, nullptr, nullptr, nullptr, nullptr, 0);
+    _registerClass(meta, nullptr);
     info = _classes._knownClassInfos.value(name);
   }
   return info;
@@ -344,7 +342,7 @@ PyObject* TarnwickWrapping::wrapPtrOfClass(void* pointer, const QByteArray& clas
     }
   }
   if (!info || !info->classWrapper()) {
-    _registration.registerCPPClass(className.constData(), nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    _registerClass(nullptr, className.constData());
     info = _classes._knownClassInfos.value(className);
   }
   if (wrapperObject && info && info->classMetaObject() != wrapperObject->metaObject()) {

@@ -19,7 +19,7 @@ set(TARNWICK_PUBLIC_HEADERS
   core/registry/TarnwickRegistrationTypes.h
   # Wrapper factories for classes without wrappers and for other bindings' objects, and the
   # wrapping hooks.
-  core/types/TarnwickWrapperFactory.h
+  core/objects/TarnwickWrapperFactory.h
   # Registration beyond the singleton's calls: global namespaces, a class's meta object,
   # start-up registrations; what a binding of the host's own classes calls.
   core/runtime/TarnwickBindingSupport.h

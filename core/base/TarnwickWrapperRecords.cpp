@@ -19,27 +19,10 @@ void allowFinalizingAgain(PyObject* object)
 
 }  // namespace
 
-void TarnwickInstanceWrapper::passOwnershipToPython()
+void TarnwickInstanceWrapper::dropShellReference()
 {
-  ownedByRuntime = true;
-  if (shellHoldsWrapper) {
-    allowFinalizingAgain(reinterpret_cast<PyObject*>(this));
-    // Cleared first: dropping the last reference destroys the wrapper.
-    shellHoldsWrapper = false;
-    Py_DECREF(reinterpret_cast<PyObject*>(this));
-  }
-}
-
-void TarnwickInstanceWrapper::passOwnershipToCPP()
-{
-  ownedByRuntime = false;
-  // A shell that C++ deleted within the call handing it over (a merged undo command) has no
-  // destructor left to let its Python part go.
-  if (isShellObject && !shellHoldsWrapper && holdsObject()) {
-    // The shell keeps its Python part (overrides, attributes) alive while C++ owns it.
-    Py_INCREF(reinterpret_cast<PyObject*>(this));
-    shellHoldsWrapper = true;
-  }
+  allowFinalizingAgain(reinterpret_cast<PyObject*>(this));
+  Py_DECREF(reinterpret_cast<PyObject*>(this));
 }
 
 void TarnwickInstanceWrapper::keepAlive(PyObject* object)
@@ -47,15 +30,13 @@ void TarnwickInstanceWrapper::keepAlive(PyObject* object)
   if (object == Py_None || object == reinterpret_cast<PyObject*>(this)) {
     return;
   }
-  if (!keptArguments) {
-    keptArguments = PyDict_New();
-  }
+  PyObject* kept = keptDictionary();
   // A list stood for the elements the object now points to, which the caller may still take
   // out of it: what is held is the elements as they were.
   PyObject* held = PyList_Check(object) ? PyList_AsTuple(object) : (Py_INCREF(object), object);
   // By address: an object given twice is held once, and no object needs to be hashable.
-  PyObject* key = keptArguments && held ? PyLong_FromVoidPtr(held) : nullptr;
-  if (!key || PyDict_SetItem(keptArguments, key, held) < 0) {
+  PyObject* key = kept && held ? PyLong_FromVoidPtr(held) : nullptr;
+  if (!key || PyDict_SetItem(kept, key, held) < 0) {
     PyErr_Clear();
   }
   Py_XDECREF(key);
@@ -73,13 +54,11 @@ void TarnwickInstanceWrapper::keepAliveAs(PyObject* key, PyObject* object)
     }
     return;
   }
-  if (!keptArguments) {
-    keptArguments = PyDict_New();
-  }
+  PyObject* kept = keptDictionary();
   PyObject* held = PyList_Check(object) ? PyList_AsTuple(object) : Py_NewRef(object);
   // What the key held before may be freed here, which runs no Python code of its own before
   // the new object is in place.
-  if (!keptArguments || !held || PyDict_SetItem(keptArguments, key, held) < 0) {
+  if (!kept || !held || PyDict_SetItem(kept, key, held) < 0) {
     PyErr_Clear();
   }
   Py_XDECREF(held);

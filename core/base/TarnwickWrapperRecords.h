@@ -1,8 +1,12 @@
 #pragma once
 // The records of the Python objects that stand for wrapped C++ objects and classes, and of
 // BoolResult: their layout and the record-level operations every layer uses (type checks,
-// casts, the class info, ownership flags, keep-alive). The types themselves, their slots and
-// methods, are in types/ (TarnwickInstanceWrapper.h, TarnwickClassWrapper.h).
+// casts, the class info, keep-alive). The types themselves, their slots and methods, are in
+// types/ (TarnwickInstanceWrapper.h, TarnwickClassWrapper.h).
+//
+// A wrapper's state (what it holds, who owns it, whether a shell keeps it, what it keeps alive)
+// is written here only, by the named transitions of TarnwickInstanceWrapper; every other file
+// reads the fields and calls the transitions (core.wrapper_state_writes checks this).
 #include "TarnwickExport.h"
 
 #include <QObject>
@@ -52,10 +56,40 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   //! True when the wrapper holds a plain object or a live QObject.
   bool holdsObject() const { return plainObject || guardedObject.data(); }
 
-  //! Python becomes the owner; an extra reference held for a shell is dropped.
-  void passOwnershipToPython();
-  //! C++ becomes the owner; a shell object keeps its Python object alive.
-  void passOwnershipToCPP();
+  // ---------------------------------------------------------------- transitions
+  // The only code that writes the fields above (watchesObject aside, which mirrors the
+  // wrapping's map of watched objects and is written beside it).
+
+  //! Made by the type's new: holds nothing and owns nothing.
+  inline void startEmpty();
+  //! Made by Python: its constructor made `created` (a QObject when isQObject), which Python
+  //! owns. checkFields: Python decides the fields of a class Qt takes by its fields, which are
+  //! checked whenever the object goes to C++.
+  inline void madeByPython(void* created, bool isQObject, bool checkFields);
+  //! Wrapped for C++: stands for object (a QObject, or the per-object wrapper QObject of the
+  //! plain object) or plainObject, which C++ owns. A null object holds nothing.
+  inline void wrappedForCpp(QObject* object, void* plain);
+  //! The C++ object is the shell of this Python subclass's object, which its overrides call.
+  inline void boundToShell() { isShellObject = true; }
+  //! Taken by Python: Python becomes the owner; an extra reference held for a shell is dropped
+  //! (which may destroy the wrapper).
+  inline void passOwnershipToPython();
+  //! Handed to C++: C++ becomes the owner; a shell object keeps its Python object alive.
+  inline void passOwnershipToCPP();
+  //! Python owns a copy made for it (a value returned by value, an element of a list);
+  //! madeByMetaType: the copy is destroyed through its Qt meta type.
+  inline void adoptCopy(bool madeByMetaType = false);
+  //! The plain object was destroyed or released by this wrapper: it holds it no more.
+  inline void plainObjectGone() { plainObject = nullptr; }
+  //! The plain object was lent for one call, which has returned: it is no longer used.
+  inline void loanEnded() { plainObject = nullptr; }
+  //! The QObject was deleted or left to C++ as the wrapper lets it go: it is guarded no more.
+  inline void qObjectGone() { guardedObject = nullptr; }
+  //! The QObject died: the wrapper map's entry under its address is no longer this wrapper's.
+  inline void objectKeyGone() { objectKey = nullptr; }
+  //! C++ destroys the shell: the wrapper holds no object, keeps no Python part for it, and the
+  //! reference the shell held is dropped (which may destroy the wrapper).
+  inline void shellDestroyedByCpp();
   //! Holds object as long as this wrapper (None is not held; of a list, its present elements).
   void keepAlive(PyObject* object);
   //! Holds object under key in place of what the key held before, which is let go (None
@@ -63,6 +97,14 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   void keepAliveAs(PyObject* key, PyObject* object);
   //! Lets go of the object wherever this wrapper holds it (a removal undoing an addition).
   void releaseKept(PyObject* object);
+  //! The record ends (the wrapper's dealloc): the guard goes, and with it what it kept alive.
+  inline void endRecord();
+
+private:
+  //! The dictionary of kept arguments, made on first use; null (no error set) when it cannot be.
+  inline PyObject* keptDictionary();
+  //! Drops the reference a shell held, its finalizer armed again (out of line: rarely taken).
+  void dropShellReference();
 };
 
 extern TARNWICK_EXPORT PyTypeObject TarnwickInstanceWrapper_Type;
@@ -71,6 +113,99 @@ extern TARNWICK_EXPORT PyTypeObject TarnwickInstanceWrapper_Type;
 inline TarnwickInstanceWrapper* TarnwickInstanceWrapper_Cast(PyObject* object)
 {
   return reinterpret_cast<TarnwickInstanceWrapper*>(object);
+}
+
+inline void TarnwickInstanceWrapper::startEmpty()
+{
+  new (&guardedObject) QPointer<QObject>();
+  objectKey = nullptr;
+  plainObject = nullptr;
+  ownedByRuntime = false;
+  destroyViaMetaType = false;
+  isShellObject = false;
+  shellHoldsWrapper = false;
+  keptArguments = nullptr;
+  watchesObject = false;
+  castByFields = false;
+}
+
+inline void TarnwickInstanceWrapper::madeByPython(void* created, bool isQObject, bool checkFields)
+{
+  ownedByRuntime = true;
+  destroyViaMetaType = false;
+  if (isQObject) {
+    guardedObject = static_cast<QObject*>(created);
+    objectKey = static_cast<QObject*>(created);
+  } else {
+    plainObject = created;
+    castByFields = checkFields;
+  }
+}
+
+inline void TarnwickInstanceWrapper::wrappedForCpp(QObject* object, void* plain)
+{
+  guardedObject = object;
+  objectKey = object;
+  plainObject = plain;
+  ownedByRuntime = false;
+  destroyViaMetaType = false;
+}
+
+inline void TarnwickInstanceWrapper::passOwnershipToPython()
+{
+  ownedByRuntime = true;
+  if (shellHoldsWrapper) {
+    // Cleared first: dropping the last reference destroys the wrapper.
+    shellHoldsWrapper = false;
+    dropShellReference();
+  }
+}
+
+inline void TarnwickInstanceWrapper::passOwnershipToCPP()
+{
+  ownedByRuntime = false;
+  // A shell that C++ deleted within the call handing it over (a merged undo command) has no
+  // destructor left to let its Python part go.
+  if (isShellObject && !shellHoldsWrapper && holdsObject()) {
+    // The shell keeps its Python part (overrides, attributes) alive while C++ owns it.
+    Py_INCREF(reinterpret_cast<PyObject*>(this));
+    shellHoldsWrapper = true;
+  }
+}
+
+inline void TarnwickInstanceWrapper::adoptCopy(bool madeByMetaType)
+{
+  ownedByRuntime = true;
+  if (madeByMetaType) {
+    destroyViaMetaType = true;
+  }
+}
+
+inline void TarnwickInstanceWrapper::shellDestroyedByCpp()
+{
+  plainObject = nullptr;
+  // The shell is going: it keeps no Python part any more, and the wrapper's finalizer must not
+  // keep it for the parent the dying object still names.
+  isShellObject = false;
+  if (shellHoldsWrapper) {
+    shellHoldsWrapper = false;
+    Py_DECREF(reinterpret_cast<PyObject*>(this));
+  }
+}
+
+inline void TarnwickInstanceWrapper::endRecord()
+{
+  guardedObject.~QPointer<QObject>();
+  // The C++ object is gone (or no longer ours): what it pointed to may go too.
+  Py_CLEAR(keptArguments);
+}
+
+inline PyObject* TarnwickInstanceWrapper::keptDictionary()
+{
+  if (!keptArguments) {
+    keptArguments = PyDict_New();
+  }
+  return keptArguments;
 }
 
 //! True for objects of TarnwickInstanceWrapper_Type or a subtype.

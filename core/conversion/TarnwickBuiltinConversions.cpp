@@ -2,7 +2,7 @@
 #include "TarnwickBuiltinConversions.h"
 
 #include "TarnwickArgumentSlots.h"
-#include "TarnwickWrapperRegistry.h"
+#include "TarnwickWrapping.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -82,7 +82,7 @@ PyObject* noneToPython(const void*)
 
 PyObject* objectToPython(const void* value)
 {
-  return TarnwickWrapperRegistry::current()->wrapQObject(*static_cast<QObject* const*>(value));
+  return TarnwickWrapping::instance()->wrapQObject(*static_cast<QObject* const*>(value));
 }
 
 // ---------------------------------------------------------------- Python -> argument

@@ -14,7 +14,9 @@
 #include "TarnwickOwnershipTransfer.h"
 #include "TarnwickStringViews.h"
 #include "TarnwickWrapperRecords.h"
-#include "TarnwickWrapperRegistry.h"
+#include "TarnwickClassRegistry.h"
+#include "TarnwickObjectWatching.h"
+#include "TarnwickWrapping.h"
 
 #include <QAnyStringView>
 #include <QByteArrayView>
@@ -262,7 +264,7 @@ inline bool isPointerList(const ParameterInfo& p)
 
 // The wrapper of an object of the parameter's class (of its elements' class), found by the
 // class's record; a class not registered yet is registered by its name, which is then wrapped.
-PyObject* wrapPointerOfParameter(TarnwickWrapperRegistry* registry, void* pointer, const ParameterInfo& p,
+PyObject* wrapPointerOfParameter(TarnwickWrapping* wrapping, void* pointer, const ParameterInfo& p,
                                  bool element = false)
 {
   if (element && p.pythonObjectElements) {
@@ -273,9 +275,9 @@ PyObject* wrapPointerOfParameter(TarnwickWrapperRegistry* registry, void* pointe
     return static_cast<PyObject*>(pointer);
   }
   if (TarnwickClassInfo* info = element ? p.elementClass() : p.wrappedClass()) {
-    return registry->wrapPtrOfClass(pointer, info);
+    return wrapping->wrapPtrOfClass(pointer, info);
   }
-  return registry->wrapPtr(pointer, element ? p.templateArgName : p.plainTypeName, false);
+  return wrapping->wrapPtr(pointer, element ? p.templateArgName : p.plainTypeName, false);
 }
 
 }  // namespace
@@ -300,12 +302,12 @@ PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::Paramet
       break;
     }
   }
-  TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
   if (parameter.enumType) {
     if (depth != 0) {
       Py_RETURN_NONE;
     }
-    return registry->createEnumValueInstance(parameter.enumType, *static_cast<const quint32*>(value));
+    return TarnwickClassRegistry::createEnumValueInstance(parameter.enumType, *static_cast<const quint32*>(value));
   }
   if (typeId == QMetaType::Void) {
     Py_RETURN_NONE;
@@ -349,14 +351,14 @@ PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::Paramet
       }
       return object;
     }
-    return wrapPointerOfParameter(registry, *static_cast<void* const*>(value), parameter);
+    return wrapPointerOfParameter(wrapping, *static_cast<void* const*>(value), parameter);
   }
   if (depth > 1) {
     Py_RETURN_NONE;
   }
   if (parameter.byReference && !parameter.constQualified) {
     // A reference to an object the callee keeps: the wrapper stands for that object itself.
-    return wrapPointerOfParameter(registry, const_cast<void*>(value), parameter);
+    return wrapPointerOfParameter(wrapping, const_cast<void*>(value), parameter);
   }
   if (typeId != TarnwickTypeId::Unknown) {
     // A built-in value straight from its row, without the call through the exported entry.
@@ -367,7 +369,7 @@ PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::Paramet
   if (info && parameter.byReference && info->qtTypeId() == TarnwickTypeId::Unknown && !info->getCopyConstructor()) {
     // A reference to a value the runtime cannot copy (the text item Qt hands a paint engine,
     // which a copy would slice): the wrapper stands for the caller's object.
-    return registry->wrapPtrOfClass(const_cast<void*>(value), info);
+    return wrapping->wrapPtrOfClass(const_cast<void*>(value), info);
   }
   PyObject* copy = info ? copyOfClassValue(info, const_cast<void*>(value)) : nullptr;
   if (!copy) {
@@ -408,9 +410,9 @@ PyObject* TarnwickConv::copyOfClassValue(TarnwickClassInfo* info, void* ptr)
   if (!copy) {
     return nullptr;
   }
-  PyObject* result = TarnwickWrapperRegistry::current()->wrapPtrOfClass(copy, castInfo);
+  PyObject* result = TarnwickWrapping::instance()->wrapPtrOfClass(copy, castInfo);
   if (result && TarnwickInstanceWrapper_Check(result)) {
-    TarnwickInstanceWrapper_Cast(result)->ownedByRuntime = true;
+    TarnwickInstanceWrapper_Cast(result)->adoptCopy();
   }
   return result;
 }
@@ -433,12 +435,10 @@ bool TarnwickConv::isAdoptableReturnType(const ParameterInfo& returnType)
 
 PyObject* TarnwickConv::wrapOwnedValue(int typeId, void* copy)
 {
-  PyObject* result = TarnwickWrapperRegistry::current()->wrapPtrOfMetaType(copy, typeId, false);
+  PyObject* result = TarnwickWrapping::instance()->wrapPtrOfMetaType(copy, typeId, false);
   if (result && TarnwickInstanceWrapper_Check(result) &&
       reinterpret_cast<TarnwickInstanceWrapper*>(result)->plainObject == copy) {
-    auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(result);
-    wrapper->ownedByRuntime = true;
-    wrapper->destroyViaMetaType = true;
+    reinterpret_cast<TarnwickInstanceWrapper*>(result)->adoptCopy(true);
   } else {
     // Nothing owns the copy.
     metaTypeById(typeId).destroy(copy);
@@ -453,9 +453,9 @@ PyObject* TarnwickConv::ConvertQListOfPointerTypeToPythonList(QList<void*>* list
   if (!tuple) {
     return nullptr;
   }
-  TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
   for (qsizetype i = 0; i < list->size(); i++) {
-    PyObject* item = wrapPointerOfParameter(registry, list->at(i), parameter, true);
+    PyObject* item = wrapPointerOfParameter(wrapping, list->at(i), parameter, true);
     if (!item) {
       PyErr_Clear();
       item = Py_None;
@@ -545,8 +545,8 @@ void* TarnwickConv::castWrapperTo(TarnwickInstanceWrapper* wrapper, const Tarnwi
 
 void* TarnwickConv::castWrapperTo(TarnwickInstanceWrapper* wrapper, const QByteArray& className, bool& ok)
 {
-  TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
-  return castWrapperTo(wrapper, registry ? registry->getClassInfo(className) : nullptr, ok);
+  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+  return castWrapperTo(wrapper, classes ? classes->getClassInfo(className) : nullptr, ok);
 }
 
 bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList<void*>* list,
@@ -674,14 +674,14 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
   if (TarnwickInstanceWrapper_Check(object)) {
     if (takesWrapperByClass(typeId)) {
       const TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(object);
-      if (wrapper->watchesObject && TarnwickWrapperRegistry::current()->watchedObjectGone(wrapper)) {
+      if (wrapper->watchesObject && TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
         // Not for any parameter: the callee would read the dead object.
-        TarnwickWrapperRegistry::current()->raiseWatchedObjectGone(wrapper);
+        TarnwickInstanceWrapper_raiseWatchedObjectGone(wrapper);
         return nullptr;
       }
       bool ok = false;
       void* pointer = castWrapperTo(TarnwickInstanceWrapper_Cast(object), parameter.wrappedClass(), ok);
-      if (ok && wrapper->castByFields && TarnwickWrapperRegistry::current()->fieldsNameAnotherClass(wrapper)) {
+      if (ok && wrapper->castByFields && TarnwickInstanceWrapper_fieldsNameAnotherClass(wrapper)) {
         // Qt would take the object for the larger one its fields name.
         return nullptr;
       }
@@ -771,7 +771,7 @@ void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& p
     if (object == Py_None) {
       return putPointer(nullptr, storage, frame);
     }
-    if (void* foreign = TarnwickWrapperRegistry::current()->unwrapForeignWrapper(parameter.plainTypeName, object)) {
+    if (void* foreign = TarnwickWrapping::instance()->unwrapForeignWrapper(parameter.plainTypeName, object)) {
       return putPointer(foreign, storage, frame);
     }
     if (!strict && PyLong_CheckExact(object) && _PyLong_Sign(object) == 0) {

@@ -7,7 +7,9 @@
 #include "TarnwickConversion.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickWrapperRecords.h"
-#include "TarnwickWrapperRegistry.h"
+#include "TarnwickClassRegistry.h"
+#include "TarnwickObjectWatching.h"
+#include "TarnwickWrapping.h"
 
 #include <QMetaType>
 
@@ -19,11 +21,11 @@ TarnwickClassInfo* elementClassInfo(int listTypeId)
   // "QList<QDate>" and "std::vector<QDate,std::allocator<QDate>>" give "QDate", Qt's name of
   // the built-in byte-array list "QByteArrayList" gives "QByteArray".
   const QByteArray elementName = TarnwickContainerDetail::listElementTypeName(listTypeId);
-  TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
-  if (elementName.isEmpty() || !registry) {
+  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+  if (elementName.isEmpty() || !classes) {
     return nullptr;
   }
-  return registry->getClassInfo(elementName);
+  return classes->getClassInfo(elementName);
 }
 
 //! The element class of the container type, kept in cache once found: a miss is not kept, so
@@ -65,9 +67,8 @@ bool TarnwickKnownClassDetail::listFromPython(PyObject* source, void* target, in
       return failElement(listTypeId, i, "its element class is not registered");
     }
     auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(item);
-    TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
-    if (wrapper->watchesObject && registry->watchedObjectGone(wrapper)) {
-      registry->raiseWatchedObjectGone(wrapper);
+    if (wrapper->watchesObject && TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
+      TarnwickInstanceWrapper_raiseWatchedObjectGone(wrapper);
       return false;
     }
     bool ok = false;
@@ -103,7 +104,7 @@ PyObject* TarnwickKnownClassDetail::listToPython(const void* source, int listTyp
   }
   for (qsizetype index = 0; index < count; ++index) {
     void* element = copy(at(source, index));
-    PyObject* wrapper = TarnwickWrapperRegistry::current()->wrapPtrOfClass(element, innerType);
+    PyObject* wrapper = TarnwickWrapping::instance()->wrapPtrOfClass(element, innerType);
     if (!wrapper || !TarnwickInstanceWrapper_Check(wrapper)) {
       Py_XDECREF(wrapper);
       destroy(element);
@@ -114,7 +115,7 @@ PyObject* TarnwickKnownClassDetail::listToPython(const void* source, int listTyp
       return nullptr;
     }
     // The copy is destroyed with its Python object.
-    reinterpret_cast<TarnwickInstanceWrapper*>(wrapper)->ownedByRuntime = true;
+    reinterpret_cast<TarnwickInstanceWrapper*>(wrapper)->adoptCopy();
     PyTuple_SET_ITEM(result, Py_ssize_t(index), wrapper);
   }
   return result;

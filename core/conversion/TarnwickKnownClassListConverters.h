@@ -4,7 +4,7 @@
 // wrapped copies owned by Python. The core library registers instances for its built-in
 // value classes at start-up; binding modules register their own instances the same way.
 //
-// The element class is looked up (TarnwickWrapperRegistry::getClassInfo) by each instance and
+// The element class is looked up (TarnwickClassRegistry::getClassInfo) by each instance and
 // kept once found; until then every call looks again, so a list converted before a later
 // module registers its element class converts once that module has run. The runtime starts
 // once per process, so the kept class info never outlives its registry.

@@ -7,7 +7,7 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickEnumRange.h"
 #include "TarnwickWrapperRecords.h"
-#include "TarnwickWrapperRegistry.h"
+#include "TarnwickClassRegistry.h"
 
 #include <QBrush>
 #include <QColor>
@@ -34,7 +34,7 @@ struct AutoConversionTypes
 
   AutoConversionTypes()
   {
-    TarnwickClassInfo* info = TarnwickWrapperRegistry::current()->getClassInfo(QByteArray("QColor"));
+    TarnwickClassInfo* info = TarnwickClassRegistry::instance()->getClassInfo(QByteArray("QColor"));
     colorClass = info ? info->classWrapper() : nullptr;
   }
 };

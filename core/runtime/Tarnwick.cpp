@@ -30,7 +30,6 @@
 #include "TarnwickStdDecorators.h"
 #include "TarnwickStdRedirect.h"
 #include "TarnwickWrapperRecords.h"
-#include "TarnwickWrapperRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,58 +45,6 @@ namespace {
 // Class infos, method infos and the Python objects that point to them do not survive
 // cleanup, so the runtime is started at most once per process.
 bool s_runtimeWasStopped = false;
-
-// The conversion layer's view of the private part's registries, entered while the private part
-// lives.
-class PrivateWrapperRegistry final : public TarnwickWrapperRegistry
-{
-public:
-  void enter(TarnwickPrivate* priv)
-  {
-    _priv = priv;
-    setCurrent(priv ? this : nullptr);
-  }
-
-  TarnwickClassInfo* getClassInfo(const QByteArray& className) override { return _priv->getClassInfo(className); }
-  PyObject* wrapQObject(QObject* object) override { return _priv->wrapQObject(object); }
-  PyObject* wrapPtr(void* pointer, const QByteArray& className, bool passOwnership) override
-  {
-    return _priv->wrapPtr(pointer, className, passOwnership);
-  }
-  PyObject* wrapPtrOfMetaType(void* pointer, int metaTypeId, bool passOwnership) override
-  {
-    return _priv->wrapPtrOfMetaType(pointer, metaTypeId, passOwnership);
-  }
-  PyObject* wrapPtrOfClass(void* pointer, TarnwickClassInfo* info, bool passOwnership) override
-  {
-    return _priv->wrapPtrOfClass(pointer, info, passOwnership);
-  }
-  void* unwrapForeignWrapper(const QByteArray& className, PyObject* object) override
-  {
-    return _priv->unwrapForeignWrapper(className, object);
-  }
-  PyObject* createEnumValueInstance(PyObject* enumType, unsigned int value) override
-  {
-    return _priv->createEnumValueInstance(enumType, value);
-  }
-  bool watchedObjectGone(const TarnwickInstanceWrapper* wrapper) override
-  {
-    return TarnwickInstanceWrapper_watchedObjectGone(wrapper);
-  }
-  PyObject* raiseWatchedObjectGone(const TarnwickInstanceWrapper* wrapper) override
-  {
-    return TarnwickInstanceWrapper_raiseWatchedObjectGone(wrapper);
-  }
-  bool fieldsNameAnotherClass(const TarnwickInstanceWrapper* wrapper) override
-  {
-    return TarnwickInstanceWrapper_fieldsNameAnotherClass(wrapper);
-  }
-
-private:
-  TarnwickPrivate* _priv = nullptr;
-};
-
-PrivateWrapperRegistry s_wrapperRegistry;
 
 // What an object handle does to its module or dict (TarnwickObjectPtr's evaluation, variables
 // and calls), done by the singleton, entered while the private part lives.
@@ -288,12 +235,11 @@ void finishPythonProgram()
 TarnwickPrivate::TarnwickPrivate()
   : TarnwickClassRegistry(this)
   , TarnwickClassRegistration(static_cast<TarnwickClassRegistry&>(*this))
-  , TarnwickWrapping(static_cast<TarnwickClassRegistry&>(*this), static_cast<TarnwickClassRegistration&>(*this))
+  , TarnwickWrapping(static_cast<TarnwickClassRegistry&>(*this), &TarnwickClassRegistration::registerClassMetWhileWrapping)
 {
   _debugAPI = new TarnwickDebugAPI(this);
   _configAPI = new TarnwickConfigAPI(this);
   _helpHook = [](TarnwickClassInfo* info) { return Tarnwick::self()->helpCalled(info); };
-  s_wrapperRegistry.enter(this);
 }
 
 TarnwickPrivate::~TarnwickPrivate()
@@ -303,7 +249,6 @@ TarnwickPrivate::~TarnwickPrivate()
   deleteClassInfos();
   TarnwickMethodInfo::cleanupCachedMethodInfos();
   TarnwickArgumentFrame::cleanupFreeList();
-  s_wrapperRegistry.enter(nullptr);
 }
 
 // ---------------------------------------------------------------- singleton

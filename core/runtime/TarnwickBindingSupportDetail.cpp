@@ -63,13 +63,8 @@ void passOverrideResultToCPP(PyObject* result)
     return;
   }
   TarnwickInstanceWrapper* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(result);
-  if (!wrapper->ownedByRuntime) {
-    return;
-  }
-  wrapper->ownedByRuntime = false;
-  if (wrapper->isShellObject && !wrapper->shellHoldsWrapper) {
-    Py_INCREF(result);
-    wrapper->shellHoldsWrapper = true;
+  if (wrapper->ownedByRuntime) {
+    wrapper->passOwnershipToCPP();
   }
 }
 

@@ -219,7 +219,7 @@ PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInf
   for (TarnwickInstanceWrapper* wrapper : lent) {
     if (!wrapper->ownedByRuntime && wrapper->plainObject) {
       TarnwickInstanceWrapper_deleteObject(wrapper, false);
-      wrapper->plainObject = nullptr;
+      wrapper->loanEnded();
     }
   }
   releaseMade();

@@ -101,6 +101,18 @@ bool TarnwickClassRegistration::holdsOnlyBuiltins(PyObject* module) const
 
 // ---------------------------------------------------------------- registration
 
+void TarnwickClassRegistration::registerClassMetWhileWrapping(const QMetaObject* metaObject, const char* className)
+{
+  if (!_instance) {
+    return;
+  }
+  if (metaObject) {
+    _instance->registerClass(metaObject, nullptr, nullptr, nullptr, nullptr, 0);
+  } else {
+    _instance->registerCPPClass(className, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+  }
+}
+
 void TarnwickClassRegistration::registerClass(const QMetaObject* metaObject, const char* package,
                                     TarnwickWrapperMaker* wrapperMaker, TarnwickShellBinder* shellBinder,
                                     PyObject* module, int protocolFlags)

@@ -23,6 +23,9 @@ class TARNWICK_EXPORT TarnwickClassRegistration
 public:
   //! The running runtime's class registration, else null.
   static TarnwickClassRegistration* instance() { return _instance; }
+  //! Registers a class the wrapping met before any registration did, without package: the
+  //! QObject class of the meta object, or (for a null one) the C++ class of the name.
+  static void registerClassMetWhileWrapping(const QMetaObject* metaObject, const char* className);
 
   void registerClass(const QMetaObject* metaObject, const char* package = nullptr,
                      TarnwickWrapperMaker* wrapperMaker = nullptr, TarnwickShellBinder* shellBinder = nullptr,

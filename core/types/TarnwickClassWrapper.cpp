@@ -6,6 +6,7 @@
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMemberDescriptor.h"
+#include "TarnwickObjectWatching.h"
 #include "TarnwickOverrideCache.h"
 #include "TarnwickProtocolFlags.h"
 #include "TarnwickSignal.h"

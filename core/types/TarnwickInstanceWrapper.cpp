@@ -18,6 +18,7 @@
 #include "TarnwickProtocolSlotName.h"
 #include "TarnwickRunningCall.h"
 #include "TarnwickTypeRecord.h"
+#include "TarnwickObjectWatching.h"
 #include "TarnwickWrapping.h"
 
 #include <QCoreApplication>
@@ -84,23 +85,9 @@ PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* /*args*/, Py
   if (!object) {
     return nullptr;
   }
-  TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
-  new (&self->guardedObject) QPointer<QObject>();
-  self->objectKey = nullptr;
-  self->plainObject = nullptr;
-  self->ownedByRuntime = false;
-  self->destroyViaMetaType = false;
-  self->isShellObject = false;
-  self->shellHoldsWrapper = false;
-  self->keptArguments = nullptr;
-  self->watchesObject = false;
-  self->castByFields = false;
+  TarnwickInstanceWrapper_Cast(object)->startEmpty();
   return object;
 }
-
-namespace {
-void followCopiedSource(TarnwickInstanceWrapper* self, PyObject* args);
-}  // namespace
 
 int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, PyObject* kwargs)
 {
@@ -129,23 +116,17 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
   if (TarnwickClassInfo::ObjectRefCallback* ref = info->referenceCountingRefCB()) {
     ref(created);
   }
-  self->ownedByRuntime = true;
-  self->destroyViaMetaType = false;
-  if (info->isQObject()) {
-    self->guardedObject = static_cast<QObject*>(created);
-    self->objectKey = static_cast<QObject*>(created);
-  } else {
-    self->plainObject = created;
+  // Python decides the fields of what it made: they are checked whenever it goes to C++.
+  self->madeByPython(created, info->isQObject(), info->fieldCastCallback() != nullptr);
+  if (!info->isQObject()) {
     TarnwickInstanceWrapper_watchObject(self);
-    followCopiedSource(self, args);
-    // Python decides the fields of what it made: they are checked whenever it goes to C++.
-    self->castByFields = info->fieldCastCallback() != nullptr;
+    TarnwickInstanceWrapper_followCopiedSource(self, args);
   }
   TarnwickWrapping::instance()->addWrapperPointer(created, self);
   // Only Python subclasses are bound to the shell that the generated constructors build.
   if (info->shellBinder() && Py_TYPE(self)->tp_base != &TarnwickInstanceWrapper_Type) {
     info->shellBinder()(created, self);
-    self->isShellObject = true;
+    self->boundToShell();
   }
   QObject* live = self->liveObject();
   if (ownership == ThisOwnedByCpp || (info->isQObject() && live && live->parent())) {
@@ -439,199 +420,9 @@ PyTypeObject TarnwickInstanceWrapper_Type = [] {
 //
 // Who owns a wrapped C++ object, and what happens to it when its wrapper dies or Python
 // calls delete(): Python-owned objects are destroyed, C++-owned ones are left alone,
-// QObjects with a parent are never destroyed without force; and the QObject a plain object
-// points into without owning it, watched so that the object is not used once that dies.
-
-void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper* self)
-{
-  TarnwickClassInfo* info = self->classInfo();
-  TarnwickClassInfo::WatchedObjectCallback* watched = info ? info->watchedObjectCallback() : nullptr;
-  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  if (!watched || !self->plainObject || !wrapping) {
-    return;
-  }
-  // An object that points into nothing (an invalid index) has nothing to outlive.
-  if (QObject* object = watched(self->plainObject)) {
-    wrapping->_watchedObjects.insert(self, {object, wrapping->watchedClassName(object)});
-    self->watchesObject = true;
-  }
-}
+// QObjects with a parent are never destroyed without force.
 
 namespace {
-
-// self keeps owner alive and is refused once owner lets go of its object.
-void watchOwner(TarnwickWrapping* wrapping, TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner,
-                bool partOfOwner = false, TarnwickSlotInfo* askedBy = nullptr)
-{
-  self->keepAlive(reinterpret_cast<PyObject*>(owner));
-  TarnwickClassInfo* ownerInfo = owner->classInfo();
-  TarnwickWrapping::WatchedObject watched;
-  watched.className = ownerInfo ? ownerInfo->className() : QByteArray(Py_TYPE(owner)->tp_name);
-  watched.owner = owner;
-  watched.askedBy = askedBy;
-  watched.partOfOwner = partOfOwner;
-  wrapping->_watchedObjects.insert(self, watched);
-  self->watchesObject = true;
-}
-
-// A copy of a value that goes with another wrapper's object (a text line with its layout, a
-// table's cell with its table) goes with that object too: it points where the value does.
-void followCopiedSource(TarnwickInstanceWrapper* self, PyObject* args)
-{
-  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  if (!wrapping || self->watchesObject || !args || PyTuple_GET_SIZE(args) != 1 ||
-      !TarnwickInstanceWrapper_Check(PyTuple_GET_ITEM(args, 0))) {
-    return;
-  }
-  const auto* source = reinterpret_cast<const TarnwickInstanceWrapper*>(PyTuple_GET_ITEM(args, 0));
-  if (!source->watchesObject || source->classInfo() != self->classInfo()) {
-    return;
-  }
-  const TarnwickWrapping::WatchedObject* watched = wrapping->_watchedObjects.find(source);
-  if (watched && watched->owner && !watched->partOfOwner && watched->owner->holdsObject()) {
-    watchOwner(wrapping, self, watched->owner);
-  }
-}
-
-// Whether the slot that answered self, asked again, answers the same address: what a value
-// pointing into a QObject's data hands out (a block's layout) Qt frees with that data.
-bool ownerStillAnswers(const TarnwickInstanceWrapper* self, const TarnwickWrapping::WatchedObject& watched)
-{
-  void* owner = watched.owner->plainObject;
-  void* answer = nullptr;
-  void* arguments[] = {&answer, &owner};
-  try {
-    TarnwickSlotInfo::invokeQtMethod(watched.askedBy->decoratorObject(), watched.askedBy, arguments);
-  } catch (...) {
-    return false;
-  }
-  return answer == self->plainObject;
-}
-
-}  // namespace
-
-void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner,
-                                      TarnwickSlotInfo* answeredBy)
-{
-  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  // A copy Python owns points into nothing, and an object is no part of itself.
-  if (!wrapping || self == owner || self->ownedByRuntime || !self->plainObject || !owner->holdsObject()) {
-    return;
-  }
-  // Only a slot taking nothing but the object is asked again, and only for a value whose
-  // data Qt frees on its own (one that watches a QObject).
-  const bool askAgain = answeredBy && owner->watchesObject && answeredBy->isInstanceDecorator() &&
-                        answeredBy->parameterInfos().size() == 2;
-  watchOwner(wrapping, self, owner, true, askAgain ? answeredBy : nullptr);
-}
-
-void TarnwickInstanceWrapper_followOwner(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner)
-{
-  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  if (!wrapping || self == owner || !self->plainObject || self->watchesObject || !owner->holdsObject()) {
-    self->keepAlive(reinterpret_cast<PyObject*>(owner));
-    return;
-  }
-  watchOwner(wrapping, self, owner);
-}
-
-void TarnwickInstanceWrapper_needSource(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* source)
-{
-  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  if (!wrapping || self->watchesObject) {
-    return;
-  }
-  // What source needs, self needs: every handle holds the first object of its chain, so a
-  // walk from node to node keeps one object alive, not every node it passed.
-  if (source->watchesObject) {
-    const TarnwickWrapping::WatchedObject* watched = wrapping->_watchedObjects.find(source);
-    if (watched && watched->owner) {
-      source = watched->owner;
-    }
-  }
-  if (self == source || !source->holdsObject()) {
-    return;
-  }
-  watchOwner(wrapping, self, source);
-}
-
-bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* self)
-{
-  if (!self->watchesObject) {
-    return false;
-  }
-  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  if (!wrapping) {
-    return true;
-  }
-  const TarnwickWrapping::WatchedObject* watched = wrapping->_watchedObjects.find(self);
-  if (watched && watched->owner) {
-    return !watched->owner->holdsObject() || TarnwickInstanceWrapper_watchedObjectGone(watched->owner) ||
-           (watched->askedBy && !ownerStillAnswers(self, *watched));
-  }
-  if (!watched || watched->object.isNull()) {
-    return true;
-  }
-  // A value may stop pointing into a QObject that lives on (a block its document removed): its
-  // class's callback, asked again while the object lives, answers null or another object then.
-  TarnwickClassInfo* info = self->classInfo();
-  TarnwickClassInfo::WatchedObjectCallback* callback = info ? info->watchedObjectCallback() : nullptr;
-  return callback && callback(self->plainObject) != watched->object.data();
-}
-
-PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceWrapper* self)
-{
-  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  QByteArray watched("QObject");
-  bool deleted = true;
-  if (wrapping) {
-    if (const TarnwickWrapping::WatchedObject* entry = wrapping->_watchedObjects.find(self)) {
-      watched = entry->className;
-      deleted = entry->owner ? !entry->owner->holdsObject() : entry->object.isNull();
-    }
-  }
-  if (deleted) {
-    PyErr_Format(PyExc_RuntimeError, "this %s refers to a %s object that has been deleted", Py_TYPE(self)->tp_name,
-                 watched.constData());
-  } else {
-    PyErr_Format(PyExc_RuntimeError,
-                 "this %s is gone: its %s no longer holds it (Qt removed it and freed its data); "
-                 "get a fresh one from the %s",
-                 Py_TYPE(self)->tp_name, watched.constData(), watched.constData());
-  }
-  return nullptr;
-}
-
-bool TarnwickInstanceWrapper_fieldsNameAnotherClass(const TarnwickInstanceWrapper* self)
-{
-  TarnwickClassInfo* info = self->castByFields ? self->classInfo() : nullptr;
-  TarnwickClassInfo* owner = nullptr;
-  TarnwickClassInfo::FieldCastCallback* cast = info ? info->fieldCastCallback(&owner) : nullptr;
-  void* object = cast ? info->castTo(self->plainObject, owner) : nullptr;
-  if (!object) {
-    return false;
-  }
-  const char* named = cast(object);
-  if (info->inherits(named)) {
-    return false;
-  }
-  PyErr_Format(PyExc_RuntimeError, "this %s has the fields of a %s, which it is not: Qt would read it as one",
-               info->className().constData(), named);
-  return true;
-}
-
-namespace {
-
-void stopWatching(TarnwickInstanceWrapper* self)
-{
-  if (!self->watchesObject) {
-    return;
-  }
-  self->watchesObject = false;
-  if (TarnwickWrapping* wrapping = TarnwickWrapping::instance()) {
-    wrapping->_watchedObjects.remove(self);
-  }
-}
 
 // Removes the map entry of key only when it still belongs to this wrapper: another
 // wrapper may have taken the address over (a struct and its first member).
@@ -659,7 +450,7 @@ void destroyPlainObject(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
   } else if (type.isValid()) {
     type.destroy(self->plainObject);
   }
-  self->plainObject = nullptr;
+  self->plainObjectGone();
 }
 
 // Qt ends the process when a thread object is destroyed while its thread runs: a running
@@ -836,18 +627,18 @@ void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObj
 void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force)
 {
   TarnwickClassInfo* info = self->classInfo();
-  stopWatching(self);
+  TarnwickInstanceWrapper_stopWatching(self);
   if (self->plainObject) {
     forgetWrapperKey(self, self->plainObject);
     // A per-object wrapper QObject made by a host factory belongs to this wrapper.
     if (QObject* wrapperObject = self->guardedObject.data()) {
       delete wrapperObject;
     }
-    self->guardedObject = nullptr;
+    self->qObjectGone();
     if (TarnwickClassInfo::ObjectRefCallback* unref = info ? info->referenceCountingUnrefCB() : nullptr) {
       // Reference-counted objects are released, never destroyed here.
       unref(self->plainObject);
-      self->plainObject = nullptr;
+      self->plainObjectGone();
       return;
     }
     if (force || self->ownedByRuntime) {
@@ -876,7 +667,7 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
       }
     }
   }
-  self->guardedObject = nullptr;
+  self->qObjectGone();
 }
 
 void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
@@ -895,10 +686,8 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
       keepUntilDestroyed(object, self->keptArguments);
     }
   }
-  self->guardedObject.~QPointer<QObject>();
   forgetUnwatchedUses(self);
-  // The C++ object is gone (or no longer ours): what it pointed to may go too.
-  Py_CLEAR(self->keptArguments);
+  self->endRecord();
   Py_TYPE(self)->tp_free(reinterpret_cast<PyObject*>(self));
   PyErr_SetRaisedException(raised);
 }

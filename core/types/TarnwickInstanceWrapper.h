@@ -18,33 +18,6 @@ TARNWICK_EXPORT void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* se
 void TarnwickInstanceWrapper_finalize(PyObject* self);
 //! Releases or destroys the C++ object by the ownership rules; force destroys it anyway.
 TARNWICK_EXPORT void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force = false);
-//! Starts watching the QObject the plain object points into, when its class names one.
-TARNWICK_EXPORT void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper* self);
-//! Makes the plain object, an address into owner's object that Python does not own, depend
-//! on owner: the wrapper keeps owner alive, and is refused once owner no longer holds its
-//! object (a lent event after its handler, delete(), a QObject that died).
-//! answeredBy, the slot of owner's class that answered self, is asked again at every use while
-//! owner points into a QObject's data (a block's layout goes with the block Qt removes).
-TARNWICK_EXPORT void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner,
-                                                      TarnwickSlotInfo* answeredBy = nullptr);
-//! Makes self, which refers to owner's object (a text line to its layout; a copy Python may
-//! own), keep owner alive and be refused once owner no longer holds its object or is refused.
-TARNWICK_EXPORT void TarnwickInstanceWrapper_followOwner(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner);
-//! Makes the value self (a copy Python may own) need source, or the object source needs in
-//! its turn: a handle onto data that Qt frees with another handle (a DOM node, whose document
-//! goes with its last handle). The wrapper keeps that object alive, and is refused once it no
-//! longer holds its C++ object.
-TARNWICK_EXPORT void TarnwickInstanceWrapper_needSource(TarnwickInstanceWrapper* self,
-                                                        TarnwickInstanceWrapper* source);
-//! True when the plain object points into a QObject that died after the wrapper was made, or
-//! into the object of a wrapper it depends on that let go of it: every use of the object
-//! would read freed memory.
-TARNWICK_EXPORT bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* self);
-//! Raises the RuntimeError for such a wrapper and returns null.
-TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_raiseWatchedObjectGone(const TarnwickInstanceWrapper* self);
-//! True, with RuntimeError set, when Python made the object (castByFields) and its fields make
-//! Qt take it for a class it is not: Qt would read it as that larger object.
-TARNWICK_EXPORT bool TarnwickInstanceWrapper_fieldsNameAnotherClass(const TarnwickInstanceWrapper* self);
 //! Records that keeper's object uses the argument's object without noticing its deletion (an
 //! unwatched kept argument): delete() of the argument is refused while keeper keeps it; of a
 //! part (a result the object deletes itself), while keeper's object lives.

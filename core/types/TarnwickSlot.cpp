@@ -7,9 +7,10 @@
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
+#include "TarnwickObjectWatching.h"
 #include "TarnwickSlotInfo.h"
 #include "TarnwickTypeRecord.h"
-#include "TarnwickWrapperRegistry.h"
+#include "TarnwickClassRegistry.h"
 
 #include <QMetaMethod>
 #include <cstring>
@@ -175,8 +176,8 @@ QByteArray pythonTypeNameOf(const TarnwickMethodInfo::ParameterInfo& r)
   default:
     break;
   }
-  TarnwickWrapperRegistry* registry = TarnwickWrapperRegistry::current();
-  TarnwickClassInfo* info = registry && !n.isEmpty() ? registry->getClassInfo(n) : nullptr;
+  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+  TarnwickClassInfo* info = classes && !n.isEmpty() ? classes->getClassInfo(n) : nullptr;
   if (info && info->classWrapper()) {
     PyObject* module = PyObject_GetAttrString(info->classWrapper(), "__module__");
     if (module) {

@@ -9,6 +9,7 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
+#include "TarnwickObjectWatching.h"
 #include "TarnwickOwnershipTransfer.h"
 #include "TarnwickClassRegistry.h"
 #include "TarnwickWrapping.h"

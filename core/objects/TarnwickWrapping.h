@@ -3,7 +3,7 @@
 // QObjects that value wrappers depend on, the wrapping entries for QObjects and other
 // pointers, and what a host plugs into them (wrapper factories and hooks).
 //
-// The types layer's part of the runtime's private part; instance() is null before start-up
+// The objects layer's part of the runtime's private part; instance() is null before start-up
 // and after cleanup.
 #include "TarnwickExport.h"
 #include "TarnwickPointerMap.h"
@@ -17,9 +17,9 @@
 
 #include <atomic>
 
+class QMetaObject;
 class QObject;
 class TarnwickClassInfo;
-class TarnwickClassRegistration;
 class TarnwickClassRegistry;
 class TarnwickSlotInfo;
 struct TarnwickInstanceWrapper;
@@ -123,8 +123,13 @@ public:
   //! Answers help() on a wrapped class: the runtime's, which may emit its help signal.
   PyObject* (*_helpHook)(TarnwickClassInfo* info) = nullptr;
 
+  //! Gives a class first met while wrapping its Python class: the QObject class of the meta
+  //! object, or (for a null meta object) the C++ class of the name. The class registration,
+  //! which makes Python classes in a layer above, provides it.
+  typedef void ClassRegistrar(const QMetaObject* metaObject, const char* className);
+
 protected:
-  TarnwickWrapping(TarnwickClassRegistry& classes, TarnwickClassRegistration& registration);
+  TarnwickWrapping(TarnwickClassRegistry& classes, ClassRegistrar* registerClass);
   ~TarnwickWrapping();
   TarnwickWrapping(const TarnwickWrapping&) = delete;
   TarnwickWrapping& operator=(const TarnwickWrapping&) = delete;
@@ -150,7 +155,7 @@ private:
   std::atomic<bool> _hasPendingShellWrappers{false};
 
   TarnwickClassRegistry& _classes;
-  TarnwickClassRegistration& _registration;
+  ClassRegistrar* _registerClass;
   // The last object watchedClassName() named, while it lives, and its name.
   QPointer<QObject> _lastWatched;
   QByteArray _lastWatchedClassName;

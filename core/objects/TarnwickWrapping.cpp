@@ -4,19 +4,17 @@
 #include "TarnwickDiagnostics.h"
 
 #include "TarnwickClassInfo.h"
-#include "TarnwickClassRegistration.h"
 #include "TarnwickClassRegistry.h"
-#include "TarnwickClassWrapper.h"
-#include "TarnwickConversion.h"
-#include "TarnwickInstanceWrapper.h"
+#include "TarnwickObjectPtr.h"
+#include "TarnwickObjectWatching.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QtCore/private/qobject_p.h>
 
-TarnwickWrapping::TarnwickWrapping(TarnwickClassRegistry& classes, TarnwickClassRegistration& registration)
+TarnwickWrapping::TarnwickWrapping(TarnwickClassRegistry& classes, ClassRegistrar* registerClass)
   : _classes(classes)
-  , _registration(registration)
+  , _registerClass(registerClass)
 {
   _instance = this;
 }
@@ -44,7 +42,7 @@ TarnwickInstanceWrapper* TarnwickWrapping::findWrapperAndRemoveUnused(void* poin
   }
   // The QObject died: the wrapper no longer owns this key, so its own deallocation will
   // not remove an entry that a new object at the same address may get.
-  wrapper->objectKey = nullptr;
+  wrapper->objectKeyGone();
   _wrappedObjects.remove(pointer);
   return nullptr;
 }
@@ -117,21 +115,12 @@ void TarnwickWrapping::shellClassDeleted(void* shellObject, TarnwickInstanceWrap
 
 void TarnwickWrapping::releaseShellWrapper(void* shellObject, TarnwickInstanceWrapper* wrapper)
 {
-  if (wrapper->plainObject) {
-    wrapper->plainObject = nullptr;
-    // A newer object at the same address may have its own entry by now.
-    if (_wrappedObjects.value(shellObject, nullptr) == wrapper) {
-      _wrappedObjects.remove(shellObject);
-    }
+  // A newer object at the same address may have its own entry by now.
+  if (wrapper->plainObject && _wrappedObjects.value(shellObject, nullptr) == wrapper) {
+    _wrappedObjects.remove(shellObject);
   }
-  // The shell is going: it keeps no Python part any more, and the wrapper's finalizer must not
-  // keep it for the parent the dying object still names.
-  wrapper->isShellObject = false;
-  if (wrapper->shellHoldsWrapper) {
-    wrapper->shellHoldsWrapper = false;
-    // May destroy the Python object.
-    Py_DECREF(reinterpret_cast<PyObject*>(wrapper));
-  }
+  // May destroy the Python object.
+  wrapper->shellDestroyedByCpp();
 }
 
 void TarnwickWrapping::releasePendingShellWrappersNow()
@@ -162,7 +151,7 @@ TarnwickInstanceWrapper* TarnwickWrapping::createNewTarnwickInstanceWrapper(QObj
   auto* type = reinterpret_cast<PyTypeObject*>(info->classWrapper());
   // The wrapper's own init returns at once for the dummy arguments, so a class that keeps it
   // is created by its new alone; one with an __init__ of Python's own goes the whole way.
-  PyObject* result = type->tp_init == reinterpret_cast<initproc>(TarnwickInstanceWrapper_init) && type->tp_new
+  PyObject* result = type->tp_init == TarnwickInstanceWrapper_Type.tp_init && type->tp_new
                        ? type->tp_new(type, dummyTuple(), nullptr)
                        : PyObject_Call(info->classWrapper(), dummyTuple(), nullptr);
   if (!result) {
@@ -175,11 +164,7 @@ TarnwickInstanceWrapper* TarnwickWrapping::createNewTarnwickInstanceWrapper(QObj
     // nothing, as that of an object that is gone.
     object = nullptr;
   }
-  wrapper->guardedObject = object;
-  wrapper->objectKey = object;
-  wrapper->plainObject = plainPointer;
-  wrapper->ownedByRuntime = false;
-  wrapper->destroyViaMetaType = false;
+  wrapper->wrappedForCpp(object, plainPointer);
   if (!object && !plainPointer) {
     return wrapper;
   }
@@ -205,7 +190,7 @@ TarnwickClassInfo* TarnwickWrapping::classInfoOfQObject(const QMetaObject* meta)
   const QByteArray name(meta->className());
   TarnwickClassInfo* info = _classes._knownClassInfos.value(name);
   if (!info || !info->classWrapper()) {
-    _registration.registerClass(meta, nullptr, nullptr, nullptr, nullptr, 0);
+    _registerClass(meta, nullptr);
     info = _classes._knownClassInfos.value(name);
   }
   return info;
@@ -291,8 +276,8 @@ PyObject* TarnwickWrapping::wrapPtrOfClass(void* pointer, const QByteArray& clas
     return reinterpret_cast<PyObject*>(existing);
   }
   auto made = [passOwnership](TarnwickInstanceWrapper* wrapper) -> PyObject* {
-    if (wrapper) {
-      wrapper->ownedByRuntime = passOwnership;
+    if (wrapper && passOwnership) {
+      wrapper->passOwnershipToPython();
     }
     return reinterpret_cast<PyObject*>(wrapper);
   };
@@ -357,7 +342,7 @@ PyObject* TarnwickWrapping::wrapPtrOfClass(void* pointer, const QByteArray& clas
     }
   }
   if (!info || !info->classWrapper()) {
-    _registration.registerCPPClass(className.constData(), nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    _registerClass(nullptr, className.constData());
     info = _classes._knownClassInfos.value(className);
   }
   if (wrapperObject && info && info->classMetaObject() != wrapperObject->metaObject()) {

@@ -4,6 +4,9 @@
 #include "TarnwickBindingChecks.h"
 
 #include <QtCore/QAbstractAnimation>
+#include <QtCore/QAbstractItemModel>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMutex>
 #include <QtCore/QAnimationGroup>
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -24,6 +27,35 @@
 #endif
 
 namespace TarnwickBindingChecks {
+
+bool isApplication(const QObject* object)
+{
+  return object == QCoreApplication::instance();
+}
+
+bool isLocked(QBasicMutex* mutex)
+{
+  if (mutex->tryLock()) {
+    mutex->unlock();
+    return false;
+  }
+  return true;
+}
+
+bool isTablesConcatenation(const QObject* model)
+{
+  return model->inherits("QConcatenateTablesProxyModel");
+}
+
+bool spanHasRole(const QModelRoleDataSpan* span, int role)
+{
+  for (const QModelRoleData& data : *span) {
+    if (data.role() == role) {
+      return true;
+    }
+  }
+  return false;
+}
 
 bool hasNoCppOwner(const void* object)
 {

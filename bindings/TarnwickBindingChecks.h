@@ -7,6 +7,9 @@
 #include <QtCore/qcontainerfwd.h>
 
 class QAbstractAnimation;
+class QBasicMutex;
+class QModelRoleDataSpan;
+class QObject;
 class QGraphicsItem;
 class QGraphicsLayoutItem;
 class QLayout;
@@ -17,6 +20,18 @@ class QTableWidgetItem;
 class QTreeWidgetItem;
 
 namespace TarnwickBindingChecks {
+
+// ---------------------------------------------------------------- states of objects
+// Tests a description's check calls by name where its notation cannot say them: a class
+// looked up by name, a global object, a test that must undo what it tries.
+//! Whether the object is the application, which the host made and Python must not delete.
+bool isApplication(const QObject* object);
+//! Whether the mutex is locked: a try that takes it is undone at once.
+bool isLocked(QBasicMutex* mutex);
+//! Whether the model concatenates tables, whose invalid index Qt reads a row of.
+bool isTablesConcatenation(const QObject* model);
+//! Whether an element of the span holds the role; the span's element search asserts on none.
+bool spanHasRole(const QModelRoleDataSpan* span, int role);
 
 // ---------------------------------------------------------------- ownership
 //! Whether no C++ owner holds the object: it has no Python object, or Python owns it. What a

@@ -46,6 +46,7 @@ import re
 
 from .. import typespell
 from ..bound import Check
+from . import notation
 from .core import signature_types
 
 # The named checks: kind -> (the function of TarnwickBindingChecks that tests the arguments,
@@ -66,8 +67,18 @@ NAMED_CHECKS = {
     "horizontal_header_item": ("tableCanTakeHorizontalHeader", True),
     "vertical_header_item": ("tableCanTakeVerticalHeader", True),
     "layout_parent": ("isGraphicsLayoutParent", False),
+    # Tests the notation cannot write, called from a test by their kind: "not application(self)".
+    "application": ("isApplication", False),
+    "locked": ("isLocked", False),
+    "concatenated_tables": ("isTablesConcatenation", False),
+    "has_role": ("spanHasRole", False),
 }
 NAMED_CHECKS_HEADER = "TarnwickBindingChecks.h"
+# The named checks as a test calls them: kind -> the C++ function.
+NOTATION_CHECKS = {kind: "TarnwickBindingChecks::" + function for kind, (function, _) in NAMED_CHECKS.items()}
+# Modules whose descriptions still write some tests in C++ rather than in the notation: a test
+# of theirs that is not of the notation is kept as it is written.
+CPP_TEXT_MODULES = {"QtCoreBuiltin", "QtGuiBuiltin", "QtGui", "QtQuick", "QtQml"}
 # Named checks simple enough to be written out where they are made: kind -> the test, of the
 # parameters named ({0}, {1}) and `self`.
 WRITTEN_CHECKS = {
@@ -79,7 +90,7 @@ WRITTEN_CHECKS = {
     "insert_index": "{0} <= self->count()",       # a position to insert at, negative: at the end
     "layout_row": "0 <= {0} && {0} < self->rowCount()",
 }
-# The fits checks of a span's ends: what each adds to "first + count".
+# The fits checks of a span's ends: "first + count", and its far edge "first + count - 1".
 SPAN_KINDS = {"end": ("",), "edges": ("", " - 1")}
 KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "buffer", "divisor",
          "size", "atmost", "opens", "closes", "requires", "holds", "fits", "rect", "inert", "row", "magnitude", "active",
@@ -110,23 +121,26 @@ def text_for(rule, f, params=None):
     return sig, rule.checks.get(sig, rule.checks.get(f.name))
 
 
-def for_function(rule, f, params=None):
-    """The checks made before calling f, in the order the description gives them."""
+def for_function(rule, f, params=None, ctx=None):
+    """The checks made before calling f, in the order the description gives them. ctx: the
+    generator's context, against whose class model the names of a test are resolved."""
     params = f.params if params is None else params
     where, text = text_for(rule, f, params)
     if text is None:
         return []
     param_names = [p.name for p in params]
+    scope = _scope(rule, f, params, ctx)
     out = []
     for part in split_arguments(text, ";"):
         kind, _, args = part.strip().partition(":")
         if kind not in KINDS:
             raise ValueError("%s: unknown check %r for %s" % (rule.name, text, where))
         refuse_code(rule.name, part.strip(), where)
+        test = lambda e: _test(e, scope, rule, ctx, part.strip(), where)
         if kind in NAMED_CHECKS or kind in WRITTEN_CHECKS or kind in SPAN_KINDS:
             out.append(_named(rule, kind, args, param_names, part.strip(), where))
             continue
-        if kind in EXPRESSION_KINDS or (kind == "requires" and "(" in args) or \
+        if kind in EXPRESSION_KINDS or (kind == "requires" and not _is_test_list(args)) or \
                 (kind == "inert" and not args.strip().isidentifier()):
             reason = ""
             if kind in ("holds", "requires"):
@@ -134,21 +148,20 @@ def for_function(rule, f, params=None):
             expressions = split_arguments(args) if kind in ("fits", "rect") else [args.strip()]
             if not all(expressions) or (kind == "rect" and len(expressions) != 4):
                 raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
+            tests = [test(e) for e in expressions]
+            if any(isinstance(t, str) for t in tests):
+                tests = [with_object(e) for e in expressions]   # C++ text of a module not yet in the notation
             if kind == "rect":
-                kind, expressions = "fits", rect_edges(*expressions)
-            out.append(Check(kind, [with_object(e) for e in expressions], None, where, expression=True,
-                             reason=reason.strip()))
+                kind, tests = "fits", rect_edges(*tests)
+            out.append(Check(kind, tests, None, where, expression=True, reason=reason.strip()))
             continue
-        names = [a.strip() for a in args.split(",") if a.strip()]
-        bound = with_object(names.pop()) if kind in BOUNDED_KINDS and names else None
+        names = [a.strip() for a in split_arguments(args) if a.strip()]
+        bound = test(names.pop()) if kind in BOUNDED_KINDS and names else None
         if kind == "inert":
             out.append(Check(kind, [args.strip()], None, where))
             continue
         if kind == "requires":
-            tests = args.strip().split("|")
-            if not all(t.isidentifier() for t in tests):
-                raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
-            out.append(Check(kind, tests, None, where))
+            out.append(Check(kind, args.strip().split("|"), None, where))
             continue
         if kind in PAIR_KINDS:
             if len(names) != (kind == "closes") or \
@@ -163,6 +176,37 @@ def for_function(rule, f, params=None):
                 raise ValueError("%s: check %r names %s, which %s does not take" % (rule.name, part.strip(), n, where))
         out.append(Check(kind, names, bound, where))
     return out
+
+
+def _is_test_list(args):
+    """requires:isInteger|isNumber: members of the object, any of which must answer true."""
+    return all(t.isidentifier() for t in args.strip().split("|"))
+
+
+def _scope(rule, f, params, ctx):
+    """The names a test of f may use."""
+    takes_object = f.kind != "ctor" and not getattr(f, "is_static", False)
+    return notation.Scope(params, rule.name if takes_object else "", ctx.model if ctx else None, NOTATION_CHECKS,
+                          rule.c_name)
+
+
+def object_test(rule, ctx, text, where):
+    """The model of a test of the object alone (a slot without parameters of its own)."""
+    scope = notation.Scope([], rule.name, ctx.model if ctx else None, NOTATION_CHECKS, rule.c_name)
+    return _test(text, scope, rule, ctx, text, where)
+
+
+def _test(text, scope, rule, ctx, part, where):
+    """The model of a test of the notation. A module that still writes its tests in C++
+    (CPP_TEXT_MODULES) keeps the text of one that is not of the notation."""
+    try:
+        return notation.parse(text, scope)
+    except notation.NotationError as e:
+        module = ctx.description.module if ctx else ""
+        if module in CPP_TEXT_MODULES:
+            return with_object(text)
+        path = ctx.description.path if ctx else "the description"
+        raise ValueError("%s: class %s, check %r for %s: %s" % (path, rule.name, part, where, e)) from None
 
 
 def refuse_code(owner, text, where):
@@ -191,9 +235,8 @@ def _named(rule, kind, args, param_names, part, where):
     if kind in SPAN_KINDS:
         if reason:
             raise ValueError("%s: check %r does not fit %s" % (rule.name, part, where))
-        first, count = names
-        return Check("fits", ["qint64(%s) + %s%s" % (first, count, edge) for edge in SPAN_KINDS[kind]], None, where,
-                     expression=True)
+        end = notation.plus(*[notation.Parameter(n, "") if n in param_names else notation.Literal(n) for n in names])
+        return Check("fits", [end, notation.minus_one(end)][:len(SPAN_KINDS[kind])], None, where, expression=True)
     if kind in WRITTEN_CHECKS:
         return Check("holds", [with_object(WRITTEN_CHECKS[kind].format(*names))], None, where, expression=True,
                      reason=reason.strip())
@@ -205,8 +248,9 @@ def _named(rule, kind, args, param_names, part, where):
 
 def uses_named_checks(description):
     """Whether a slot of the module calls a named check (its generated code then includes
-    their header)."""
-    return any(part.partition(":")[0].strip() in NAMED_CHECKS
+    their header): by its kind, or from a test."""
+    calls = re.compile(r"\b(?:%s)\s*\(" % "|".join(NAMED_CHECKS))
+    return any(part.partition(":")[0].strip() in NAMED_CHECKS or calls.search(part.partition(":")[2])
                for rule in description.classes.values() for text in (rule.checks or {}).values()
                for part in split_arguments(text, ";"))
 
@@ -237,9 +281,15 @@ _ARITHMETIC = re.compile(r"[+*/]|-(?!>)")
 def rect_edges(x, y, w, h):
     """What must fit int for Qt to make QRect(x, y, w, h): each computed value, the ends past
     the rectangle and its far edges, all in qint64."""
-    computed = [e for e in (x, y, w, h) if _ARITHMETIC.search(e)]
-    term = lambda e: "(%s)" % e if _ARITHMETIC.search(e) else e
-    return computed + ["qint64(%s) + %s%s" % (p, term(s), edge) for p, s in ((x, w), (y, h)) for edge in ("", " - 1")]
+    if any(isinstance(e, str) for e in (x, y, w, h)):
+        computed = [e for e in (x, y, w, h) if _ARITHMETIC.search(e)]
+        term = lambda e: "(%s)" % e if _ARITHMETIC.search(e) else e
+        return computed + ["qint64(%s) + %s%s" % (p, term(s), edge)
+                           for p, s in ((x, w), (y, h)) for edge in ("", " - 1")]
+    computed = [e for e in (x, y, w, h) if notation.is_computed(e)]
+    term = lambda e: notation.Group(e, e.type) if notation.is_computed(e) else e
+    return computed + [f(notation.plus(p, term(s))) for p, s in ((x, w), (y, h))
+                       for f in (lambda e: e, notation.minus_one)]
 
 
 def split_arguments(text, separator=","):
@@ -258,10 +308,10 @@ def with_object(expression):
     return re.sub(r"\bself\b", "theWrappedObject", expression.strip())
 
 
-def for_operator(cls, rule, f, params, free, siblings):
+def for_operator(cls, rule, f, params, free, siblings, ctx=None):
     """The description's checks of an operator, then those its declaration calls for.
     siblings: the class's operators, (function, declared outside the class)."""
-    out = for_function(rule, f, params)
+    out = for_function(rule, f, params, ctx)
     where = "%s(%s)" % (f.name, signature_types(f, params))
     token = f.name[len("operator"):].strip()
     positions, fuzzy = _asserted_divisors(f, free, siblings)

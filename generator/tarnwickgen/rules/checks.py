@@ -106,7 +106,9 @@ BOUNDED_KINDS = {"within", "size", "atmost", "magnitude"}
 # Between a C++ precondition (holds, requires) and what its error says is missing.
 REASON = " else "
 # C++ that a description must not hold: a lambda or a loop belongs in a named check.
-_LAMBDA_OR_LOOP = re.compile(r"\[[&=]?\]\s*[({]|\[[&=]\w*\]|\b(?:for|while)\s*\(|\bdo\s*\{")
+# A capture list of any kind is a bracket followed by a parameter list or a body; a subscript
+# (divisor:v[0]) is followed by neither.
+_LAMBDA_OR_LOOP = re.compile(r"\[[^\[\]]*\]\s*(?:mutable\s*)?[({]|\[[&=]\w*\]|\b(?:for|while)\s*\(|\bdo\s*\{")
 
 # Operators of an int-only value type that compute new coordinates (and may overflow int);
 # comparisons, unions and intersections only pick among the existing ones.

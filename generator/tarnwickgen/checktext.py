@@ -53,6 +53,10 @@ class _Printer:
         args = [self.text(a) for a in x.args]
         if x.name == "max":
             return "qMax(%s)" % ", ".join(args)
+        if x.name == "abs":
+            return "qAbs(%s)" % ("qint64(%s)" % args[0] if x.wide else args[0])
+        if x.name == "finite":
+            return "qIsFinite(%s)" % args[0]
         if x.name == "shell":
             # A class without a virtual destructor keeps its shells in a registry; the others
             # know their class.

@@ -540,7 +540,7 @@ class ValueTypeRules(unittest.TestCase):
                               'throw std::invalid_argument("setAt(int, int): argument out of range");'),
             ("tree_child:i else no cycle", 'if (!(TarnwickBindingChecks::treeItemCanTake(theWrappedObject, i))) {\n    '
                                            'throw std::invalid_argument("setAt(int, int): no cycle");'),
-            ("insert_index:i", 'if (!(i <= theWrappedObject->count())) {\n    '
+            ("sort_column:i", 'if (!(i >= -1)) {\n    '
                                'throw std::invalid_argument("setAt(int, int): argument out of range");'),
             ("end:i,1", 'if (!TarnwickIntGeometry::fits(qint64(i) + 1)) {\n    '
                         'throw std::overflow_error("setAt(int, int): integer overflow");\n  }\n  return theWrappedObject'),
@@ -553,7 +553,9 @@ class ValueTypeRules(unittest.TestCase):
             setter = [s for s in Binder(self.model, self.description).bind(rule).slots if s.name == "setAt"][0]
             body = slottext.body(self.bound["Crate"], setter)
             self.assertTrue(body.startswith(start), body)
-        for text in ("cells:i,j", "end:i", "python_owned:", "edges:i,value else why", "sort_column:i,value"):
+        # A written check names members the class must have: Crate has no count().
+        for text in ("cells:i,j", "end:i", "python_owned:", "edges:i,value else why", "sort_column:i,value",
+                     "insert_index:i"):
             with self.assertRaises(ValueError, msg=text):
                 Binder(self.model, self.description).bind(ClassRule(name="Crate", checks={"setAt": text}))
 

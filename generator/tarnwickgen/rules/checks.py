@@ -72,41 +72,63 @@ NAMED_CHECKS = {
     "locked": ("isLocked", False),
     "concatenated_tables": ("isTablesConcatenation", False),
     "has_role": ("spanHasRole", False),
+    "font_tag": ("isFontTableTag", False),
+    "text_edit_item": ("isQuickTextEdit", False),
+    "object_within": ("isObjectWithin", False),
+    "text_object": ("documentHasObject", False),
+    "current_context": ("hasCurrentOpenGLContext", False),
+    "timer_query_context": ("currentContextTakesTimerQueries", False),
+    "base_style": ("proxyStyleCanTakeBase", False),
+    "header_sections": ("headerCanInitialize", False),
 }
 NAMED_CHECKS_HEADER = "TarnwickBindingChecks.h"
 # The named checks as a test calls them: kind -> the C++ function.
 NOTATION_CHECKS = {kind: "TarnwickBindingChecks::" + function for kind, (function, _) in NAMED_CHECKS.items()}
-# Modules whose descriptions still write some tests in C++ rather than in the notation: a test
-# of theirs that is not of the notation is kept as it is written.
-CPP_TEXT_MODULES = {"QtCoreBuiltin", "QtGuiBuiltin", "QtGui", "QtQuick", "QtQml"}
-# Named checks simple enough to be written out where they are made: kind -> the test, of the
-# parameters named ({0}, {1}) and `self`.
+# Named checks of a module's own hand-written code (a header of its "includes"), where a test
+# needs the Qt components of a module the binding library does not link: module -> kind -> the
+# C++ function, called from a test with all its arguments.
+MODULE_CHECKS = {
+    "QtQuick": {
+        "node_orphan": "tarnwickSGNodeIsOrphan",
+        "node_within": "tarnwickSGNodeIsAncestorOrSelf",
+        "node_child": "tarnwickSGNodeIsChildOf",
+        "index_type": "tarnwickSGIndexTypeSupported",
+        "layout_complete": "tarnwickSGLayoutComplete",
+        "storage_fits": "tarnwickSGStorageFits",
+        "point_vertices": "tarnwickSGPoint2DVerticesFit",
+        "textured_point_vertices": "tarnwickSGTexturedPoint2DVerticesFit",
+        "colored_point_vertices": "tarnwickSGColoredPoint2DVerticesFit",
+    },
+    "QtQml": {"map_key": "tarnwickPropertyMapTakesKey"},
+}
+# Named checks simple enough to be written out where they are made: kind -> the test in the
+# check notation, of the parameters named ({0}, {1}) and `self`.
 WRITTEN_CHECKS = {
-    "given": "{0} != nullptr",
+    "given": "{0} != null",
     "valid": "{0}.isValid()",
-    "at_most_one": "{0} >= 0 && {0} <= 1",        # a count of elements behind one pointer
+    "at_most_one": "{0} >= 0 and {0} <= 1",       # a count of elements behind one pointer
     "sort_column": "{0} >= -1",                   # -1: the source's own order
     "tree_column": "{0} < 1 << 16",               # an item keeps a value for each column below it
-    "insert_index": "{0} <= self->count()",       # a position to insert at, negative: at the end
-    "layout_row": "0 <= {0} && {0} < self->rowCount()",
+    "insert_index": "{0} <= self.count()",        # a position to insert at, negative: at the end
+    "layout_row": "0 <= {0} and {0} < self.rowCount()",
 }
 # The fits checks of a span's ends: "first + count", and its far edge "first + count - 1".
 SPAN_KINDS = {"end": ("",), "edges": ("", " - 1")}
 KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "buffer", "divisor",
          "size", "atmost", "opens", "closes", "requires", "holds", "fits", "rect", "inert", "row", "magnitude", "active",
          "child", "ancestor"} | set(NAMED_CHECKS) | set(WRITTEN_CHECKS) | set(SPAN_KINDS)
-# The kinds whose argument is C++ text: parameters and `self` are named inside it.
+# The kinds whose argument is a test of the check notation (rules/notation.py).
 EXPRESSION_KINDS = {"holds", "fits", "rect"}
 # The kinds whose arguments name functions, not parameters.
 PAIR_KINDS = {"opens", "closes"}
 # The kinds that fail with a Python error of the slot's own rather than an exception.
 PYTHON_ERROR_KINDS = {"divisor", "size", "atmost", "overflow", "buffer"}
-# Kinds whose last argument is a bound (any C++ expression), not a parameter.
+# Kinds whose last argument is a bound (any test of the notation), not a parameter.
 BOUNDED_KINDS = {"within", "size", "atmost", "magnitude"}
-# Between a C++ precondition (holds, requires) and what its error says is missing.
+# Between a precondition (holds, requires) and what its error says is missing.
 REASON = " else "
-# C++ that a description must not hold: a lambda or a loop belongs in a named check.
-# A capture list of any kind is a bracket followed by a parameter list or a body; a subscript
+# C++ that a description must not hold: a lambda or a loop belongs in a named check. A capture
+# list of any kind is a bracket followed by a parameter list or a body; a subscript
 # (divisor:v[0]) is followed by neither.
 _LAMBDA_OR_LOOP = re.compile(r"\[[^\[\]]*\]\s*(?:mutable\s*)?[({]|\[[&=]\w*\]|\b(?:for|while)\s*\(|\bdo\s*\{")
 
@@ -140,7 +162,7 @@ def for_function(rule, f, params=None, ctx=None):
         refuse_code(rule.name, part.strip(), where)
         test = lambda e: _test(e, scope, rule, ctx, part.strip(), where)
         if kind in NAMED_CHECKS or kind in WRITTEN_CHECKS or kind in SPAN_KINDS:
-            out.append(_named(rule, kind, args, param_names, part.strip(), where))
+            out.append(_named(rule, kind, args, param_names, part.strip(), where, test))
             continue
         if kind in EXPRESSION_KINDS or (kind == "requires" and not _is_test_list(args)) or \
                 (kind == "inert" and not args.strip().isidentifier()):
@@ -151,8 +173,6 @@ def for_function(rule, f, params=None, ctx=None):
             if not all(expressions) or (kind == "rect" and len(expressions) != 4):
                 raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
             tests = [test(e) for e in expressions]
-            if any(isinstance(t, str) for t in tests):
-                tests = [with_object(e) for e in expressions]   # C++ text of a module not yet in the notation
             if kind == "rect":
                 kind, tests = "fits", rect_edges(*tests)
             out.append(Check(kind, tests, None, where, expression=True, reason=reason.strip()))
@@ -188,25 +208,26 @@ def _is_test_list(args):
 def _scope(rule, f, params, ctx):
     """The names a test of f may use."""
     takes_object = f.kind != "ctor" and not getattr(f, "is_static", False)
-    return notation.Scope(params, rule.name if takes_object else "", ctx.model if ctx else None, NOTATION_CHECKS,
+    return notation.Scope(params, rule.name if takes_object else "", ctx.model if ctx else None, _named_checks(ctx),
                           rule.c_name)
+
+
+def _named_checks(ctx):
+    """The named checks a test of the module may call."""
+    return dict(NOTATION_CHECKS, **MODULE_CHECKS.get(ctx.description.module if ctx else "", {}))
 
 
 def object_test(rule, ctx, text, where):
     """The model of a test of the object alone (a slot without parameters of its own)."""
-    scope = notation.Scope([], rule.name, ctx.model if ctx else None, NOTATION_CHECKS, rule.c_name)
+    scope = notation.Scope([], rule.name, ctx.model if ctx else None, _named_checks(ctx), rule.c_name)
     return _test(text, scope, rule, ctx, text, where)
 
 
 def _test(text, scope, rule, ctx, part, where):
-    """The model of a test of the notation. A module that still writes its tests in C++
-    (CPP_TEXT_MODULES) keeps the text of one that is not of the notation."""
+    """The model of a test of the notation; an error names the description, the class and the key."""
     try:
         return notation.parse(text, scope)
     except notation.NotationError as e:
-        module = ctx.description.module if ctx else ""
-        if module in CPP_TEXT_MODULES:
-            return with_object(text)
         path = ctx.description.path if ctx else "the description"
         raise ValueError("%s: class %s, check %r for %s: %s" % (path, rule.name, part, where, e)) from None
 
@@ -222,9 +243,9 @@ def refuse_code(owner, text, where):
                          % (owner, text, where))
 
 
-def _named(rule, kind, args, param_names, part, where):
+def _named(rule, kind, args, param_names, part, where, test):
     """The holds check of a named check (a call of its compiled test, or the test written out),
-    or the fits check of a span."""
+    or the fits check of a span. test: the model of a test of the notation."""
     args, _, reason = args.partition(REASON)
     names = [a.strip() for a in args.split(",")]
     arity = 2 if kind in SPAN_KINDS else len(set(re.findall(r"\{(\d)\}", WRITTEN_CHECKS[kind]))) \
@@ -237,10 +258,10 @@ def _named(rule, kind, args, param_names, part, where):
     if kind in SPAN_KINDS:
         if reason:
             raise ValueError("%s: check %r does not fit %s" % (rule.name, part, where))
-        end = notation.plus(*[notation.Parameter(n, "") if n in param_names else notation.Literal(n) for n in names])
+        end = notation.plus(*[test(n) for n in names])
         return Check("fits", [end, notation.minus_one(end)][:len(SPAN_KINDS[kind])], None, where, expression=True)
     if kind in WRITTEN_CHECKS:
-        return Check("holds", [with_object(WRITTEN_CHECKS[kind].format(*names))], None, where, expression=True,
+        return Check("holds", [test(WRITTEN_CHECKS[kind].format(*names))], None, where, expression=True,
                      reason=reason.strip())
     function, takes_object = NAMED_CHECKS[kind]
     arguments = (["theWrappedObject"] if takes_object else []) + names
@@ -277,17 +298,9 @@ def for_conversion(cls, f):
     return []
 
 
-_ARITHMETIC = re.compile(r"[+*/]|-(?!>)")
-
-
 def rect_edges(x, y, w, h):
     """What must fit int for Qt to make QRect(x, y, w, h): each computed value, the ends past
     the rectangle and its far edges, all in qint64."""
-    if any(isinstance(e, str) for e in (x, y, w, h)):
-        computed = [e for e in (x, y, w, h) if _ARITHMETIC.search(e)]
-        term = lambda e: "(%s)" % e if _ARITHMETIC.search(e) else e
-        return computed + ["qint64(%s) + %s%s" % (p, term(s), edge)
-                           for p, s in ((x, w), (y, h)) for edge in ("", " - 1")]
     computed = [e for e in (x, y, w, h) if notation.is_computed(e)]
     term = lambda e: notation.Group(e, e.type) if notation.is_computed(e) else e
     return computed + [f(notation.plus(p, term(s))) for p, s in ((x, w), (y, h))
@@ -303,11 +316,6 @@ def split_arguments(text, separator=","):
             out.append(text[start:i].strip())
             start = i + 1
     return out + [text[start:].strip()]
-
-
-def with_object(expression):
-    """The description's C++ text with `self` naming the wrapped object."""
-    return re.sub(r"\bself\b", "theWrappedObject", expression.strip())
 
 
 def for_operator(cls, rule, f, params, free, siblings, ctx=None):

@@ -5,11 +5,11 @@ every name the generator resolves when it generates (the emitter prints the C++,
     requires:not self.audioOutput() or not self.audioOutput().device().isNull()
     holds:orientation == Qt.Horizontal or orientation == Qt.Vertical
 
-Operands: the function's parameters, `self` (the object called), integer literals, `null`, the
+Operands: the function's parameters, `self` (the object called), integer literals, true, false, `null`, the
 constants int.max, int.min and qint64.min, enum values named Scope.Key (QPageSize.Custom,
 Qt.Horizontal), and members of these, called or read (`text.size()`, `attribs.stride`).
-Operators: == != < <= > >= (not chained), + - * << >>, unary -, and, or, not, parentheses.
-Functions: max(a, b), shell(self) (the object is one Python made), default(self) (the object
+Operators: == != < <= > >= (not chained), + - * / << >>, unary -, and, or, not, parentheses.
+Functions: max(a, b), abs(a), finite(a) (not infinite nor NaN), shell(self) (the object is one Python made), default(self) (the object
 equals a default-made one), and the named checks of rules/checks.py called with their arguments
 (`not application(self)`). Arithmetic is computed in qint64 (the emitter widens its left
 operand) unless that operand is floating, so that a sum of ints cannot overflow in the test.
@@ -81,6 +81,7 @@ class Call:
     function: str               # the C++ function of a named check; "" for the notation's own
     args: list
     type: str = "bool"
+    wide: bool = False          # abs: the argument is widened to qint64
 
 
 @dataclass
@@ -107,10 +108,12 @@ class Group:
 
 CONSTANTS = {"int.max": "int", "int.min": "int", "qint64.min": "qint64"}
 COMPARISONS = {"==", "!=", "<", "<=", ">", ">="}
-ARITHMETIC = {"+", "-", "*"}
+ARITHMETIC = {"+", "-", "*", "/"}
 SHIFTS = {"<<", ">>"}
 FLOATING = {"double", "float", "qreal"}
-NOTATION_FUNCTIONS = {"max": 2, "shell": 1, "default": 1}
+NOTATION_FUNCTIONS = {"max": 2, "abs": 1, "finite": 1, "shell": 1, "default": 1}
+# The functions whose argument is the object.
+OBJECT_FUNCTIONS = {"shell", "default"}
 
 # Members of types the generator's class model lacks (Qt's containers and texts are templates
 # or builtins it does not parse): what a check may call on them, with the result's type.
@@ -123,7 +126,7 @@ KNOWN_MEMBERS = {
     "QVariant": {"isValid": "bool", "isNull": "bool"},
 }
 
-_TOKEN = re.compile(r"\s*(?:(?P<number>\d+)|(?P<name>[A-Za-z_]\w*)|(?P<op><<|>>|==|!=|<=|>=|[<>+\-*().,]))")
+_TOKEN = re.compile(r"\s*(?:(?P<number>\d+)|(?P<name>[A-Za-z_]\w*)|(?P<op><<|>>|==|!=|<=|>=|[<>+\-*/().,]))")
 
 
 def tokenize(text):
@@ -277,9 +280,9 @@ class _Parser:
 
     def product(self):
         node = self.unary()
-        while self.peek("*"):
-            self.take()
-            node = _arithmetic("*", node, self.unary())
+        while self.peek("*") or self.peek("/"):
+            op = self.take()[1]
+            node = _arithmetic(op, node, self.unary())
         return node
 
     def unary(self):
@@ -325,6 +328,8 @@ class _Parser:
             raise NotationError("%r: unexpected %r" % (self.text, value))
         if value == "null":
             return Null()
+        if value in ("true", "false"):
+            return Literal(value, "bool")
         if value == "self":
             if not self.scope.self_class:
                 raise NotationError("%r: a static function or constructor has no self" % self.text)
@@ -344,8 +349,13 @@ class _Parser:
     def call(self, name):
         args = self.arguments()
         if name in NOTATION_FUNCTIONS:
-            if len(args) != NOTATION_FUNCTIONS[name] or (name != "max" and not isinstance(args[0], Self)):
-                raise NotationError("%r: %s takes %s" % (self.text, name, "two values" if name == "max" else "self"))
+            if len(args) != NOTATION_FUNCTIONS[name] or (name in OBJECT_FUNCTIONS and not isinstance(args[0], Self)):
+                raise NotationError("%r: %s takes %s" % (self.text, name, "self" if name in OBJECT_FUNCTIONS else
+                                                         "%d values" % NOTATION_FUNCTIONS[name]))
+            if name == "abs":
+                # The magnitude of the least int does not fit int: it is taken in qint64.
+                wide = base_type(args[0].type) not in FLOATING and not _is_wide(args[0])
+                return Call(name, "", args, "qint64", wide)
             return Call(name, "", args, args[0].type if name == "max" else "bool")
         if name in self.scope.named:
             return Call(name, self.scope.named[name], args)
@@ -356,7 +366,7 @@ def _is_wide(node):
     if isinstance(node, Group):
         return _is_wide(node.inner)
     return isinstance(node, Binary) and node.type == "qint64" and node.op in ARITHMETIC | SHIFTS or \
-        isinstance(node, Constant) and node.type == "qint64"
+        isinstance(node, (Constant, Call)) and node.type == "qint64"
 
 
 def _arithmetic(op, left, right):

@@ -6,9 +6,9 @@ CONSTANTS = {"int.max": "INT_MAX", "int.min": "INT_MIN", "qint64.min": "std::num
 
 
 def cpp(node, b=None, obj="theWrappedObject"):
-    """The C++ of a test: a model, or C++ the generator wrote itself. b: the bound class (a
-    shell's name); obj: how the slot names the object."""
-    if isinstance(node, str):
+    """The C++ of a test: a model, or C++ the generator wrote itself (None: a check without that
+    test). b: the bound class (a shell's name); obj: how the slot names the object."""
+    if node is None or isinstance(node, str):
         return node
     return _Printer(b, obj).text(node)
 

@@ -13,14 +13,15 @@ Calls Qt requires in pairs on a QObject (a model's begin and end calls) are reco
 opening slot ("opens") records its call once it has run (with a bool result, when it returned
 true; with a pointer result, when it returned one); the closing one ("closes:opener") raises RuntimeError unless that opener is the
 innermost open call on the object. A call Qt allows only in some state of the object
-("requires:isInteger", alternatives joined with "|", or a C++ test of `self`) raises
+("requires:isInteger", alternatives joined with "|", or a test of `self`) raises
 RuntimeError in any other.
 
-Where a precondition has no kind of its own, the description writes it as C++: "holds:"
+Where a precondition has no kind of its own, the description writes it as a test of the check
+notation (rules/notation.py), whose names the generator resolves against the headers: "holds:"
 a test of the arguments (and `self`, the object) that must be true, else ValueError (a
 "requires:" test of that kind raises RuntimeError; either may end in " else " and what the
-error says is missing: "requires:QOpenGLContext::currentContext() else no current context"), and
-"fits:" expressions (comma-separated, computed in qint64 or qreal) that Qt computes in int,
+error says is missing: "requires:current_context() else no current context"), and "fits:"
+values (comma-separated, computed in qint64, or qreal where floating) that Qt computes in int,
 each of which must fit int, else OverflowError. "rect:x, y, w, h" is the fits check of the
 QRect(x, y, w, h) that Qt makes of four ints: its far edges (x + w - 1) and the ends past them
 (x + w) must fit, and so must each of the four where it is computed rather than named. Their
@@ -29,12 +30,15 @@ exceptions are C++ ones, so the slot keeps its result type.
 A value whose members read what an object made without its source lacks (a QTextLine made
 without a layout, whose engine is null) names its test (class key "inert_unless"): unless
 the test is true, every other member answers its result type's default value. One member
-alone does so with "inert:isValid" (or a C++ test of `self`: "inert:!self->isNull()").
+alone does so with "inert:isValid" (or a test of `self`: "inert:not self.isNull()").
 
-A precondition that several slots share, or that needs a loop, is a named check: a compiled
-function of the binding support (bindings/TarnwickBindingChecks.h, NAMED_CHECKS below) that the
-description names with the parameters it tests, "standard_child:item" (the object called comes
-first where the function takes it); a short one is written out where it is made
+A precondition that several slots share, or that the notation cannot say (a loop, a string, a
+cast, a global object), is a named check: a compiled function of the binding support
+(bindings/TarnwickBindingChecks.h, NAMED_CHECKS below) that the description names with the
+parameters it tests, "standard_child:item" (the object called comes first where the function
+takes it), or calls from a test with all its arguments, "requires:not application(self)"; a
+module whose test needs Qt components the binding library does not link calls one of its own
+hand-written code (MODULE_CHECKS); a short one is written out in the notation where it is made
 (WRITTEN_CHECKS: "sort_column:column"). It fails as "holds:" does, and may end in " else " and
 what the error says is missing. "end:row,count" is the fits check of the end past a span Qt
 computes in int (row + count); "edges:row,count" adds its far edge (row + count - 1). A check

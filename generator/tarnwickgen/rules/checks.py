@@ -267,10 +267,9 @@ def _named(rule, kind, args, param_names, part, where, test):
     if kind in WRITTEN_CHECKS:
         return Check("holds", [test(WRITTEN_CHECKS[kind].format(*names))], None, where, expression=True,
                      reason=reason.strip())
-    function, takes_object = NAMED_CHECKS[kind]
-    arguments = (["theWrappedObject"] if takes_object else []) + names
-    return Check("holds", ["TarnwickBindingChecks::%s(%s)" % (function, ", ".join(arguments))], None, where,
-                 expression=True, reason=reason.strip())
+    arguments = (["self"] if NAMED_CHECKS[kind][1] else []) + names
+    call = notation.Call(kind, NOTATION_CHECKS[kind], [test(a) for a in arguments])
+    return Check("holds", [call], None, where, expression=True, reason=reason.strip())
 
 
 def uses_named_checks(description):

@@ -4,6 +4,10 @@
 #include "TarnwickBindingChecks.h"
 
 #include <QtCore/QAbstractAnimation>
+#include <QtCore/QAbstractItemModel>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMutex>
+#include <cstring>
 #include <QtCore/QAnimationGroup>
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -12,18 +16,72 @@
 // The binding library is built without a module's Qt components when the module is left out
 // (TARNWICK_WITHOUT_MODULES); its checks go with it.
 #ifdef TARNWICK_HAVE_QtGui_BINDINGS
+#include <QtGui/QOpenGLContext>
 #include <QtGui/QStandardItem>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextObject>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsItem>
 #include <QtWidgets/QGraphicsLayout>
 #include <QtWidgets/QGraphicsWidget>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
 #endif
 
 namespace TarnwickBindingChecks {
+
+bool isApplication(const QObject* object)
+{
+  return object == QCoreApplication::instance();
+}
+
+bool isLocked(QBasicMutex* mutex)
+{
+  if (mutex->tryLock()) {
+    mutex->unlock();
+    return false;
+  }
+  return true;
+}
+
+bool isTablesConcatenation(const QObject* model)
+{
+  return model->inherits("QConcatenateTablesProxyModel");
+}
+
+bool spanHasRole(const QModelRoleDataSpan* span, int role)
+{
+  for (const QModelRoleData& data : *span) {
+    if (data.role() == role) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool isObjectWithin(const QObject* object, const QObject* holder)
+{
+  for (const QObject* o = object; o; o = o->parent()) {
+    if (o == holder) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool isQuickTextEdit(const QObject* object)
+{
+  return object && object->inherits("QQuickTextEdit");
+}
+
+bool isFontTableTag(const char* tag)
+{
+  return std::strlen(tag) == 4;
+}
 
 bool hasNoCppOwner(const void* object)
 {
@@ -215,6 +273,43 @@ bool tableCanTakeVerticalHeader(const QTableWidget* table, const QTableWidgetIte
 bool isGraphicsLayoutParent(const QGraphicsLayoutItem* parent)
 {
   return !parent || dynamic_cast<const QGraphicsLayout*>(parent) || dynamic_cast<const QGraphicsWidget*>(parent);
+}
+
+bool documentHasObject(const QTextDocument* document, int objectIndex)
+{
+  const QList<QTextObject*> objects = document->findChildren<QTextObject*>(Qt::FindDirectChildrenOnly);
+  for (const QTextObject* object : objects) {
+    if (object->objectIndex() == objectIndex) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool hasCurrentOpenGLContext()
+{
+  return QOpenGLContext::currentContext() != nullptr;
+}
+
+bool currentContextTakesTimerQueries()
+{
+  const QOpenGLContext* context = QOpenGLContext::currentContext();
+  return !context || (!context->isOpenGLES() && context->format().version() >= qMakePair(3, 3));
+}
+
+bool proxyStyleCanTakeBase(const QProxyStyle* proxy, const QStyle* style)
+{
+  return !style ||
+         (style != proxy && !style->findChildren<QStyle*>().contains(const_cast<QProxyStyle*>(proxy)));
+}
+
+bool headerCanInitialize(const QHeaderView* header, int start, int end)
+{
+  const QAbstractItemModel* model = header->model();
+  const int sections = !model ? 0
+                       : header->orientation() == Qt::Horizontal ? model->columnCount(header->rootIndex())
+                                                                  : model->rowCount(header->rootIndex());
+  return start >= 0 && start <= end && end < sections;
 }
 
 #endif

@@ -7,16 +7,54 @@
 #include <QtCore/qcontainerfwd.h>
 
 class QAbstractAnimation;
+class QBasicMutex;
+class QModelRoleDataSpan;
+class QObject;
 class QGraphicsItem;
 class QGraphicsLayoutItem;
+class QHeaderView;
 class QLayout;
 class QLayoutItem;
+class QProxyStyle;
+class QStyle;
 class QStandardItem;
 class QTableWidget;
 class QTableWidgetItem;
+class QTextDocument;
 class QTreeWidgetItem;
 
 namespace TarnwickBindingChecks {
+
+// ---------------------------------------------------------------- states of objects
+// Tests a description's check calls by name where its notation cannot say them: a class
+// looked up by name, a global object, a test that must undo what it tries.
+//! Whether the object is the application, which the host made and Python must not delete.
+bool isApplication(const QObject* object);
+//! Whether the mutex is locked: a try that takes it is undone at once.
+bool isLocked(QBasicMutex* mutex);
+//! Whether the model concatenates tables, whose invalid index Qt reads a row of.
+bool isTablesConcatenation(const QObject* model);
+//! Whether an element of the span holds the role; the span's element search asserts on none.
+bool spanHasRole(const QModelRoleDataSpan* span, int role);
+//! Whether the object is the holder or one of the objects the holder holds.
+bool isObjectWithin(const QObject* object, const QObject* holder);
+//! Whether the object is a QML text edit item: the text document Qt makes reads one.
+bool isQuickTextEdit(const QObject* object);
+//! Whether the text names a font table: Qt reads four characters of it.
+bool isFontTableTag(const char* tag);
+//! Whether one of the document's objects (its children, the frames, lists and tables its
+//! createObject made) has the index: Qt reads the format of an index without testing it.
+bool documentHasObject(const QTextDocument* document, int objectIndex);
+//! Whether an OpenGL context is current on this thread: what a texture or buffer is made in.
+bool hasCurrentOpenGLContext();
+//! Whether the current context, if any, takes timer queries: desktop OpenGL 3.3 or later.
+bool currentContextTakesTimerQueries();
+//! Whether the proxy may take the style as its base: none, or a style that is neither the
+//! proxy nor one of the styles that hold it (Qt would recurse between them).
+bool proxyStyleCanTakeBase(const QProxyStyle* proxy, const QStyle* style);
+//! Whether the header may make sections start to end: a range of its model's sections in
+//! its orientation (none without a model).
+bool headerCanInitialize(const QHeaderView* header, int start, int end);
 
 // ---------------------------------------------------------------- ownership
 //! Whether no C++ owner holds the object: it has no Python object, or Python owns it. What a

@@ -3,6 +3,7 @@ from the slot model the rules made (bound.Slot)."""
 from collections import namedtuple
 
 from . import typespell
+from . import checktext
 from .bound import NEGATED_TESTS, Handling, SlotKind
 
 OWNERSHIP_MARKERS = {"cpp": "TarnwickPassOwnershipToCPP", "python": "TarnwickPassOwnershipToPython",
@@ -154,14 +155,14 @@ def _plain_value_type(b, r):
 def body(b, s):
     """The statements of the slot, its argument checks first."""
     return "".join(_buffer_text(c, s) if c.kind == "buffer" else _inert_text(b, s, c) if c.kind == "inert" else
-                   _check_text(c, s.kind == SlotKind.CONSTRUCT)
+                   _check_text(c, s.kind == SlotKind.CONSTRUCT, _printer(b, s))
                    for c in s.checks if c.kind != "opens") + _action(b, s)
 
 
 def _inert_text(b, s, c):
     """An object without what its members read answers the default value of the result."""
     answer = "return;" if result_type(b, s) == "void" else "return {};"
-    test = c.names[0] if c.expression else "theWrappedObject->%s()" % c.names[0]
+    test = _printer(b, s)(c.names[0]) if c.expression else "theWrappedObject->%s()" % c.names[0]
     return "if (!(%s)) {\n    %s\n  }\n  " % (test, answer)
 
 
@@ -197,18 +198,24 @@ def _protected_enum_type(b, p):
     return "%s::%s" % (access_class_name(b), p.protected_enum)
 
 
-def _check_text(c, constructor=False):
+def _printer(b, s):
+    """The C++ of a check's test in the slot: its object named as the slot names it."""
+    obj = OBJECT_NAMES.get(s.kind, "theWrappedObject")
+    return lambda test: checktext.cpp(test, b, obj)
+
+
+def _check_text(c, constructor=False, text=checktext.cpp):
     if c.kind == "closes":
         return 'TarnwickPairedCalls::close(theWrappedObject, "%s", "%s");\n  ' % (c.names[0], c.where)
     if c.kind == "requires" and c.expression:
         return 'if (!(%s)) {\n    throw std::runtime_error("%s: %s");\n  }\n  ' % (
-            c.names[0], c.where, c.reason or "not allowed in the object\'s present state")
+            text(c.names[0]), c.where, c.reason or "not allowed in the object\'s present state")
     if c.kind == "holds":
         return 'if (!(%s)) {\n    throw std::invalid_argument("%s: %s");\n  }\n  ' % (
-            c.names[0], c.where, c.reason or "argument out of range")
+            text(c.names[0]), c.where, c.reason or "argument out of range")
     if c.kind == "fits":
         return "".join('if (!TarnwickIntGeometry::fits(%s)) {\n    throw std::overflow_error("%s: integer overflow");\n  }\n  '
-                       % (e, c.where) for e in c.names)
+                       % (text(e), c.where) for e in c.names)
     if c.kind == "requires":
         tests = " || ".join("theWrappedObject->%s()" % t for t in c.names)
         shown = " or ".join("%s()" % t for t in c.names)
@@ -218,7 +225,7 @@ def _check_text(c, constructor=False):
     if c.kind in ("index", "nonnegative", "row", "active", "child", "ancestor"):
         conditions = [condition.format(n) for n in c.names]
     elif c.kind in ("within", "size", "atmost", "magnitude"):
-        conditions = [condition.format(n, c.bound) for n in c.names]
+        conditions = [condition.format(n, text(c.bound)) for n in c.names]
     elif c.kind == "overflow":
         wide = ["TarnwickIntGeometry::wide(%s)" % n for n in ["*theWrappedObject"] + c.names]
         conditions = [condition.format((" %s " % c.operator).join(wide) if c.names else c.operator + wide[0])]

@@ -10,7 +10,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "generator"))
 
-from tarnwickgen import cppmodel, emit, slottext  # noqa: E402
+from tarnwickgen import checktext, cppmodel, emit, slottext  # noqa: E402
 from tarnwickgen.rules import Binder  # noqa: E402
 from tarnwickgen.description import ClassRule, Description, PolymorphicCase, PolymorphicHandler  # noqa: E402
 from tarnwickgen.module import QtFlags  # noqa: E402
@@ -540,7 +540,7 @@ class ValueTypeRules(unittest.TestCase):
                               'throw std::invalid_argument("setAt(int, int): argument out of range");'),
             ("tree_child:i else no cycle", 'if (!(TarnwickBindingChecks::treeItemCanTake(theWrappedObject, i))) {\n    '
                                            'throw std::invalid_argument("setAt(int, int): no cycle");'),
-            ("insert_index:i", 'if (!(i <= theWrappedObject->count())) {\n    '
+            ("sort_column:i", 'if (!(i >= -1)) {\n    '
                                'throw std::invalid_argument("setAt(int, int): argument out of range");'),
             ("end:i,1", 'if (!TarnwickIntGeometry::fits(qint64(i) + 1)) {\n    '
                         'throw std::overflow_error("setAt(int, int): integer overflow");\n  }\n  return theWrappedObject'),
@@ -553,7 +553,9 @@ class ValueTypeRules(unittest.TestCase):
             setter = [s for s in Binder(self.model, self.description).bind(rule).slots if s.name == "setAt"][0]
             body = slottext.body(self.bound["Crate"], setter)
             self.assertTrue(body.startswith(start), body)
-        for text in ("cells:i,j", "end:i", "python_owned:", "edges:i,value else why", "sort_column:i,value"):
+        # A written check names members the class must have: Crate has no count().
+        for text in ("cells:i,j", "end:i", "python_owned:", "edges:i,value else why", "sort_column:i,value",
+                     "insert_index:i"):
             with self.assertRaises(ValueError, msg=text):
                 Binder(self.model, self.description).bind(ClassRule(name="Crate", checks={"setAt": text}))
 
@@ -562,6 +564,8 @@ class ValueTypeRules(unittest.TestCase):
             "holds:[](int n) { return n > 0; }(i)",
             "holds:[&] { return i > 0; }()",
             "holds:[=]() { return i > 0; }()",
+            "holds:[role](const QModelRoleData& d) { return d.role() == role; }",
+            "holds:[i, &value] { return i > value; }()",
             "holds:i > 0; fits:[&i]{ return qint64(i) + 1; }()",
             "requires:[&] { for (int k = 0; k < i; ++k) {} return true; }() else never",
             "fits:({ qint64 n = 0; while (n < i) ++n; n; })",
@@ -773,7 +777,7 @@ class CheckedQObjectRules(unittest.TestCase):
         model = parse_with_qt(CHECKED_QOBJECT_SOURCE)
         self.assertEqual(model.classes["Grid"].properties, {"rows": "setRows", "columns": "setColumns", "title": ""})
         self.assertEqual(model.classes["Grid"].property_readers, {"rows": "rows", "columns": "columns", "title": "title"})
-        rule = ClassRule(name="Grid", checks={"removeRow": "holds:row < INT_MAX", "setRows": "holds:rows < 100",
+        rule = ClassRule(name="Grid", checks={"removeRow": "holds:row < int.max", "setRows": "holds:rows < 100",
                                               "title": "requires:isWindowType"})
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
                         export_header="Export.h", pending_classes=[], classes={"Grid": rule}, global_enums=[],
@@ -781,9 +785,9 @@ class CheckedQObjectRules(unittest.TestCase):
         grid = Binder(model, d).bind(rule)
         slots = {s.name: s for s in grid.slots}
         self.assertNotIn("clear", slots)                    # unchecked: Qt's meta object serves it
-        self.assertEqual([c.names for c in slots["removeRow"].checks], [["row < INT_MAX"]])
+        self.assertEqual([[checktext.cpp(n) for n in c.names] for c in slots["removeRow"].checks], [["row < INT_MAX"]])
         setter = slots["py_set_rows"]
-        self.assertEqual((setter.member, setter.param_key(), [c.names for c in setter.checks]),
+        self.assertEqual((setter.member, setter.param_key(), [[checktext.cpp(n) for n in c.names] for c in setter.checks]),
                          ("setRows", "int rows", [["rows < 100"]]))
         self.assertNotIn("py_set_columns", slots)           # its setter has no check
         self.assertIn("theWrappedObject->setRows(rows)", slottext.body(grid, setter))
@@ -1266,7 +1270,7 @@ class ProtocolRules(unittest.TestCase):
         self.assertEqual(bodies["static_Stroke_make"], "return Stroke::make();")   # no object
         # One member alone, by the test or a C++ test of the object.
         one = ClassRule(name="Stroke", to_string="none",
-                        checks={"width": "inert:!self->kept", "setWidth": "inert:isValid"})
+                        checks={"width": "inert:not self.kept", "setWidth": "inert:isValid"})
         b = Binder(model, d).bind(one)
         bodies = {s.name: slottext.body(b, s) for s in b.slots}
         self.assertTrue(bodies["width"].startswith("if (!(!theWrappedObject->kept)) {\n    return {};\n  }"))
@@ -1301,11 +1305,95 @@ class ProtocolRules(unittest.TestCase):
             Binder(model, d).bind(ClassRule(name="Bare", to_string="qdebug"))
         # A text Qt can give only in some state: outside it the slot answers no text, for which
         # the runtime shows its generic one.
-        b = Binder(model, d).bind(ClassRule(name="Tag", checks={"py_toString": "inert:self->ready()"}))
+        b = Binder(model, d).bind(ClassRule(name="Tag", checks={"py_toString": "inert:self.ready()"}))
         text = [slottext.body(b, s) for s in b.slots if s.name == "py_toString"]
         self.assertEqual(text[0].split("QString result;")[0], "if (!(obj->ready())) {\n    return {};\n  }\n  ")
         with self.assertRaises(ValueError):
             Binder(model, d).bind(ClassRule(name="Tag", checks={"py_toString": "index:i"}))
+
+
+# A class whose checks the description writes in the check notation.
+NOTATION_SOURCE = """
+#include <QtCore/qstring.h>
+class Dial {
+public:
+    enum Mode { Off, On };
+    int count() const;
+    Dial* next() const;
+    void setRange(int first, int last, const QString& label, Dial* other, Mode mode, double scale);
+    int limit;
+protected:
+    bool busy() const;
+};
+"""
+
+
+class CheckNotation(unittest.TestCase):
+    """A check's test is parsed and its names resolved against the headers when the module is
+    generated; the emitter prints the C++."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.model = parse_with_qt(NOTATION_SOURCE)
+
+    def bind(self, text):
+        rule = ClassRule(name="Dial", checks={"setRange": text})
+        d = Description(path="dial.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes={"Dial": rule}, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        b = Binder(self.model, d).bind(rule)
+        return slottext.body(b, next(s for s in b.slots if s.name == "setRange"))
+
+    def test_tests_print_as_cpp(self):
+        cases = [
+            ("holds:0 <= first and first <= last and last < self.count()",
+             "0 <= first && first <= last && last < theWrappedObject->count()"),
+            # A pointer's members through ->, null, not around what is not a single operand.
+            ("holds:not other or (other.next() != self and other.next() != null)",
+             "!other || (other->next() != theWrappedObject && other->next() != nullptr)"),
+            ("holds:not (first > last) and not self.busy()",
+             "!(first > last) && !(theWrappedObject->*&TarnwickProtectedAccess_Dial::busy)()"),
+            ("holds:mode == Dial.On and label.size() <= (1 << 16)", "mode == Dial::On && label.size() <= (1 << 16)"),
+            ("holds:last < int.max and first != int.min and self.limit > max(first, 1)",
+             "last < INT_MAX && first != INT_MIN && theWrappedObject->limit > qMax(first, 1)"),
+            # Arithmetic is computed in qint64, unless floating or of literals alone.
+            ("holds:first + last - 1 <= 2 * last and scale * 2 > first and last << 2 > 1 << 40",
+             "qint64(first) + last - 1 <= qint64(2) * last && scale * 2 > first && qint64(last) << 2 > qint64(1) << 40"),
+            ("holds:layout_item(self, other)", "TarnwickBindingChecks::layoutCanTakeItem(theWrappedObject, other)"),
+        ]
+        for text, cpp in cases:
+            with self.subTest(text):
+                self.assertTrue(self.bind(text).startswith("if (!(%s)) {" % cpp), self.bind(text))
+        self.assertIn("if (!TarnwickIntGeometry::fits(qint64(first) + (qint64(last) - first) - 1))",
+                      self.bind("rect:first, last, last - first, 4"))
+
+    def test_unknown_names_and_cpp_are_refused(self):
+        cases = [
+            ("holds:count > 0", "names count, which is neither a parameter"),
+            ("holds:self.size() > first", "Dial has no member size"),
+            ("holds:other.count(first) > 0", "Dial has no member count taking 1"),
+            ("holds:label.width() > 0", "QString has no member width"),
+            ("holds:first.x() > 0", "knows no members of int"),
+            ("holds:mode == Dial.Sideways", "Dial has no enum value Sideways"),
+            ("holds:mode == Gauge.On", "Gauge names no class"),
+            ("holds:first < last < 3", "do not chain"),
+            ("holds:unknown(first)", "no named check"),
+            ("within:first,self.size()", "Dial has no member size"),
+            # C++ is not of the notation: lambdas of any capture list, loops, casts, strings.
+            ("holds:[role](const QModelRoleData& d) { return d.role() == role; }", "lambda or a loop"),
+            ("holds:[&first]{ return first > 0; }()", "lambda or a loop"),
+            ("holds:first > 0 && last > 0", "not of the check notation"),
+            ("holds:other->next()", "unexpected '>'"),
+            ("holds:static_cast<int>(scale) > 0", "names static_cast"),
+            ('holds:self.inherits("QObject")', "not of the check notation"),
+            ("holds:(self.busy(), first > 0)", "expected"),
+        ]
+        for text, message in cases:
+            with self.subTest(text):
+                with self.assertRaisesRegex(ValueError, message) as raised:
+                    self.bind(text)
+                if "lambda" not in message:
+                    self.assertIn("dial.toml: class Dial, check %r for setRange(" % text, str(raised.exception))
 
 
 # Text forms: Qt's debug operator for values, or only for pointers (as for QAction, and for
@@ -1313,7 +1401,10 @@ class ProtocolRules(unittest.TestCase):
 TEXT_SOURCE = r"""
 #include <QtCore/qdebug.h>
 
-class Tag {};
+class Tag {
+public:
+    bool ready() const;
+};
 QDebug operator<<(QDebug, const Tag&);
 class Note {};
 QDebug operator<<(QDebug, const Note*);
@@ -1337,6 +1428,7 @@ public:
     void resize(int n);
     void shift(int dx);
     void clear();
+    bool isOpen() const;
     friend Spot operator-(const Spot& s);
     friend Spot operator+(const Spot& s);
     friend bool operator==(const Spot& a, const Spot& b);
@@ -1373,8 +1465,8 @@ class HeaderChecks(unittest.TestCase):
     def setUpClass(cls):
         model = parse_with_qt(ARITHMETIC_SOURCE)
         rules = {"Spot": ClassRule(name="Spot", checks={"Spot(int, int)": "size:x,100", "resize": "atmost:n,7",
-                                                           "shift": "holds:dx % 2 == 0; fits:qint64(dx) * 2, qMax(self, dx, 1)",
-                                                           "clear": "requires:self->isOpen() else the spot is fixed"}),
+                                                           "shift": "holds:-dx < 1 << 20; fits:dx * 2, max(dx, 1) + 1",
+                                                           "clear": "requires:self.isOpen() else the spot is fixed"}),
                  # A divisor of the class's own kind, tested component by component.
                  "SpotF": ClassRule(name="SpotF", checks={"operator/(const SpotF&)": "divisor:by.x(),by.y()"}),
                  "Ratio": ClassRule(name="Ratio")}
@@ -1392,6 +1484,7 @@ class HeaderChecks(unittest.TestCase):
         self.assertEqual(self.checks("Spot"), [
             ("new_Spot", "int x, int y", [("size", "")]),
             ("clear", "", [("requires", "")]),
+            ("isOpen", "", []),
             ("__add__", "", []),                              # unary plus copies
             ("__iadd__", "const Spot& o", [("overflow", "+")]),
             ("__sub__", "", [("overflow", "-")]),             # -INT_MIN does not fit
@@ -1425,9 +1518,9 @@ class HeaderChecks(unittest.TestCase):
             ("resize int n", "PyObject*", 'if (n > 7) {\n    PyErr_SetString(PyExc_ValueError, "resize(int): value too '
              'large");\n    return nullptr;\n  }\n  theWrappedObject->resize(n);\n  Py_RETURN_NONE;'),
             # C++ checks throw, so the slot keeps its result; `self` is the object.
-            ("shift int dx", "void", 'if (!(dx % 2 == 0)) {\n    throw std::invalid_argument("shift(int): argument out '
+            ("shift int dx", "void", 'if (!(-dx < 1 << 20)) {\n    throw std::invalid_argument("shift(int): argument out '
              'of range");\n  }\n  if (!TarnwickIntGeometry::fits(qint64(dx) * 2)) {\n    throw std::overflow_error('
-             '"shift(int): integer overflow");\n  }\n  if (!TarnwickIntGeometry::fits(qMax(theWrappedObject, dx, 1))) '
+             '"shift(int): integer overflow");\n  }\n  if (!TarnwickIntGeometry::fits(qint64(qMax(dx, 1)) + 1)) '
              '{\n    throw std::overflow_error("shift(int): integer overflow");\n  }\n  return theWrappedObject->shift(dx);'),
             # A precondition may say what is missing.
             ("clear ", "void", 'if (!(theWrappedObject->isOpen())) {\n    throw std::runtime_error("clear(): the spot is '

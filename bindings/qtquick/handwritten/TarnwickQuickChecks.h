@@ -65,6 +65,22 @@ inline bool tarnwickSGVerticesFit(const QSGGeometry* g, size_t stride, int count
   return g->sizeOfVertex() == int(stride) && g->vertexCount() >= count;
 }
 
+//! The same of each vertex layout, as a description's check names it.
+inline bool tarnwickSGPoint2DVerticesFit(const QSGGeometry* g, int count)
+{
+  return tarnwickSGVerticesFit(g, sizeof(QSGGeometry::Point2D), count);
+}
+
+inline bool tarnwickSGTexturedPoint2DVerticesFit(const QSGGeometry* g, int count)
+{
+  return tarnwickSGVerticesFit(g, sizeof(QSGGeometry::TexturedPoint2D), count);
+}
+
+inline bool tarnwickSGColoredPoint2DVerticesFit(const QSGGeometry* g, int count)
+{
+  return tarnwickSGVerticesFit(g, sizeof(QSGGeometry::ColoredPoint2D), count);
+}
+
 //! The answer of a slot standing before a form only QML can call: a TypeError.
 inline PyObject* tarnwickQmlOnlyForm(const char* name)
 {

@@ -13,14 +13,15 @@ Calls Qt requires in pairs on a QObject (a model's begin and end calls) are reco
 opening slot ("opens") records its call once it has run (with a bool result, when it returned
 true; with a pointer result, when it returned one); the closing one ("closes:opener") raises RuntimeError unless that opener is the
 innermost open call on the object. A call Qt allows only in some state of the object
-("requires:isInteger", alternatives joined with "|", or a C++ test of `self`) raises
+("requires:isInteger", alternatives joined with "|", or a test of `self`) raises
 RuntimeError in any other.
 
-Where a precondition has no kind of its own, the description writes it as C++: "holds:"
+Where a precondition has no kind of its own, the description writes it as a test of the check
+notation (rules/notation.py), whose names the generator resolves against the headers: "holds:"
 a test of the arguments (and `self`, the object) that must be true, else ValueError (a
 "requires:" test of that kind raises RuntimeError; either may end in " else " and what the
-error says is missing: "requires:QOpenGLContext::currentContext() else no current context"), and
-"fits:" expressions (comma-separated, computed in qint64 or qreal) that Qt computes in int,
+error says is missing: "requires:current_context() else no current context"), and "fits:"
+values (comma-separated, computed in qint64, or qreal where floating) that Qt computes in int,
 each of which must fit int, else OverflowError. "rect:x, y, w, h" is the fits check of the
 QRect(x, y, w, h) that Qt makes of four ints: its far edges (x + w - 1) and the ends past them
 (x + w) must fit, and so must each of the four where it is computed rather than named. Their
@@ -29,12 +30,15 @@ exceptions are C++ ones, so the slot keeps its result type.
 A value whose members read what an object made without its source lacks (a QTextLine made
 without a layout, whose engine is null) names its test (class key "inert_unless"): unless
 the test is true, every other member answers its result type's default value. One member
-alone does so with "inert:isValid" (or a C++ test of `self`: "inert:!self->isNull()").
+alone does so with "inert:isValid" (or a test of `self`: "inert:not self.isNull()").
 
-A precondition that several slots share, or that needs a loop, is a named check: a compiled
-function of the binding support (bindings/TarnwickBindingChecks.h, NAMED_CHECKS below) that the
-description names with the parameters it tests, "standard_child:item" (the object called comes
-first where the function takes it); a short one is written out where it is made
+A precondition that several slots share, or that the notation cannot say (a loop, a string, a
+cast, a global object), is a named check: a compiled function of the binding support
+(bindings/TarnwickBindingChecks.h, NAMED_CHECKS below) that the description names with the
+parameters it tests, "standard_child:item" (the object called comes first where the function
+takes it), or calls from a test with all its arguments, "requires:not application(self)"; a
+module whose test needs Qt components the binding library does not link calls one of its own
+hand-written code (MODULE_CHECKS); a short one is written out in the notation where it is made
 (WRITTEN_CHECKS: "sort_column:column"). It fails as "holds:" does, and may end in " else " and
 what the error says is missing. "end:row,count" is the fits check of the end past a span Qt
 computes in int (row + count); "edges:row,count" adds its far edge (row + count - 1). A check
@@ -46,6 +50,7 @@ import re
 
 from .. import typespell
 from ..bound import Check
+from . import notation
 from .core import signature_types
 
 # The named checks: kind -> (the function of TarnwickBindingChecks that tests the arguments,
@@ -66,36 +71,70 @@ NAMED_CHECKS = {
     "horizontal_header_item": ("tableCanTakeHorizontalHeader", True),
     "vertical_header_item": ("tableCanTakeVerticalHeader", True),
     "layout_parent": ("isGraphicsLayoutParent", False),
+    # Tests the notation cannot write, called from a test by their kind: "not application(self)".
+    "application": ("isApplication", False),
+    "locked": ("isLocked", False),
+    "concatenated_tables": ("isTablesConcatenation", False),
+    "has_role": ("spanHasRole", False),
+    "font_tag": ("isFontTableTag", False),
+    "text_edit_item": ("isQuickTextEdit", False),
+    "object_within": ("isObjectWithin", False),
+    "text_object": ("documentHasObject", False),
+    "current_context": ("hasCurrentOpenGLContext", False),
+    "timer_query_context": ("currentContextTakesTimerQueries", False),
+    "base_style": ("proxyStyleCanTakeBase", False),
+    "header_sections": ("headerCanInitialize", False),
 }
 NAMED_CHECKS_HEADER = "TarnwickBindingChecks.h"
-# Named checks simple enough to be written out where they are made: kind -> the test, of the
-# parameters named ({0}, {1}) and `self`.
+# The named checks as a test calls them: kind -> the C++ function.
+NOTATION_CHECKS = {kind: "TarnwickBindingChecks::" + function for kind, (function, _) in NAMED_CHECKS.items()}
+# Named checks of a module's own hand-written code (a header of its "includes"), where a test
+# needs the Qt components of a module the binding library does not link: module -> kind -> the
+# C++ function, called from a test with all its arguments.
+MODULE_CHECKS = {
+    "QtQuick": {
+        "node_orphan": "tarnwickSGNodeIsOrphan",
+        "node_within": "tarnwickSGNodeIsAncestorOrSelf",
+        "node_child": "tarnwickSGNodeIsChildOf",
+        "index_type": "tarnwickSGIndexTypeSupported",
+        "layout_complete": "tarnwickSGLayoutComplete",
+        "storage_fits": "tarnwickSGStorageFits",
+        "point_vertices": "tarnwickSGPoint2DVerticesFit",
+        "textured_point_vertices": "tarnwickSGTexturedPoint2DVerticesFit",
+        "colored_point_vertices": "tarnwickSGColoredPoint2DVerticesFit",
+    },
+    "QtQml": {"map_key": "tarnwickPropertyMapTakesKey"},
+}
+# Named checks simple enough to be written out where they are made: kind -> the test in the
+# check notation, of the parameters named ({0}, {1}) and `self`.
 WRITTEN_CHECKS = {
-    "given": "{0} != nullptr",
+    "given": "{0} != null",
     "valid": "{0}.isValid()",
-    "at_most_one": "{0} >= 0 && {0} <= 1",        # a count of elements behind one pointer
+    "at_most_one": "{0} >= 0 and {0} <= 1",       # a count of elements behind one pointer
     "sort_column": "{0} >= -1",                   # -1: the source's own order
     "tree_column": "{0} < 1 << 16",               # an item keeps a value for each column below it
-    "insert_index": "{0} <= self->count()",       # a position to insert at, negative: at the end
-    "layout_row": "0 <= {0} && {0} < self->rowCount()",
+    "insert_index": "{0} <= self.count()",        # a position to insert at, negative: at the end
+    "layout_row": "0 <= {0} and {0} < self.rowCount()",
 }
-# The fits checks of a span's ends: what each adds to "first + count".
+# The fits checks of a span's ends: "first + count", and its far edge "first + count - 1".
 SPAN_KINDS = {"end": ("",), "edges": ("", " - 1")}
 KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "buffer", "divisor",
          "size", "atmost", "opens", "closes", "requires", "holds", "fits", "rect", "inert", "row", "magnitude", "active",
          "child", "ancestor"} | set(NAMED_CHECKS) | set(WRITTEN_CHECKS) | set(SPAN_KINDS)
-# The kinds whose argument is C++ text: parameters and `self` are named inside it.
+# The kinds whose argument is a test of the check notation (rules/notation.py).
 EXPRESSION_KINDS = {"holds", "fits", "rect"}
 # The kinds whose arguments name functions, not parameters.
 PAIR_KINDS = {"opens", "closes"}
 # The kinds that fail with a Python error of the slot's own rather than an exception.
 PYTHON_ERROR_KINDS = {"divisor", "size", "atmost", "overflow", "buffer"}
-# Kinds whose last argument is a bound (any C++ expression), not a parameter.
+# Kinds whose last argument is a bound (any test of the notation), not a parameter.
 BOUNDED_KINDS = {"within", "size", "atmost", "magnitude"}
-# Between a C++ precondition (holds, requires) and what its error says is missing.
+# Between a precondition (holds, requires) and what its error says is missing.
 REASON = " else "
-# C++ that a description must not hold: a lambda or a loop belongs in a named check.
-_LAMBDA_OR_LOOP = re.compile(r"\[[&=]?\]\s*[({]|\[[&=]\w*\]|\b(?:for|while)\s*\(|\bdo\s*\{")
+# C++ that a description must not hold: a lambda or a loop belongs in a named check. A capture
+# list of any kind is a bracket followed by a parameter list or a body; a subscript
+# (divisor:v[0]) is followed by neither.
+_LAMBDA_OR_LOOP = re.compile(r"\[[^\[\]]*\]\s*(?:mutable\s*)?[({]|\[[&=]\w*\]|\b(?:for|while)\s*\(|\bdo\s*\{")
 
 # Operators of an int-only value type that compute new coordinates (and may overflow int);
 # comparisons, unions and intersections only pick among the existing ones.
@@ -110,23 +149,26 @@ def text_for(rule, f, params=None):
     return sig, rule.checks.get(sig, rule.checks.get(f.name))
 
 
-def for_function(rule, f, params=None):
-    """The checks made before calling f, in the order the description gives them."""
+def for_function(rule, f, params=None, ctx=None):
+    """The checks made before calling f, in the order the description gives them. ctx: the
+    generator's context, against whose class model the names of a test are resolved."""
     params = f.params if params is None else params
     where, text = text_for(rule, f, params)
     if text is None:
         return []
     param_names = [p.name for p in params]
+    scope = _scope(rule, f, params, ctx)
     out = []
     for part in split_arguments(text, ";"):
         kind, _, args = part.strip().partition(":")
         if kind not in KINDS:
             raise ValueError("%s: unknown check %r for %s" % (rule.name, text, where))
         refuse_code(rule.name, part.strip(), where)
+        test = lambda e: _test(e, scope, rule, ctx, part.strip(), where)
         if kind in NAMED_CHECKS or kind in WRITTEN_CHECKS or kind in SPAN_KINDS:
-            out.append(_named(rule, kind, args, param_names, part.strip(), where))
+            out.append(_named(rule, kind, args, param_names, part.strip(), where, test))
             continue
-        if kind in EXPRESSION_KINDS or (kind == "requires" and "(" in args) or \
+        if kind in EXPRESSION_KINDS or (kind == "requires" and not _is_test_list(args)) or \
                 (kind == "inert" and not args.strip().isidentifier()):
             reason = ""
             if kind in ("holds", "requires"):
@@ -134,21 +176,18 @@ def for_function(rule, f, params=None):
             expressions = split_arguments(args) if kind in ("fits", "rect") else [args.strip()]
             if not all(expressions) or (kind == "rect" and len(expressions) != 4):
                 raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
+            tests = [test(e) for e in expressions]
             if kind == "rect":
-                kind, expressions = "fits", rect_edges(*expressions)
-            out.append(Check(kind, [with_object(e) for e in expressions], None, where, expression=True,
-                             reason=reason.strip()))
+                kind, tests = "fits", rect_edges(*tests)
+            out.append(Check(kind, tests, None, where, expression=True, reason=reason.strip()))
             continue
-        names = [a.strip() for a in args.split(",") if a.strip()]
-        bound = with_object(names.pop()) if kind in BOUNDED_KINDS and names else None
+        names = [a.strip() for a in split_arguments(args) if a.strip()]
+        bound = test(names.pop()) if kind in BOUNDED_KINDS and names else None
         if kind == "inert":
             out.append(Check(kind, [args.strip()], None, where))
             continue
         if kind == "requires":
-            tests = args.strip().split("|")
-            if not all(t.isidentifier() for t in tests):
-                raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
-            out.append(Check(kind, tests, None, where))
+            out.append(Check(kind, args.strip().split("|"), None, where))
             continue
         if kind in PAIR_KINDS:
             if len(names) != (kind == "closes") or \
@@ -165,6 +204,38 @@ def for_function(rule, f, params=None):
     return out
 
 
+def _is_test_list(args):
+    """requires:isInteger|isNumber: members of the object, any of which must answer true."""
+    return all(t.isidentifier() for t in args.strip().split("|"))
+
+
+def _scope(rule, f, params, ctx):
+    """The names a test of f may use."""
+    takes_object = f.kind != "ctor" and not getattr(f, "is_static", False)
+    return notation.Scope(params, rule.name if takes_object else "", ctx.model if ctx else None, _named_checks(ctx),
+                          rule.c_name)
+
+
+def _named_checks(ctx):
+    """The named checks a test of the module may call."""
+    return dict(NOTATION_CHECKS, **MODULE_CHECKS.get(ctx.description.module if ctx else "", {}))
+
+
+def object_test(rule, ctx, text, where):
+    """The model of a test of the object alone (a slot without parameters of its own)."""
+    scope = notation.Scope([], rule.name, ctx.model if ctx else None, _named_checks(ctx), rule.c_name)
+    return _test(text, scope, rule, ctx, text, where)
+
+
+def _test(text, scope, rule, ctx, part, where):
+    """The model of a test of the notation; an error names the description, the class and the key."""
+    try:
+        return notation.parse(text, scope)
+    except notation.NotationError as e:
+        path = ctx.description.path if ctx else "the description"
+        raise ValueError("%s: class %s, check %r for %s: %s" % (path, rule.name, part, where, e)) from None
+
+
 def refuse_code(owner, text, where):
     """A description's check text with a lambda or a loop in it is refused: what needs one is a
     named check, compiled and tested once. The object is spelled one way, self."""
@@ -176,9 +247,9 @@ def refuse_code(owner, text, where):
                          % (owner, text, where))
 
 
-def _named(rule, kind, args, param_names, part, where):
+def _named(rule, kind, args, param_names, part, where, test):
     """The holds check of a named check (a call of its compiled test, or the test written out),
-    or the fits check of a span."""
+    or the fits check of a span. test: the model of a test of the notation."""
     args, _, reason = args.partition(REASON)
     names = [a.strip() for a in args.split(",")]
     arity = 2 if kind in SPAN_KINDS else len(set(re.findall(r"\{(\d)\}", WRITTEN_CHECKS[kind]))) \
@@ -191,22 +262,21 @@ def _named(rule, kind, args, param_names, part, where):
     if kind in SPAN_KINDS:
         if reason:
             raise ValueError("%s: check %r does not fit %s" % (rule.name, part, where))
-        first, count = names
-        return Check("fits", ["qint64(%s) + %s%s" % (first, count, edge) for edge in SPAN_KINDS[kind]], None, where,
-                     expression=True)
+        end = notation.plus(*[test(n) for n in names])
+        return Check("fits", [end, notation.minus_one(end)][:len(SPAN_KINDS[kind])], None, where, expression=True)
     if kind in WRITTEN_CHECKS:
-        return Check("holds", [with_object(WRITTEN_CHECKS[kind].format(*names))], None, where, expression=True,
+        return Check("holds", [test(WRITTEN_CHECKS[kind].format(*names))], None, where, expression=True,
                      reason=reason.strip())
-    function, takes_object = NAMED_CHECKS[kind]
-    arguments = (["theWrappedObject"] if takes_object else []) + names
-    return Check("holds", ["TarnwickBindingChecks::%s(%s)" % (function, ", ".join(arguments))], None, where,
-                 expression=True, reason=reason.strip())
+    arguments = (["self"] if NAMED_CHECKS[kind][1] else []) + names
+    call = notation.Call(kind, NOTATION_CHECKS[kind], [test(a) for a in arguments])
+    return Check("holds", [call], None, where, expression=True, reason=reason.strip())
 
 
 def uses_named_checks(description):
     """Whether a slot of the module calls a named check (its generated code then includes
-    their header)."""
-    return any(part.partition(":")[0].strip() in NAMED_CHECKS
+    their header): by its kind, or from a test."""
+    calls = re.compile(r"\b(?:%s)\s*\(" % "|".join(NAMED_CHECKS))
+    return any(part.partition(":")[0].strip() in NAMED_CHECKS or calls.search(part.partition(":")[2])
                for rule in description.classes.values() for text in (rule.checks or {}).values()
                for part in split_arguments(text, ";"))
 
@@ -231,15 +301,13 @@ def for_conversion(cls, f):
     return []
 
 
-_ARITHMETIC = re.compile(r"[+*/]|-(?!>)")
-
-
 def rect_edges(x, y, w, h):
     """What must fit int for Qt to make QRect(x, y, w, h): each computed value, the ends past
     the rectangle and its far edges, all in qint64."""
-    computed = [e for e in (x, y, w, h) if _ARITHMETIC.search(e)]
-    term = lambda e: "(%s)" % e if _ARITHMETIC.search(e) else e
-    return computed + ["qint64(%s) + %s%s" % (p, term(s), edge) for p, s in ((x, w), (y, h)) for edge in ("", " - 1")]
+    computed = [e for e in (x, y, w, h) if notation.is_computed(e)]
+    term = lambda e: notation.Group(e, e.type) if notation.is_computed(e) else e
+    return computed + [f(notation.plus(p, term(s))) for p, s in ((x, w), (y, h))
+                       for f in (lambda e: e, notation.minus_one)]
 
 
 def split_arguments(text, separator=","):
@@ -253,15 +321,10 @@ def split_arguments(text, separator=","):
     return out + [text[start:].strip()]
 
 
-def with_object(expression):
-    """The description's C++ text with `self` naming the wrapped object."""
-    return re.sub(r"\bself\b", "theWrappedObject", expression.strip())
-
-
-def for_operator(cls, rule, f, params, free, siblings):
+def for_operator(cls, rule, f, params, free, siblings, ctx=None):
     """The description's checks of an operator, then those its declaration calls for.
     siblings: the class's operators, (function, declared outside the class)."""
-    out = for_function(rule, f, params)
+    out = for_function(rule, f, params, ctx)
     where = "%s(%s)" % (f.name, signature_types(f, params))
     token = f.name[len("operator"):].strip()
     positions, fuzzy = _asserted_divisors(f, free, siblings)

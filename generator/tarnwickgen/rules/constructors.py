@@ -73,7 +73,7 @@ def _constructors(ctx, b):
         if key in ordered:
             found.add(key)
             sort_name = ORDERED + chr(0x40 + len(ordered) - ordered.index(key))
-        _add(b, params, sort_name=sort_name, guards=checks.for_function(rule, renamed(f, short)))
+        _add(b, params, sort_name=sort_name, guards=checks.for_function(rule, renamed(f, short), ctx=ctx))
         b.shell_ctors.append([SlotParam(p.type, p.name, p.default) for p in f.params])
     if not any(f.kind == "ctor" for f in cls.functions):
         # No declared constructor: C++ gives the class a default one.

@@ -51,7 +51,7 @@ def bind(ctx, b):
             continue
         result = slot_result(ctx, rule, f)
         params = slot_params(rule, f)
-        guards = checks.inert(rule, f) + checks.for_function(rule, f) + checks.for_conversion(cls, f)
+        guards = checks.inert(rule, f) + checks.for_function(rule, f, ctx=ctx) + checks.for_conversion(cls, f)
         if f.access == "protected":
             guards += _protected_enum_params(ctx, cls, f, params)
             _protected_enum_result(ctx, cls, f, result)

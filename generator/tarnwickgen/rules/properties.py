@@ -17,7 +17,7 @@ def bind(ctx, b):
                   f.access == "public" and not f.is_static), None)
         if f is None or is_rejected(rule, f):
             continue
-        guards = checks.for_function(rule, f)
+        guards = checks.for_function(rule, f, ctx=ctx)
         if not guards:
             continue
         result = Result("void", through_python=checks.fails_in_python(guards))
@@ -28,7 +28,7 @@ def bind(ctx, b):
                   f.access == "public" and not f.is_static), None)
         if f is None or is_rejected(rule, f) or ctx.function_unknowns(f):
             continue
-        guards = checks.for_function(rule, f)
+        guards = checks.for_function(rule, f, ctx=ctx)
         if not guards:
             continue
         result = slot_result(ctx, rule, f)

@@ -90,10 +90,10 @@ def _to_string(ctx, b):
     else:
         raise ValueError("%s: unknown to_string %r" % (b.name, how))
     b.slots.append(Slot("py_toString", kind, member, result=Result("QString"), rank=RANK_TO_STRING,
-                        checks=_text_form_checks(b)))
+                        checks=_text_form_checks(ctx, b)))
 
 
-def _text_form_checks(b):
+def _text_form_checks(ctx, b):
     """What Qt's text of the object needs and may lack (checks key "py_toString"): only
     "inert:<C++ test>", whose false test gives the runtime's generic text instead (a texture's
     debug text reads its binding through the current OpenGL context)."""
@@ -103,7 +103,10 @@ def _text_form_checks(b):
     kind, _, test = text.partition(":")
     if kind != "inert" or not test.strip():
         raise ValueError("%s: the text form takes only an inert check, not %r" % (b.name, text))
-    return [Check("inert", [re.sub(r"\bself\b", "obj", test.strip())], where="py_toString()", expression=True)]
+    test = checks.object_test(b.rule, ctx, test.strip(), "py_toString()")
+    if isinstance(test, str):
+        test = re.sub(r"\btheWrappedObject\b", "obj", test)
+    return [Check("inert", [test], where="py_toString()", expression=True)]
 
 
 def _has_qdebug_operator(ctx, name, pointer):

@@ -11,6 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]
 
 from fidelity import ModuleFidelity  # noqa: E402
+from tarnwickgen import checktext  # noqa: E402
 from tarnwickgen.bound import SlotKind  # noqa: E402
 from expected_opengl import (ENUMS, EXPECTED, QT64_DIFFERENCES, QT64_MISSING_CLASSES, SHELL_CONSTRUCTORS,  # noqa: E402
                              SHELLS, SUBSCRIPT_BOUNDS, TEXTURE_ENUMS, UNIFORM_ARRAYS)
@@ -59,7 +60,8 @@ class OpenGLFidelity(ModuleFidelity, unittest.TestCase):
                   if s.params[1].type in UNIFORM_ARRAYS]
         self.assertEqual(len(arrays), 8)
         for s in arrays:
-            self.assertEqual([(c.kind, c.names, c.bound) for c in s.checks][0], ("size", ["count"], "1"), s.params)
+            self.assertEqual([(c.kind, c.names, checktext.cpp(c.bound)) for c in s.checks][0], ("size", ["count"], "1"),
+                             s.params)
         # The raw-pointer forms take no argument Python has: their pointers refuse None.
         raw = [p for s in self.bound("QOpenGLShaderProgram").slots for p in s.params
                if p.type in ("const void*", "const GLfloat*", "const GLint*", "const GLuint*")]
@@ -69,7 +71,8 @@ class OpenGLFidelity(ModuleFidelity, unittest.TestCase):
     def test_vector_components_are_checked(self):
         for name, bound in SUBSCRIPT_BOUNDS.items():
             (s,) = self.slots(name, "operator_subscript")
-            self.assertEqual([(c.kind, c.names, c.bound) for c in s.checks], [("within", ["i"], bound)], name)
+            self.assertEqual([(c.kind, c.names, checktext.cpp(c.bound)) for c in s.checks], [("within", ["i"], bound)],
+                             name)
             self.assertEqual(s.result.type, "float&")        # a copy of the component reaches Python
             # Qt asserts on every component of a vector divisor, as on a float one.
             components = ["%s[%d]" % ("%s", i) for i in range(int(bound))]

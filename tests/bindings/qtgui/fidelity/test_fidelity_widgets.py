@@ -11,7 +11,7 @@ sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE]   # fid
 
 from fidelity import (LeavesPending, ModuleFidelity, ownership_markers, py_q_kind_problems,  # noqa: E402
                       redeclared_enums)
-from tarnwickgen import slottext  # noqa: E402
+from tarnwickgen import checktext, slottext  # noqa: E402
 from tarnwickgen.bound import Handling, SlotKind  # noqa: E402
 from expected_widgets import (ENUMS, EXPECTED, INT_RECTANGLES, OWNERSHIP, QT64_DIFFERENCES,  # noqa: E402
                               RESULT_TO_CPP, SHELL_CONSTRUCTORS, SHELLS, STATICS)
@@ -59,7 +59,7 @@ class WidgetFidelity(ModuleFidelity, LeavesPending, unittest.TestCase):
             self.assertEqual(checked, members, name)
             for s in b.slots:
                 if s.name in members and [p.type for p in s.params] == ["int"] * 4:
-                    self.assertEqual([c.names for c in s.checks],
+                    self.assertEqual([[checktext.cpp(n) for n in c.names] for c in s.checks],
                                      [["qint64(x) + w", "qint64(x) + w - 1", "qint64(y) + h", "qint64(y) + h - 1"]],
                                      s.name)
 

@@ -10,6 +10,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "..", "generator"), HERE,
                 os.path.join(HERE, "..", "..", "qtcore", "fidelity")]
 
+from tarnwickgen import checktext  # noqa: E402
 from fidelity import QOBJECT_OVERRIDES, bound_in, build, ownership_markers, py_q_kind_problems, \
     registration_rows, slot_list_problems  # noqa: E402
 from expected_slots import ITEM_MODEL_OVERRIDES  # noqa: E402
@@ -111,7 +112,8 @@ class SqlFidelity(unittest.TestCase):
         for cls, slot in [("QSqlDatabase", "new_QSqlDatabase"), ("QSqlDatabase", "static_QSqlDatabase_addDatabase"),
                           ("QSqlDatabase", "static_QSqlDatabase_registerSqlDriver"), ("QSqlQuery", "new_QSqlQuery")]:
             marked = [s for s in bound(cls).slots if s.name == slot and any(p.ownership for p in s.params)]
-            self.assertTrue(marked and all(any("isOwnedByPython(" in c.names[0] for c in s.checks if c.kind == "holds")
+            self.assertTrue(marked and all(any("isOwnedByPython(" in checktext.cpp(c.names[0])
+                                               for c in s.checks if c.kind == "holds")
                                            for s in marked), slot)
 
 

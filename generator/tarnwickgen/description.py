@@ -1,6 +1,7 @@
 """Loads a module description (bindings/<module>/<module>.toml); see generator/README.md."""
 import glob
 import os
+import re
 import tomllib
 from dataclasses import dataclass, field
 from typing import Dict, List, Optional, Union
@@ -206,6 +207,26 @@ def load(path):
         open_enums=list(data.get("open_enums", [])),
         base_entries=dict(data.get("base_entries", {})),
     )
+
+
+def line_of(path, class_name, text):
+    """The line of the description at which the class's tables hold the text (a check as
+    written there), else the line of the class's own table, else None: the TOML reader keeps no
+    lines, so an error about a value finds its line again in the file."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+    except OSError:
+        return None
+    header = re.compile(r'^\s*\[class\.(?:"%s"|%s)(?:\.\w+)?\]' % (re.escape(class_name), re.escape(class_name)))
+    own, first = False, None
+    for number, line in enumerate(lines, 1):
+        if line.lstrip().startswith("["):
+            own = bool(header.match(line))
+            first = first or (number if own else None)
+        elif own and text and text in line.replace('\\"', '"'):
+            return number
+    return first
 
 
 # Where descriptions live, relative to the repository: one per binding module, and the

@@ -3,6 +3,7 @@ clones of default arguments, qualified defaults, arg__N names, where plain and p
 go, what shells override, the type spellings of overrides, the derived truth value and
 protocol flags, and the C++ the emitter prints from the slot models."""
 import os
+import re
 import sys
 import tempfile
 import unittest
@@ -1336,9 +1337,9 @@ class CheckNotation(unittest.TestCase):
     def setUpClass(cls):
         cls.model = parse_with_qt(NOTATION_SOURCE)
 
-    def bind(self, text):
+    def bind(self, text, path="dial.toml"):
         rule = ClassRule(name="Dial", checks={"setRange": text})
-        d = Description(path="dial.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+        d = Description(path=path, module="Test", package="Test", headers=[], export_macro="EXPORT",
                         export_header="Export.h", pending_classes=[], classes={"Dial": rule}, global_enums=[],
                         polymorphic_handlers=[], list_converters=[], aliases=[])
         b = Binder(self.model, d).bind(rule)
@@ -1394,6 +1395,16 @@ class CheckNotation(unittest.TestCase):
                     self.bind(text)
                 if "lambda" not in message:
                     self.assertIn("dial.toml: class Dial, check %r for setRange(" % text, str(raised.exception))
+
+    def test_an_unknown_name_names_the_line_of_its_description(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "dial.toml")
+            with open(path, "w") as f:
+                f.write('[class.Dialer]\n[class.Dialer.checks]\nsetRange = "holds:count > 0 else a count"\n\n'
+                        '[class.Dial]\nshell = true\n[class.Dial.checks]\n# a comment\n'
+                        'setRange = "holds:count > 0 else a count"\n')
+            with self.assertRaisesRegex(ValueError, re.escape("%s:9: class Dial, check" % path)):
+                self.bind("holds:count > 0 else a count", path)
 
 
 # Text forms: Qt's debug operator for values, or only for pointers (as for QAction, and for

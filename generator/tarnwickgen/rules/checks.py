@@ -48,7 +48,7 @@ A floating geometry type's conversion to its int twin (QRectF::toRect and the li
 each coordinate with qRound, undefined past int: it gets a fits check of the object itself."""
 import re
 
-from .. import typespell
+from .. import description, typespell
 from ..bound import Check
 from . import notation
 from .core import signature_types
@@ -228,12 +228,14 @@ def object_test(rule, ctx, text, where):
 
 
 def _test(text, scope, rule, ctx, part, where):
-    """The model of a test of the notation; an error names the description, the class and the key."""
+    """The model of a test of the notation; an error names the description's line, the class and the key."""
     try:
         return notation.parse(text, scope)
     except notation.NotationError as e:
         path = ctx.description.path if ctx else "the description"
-        raise ValueError("%s: class %s, check %r for %s: %s" % (path, rule.name, part, where, e)) from None
+        line = description.line_of(path, rule.name, part) if ctx else None
+        at = "%s:%d" % (path, line) if line else path
+        raise ValueError("%s: class %s, check %r for %s: %s" % (at, rule.name, part, where, e)) from None
 
 
 def refuse_code(owner, text, where):

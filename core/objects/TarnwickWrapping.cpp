@@ -175,7 +175,10 @@ TarnwickInstanceWrapper* TarnwickWrapping::createNewTarnwickInstanceWrapper(QObj
   }
   if (plainPointer) {
     addWrapperPointer(plainPointer, wrapper);
-    TarnwickInstanceWrapper_watchObject(wrapper);
+    // Only a class whose objects point into a QObject (a model index) has one to watch.
+    if (TarnwickClassInfo* own = wrapper->classInfo(); own && own->watchedObjectCallback()) {
+      TarnwickInstanceWrapper_watchObject(wrapper);
+    }
   } else {
     addWrapperPointer(object, wrapper);
     if (!object->parent() && _wrappedCB) {

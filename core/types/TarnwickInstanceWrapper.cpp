@@ -589,10 +589,15 @@ void forgetUnwatchedUses(const TarnwickInstanceWrapper* self)
     keepers.clear();
     return;
   }
-  uses.remove(self);
-  if (!keepers.remove(self)) {
+  // Nearly every wrapper that goes has no use recorded: it is looked up first, as a removal
+  // detaches and probes the table even for a key it does not hold.
+  if (std::as_const(uses).contains(self)) {
+    uses.remove(self);
+  }
+  if (!std::as_const(keepers).contains(self)) {
     return;
   }
+  keepers.remove(self);
   for (auto it = uses.begin(); it != uses.end();) {
     it = it.value().plainKeeper == self ? uses.erase(it) : std::next(it);
   }

@@ -1,12 +1,14 @@
 // Wrapping C++ objects: the wrapper map that keeps one Python wrapper per pointer, the
 // wrapping entries for QObjects and other pointers, and memory views over C++ memory.
 #include "TarnwickWrapping.h"
+
 #include "TarnwickDiagnostics.h"
 
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassRegistry.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickObjectWatching.h"
+#include "TarnwickWrapperAllocation.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -150,10 +152,16 @@ TarnwickInstanceWrapper* TarnwickWrapping::createNewTarnwickInstanceWrapper(QObj
   }
   auto* type = reinterpret_cast<PyTypeObject*>(info->classWrapper());
   // The wrapper's own init returns at once for the dummy arguments, so a class that keeps it
-  // is created by its new alone; one with an __init__ of Python's own goes the whole way.
-  PyObject* result = type->tp_init == TarnwickInstanceWrapper_Type.tp_init && type->tp_new
-                       ? type->tp_new(type, dummyTuple(), nullptr)
-                       : PyObject_Call(info->classWrapper(), dummyTuple(), nullptr);
+  // is created by its new alone, and one that keeps the wrapper type's new as well is made
+  // here directly; one with an __init__ of Python's own goes the whole way.
+  PyObject* result = nullptr;
+  if (type->tp_init != TarnwickInstanceWrapper_Type.tp_init || !type->tp_new) {
+    result = PyObject_Call(info->classWrapper(), dummyTuple(), nullptr);
+  } else if (type->tp_new == TarnwickInstanceWrapper_Type.tp_new) {
+    result = TarnwickWrapperAllocation::newEmpty(type);
+  } else {
+    result = type->tp_new(type, dummyTuple(), nullptr);
+  }
   if (!result) {
     return nullptr;
   }

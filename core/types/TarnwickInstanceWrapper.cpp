@@ -19,6 +19,7 @@
 #include "TarnwickRunningCall.h"
 #include "TarnwickTypeRecord.h"
 #include "TarnwickObjectWatching.h"
+#include "TarnwickWrapperAllocation.h"
 #include "TarnwickWrapping.h"
 
 #include <QCoreApplication>
@@ -71,22 +72,7 @@ TarnwickSlotInfo* methodOf(TarnwickClassInfo* info, const char* name)
 
 PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* /*args*/, PyObject* /*kwargs*/)
 {
-  // A wrapper of a wrapped class's own type is allocated without the attribute values
-  // object's new gives every instance at once: most such wrappers (a value handed to an
-  // override, a returned point) never get an attribute of their own, and the interpreter
-  // makes the dictionary on the first one that is set. An object of a Python subclass
-  // mostly sets its attributes in __init__: object's new gives it the values the class's
-  // instances share their keys for, far smaller than a dictionary of its own. Abstract
-  // classes keep object's new, which refuses them.
-  const bool pythonSubclass = type->tp_base != &TarnwickInstanceWrapper_Type;
-  PyObject* object = (pythonSubclass || (type->tp_flags & Py_TPFLAGS_IS_ABSTRACT))
-                       ? PyBaseObject_Type.tp_new(type, TarnwickArgumentTuple::empty(), nullptr)
-                       : type->tp_alloc(type, 0);
-  if (!object) {
-    return nullptr;
-  }
-  TarnwickInstanceWrapper_Cast(object)->startEmpty();
-  return object;
+  return TarnwickWrapperAllocation::newEmpty(type);
 }
 
 int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, PyObject* kwargs)

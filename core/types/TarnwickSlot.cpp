@@ -413,8 +413,13 @@ bool strictlyRefusedUnconverted(TarnwickSlotInfo* overload, PyObject* args, int 
     if (parameter.refusesNull && argument == Py_None) {
       return true;   // refused before conversion, as TarnwickCallSlot does
     }
-    // The preview never refuses an object of the parameter's own class, so it is asked
-    // first: a number then costs no test of its type against the wrapper type.
+    // An object of a registry class's own type is recognised by one comparison, which a number
+    // passes at once; objects of Python subclasses are recognised after the preview, which
+    // never refuses an object of the parameter's own class.
+    if (Py_TYPE(argument)->tp_base == &TarnwickInstanceWrapper_Type &&
+        TarnwickInstanceWrapper_Cast(argument)->classInfo() == parameter.wrappedClass()) {
+      return false;   // an object of the parameter's own class: the overload is mostly the one
+    }
     switch (TarnwickConv::previewStrictConversion(parameter, argument)) {
     case TarnwickConv::StrictPreview::Refused:
       return true;
@@ -423,7 +428,8 @@ bool strictlyRefusedUnconverted(TarnwickSlotInfo* overload, PyObject* args, int 
     case TarnwickConv::StrictPreview::Harmless:
       break;
     }
-    if (!PyLong_CheckExact(argument) && !PyFloat_CheckExact(argument) && TarnwickInstanceWrapper_Check(argument) &&
+    if (Py_TYPE(argument)->tp_base != &TarnwickInstanceWrapper_Type && !PyLong_CheckExact(argument) &&
+        !PyFloat_CheckExact(argument) && TarnwickInstanceWrapper_Check(argument) &&
         TarnwickInstanceWrapper_Cast(argument)->classInfo() == parameter.wrappedClass()) {
       return false;   // an object of the parameter's own class: the overload is mostly the one
     }

@@ -15,6 +15,18 @@ TarnwickSlotInfo::TarnwickSlotInfo(const TarnwickMethodInfo& info, int slotIndex
     _metaMethod(metaMethod),
     _baseOffset(baseOffset)
 {
+  findStaticMetaCall();
+}
+
+void TarnwickSlotInfo::findStaticMetaCall()
+{
+  // Only where the meta method is the very method the index names: a slot info made for an
+  // index of another object's meta object keeps calling through that object.
+  const QMetaObject* enclosing = _metaMethod.enclosingMetaObject();
+  if (enclosing && enclosing->d.static_metacall && _metaMethod.methodIndex() == _slotIndex) {
+    _staticMetaCall = enclosing->d.static_metacall;
+    _staticMetaCallIndex = _slotIndex - enclosing->methodOffset();
+  }
 }
 
 bool TarnwickSlotInfo::findLaterOverloadOfSameLength() const
@@ -35,7 +47,9 @@ TarnwickSlotInfo::TarnwickSlotInfo(const TarnwickSlotInfo& other)
     _decoratorObject(other._decoratorObject),
     _slotKind(other._slotKind),
     _metaMethod(other._metaMethod),
-    _baseOffset(other._baseOffset)
+    _baseOffset(other._baseOffset),
+    _staticMetaCall(other._staticMetaCall),
+    _staticMetaCallIndex(other._staticMetaCallIndex)
 {
 }
 

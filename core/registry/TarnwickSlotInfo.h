@@ -79,9 +79,9 @@ public:
     if (slot->allowThreads() && _globalShouldAllowThreads) {
       // The saver takes the lock back on return and when an exception leaves the call.
       TarnwickThreadStateSaver saver;
-      object->qt_metacall(QMetaObject::InvokeMetaMethod, slot->slotIndex(), argumentList);
+      slot->metaCall(object, argumentList);
     } else {
-      object->qt_metacall(QMetaObject::InvokeMetaMethod, slot->slotIndex(), argumentList);
+      slot->metaCall(object, argumentList);
     }
   }
 
@@ -99,6 +99,18 @@ public:
 
 private:
   bool findLaterOverloadOfSameLength() const;
+  void findStaticMetaCall();
+  //! The meta call of the slot on object. A method of a class moc has seen is called through
+  //! its class's static meta call, as Qt's own invoke does, rather than down the chain of
+  //! qt_metacall overrides from the object's most derived class.
+  void metaCall(QObject* object, void** argumentList) const
+  {
+    if (_staticMetaCall) {
+      _staticMetaCall(object, QMetaObject::InvokeMetaMethod, _staticMetaCallIndex, argumentList);
+    } else {
+      object->qt_metacall(QMetaObject::InvokeMetaMethod, _slotIndex, argumentList);
+    }
+  }
 
   int _slotIndex;
   TarnwickSlotInfo* _nextOverload = nullptr;
@@ -106,6 +118,8 @@ private:
   SlotKind _slotKind;
   QMetaMethod _metaMethod;
   int _baseOffset;
+  QMetaObject::Data::StaticMetacallFunction _staticMetaCall = nullptr;
+  int _staticMetaCallIndex = 0;
   mutable quint64 _callPlan = 0;
   // Linking an overload after this one forgets the answer. An overload further up the chain
   // may keep a "no" that a later link made untrue: the choice then only forgoes a shortcut.

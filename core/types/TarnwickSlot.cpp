@@ -539,9 +539,15 @@ PyObject* slotVectorcall(PyObject* callable, PyObject* const* args, size_t nargs
   const Py_ssize_t count = PyVectorcall_NARGS(nargsf);
   TarnwickSlotObject* op = asSlot(callable);
   if (!kwnames && op->slotChain && op->selfObject && TarnwickInstanceWrapper_Check(op->selfObject)) {
+    TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(op->selfObject);
+    PyObject* result = nullptr;
+    // The commonest call of all (one overload, numbers in and out) skips the tuple and the
+    // general path; any other goes on to them.
+    if (!op->slotChain->nextOverload() && TarnwickCallPlainSlot(wrapper, op->slotChain, args, count, &result)) {
+      return result;
+    }
     const TarnwickArgumentTuple tuple(args, count);
-    return tuple.get() ? callOnWrapper(op->slotChain, TarnwickInstanceWrapper_Cast(op->selfObject), tuple.get(), nullptr)
-                       : nullptr;
+    return tuple.get() ? callOnWrapper(op->slotChain, wrapper, tuple.get(), nullptr) : nullptr;
   }
   if (count == 0 && !kwnames) {
     return TarnwickSlotFunction_Call(callable, TarnwickArgumentTuple::empty(), nullptr);

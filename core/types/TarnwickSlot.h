@@ -66,5 +66,14 @@ TARNWICK_EXPORT bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* obj
                                       TarnwickPassThisOwnershipType* passThisOwnership = nullptr,
                                       TarnwickInstanceWrapper* keeper = nullptr);
 
+//! A call of a slot on a wrapper's live object whose signature needs nothing but numbers,
+//! bools or enum values in and nothing, a number, a pointer or a string out, with its
+//! arguments as the interpreter passes them: no argument tuple, no frame. False, with nothing
+//! done and no exception, when the slot is not of that kind, the object is gone or an argument
+//! does not convert: the general path then makes the call or says why it cannot. True with
+//! the result, or with null and an exception if the call raised.
+TARNWICK_EXPORT bool TarnwickCallPlainSlot(TarnwickInstanceWrapper* wrapper, TarnwickSlotInfo* info,
+                                           PyObject* const* args, Py_ssize_t argc, PyObject** result);
+
 //! The argument text of error messages, cut to 2000 characters around "...".
 TARNWICK_EXPORT QString shortenArgumentText(const QString& text, const QString& ellipsis = QStringLiteral("..."));

@@ -72,7 +72,32 @@ constexpr quint64 PlanResultNeedsCallee = quint64(1) << 58;
 // Every Python argument is a number, bool or enum value written into its cell: the call
 // converts its arguments without a frame.
 constexpr quint64 PlanArgumentsInCells = quint64(1) << 57;
-static_assert(TarnwickSlotInfo::MaxInvocationArguments < 57, "a cell bit for every parameter");
+// The call needs its cells and nothing else: its arguments are in cells, its result is
+// nothing, a cell or a string, and the signature asks for no ownership change, no kept
+// argument and nothing done to the result or the object called.
+constexpr quint64 PlanPlain = quint64(1) << 56;
+static_assert(TarnwickSlotInfo::MaxInvocationArguments < 56, "a cell bit for every parameter");
+
+// Whether the return value of a slot lives in a cell or a string and goes to Python as a
+// plain conversion of it.
+bool returnsPlainValue(const TarnwickMethodInfo::ParameterInfo& returnType, quint64 plan)
+{
+  if (returnType.givesOwnershipToPython || returnType.keepsArgumentAlive || returnType.keptUnwatched ||
+      returnType.pointsIntoCallee || returnType.needsCallee) {
+    return false;
+  }
+  if (returnType.qtTypeId == QMetaType::Void) {
+    return true;
+  }
+  if (returnType.byReference && !returnType.constQualified && returnType.pointerDepth == 0) {
+    return false;   // copied out of the frame: the general path's case
+  }
+  if (returnType.pointerDepth == 1) {
+    return returnType.kind != TarnwickMethodInfo::ParameterInfo::PythonObjectKind;
+  }
+  return returnType.pointerDepth == 0 &&
+         ((plan & 1) || (returnType.qtTypeId == QMetaType::QString && !returnType.enumType));
+}
 
 quint64 callPlanOf(TarnwickSlotInfo* info)
 {
@@ -114,6 +139,14 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
   }
   if (params.size() > TarnwickSlotInfo::MaxInvocationArguments + 1) {
     plan &= ~PlanArgumentsInCells;   // refused before any conversion; not all were looked at
+  }
+  bool takesCallee = false;
+  for (int i = info->firstPythonArgumentIndex(); i < params.size(); i++) {
+    takesCallee = takesCallee || params.at(i).becomesOwnerOfCallee;
+  }
+  if ((plan & PlanArgumentsInCells) && !takesCallee && params.size() <= TarnwickSlotInfo::MaxInvocationArguments &&
+      !(plan & (PlanOwnershipMarkers | PlanKeepsArguments)) && returnsPlainValue(returnType, plan)) {
+    plan |= PlanPlain;
   }
   info->setCallPlan(plan);
   return plan;
@@ -414,5 +447,67 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     TarnwickInstanceWrapper_needSource(reinterpret_cast<TarnwickInstanceWrapper*>(result), keeper);
   }
   *pythonReturnValue = result;
+  return true;
+}
+
+bool TarnwickCallPlainSlot(TarnwickInstanceWrapper* wrapper, TarnwickSlotInfo* info, PyObject* const* args,
+                           Py_ssize_t argc, PyObject** result)
+{
+  const quint64 plan = callPlanOf(info);
+  if (!(plan & PlanPlain)) {
+    return false;
+  }
+  const int firstPythonArgument = info->firstPythonArgumentIndex();
+  const QList<TarnwickMethodInfo::ParameterInfo>& params = info->parameterInfos();
+  QObject* objectToCall = wrapper->liveObject();
+  void* firstArgument = wrapper->plainObject;
+  if (firstPythonArgument + argc != params.size() || (!objectToCall && !firstArgument) ||
+      TarnwickInstanceWrapper_watchedObjectGone(wrapper) || TarnwickWrapping::instance()->_profilingCB) {
+    return false;
+  }
+  TarnwickClassInfo* classInfo = wrapper->classInfo();
+  QObject* target = info->decoratorObject() ? info->decoratorObject() : objectToCall;
+  if (!target) {
+    return false;
+  }
+  void* argumentList[TarnwickSlotInfo::MaxInvocationArguments];
+  void* receiver = nullptr;
+  if (info->isInstanceDecorator()) {
+    receiver = firstArgument ? firstArgument : static_cast<void*>(objectToCall);
+    if (!receiver) {
+      return false;
+    }
+    receiver = static_cast<char*>(receiver) + info->baseOffset();
+    argumentList[1] = &receiver;
+  }
+  quint64 cells[TarnwickSlotInfo::MaxInvocationArguments];
+  for (Py_ssize_t i = 0; i < argc; i++) {
+    const TarnwickMethodInfo::ParameterInfo& parameter = params.at(firstPythonArgument + i);
+    cells[i] = 0;
+    void* value =
+      TarnwickConv::ConvertPythonToQt(parameter, args[i], parameter.convertsStrictly, classInfo, &cells[i], nullptr);
+    if (!value) {
+      // The general path converts again and says what did not fit.
+      PyErr_Clear();
+      return false;
+    }
+    argumentList[firstPythonArgument + i] = value;
+  }
+  const TarnwickMethodInfo::ParameterInfo& returnType = params.at(0);
+  QString returnedString;
+  quint64 returnedCell = 0;
+  if (returnType.qtTypeId == QMetaType::Void) {
+    argumentList[0] = nullptr;
+  } else if (returnType.pointerDepth == 0 && returnType.qtTypeId == QMetaType::QString && !(plan & 1)) {
+    argumentList[0] = &returnedString;
+  } else {
+    argumentList[0] = &returnedCell;
+  }
+  if (!invokeCatchingExceptions(target, info, argumentList)) {
+    *result = nullptr;
+    return true;
+  }
+  *result = returnType.qtTypeId == QMetaType::Void ? Py_NewRef(Py_None)
+                                                    : TarnwickConv::ConvertQtValueToPython(returnType, argumentList[0]);
   return true;
 }

@@ -1,12 +1,13 @@
 """Wrappers of the bound classes are reused once Python lets go of them: a new wrapper, of the
 same class or another, starts without the weak references and object of the one it replaces, and items handed out again get a wrapper that reads the item itself. The direct
-call path of a method of one overload keeps the errors of the general one."""
+call path of a method of one overload, and the shorter one of numbers in and out, keep the
+results and errors of the general one."""
 import gc
 import unittest
 import weakref
 
-from Tarnwick.QtCore import QObject, QPoint, QRect, QSize
-from Tarnwick.QtGui import QTreeWidget, QTreeWidgetItem
+from Tarnwick.QtCore import QObject, QPoint, QRect, QSize, Qt
+from Tarnwick.QtGui import QGraphicsTextItem, QTreeWidget, QTreeWidgetItem, QWidget
 
 
 class ReusedWrappers(unittest.TestCase):
@@ -67,6 +68,54 @@ class DirectCalls(unittest.TestCase):
         o.delete()
         with self.assertRaisesRegex(ValueError, "destroyed QObject"):
             set_name("x")
+
+    def test_number_calls_answer_as_the_general_path(self):
+        # A method taking and giving numbers, enum values, pointers or text is called without
+        # the general path; called through its class (which takes that path) it must give the
+        # same result or the same error, of arguments that fit and of arguments that do not.
+        class Index:
+            def __index__(self):
+                return 1
+
+        tree = QTreeWidget()
+        root = tree.invisibleRootItem()
+        for i in range(3):
+            QTreeWidgetItem(root, ["item %d" % i])
+        item = root.child(0)
+        text_item = QGraphicsTextItem("text")   # its item methods are reached past its QObject part
+        cases = [
+            (root, "child", (1,)), (root, "child", (-1,)), (root, "child", (7,)), (root, "child", (True,)),
+            (root, "child", (Index(),)), (root, "child", (1.5,)), (root, "child", ("1",)), (root, "child", (None,)),
+            (root, "child", (2**70,)), (root, "child", ()), (root, "child", (1, 2)), (root, "childCount", ()),
+            (item, "text", (0,)), (item, "text", (5,)), (item, "setHidden", (True,)), (item, "isHidden", ()),
+            (item, "setCheckState", (0, Qt.CheckState.Checked)), (item, "checkState", (0,)),
+            (item, "setCheckState", (0, 2)), (item, "flags", ()),
+            (text_item, "setZValue", (2.5,)), (text_item, "zValue", ()), (text_item, "setZValue", ("x",)),
+        ]
+        # A static method called on an object: the class's call takes no object.
+        statics = [(QWidget(), "keyboardGrabber", ())]
+        for target, name, args in cases + statics:
+            with self.subTest(name=name, args=args):
+                general = getattr(type(target), name)
+                try:
+                    expected = ("result", general(*args) if name == "keyboardGrabber" else general(target, *args))
+                except Exception as error:
+                    expected = ("error", type(error), str(error))
+                try:
+                    got = ("result", getattr(target, name)(*args))
+                except Exception as error:
+                    got = ("error", type(error), str(error))
+                self.assertEqual(got, expected)
+
+    def test_number_calls_refuse_an_item_qt_deleted(self):
+        tree = QTreeWidget()
+        QTreeWidgetItem(tree.invisibleRootItem(), ["item"])
+        item = tree.invisibleRootItem().child(0)
+        text, child_count = item.text, item.childCount
+        tree.clear()
+        for call in (lambda: text(0), child_count, lambda: item.childCount()):
+            with self.assertRaisesRegex(ValueError, "destroyed QTreeWidgetItem"):
+                call()
 
     def test_calls_reach_the_object(self):
         o = QObject()

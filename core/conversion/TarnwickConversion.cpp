@@ -590,12 +590,9 @@ bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList
   return true;
 }
 
-namespace {
-
-// Whether a wrapper passed for a parameter of this type is taken as an object of the
-// parameter's class (cast to it, or refused): every type but those that take any Python
-// object as it is (a QVariant, a reference to a Python object) or read its bytes.
-inline bool takesWrapperByClass(int typeId)
+// Every type but those that take any Python object as it is (a QVariant, a reference to a
+// Python object) or read its bytes.
+bool TarnwickConv::takesWrapperByClass(int typeId)
 {
   // Registered before any call can convert an argument; their ids never change.
   static const int objectPtrId = QMetaType::fromType<TarnwickObjectPtr>().id();
@@ -604,19 +601,10 @@ inline bool takesWrapperByClass(int typeId)
          !(TarnwickConv::byteArrayViewTypeId > 0 && typeId == TarnwickConv::byteArrayViewTypeId);
 }
 
-}  // namespace
-
-TarnwickConv::StrictPreview TarnwickConv::previewStrictConversion(const TarnwickMethodInfo::ParameterInfo& parameter,
-                                                                   PyObject* object)
+TarnwickConv::StrictPreview TarnwickConv::previewAnyStrictConversion(const TarnwickMethodInfo::ParameterInfo& parameter,
+                                                                      PyObject* object)
 {
   const int depth = parameter.pointerDepth;
-  if (depth == 0 && !parameter.enumType) {
-    // The first rules of ConvertPythonToQt: a range check, never an error.
-    if ((parameter.qtTypeId == QMetaType::Int && PyLong_CheckExact(object)) ||
-        (parameter.qtTypeId == QMetaType::Double && PyFloat_CheckExact(object))) {
-      return StrictPreview::Harmless;
-    }
-  }
   if (!TarnwickInstanceWrapper_Check(object) || !takesWrapperByClass(parameter.qtTypeId)) {
     return StrictPreview::Unsure;
   }
@@ -638,9 +626,9 @@ TarnwickConv::StrictPreview TarnwickConv::previewStrictConversion(const Tarnwick
   return StrictPreview::Refused;
 }
 
-void* TarnwickConv::ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& parameter, PyObject* object,
-                                      bool strict, TarnwickClassInfo* /*classInfo*/, void* storage,
-                                      TarnwickArgumentFrame* frame)
+void* TarnwickConv::convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo& parameter, PyObject* object,
+                                         bool strict, TarnwickClassInfo* /*classInfo*/, void* storage,
+                                         TarnwickArgumentFrame* frame)
 {
   using TarnwickArgumentSlots::putNumber;
   using TarnwickArgumentSlots::putPointer;

@@ -100,7 +100,21 @@ public:
   //! holding the pointer); null when the object does not convert. Temporaries live in frame
   //! (or in storage, a constructed value of the parameter's type, when given).
   static void* ConvertPythonToQt(const TarnwickMethodInfo::ParameterInfo& parameter, PyObject* object, bool strict,
-                                 TarnwickClassInfo* classInfo, void* storage, TarnwickArgumentFrame* frame);
+                                 TarnwickClassInfo* classInfo, void* storage, TarnwickArgumentFrame* frame)
+  {
+    // The commonest argument of all, a small exact int for an int with storage of its own,
+    // is written here; a small int always fits an int.
+    if (storage && parameter.qtTypeId == QMetaType::Int && parameter.pointerDepth == 0 && !parameter.enumType &&
+        PyLong_CheckExact(object) && PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(object))) {
+      *static_cast<qint32*>(storage) = qint32(PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(object)));
+      return storage;
+    }
+    return convertAnyPythonToQt(parameter, object, strict, classInfo, storage, frame);
+  }
+  //! ConvertPythonToQt for every parameter and argument.
+  static void* convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo& parameter, PyObject* object,
+                                    bool strict, TarnwickClassInfo* classInfo, void* storage,
+                                    TarnwickArgumentFrame* frame);
   //! What the strict conversion of an argument to a parameter will do, told from the
   //! argument's Python type alone, without converting: overload resolution passes over an
   //! overload that some argument certainly does not fit before converting any of its arguments.
@@ -111,7 +125,23 @@ public:
     Harmless,  //!< the conversion raises nothing, whether it succeeds or not
   };
   static StrictPreview previewStrictConversion(const TarnwickMethodInfo::ParameterInfo& parameter,
-                                               PyObject* object);
+                                               PyObject* object)
+  {
+    // The first rules of ConvertPythonToQt, told here for the commonest argument of an
+    // overload's previews: a range check, never an error.
+    if (parameter.pointerDepth == 0 && !parameter.enumType &&
+        ((parameter.qtTypeId == QMetaType::Int && PyLong_CheckExact(object)) ||
+         (parameter.qtTypeId == QMetaType::Double && PyFloat_CheckExact(object)))) {
+      return StrictPreview::Harmless;
+    }
+    return previewAnyStrictConversion(parameter, object);
+  }
+  //! previewStrictConversion for every parameter and argument.
+  static StrictPreview previewAnyStrictConversion(const TarnwickMethodInfo::ParameterInfo& parameter,
+                                                  PyObject* object);
+  //! Whether a wrapper passed for a parameter of this type is taken by its class (cast to the
+  //! parameter's class or refused), rather than converted as a value of its own.
+  static bool takesWrapperByClass(int typeId);
   //! The automatic constructions of the lenient pass (QColor, QPen, QBrush, QCursor;
   //! TarnwickLenientGuiConversions.cpp).
   static void* handlePythonToQtAutoConversion(int typeId, PyObject* object, void* storage,

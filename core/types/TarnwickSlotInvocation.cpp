@@ -78,6 +78,25 @@ constexpr quint64 PlanArgumentsInCells = quint64(1) << 57;
 constexpr quint64 PlanPlain = quint64(1) << 56;
 static_assert(TarnwickSlotInfo::MaxInvocationArguments < 56, "a cell bit for every parameter");
 
+// Whether a parameter takes an object of a class, by pointer, reference or value, which the
+// object of a wrapper of exactly that class is passed as without any storage of the call's:
+// a pointer goes into a cell, a reference or value is the wrapped object itself. (An argument
+// of another kind goes to the general path.) Qt's GUI value types are left out: the lenient
+// conversion may make one of them from another value first.
+bool takesObjectOfClass(const TarnwickMethodInfo::ParameterInfo& parameter)
+{
+  if (parameter.enumType || !TarnwickConv::takesWrapperByClass(parameter.qtTypeId)) {
+    return false;
+  }
+  if (parameter.pointerDepth == 1) {
+    return parameter.kind != TarnwickMethodInfo::ParameterInfo::PythonObjectKind;
+  }
+  return parameter.pointerDepth == 0 && !fitsInCell(parameter) &&
+         !(parameter.qtTypeId >= QMetaType::FirstGuiType && parameter.qtTypeId <= QMetaType::LastGuiType) &&
+         parameter.qtTypeId != QMetaType::QString && parameter.qtTypeId != QMetaType::QByteArray &&
+         parameter.qtTypeId != QMetaType::QVariant;
+}
+
 // Whether the return value of a slot lives in a cell or a string and goes to Python as a
 // plain conversion of it.
 bool returnsPlainValue(const TarnwickMethodInfo::ParameterInfo& returnType, quint64 plan)
@@ -106,6 +125,7 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
     return plan;
   }
   plan = PlanKnown | PlanArgumentsInCells;
+  bool plainArguments = true;
   const QList<TarnwickMethodInfo::ParameterInfo>& params = info->parameterInfos();
   for (int i = 0; i < params.size() && i <= TarnwickSlotInfo::MaxInvocationArguments; i++) {
     const TarnwickMethodInfo::ParameterInfo& parameter = params.at(i);
@@ -117,7 +137,9 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
       // A pointer may also be made from text or bytes, kept in the frame.
       if (!inCell || parameter.pointerDepth != 0) {
         plan &= ~PlanArgumentsInCells;
+        plainArguments = plainArguments && takesObjectOfClass(parameter);
       }
+      plainArguments = plainArguments && !parameter.becomesOwnerOfCallee;
       if (parameter.givesOwnershipToCpp || parameter.givesOwnershipToPython) {
         plan |= PlanOwnershipMarkers;
       }
@@ -140,11 +162,7 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
   if (params.size() > TarnwickSlotInfo::MaxInvocationArguments + 1) {
     plan &= ~PlanArgumentsInCells;   // refused before any conversion; not all were looked at
   }
-  bool takesCallee = false;
-  for (int i = info->firstPythonArgumentIndex(); i < params.size(); i++) {
-    takesCallee = takesCallee || params.at(i).becomesOwnerOfCallee;
-  }
-  if ((plan & PlanArgumentsInCells) && !takesCallee && params.size() <= TarnwickSlotInfo::MaxInvocationArguments &&
+  if (plainArguments && params.size() <= TarnwickSlotInfo::MaxInvocationArguments &&
       !(plan & (PlanOwnershipMarkers | PlanKeepsArguments)) && returnsPlainValue(returnType, plan)) {
     plan |= PlanPlain;
   }
@@ -483,10 +501,24 @@ bool TarnwickCallPlainSlot(TarnwickInstanceWrapper* wrapper, TarnwickSlotInfo* i
   quint64 cells[TarnwickSlotInfo::MaxInvocationArguments];
   for (Py_ssize_t i = 0; i < argc; i++) {
     const TarnwickMethodInfo::ParameterInfo& parameter = params.at(firstPythonArgument + i);
+    PyObject* argument = args[i];
+    const bool number = parameter.pointerDepth == 0 && (plan & (quint64(1) << (firstPythonArgument + i)));
+    if (!number) {
+      // Only a wrapper of exactly the parameter's class, of a live object that is what its
+      // wrapper says: anything else (None, a subclass's object, a value to convert, an object
+      // gone) is the general path's.
+      if (Py_TYPE(argument)->tp_base != &TarnwickInstanceWrapper_Type) {
+        return false;
+      }
+      const TarnwickInstanceWrapper* object = TarnwickInstanceWrapper_Cast(argument);
+      if (object->watchesObject || object->castByFields || object->classInfo() != parameter.wrappedClass()) {
+        return false;
+      }
+    }
     cells[i] = 0;
     void* value =
-      TarnwickConv::ConvertPythonToQt(parameter, args[i], parameter.convertsStrictly, classInfo, &cells[i], nullptr);
-    if (!value) {
+      TarnwickConv::ConvertPythonToQt(parameter, argument, parameter.convertsStrictly, classInfo, &cells[i], nullptr);
+    if (!value || (parameter.pointerDepth == 1 && !*static_cast<void**>(value))) {
       // The general path converts again and says what did not fit.
       PyErr_Clear();
       return false;

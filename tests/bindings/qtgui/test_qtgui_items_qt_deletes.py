@@ -1,6 +1,7 @@
 """Items that Qt makes itself and deletes later while Python holds their wrappers: the cells a
 model makes on first use, its root item, a tree's header item, the item a layout makes for a
-widget, the group a scene makes. The wrappers refuse every use once Qt deleted the item."""
+widget, the group a scene makes. The wrappers refuse every use once Qt deleted the item; a root
+item keeps its model or tree."""
 import gc
 import unittest
 
@@ -39,6 +40,20 @@ class ModelCells(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, DESTROYED):
             root.rowCount()
         self.assertEqual(model.invisibleRootItem().rowCount(), 0)
+
+    def test_root_item_keeps_its_owner_and_is_refused_once_it_is_deleted(self):
+        # The root item is part of the model or tree: a root held alone keeps its owner, and a
+        # root whose owner C++ deleted raises instead of reading freed memory.
+        for make, count in ((QStandardItemModel, "rowCount"), (QTreeWidget, "childCount")):
+            with self.subTest(make.__name__):
+                root = make().invisibleRootItem()
+                gc.collect()
+                self.assertEqual(getattr(root, count)(), 0)
+                owner = make()
+                root = owner.invisibleRootItem()
+                owner.delete()
+                with self.assertRaisesRegex(RuntimeError, "has been deleted"):
+                    getattr(root, count)()
 
     def test_the_model_shows_only_a_prototype_python_gave(self):
         model = QStandardItemModel(1, 1)

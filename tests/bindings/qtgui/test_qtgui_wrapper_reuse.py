@@ -82,6 +82,16 @@ class DirectCalls(unittest.TestCase):
         for i in range(3):
             QTreeWidgetItem(root, ["item %d" % i])
         item = root.child(0)
+
+        class OwnItem(QTreeWidgetItem):
+            pass
+
+        class OwnRect(QRect):
+            pass
+
+        gone_tree = QTreeWidget()
+        gone = QTreeWidgetItem(gone_tree.invisibleRootItem())
+        gone_tree.clear()
         text_item = QGraphicsTextItem("text")   # its item methods are reached past its QObject part
         cases = [
             (root, "child", (1,)), (root, "child", (-1,)), (root, "child", (7,)), (root, "child", (True,)),
@@ -91,6 +101,14 @@ class DirectCalls(unittest.TestCase):
             (item, "setCheckState", (0, Qt.CheckState.Checked)), (item, "checkState", (0,)),
             (item, "setCheckState", (0, 2)), (item, "flags", ()),
             (text_item, "setZValue", (2.5,)), (text_item, "zValue", ()), (text_item, "setZValue", ("x",)),
+            # Objects by pointer and by reference: of the class, of a subclass, None, of another class,
+            # of an object gone.
+            (root, "indexOfChild", (item,)), (root, "indexOfChild", (QTreeWidgetItem(),)),
+            (root, "indexOfChild", (OwnItem(),)), (root, "indexOfChild", (None,)),
+            (root, "indexOfChild", (text_item,)), (root, "indexOfChild", (gone,)),
+            (QRect(0, 0, 4, 4), "intersects", (QRect(2, 2, 4, 4),)), (QRect(0, 0, 4, 4), "intersects", (QPoint(),)),
+            (QRect(0, 0, 4, 4), "intersects", (OwnRect(5, 5, 1, 1),)), (QRect(0, 0, 4, 4), "intersects", (None,)),
+            (QRect(0, 0, 4, 4), "intersects", ((1, 1, 2, 2),)),
         ]
         # A static method called on an object: the class's call takes no object.
         statics = [(QWidget(), "keyboardGrabber", ())]

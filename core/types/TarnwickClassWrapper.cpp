@@ -56,9 +56,11 @@ int TarnwickClassWrapper_init(TarnwickClassWrapper* self, PyObject* args, PyObje
   }
   self->subclassInfo = nullptr;
   if (self->wrappedClass) {
-    // A class of the registry's own; a Python subclass keeps the interpreter's allocation.
+    // A class of the registry's own; a Python subclass keeps the interpreter's allocation and
+    // generic dealloc.
     reinterpret_cast<PyTypeObject*>(self)->tp_alloc = TarnwickWrapperAllocation::alloc;
     reinterpret_cast<PyTypeObject*>(self)->tp_free = TarnwickWrapperAllocation::release;
+    reinterpret_cast<PyTypeObject*>(self)->tp_dealloc = TarnwickInstanceWrapper_registryClassDealloc;
     return 0;
   }
   // A Python subclass: take the class info of the nearest base made by the registry.

@@ -683,6 +683,79 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
   PyErr_SetRaisedException(raised);
 }
 
+namespace {
+
+// Clears the object's weak references, calling their callbacks. Most objects never had one:
+// their list, where the type's offset says, is empty and the call is skipped.
+inline void clearWeakReferences(PyObject* object, PyTypeObject* type)
+{
+  if (type->tp_weaklistoffset &&
+      *reinterpret_cast<PyObject**>(reinterpret_cast<char*>(object) + type->tp_weaklistoffset)) {
+    PyObject_ClearWeakRefs(object);
+  }
+}
+
+// The release of an object whose type is a registry class itself, inside the dealloc's
+// trashcan: the part of the interpreter's generic dealloc of heap types that this layout
+// needs (finalizer, weak references, managed dictionary), then the wrapper's own dealloc and
+// the reference the object held to its type.
+void releaseRegistryClassObject(PyObject* object)
+{
+  PyTypeObject* type = Py_TYPE(object);
+  // The interpreter keeps the slot current: it is set while the class or a base has a
+  // __del__ (one a script assigned later included) and null otherwise, so most objects pay
+  // no lookup here.
+  if (type->tp_finalize) {
+    // Tracked while the finalizer runs, as an object it resurrects must be.
+    PyObject_GC_Track(object);
+    if (PyObject_CallFinalizerFromDealloc(object) < 0) {
+      return;
+    }
+    PyObject_GC_UnTrack(object);
+    // The finalizer may have given the object another registry class.
+    type = Py_TYPE(object);
+  }
+  clearWeakReferences(object, type);
+  if (type->tp_flags & Py_TPFLAGS_MANAGED_DICT) {
+    _PyObject_ClearManagedDict(object);
+  }
+  TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper_Cast(object));
+  Py_DECREF(type);
+}
+
+}  // namespace
+
+void TarnwickInstanceWrapper_registryClassDealloc(PyObject* object)
+{
+  // Releases of wrappers that run at the moment, one inside another. A chain of objects, each
+  // held only by the one before it, is released a bounded number of levels at a time instead
+  // of running down the C stack: a release inside another one goes through the interpreter's
+  // trashcan, which defers it when the nesting is deep, and one inside no other starts no
+  // chain and skips the trashcan's bookkeeping. The count is guarded by the interpreter lock;
+  // a release on another thread that let go of the lock midway counts too, which only sends a
+  // release through the trashcan needlessly.
+  static int releasesUnderway = 0;
+  PyObject_GC_UnTrack(object);
+  PyTypeObject* type = Py_TYPE(object);
+  if (type->tp_dealloc != TarnwickInstanceWrapper_registryClassDealloc) {
+    // The base dealloc of a Python subclass's object: the interpreter's generic dealloc ran
+    // the trashcan and the finalizer and cleared the dictionary, and leaves the weak
+    // references and the reference to the type to the nearest base that has its own
+    // dealloc, this class.
+    ++releasesUnderway;
+    clearWeakReferences(object, type);
+    TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper_Cast(object));
+    Py_DECREF(type);
+    --releasesUnderway;
+    return;
+  }
+  Py_TRASHCAN_BEGIN_CONDITION(object, releasesUnderway > 0)
+  ++releasesUnderway;
+  releaseRegistryClassObject(object);
+  --releasesUnderway;
+  Py_TRASHCAN_END
+}
+
 void TarnwickInstanceWrapper_finalize(PyObject* object)
 {
   TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);

@@ -13,6 +13,10 @@ class TarnwickSlotInfo;
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_new(PyTypeObject* type, PyObject* args, PyObject* kwargs);
 TARNWICK_EXPORT int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, PyObject* kwargs);
 TARNWICK_EXPORT void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self);
+//! The dealloc of the registry's classes: their objects' release without the interpreter's
+//! generic dealloc of heap types, and for a Python subclass's object the part that generic
+//! dealloc leaves to its base.
+void TarnwickInstanceWrapper_registryClassDealloc(PyObject* object);
 //! The finalizer of Python subclasses: keeps the wrapper of a QObject that has a parent, and
 //! runs the class's __del__ otherwise.
 void TarnwickInstanceWrapper_finalize(PyObject* self);

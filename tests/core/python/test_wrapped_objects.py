@@ -1,11 +1,14 @@
 """Wrapped objects as Python objects: construction through constructor slots, ownership
 and deletion, text forms, hash, truth value, comparison and the methods every wrapper has."""
 import gc
+import sys
 import unittest
+import weakref
 
 import Tarnwick
 from Tarnwick.TestFixtures import (TestFixtureCallee, TestFixtureCircle, TestFixtureCounted,
-                                   TestFixtureObject, TestFixturePoint, TestFixtureVector)
+                                   TestFixtureObject, TestFixturePoint, TestFixtureVector,
+                                   TestFixtureVirtualObject)
 
 
 class Construction(unittest.TestCase):
@@ -209,6 +212,123 @@ class Methods(unittest.TestCase):
         self.assertEqual(OwnHelp().help(), "own")
         self.assertEqual(OwnHelp.help(OwnHelp()), "own")
 
+
+def own_dictionary(wrapper):
+    """The interpreter's dictionary of the object: a wrapper's "__dict__" is a copy that adds the
+    members of its class, and a registry class's object takes no attributes."""
+    return object.__getattribute__(wrapper, "__dict__")
+
+
+# What the finalizers of the released objects recorded.
+releases = []
+
+
+class PointWithDel(TestFixturePoint):
+    def __del__(self):
+        releases.append("del")
+
+
+class VirtualObjectWithDel(TestFixtureVirtualObject):
+    def __del__(self):
+        releases.append("del")
+
+
+class PlainPoint(TestFixturePoint):
+    pass
+
+
+class Release(unittest.TestCase):
+    """A dropped wrapper is finalized, its weak references and attributes go, and its memory and
+    its reference to its class are given back exactly once: for the registry's classes and for
+    Python subclasses of them."""
+
+    class Attribute:
+        pass
+
+    def test_dropped_wrapper_is_finalized_and_cleared(self):
+        cases = [
+            ("value class", TestFixturePoint, False),
+            ("QObject class", TestFixtureCallee, False),
+            ("value class given __del__ later", TestFixtureVector, True),
+            ("Python subclass with __del__", PointWithDel, True),
+            ("Python subclass of a QObject class", VirtualObjectWithDel, True),
+            ("Python subclass without __del__", PlainPoint, False),
+        ]
+        TestFixtureVector.__del__ = lambda self: releases.append("del")
+        try:
+            for name, cls, finalized in cases:
+                with self.subTest(name):
+                    del releases[:]
+                    wrapper = cls()
+                    value = self.Attribute()
+                    attribute = weakref.ref(value)
+                    own_dictionary(wrapper)["attribute"] = value
+                    del value
+                    reference = weakref.ref(wrapper, lambda gone: releases.append("weakref"))
+                    del wrapper
+                    self.assertEqual(releases, ["del", "weakref"] if finalized else ["weakref"])
+                    self.assertIsNone(reference())
+                    self.assertIsNone(attribute())
+                    # The class loses the reference each of its objects held, no more, no less.
+                    references = sys.getrefcount(cls)
+                    for _ in range(1000):
+                        own_dictionary(cls())["attribute"] = 1
+                    self.assertEqual(sys.getrefcount(cls), references)
+        finally:
+            del TestFixtureVector.__del__
+        # Without __del__ again, objects of the class are no longer finalized.
+        del releases[:]
+        TestFixtureVector()
+        self.assertEqual(releases, [])
+
+    def test_finalizer_that_resurrects_keeps_the_object_until_it_goes_again(self):
+        kept, calls = [], []
+
+        def resurrect(self):
+            calls.append(self.x)
+            kept.append(self)
+
+        TestFixtureVector.__del__ = resurrect
+        try:
+            vector = TestFixtureVector(3, 4)
+            reference = weakref.ref(vector)
+            del vector
+            self.assertEqual(calls, [3])
+            self.assertIs(reference(), kept[0])
+            self.assertEqual((kept[0].x, kept[0].y), (3, 4), "the C++ object lives on")
+            del kept[:]
+            # A finalizer runs once in an object's life.
+            self.assertEqual(calls, [3])
+            self.assertIsNone(reference())
+        finally:
+            del TestFixtureVector.__del__
+
+    def test_deep_chain_of_wrappers_is_freed_without_overflowing_the_stack(self):
+        for cls in (TestFixturePoint, PlainPoint):
+            with self.subTest(cls.__name__):
+                head = cls()
+                last = weakref.ref(head)
+                for _ in range(200000):
+                    link = cls()
+                    own_dictionary(link)["next"] = head
+                    head = link
+                del link, head
+                self.assertIsNone(last())
+
+    def test_many_wrappers_leave_the_allocated_memory_flat(self):
+        def churn():
+            for _ in range(100000):
+                TestFixturePoint()
+                own_dictionary(TestFixturePoint())["attribute"] = 1
+                weakref.ref(TestFixtureCallee())
+                PlainPoint().attribute = 1
+
+        churn()
+        gc.collect()
+        blocks = sys.getallocatedblocks()
+        churn()
+        gc.collect()
+        self.assertLess(sys.getallocatedblocks() - blocks, 1000)
 
 if __name__ == "__main__":
     unittest.main()

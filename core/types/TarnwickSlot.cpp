@@ -729,6 +729,10 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
         if (strict && o->hasLaterOverloadOfSameLength() && strictlyRefusedUnconverted(o, args, argc)) {
           continue;   // the attempt would fail without an error: convert nothing
         }
+        if (!directReturnValuePointer &&
+            TarnwickCallPlainOverload(classInfo, objectToCall, firstArgument, o, args, strict, &result)) {
+          return result;   // null if the call raised
+        }
         if (TarnwickCallSlot(classInfo, objectToCall, args, strict, o, firstArgument, &result, directReturnValuePointer,
                              passThisOwnership, keeper)) {
           return result;

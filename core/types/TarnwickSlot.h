@@ -75,5 +75,12 @@ TARNWICK_EXPORT bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* obj
 TARNWICK_EXPORT bool TarnwickCallPlainSlot(TarnwickInstanceWrapper* wrapper, TarnwickSlotInfo* info,
                                            PyObject* const* args, Py_ssize_t argc, PyObject** result);
 
+//! The same for one overload in the choice among several, with its arguments in a tuple and
+//! converted strictly in the strict pass. False, with nothing done and no exception, where the
+//! general attempt (TarnwickCallSlot) must be made.
+TARNWICK_EXPORT bool TarnwickCallPlainOverload(TarnwickClassInfo* classInfo, QObject* objectToCall,
+                                               void* firstArgument, TarnwickSlotInfo* info, PyObject* args,
+                                               bool strict, PyObject** result);
+
 //! The argument text of error messages, cut to 2000 characters around "...".
 TARNWICK_EXPORT QString shortenArgumentText(const QString& text, const QString& ellipsis = QStringLiteral("..."));

@@ -468,22 +468,15 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   return true;
 }
 
-bool TarnwickCallPlainSlot(TarnwickInstanceWrapper* wrapper, TarnwickSlotInfo* info, PyObject* const* args,
-                           Py_ssize_t argc, PyObject** result)
+namespace {
+
+// The call of a slot of a plain plan on its receiver. False, with nothing done and no
+// exception, where the general path must take the call.
+bool callPlain(quint64 plan, TarnwickClassInfo* classInfo, QObject* objectToCall, void* firstArgument,
+               TarnwickSlotInfo* info, PyObject* const* args, Py_ssize_t argc, bool strict, PyObject** result)
 {
-  const quint64 plan = callPlanOf(info);
-  if (!(plan & PlanPlain)) {
-    return false;
-  }
   const int firstPythonArgument = info->firstPythonArgumentIndex();
   const QList<TarnwickMethodInfo::ParameterInfo>& params = info->parameterInfos();
-  QObject* objectToCall = wrapper->liveObject();
-  void* firstArgument = wrapper->plainObject;
-  if (firstPythonArgument + argc != params.size() || (!objectToCall && !firstArgument) ||
-      TarnwickInstanceWrapper_watchedObjectGone(wrapper) || TarnwickWrapping::instance()->_profilingCB) {
-    return false;
-  }
-  TarnwickClassInfo* classInfo = wrapper->classInfo();
   QObject* target = info->decoratorObject() ? info->decoratorObject() : objectToCall;
   if (!target) {
     return false;
@@ -517,7 +510,8 @@ bool TarnwickCallPlainSlot(TarnwickInstanceWrapper* wrapper, TarnwickSlotInfo* i
     }
     cells[i] = 0;
     void* value =
-      TarnwickConv::ConvertPythonToQt(parameter, argument, parameter.convertsStrictly, classInfo, &cells[i], nullptr);
+      TarnwickConv::ConvertPythonToQt(parameter, argument, strict || parameter.convertsStrictly, classInfo, &cells[i],
+                                      nullptr);
     if (!value || (parameter.pointerDepth == 1 && !*static_cast<void**>(value))) {
       // The general path converts again and says what did not fit.
       PyErr_Clear();
@@ -542,4 +536,35 @@ bool TarnwickCallPlainSlot(TarnwickInstanceWrapper* wrapper, TarnwickSlotInfo* i
   *result = returnType.qtTypeId == QMetaType::Void ? Py_NewRef(Py_None)
                                                     : TarnwickConv::ConvertQtValueToPython(returnType, argumentList[0]);
   return true;
+}
+
+}  // namespace
+
+bool TarnwickCallPlainSlot(TarnwickInstanceWrapper* wrapper, TarnwickSlotInfo* info, PyObject* const* args,
+                           Py_ssize_t argc, PyObject** result)
+{
+  const quint64 plan = callPlanOf(info);
+  if (!(plan & PlanPlain)) {
+    return false;
+  }
+  QObject* objectToCall = wrapper->liveObject();
+  void* firstArgument = wrapper->plainObject;
+  if (info->firstPythonArgumentIndex() + argc != info->parameterInfos().size() || (!objectToCall && !firstArgument) ||
+      TarnwickInstanceWrapper_watchedObjectGone(wrapper) || TarnwickWrapping::instance()->_profilingCB) {
+    return false;
+  }
+  return callPlain(plan, wrapper->classInfo(), objectToCall, firstArgument, info, args, argc, false, result);
+}
+
+bool TarnwickCallPlainOverload(TarnwickClassInfo* classInfo, QObject* objectToCall, void* firstArgument,
+                               TarnwickSlotInfo* info, PyObject* args, bool strict, PyObject** result)
+{
+  const quint64 plan = callPlanOf(info);
+  const Py_ssize_t argc = args ? PyTuple_GET_SIZE(args) : 0;
+  if (!(plan & PlanPlain) || info->firstPythonArgumentIndex() + argc != info->parameterInfos().size() ||
+      TarnwickWrapping::instance()->_profilingCB) {
+    return false;
+  }
+  return callPlain(plan, classInfo, objectToCall, firstArgument, info, argc ? &PyTuple_GET_ITEM(args, 0) : nullptr,
+                   argc, strict, result);
 }

@@ -377,7 +377,7 @@ class TreeWidgets(unittest.TestCase):
         self.assertIn("application/x-qabstractitemmodeldatalist", data.formats())
         root = tree.invisibleRootItem()
         self.assertIs(root.child(0), kept)
-        del tree
+        del tree, root   # the root item keeps its tree
         collect()
         with self.assertRaisesRegex(ValueError, DESTROYED):
             kept.text(0)

@@ -125,6 +125,21 @@ class DirectCalls(unittest.TestCase):
                     got = ("error", type(error), str(error))
                 self.assertEqual(got, expected)
 
+    def test_overloads_of_numbers_and_objects_choose_as_before(self):
+        class OwnPoint(QPoint):
+            pass
+
+        rect = QRect(0, 0, 4, 4)
+        cases = [((QPoint(1, 1),), True), ((QPoint(9, 9),), False), ((1, 1), True), ((QPoint(4, 4), True), False),
+                 ((QPoint(2, 2), True), True), ((OwnPoint(1, 1),), True), ((QRect(1, 1, 2, 2),), True),
+                 ((QRect(1, 1, 9, 9), True), False), ((1.5, 1), True), ((9, 9), False)]
+        for args, expected in cases:
+            with self.subTest(args=args):
+                self.assertIs(rect.contains(*args), expected)
+        for args in (("x",), (None,), (QPoint(1, 1), True, 3)):
+            with self.subTest(args=args), self.assertRaisesRegex(ValueError, "Could not find matching overload"):
+                rect.contains(*args)
+
     def test_number_calls_refuse_an_item_qt_deleted(self):
         tree = QTreeWidget()
         QTreeWidgetItem(tree.invisibleRootItem(), ["item"])

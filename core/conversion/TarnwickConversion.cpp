@@ -590,9 +590,11 @@ bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList
   return true;
 }
 
+namespace {
+
 // Every type but those that take any Python object as it is (a QVariant, a reference to a
-// Python object) or read its bytes.
-bool TarnwickConv::takesWrapperByClass(int typeId)
+// Python object) or read its bytes. Inline: the conversions of every wrapped argument ask.
+inline bool wrapperTakenByClass(int typeId)
 {
   // Registered before any call can convert an argument; their ids never change.
   static const int objectPtrId = QMetaType::fromType<TarnwickObjectPtr>().id();
@@ -601,11 +603,18 @@ bool TarnwickConv::takesWrapperByClass(int typeId)
          !(TarnwickConv::byteArrayViewTypeId > 0 && typeId == TarnwickConv::byteArrayViewTypeId);
 }
 
+}  // namespace
+
+bool TarnwickConv::takesWrapperByClass(int typeId)
+{
+  return wrapperTakenByClass(typeId);
+}
+
 TarnwickConv::StrictPreview TarnwickConv::previewAnyStrictConversion(const TarnwickMethodInfo::ParameterInfo& parameter,
                                                                       PyObject* object)
 {
   const int depth = parameter.pointerDepth;
-  if (!TarnwickInstanceWrapper_Check(object) || !takesWrapperByClass(parameter.qtTypeId)) {
+  if (!TarnwickInstanceWrapper_Check(object) || !wrapperTakenByClass(parameter.qtTypeId)) {
     return StrictPreview::Unsure;
   }
   const TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(object);
@@ -660,7 +669,7 @@ void* TarnwickConv::convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo
   }
 
   if (TarnwickInstanceWrapper_Check(object)) {
-    if (takesWrapperByClass(typeId)) {
+    if (wrapperTakenByClass(typeId)) {
       const TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(object);
       if (wrapper->watchesObject && TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
         // Not for any parameter: the callee would read the dead object.

@@ -85,7 +85,8 @@ static_assert(TarnwickSlotInfo::MaxInvocationArguments < 56, "a cell bit for eve
 // conversion may make one of them from another value first.
 bool takesObjectOfClass(const TarnwickMethodInfo::ParameterInfo& parameter)
 {
-  if (parameter.enumType || !TarnwickConv::takesWrapperByClass(parameter.qtTypeId)) {
+  // A type the registry has no class of (a string view, a list) takes no wrapper at all.
+  if (parameter.enumType || !TarnwickConv::takesWrapperByClass(parameter.qtTypeId) || !parameter.wrappedClass()) {
     return false;
   }
   if (parameter.pointerDepth == 1) {

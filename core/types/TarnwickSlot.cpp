@@ -481,6 +481,12 @@ bool hasStaticOverload(TarnwickSlotInfo* chain)
   return false;
 }
 
+// The error of an overload called alone whose arguments do not convert.
+Q_DECL_COLD_FUNCTION PyObject* refuseArguments(TarnwickSlotInfo* slot, PyObject* args)
+{
+  return raiseValueError("Called " + slot->fullSignature() + " with wrong arguments: " + argumentText(args));
+}
+
 // A chain of one overload called with its arguments by position: there is nothing to
 // choose, so the overload is called at once with lenient conversion. Inlined into both its
 // callers: it is most calls' path from Python.
@@ -496,10 +502,7 @@ Q_ALWAYS_INLINE PyObject* callOnlyOverload(TarnwickClassInfo* classInfo, QObject
   PyObject* result = nullptr;
   if (!TarnwickCallSlot(classInfo, objectToCall, args, false, slot, firstArgument, &result, directReturnValuePointer,
                         passThisOwnership, keeper)) {
-    if (!PyErr_Occurred()) {
-      raiseValueError("Called " + slot->fullSignature() + " with wrong arguments: " + argumentText(args));
-    }
-    return nullptr;
+    return PyErr_Occurred() ? nullptr : refuseArguments(slot, args);
   }
   return result;
 }
@@ -541,12 +544,19 @@ PyObject* slotVectorcall(PyObject* callable, PyObject* const* args, size_t nargs
   if (!kwnames && op->slotChain && op->selfObject && TarnwickInstanceWrapper_Check(op->selfObject)) {
     TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(op->selfObject);
     PyObject* result = nullptr;
-    // The commonest call of all (one overload, numbers in and out) skips the tuple and the
-    // general path; any other goes on to them.
-    if (!op->slotChain->nextOverload() && TarnwickCallPlainSlot(wrapper, op->slotChain, args, count, &result)) {
+    // The commonest call of all (one overload, numbers or objects of the parameter's class in,
+    // numbers, pointers or text out) skips the tuple and the general path; any other goes on
+    // to them.
+    const TarnwickPlainCall plain = op->slotChain->nextOverload()
+                                      ? TarnwickPlainCall::NotTaken
+                                      : TarnwickCallPlainSlot(wrapper, op->slotChain, args, count, &result);
+    if (plain == TarnwickPlainCall::Called) {
       return result;
     }
     const TarnwickArgumentTuple tuple(args, count);
+    if (plain == TarnwickPlainCall::Refused) {
+      return tuple.get() ? refuseArguments(op->slotChain, tuple.get()) : nullptr;
+    }
     return tuple.get() ? callOnWrapper(op->slotChain, wrapper, tuple.get(), nullptr) : nullptr;
   }
   if (count == 0 && !kwnames) {
@@ -729,9 +739,15 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
         if (strict && o->hasLaterOverloadOfSameLength() && strictlyRefusedUnconverted(o, args, argc)) {
           continue;   // the attempt would fail without an error: convert nothing
         }
-        if (!directReturnValuePointer &&
-            TarnwickCallPlainOverload(classInfo, objectToCall, firstArgument, o, args, strict, &result)) {
-          return result;   // null if the call raised
+        const TarnwickPlainCall plain =
+          directReturnValuePointer
+            ? TarnwickPlainCall::NotTaken
+            : TarnwickCallPlainOverload(classInfo, objectToCall, firstArgument, o, args, strict, &result);
+        if (plain == TarnwickPlainCall::Called) {
+          return result;   // null if a conversion or the call raised
+        }
+        if (plain == TarnwickPlainCall::Refused) {
+          continue;   // what the full attempt would come to
         }
         if (TarnwickCallSlot(classInfo, objectToCall, args, strict, o, firstArgument, &result, directReturnValuePointer,
                              passThisOwnership, keeper)) {

@@ -66,21 +66,25 @@ TARNWICK_EXPORT bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* obj
                                       TarnwickPassThisOwnershipType* passThisOwnership = nullptr,
                                       TarnwickInstanceWrapper* keeper = nullptr);
 
+//! What a call on the short path came to: not taken (nothing converted, no exception: the
+//! general path makes the call), called (the result, or null with the exception a conversion
+//! or the call raised), or refused (an argument did not convert, without an exception: the
+//! general attempt of the overload would fail the same way).
+enum class TarnwickPlainCall { NotTaken, Called, Refused };
+
 //! A call of a slot on a wrapper's live object whose signature needs nothing but numbers,
-//! bools or enum values in and nothing, a number, a pointer or a string out, with its
-//! arguments as the interpreter passes them: no argument tuple, no frame. False, with nothing
-//! done and no exception, when the slot is not of that kind, the object is gone or an argument
-//! does not convert: the general path then makes the call or says why it cannot. True with
-//! the result, or with null and an exception if the call raised.
-TARNWICK_EXPORT bool TarnwickCallPlainSlot(TarnwickInstanceWrapper* wrapper, TarnwickSlotInfo* info,
-                                           PyObject* const* args, Py_ssize_t argc, PyObject** result);
+//! bools, enum values or objects of exactly a parameter's registry class in, and nothing, a
+//! number, a pointer or a string out, with its arguments as the interpreter passes them: no
+//! argument tuple, no frame. Not taken when the slot or an argument is of another kind or the
+//! object is gone.
+TARNWICK_EXPORT TarnwickPlainCall TarnwickCallPlainSlot(TarnwickInstanceWrapper* wrapper, TarnwickSlotInfo* info,
+                                                        PyObject* const* args, Py_ssize_t argc, PyObject** result);
 
 //! The same for one overload in the choice among several, with its arguments in a tuple and
-//! converted strictly in the strict pass. False, with nothing done and no exception, where the
-//! general attempt (TarnwickCallSlot) must be made.
-TARNWICK_EXPORT bool TarnwickCallPlainOverload(TarnwickClassInfo* classInfo, QObject* objectToCall,
-                                               void* firstArgument, TarnwickSlotInfo* info, PyObject* args,
-                                               bool strict, PyObject** result);
+//! converted strictly in the strict pass.
+TARNWICK_EXPORT TarnwickPlainCall TarnwickCallPlainOverload(TarnwickClassInfo* classInfo, QObject* objectToCall,
+                                                            void* firstArgument, TarnwickSlotInfo* info,
+                                                            PyObject* args, bool strict, PyObject** result);
 
 //! The argument text of error messages, cut to 2000 characters around "...".
 TARNWICK_EXPORT QString shortenArgumentText(const QString& text, const QString& ellipsis = QStringLiteral("..."));

@@ -50,6 +50,14 @@ bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** ar
   return false;
 }
 
+// The object an instance decorator slot works on, passed as its first argument: the
+// wrapper's plain object, else its QObject, at the slot's base class. Null when there is none.
+inline void* decoratorReceiver(TarnwickSlotInfo* info, void* firstArgument, QObject* objectToCall)
+{
+  void* receiver = firstArgument ? firstArgument : static_cast<void*>(objectToCall);
+  return receiver ? static_cast<char*>(receiver) + info->baseOffset() : nullptr;
+}
+
 // Whether the value of a parameter is a number, bool, enum or pointer: at most 8 bytes,
 // constructed by zeroing.
 inline bool fitsInCell(const TarnwickMethodInfo::ParameterInfo& parameter)
@@ -262,10 +270,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   void* argumentList[TarnwickSlotInfo::MaxInvocationArguments];
   void* receiver = nullptr;
   if (info->isInstanceDecorator()) {
-    receiver = firstArgument ? firstArgument : static_cast<void*>(objectToCall);
-    if (receiver) {
-      receiver = static_cast<char*>(receiver) + info->baseOffset();
-    }
+    receiver = decoratorReceiver(info, firstArgument, objectToCall);
     argumentList[1] = &receiver;
   }
 
@@ -471,52 +476,66 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
 
 namespace {
 
-// The call of a slot of a plain plan on its receiver. False, with nothing done and no
-// exception, where the general path must take the call.
-bool callPlain(quint64 plan, TarnwickClassInfo* classInfo, QObject* objectToCall, void* firstArgument,
-               TarnwickSlotInfo* info, PyObject* const* args, Py_ssize_t argc, bool strict, PyObject** result)
+// Whether the short path takes an argument for a parameter of a plain plan: a number for a
+// number's cell, else a wrapper of exactly the parameter's class holding a live object that
+// is what its wrapper says. Anything else (None, a subclass's object, a value to convert, an
+// object gone) is the general path's.
+inline bool plainArgument(quint64 plan, int index, const TarnwickMethodInfo::ParameterInfo& parameter,
+                          PyObject* argument)
+{
+  if (parameter.pointerDepth == 0 && (plan & (quint64(1) << index))) {
+    return true;
+  }
+  if (Py_TYPE(argument)->tp_base != &TarnwickInstanceWrapper_Type) {
+    return false;
+  }
+  const TarnwickInstanceWrapper* object = TarnwickInstanceWrapper_Cast(argument);
+  return !object->watchesObject && !object->castByFields && object->holdsObject() &&
+         object->classInfo() == parameter.wrappedClass();
+}
+
+// The call of a slot of a plain plan on its receiver. Every argument is known to be of a kind
+// the short path takes before any is converted, so that each conversion is made once: here,
+// or on the general path when this one is not taken.
+TarnwickPlainCall callPlain(quint64 plan, TarnwickClassInfo* classInfo, QObject* objectToCall, void* firstArgument,
+                            TarnwickSlotInfo* info, PyObject* const* args, Py_ssize_t argc, bool strict,
+                            PyObject** result)
 {
   const int firstPythonArgument = info->firstPythonArgumentIndex();
   const QList<TarnwickMethodInfo::ParameterInfo>& params = info->parameterInfos();
   QObject* target = info->decoratorObject() ? info->decoratorObject() : objectToCall;
   if (!target) {
-    return false;
+    return TarnwickPlainCall::NotTaken;
   }
   void* argumentList[TarnwickSlotInfo::MaxInvocationArguments];
   void* receiver = nullptr;
   if (info->isInstanceDecorator()) {
-    receiver = firstArgument ? firstArgument : static_cast<void*>(objectToCall);
+    receiver = decoratorReceiver(info, firstArgument, objectToCall);
     if (!receiver) {
-      return false;
+      return TarnwickPlainCall::NotTaken;
     }
-    receiver = static_cast<char*>(receiver) + info->baseOffset();
     argumentList[1] = &receiver;
+  }
+  for (Py_ssize_t i = 0; i < argc; i++) {
+    if (!plainArgument(plan, firstPythonArgument + int(i), params.at(firstPythonArgument + i), args[i])) {
+      return TarnwickPlainCall::NotTaken;
+    }
   }
   quint64 cells[TarnwickSlotInfo::MaxInvocationArguments];
   for (Py_ssize_t i = 0; i < argc; i++) {
     const TarnwickMethodInfo::ParameterInfo& parameter = params.at(firstPythonArgument + i);
-    PyObject* argument = args[i];
-    const bool number = parameter.pointerDepth == 0 && (plan & (quint64(1) << (firstPythonArgument + i)));
-    if (!number) {
-      // Only a wrapper of exactly the parameter's class, of a live object that is what its
-      // wrapper says: anything else (None, a subclass's object, a value to convert, an object
-      // gone) is the general path's.
-      if (Py_TYPE(argument)->tp_base != &TarnwickInstanceWrapper_Type) {
-        return false;
-      }
-      const TarnwickInstanceWrapper* object = TarnwickInstanceWrapper_Cast(argument);
-      if (object->watchesObject || object->castByFields || object->classInfo() != parameter.wrappedClass()) {
-        return false;
-      }
-    }
     cells[i] = 0;
     void* value =
-      TarnwickConv::ConvertPythonToQt(parameter, argument, strict || parameter.convertsStrictly, classInfo, &cells[i],
+      TarnwickConv::ConvertPythonToQt(parameter, args[i], strict || parameter.convertsStrictly, classInfo, &cells[i],
                                       nullptr);
-    if (!value || (parameter.pointerDepth == 1 && !*static_cast<void**>(value))) {
-      // The general path converts again and says what did not fit.
-      PyErr_Clear();
-      return false;
+    if (!value) {
+      // As on the general path: a conversion that raised ends the call with its error, one
+      // that did not refuses the overload.
+      if (PyErr_Occurred()) {
+        *result = nullptr;
+        return TarnwickPlainCall::Called;
+      }
+      return TarnwickPlainCall::Refused;
     }
     argumentList[firstPythonArgument + i] = value;
   }
@@ -532,39 +551,39 @@ bool callPlain(quint64 plan, TarnwickClassInfo* classInfo, QObject* objectToCall
   }
   if (!invokeCatchingExceptions(target, info, argumentList)) {
     *result = nullptr;
-    return true;
+    return TarnwickPlainCall::Called;
   }
   *result = returnType.qtTypeId == QMetaType::Void ? Py_NewRef(Py_None)
                                                     : TarnwickConv::ConvertQtValueToPython(returnType, argumentList[0]);
-  return true;
+  return TarnwickPlainCall::Called;
 }
 
 }  // namespace
 
-bool TarnwickCallPlainSlot(TarnwickInstanceWrapper* wrapper, TarnwickSlotInfo* info, PyObject* const* args,
-                           Py_ssize_t argc, PyObject** result)
+TarnwickPlainCall TarnwickCallPlainSlot(TarnwickInstanceWrapper* wrapper, TarnwickSlotInfo* info,
+                                        PyObject* const* args, Py_ssize_t argc, PyObject** result)
 {
   const quint64 plan = callPlanOf(info);
   if (!(plan & PlanPlain)) {
-    return false;
+    return TarnwickPlainCall::NotTaken;
   }
   QObject* objectToCall = wrapper->liveObject();
   void* firstArgument = wrapper->plainObject;
   if (info->firstPythonArgumentIndex() + argc != info->parameterInfos().size() || (!objectToCall && !firstArgument) ||
       TarnwickInstanceWrapper_watchedObjectGone(wrapper) || TarnwickWrapping::instance()->_profilingCB) {
-    return false;
+    return TarnwickPlainCall::NotTaken;
   }
   return callPlain(plan, wrapper->classInfo(), objectToCall, firstArgument, info, args, argc, false, result);
 }
 
-bool TarnwickCallPlainOverload(TarnwickClassInfo* classInfo, QObject* objectToCall, void* firstArgument,
-                               TarnwickSlotInfo* info, PyObject* args, bool strict, PyObject** result)
+TarnwickPlainCall TarnwickCallPlainOverload(TarnwickClassInfo* classInfo, QObject* objectToCall, void* firstArgument,
+                                            TarnwickSlotInfo* info, PyObject* args, bool strict, PyObject** result)
 {
   const quint64 plan = callPlanOf(info);
   const Py_ssize_t argc = args ? PyTuple_GET_SIZE(args) : 0;
   if (!(plan & PlanPlain) || info->firstPythonArgumentIndex() + argc != info->parameterInfos().size() ||
       TarnwickWrapping::instance()->_profilingCB) {
-    return false;
+    return TarnwickPlainCall::NotTaken;
   }
   return callPlain(plan, classInfo, objectToCall, firstArgument, info, argc ? &PyTuple_GET_ITEM(args, 0) : nullptr,
                    argc, strict, result);

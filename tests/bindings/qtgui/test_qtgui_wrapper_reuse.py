@@ -125,6 +125,22 @@ class DirectCalls(unittest.TestCase):
                     got = ("error", type(error), str(error))
                 self.assertEqual(got, expected)
 
+    def test_an_argument_that_does_not_convert_is_converted_once(self):
+        # Its conversion runs Python code: a refused call runs it once, bound or through the class.
+        calls = []
+
+        class BadIndex:
+            def __index__(self):
+                calls.append(1)
+                raise KeyError("no index")
+
+        root = QTreeWidget().invisibleRootItem()
+        for call in (lambda: root.child(BadIndex()), lambda: QTreeWidgetItem.child(root, BadIndex())):
+            del calls[:]
+            with self.assertRaisesRegex(ValueError, "with wrong arguments"):
+                call()
+            self.assertEqual(len(calls), 1)
+
     def test_overloads_of_numbers_and_objects_choose_as_before(self):
         class OwnPoint(QPoint):
             pass

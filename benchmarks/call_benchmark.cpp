@@ -7,7 +7,8 @@
 // Each case loops for about 20 ms per round, or N times with --iterations (a quick check);
 // every case keeps its best of the rounds (9 by default); then the cases with Python threads.
 // Before them all it measures the resident size of widgets and scene items made from Python;
-// after them, with thread support on, the interpreter lock's bare hand-off (see lockHandOff).
+// after them, with thread support on, the interpreter lock's bare hand-off (see lockHandOff),
+// and last the hand-off of a call inside some cases' own work (IN_PLACE_HAND_OFFS).
 // Prints nanoseconds per operation and the ratio to the Python method call for both modes, or
 // with --json the nanoseconds as one JSON object (what peer_benchmark.py reads).
 //
@@ -190,6 +191,9 @@ int main(int argc, char** argv)
   }
   if (!runtime->hadError() && addHandOffFunctions(main)) {
     main.evalScript("hand_off = call_cases.measure_hand_off(HAND_OFF, ROUNDS, ITERATIONS)\n");
+    // In place with thread support off: only the hand-off functions then give the lock up.
+    Tarnwick::setEnableThreadSupport(false);
+    main.evalScript("hand_off['in_place'] = call_cases.measure_hand_off_in_place(HAND_OFF, ROUNDS, ITERATIONS)\n");
   }
   if (!runtime->hadError()) {
     main.evalScript(kReport);

@@ -368,10 +368,21 @@ def make_text_fixtures(q, shown):
             child.text(0)
             walk_tree(child)
 
+    def walk_tree_beside(item, beside):
+        """walk_tree with beside() after each call into C++ (IN_PLACE_HAND_OFFS)."""
+        beside()
+        for i in range(item.childCount()):
+            child = item.child(i)
+            beside()
+            child.text(0)
+            beside()
+            walk_tree_beside(child, beside)
+
     return {"highlighter": highlighter, "document": document, "edit": edit, "edit_document": edit_document,
             "edit_highlighter": edit_highlighter,
             "PLAIN_TEXT": plain_text, "cursor": cursor, "char_format": char_format, "tree": tree,
-            "tree_root": tree.invisibleRootItem(), "walk_tree": walk_tree,
+            "tree_root": tree.invisibleRootItem(), "walk_tree": walk_tree, "walk_tree_beside": walk_tree_beside,
+            "FormatHighlighter": FormatHighlighter,
             "format_document": format_document, "format_highlighter": format_highlighter,
             "cleared_tree": cleared_tree, "fill_and_clear_tree": fill_and_clear_tree, "_own_time": own_time}
 
@@ -729,15 +740,62 @@ def measure_hand_off(functions, rounds, iterations=None, budget_ms=20):
             "callback": max(0.0, best["callback_hand_off"] - best["lock_hand_off"])}
 
 
-def hand_off_allowance(key, off_ns, hand_off):
-    """The nanoseconds an operation of a case of HAND_OFFS may take with thread support on:
-    its figure with thread support off plus its hand-offs."""
-    calls, callbacks = HAND_OFFS[key]
-    return off_ns + calls * hand_off["call"] + callbacks * hand_off["callback"]
+# The cases whose calls' hand-off is also measured in place, inside the case's own work:
+# (key, statement, setup names). The statement is the case's own with one more hand-off,
+# beside(), after each call into C++ the case makes; it runs with thread support off, once
+# with beside() handing the lock off and once with it keeping the lock (lock_kept), and the
+# difference per call is the hand-off's cost there. A case's code between two hand-offs
+# evicts the lock's code from the processor's instruction cache, and the lock's code evicts
+# the case's, which a bare loop does not: there a hand-off costs more than in the bare loop.
+IN_PLACE_HAND_OFFS = [
+    ("set_format", "beside_highlighter.rehighlight()", ["beside_highlighter"]),
+    ("tree_walk", "walk_tree_beside(tree_root, beside)", ["walk_tree_beside", "tree_root", "beside"]),
+    ("char_format", "cursor.setCharFormat(char_format)\nbeside()", ["cursor", "char_format", "beside"]),
+]
+
+
+def measure_hand_off_in_place(functions, rounds, iterations=None, budget_ms=20):
+    """{key: nanoseconds a call} of IN_PLACE_HAND_OFFS, the best of the rounds. Thread
+    support must be off: the case's own calls then keep the lock, and only beside() hands it
+    off."""
+    q = qt_names("tarnwick").gui
+    fixtures = make_text_fixtures(q, lambda widget, width, height: widget)
+
+    class BesideHighlighter(fixtures["FormatHighlighter"]):
+        def highlightBlock(self, text):
+            word, beside = self.word, fixtures["beside"]
+            for start in range(0, SET_FORMAT_CALLS * 4, 4):
+                self.setFormat(start, 3, word)
+                beside()
+
+    document = q.QTextDocument()
+    document.setUndoRedoEnabled(False)
+    document.setPlainText(fixtures["format_document"].toPlainText())
+    fixtures["beside_highlighter"] = BesideHighlighter(document)
+    per = {"set_format": PARAGRAPHS * SET_FORMAT_CALLS, "tree_walk": TREE_ITEMS}
+    runs = []
+    for key, statement, names in IN_PLACE_HAND_OFFS:
+        run = compile_case(statement, names, fixtures)
+        fixtures["beside"] = functions.lock_hand_off
+        loops = max(1, iterations // per.get(key, 1)) if iterations else loops_for(run, budget_ms * 1e6)
+        runs.append((key, run, loops, per.get(key, 1) * HAND_OFFS[key][0]))
+    best = {}
+    for _ in range(rounds):
+        for key, run, loops, calls in runs:
+            for beside in ("lock_kept", "lock_hand_off"):
+                fixtures["beside"] = getattr(functions, beside)
+                start = time.perf_counter_ns()
+                run(loops)
+                elapsed = (time.perf_counter_ns() - start) / (loops * calls)
+                best[key, beside] = min(best.get((key, beside), elapsed), elapsed)
+    return {key: max(0.0, best[key, "lock_hand_off"] - best[key, "lock_kept"]) for key, _, _ in IN_PLACE_HAND_OFFS}
 
 
 def hand_off_table(figures):
-    return "\n".join("%-56s %12.1f %s" % (label, figures[key], unit) for key, label, unit in HAND_OFF_CASES)
+    lines = ["%-56s %12.1f %s" % (label, figures[key], unit) for key, label, unit in HAND_OFF_CASES]
+    lines += ["%-56s %12.1f ns" % ("the same inside the case %s (in place)" % key, figures["in_place"][key])
+              for key, _, _ in IN_PLACE_HAND_OFFS if key in figures.get("in_place", {})]
+    return "\n".join(lines)
 
 
 def memory_table(figures):

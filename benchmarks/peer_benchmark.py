@@ -113,6 +113,8 @@ def smoke(args):
     # The widget's size always; the scene item's where the graphics view is bound.
     missing += [("memory", "widget_bytes")] if "widget_bytes" not in report.get("memory", {}) else []
     missing += [("hand_off", key) for key, _, _ in call_cases.HAND_OFF_CASES if key not in report.get("hand_off", {})]
+    missing += [("hand_off in place", key) for key, _, _ in call_cases.IN_PLACE_HAND_OFFS
+                if key not in report.get("hand_off", {}).get("in_place", {})]
     if missing:
         sys.exit("tarnwick-call-benchmark reported no time for %s" % missing)
     text = subprocess.run([args.benchmark, "--iterations", "20", "--rounds", "1"], env=offscreen_env(),
@@ -177,22 +179,34 @@ def compare_calls(args, pin):
 
 def print_allowances(tarnwick, hand_offs, off, on, peer):
     """Per case of call_cases.HAND_OFFS, thread support on against its allowance: the figure
-    with thread support off plus the lock's hand-offs, all as ratios over PyQt6's."""
+    with thread support off plus the lock's hand-offs, all as ratios over PyQt6's. A call's
+    hand-off counts at its cost in the case's own work where the case has it measured
+    (call_cases.IN_PLACE_HAND_OFFS), at the bare loop's otherwise; both allowances are
+    printed. The verdict compares the figures as printed, to two places: two runs differ by
+    more than that."""
     hand_off = {key: statistics.median(run[key] for run in hand_offs) for key, _, _ in call_cases.HAND_OFF_CASES}
+    in_place = {key: statistics.median(run["in_place"][key] for run in hand_offs)
+                for key, _, _ in call_cases.IN_PLACE_HAND_OFFS}
     print("The interpreter lock's hand-off (thread support on), median of %d rounds: %.1f ns a call into C++,"
-          " %.1f ns a call from C++ into Python" % (len(hand_offs), hand_off["call"], hand_off["callback"]))
+          " %.1f ns a call from C++ into Python, in a bare loop" % (len(hand_offs), hand_off["call"], hand_off["callback"]))
+    print("A call's hand-off in place: " + ", ".join("%.1f ns in %s" % (ns, key) for key, ns in in_place.items()))
     reference_on = statistics.median(run["reference"] for run in tarnwick[MODES[1]])
-    print("%-54s %9s %9s %9s %9s  %s" % ("case, over PyQt6's ratio", "off", "on", "hand-offs", "allowed", "verdict"))
+    print("%-54s %6s %6s %8s %12s %16s  %s" % ("case, over PyQt6's ratio", "off", "on", "call ns",
+                                               "allowed bare", "allowed in place", "verdict"))
     for key, label, _, _ in call_cases.CASES:
         if key not in call_cases.HAND_OFFS or key not in off or key not in peer:
             continue
         calls, callbacks = call_cases.HAND_OFFS[key]
-        added = (calls * hand_off["call"] + callbacks * hand_off["callback"]) / reference_on / peer[key]
-        allowed = off[key] / peer[key] + added
-        verdict = "off %s 1.0, on %s allowance" % ("<=" if off[key] <= peer[key] else ">",
-                                                   "within" if on[key] / peer[key] <= allowed else "over")
-        print("%-54s %9.2f %9.2f %9.2f %9.2f  %s" % (label, off[key] / peer[key], on[key] / peer[key], added, allowed,
-                                                     verdict))
+        allowed = {}
+        for name, call in (("bare", hand_off["call"]), ("in place", in_place.get(key, hand_off["call"]))):
+            added = (calls * call + callbacks * hand_off["callback"]) / reference_on / peer[key]
+            allowed[name] = off[key] / peer[key] + added
+        within = round(on[key] / peer[key], 2) <= round(allowed["in place"], 2)
+        verdict = "off %s 1.0, on %s allowance" % ("<=" if round(off[key] / peer[key], 2) <= 1.0 else ">",
+                                                   "within" if within else "over")
+        print("%-54s %6.2f %6.2f %8.1f %12.2f %16.2f  %s"
+              % (label, off[key] / peer[key], on[key] / peer[key], in_place.get(key, hand_off["call"]),
+                 allowed["bare"], allowed["in place"], verdict))
 
 
 def runtime_python(benchmark):

@@ -50,7 +50,10 @@ class Renderer(unittest.TestCase):
         with self.assertRaises(ValueError):
             renderer.load(None)                     # no reader
         self.assertTrue(renderer.load(SVG))
-        self.assertEqual((renderer.animationDuration(), renderer.currentFrame), (0, 0))
+        self.assertEqual(renderer.animationDuration(), 0)
+        # A document without animation has no frames: Qt's current frame of it is not defined
+        # right after the load (it read -2147483648 within the load's millisecond, 0 later).
+        self.assertIsInstance(renderer.currentFrame, int)
 
     def test_document_queries_and_rendering(self):
         renderer = QSvgRenderer(SVG)

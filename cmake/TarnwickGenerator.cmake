@@ -132,3 +132,40 @@ function(tarnwick_generate_module target description)
   target_link_libraries(${target} PRIVATE ${qt_targets})
   target_compile_definitions(${target} PRIVATE TARNWICK_HAVE_${module}_BINDINGS)
 endfunction()
+
+# Writes, per module, the list of the classes and free functions its Qt headers declare that no
+# description binds, with the reasons (`generate.py --not-bound`), into
+# <build>/bindings/generated/not-bound/<Module>.md, in one run that reads every module's headers
+# with the Qt components of every module. The lists describe the whole binding library: a build
+# that leaves modules out writes none. The committed copies are docs/not-bound/<Module>.md (the
+# test generator.not_bound_lists holds them to these); the target
+# tarnwick_update_not_bound_lists copies these over them.
+function(tarnwick_not_bound_lists)
+  set(components "")
+  set(lists "")
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/generated/not-bound)
+  foreach(module ${ARGN})
+    list(APPEND components ${TARNWICK_MODULE_${module}_COMPONENTS})
+    list(APPEND lists ${out_dir}/${module}.md)
+  endforeach()
+  list(REMOVE_DUPLICATES components)
+  set(qt_flags ${out_dir}/qt_flags.txt)
+  tarnwick_qt_flags_file(${qt_flags} ${components})
+  set(stamp ${out_dir}/lists.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    BYPRODUCTS ${lists}
+    COMMAND ${TARNWICK_GENERATOR_PYTHON} ${TARNWICK_GENERATOR_DIR}/generate.py --not-bound ${out_dir}
+            --qt-flags ${qt_flags} --stamp ${stamp}
+    DEPENDS ${TARNWICK_GENERATOR_SOURCES} ${TARNWICK_DESCRIPTIONS} ${qt_flags}
+    COMMENT "Listing what the binding modules do not bind"
+    VERBATIM)
+  add_custom_target(tarnwick_not_bound_lists ALL DEPENDS ${stamp})
+  add_custom_target(tarnwick_update_not_bound_lists
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_SOURCE_DIR}/docs/not-bound
+    COMMAND ${CMAKE_COMMAND} -E copy ${lists} ${CMAKE_SOURCE_DIR}/docs/not-bound/
+    DEPENDS ${stamp}
+    COMMENT "Copying the lists of what is not bound into docs/not-bound"
+    VERBATIM)
+  set(TARNWICK_NOT_BOUND_DIR ${out_dir} PARENT_SCOPE)
+endfunction()

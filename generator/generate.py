@@ -3,12 +3,16 @@
 
     generate.py DESCRIPTION --qt-flags FILE --out DIR [--stamp FILE]
     generate.py DESCRIPTION --list-outputs
+    generate.py --not-bound DIR --qt-flags FILE [--stamp FILE]
     generate.py --modules --out DIR
 
 Reads the module description and the installed Qt headers (with the include folders and
 definitions FILE lists) and writes the module's C++ sources into DIR. --modules reads all
 descriptions and writes the binding library's wiring: the module inits' declarations and
-order, the empty inits, and the CMake plan. Files whose text is unchanged are left alone.
+order, the empty inits, and the CMake plan. --not-bound writes per binding module the list of
+the classes and free functions of its Qt headers that no description binds, with the reasons,
+as DIR/<Module>.md (FILE: the Qt flags of every module's components). Files whose text is
+unchanged are left alone.
 Run it with Debian's /usr/bin/python3, which has libclang's Python bindings (python3-clang-14).
 """
 import argparse
@@ -29,6 +33,8 @@ def main(argv):
     parser.add_argument("--modules", action="store_true", help="write the wiring of all binding modules")
     parser.add_argument("--qt-components", action="store_true",
                         help="print the module's Qt components (a CMake list) and stop")
+    parser.add_argument("--not-bound", metavar="DIR",
+                        help="write each module's list of the names that are not bound (Markdown) and stop")
     parser.add_argument("--list-outputs", action="store_true",
                         help="print the files the module generates, one per line, and stop")
     args = parser.parse_args(argv)
@@ -38,6 +44,15 @@ def main(argv):
         from tarnwickgen import emit_wiring, wiring
         from tarnwickgen.module import REPO_ROOT
         emit_wiring.write(wiring.ModuleSet(REPO_ROOT), args.out)
+        return 0
+    if args.not_bound:
+        if not args.qt_flags:
+            parser.error("--qt-flags is required")
+        from tarnwickgen.module import QtFlags, write_not_bound
+        for nb in write_not_bound(QtFlags.read(args.qt_flags), args.not_bound):
+            print("tarnwick generator: %s: %d classes and %d functions not bound"
+                  % (nb.module, len(nb.classes), len(nb.functions)))
+        write_stamp(args.stamp)
         return 0
     if not args.description:
         parser.error("a description is required")
@@ -56,10 +71,14 @@ def main(argv):
     changed = build.write(args.out)
     print("tarnwick generator: %s: %d classes, %d files changed, %.1f s (headers %.1f s)"
           % (build.description.module, len(build.bound), changed, build.seconds, build.parse_seconds))
-    if args.stamp:
-        with open(args.stamp, "w") as f:
-            f.write("done\n")
+    write_stamp(args.stamp)
     return 0
+
+
+def write_stamp(path):
+    if path:
+        with open(path, "w") as f:
+            f.write("done\n")
 
 
 if __name__ == "__main__":

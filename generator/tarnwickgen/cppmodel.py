@@ -133,6 +133,16 @@ class FreeOperator:
 
 
 @dataclass
+class FreeFunction:
+    """A function declared at namespace scope, operators aside (qRgb, Qt::mightBeRichText)."""
+    name: str               # qualified
+    header: str             # as CppClass.header
+    params: List[Param]
+    is_template: bool = False
+    is_specialisation: bool = False   # an explicit specialisation of a template (qobject_cast<QObject*>)
+
+
+@dataclass
 class HeaderModel:
     classes: Dict[str, CppClass]
     free_operators: List[FreeOperator]
@@ -140,6 +150,9 @@ class HeaderModel:
     namespaces: Dict[str, CppClass] = field(default_factory=dict)
     # Public member aliases of a class ("QTouchEvent::TouchPoint" -> "QEventPoint").
     class_aliases: Dict[str, str] = field(default_factory=dict)
+    free_functions: List[FreeFunction] = field(default_factory=list)
+    # The class templates the headers define, by qualified name -> header (as CppClass.header).
+    class_templates: Dict[str, str] = field(default_factory=dict)
 
     def is_qobject(self, name):
         seen = set()
@@ -212,7 +225,9 @@ class _Reader:
         self.global_enums = {}
         self.namespaces = {}
         self.class_aliases = {}
+        self.free_functions = []
         self.templates = {}         # qualified name -> class template definition cursor
+        self.template_headers = {}  # qualified name -> header, of every class template
         self.template_bases = []    # (class, template name, argument spellings)
         self.out_of_line = {}       # USR -> definition of a division operator outside its class
         self.assert_readers = []    # (Function or FreeOperator, declaration cursor)
@@ -226,7 +241,7 @@ class _Reader:
             if template in self.templates:
                 cls.from_template = self._template_members(self.templates[template], arguments)
         return HeaderModel(self.classes, self.free_operators, self.global_enums, self.namespaces,
-                           self.class_aliases)
+                           self.class_aliases, self.free_functions, self.template_headers)
 
     def _scope(self, cursor, top=False):
         for c in cursor.get_children():
@@ -234,14 +249,26 @@ class _Reader:
                 self._scope(c)
             elif c.kind in (K.CLASS_DECL, K.STRUCT_DECL) and c.is_definition() and c.spelling:
                 self._class(c)
-            elif c.kind == K.CLASS_TEMPLATE and c.is_definition():
-                self.templates.setdefault(qualified_name(c), c)
+            elif c.kind == K.CLASS_TEMPLATE:
+                # Its header is the one defining it, where there is one (not a forward declaration's).
+                name, header = qualified_name(c), _header_of(c, self.include_dirs)
+                if c.is_definition():
+                    self.templates.setdefault(name, c)
+                    self.template_headers[name] = header
+                else:
+                    self.template_headers.setdefault(name, header)
             elif c.kind == K.FUNCTION_DECL and c.spelling.startswith("operator"):
                 self._free_operator(c)
             elif c.kind == K.CXX_METHOD and c.spelling in ASSERT_READ_OPERATORS:
                 self.out_of_line[c.get_usr()] = c
-            elif c.kind == K.FUNCTION_DECL and cursor.kind == K.NAMESPACE and c.spelling:
-                self._namespace_function(cursor, c)
+            elif c.kind == K.FUNCTION_DECL and c.spelling:
+                self._free_function(c)
+                if cursor.kind == K.NAMESPACE:
+                    self._namespace_function(cursor, c)
+            elif c.kind == K.FUNCTION_TEMPLATE and c.spelling and not c.spelling.startswith("operator") and \
+                    c.semantic_parent.kind in (K.NAMESPACE, K.TRANSLATION_UNIT):
+                # (a member template defined outside its class is the class's)
+                self._free_function(c, is_template=True)
             elif c.kind == K.VAR_DECL and cursor.kind == K.NAMESPACE and c.spelling == "staticMetaObject":
                 self._namespace(cursor).has_meta_object = True
             elif c.kind == K.ENUM_DECL and c.is_definition() and c.spelling and cursor.kind == K.NAMESPACE:
@@ -272,6 +299,12 @@ class _Reader:
         if any((g.name, tuple(p.canonical for p in g.params)) == key for g in ns.functions):
             return   # declared again by another header
         ns.functions.append(f)
+
+    def _free_function(self, c, is_template=False):
+        specialisation = not is_template and "<" in c.displayname.split("(")[0]
+        self.free_functions.append(FreeFunction(qualified_name(c), _header_of(c, self.include_dirs),
+                                                [] if is_template else self._params(c), is_template,
+                                                specialisation))
 
     def _free_operator(self, c):
         params = self._params(c)

@@ -132,6 +132,9 @@ class Description:
     # Bases no row registers (Qt's intermediate classes), by name -> the parent the init gives
     # their registry entry after the rows.
     base_entries: Dict[str, str] = field(default_factory=dict)
+    # Module-level functions the runtime adds by hand (the Qt helper functions of QtCore), which
+    # the list of what is not bound leaves out.
+    hand_written_functions: List[str] = field(default_factory=list)
 
     @property
     def directory(self):
@@ -149,7 +152,7 @@ _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_con
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",
              "global_namespace", "polymorphic_handler", "list_converters", "aliases",
              "core_library", "includes", "init_includes", "qt_components", "depends", "pending_classes", "init_order",
-             "called_by_fullset_init", "open_enums", "base_entries"}
+             "called_by_fullset_init", "open_enums", "base_entries", "hand_written_functions"}
 _HANDLER_KEYS = {"base", "discriminator", "cases", "ordered", "fallback"}
 _CASE_KEYS = {"values", "class", "where", "moves", "test"}
 _FALLBACK_KEYS = {"test", "class", "moves"}
@@ -206,6 +209,7 @@ def load(path):
         called_by_fullset_init=bool(data.get("called_by_fullset_init", True)),
         open_enums=list(data.get("open_enums", [])),
         base_entries=dict(data.get("base_entries", {})),
+        hand_written_functions=list(data.get("hand_written_functions", [])),
     )
 
 

@@ -2,7 +2,7 @@
 import os
 import time
 
-from . import cppmodel, description as description_mod, emit, rules
+from . import cppmodel, description as description_mod, emit, emit_unbound, rules, unbound
 from .rules.core import signature_types
 
 # The repository root, for the relative path written into the banner of generated files.
@@ -166,3 +166,24 @@ class ModuleBuild:
             changed += emit.write_if_changed(os.path.join(out_dir, name), text)
         emit.write_if_changed(os.path.join(out_dir, "%s_report.txt" % self.description.module), self.report())
         return changed
+
+
+
+def write_not_bound(qt_flags, out_dir):
+    """Writes each binding module's list of what its Qt headers declare and no description
+    binds (unbound.py) into out_dir as <Module>.md. libclang reads, with qt_flags (those of every
+    module's Qt components, so that a class needing another module is declared too), the
+    umbrella headers of every module's folders and the headers of every description, which
+    declare the bound classes and so their bases. Returns the modules' lists."""
+    everything = description_mod.discover(REPO_ROOT)
+    modules = sorted((d for d in everything.values() if not d.core_library), key=lambda d: d.module)
+    headers = [h for d in modules for h in unbound.umbrella_headers(unbound.owned_folders(d, everything))]
+    headers += [h for d in everything.values() for h in d.headers]
+    model = cppmodel.parse(list(dict.fromkeys(headers)), include_dirs=qt_flags.include_dirs,
+                           defines=qt_flags.defines)
+    lists = []
+    for d in modules:
+        nb = unbound.build(d, everything, model)
+        emit.write_if_changed(os.path.join(out_dir, "%s.md" % d.module), emit_unbound.text(nb, d.package))
+        lists.append(nb)
+    return lists

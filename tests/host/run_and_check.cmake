@@ -1,5 +1,5 @@
-# Runs tarnwick-run on one script and checks its exit status and output; a run that hangs
-# fails after two minutes.
+# Runs a program (tarnwick-run, or Python for a check script) on one script and checks its exit
+# status and output; a run that hangs fails after two minutes.
 # -DRUNNER=... -DSCRIPT=... -DEXPECTED_STATUS=N (or CMake's text for a killed process) -DEXPECTED_OUTPUT=regex [-DARGS="a;b"]
 execute_process(COMMAND ${RUNNER} ${SCRIPT} ${ARGS} TIMEOUT 120
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -2,23 +2,30 @@
 "Coming from PyQt6" gives them: what PyQt6 code does here, and the rewrite that works. (The
 compiled file written beside a script is the runtime's file functions', which core.test_import
 checks.)"""
+import os
+import subprocess
 import sys
+import tempfile
+import textwrap
 import unittest
 
 from Tarnwick import BoolResult
-from Tarnwick.QtCore import (QBuffer, QEasingCurve, QLocale, QObject, QPoint, QPointF, QPropertyAnimation, Qt,
-                             Signal, Slot, Property)
-from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QGraphicsScene, QGraphicsView,
-                            QImage, QKeySequence, QLabel, QLineEdit, QPainter, QPen, QPolygonF, QSpinBox,
-                            QStandardItemModel, QStringListModel, QWidget)
+from Tarnwick.QtCore import (QBuffer, QCoreApplication, QEasingCurve, QLocale, QModelIndex, QObject, QPoint, QPointF,
+                             QPropertyAnimation, Qt, QTimer, Signal, Slot, Property)
+from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QFileDialog, QGraphicsScene,
+                            QGraphicsView, QGuiApplication, QImage, QKeySequence, QLabel, QLineEdit, QPainter, QPen,
+                            QPolygonF, QSortFilterProxyModel, QSpinBox, QStandardItemModel, QStringListModel, QWidget)
 from Tarnwick.QtNetwork import QHostAddress, QTcpServer
 
 
 class ComingFromPyQt6(unittest.TestCase):
     def test_the_host_makes_the_application(self):
-        with self.assertRaisesRegex(ValueError, "No constructors available for QApplication"):
-            QApplication(sys.argv)
+        for cls in (QApplication, QGuiApplication):
+            with self.subTest(cls.__name__), \
+                    self.assertRaisesRegex(ValueError, "^No constructors available for %s$" % cls.__name__):
+                cls(sys.argv)
         self.assertIsInstance(QApplication.instance(), QApplication)
+        self.assertIs(QGuiApplication.instance(), QApplication.instance())
 
     def test_widgets_and_models_are_in_qtgui(self):
         with self.assertRaisesRegex(ImportError, "the classes of QtWidgets are in Tarnwick.QtGui"):
@@ -111,11 +118,13 @@ class ComingFromPyQt6(unittest.TestCase):
         painter.end()
 
         action = QAction("Save")
-        for key in ("Ctrl+S", QKeySequence.Save):
+        for key in ("Ctrl+S", QKeySequence.Save, QKeySequence.StandardKey.Open):
             with self.subTest(key=key), self.assertRaises(ValueError):
                 action.setShortcut(key)
         action.setShortcut(QKeySequence("Ctrl+S"))
         self.assertEqual(action.shortcut.toString(), "Ctrl+S")
+        action.setShortcut(QKeySequence(QKeySequence.StandardKey.Open))
+        self.assertEqual(action.shortcut.toString(), "Ctrl+O")
 
         animation = QPropertyAnimation()
         with self.assertRaises(ValueError):
@@ -140,6 +149,76 @@ class ComingFromPyQt6(unittest.TestCase):
         self.assertEqual(bytes(data).decode(), "abc")
         buffer.setData(b"xyz")
         self.assertEqual(bytes(data), b"abc")
+
+    def test_a_models_empty_value_is_none(self):
+        with self.assertRaises(ImportError):
+            from Tarnwick.QtCore import QVariant  # noqa: F401
+
+        class Model(QAbstractTableModel):
+            def rowCount(self, parent=QModelIndex()):
+                return 1
+
+            def columnCount(self, parent=QModelIndex()):
+                return 1
+
+            def data(self, index, role=Qt.DisplayRole):
+                return "x" if role == Qt.DisplayRole else None
+
+        model = Model()
+        # Qt's itemData keeps only the roles whose value is valid: None is Qt's empty value.
+        self.assertEqual(model.itemData(model.index(0, 0)), {int(Qt.DisplayRole): "x"})
+        proxy = QSortFilterProxyModel()
+        proxy.setSourceModel(model)
+        self.assertIsNone(proxy.data(proxy.index(0, 0), Qt.ToolTipRole))
+
+    def test_a_file_dialog_gives_the_name_alone(self):
+        with tempfile.TemporaryDirectory() as folder:
+            chosen = os.path.join(folder, "chosen.txt")
+            open(chosen, "w").close()
+
+            def choose():
+                dialog = QApplication.activeModalWidget()
+                dialog.findChild(QLineEdit, "fileNameEdit").setText("chosen.txt")
+                dialog.accept()
+
+            QTimer.singleShot(0, choose)
+            name = QFileDialog.getOpenFileName(None, "Open", folder, "", None, QFileDialog.DontUseNativeDialog)
+        self.assertEqual(name, chosen)
+        self.assertEqual(name[0], "/")
+
+    def test_exit_in_a_script_ends_its_host(self):
+        def run(body):
+            with tempfile.TemporaryDirectory() as folder:
+                script = os.path.join(folder, "script.py")
+                with open(script, "w") as f:
+                    f.write(textwrap.dedent(body))
+                # This test's own runner is a host that leaves SystemExit to Python.
+                return subprocess.run([QCoreApplication.applicationFilePath(), script], capture_output=True,
+                                      text=True, timeout=60)
+
+        pasted = run("""
+            import sys
+            from Tarnwick.QtCore import QTimer
+            from Tarnwick.QtGui import QApplication
+            app = QApplication.instance()
+            QTimer.singleShot(0, lambda: app.exit(4))
+            print("the script's own loop", flush=True)
+            sys.exit(app.exec())
+            """)
+        self.assertEqual(pasted.returncode, 4, pasted.stderr)
+        self.assertIn("the script's own loop", pasted.stdout)
+        self.assertNotRegex(pasted.stderr, r"(?m)^Ran \d+ test")    # the host never went on to its own work
+        rewritten = run("""
+            import unittest
+            from Tarnwick.QtCore import QTimer
+            QTimer.singleShot(0, lambda: None)
+
+            class HostGoesOn(unittest.TestCase):
+                def test_nothing(self):
+                    pass
+            """)
+        self.assertEqual(rewritten.returncode, 0, rewritten.stderr)
+        self.assertIn("Ran 1 test", rewritten.stderr)
 
     def test_lists_are_tuples(self):
         parent = QObject()
@@ -167,6 +246,7 @@ class ComingFromPyQt6(unittest.TestCase):
     def test_class_name_on_every_wrapper(self):
         label = QLabel()
         self.assertEqual(label.metaObject().className(), "QMetaObject")
+        self.assertEqual(label.metaObject().getClassName(), "QLabel")
         self.assertEqual(label.className(), "QLabel")
         self.assertEqual(type(label).__name__, "QLabel")
 

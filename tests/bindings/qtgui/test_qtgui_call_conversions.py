@@ -88,8 +88,11 @@ class StaticSlots(unittest.TestCase):
             print("exit", app.exec())
             QTimer.singleShot(0, QApplication.quit)
             print("class attribute", app.exec())
+            QTimer.singleShot(0, lambda: app.exit(5))
+            print("on the application", app.exec())
             """)
-        self.assertEqual(done.stdout.split("\n"), ["closed True", "quit 0", "exit 3", "class attribute 0", ""], done.stderr)
+        self.assertEqual(done.stdout.split("\n"), ["closed True", "quit 0", "exit 3", "class attribute 0",
+                                                    "on the application 5", ""], done.stderr)
         self.assertNotIn("instance as first argument", done.stderr)
 
 

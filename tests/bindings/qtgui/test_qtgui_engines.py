@@ -10,6 +10,7 @@ from reports import reported
 from Tarnwick.QtCore import QBuffer, QLineF, QPoint, QPointF, QRect, QRectF, QSize
 from Tarnwick.QtGui import (QColor, QIcon, QIconEngine, QImage, QImageIOHandler, QImageIOPlugin, QPaintEngine,
                             QPaintEngineState, QPixmap)
+from Tarnwick.TestFixtures import TestFixtureReports
 
 
 class Bare(QPaintEngine):
@@ -82,12 +83,29 @@ class PaintEngines(unittest.TestCase):
                 call(1)
 
     def test_shapes_without_a_python_polygon_draw_nothing(self):
-        # Qt draws them as polygons, and each polygon overload as the other.
-        for e in (QPaintEngine(), Bare()):
-            e.drawEllipse(QRectF(0, 0, 4, 4))
-            e.drawEllipse(QRect())
-            e.drawRects(QRect(0, 0, 2, 2), 1)
-            e.drawPolygon(QPoint(1, 1), 1, QPaintEngine.PolygonDrawMode.WindingMode)
+        # Qt draws them as polygons, and each polygon overload as the other: without a Python
+        # drawPolygon the calls end there, calling no Python method and reporting nothing.
+        calls = []
+
+        class NoPolygon(QPaintEngine):
+            # The other methods Qt's shapes could reach.
+            def drawPath(self, path):
+                calls.append("drawPath")
+
+            def drawLines(self, lines, count):
+                calls.append("drawLines")
+
+            def drawPoints(self, points, count):
+                calls.append("drawPoints")
+
+        for e in (QPaintEngine(), Bare(), NoPolygon()):
+            with self.subTest(type(e).__name__):
+                self.assertIsNone(e.drawEllipse(QRectF(0, 0, 4, 4)))
+                self.assertIsNone(e.drawEllipse(QRect()))
+                self.assertIsNone(e.drawRects(QRect(0, 0, 2, 2), 1))
+                self.assertIsNone(e.drawPolygon(QPoint(1, 1), 1, QPaintEngine.PolygonDrawMode.WindingMode))
+                self.assertFalse(TestFixtureReports.take())
+        self.assertEqual(calls, [])
 
     def test_state_calls_need_a_painter(self):
         e = Bare()

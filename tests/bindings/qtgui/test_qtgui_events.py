@@ -406,6 +406,10 @@ class Arrival(unittest.TestCase):
                       QFocusEvent(QEvent.FocusAboutToChange)):
             with self.subTest(int(event.type())):
                 self.assertIs(type(Cpp.clone(event)), QEvent)
+        # One Python made and sends arrives as itself.
+        recorder = Recorder()
+        QCoreApplication.sendEvent(recorder, QFocusEvent(QEvent.FocusAboutToChange))
+        self.assertEqual(recorder.seen, ["QFocusEvent"])
 
     def test_sent_events_reach_python_overrides(self):
         recorder = Recorder()

@@ -41,6 +41,7 @@ class Family(unittest.TestCase):
             with self.subTest(cls.__name__):
                 self.assertEqual((cls.Type, cls.Version), (type_, version))
                 opt = cls()
+                self.assertIsInstance(opt, QStyleOption)
                 self.assertEqual((opt.version, opt.type), (version, type_))
                 # The protected version constructor, reached through the shell.
                 self.assertEqual((cls(7).version, cls(7).type), (7, type_))

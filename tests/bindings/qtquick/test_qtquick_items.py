@@ -11,6 +11,7 @@ from Tarnwick.QtQml import QQmlError
 from Tarnwick.QtQuick import (QQuickGraphicsConfiguration, QQuickItem, QQuickPaintedItem, QQuickRenderControl,
                               QQuickRenderTarget, QQuickTextDocument, QQuickView, QQuickWidget, QQuickWindow, QSGNode,
                               QSGRendererInterface)
+from Tarnwick.TestFixtures import TestFixtureReports
 
 
 class Red(QQuickPaintedItem):
@@ -109,10 +110,15 @@ class Items(unittest.TestCase):
 
     def test_painted_item_without_paint_draws_nothing(self):
         window = shown_window()
+        background = window.grabWindow()
         item = QQuickPaintedItem(window.contentItem)
         item.setSize(QSizeF(10, 10))
         item.setPerformanceHint(QQuickPaintedItem.FastFBOResizing)
-        window.grabWindow()
+        # No Python paint: the item's region shows the window as it was, and nothing is reported.
+        image = window.grabWindow()
+        self.assertEqual(image.pixelColor(5, 5), QColor(255, 255, 255))
+        self.assertTrue(image == background)
+        self.assertFalse(TestFixtureReports.take())
 
     def test_update_paint_node_hands_its_nodes_to_qt(self):
         class Noded(QQuickItem):

@@ -51,9 +51,9 @@ class Renderer(unittest.TestCase):
             renderer.load(None)                     # no reader
         self.assertTrue(renderer.load(SVG))
         self.assertEqual(renderer.animationDuration(), 0)
-        # A document without animation has no frames: Qt's current frame of it is not defined
-        # right after the load (it read -2147483648 within the load's millisecond, 0 later).
-        self.assertIsInstance(renderer.currentFrame, int)
+        # A document without animation has no frames: Qt computes its current frame from the
+        # time its clock ran over a duration of 0, which gives -2147483648 or 0 right after the load.
+        self.assertIn(renderer.currentFrame, (0, -2147483648))
 
     def test_document_queries_and_rendering(self):
         renderer = QSvgRenderer(SVG)

@@ -1,0 +1,43 @@
+"""The Markdown text of a module's list of names that are not bound (docs/not-bound/<Module>.md),
+from its NotBoundList (unbound.py)."""
+from . import unbound
+
+
+def text(nb, package):
+    """nb: the module's NotBoundList; package: the Python package of its classes (QtCore)."""
+    folders = ", ".join("`%s`" % f for f in nb.folders)
+    lines = [
+        "# Not bound in %s" % nb.module,
+        "",
+        "<!-- Written by generator/generate.py --not-bound from the installed Qt headers and the",
+        "     module descriptions; not edited by hand. tests: generator.not_bound_lists. -->",
+        "",
+        "The classes and free functions that the Qt headers of %s declare and no binding module binds, "
+        "each with the reason. None of them is in `Tarnwick.%s` or another package%s" % (
+            folders, package,
+            ", but for a base of bound classes that Python knows from its meta object only (its row says so)."
+            if any(unbound.META_OBJECT_ONLY in e.reason for e in nb.classes) else "."),
+        "What to use instead of the common ones is in [bound.md](../bound.md#what-is-not-bound).",
+        "",
+        "Not listed:",
+        "",
+        "- operators (a bound class's operators are bound as its Python operators);",
+        "- the classes nested in a listed class;",
+        "- Qt's internal helpers: names with `Private`, what lies in a scope named in lower case"
+        " (`q20`, `detail`) or in %s, and the functions beginning %s behind Qt's macros%s"
+        % (", ".join("`%s`" % s for s in sorted(unbound.INTERNAL_SCOPES)),
+           " or ".join("`%s`" % p for p in unbound.MACRO_HELPER_PREFIXES),
+           ";" if nb.hand_written_functions else "."),
+    ]
+    for i, (owner, names) in enumerate(nb.hand_written_functions.items()):
+        lines.append("- the functions the runtime adds to `Tarnwick.%s` itself: %s%s"
+                     % (owner, ", ".join("`%s`" % f for f in names),
+                        "." if i == len(nb.hand_written_functions) - 1 else ";"))
+    for title, column, entries in (("Classes", "Class", nb.classes), ("Functions", "Function", nb.functions)):
+        lines += ["", "## %s (%d)" % (title, len(entries)), ""]
+        if not entries:
+            lines.append("None.")
+            continue
+        lines += ["| %s | Header | Why |" % column, "|---|---|---|"]
+        lines += ["| `%s` | `%s` | %s |" % (e.name, e.header, e.reason) for e in entries]
+    return "\n".join(lines) + "\n"

@@ -823,9 +823,48 @@ TarnwickSlotInfo* TarnwickClassInfo::recursiveFindDecoratorSlotsFromDecoratorPro
   return tail;
 }
 
+namespace {
+
+// Whether two parameter descriptions name one C++ type: a wrapper spells a class's enum with its
+// scope ("QFoo::Mode") where the class's own meta object may not ("Mode").
+bool sameParameterType(const TarnwickMethodInfo::ParameterInfo& a, const TarnwickMethodInfo::ParameterInfo& b)
+{
+  if (a.pointerDepth != b.pointerDepth) {
+    return false;
+  }
+  return (a.enumType && a.enumType == b.enumType) || a.plainTypeName == b.plainTypeName;
+}
+
+// Whether one of the wrapper slots first..last takes the arguments the meta method takes.
+bool takenByWrapperSlot(const TarnwickMethodInfo& method, const TarnwickSlotInfo* first,
+                        const TarnwickSlotInfo* last)
+{
+  const QList<TarnwickMethodInfo::ParameterInfo>& wanted = method.parameterInfos();
+  for (const TarnwickSlotInfo* slot = first; slot; slot = slot->nextOverload()) {
+    const QList<TarnwickMethodInfo::ParameterInfo>& taken = slot->parameterInfos();
+    const int offset = slot->firstPythonArgumentIndex() - 1;
+    if (slot->decoratorObject() && taken.size() - offset == wanted.size()) {
+      bool same = true;
+      for (int i = 1; same && i < wanted.size(); i++) {
+        same = sameParameterType(taken.at(i + offset), wanted.at(i));
+      }
+      if (same) {
+        return true;
+      }
+    }
+    if (slot == last) {
+      break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 TarnwickSlotInfo* TarnwickClassInfo::findDecoratorSlotsFromDecoratorProvider(
   const char* name, TarnwickSlotInfo* tail, bool& found, QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset)
 {
+  TarnwickSlotInfo* const chainStart = tail;   // the overloads this class adds follow it
   // Slots of the class's own wrapper object; QObject's own methods are skipped.
   if (QObject* provider = decorator()) {
     const QMetaObject* meta = provider->metaObject();
@@ -854,8 +893,14 @@ TarnwickSlotInfo* TarnwickClassInfo::findDecoratorSlotsFromDecoratorProvider(
   tail = findDecoratorSlots(name, tail, found, cache, upcastOffset);
 
   // The class's own meta methods: for a QObject class only those it declares itself,
-  // its ancestors' are found when the search reaches them.
+  // its ancestors' are found when the search reaches them. A C++ function is one overload:
+  // a method that one of the class's wrapper slots above already takes (a checked slot, the
+  // static form of a static slot, a Q_INVOKABLE method) is reached through that slot alone.
   if (_classMetaObject) {
+    TarnwickSlotInfo* firstWrapperSlot = nullptr;
+    if (tail != chainStart) {
+      firstWrapperSlot = chainStart ? chainStart->nextOverload() : cache.value(QByteArray(name)).slot;
+    }
     const int start = _isQObject ? _classMetaObject->methodOffset() : 0;
     for (int i = start; i < _classMetaObject->methodCount(); i++) {
       const QMetaMethod method = _classMetaObject->method(i);
@@ -865,8 +910,12 @@ TarnwickSlotInfo* TarnwickClassInfo::findDecoratorSlotsFromDecoratorProvider(
         continue;
       }
       if (method.name() == name) {
-        auto* slot = new TarnwickSlotInfo(*TarnwickMethodInfo::getCachedMethodInfo(method, this), i, nullptr,
-                                          TarnwickSlotInfo::MetaObjectSlot, method, 0);
+        const TarnwickMethodInfo* info = TarnwickMethodInfo::getCachedMethodInfo(method, this);
+        if (method.methodType() != QMetaMethod::Signal && firstWrapperSlot
+            && takenByWrapperSlot(*info, firstWrapperSlot, tail)) {
+          continue;
+        }
+        auto* slot = new TarnwickSlotInfo(*info, i, nullptr, TarnwickSlotInfo::MetaObjectSlot, method, 0);
         tail = appendOverload(slot, name, tail, found, cache);
       }
     }

@@ -56,6 +56,35 @@ public slots:
   int fromDerivedToo(TestFixturePoint* self, int add) { return 30 + self->x + add; }
 };
 
+//! A QObject class whose wrapper takes some of its meta methods: a checked form, a static
+//! form and one with the enum spelled with its scope, beside an overload it leaves alone.
+class CoveredSlotsSample : public QObject
+{
+  Q_OBJECT
+
+public:
+  enum Level { Low, High };
+  Q_ENUM(Level)
+
+public slots:
+  void refuse() {}
+  static void shared() {}
+  void setLevel(Level) {}
+  void setLevel(const QString&) {}
+  void plain(int) {}
+};
+
+class CoveredSlotsSampleWrapper : public QObject
+{
+  Q_OBJECT
+
+public slots:
+  void refuse(CoveredSlotsSample* self) {}
+  void static_CoveredSlotsSample_shared() {}
+  void setLevel(CoveredSlotsSample* self, CoveredSlotsSample::Level level) {}
+  void plain(CoveredSlotsSample* self, double value) {}
+};
+
 class OuterWrapperSample : public QObject
 {
   Q_OBJECT
@@ -195,6 +224,32 @@ private slots:
     const M singleShot = info("QTimer")->member("singleShot");
     QCOMPARE(singleShot.kind, M::MethodMember);
     QCOMPARE(singleShot.slot->signature(), QByteArray("static_QTimer_singleShot(int,QObject*,const char*)"));
+  }
+
+  // One C++ function is one overload: a meta method the class's wrapper also takes is reached
+  // through the wrapper slot alone; other overloads of the name stay.
+  void wrapperSlotsTakeTheMetaMethodsTheyCover()
+  {
+    priv()->registerClass(&CoveredSlotsSample::staticMetaObject, "TestMemberLookup",
+                          TarnwickCreateObject<CoveredSlotsSampleWrapper>);
+    TarnwickClassInfo* sample = info("CoveredSlotsSample");
+    const struct
+    {
+      const char* name;
+      QList<QByteArray> signatures;
+    } cases[] = {
+      {"refuse", {"refuse(CoveredSlotsSample*)"}},
+      {"shared", {"static_CoveredSlotsSample_shared()"}},
+      {"setLevel", {"setLevel(CoveredSlotsSample*,CoveredSlotsSample::Level)", "setLevel(QString)"}},
+      {"plain", {"plain(CoveredSlotsSample*,double)", "plain(int)"}},
+    };
+    for (const auto& c : cases) {
+      QList<QByteArray> signatures;
+      for (TarnwickSlotInfo* s : chain(sample->member(c.name))) {
+        signatures << s->signature();
+      }
+      QCOMPARE(signatures, c.signatures);
+    }
   }
 
   void nestedClassWinsOverAnEnumTypeOfTheSameName()

@@ -698,15 +698,19 @@ TarnwickMemberInfo TarnwickClassInfo::member(const char* name)
   if (!found) {
     recursiveFindDecoratorSlotsFromDecoratorProvider(name, nullptr, found, _memberCache, 0);
   }
+  // Enum values: a key of an unscoped enum wins over a scoped enum's key of the same name, as the
+  // class's name resolves to it in C++ (QColorSpace.SRgb is NamedColorSpace's, not
+  // TransferFunction's); the scoped key stays reachable through its enum.
+  EnumKeyRank keyRank = NoEnumKey;
   if (!found && _classMetaObject) {
-    found = lookForEnumAndCache(_classMetaObject, name);
+    found = lookForEnumAndCache(_classMetaObject, name, keyRank);
   }
-  if (!found) {
+  if (!found || keyRank == ScopedEnumKey) {
     QList<QObject*> providers;
     recursiveCollectDecoratorObjects(providers);
     for (QObject* provider : qAsConst(providers)) {
-      if (lookForEnumAndCache(provider->metaObject(), name)) {
-        found = true;
+      found = lookForEnumAndCache(provider->metaObject(), name, keyRank) || found;
+      if (keyRank == UnscopedEnumKey) {
         break;
       }
     }
@@ -971,6 +975,13 @@ bool isPythonNameOfKey(const char* key, const char* name)
 
 bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char* name)
 {
+  EnumKeyRank rank = NoEnumKey;
+  return lookForEnumAndCache(meta, name, rank);
+}
+
+bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char* name, EnumKeyRank& rank)
+{
+  const EnumKeyRank rankBefore = rank;   // what an earlier meta object stored
   bool found = false;
   for (int i = 0; i < meta->enumeratorCount(); i++) {
     const QMetaEnum enumerator = meta->enumerator(i);
@@ -990,6 +1001,10 @@ bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char*
         continue;
       }
     }
+    const EnumKeyRank keyRank = enumerator.isScoped() ? ScopedEnumKey : UnscopedEnumKey;
+    if (keyRank < rank || (keyRank == rank && rank == rankBefore && rankBefore != NoEnumKey)) {
+      continue;   // a key of a higher rank, or of an earlier meta object, is stored already
+    }
     for (int k = 0; k < enumerator.keyCount(); k++) {
       if (!isPythonNameOfKey(enumerator.key(k), name)) {
         continue;
@@ -1005,9 +1020,11 @@ bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char*
         value.setNewRef(TarnwickClassRegistry::createEnumValueInstance(enumType, uint(enumerator.value(k))));
       }
       if (value) {
-        // A later enumerator with the same key replaces this value: the last one wins.
+        // A later enumerator of the same rank with the same key replaces this value: the last
+        // one wins.
         _memberCache.insert(QByteArray(name), TarnwickMemberInfo(value));
         found = true;
+        rank = keyRank;
       } else {
         PyErr_Clear();
       }

@@ -85,6 +85,22 @@ public slots:
   void plain(CoveredSlotsSample* self, double value) {}
 };
 
+//! Keys of a scoped and an unscoped enum of one class sharing names, the scoped ones declared last.
+class EnumKeysWrapperSample : public QObject
+{
+  Q_OBJECT
+
+public:
+  enum Named { Both = 1, OnlyNamed = 2 };
+  Q_ENUM(Named)
+  enum class Curve { Both = 3, OnlyCurve = 4 };
+  Q_ENUM(Curve)
+  enum class Shape { Flat = 5, OnlyShape = 6 };
+  Q_ENUM(Shape)
+  enum class Edge { Flat = 7 };
+  Q_ENUM(Edge)
+};
+
 class OuterWrapperSample : public QObject
 {
   Q_OBJECT
@@ -249,6 +265,24 @@ private slots:
         signatures << s->signature();
       }
       QCOMPARE(signatures, c.signatures);
+    }
+  }
+
+  // The class's name resolves to the unscoped enum's key, as in C++; a scoped key without such a
+  // rival stays a name of the class, the last scoped enum winning among scoped ones.
+  void unscopedEnumKeysWinOverScopedOnes()
+  {
+    priv()->registerCPPClass("TestEnumKeys", "", "TestMemberLookup", TarnwickCreateObject<EnumKeysWrapperSample>);
+    TarnwickClassInfo* keys = info("TestEnumKeys");
+    const struct
+    {
+      const char* name;
+      long value;
+    } cases[] = {{"Both", 1}, {"OnlyNamed", 2}, {"OnlyCurve", 4}, {"Flat", 7}, {"OnlyShape", 6}};
+    for (const auto& c : cases) {
+      const M value = keys->member(c.name);
+      QCOMPARE(value.kind, M::EnumValueMember);
+      QCOMPARE(intValue(value), c.value);
     }
   }
 

@@ -169,8 +169,9 @@ class TimeRanges(unittest.TestCase):
         moved = normal.translated(5)
         self.assertEqual((moved.start(), moved.end()), (15, 25))
         self.assertEqual((QMediaTimeRange.Interval().start(), QMediaTimeRange.Interval().end()), (0, 0))
-        # Intervals compare as objects, not by their bounds.
-        self.assertFalse(QMediaTimeRange.Interval(1, 2) == QMediaTimeRange.Interval(1, 2))
+        # Intervals compare by their bounds, as in C++.
+        self.assertTrue(QMediaTimeRange.Interval(1, 2) == QMediaTimeRange.Interval(1, 2))
+        self.assertTrue(QMediaTimeRange.Interval(1, 2) != QMediaTimeRange.Interval(1, 3))
         self.assertEqual(str(normal), "QMediaTimeRange::Interval( 10, 20 ) ")
 
 

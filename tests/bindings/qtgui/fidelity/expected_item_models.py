@@ -122,6 +122,8 @@ SELECTION_FLAG_KEYS = [
 
 # (class, reference entry, generated entry or None, reason).
 QT64_DIFFERENCES = [
+    # Python compares these values as C++ does, by value (their operators are bound).
+    ("QItemSelection", "pop_back", ["__ne__", "__eq__", "pop_back"], "compares by value, as C++ does"),
     ("QItemSelection", "static_QItemSelection_maxSize", None, "QList::maxSize is newer than Qt 6.4"),
     ("QItemSelection", "max_size", None, "QList::max_size is newer than Qt 6.4"),
     ("QItemSelection", "resizeForOverwrite", None, "QList::resizeForOverwrite is newer than Qt 6.4"),

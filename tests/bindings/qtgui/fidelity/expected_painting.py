@@ -112,6 +112,9 @@ EXPECTED = {
 # (class, reference entry, generated entry or None, reason): what the installed Qt 6.4.2 lacks,
 # and where a hand-written slot stands last (hand-written slots follow the generated ones).
 QT64_DIFFERENCES = [
+    # Python compares these values as C++ does, by value (their operators are bound).
+    ("QPolygonF", "__mul__", ["__ne__", "__mul__"], "compares by value, as C++ does"),
+    ("QPolygonF", "__iadd__", ["__iadd__", "__eq__"], "compares by value, as C++ does"),
     ("QPainter", "brushOriginF", None, "QPainter::brushOriginF is newer than Qt 6.4"),
     ("QPainter", "setBrush (3)", "setBrush (2)", "Qt 6.4 declares setBrush(QBrush) and setBrush(Qt::BrushStyle)"),
     ("QPainter", None, "setBrush (2)", "the QColor and Qt::GlobalColor forms, hand-written through QBrush"),

@@ -131,6 +131,8 @@ EXPECTED = {
 
 # (class, reference entry, entry as generated or None when the slot is absent, reason).
 QT64_DIFFERENCES = [
+    # Python compares these values as C++ does, by value (their operators are bound).
+    ("QXmlStreamAttributes", "__iadd__", ["__ne__", "__iadd__", "__eq__"], "compares by value, as C++ does"),
     ("QDomNode", "writeTo", None, "hand-written: follows the generated slots"),
     ("QDomNode", None, "writeTo", "hand-written: the node's stream operator"),
     ("QDomDocument", "setContent (31)", "setContent (28)",

@@ -356,6 +356,9 @@ _COLOR_SPACE = "Qt 6.4 has only the overload taking the transform or colour spac
 # generated or None when the slot is absent, reason); a slot the reference lacks at this
 # place has no reference entry and comes at the end.
 BUILTIN_DIFFERENCES = [
+    # Python compares these values as C++ does, by value (their operators are bound).
+    ("QPolygon", "__mul__", ["__ne__", "__mul__"], "compares by value, as C++ does"),
+    ("QPolygon", "__iadd__", ["__iadd__", "__eq__"], "compares by value, as C++ does"),
     # Left out because Python could not call them safely.
     ("QBitArray", "bits", None, "hand-written: binary data that Python would read as text up to the first NUL"),
     ("QBitArray", None, "bits", "the bits as bytes, (size() + 7) // 8 of them"),

@@ -366,9 +366,11 @@ class _Reader:
 
     def _template_members(self, template, arguments):
         """The public methods and operators of a class template with its type parameters
-        replaced by the arguments. Types the template spells through its own member
-        typedefs (parameter_type, const_reference, iterator, ...) stay as written, so the
-        rules leave those functions out as types Python cannot see."""
+        replaced by the arguments. A container's parameter_type (the element by value or by
+        const reference, which a caller passes alike) is taken as a const reference to its
+        one type parameter (QList<QPoint>'s append of one point). Types the template spells
+        through its other member typedefs (const_reference, iterator, ...) stay as written,
+        so the rules leave those functions out as types Python cannot see."""
         names = [c.spelling for c in template.get_children() if c.kind == K.TEMPLATE_TYPE_PARAMETER]
         table = dict(zip(names, arguments))
         self_name = qualified_name(template)
@@ -378,7 +380,11 @@ class _Reader:
             for name, arg in table.items():
                 text = re.sub(r"\b%s\b" % re.escape(name), arg, text)
             # The injected class name (QList inside QList<T>) is the instantiation too.
-            return re.sub(r"\b%s\b(?!<)" % re.escape(self_name), self_spelled, text)
+            text = re.sub(r"\b%s\b(?!<)" % re.escape(self_name), self_spelled, text)
+            if len(arguments) == 1:
+                text = re.sub(r"(?:%s::)?\bparameter_type\b" % re.escape(self_spelled),
+                              "const %s&" % arguments[0], text)
+            return text
 
         def names_of(text):
             return [n for n in re.findall(r"[A-Za-z_][\w:]*", text) if n not in _PLAIN_WORDS]

@@ -4,6 +4,8 @@ differences the installed Qt 6.4.2 explains. Entries as in
 tests/bindings/qtcore/fidelity/expected_slots.py: a slot name, or "name (n)" for n
 consecutive meta methods of that name."""
 
+from fidelity import list_element_members
+
 EXPECTED = {
     "QItemSelectionRange": [
         "new_QItemSelectionRange (4)", "delete_QItemSelectionRange", "bottom", "bottomRight", "contains (2)",
@@ -122,11 +124,16 @@ SELECTION_FLAG_KEYS = [
 
 # (class, reference entry, generated entry or None, reason).
 QT64_DIFFERENCES = [
-    # Python compares these values as C++ does, by value (their operators are bound).
-    ("QItemSelection", "pop_back", ["__ne__", "__eq__", "pop_back"], "compares by value, as C++ does"),
     ("QItemSelection", "static_QItemSelection_maxSize", None, "QList::maxSize is newer than Qt 6.4"),
     ("QItemSelection", "max_size", None, "QList::max_size is newer than Qt 6.4"),
     ("QItemSelection", "resizeForOverwrite", None, "QList::resizeForOverwrite is newer than Qt 6.4"),
     ("QSortFilterProxyModel", "beginFilterChange", None, "newer than Qt 6.4 (with the Direction enum)"),
     ("QConcatenateTablesProxyModel", "py_q_roleNames", None, "Qt 6.4's class does not reimplement roleNames"),
 ]
+# Lists take one element where QList does, and compare by value as C++ does.
+QT64_DIFFERENCES += list_element_members("QItemSelection", [
+    ("append", "append (2)"),
+    ("move", ["move", "__ne__", "__eq__"]),
+    ("pop_front", ["pop_front", "prepend", "push_back", "push_front"]),
+    ("value", "value (2)"),
+])

@@ -4,6 +4,8 @@ differences the installed Qt 6.4.2 explains. Entries as in
 tests/bindings/qtcore/fidelity/expected_slots.py: a slot name, or "name (n)" for n consecutive
 meta methods of that name."""
 
+from fidelity import POLYGON_ELEMENT_MEMBERS, list_element_members
+
 EXPECTED = {
     "QPainter": [
         "new_QPainter (2)", "delete_QPainter", "background", "backgroundMode", "begin", "beginNativePainting",
@@ -112,9 +114,6 @@ EXPECTED = {
 # (class, reference entry, generated entry or None, reason): what the installed Qt 6.4.2 lacks,
 # and where a hand-written slot stands last (hand-written slots follow the generated ones).
 QT64_DIFFERENCES = [
-    # Python compares these values as C++ does, by value (their operators are bound).
-    ("QPolygonF", "__mul__", ["__ne__", "__mul__"], "compares by value, as C++ does"),
-    ("QPolygonF", "__iadd__", ["__iadd__", "__eq__"], "compares by value, as C++ does"),
     ("QPainter", "brushOriginF", None, "QPainter::brushOriginF is newer than Qt 6.4"),
     ("QPainter", "setBrush (3)", "setBrush (2)", "Qt 6.4 declares setBrush(QBrush) and setBrush(Qt::BrushStyle)"),
     ("QPainter", None, "setBrush (2)", "the QColor and Qt::GlobalColor forms, hand-written through QBrush"),
@@ -138,6 +137,8 @@ QT64_DIFFERENCES = [
     ("QMargins", None, "__eq__", "hand-written: compared as QMarginsF"),
     ("QMargins", None, "__ne__", "hand-written: compared as QMarginsF"),
 ]
+# Lists take one element where QList does, and compare by value as C++ does.
+QT64_DIFFERENCES += list_element_members("QPolygonF", POLYGON_ELEMENT_MEMBERS)
 
 # Re-declared enums: (name, keys with values, flags type or None).
 ENUMS = {

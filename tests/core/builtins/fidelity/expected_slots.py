@@ -7,6 +7,8 @@ A list entry is a slot name, or "name (n)" for n consecutive meta methods of tha
 where the wrapper declares them.
 """
 
+from fidelity import POLYGON_ELEMENT_MEMBERS, list_element_members
+
 EXPECTED_BUILTINS = {
     # Tarnwick_init_QtCoreBuiltin
     "QBitArray": [
@@ -356,9 +358,6 @@ _COLOR_SPACE = "Qt 6.4 has only the overload taking the transform or colour spac
 # generated or None when the slot is absent, reason); a slot the reference lacks at this
 # place has no reference entry and comes at the end.
 BUILTIN_DIFFERENCES = [
-    # Python compares these values as C++ does, by value (their operators are bound).
-    ("QPolygon", "__mul__", ["__ne__", "__mul__"], "compares by value, as C++ does"),
-    ("QPolygon", "__iadd__", ["__iadd__", "__eq__"], "compares by value, as C++ does"),
     # Left out because Python could not call them safely.
     ("QBitArray", "bits", None, "hand-written: binary data that Python would read as text up to the first NUL"),
     ("QBitArray", None, "bits", "the bits as bytes, (size() + 7) // 8 of them"),
@@ -435,3 +434,5 @@ BUILTIN_DIFFERENCES = [
                  "isVariableAxisSet", "setFeature", "setVariableAxis", "unsetFeature", "unsetVariableAxis",
                  "variableAxisTags", "variableAxisValue")
 ]
+# Lists take one element where QList does, and compare by value as C++ does.
+BUILTIN_DIFFERENCES += list_element_members("QPolygon", POLYGON_ELEMENT_MEMBERS)

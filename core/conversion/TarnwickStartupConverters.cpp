@@ -236,8 +236,11 @@ void TarnwickStartupConverters::registerValueContainers()
   registerIntegerMap<QHash<int, QVariant>, QVariant>("QHash<int, QVariant>");
   registerIntegerMap<QHash<int, QString>, QString>("QHash<int, QString>");
   alias("QHash<QNetworkRequest::Attribute,QVariant>", "QHash<int,QVariant>");
-  // A calendar's formats of every date it has one for.
+  // A calendar's formats of every date it has one for; a TLS backend's settings; a web request's
+  // headers.
   registerValueMap<QDate, QTextCharFormat>("QMap<QDate,QTextCharFormat>");
+  registerValueMap<QByteArray, QVariant>("QMap<QByteArray,QVariant>");
+  registerValueMap<QByteArray, QByteArray>("QMap<QByteArray,QByteArray>");
 }
 
 void TarnwickStartupConverters::registerKnownClassLists()

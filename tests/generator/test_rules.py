@@ -491,7 +491,8 @@ class ValueTypeRules(unittest.TestCase):
             ("limit", "void", "unsigned short a"),
             ("__iadd__", "Crate*", "const Box<Item>& other"),   # "operator+=" before "operator/"
             ("__div__", "PyObject*", "double c"),             # fails with ZeroDivisionError
-            ("putAll", "void", "const Box<Item>& other"),     # put(parameter_type) stays out
+            ("put", "void", "const Item& t"),                 # parameter_type: one element
+            ("putAll", "void", "const Box<Item>& other"),
             ("setAt", "void", "int i, int value"),
             ("size", "int", ""),
             ("style", "void", "Crate::Options options, Crate::Options extra"),

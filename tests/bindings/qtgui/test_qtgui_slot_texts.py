@@ -60,6 +60,16 @@ class OneSlotPerFunction(unittest.TestCase):
                                  "Could not find matching overload for given arguments:\n" + arguments +
                                  "\n The following slots are available:\n" + "".join(o + "\n" for o in overloads))
 
+    def test_a_deleted_receiver_is_named_by_the_method(self):
+        for obj, name in ((QObject(), "deleteLater"), (QItemSelectionModel(), "isSelected")):
+            with self.subTest(name):
+                slot = getattr(obj, name)
+                cls = type(obj).__name__
+                obj.delete()
+                with self.assertRaises(ValueError) as raised:
+                    slot(*([None] * (len(slot.parameterTypes()[0]) - 1)))
+                self.assertEqual(str(raised.exception), "Trying to call '%s' on a destroyed %s object" % (name, cls))
+
     def test_the_checked_slot_still_refuses(self):
         with self.assertRaises(RuntimeError) as raised:
             QCoreApplication.instance().deleteLater()

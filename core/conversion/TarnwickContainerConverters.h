@@ -358,7 +358,62 @@ PyObject* TarnwickConvertListOfPairToPythonList(const void* source, int typeId)
   return result;
 }
 
-// ---------------------------------------------------------------- maps with int keys
+// ---------------------------------------------------------------- maps
+
+namespace TarnwickContainerDetail {
+
+//! Fills a map from the items of a Python mapping: readKey(key object, key&) and the value's
+//! element conversion must both succeed for every item; a later equal key replaces the earlier
+//! value. A mapping whose items cannot be read converts to nothing: a failure, not an empty map.
+template <typename MapType, typename T, typename ReadKey>
+bool mapFromPython(PyObject* source, MapType& map, int valueTypeId, ReadKey readKey)
+{
+  if (!PyMapping_Check(source)) {
+    return false;
+  }
+  PyObject* items = PyMapping_Items(source);
+  if (!items) {
+    PyErr_Clear();
+    return false;
+  }
+  bool ok = true;
+  const Py_ssize_t count = PyList_GET_SIZE(items);
+  for (Py_ssize_t i = 0; ok && i < count; i++) {
+    PyObject* pair = PyList_GET_ITEM(items, i);
+    typename MapType::key_type key{};
+    T value{};
+    ok = PyTuple_Check(pair) && PyTuple_GET_SIZE(pair) == 2 && readKey(PyTuple_GET_ITEM(pair, 0), key) &&
+         elementFromPython<T>(PyTuple_GET_ITEM(pair, 1), valueTypeId, value);
+    if (ok) {
+      map.insert(key, value);
+    }
+  }
+  Py_DECREF(items);
+  return ok;
+}
+
+//! A dict of a map in its own order: makeKey(key) gives a new reference to each key's Python
+//! form (an item whose key gives none is left out).
+template <typename MapType, typename MakeKey>
+PyObject* mapToPython(const MapType& map, int valueTypeId, MakeKey makeKey)
+{
+  PyObject* result = PyDict_New();
+  if (!result) {
+    return nullptr;
+  }
+  for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+    PyObject* key = makeKey(it.key());
+    PyObject* value = elementToPython(valueTypeId, &it.value());
+    if (key && PyDict_SetItem(result, key, value) < 0) {
+      PyErr_Clear();   // an unhashable key form: the item is left out
+    }
+    Py_XDECREF(key);
+    Py_DECREF(value);
+  }
+  return result;
+}
+
+}  // namespace TarnwickContainerDetail
 
 //! A Python mapping into a QMap<int, T> or QHash<int, T>. Keys are read as ints leniently
 //! (floats floored, objects with __index__); a later equal key replaces the earlier value.
@@ -372,34 +427,12 @@ bool TarnwickConvertPythonToIntegerMap(PyObject* source, void* target, int typeI
   if (innerType == 0) {
     TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPythonToIntegerMap", typeId);
   }
-  if (!PyMapping_Check(source)) {
-    return false;
-  }
-  PyObject* items = PyMapping_Items(source);
-  if (!items) {
-    // A mapping whose items cannot be read converts to nothing: a failure, not an empty map.
-    PyErr_Clear();
-    return false;
-  }
-  MapType& map = *static_cast<MapType*>(target);
-  const Py_ssize_t count = PyList_GET_SIZE(items);
-  for (Py_ssize_t i = 0; i < count; i++) {
-    PyObject* pair = PyList_GET_ITEM(items, i);
-    if (!PyTuple_Check(pair) || PyTuple_GET_SIZE(pair) != 2) {
-      Py_DECREF(items);
-      return false;
-    }
-    bool ok = false;
-    const int key = TarnwickConv::PyObjGetInt(PyTuple_GET_ITEM(pair, 0), false, ok);
-    T value{};
-    if (!ok || !TarnwickContainerDetail::elementFromPython<T>(PyTuple_GET_ITEM(pair, 1), innerType, value)) {
-      Py_DECREF(items);
-      return false;
-    }
-    map.insert(key, value);
-  }
-  Py_DECREF(items);
-  return true;
+  return TarnwickContainerDetail::mapFromPython<MapType, T>(
+    source, *static_cast<MapType*>(target), innerType, [](PyObject* item, int& key) {
+      bool ok = false;
+      key = TarnwickConv::PyObjGetInt(item, false, ok);
+      return ok;
+    });
 }
 
 //! A dict with int keys of a QMap<int, T> (ascending keys) or QHash<int, T> (hash order).
@@ -413,19 +446,28 @@ PyObject* TarnwickConvertIntegerMapToPython(const void* source, int typeId)
   if (innerType == 0) {
     TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertIntegerMapToPython", typeId);
   }
-  const MapType& map = *static_cast<const MapType*>(source);
-  PyObject* result = PyDict_New();
-  if (!result) {
-    return nullptr;
-  }
-  for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-    PyObject* key = PyLong_FromLong(it.key());
-    PyObject* value = TarnwickContainerDetail::elementToPython(innerType, &it.value());
-    if (key) {
-      PyDict_SetItem(result, key, value);
-    }
-    Py_XDECREF(key);
-    Py_DECREF(value);
-  }
-  return result;
+  return TarnwickContainerDetail::mapToPython(*static_cast<const MapType*>(source), innerType,
+                                              [](int key) { return PyLong_FromLong(key); });
+}
+
+//! A Python mapping into a QMap<K, T> whose keys are values too (QMap<QDate, QTextCharFormat>):
+//! keys and values convert as the elements of a list of their type do.
+template <typename MapType, typename K, typename T>
+bool TarnwickConvertPythonToValueMap(PyObject* source, void* target, int /*typeId*/, bool /*strict*/)
+{
+  const int keyType = QMetaType::fromType<K>().id();
+  return TarnwickContainerDetail::mapFromPython<MapType, T>(
+    source, *static_cast<MapType*>(target), QMetaType::fromType<T>().id(),
+    [keyType](PyObject* item, K& key) { return TarnwickContainerDetail::elementFromPython<K>(item, keyType, key); });
+}
+
+//! A dict of a QMap<K, T> whose keys are values (ascending keys), each key and value as one
+//! element of a list of its type.
+template <typename MapType, typename K, typename T>
+PyObject* TarnwickConvertValueMapToPython(const void* source, int /*typeId*/)
+{
+  const int keyType = QMetaType::fromType<K>().id();
+  return TarnwickContainerDetail::mapToPython(
+    *static_cast<const MapType*>(source), QMetaType::fromType<T>().id(),
+    [keyType](const K& key) { return TarnwickContainerDetail::elementToPython(keyType, &key); });
 }

@@ -98,6 +98,13 @@ void registerIntegerMap(const char* name)
   registerContainer<Map>(name, TarnwickConvertPythonToIntegerMap<Map, V>, TarnwickConvertIntegerMapToPython<Map, V>);
 }
 
+template <typename K, typename V>
+void registerValueMap(const char* name)
+{
+  registerContainer<QMap<K, V>>(name, TarnwickConvertPythonToValueMap<QMap<K, V>, K, V>,
+                                TarnwickConvertValueMapToPython<QMap<K, V>, K, V>);
+}
+
 // Python's view of a list of the class T: a tuple of wrapped copies, made by the class's
 // registration, or for a class that no library wraps (QByteArray) by its meta type, as a
 // single value of it is.
@@ -229,6 +236,11 @@ void TarnwickStartupConverters::registerValueContainers()
   registerIntegerMap<QHash<int, QVariant>, QVariant>("QHash<int, QVariant>");
   registerIntegerMap<QHash<int, QString>, QString>("QHash<int, QString>");
   alias("QHash<QNetworkRequest::Attribute,QVariant>", "QHash<int,QVariant>");
+  // A calendar's formats of every date it has one for; a TLS backend's settings; a web request's
+  // headers.
+  registerValueMap<QDate, QTextCharFormat>("QMap<QDate,QTextCharFormat>");
+  registerValueMap<QByteArray, QVariant>("QMap<QByteArray,QVariant>");
+  registerValueMap<QByteArray, QByteArray>("QMap<QByteArray,QByteArray>");
 }
 
 void TarnwickStartupConverters::registerKnownClassLists()

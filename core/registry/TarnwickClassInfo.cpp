@@ -698,15 +698,19 @@ TarnwickMemberInfo TarnwickClassInfo::member(const char* name)
   if (!found) {
     recursiveFindDecoratorSlotsFromDecoratorProvider(name, nullptr, found, _memberCache, 0);
   }
+  // Enum values: a key of an unscoped enum wins over a scoped enum's key of the same name, as the
+  // class's name resolves to it in C++ (QColorSpace.SRgb is NamedColorSpace's, not
+  // TransferFunction's); the scoped key stays reachable through its enum.
+  EnumKeyRank keyRank = NoEnumKey;
   if (!found && _classMetaObject) {
-    found = lookForEnumAndCache(_classMetaObject, name);
+    found = lookForEnumAndCache(_classMetaObject, name, keyRank);
   }
-  if (!found) {
+  if (!found || keyRank == ScopedEnumKey) {
     QList<QObject*> providers;
     recursiveCollectDecoratorObjects(providers);
     for (QObject* provider : qAsConst(providers)) {
-      if (lookForEnumAndCache(provider->metaObject(), name)) {
-        found = true;
+      found = lookForEnumAndCache(provider->metaObject(), name, keyRank) || found;
+      if (keyRank == UnscopedEnumKey) {
         break;
       }
     }
@@ -823,9 +827,48 @@ TarnwickSlotInfo* TarnwickClassInfo::recursiveFindDecoratorSlotsFromDecoratorPro
   return tail;
 }
 
+namespace {
+
+// Whether two parameter descriptions name one C++ type: a wrapper spells a class's enum with its
+// scope ("QFoo::Mode") where the class's own meta object may not ("Mode").
+bool sameParameterType(const TarnwickMethodInfo::ParameterInfo& a, const TarnwickMethodInfo::ParameterInfo& b)
+{
+  if (a.pointerDepth != b.pointerDepth) {
+    return false;
+  }
+  return (a.enumType && a.enumType == b.enumType) || a.plainTypeName == b.plainTypeName;
+}
+
+// Whether one of the wrapper slots first..last takes the arguments the meta method takes.
+bool takenByWrapperSlot(const TarnwickMethodInfo& method, const TarnwickSlotInfo* first,
+                        const TarnwickSlotInfo* last)
+{
+  const QList<TarnwickMethodInfo::ParameterInfo>& wanted = method.parameterInfos();
+  for (const TarnwickSlotInfo* slot = first; slot; slot = slot->nextOverload()) {
+    const QList<TarnwickMethodInfo::ParameterInfo>& taken = slot->parameterInfos();
+    const int offset = slot->firstPythonArgumentIndex() - 1;
+    if (slot->decoratorObject() && taken.size() - offset == wanted.size()) {
+      bool same = true;
+      for (int i = 1; same && i < wanted.size(); i++) {
+        same = sameParameterType(taken.at(i + offset), wanted.at(i));
+      }
+      if (same) {
+        return true;
+      }
+    }
+    if (slot == last) {
+      break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 TarnwickSlotInfo* TarnwickClassInfo::findDecoratorSlotsFromDecoratorProvider(
   const char* name, TarnwickSlotInfo* tail, bool& found, QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset)
 {
+  TarnwickSlotInfo* const chainStart = tail;   // the overloads this class adds follow it
   // Slots of the class's own wrapper object; QObject's own methods are skipped.
   if (QObject* provider = decorator()) {
     const QMetaObject* meta = provider->metaObject();
@@ -854,8 +897,14 @@ TarnwickSlotInfo* TarnwickClassInfo::findDecoratorSlotsFromDecoratorProvider(
   tail = findDecoratorSlots(name, tail, found, cache, upcastOffset);
 
   // The class's own meta methods: for a QObject class only those it declares itself,
-  // its ancestors' are found when the search reaches them.
+  // its ancestors' are found when the search reaches them. A C++ function is one overload:
+  // a method that one of the class's wrapper slots above already takes (a checked slot, the
+  // static form of a static slot, a Q_INVOKABLE method) is reached through that slot alone.
   if (_classMetaObject) {
+    TarnwickSlotInfo* firstWrapperSlot = nullptr;
+    if (tail != chainStart) {
+      firstWrapperSlot = chainStart ? chainStart->nextOverload() : cache.value(QByteArray(name)).slot;
+    }
     const int start = _isQObject ? _classMetaObject->methodOffset() : 0;
     for (int i = start; i < _classMetaObject->methodCount(); i++) {
       const QMetaMethod method = _classMetaObject->method(i);
@@ -865,8 +914,12 @@ TarnwickSlotInfo* TarnwickClassInfo::findDecoratorSlotsFromDecoratorProvider(
         continue;
       }
       if (method.name() == name) {
-        auto* slot = new TarnwickSlotInfo(*TarnwickMethodInfo::getCachedMethodInfo(method, this), i, nullptr,
-                                          TarnwickSlotInfo::MetaObjectSlot, method, 0);
+        const TarnwickMethodInfo* info = TarnwickMethodInfo::getCachedMethodInfo(method, this);
+        if (method.methodType() != QMetaMethod::Signal && firstWrapperSlot
+            && takenByWrapperSlot(*info, firstWrapperSlot, tail)) {
+          continue;
+        }
+        auto* slot = new TarnwickSlotInfo(*info, i, nullptr, TarnwickSlotInfo::MetaObjectSlot, method, 0);
         tail = appendOverload(slot, name, tail, found, cache);
       }
     }
@@ -922,6 +975,13 @@ bool isPythonNameOfKey(const char* key, const char* name)
 
 bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char* name)
 {
+  EnumKeyRank rank = NoEnumKey;
+  return lookForEnumAndCache(meta, name, rank);
+}
+
+bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char* name, EnumKeyRank& rank)
+{
+  const EnumKeyRank rankBefore = rank;   // what an earlier meta object stored
   bool found = false;
   for (int i = 0; i < meta->enumeratorCount(); i++) {
     const QMetaEnum enumerator = meta->enumerator(i);
@@ -941,6 +1001,10 @@ bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char*
         continue;
       }
     }
+    const EnumKeyRank keyRank = enumerator.isScoped() ? ScopedEnumKey : UnscopedEnumKey;
+    if (keyRank < rank || (keyRank == rank && rank == rankBefore && rankBefore != NoEnumKey)) {
+      continue;   // a key of a higher rank, or of an earlier meta object, is stored already
+    }
     for (int k = 0; k < enumerator.keyCount(); k++) {
       if (!isPythonNameOfKey(enumerator.key(k), name)) {
         continue;
@@ -956,9 +1020,11 @@ bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char*
         value.setNewRef(TarnwickClassRegistry::createEnumValueInstance(enumType, uint(enumerator.value(k))));
       }
       if (value) {
-        // A later enumerator with the same key replaces this value: the last one wins.
+        // A later enumerator of the same rank with the same key replaces this value: the last
+        // one wins.
         _memberCache.insert(QByteArray(name), TarnwickMemberInfo(value));
         found = true;
+        rank = keyRank;
       } else {
         PyErr_Clear();
       }

@@ -173,6 +173,12 @@ public:
   //! objects); else NoMember.
   TarnwickMemberInfo methodMember(const char* name);
   bool lookForEnumAndCache(const QMetaObject* meta, const char* name);
+  //! What the cached enum value of a name is the key of, as C++ ranks the two: the key of an
+  //! unscoped enum is a name of its class, a scoped enum's key only of its enum.
+  enum EnumKeyRank { NoEnumKey, ScopedEnumKey, UnscopedEnumKey };
+  //! lookForEnumAndCache that stores a key only over one of a lower rank (of equal rank within
+  //! one meta object, where the last one wins) and raises rank to the key stored.
+  bool lookForEnumAndCache(const QMetaObject* meta, const char* name, EnumKeyRank& rank);
   TarnwickSlotInfo* recursiveFindDecoratorSlotsFromDecoratorProvider(const char* name, TarnwickSlotInfo* tail, bool& found,
                                                                      QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset);
   TarnwickSlotInfo* findDecoratorSlotsFromDecoratorProvider(const char* name, TarnwickSlotInfo* tail, bool& found,

@@ -218,8 +218,11 @@ void TarnwickClassRegistration::registerClassWrapper(TarnwickClassInfo* info, co
   // module's attribute, an object of it handed to Python, a base or nested class looked up).
   info->deferClassWrapper();
   _deferredPackages.insert(info, QByteArray(package ? package : ""));
-  if (scope <= 0) {
-    for (PyObject* target : publishingModules(package)) {
+  // A nested class is an attribute of its outer class, and of the union package "Qt" under its
+  // full name ("QTextEdit::ExtraSelection"), there from the start like every other class.
+  PyObject* const qtUnion = package && qstrncmp(package, "Qt", 2) == 0 ? packageByName("Qt") : nullptr;
+  for (PyObject* target : publishingModules(package)) {
+    if (scope <= 0 || target == qtUnion) {
       deferredNamesOf(target).insert(className, info);
     }
   }

@@ -114,6 +114,10 @@ class CppClass:
     # and name -> its READ function ("" for a MEMBER property).
     properties: Dict[str, str] = field(default_factory=dict)
     property_readers: Dict[str, str] = field(default_factory=dict)
+    # The comparison operators ("==", "!=") C++ applies to two const values of the class, by
+    # whatever operator it finds: its own, a base's, a template base's (QPolygon's QList<QPoint>),
+    # a free one or through a conversion. Asked of the compiler for the classes parse() is given.
+    compares: List[str] = field(default_factory=list)
 
 
 @dataclass
@@ -395,9 +399,11 @@ class _Reader:
 
     def _template_members(self, template, arguments):
         """The public methods and operators of a class template with its type parameters
-        replaced by the arguments. Types the template spells through its own member
-        typedefs (parameter_type, const_reference, iterator, ...) stay as written, so the
-        rules leave those functions out as types Python cannot see."""
+        replaced by the arguments. A container's parameter_type (the element by value or by
+        const reference, which a caller passes alike) is taken as a const reference to its
+        one type parameter (QList<QPoint>'s append of one point). Types the template spells
+        through its other member typedefs (const_reference, iterator, ...) stay as written,
+        so the rules leave those functions out as types Python cannot see."""
         names = [c.spelling for c in template.get_children() if c.kind == K.TEMPLATE_TYPE_PARAMETER]
         table = dict(zip(names, arguments))
         self_name = qualified_name(template)
@@ -407,7 +413,11 @@ class _Reader:
             for name, arg in table.items():
                 text = re.sub(r"\b%s\b" % re.escape(name), arg, text)
             # The injected class name (QList inside QList<T>) is the instantiation too.
-            return re.sub(r"\b%s\b(?!<)" % re.escape(self_name), self_spelled, text)
+            text = re.sub(r"\b%s\b(?!<)" % re.escape(self_name), self_spelled, text)
+            if len(arguments) == 1:
+                text = re.sub(r"(?:%s::)?\bparameter_type\b" % re.escape(self_spelled),
+                              "const %s&" % arguments[0], text)
+            return text
 
         def names_of(text):
             return [n for n in re.findall(r"[A-Za-z_][\w:]*", text) if n not in _PLAIN_WORDS]
@@ -712,10 +722,11 @@ def _join_tokens(tokens):
 SOURCE_NAME = "tarnwick_generator_input.cpp"
 
 
-def parse(includes, extra_source="", include_dirs=(), defines=(), kept_typedefs=()):
+def parse(includes, extra_source="", include_dirs=(), defines=(), kept_typedefs=(), compared=()):
     """Parses the given headers (e.g. ["QtCore/QtCore"]) plus optional extra source text.
     kept_typedefs: class-scope typedefs that signatures keep as written (classes bound under
-    such a name), where the others are spelled as the types they name."""
+    such a name), where the others are spelled as the types they name. compared: classes
+    whose comparisons (CppClass.compares) the compiler is asked for."""
     source = "".join("#include <%s>\n" % h for h in includes) + extra_source
     args = list(CLANG_ARGS)
     args += ["-I" + d for d in include_dirs]
@@ -729,4 +740,49 @@ def parse(includes, extra_source="", include_dirs=(), defines=(), kept_typedefs=
         raise RuntimeError("clang could not parse the headers:\n" + "\n".join(str(d) for d in errors[:10]))
     reader = _Reader(tu, include_dirs, kept_typedefs)
     reader.sources[SOURCE_NAME] = source
-    return reader.read()
+    model = reader.read()
+    _probe_comparisons(tu, source, model, compared)
+    return model
+
+
+# Whether an operator applies to two const values of T, answered by overload resolution itself.
+_COMPARISON_TRAITS = """
+#include <type_traits>
+#include <utility>
+namespace tarnwick_comparisons {
+template <class T, class = void> struct equal : std::false_type {};
+template <class T> struct equal<T, std::enable_if_t<std::is_convertible_v<
+    decltype(std::declval<const T&>() == std::declval<const T&>()), bool>>> : std::true_type {};
+template <class T, class = void> struct unequal : std::false_type {};
+template <class T> struct unequal<T, std::enable_if_t<std::is_convertible_v<
+    decltype(std::declval<const T&>() != std::declval<const T&>()), bool>>> : std::true_type {};
+"""
+_COMPARISON_TOKENS = {"equal": "==", "unequal": "!="}
+
+
+def _probe_comparisons(tu, source, model, compared):
+    """Fills CppClass.compares of the compared classes the headers declare (QObjects never
+    compare by value): the translation unit is parsed again with one alias per class and
+    operator whose type the compiler works out to true or false."""
+    names = sorted(n for n in compared if n in model.classes and not model.is_qobject(n))
+    if not names:
+        return
+    lines = [_COMPARISON_TRAITS]
+    for i, name in enumerate(names):
+        for trait in _COMPARISON_TOKENS:
+            lines.append("using %s_%d = std::integral_constant<bool, %s<::%s>::value>;" % (trait, i, trait, name))
+    lines.append("}")
+    probe = source + "\n".join(lines) + "\n"
+    tu.reparse(unsaved_files=[(SOURCE_NAME, probe)], options=ci.TranslationUnit.PARSE_SKIP_FUNCTION_BODIES)
+    errors = [d for d in tu.diagnostics if d.severity >= ci.Diagnostic.Error]
+    if errors:
+        raise RuntimeError("clang could not work out the comparisons:\n" + "\n".join(str(d) for d in errors[:10]))
+    for c in tu.cursor.get_children():
+        if c.kind != K.NAMESPACE or c.spelling != "tarnwick_comparisons":
+            continue
+        for alias in c.get_children():
+            if alias.kind != K.TYPE_ALIAS_DECL:
+                continue
+            trait, _, index = alias.spelling.rpartition("_")
+            if alias.underlying_typedef_type.get_canonical().spelling.endswith("true>"):
+                model.classes[names[int(index)]].compares.append(_COMPARISON_TOKENS[trait])

@@ -42,7 +42,8 @@ class ModuleBuild:
         other_bound = description_mod.names_visible_from(self.description, everything, pending=False)
         self.model = cppmodel.parse(self.description.headers, include_dirs=qt_flags.include_dirs,
                                     defines=qt_flags.defines,
-                                    kept_typedefs=set(self.description.classes) | set(other_known))
+                                    kept_typedefs=set(self.description.classes) | set(other_known),
+                                    compared=self.description.classes)
         self.parse_seconds = time.monotonic() - started
         other_rules = [r for other in description_mod.depended_on(self.description, everything)
                        for r in sorted(other.classes.values(), key=lambda r: r.name)]

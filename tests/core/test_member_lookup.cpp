@@ -56,6 +56,51 @@ public slots:
   int fromDerivedToo(TestFixturePoint* self, int add) { return 30 + self->x + add; }
 };
 
+//! A QObject class whose wrapper takes some of its meta methods: a checked form, a static
+//! form and one with the enum spelled with its scope, beside an overload it leaves alone.
+class CoveredSlotsSample : public QObject
+{
+  Q_OBJECT
+
+public:
+  enum Level { Low, High };
+  Q_ENUM(Level)
+
+public slots:
+  void refuse() {}
+  static void shared() {}
+  void setLevel(Level) {}
+  void setLevel(const QString&) {}
+  void plain(int) {}
+};
+
+class CoveredSlotsSampleWrapper : public QObject
+{
+  Q_OBJECT
+
+public slots:
+  void refuse(CoveredSlotsSample* self) {}
+  void static_CoveredSlotsSample_shared() {}
+  void setLevel(CoveredSlotsSample* self, CoveredSlotsSample::Level level) {}
+  void plain(CoveredSlotsSample* self, double value) {}
+};
+
+//! Keys of a scoped and an unscoped enum of one class sharing names, the scoped ones declared last.
+class EnumKeysWrapperSample : public QObject
+{
+  Q_OBJECT
+
+public:
+  enum Named { Both = 1, OnlyNamed = 2 };
+  Q_ENUM(Named)
+  enum class Curve { Both = 3, OnlyCurve = 4 };
+  Q_ENUM(Curve)
+  enum class Shape { Flat = 5, OnlyShape = 6 };
+  Q_ENUM(Shape)
+  enum class Edge { Flat = 7 };
+  Q_ENUM(Edge)
+};
+
 class OuterWrapperSample : public QObject
 {
   Q_OBJECT
@@ -195,6 +240,50 @@ private slots:
     const M singleShot = info("QTimer")->member("singleShot");
     QCOMPARE(singleShot.kind, M::MethodMember);
     QCOMPARE(singleShot.slot->signature(), QByteArray("static_QTimer_singleShot(int,QObject*,const char*)"));
+  }
+
+  // One C++ function is one overload: a meta method the class's wrapper also takes is reached
+  // through the wrapper slot alone; other overloads of the name stay.
+  void wrapperSlotsTakeTheMetaMethodsTheyCover()
+  {
+    priv()->registerClass(&CoveredSlotsSample::staticMetaObject, "TestMemberLookup",
+                          TarnwickCreateObject<CoveredSlotsSampleWrapper>);
+    TarnwickClassInfo* sample = info("CoveredSlotsSample");
+    const struct
+    {
+      const char* name;
+      QList<QByteArray> signatures;
+    } cases[] = {
+      {"refuse", {"refuse(CoveredSlotsSample*)"}},
+      {"shared", {"static_CoveredSlotsSample_shared()"}},
+      {"setLevel", {"setLevel(CoveredSlotsSample*,CoveredSlotsSample::Level)", "setLevel(QString)"}},
+      {"plain", {"plain(CoveredSlotsSample*,double)", "plain(int)"}},
+    };
+    for (const auto& c : cases) {
+      QList<QByteArray> signatures;
+      for (TarnwickSlotInfo* s : chain(sample->member(c.name))) {
+        signatures << s->signature();
+      }
+      QCOMPARE(signatures, c.signatures);
+    }
+  }
+
+  // The class's name resolves to the unscoped enum's key, as in C++; a scoped key without such a
+  // rival stays a name of the class, the last scoped enum winning among scoped ones.
+  void unscopedEnumKeysWinOverScopedOnes()
+  {
+    priv()->registerCPPClass("TestEnumKeys", "", "TestMemberLookup", TarnwickCreateObject<EnumKeysWrapperSample>);
+    TarnwickClassInfo* keys = info("TestEnumKeys");
+    const struct
+    {
+      const char* name;
+      long value;
+    } cases[] = {{"Both", 1}, {"OnlyNamed", 2}, {"OnlyCurve", 4}, {"Flat", 7}, {"OnlyShape", 6}};
+    for (const auto& c : cases) {
+      const M value = keys->member(c.name);
+      QCOMPARE(value.kind, M::EnumValueMember);
+      QCOMPARE(intValue(value), c.value);
+    }
   }
 
   void nestedClassWinsOverAnEnumTypeOfTheSameName()

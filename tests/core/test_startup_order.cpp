@@ -77,6 +77,9 @@ const Registered kRegistrationOrder[] = {
   {"QHash<int, QByteArray>", true},
   {"QHash<int, QVariant>", true},
   {"QHash<int, QString>", true},
+  {"QMap<QDate,QTextCharFormat>", true},
+  {"QMap<QByteArray,QVariant>", true},
+  {"QMap<QByteArray,QByteArray>", true},
 };
 
 // Run 2: for each class, QList (= QVector) and std::vector.
@@ -156,7 +159,7 @@ private Q_SLOTS:
         bothDirections.insert(typeIdOf(QByteArray(container) + className + ">"));
       }
     }
-    QCOMPARE(int(bothDirections.size()), 104);
+    QCOMPARE(int(bothDirections.size()), 107);
     QCOMPARE(int(toPythonOnly.size()), 3);
 
     std::set<int> toCppKeys;

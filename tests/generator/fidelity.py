@@ -151,6 +151,27 @@ def slot_list_problems(expected_lists, differences, bound):
     return problems
 
 
+def list_element_members(cls, entries):
+    """Differences of a class with a QList base whose members taking one element (append,
+    prepend, push_back, replace, fill, startsWith, ... of one point) are bound, as are == and
+    != where C++ compares the lists by value: the entries (reference entry, as generated) the
+    classes share, then the class's own."""
+    shared = [("empty", ["empty", "endsWith", "fill (2)"]), ("removeLast", ["removeLast", "replace"]),
+              ("resize", "resize (2)"), ("squeeze", ["squeeze", "startsWith"])]
+    return [(cls, reference, ours, "QList's one-element members; == and != by value")
+            for reference, ours in shared + entries]
+
+
+# The polygons' own entries for list_element_members (QPolygon and QPolygonF alike).
+POLYGON_ELEMENT_MEMBERS = [
+    ("append", "append (2)"),
+    ("move", ["move", "__ne__"]),
+    ("__iadd__", ["__iadd__ (2)", "__eq__"]),
+    ("pop_front", ["pop_front", "prepend", "push_back", "push_front"]),
+    ("value", "value (2)"),
+]
+
+
 def redeclared_enums(bound, names):
     """The enums each class re-declares: {class: {enum: (keys, flag types)}}, classes without any left out."""
     found = {name: {e: (enum.keys, flags) for e, enum, flags in bound(name).enums} for name in names}

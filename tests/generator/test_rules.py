@@ -12,6 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "generator"))
 
 from tarnwickgen import checktext, cppmodel, emit, slottext  # noqa: E402
+from tarnwickgen.bound import SlotKind  # noqa: E402
 from tarnwickgen.rules import Binder  # noqa: E402
 from tarnwickgen.description import ClassRule, Description, PolymorphicCase, PolymorphicHandler  # noqa: E402
 from tarnwickgen.module import QtFlags  # noqa: E402
@@ -490,7 +491,8 @@ class ValueTypeRules(unittest.TestCase):
             ("limit", "void", "unsigned short a"),
             ("__iadd__", "Crate*", "const Box<Item>& other"),   # "operator+=" before "operator/"
             ("__div__", "PyObject*", "double c"),             # fails with ZeroDivisionError
-            ("putAll", "void", "const Box<Item>& other"),     # put(parameter_type) stays out
+            ("put", "void", "const Item& t"),                 # parameter_type: one element
+            ("putAll", "void", "const Box<Item>& other"),
             ("setAt", "void", "int i, int value"),
             ("size", "int", ""),
             ("style", "void", "Crate::Options options, Crate::Options extra"),
@@ -1971,6 +1973,44 @@ class GraphicsRules(unittest.TestCase):
         _, bound = self.bind(open_enums=["Node::Hook"])
         [slot] = [s for s in bound["Node"].slots if s.name == "supports"]
         self.assertEqual(([p.type for p in slot.params], slot.checks), (["int"], []))
+
+
+# Values C++ compares by operators the classes do not declare themselves.
+COMPARISON_SOURCE = r"""
+#include <QtCore/qlist.h>
+
+struct Dot { int x; friend bool operator==(const Dot& a, const Dot& b) { return a.x == b.x; } };
+struct Mark { int x; };
+class Trail : public QList<Dot> {};       // QList's == and != of Dot
+class Marks : public QList<Mark> {};      // QList's need Mark's ==, which it lacks
+class Tone { public: operator int() const; };
+class Lock { public: friend bool operator==(const Lock&, const Lock&); };
+class Latch : public Lock {};             // bound below: its own base's slot compares
+class Bolt : public Lock {};              // bound without Lock: its own slots compare
+class Knob { public: operator int() const; };
+"""
+
+
+class ValueComparisons(unittest.TestCase):
+    def test_comparisons_the_compiler_finds_become_slots(self):
+        names = ["Trail", "Marks", "Tone", "Lock", "Latch", "Bolt", "Knob"]
+        model = cppmodel.parse([], extra_source=COMPARISON_SOURCE, compared=names, **_qt_flag_arguments())
+        rules = {n: ClassRule(name=n) for n in names if n != "Bolt"}
+        rules["Knob"] = ClassRule(name="Knob", reject=["operator=="])
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        bound = {n: Binder(model, d).bind(r) for n, r in rules.items()}
+        d.classes = {n: r for n, r in rules.items() if n != "Lock"}
+        d.classes["Bolt"] = ClassRule(name="Bolt")
+        bound["Bolt"] = Binder(model, d).bind(d.classes["Bolt"])
+        cases = {"Trail": ["__ne__", "__eq__"], "Marks": [], "Tone": ["__ne__", "__eq__"], "Lock": ["__eq__"],
+                 "Latch": [], "Bolt": ["__eq__"], "Knob": ["__ne__"]}
+        for name, expected in cases.items():
+            with self.subTest(name):
+                slots = [s for s in bound[name].slots if s.kind == SlotKind.COMPARE]
+                self.assertEqual([s.name for s in slots], expected)
+                self.assertTrue(all(s.params[0].type == "const %s&" % name for s in slots if name != "Lock"))
 
 
 if __name__ == "__main__":

@@ -32,7 +32,7 @@ def bind(ctx, b):
         is_signal_or_slot = b.is_qobject and f.qt_section in ("qt_slot", "qt_signal")
         # A Qt slot is reached through the class's own meta object, where no argument check
         # runs and no argument is kept alive; one the description checks or keeps arguments of
-        # also gets a wrapper slot, which the member lookup finds before the meta object's.
+        # also gets a wrapper slot, which the member lookup takes in place of the meta object's.
         checked_slot = is_signal_or_slot and f.qt_section == "qt_slot" and (
             checks.text_for(rule, f)[1] is not None or
             any(ownership_key(f.name, p.name) in rule.keep_alive for p in f.params))
@@ -41,7 +41,7 @@ def bind(ctx, b):
         checked_slot = checked_slot or (is_signal_or_slot and f.qt_section == "qt_slot" and not f.params and
                                         cls.property_readers.get(f.name) == f.name)
         # A static Qt slot (QCoreApplication::quit) is called through the meta object only on
-        # an object: its static wrapper slot, which the member lookup finds first, is what the
+        # an object: its static wrapper slot, which the member lookup takes in its place, is what the
         # class offers, so that QApplication.quit() needs no instance.
         if is_signal_or_slot and not f.is_virtual and not checked_slot and not f.is_static:
             continue

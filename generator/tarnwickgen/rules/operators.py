@@ -44,6 +44,35 @@ def bind(ctx, b):
             slot.checks = checks.for_operator(cls, rule, f, params, free, operators, ctx)
             slot.result.through_python = checks.fails_in_python(slot.checks)
             b.slots.append(slot)
+    _value_comparisons(ctx, b)
+
+
+def _value_comparisons(ctx, b):
+    """== and != for a class whose values C++ compares by an operator the class does not declare
+    (QPolygon's is QList<QPoint>'s, QRgba64's its conversion to quint64, QRandomGenerator64's its
+    unbound base's): Python compares by value as C++ does, not by identity. Not where a bound base
+    declares the operator, whose slot the class reaches already (QConicalGradient, QGradient's)."""
+    cls, rule = b.cpp, b.rule
+    have = set(b.slot_names())
+    for token in cls.compares:
+        name = COMPARE_OPERATORS[token]
+        if name in have or "operator" + token in rule.reject or _bound_base_declares(ctx, cls, token):
+            continue
+        b.slots.append(Slot(name, SlotKind.COMPARE, token, [SlotParam("const %s&" % cls.name, "other")],
+                            Result("bool"), sort_name="operator" + token))
+
+
+def _bound_base_declares(ctx, cls, token):
+    """A bound base of cls declares the operator for two of its own values."""
+    for name in ctx.model.subclass_chain(cls.name)[1:]:
+        if not ctx.is_bound_class(name):
+            continue
+        for f, free in candidates(ctx, ctx.model.classes[name]):
+            operands = f.params[1:] if free else f.params
+            if f.name == "operator" + token and not getattr(f, "is_deleted", False) and \
+                    len(operands) == 1 and operands[0].class_names[:1] == [name]:
+                return True
+    return False
 
 
 def _slot(b, f, params):

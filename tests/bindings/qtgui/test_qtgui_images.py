@@ -248,6 +248,22 @@ class ColourSpaces(unittest.TestCase):
         self.assertTrue(srgb != QColorSpace(QColorSpace.NamedColorSpace.AdobeRgb))
         self.assertIn("SRgb", str(srgb))
 
+    def test_class_names_resolve_to_the_unscoped_enum_keys(self):
+        # NamedColorSpace is unscoped, Primaries and TransferFunction are scoped enums sharing keys
+        # with it: as in C++, the class's name is NamedColorSpace's; the others' through their enum.
+        cases = [
+            (QColorSpace, "SRgb", QColorSpace.NamedColorSpace, 1),
+            (QColorSpace, "AdobeRgb", QColorSpace.NamedColorSpace, 3),
+            (QColorSpace, "ProPhotoRgb", QColorSpace.NamedColorSpace, 5),
+            (QColorSpace, "Linear", QColorSpace.TransferFunction, 1),   # no unscoped rival
+        ]
+        for cls, key, enum, value in cases:
+            with self.subTest(key=key):
+                self.assertIs(type(getattr(cls, key)), enum)
+                self.assertEqual(getattr(cls, key), value)
+        self.assertEqual(QColorSpace.TransferFunction.SRgb, 3)
+        self.assertTrue(QColorSpace(QColorSpace.SRgb) == QColorSpace(QColorSpace.NamedColorSpace.SRgb))
+
     def test_forms_without_gamma_pass_zero(self):
         P, TF = QColorSpace.Primaries, QColorSpace.TransferFunction
         self.assertTrue(QColorSpace(P.SRgb, TF.Linear) == QColorSpace(P.SRgb, TF.Linear, 0.0))

@@ -11,7 +11,8 @@ from Tarnwick.QtCore import QCoreApplication, QDate, QDateTime, QEvent, QLocale,
 from Tarnwick.QtGui import (QAbstractSpinBox, QCalendarWidget, QComboBox, QCompleter, QDateEdit, QDateTimeEdit,
                             QDoubleSpinBox, QDoubleValidator, QFontComboBox, QIcon, QImage, QIntValidator, QKeyEvent,
                             QKeySequence, QKeySequenceEdit, QLineEdit, QPainter, QPixmap, QRegularExpressionValidator,
-                            QSpinBox, QStringListModel, QStyleOptionSpinBox, QTimeEdit, QValidator, QWidget)
+                            QSpinBox, QStringListModel, QStyleOptionSpinBox, QTextCharFormat, QTimeEdit, QValidator,
+                            QWidget)
 
 QLocale.setDefault(QLocale.c())
 
@@ -264,6 +265,20 @@ class Calendar(unittest.TestCase):
         calendar.py_q_paintCell(painter, QRect(0, 0, 20, 20), QDate(2024, 1, 2))
         painter.end()
         self.assertEqual([d for _, _, d in Marked.cells], [QDate(2024, 1, 1)])
+
+    def test_date_text_formats_of_every_date(self):
+        calendar = QCalendarWidget()
+        self.assertEqual(calendar.dateTextFormat(), {})
+        for day, weight in ((3, 75), (1, 25)):
+            marked = QTextCharFormat()
+            marked.setFontWeight(weight)
+            calendar.setDateTextFormat(QDate(2024, 5, day), marked)
+        formats = calendar.dateTextFormat()                 # the whole table, as a dict in date order
+        self.assertIsInstance(formats, dict)
+        self.assertEqual([(date, f.fontWeight()) for date, f in formats.items()],
+                         [(QDate(2024, 5, 1), 25), (QDate(2024, 5, 3), 75)])
+        self.assertTrue(all(type(f) is QTextCharFormat for f in formats.values()))
+        self.assertEqual(calendar.dateTextFormat(QDate(2024, 5, 3)).fontWeight(), 75)
 
 
 class ComboBoxes(unittest.TestCase):

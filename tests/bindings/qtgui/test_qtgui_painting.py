@@ -9,7 +9,8 @@ from reports import reported
 from Tarnwick.QtCore import QLineF, QMarginsF, QPoint, QPointF, QRect, QRectF, QSize, Qt
 from Tarnwick.QtGui import (QBackingStore, QBrush, QColor, QConicalGradient, QGradient, QImage, QLinearGradient,
                             QMargins, QPaintDevice, QPainter, QPainterPath, QPainterPathStroker, QPen, QPixmap,
-                            QPolygonF, QRadialGradient, QRasterWindow, QRegion, QTileRules, QTransform, QWindow)
+                            QPolygon, QPolygonF, QRadialGradient, QRasterWindow, QRegion, QTileRules, QTransform,
+                            QWindow)
 
 
 def image(width=20, height=20):
@@ -380,6 +381,34 @@ class PolygonsF(unittest.TestCase):
         p += [QPointF(1, 2)]
         self.assertIs(p, keep)
         self.assertEqual(p.count(), 5)
+        p += QPointF(4, 4)                              # one point, as C++ takes it
+        self.assertIs(p, keep)
+        self.assertEqual(p.last(), QPointF(4, 4))
+
+    def test_members_taking_one_point(self):
+        # (polygon class, point class): both take one point wherever QList takes an element.
+        for polygon, point in ((QPolygonF, QPointF), (QPolygon, QPoint)):
+            with self.subTest(polygon.__name__):
+                p = polygon([point(1, 1)])
+                p.append(point(2, 2))
+                p.append([point(3, 3)])                  # the list form stays
+                p.prepend(point(0, 0))
+                p.push_back(point(4, 4))
+                p.push_front(point(-1, -1))
+                p.replace(1, point(9, 9))
+                self.assertEqual(list(p.toList()), [point(-1, -1), point(9, 9), point(1, 1), point(2, 2),
+                                                    point(3, 3), point(4, 4)])
+                self.assertTrue(p.startsWith(point(-1, -1)) and p.endsWith(point(4, 4)))
+                self.assertEqual(p.value(10, point(5, 5)), point(5, 5))
+                p.fill(point(7, 7), 2)
+                self.assertEqual(list(p.toList()), [point(7, 7)] * 2)
+                p.resize(3, point(8, 8))
+                self.assertEqual(p.last(), point(8, 8))
+                with self.assertRaises(IndexError):
+                    p.replace(3, point(0, 0))
+                with self.assertRaises(ValueError):
+                    p.fill(point(0, 0), -2)
+                self.assertEqual(p.count(), 3)
 
     def test_bad_positions_raise_index_error(self):
         calls = [

@@ -54,6 +54,18 @@ class Registration(unittest.TestCase):
                 self.assertFalse(hasattr(Tarnwick.QtCore, name))
         self.assertFalse(hasattr(Tarnwick.QtGui, "QtGui"))   # no module-level enums, no namespace class
 
+    def test_nested_classes_are_in_the_union_package_from_the_start(self):
+        # Read before any of them is used: "Qt" names each nested class under its full name, the
+        # class its outer class holds; the package module does not.
+        listed = set(dir(Tarnwick.Qt))
+        for name in ["QTextEdit::ExtraSelection", "QPainterPath::Element", "QPainter::PixmapFragment",
+                     "QAbstractTextDocumentLayout::PaintContext", "QTextLayout::FormatRange"]:
+            outer, inner = name.split("::")
+            with self.subTest(name):
+                self.assertTrue(name in listed, name)
+                self.assertIs(getattr(Tarnwick.Qt, name), getattr(getattr(Tarnwick.Qt, outer), inner))
+                self.assertNotIn(name, dir(Tarnwick.QtGui))
+
     def test_event_classes(self):
         show = QShowEvent()
         self.assertEqual((show.type(), show.isAccepted()), (QEvent.Type.Show, True))   # QEvent's members

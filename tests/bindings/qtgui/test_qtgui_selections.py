@@ -160,7 +160,7 @@ class Selections(unittest.TestCase):
         self.assertEqual([(r.top(), r.bottom()) for r in result.toList()], [(5, 5), (0, 1), (3, 4)])
         self.assertEqual((whole.top(), whole.bottom(), hole.top()), (0, 4, 2))
 
-    def test_addition_and_comparison_without_slots(self):
+    def test_addition_without_slots_and_comparison_by_ranges(self):
         other = QItemSelection(self.index[0], self.index[1])
         for operation in (lambda: self.sel + other, lambda: +self.sel):
             with self.assertRaises(TypeError):
@@ -169,7 +169,9 @@ class Selections(unittest.TestCase):
             self.sel += other
         self.assertEqual(self.sel.size(), 2)
         self.assertTrue(self.sel == self.sel)
-        self.assertFalse(other == QItemSelection(self.index[0], self.index[1]))   # identity, not ranges
+        # Compared by their ranges, as C++ compares the lists.
+        self.assertTrue(other == QItemSelection(self.index[0], self.index[1]))
+        self.assertTrue(other != QItemSelection(self.index[0], self.index[0]))
 
 
 class SelectionModels(unittest.TestCase):

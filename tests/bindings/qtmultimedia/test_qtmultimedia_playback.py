@@ -115,12 +115,17 @@ class MetaData(unittest.TestCase):
 
 class Formats(unittest.TestCase):
     def test_enum_keys_two_enums_share(self):
-        """On the class a shared key is the later enum's (ASCII order of the enum names);
-        through its enum type each key is its own."""
-        expected = {"AAC": 8, "WMA": 9, "MP3": 10, "FLAC": 11, "Wave": 12, "WMV": 9, "MPEG4": 2, "Unspecified": -1}
-        self.assertEqual({key: int(getattr(QMediaFormat, key)) for key in expected}, expected)
-        self.assertIsInstance(QMediaFormat.WMV, QMediaFormat.VideoCodec)
-        self.assertIsInstance(QMediaFormat.Unspecified, QMediaFormat.VideoCodec)
+        """On the class a shared key is the unscoped FileFormat's, as in C++; between the two
+        scoped enums it is the later one's (ASCII order of the enum names); through its enum
+        type each key is its own."""
+        FileFormat = QMediaFormat.FileFormat
+        expected = {"AAC": FileFormat.AAC, "WMA": FileFormat.WMA, "MP3": FileFormat.MP3, "FLAC": FileFormat.FLAC,
+                    "Wave": FileFormat.Wave, "WMV": FileFormat.WMV, "MPEG4": FileFormat.MPEG4,
+                    "Unspecified": QMediaFormat.VideoCodec.Unspecified}
+        for key, value in expected.items():
+            with self.subTest(key=key):
+                self.assertIs(type(getattr(QMediaFormat, key)), type(value))
+                self.assertEqual(int(getattr(QMediaFormat, key)), int(value))
         self.assertEqual((int(QMediaFormat.AudioCodec.AAC), int(QMediaFormat.FileFormat.WMV)), (1, 0))
 
     def test_formats(self):
@@ -164,8 +169,9 @@ class TimeRanges(unittest.TestCase):
         moved = normal.translated(5)
         self.assertEqual((moved.start(), moved.end()), (15, 25))
         self.assertEqual((QMediaTimeRange.Interval().start(), QMediaTimeRange.Interval().end()), (0, 0))
-        # Intervals compare as objects, not by their bounds.
-        self.assertFalse(QMediaTimeRange.Interval(1, 2) == QMediaTimeRange.Interval(1, 2))
+        # Intervals compare by their bounds, as in C++.
+        self.assertTrue(QMediaTimeRange.Interval(1, 2) == QMediaTimeRange.Interval(1, 2))
+        self.assertTrue(QMediaTimeRange.Interval(1, 2) != QMediaTimeRange.Interval(1, 3))
         self.assertEqual(str(normal), "QMediaTimeRange::Interval( 10, 20 ) ")
 
 

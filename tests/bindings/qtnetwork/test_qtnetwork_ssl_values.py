@@ -87,6 +87,15 @@ class Values(unittest.TestCase):
         with self.assertRaises(ValueError):
             config.setEllipticCurves([1, 2])               # not curves: the list does not convert
 
+    def test_backend_configuration_is_a_dict(self):
+        config = QSslConfiguration()
+        self.assertEqual(config.backendConfiguration(), {})
+        config.setBackendConfiguration({b"Groups": "P-256", b"MinProtocol": 3})
+        settings = {as_bytes(key): value for key, value in config.backendConfiguration().items()}
+        self.assertEqual(settings, {b"Groups": "P-256", b"MinProtocol": 3})
+        with self.assertRaises(ValueError):
+            config.setBackendConfiguration([b"Groups"])    # not a mapping
+
     def test_psk_authenticator_round_trips_bytes(self):
         psk = QSslPreSharedKeyAuthenticator()
         psk.setIdentity(b"client\x00id")

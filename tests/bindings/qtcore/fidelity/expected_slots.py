@@ -866,6 +866,10 @@ DEVICE_FALLBACKS = {
 # not call them safely: (class, reference entry, entry as generated or None when the slot is
 # absent, reason).
 QT64_DIFFERENCES = [
+    # Python compares these values as C++ does, by value (their operators are bound).
+    ("QCborError", "toString", ["__ne__", "__eq__", "toString"], "compares by value, as C++ does"),
+    ("QRandomGenerator64", "operator_cast_", ["__ne__", "operator_cast_", "__eq__"], "compares by value, as C++ does"),
+    ("QHashSeed", "static_QHashSeed_resetRandomGlobalSeed", ["__ne__", "__eq__", "static_QHashSeed_resetRandomGlobalSeed"], "compares by value, as C++ does"),
     ("QMetaMethod", "getParameterTypes", None,
      "left out: Qt writes parameterCount() ints through an int* that Python can only give as null"),
     ("QModelIndex", "__ne__ (2)", "__ne__", "Qt 6.4 compares a QModelIndex with a QModelIndex only"),

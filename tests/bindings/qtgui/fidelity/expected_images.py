@@ -120,6 +120,8 @@ HAND_WRITTEN = [
 
 # Slot-level differences of the installed Qt 6.4.2.
 QT64_DIFFERENCES = [
+    # Python compares these values as C++ does, by value (their operators are bound).
+    ("QRgba64", "operator_assign", ["__ne__", "operator_assign", "__eq__"], "compares by value, as C++ does"),
     ("QPixelFormat", "py_toString", None, "Qt 6.4 has no QDebug operator for QPixelFormat"),
     # Qt 6.4 has neither QColorSpace::PrimaryPoints nor the constructors from a white point
     # alone and their slots, nor the colour model and transform model.

@@ -4,6 +4,8 @@ differences the installed Qt 6.4.2 explains. Entries as in
 tests/bindings/qtcore/fidelity/expected_slots.py: a slot name, or "name (n)" for n
 consecutive meta methods of that name."""
 
+from fidelity import list_element_members
+
 EXPECTED = {
     "QItemSelectionRange": [
         "new_QItemSelectionRange (4)", "delete_QItemSelectionRange", "bottom", "bottomRight", "contains (2)",
@@ -128,3 +130,10 @@ QT64_DIFFERENCES = [
     ("QSortFilterProxyModel", "beginFilterChange", None, "newer than Qt 6.4 (with the Direction enum)"),
     ("QConcatenateTablesProxyModel", "py_q_roleNames", None, "Qt 6.4's class does not reimplement roleNames"),
 ]
+# Lists take one element where QList does, and compare by value as C++ does.
+QT64_DIFFERENCES += list_element_members("QItemSelection", [
+    ("append", "append (2)"),
+    ("move", ["move", "__ne__", "__eq__"]),
+    ("pop_front", ["pop_front", "prepend", "push_back", "push_front"]),
+    ("value", "value (2)"),
+])

@@ -4,6 +4,8 @@ differences the installed Qt 6.4.2 explains. Entries as in
 tests/bindings/qtcore/fidelity/expected_slots.py: a slot name, or "name (n)" for n consecutive
 meta methods of that name."""
 
+from fidelity import POLYGON_ELEMENT_MEMBERS, list_element_members
+
 EXPECTED = {
     "QPainter": [
         "new_QPainter (2)", "delete_QPainter", "background", "backgroundMode", "begin", "beginNativePainting",
@@ -135,6 +137,8 @@ QT64_DIFFERENCES = [
     ("QMargins", None, "__eq__", "hand-written: compared as QMarginsF"),
     ("QMargins", None, "__ne__", "hand-written: compared as QMarginsF"),
 ]
+# Lists take one element where QList does, and compare by value as C++ does.
+QT64_DIFFERENCES += list_element_members("QPolygonF", POLYGON_ELEMENT_MEMBERS)
 
 # Re-declared enums: (name, keys with values, flags type or None).
 ENUMS = {

@@ -100,6 +100,10 @@ QT64_DIFFERENCES = [
     for name in ("author", "colorModel", "documentId", "outputIntent", "setAuthor", "setColorModel",
                  "setDocumentId", "setOutputIntent")
 ]
+# Python compares these values as C++ does, by value (their operators are bound).
+QT64_DIFFERENCES += [
+    ("QPageRanges::Range", "py_set_from", ["__ne__", "__eq__", "py_set_from"], "compares by value, as C++ does"),
+]
 
 _PAINT_DEVICE = [("initPainter", ["", "QPainter*"], "QPaintDevice"),
                  ("redirected", ["QPaintDevice*", "QPoint*"], "QPaintDevice"),

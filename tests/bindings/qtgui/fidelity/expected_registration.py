@@ -14,6 +14,8 @@ FLAGS = {
         "QRadialGradient", "QScrollerProperties", "QStandardItem", "QStaticText", "QSurfaceFormat",
         "QTableWidgetItem", "QTableWidgetSelectionRange", "QTextOption::Tab", "QTouchEvent::TouchPoint",
         "QTreeWidgetItem",
+        # Values Python compares as C++ does, by value.
+        "QPageRanges::Range", "QRgba64", "QTextLayout::FormatRange",
     ], 0x40000000),
     **dict.fromkeys([
         "QBoxLayout", "QColorSpace::PrimaryPoints", "QFormLayout", "QGraphicsAnchorLayout",

@@ -347,6 +347,10 @@ QT64_DIFFERENCES = [
 
 # Where the binding leaves the reference on purpose.
 MENDED = [
+    # Python compares these values as C++ does, by value (their operators are bound).
+    ("QTextLayout::FormatRange", "py_set_format", ["__ne__", "__eq__", "py_set_format"], "compares by value, as C++ does"),
+    ("QFontMetrics", "overlinePos", ["__ne__", "__eq__", "overlinePos"], "compares by value, as C++ does"),
+    ("QFontMetricsF", "overlinePos", ["__ne__", "__eq__", "overlinePos"], "compares by value, as C++ does"),
     # Qt's inline fontFamily reads the first of an empty family list: a hand-written slot, last.
     ("QTextCharFormat", "fontFamily", None, "hand-written"),
     ("QTextCharFormat", None, "fontFamily", "hand-written"),

@@ -25,6 +25,7 @@ SHELL = QOBJECT_ROWS | {"QAudioFormat", "QMediaFormat", "QMediaMetaData", "QVide
 FLAGS = {
     "QAudioBuffer": 0x80000000, "QAudioSink": 0x80000000, "QAudioSource": 0x80000000,
     "QMediaFormat": 0x40000000, "QPlaybackOptions": 0x40000000,
+    "QMediaTimeRange::Interval": 0x40000000,   # compared by value, as C++ does
     "QMediaTimeRange": 0xc0000c03,
     **dict.fromkeys(["QAudioDevice", "QAudioFormat", "QCameraDevice", "QCameraFormat", "QCapturableWindow",
                      "QMediaMetaData", "QVideoFrame", "QVideoFrameFormat"], 0xc0000000),
@@ -272,6 +273,8 @@ EXPECTED = {
 
 # (class, reference entry, entry as generated or None when the slot is absent, reason).
 QT64_DIFFERENCES = [
+    # Python compares these values as C++ does, by value (their operators are bound).
+    ("QMediaTimeRange::Interval", "start", ["__ne__", "__eq__", "start"], "compares by value, as C++ does"),
     ("QCamera", None, "py_get_exposureTime", "the exposureTime property through its checked getter"),
     ("QCamera", None, "py_get_flashReady", "the flashReady property through its checked getter"),
     ("QMediaDevices", "connectNotify", None, "QMediaDevices does not override connectNotify in Qt 6.4"),

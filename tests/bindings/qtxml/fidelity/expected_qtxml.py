@@ -4,6 +4,8 @@ and the differences the installed Qt 6.4.2 explains. Slot entries as in
 tests/bindings/qtcore/fidelity/expected_slots.py: a slot name, or "name (n)" for n
 consecutive meta methods of that name."""
 
+from fidelity import list_element_members
+
 # Every row, in wrapper-name order, with its first wrapped base ("" for none).
 ROWS = [
     ("QDomAttr", "QDomNode"), ("QDomCDATASection", "QDomText"), ("QDomCharacterData", "QDomNode"),
@@ -150,6 +152,10 @@ QT64_DIFFERENCES = [
     ("QXmlStreamWriter", "setStopWritingOnError", None, "Qt 6.4's writer has no error state"),
     ("QXmlStreamWriter", "stopWritingOnError", None, "Qt 6.4's writer has no error state"),
 ]
+# Lists take one element where QList does, and compare by value as C++ does.
+QT64_DIFFERENCES += list_element_members("QXmlStreamAttributes", [
+    ("__iadd__", ["__ne__", "__iadd__ (2)", "__eq__", "prepend", "push_back", "push_front"]),
+])
 
 # Classes of the reference that the installed Qt lacks; their rows are left out.
 QT64_ABSENT = {

@@ -7,6 +7,8 @@ A list entry is a slot name, or "name (n)" for n consecutive meta methods of tha
 where the wrapper declares them.
 """
 
+from fidelity import POLYGON_ELEMENT_MEMBERS, list_element_members
+
 EXPECTED_BUILTINS = {
     # Tarnwick_init_QtCoreBuiltin
     "QBitArray": [
@@ -432,3 +434,5 @@ BUILTIN_DIFFERENCES = [
                  "isVariableAxisSet", "setFeature", "setVariableAxis", "unsetFeature", "unsetVariableAxis",
                  "variableAxisTags", "variableAxisValue")
 ]
+# Lists take one element where QList does, and compare by value as C++ does.
+BUILTIN_DIFFERENCES += list_element_members("QPolygon", POLYGON_ELEMENT_MEMBERS)

@@ -11,6 +11,7 @@
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickObjectWatching.h"
 #include "TarnwickOwnershipTransfer.h"
+#include "TarnwickRefusal.h"
 #include "TarnwickClassRegistry.h"
 #include "TarnwickWrapping.h"
 #include "TarnwickSlotInfo.h"
@@ -30,6 +31,8 @@ bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** ar
   try {
     TarnwickSlotInfo::invokeQtMethod(target, info, argumentList);
     return true;
+  } catch (const TarnwickRefusal& refusal) {
+    refusal.raise();
   } catch (const std::out_of_range& e) {
     PyErr_Format(PyExc_IndexError, "std::out_of_range: %s", e.what());
   } catch (const std::bad_alloc& e) {

@@ -39,7 +39,8 @@ OBJECT_NAMES.update({SlotKind.DESTROY: "obj", SlotKind.TRUTH_VALUE: "obj", SlotK
 OUT_OF_LINE = {SlotKind.TO_STRING, SlotKind.TO_STRING_EXPRESSION}
 
 # Argument checks: (error, condition, message); "range" errors are thrown as
-# std::out_of_range, which the runtime raises as IndexError whatever the slot's result.
+# std::out_of_range, which the runtime raises as IndexError, a Python exception class as a
+# TarnwickRefusal naming it.
 CHECKS = {
     "index": ("range", "{0} < 0 || {0} >= theWrappedObject->size()", "index out of range"),
     "below": ("range", "{0} >= {1}", "index out of range"),
@@ -155,7 +156,7 @@ def _plain_value_type(b, r):
 def body(b, s):
     """The statements of the slot, its argument checks first."""
     return "".join(_buffer_text(c, s) if c.kind == "buffer" else _inert_text(b, s, c) if c.kind == "inert" else
-                   _check_text(c, s.kind == SlotKind.CONSTRUCT, _printer(b, s))
+                   _check_text(c, _printer(b, s))
                    for c in s.checks if c.kind != "opens") + _action(b, s)
 
 
@@ -170,9 +171,9 @@ def _buffer_text(c, s):
     """The bytes of a Python object held for the call (writable ones for a char*), which
     must hold the length Qt reads or writes there."""
     data = next(p for p in s.params if p.name == c.names[0])
-    return ('TarnwickByteBuffer tarnwickBuffer_%s(%s, %s);\n  if (!tarnwickBuffer_%s.holds(%s, "%s")) {\n'
-            '    return nullptr;\n  }\n  ' % (data.name, data.name, "false" if data.type.startswith("const") else "true",
-                                               data.name, c.names[1], c.where))
+    return ('TarnwickByteBuffer tarnwickBuffer_%s(%s, %s);\n  tarnwickBuffer_%s.requireLength(%s, "%s");\n  '
+            % (data.name, data.name, "false" if data.type.startswith("const") else "true", data.name, c.names[1],
+               c.where))
 
 
 def access_class_name(b):
@@ -204,7 +205,7 @@ def _printer(b, s):
     return lambda test: checktext.cpp(test, b, obj)
 
 
-def _check_text(c, constructor=False, text=checktext.cpp):
+def _check_text(c, text=checktext.cpp):
     if c.kind == "closes":
         return 'TarnwickPairedCalls::close(theWrappedObject, "%s", "%s");\n  ' % (c.names[0], c.where)
     if c.kind == "requires" and c.expression:
@@ -243,14 +244,9 @@ def _check_text(c, constructor=False, text=checktext.cpp):
     elif error == "invalid":
         action = 'throw std::invalid_argument("%s: %s");' % (c.where, message)
     else:
-        # The slot returns PyObject* (a constructor its object): null with the error set is
-        # a failed call whatever the runtime's conversions.
+        # A Python exception of the check's own: the runtime raises the refusal as it.
         text = message if c.kind == "divisor" else "%s: %s" % (c.where, message)
-        action = 'PyErr_SetString(%s, "%s");\n    return nullptr;' % (error, text)
-        if constructor:
-            # A constructor runs without the interpreter lock (a PyObject* slot keeps it).
-            action = ('{\n      TarnwickGILScope tarnwickLock;\n      PyErr_SetString(%s, "%s");\n    }\n'
-                      '    return nullptr;' % (error, text))
+        action = 'throw TarnwickRefusal(%s, "%s");' % (error, text)
     return "".join("if (%s) {\n    %s\n  }\n  " % (cond, action) for cond in conditions)
 
 
@@ -287,15 +283,6 @@ def _action(b, s):
         SlotKind.PREFIX: lambda: "%s(*theWrappedObject);" % member,
     }.get(k)
     if statement:
-        if s.result.through_python:
-            # The Python object of the wrapped value itself, as a pointer result would give.
-            return statement() + (
-                "\n  TarnwickInstanceWrapper* tarnwickSelf = TarnwickBindingSupport::findWrapper(theWrappedObject);\n"
-                "  if (tarnwickSelf && tarnwickSelf->plainObject == theWrappedObject) {\n"
-                "    Py_INCREF(tarnwickSelf);\n"
-                "    return reinterpret_cast<PyObject*>(tarnwickSelf);\n"
-                "  }\n"
-                '  return TarnwickBindingSupport::wrapPtr(theWrappedObject, "%s");' % cls)
         return statement() + "\n  return theWrappedObject;"
     e = {
         SlotKind.CALL: lambda: "theWrappedObject->%s(%s)" % (member, args),
@@ -360,13 +347,6 @@ def _returned(b, r, e):
         return ("if (const %s* tarnwickResult = %s) {\n    return TarnwickBindingSupport::detail::valueToPython("
                 "qMetaTypeId<%s>(), tarnwickResult);\n  }\n"
                 "  Py_RETURN_NONE;" % (t, e, t))
-    if r.through_python:
-        t = _value_type(b, r)
-        if t == "void":
-            return "%s;\n  Py_RETURN_NONE;" % e
-        # The conversion a result of this type gets when the slot returns it itself.
-        return ("const %s tarnwickResult = %s;\n  return TarnwickBindingSupport::detail::valueToPython("
-                "qMetaTypeId<%s>(), &tarnwickResult);" % (t, e, t))
     if r.handling == Handling.ADDRESS and typespell.is_pointer(r.type):
         return "return %s;" % e
     if r.handling in (Handling.ADDRESS, Handling.REFERENCED, Handling.SELF_ADDRESS):

@@ -79,7 +79,8 @@ public:
   //! Runs source text in the module or dict: start Py_file_input runs statements (invalid
   //! result), Py_eval_input gives the value of one expression, Py_single_input runs one
   //! statement as the console does. Any other object runs nothing. Lock: held. Failure:
-  //! reported (a syntax error too); an invalid QVariant.
+  //! reported (a syntax error too, and a text holding a NUL character, which runs nothing);
+  //! an invalid QVariant.
   QVariant evalScript(PyObject* object, const QString& script, int start = Py_file_input);
   //! The same in explicit namespaces: globals, and locals (null: globals). Null globals run
   //! nothing. Lock: held. Failure: reported; an invalid QVariant.
@@ -149,7 +150,9 @@ public:
   //! flag and returns false. A SystemExit, while setSystemExitExceptionHandlerEnabled is on,
   //! prints nothing, emits systemExitExceptionRaised(code) and returns false. Lock: held.
   bool handleError(bool printStack = true);
-  //! Whether the last evaluation, file or call above reported an error. Lock: any.
+  //! Whether the last evaluation, file or call above reported an error. After an evaluation it
+  //! tells whether the code itself raised: an error a slot it made Qt call reported (and did not
+  //! pass on) leaves it false. Lock: any.
   bool hadError() const;
   //! Clears the error flag. Lock: any.
   void clearError();

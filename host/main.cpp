@@ -27,12 +27,27 @@ struct ScriptEnd
   bool interrupted = false;  // ended in KeyboardInterrupt
 };
 
-// Whether the exception the script's own run ended in (printed, so kept as sys.last_exc) is
-// a KeyboardInterrupt.
-bool endedInKeyboardInterrupt()
+// Runs the script's code in the main module, as evalFile does, and tells how the script
+// itself ended, which evalFile's error flag does not: it also reports errors of the slots the
+// script made Qt call. Its own error is reported (a SystemExit goes to the runtime's handler).
+ScriptEnd runOwnCode(Tarnwick* runtime, TarnwickObjectPtr& main, const QString& script)
 {
-  PyObject* raised = PySys_GetObject("last_exc");  // borrowed; null when there is none
-  return raised && PyErr_GivenExceptionMatches(raised, PyExc_KeyboardInterrupt);
+  ScriptEnd end;
+  TarnwickObjectPtr code = runtime->parseFile(script);  // a compile error is reported
+  if (!code) {
+    end.exitCode = 1;
+    return end;
+  }
+  PyObject* globals = PyModule_GetDict(main);
+  TarnwickObjectPtr result;
+  result.setNewRef(PyEval_EvalCode(code, globals, globals));
+  if (!result) {
+    end.interrupted = PyErr_ExceptionMatches(PyExc_KeyboardInterrupt);
+    if (runtime->handleError(true)) {  // false for a SystemExit, whose code the handler has
+      end.exitCode = 1;
+    }
+  }
+  return end;
 }
 
 ScriptEnd runScript(int argc, char** argv)
@@ -91,11 +106,9 @@ ScriptEnd runScript(int argc, char** argv)
   main.addVariable("__file__", QFileInfo(script).absoluteFilePath());
   runtime->addSysPath(QFileInfo(script).absolutePath());
 
-  runtime->evalFile(main, script);
-  // hadError() tells whether the script's own run raised, whatever its slots reported.
-  if (!exited && runtime->hadError()) {
-    end.interrupted = endedInKeyboardInterrupt();
-    end.exitCode = 1;
+  const ScriptEnd own = runOwnCode(runtime, main, script);
+  if (!exited) {
+    end = own;
   }
   // Python ends as at the end of a plain program (its jobs, threads and atexit handlers run,
   // what it wrote is flushed and closed) while the application still exists.

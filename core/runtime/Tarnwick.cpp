@@ -814,9 +814,7 @@ QVariant resultToVariant(Tarnwick* runtime, PyObject* result)
   return converted;
 }
 
-// Runs code in a namespace and converts its result. hadError() then tells whether the code
-// itself raised: an error that a slot or handler it ran reported (and did not pass on) leaves
-// the flag as the code's own end sets it.
+// Runs code in a namespace and converts its result.
 QVariant runCode(Tarnwick* runtime, PyObject* code, PyObject* globals, PyObject* locals)
 {
   TarnwickObjectPtr r;
@@ -825,7 +823,6 @@ QVariant runCode(Tarnwick* runtime, PyObject* code, PyObject* globals, PyObject*
     runtime->handleError(true);
     return QVariant();
   }
-  runtime->clearError();
   return resultToVariant(runtime, r);
 }
 

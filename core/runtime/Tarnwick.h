@@ -150,9 +150,7 @@ public:
   //! flag and returns false. A SystemExit, while setSystemExitExceptionHandlerEnabled is on,
   //! prints nothing, emits systemExitExceptionRaised(code) and returns false. Lock: held.
   bool handleError(bool printStack = true);
-  //! Whether the last evaluation, file or call above reported an error. After an evaluation it
-  //! tells whether the code itself raised: an error a slot it made Qt call reported (and did not
-  //! pass on) leaves it false. Lock: any.
+  //! Whether the last evaluation, file or call above reported an error. Lock: any.
   bool hadError() const;
   //! Clears the error flag. Lock: any.
   void clearError();

@@ -43,9 +43,10 @@ struct Notices : QAbstractListModel
 };
 
 //! Inserts a new Shell for each text at row (clamped to the list, as Qt does). A sorting list
-//! sorts each in, as Qt's insertItems does too.
+//! sorts each in, as Qt's insertItems does too. Left out of the sanitizer's type checks: Qt
+//! does not export its list model's type information, which they would read.
 template <class Shell>
-void insertTexts(QListWidget* list, int row, const QStringList& texts)
+__attribute__((no_sanitize("vptr"))) void insertTexts(QListWidget* list, int row, const QStringList& texts)
 {
   if (texts.isEmpty()) {
     return;

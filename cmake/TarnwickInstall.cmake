@@ -24,11 +24,12 @@ set(TARNWICK_PUBLIC_HEADERS
   # start-up registrations; what a binding of the host's own classes calls.
   core/runtime/TarnwickBindingSupport.h
   # What TarnwickBindingSupport.h includes: its detail part, the wrapper record, the ownership
-  # markers of slot signatures and the int geometry's overflow tests.
+  # markers of slot signatures, the int geometry's overflow tests and the refusal slots throw.
   core/runtime/TarnwickBindingSupportDetail.h
   core/base/TarnwickWrapperRecords.h
   core/conversion/TarnwickOwnershipHolders.h
   core/conversion/TarnwickIntGeometry.h
+  core/base/TarnwickRefusal.h
   # Parameter type aliases (TarnwickMethodInfo::addParameterTypeAlias).
   core/registry/TarnwickMethodInfo.h
   core/registry/TarnwickClassRegistry.h

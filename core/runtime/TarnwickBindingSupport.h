@@ -8,7 +8,7 @@
 // It is the one header of the core that generated code includes. What it includes is kept to
 // what the generated code spells itself: the runtime's public API, the wrapper record it reads
 // (a wrapper's ownership, its object), the ownership markers of slot signatures, the int
-// geometry's overflow tests, and the detail part behind which the shell's procedure and the
+// geometry's overflow tests, the refusal a slot throws, and the detail part behind which the shell's procedure and the
 // conversions stay in the core.
 //
 // The registration and wrapping functions expect a running runtime (module inits and slots
@@ -22,6 +22,7 @@
 #include "TarnwickExport.h"
 #include "TarnwickIntGeometry.h"
 #include "TarnwickOwnershipHolders.h"
+#include "TarnwickRefusal.h"
 #include "TarnwickRegistrationTypes.h"
 #include "TarnwickWrapperRecords.h"
 

@@ -430,9 +430,10 @@ void destroyPlainObject(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
   if (type.isValid() && self->destroyViaMetaType) {
     type.destroy(self->plainObject);
   } else if (TarnwickSlotInfo* destructor = info ? info->destructor() : nullptr) {
-    // The "delete_" slot receives the object pointer.
+    // The "delete_" slot receives the object pointer. It keeps the interpreter lock, as the
+    // meta type's destroy above does: handing it off would cost more than most destructors.
     void* arguments[2] = {nullptr, &self->plainObject};
-    TarnwickSlotInfo::invokeQtMethod(destructor->decoratorObject(), destructor, arguments);
+    TarnwickSlotInfo::invokeQtMethodHoldingLock(destructor->decoratorObject(), destructor, arguments);
   } else if (type.isValid()) {
     type.destroy(self->plainObject);
   }

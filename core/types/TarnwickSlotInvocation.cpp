@@ -11,6 +11,7 @@
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickObjectWatching.h"
 #include "TarnwickOwnershipTransfer.h"
+#include "TarnwickRefusal.h"
 #include "TarnwickClassRegistry.h"
 #include "TarnwickWrapping.h"
 #include "TarnwickSlotInfo.h"
@@ -24,12 +25,15 @@
 
 namespace {
 
-// Runs the meta call; a C++ exception becomes the matching Python exception.
+// Runs the meta call; a binding's refusal becomes the Python exception it names, any other
+// C++ exception the matching Python exception, its text behind the name of its class.
 bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** argumentList)
 {
   try {
     TarnwickSlotInfo::invokeQtMethod(target, info, argumentList);
     return true;
+  } catch (const TarnwickRefusal& e) {
+    PyErr_SetString(e.type(), e.what());
   } catch (const std::out_of_range& e) {
     PyErr_Format(PyExc_IndexError, "std::out_of_range: %s", e.what());
   } catch (const std::bad_alloc& e) {

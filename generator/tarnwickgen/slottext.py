@@ -38,15 +38,15 @@ OBJECT_NAMES.update({SlotKind.DESTROY: "obj", SlotKind.TRUTH_VALUE: "obj", SlotK
 # Slots defined outside the class: their declaration leaves the object unnamed.
 OUT_OF_LINE = {SlotKind.TO_STRING, SlotKind.TO_STRING_EXPRESSION}
 
-# Argument checks: (error, condition, message); "range" errors are thrown as
-# std::out_of_range, which the runtime raises as IndexError whatever the slot's result.
+# Argument checks: (error, condition, message); "range" errors are thrown as a refusal
+# (TarnwickRefusal.h) that the runtime raises as IndexError whatever the slot's result.
 CHECKS = {
     "index": ("range", "{0} < 0 || {0} >= theWrappedObject->size()", "index out of range"),
     "below": ("range", "{0} >= {1}", "index out of range"),
     "within": ("range", "qint64({0}) < 0 || qint64({0}) >= qint64({1})", "index out of range"),
     "nonnegative": ("range", "{0} < 0", "negative value"),
     "row": ("range", "{0} < 0 || {0} >= theWrappedObject->rowCount()", "row out of range"),
-    # "invalid" errors are thrown as std::invalid_argument, raised as ValueError.
+    # "invalid" errors are thrown as a refusal raised as ValueError.
     "magnitude": ("invalid", "qAbs(qint64({0})) > qint64({1})", "value too large"),
     "active": ("invalid", "{0} && !{0}->isActive()", "the painter is not active (begin() was not called)"),
     "child": ("invalid", "{0} && tarnwickIsWithin(theWrappedObject, {0})",
@@ -208,18 +208,18 @@ def _check_text(c, constructor=False, text=checktext.cpp):
     if c.kind == "closes":
         return 'TarnwickPairedCalls::close(theWrappedObject, "%s", "%s");\n  ' % (c.names[0], c.where)
     if c.kind == "requires" and c.expression:
-        return 'if (!(%s)) {\n    throw std::runtime_error("%s: %s");\n  }\n  ' % (
+        return 'if (!(%s)) {\n    throw TarnwickRefusal(PyExc_RuntimeError, "%s: %s");\n  }\n  ' % (
             text(c.names[0]), c.where, c.reason or "not allowed in the object\'s present state")
     if c.kind == "holds":
-        return 'if (!(%s)) {\n    throw std::invalid_argument("%s: %s");\n  }\n  ' % (
+        return 'if (!(%s)) {\n    throw TarnwickRefusal(PyExc_ValueError, "%s: %s");\n  }\n  ' % (
             text(c.names[0]), c.where, c.reason or "argument out of range")
     if c.kind == "fits":
-        return "".join('if (!TarnwickIntGeometry::fits(%s)) {\n    throw std::overflow_error("%s: integer overflow");\n  }\n  '
+        return "".join('if (!TarnwickIntGeometry::fits(%s)) {\n    throw TarnwickRefusal(PyExc_OverflowError, "%s: integer overflow");\n  }\n  '
                        % (text(e), c.where) for e in c.names)
     if c.kind == "requires":
         tests = " || ".join("theWrappedObject->%s()" % t for t in c.names)
         shown = " or ".join("%s()" % t for t in c.names)
-        return 'if (!(%s)) {\n    throw std::runtime_error("%s: not allowed while %s is false");\n  }\n  ' % (
+        return 'if (!(%s)) {\n    throw TarnwickRefusal(PyExc_RuntimeError, "%s: not allowed while %s is false");\n  }\n  ' % (
             tests, c.where, shown)
     error, condition, message = CHECKS[c.kind]
     if c.kind in ("index", "nonnegative", "row", "active", "child", "ancestor"):
@@ -239,9 +239,9 @@ def _check_text(c, constructor=False, text=checktext.cpp):
     else:
         conditions = [condition.format(*c.names)]
     if error == "range":
-        action = 'throw std::out_of_range("%s: %s");' % (c.where, message)
+        action = 'throw TarnwickRefusal(PyExc_IndexError, "%s: %s");' % (c.where, message)
     elif error == "invalid":
-        action = 'throw std::invalid_argument("%s: %s");' % (c.where, message)
+        action = 'throw TarnwickRefusal(PyExc_ValueError, "%s: %s");' % (c.where, message)
     else:
         # The slot returns PyObject* (a constructor its object): null with the error set is
         # a failed call whatever the runtime's conversions.

@@ -521,11 +521,11 @@ class ValueTypeRules(unittest.TestCase):
     def test_checks(self):
         cases = [
             ("setAt", 'if (i < 0 || i >= theWrappedObject->size()) {\n    '
-                      'throw std::out_of_range("setAt(int, int): index out of range");'),
+                      'throw TarnwickRefusal(PyExc_IndexError, "setAt(int, int): index out of range");'),
             ("__div__", "if (!(c < 0 || c > 0)) {\n    PyErr_SetString(PyExc_ZeroDivisionError, \"division by zero\");\n"
                         "    return nullptr;\n  }\n  const Crate tarnwickResult = (*theWrappedObject) / c;\n"
                         "  return TarnwickBindingSupport::detail::valueToPython(qMetaTypeId<Crate>(), &tarnwickResult);"),
-            ("front", 'if (theWrappedObject->isEmpty()) {\n    throw std::out_of_range("front(): the object is empty");'),
+            ("front", 'if (theWrappedObject->isEmpty()) {\n    throw TarnwickRefusal(PyExc_IndexError, "front(): the object is empty");'),
         ]
         for name, start in cases:
             body = slottext.body(self.bound["Crate"], self.slot("Crate", name))
@@ -540,15 +540,15 @@ class ValueTypeRules(unittest.TestCase):
         the fits check of its ends."""
         cases = [
             ("cells:i,value", 'if (!(TarnwickBindingChecks::cellCountFits(i, value))) {\n    '
-                              'throw std::invalid_argument("setAt(int, int): argument out of range");'),
+                              'throw TarnwickRefusal(PyExc_ValueError, "setAt(int, int): argument out of range");'),
             ("tree_child:i else no cycle", 'if (!(TarnwickBindingChecks::treeItemCanTake(theWrappedObject, i))) {\n    '
-                                           'throw std::invalid_argument("setAt(int, int): no cycle");'),
+                                           'throw TarnwickRefusal(PyExc_ValueError, "setAt(int, int): no cycle");'),
             ("sort_column:i", 'if (!(i >= -1)) {\n    '
-                               'throw std::invalid_argument("setAt(int, int): argument out of range");'),
+                               'throw TarnwickRefusal(PyExc_ValueError, "setAt(int, int): argument out of range");'),
             ("end:i,1", 'if (!TarnwickIntGeometry::fits(qint64(i) + 1)) {\n    '
-                        'throw std::overflow_error("setAt(int, int): integer overflow");\n  }\n  return theWrappedObject'),
+                        'throw TarnwickRefusal(PyExc_OverflowError, "setAt(int, int): integer overflow");\n  }\n  return theWrappedObject'),
             ("edges:i,value", 'if (!TarnwickIntGeometry::fits(qint64(i) + value)) {\n    '
-                              'throw std::overflow_error("setAt(int, int): integer overflow");\n  }\n  '
+                              'throw TarnwickRefusal(PyExc_OverflowError, "setAt(int, int): integer overflow");\n  }\n  '
                               'if (!TarnwickIntGeometry::fits(qint64(i) + value - 1)) {'),
         ]
         for text, start in cases:
@@ -1174,7 +1174,7 @@ class LifetimeRules(unittest.TestCase):
         cursor = bound["Cursor"]
         [position] = [s for s in cursor.slots if s.name == "position"]
         self.assertEqual(slottext.body(cursor, position),
-                         'if (!(theWrappedObject->isValid() || theWrappedObject->isNull())) {\n    throw std::runtime_error('
+                         'if (!(theWrappedObject->isValid() || theWrappedObject->isNull())) {\n    throw TarnwickRefusal(PyExc_RuntimeError, '
                          '"position(): not allowed while isValid() or isNull() is false");\n  }\n  '
                          'return theWrappedObject->position();')
         self.assertEqual(bodies["endMove"], 'TarnwickPairedCalls::close(theWrappedObject, "beginMove", "endMove()");'
@@ -1531,12 +1531,12 @@ class HeaderChecks(unittest.TestCase):
             ("resize int n", "PyObject*", 'if (n > 7) {\n    PyErr_SetString(PyExc_ValueError, "resize(int): value too '
              'large");\n    return nullptr;\n  }\n  theWrappedObject->resize(n);\n  Py_RETURN_NONE;'),
             # C++ checks throw, so the slot keeps its result; `self` is the object.
-            ("shift int dx", "void", 'if (!(-dx < 1 << 20)) {\n    throw std::invalid_argument("shift(int): argument out '
-             'of range");\n  }\n  if (!TarnwickIntGeometry::fits(qint64(dx) * 2)) {\n    throw std::overflow_error('
+            ("shift int dx", "void", 'if (!(-dx < 1 << 20)) {\n    throw TarnwickRefusal(PyExc_ValueError, "shift(int): argument out '
+             'of range");\n  }\n  if (!TarnwickIntGeometry::fits(qint64(dx) * 2)) {\n    throw TarnwickRefusal(PyExc_OverflowError, '
              '"shift(int): integer overflow");\n  }\n  if (!TarnwickIntGeometry::fits(qint64(qMax(dx, 1)) + 1)) '
-             '{\n    throw std::overflow_error("shift(int): integer overflow");\n  }\n  return theWrappedObject->shift(dx);'),
+             '{\n    throw TarnwickRefusal(PyExc_OverflowError, "shift(int): integer overflow");\n  }\n  return theWrappedObject->shift(dx);'),
             # A precondition may say what is missing.
-            ("clear ", "void", 'if (!(theWrappedObject->isOpen())) {\n    throw std::runtime_error("clear(): the spot is '
+            ("clear ", "void", 'if (!(theWrappedObject->isOpen())) {\n    throw TarnwickRefusal(PyExc_RuntimeError, "clear(): the spot is '
              'fixed");\n  }\n  return theWrappedObject->clear();'),
         ]
         for key, result, start in cases:

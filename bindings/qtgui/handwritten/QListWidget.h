@@ -15,8 +15,6 @@
   }
   void insertItems(QListWidget* self, int row, const QStringList& labels)
   {
-    // Qt inserts the texts in their order from the row on (a sorting widget sorts each in).
-    for (qsizetype i = 0; i < labels.size(); i++) {
-      self->insertItem(int(row + i), new TarnwickShell_QListWidgetItem(labels.at(i)));
-    }
+    // In one insertion, as Qt's insertItems makes its plain items (a sorting widget sorts each in).
+    TarnwickListItems::insertTexts<TarnwickShell_QListWidgetItem>(self, row, labels);
   }

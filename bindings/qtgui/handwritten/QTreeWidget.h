@@ -4,7 +4,7 @@
   void setHeaderItem(QTreeWidget* self, TarnwickPassOwnershipToCPP<TarnwickNotNull<QTreeWidgetItem*>> item)
   {
     if (!TarnwickBindingChecks::isFreeTreeItem(item)) {
-      throw std::invalid_argument("setHeaderItem: argument out of range");
+      throw TarnwickRefusal(PyExc_ValueError, "setHeaderItem: argument out of range");
     }
     TarnwickBindingSupport::objectGoing(self->headerItem());
     self->setHeaderItem(item);

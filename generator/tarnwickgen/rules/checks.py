@@ -104,6 +104,7 @@ MODULE_CHECKS = {
         "colored_point_vertices": "tarnwickSGColoredPoint2DVerticesFit",
     },
     "QtQml": {"map_key": "tarnwickPropertyMapTakesKey"},
+    "QtMultimedia": {"player_can_play": "tarnwickPlayerCanPlay"},
 }
 # Named checks simple enough to be written out where they are made: kind -> the test in the
 # check notation, of the parameters named ({0}, {1}) and `self`.

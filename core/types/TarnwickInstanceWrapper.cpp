@@ -673,6 +673,10 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
     TarnwickWrapping::instance()->releasePendingShellWrappers();
     const QPointer<QObject> object = self->guardedObject;
     TarnwickInstanceWrapper_deleteObject(self, false);
+    // Deleting the object may have queued this wrapper itself: a shell deleted while the
+    // interpreter ends, with the lock released around its destructor, is taken for one deleted
+    // on another thread. It is let go now, before the wrapper's memory is.
+    TarnwickWrapping::instance()->releasePendingShellWrappers();
     if (object && self->keptArguments) {
       keepUntilDestroyed(object, self->keptArguments);
     }

@@ -19,6 +19,7 @@
 #include "TarnwickRunningCall.h"
 #include "TarnwickTypeRecord.h"
 #include "TarnwickObjectWatching.h"
+#include "TarnwickPainting.h"
 #include "TarnwickWrapperAllocation.h"
 #include "TarnwickWrapping.h"
 
@@ -837,6 +838,11 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
                  "%s cannot be deleted while a %s uses it, which would not notice: give that object another "
                  "one (or None), or delete it first",
                  Py_TYPE(self)->tp_name, user.constData());
+    return nullptr;
+  }
+  if (TarnwickPainting::beingPainted(self)) {
+    PyErr_Format(PyExc_RuntimeError, "%s cannot be deleted while a painter paints on it: end the painter first",
+                 Py_TYPE(self)->tp_name);
     return nullptr;
   }
   TarnwickClassInfo* info = self->classInfo();

@@ -88,3 +88,8 @@ using TarnwickNeedsThis = T;
 //! object it came from (a copy of a DOM node).
 template <class T>
 using TarnwickNeededByThis = T;
+
+//! The paint device a painter (the object made or called) begins on: begun on a widget, the
+//! painter is ended once the Python call it began in returns (TarnwickPainting.h).
+template <class T>
+using TarnwickPaintsOn = T;

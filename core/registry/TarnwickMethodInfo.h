@@ -65,6 +65,7 @@ public:
     bool convertsStrictly = false;        //!< written as TarnwickStrict<T>
     bool needsCallee = false;             //!< written as TarnwickNeedsThis<T> (a result)
     bool neededByCallee = false;          //!< written as TarnwickNeededByThis<T>
+    bool paintsOnArgument = false;        //!< written as TarnwickPaintsOn<T> (a painter's device)
     //! The type or its template argument is PyObject or TarnwickObjectPtr: the C++ side
     //! holds or hands over Python references, so the call keeps the interpreter lock.
     bool holdsPythonReferences = false;

@@ -19,6 +19,7 @@
 #include "TarnwickRunningCall.h"
 #include "TarnwickTypeRecord.h"
 #include "TarnwickObjectWatching.h"
+#include "TarnwickPainting.h"
 #include "TarnwickWrapperAllocation.h"
 #include "TarnwickWrapping.h"
 
@@ -674,6 +675,10 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
     TarnwickWrapping::instance()->releasePendingShellWrappers();
     const QPointer<QObject> object = self->guardedObject;
     TarnwickInstanceWrapper_deleteObject(self, false);
+    // Deleting the object may have queued this wrapper itself: a shell deleted while the
+    // interpreter ends, with the lock released around its destructor, is taken for one deleted
+    // on another thread. It is let go now, before the wrapper's memory is.
+    TarnwickWrapping::instance()->releasePendingShellWrappers();
     if (object && self->keptArguments) {
       keepUntilDestroyed(object, self->keptArguments);
     }
@@ -834,6 +839,11 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
                  "%s cannot be deleted while a %s uses it, which would not notice: give that object another "
                  "one (or None), or delete it first",
                  Py_TYPE(self)->tp_name, user.constData());
+    return nullptr;
+  }
+  if (TarnwickPainting::beingPainted(self)) {
+    PyErr_Format(PyExc_RuntimeError, "%s cannot be deleted while a painter paints on it: end the painter first",
+                 Py_TYPE(self)->tp_name);
     return nullptr;
   }
   TarnwickClassInfo* info = self->classInfo();

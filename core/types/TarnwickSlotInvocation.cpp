@@ -11,6 +11,7 @@
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickObjectWatching.h"
 #include "TarnwickOwnershipTransfer.h"
+#include "TarnwickPainting.h"
 #include "TarnwickRefusal.h"
 #include "TarnwickClassRegistry.h"
 #include "TarnwickWrapping.h"
@@ -157,7 +158,7 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
         plan |= PlanOwnershipMarkers;
       }
       if (parameter.keepsArgumentAlive || parameter.keepsArgumentWhileSet || parameter.releasesKeptArgument ||
-          parameter.neededByCallee) {
+          parameter.neededByCallee || parameter.paintsOnArgument) {
         plan |= PlanKeepsArguments;
       }
     }
@@ -189,6 +190,18 @@ bool picksWhatIsSet(PyObject* argument)
 {
   return PyLong_Check(argument) || PyUnicode_Check(argument) || PyBytes_Check(argument) ||
          (!TarnwickInstanceWrapper_Check(argument) && PyIndex_Check(argument));
+}
+
+// A painter's constructor or begin call has run with the paint device argument: the painter
+// is begun on it, unless begin said it is not.
+void notePainterBegun(TarnwickInstanceWrapper* keeper, TarnwickSlotInfo* info, void* result, PyObject* device)
+{
+  if (info->isClassDecorator()) {
+    // A constructor: the painter is its result, which Python owns once the wrapper takes it.
+    TarnwickPainting::painterBegun(keeper, *static_cast<void**>(result), true, device);
+  } else if (info->parameterInfos().at(0).qtTypeId != QMetaType::Bool || *static_cast<bool*>(result)) {
+    TarnwickPainting::painterBegun(keeper, keeper->plainObject, keeper->ownedByRuntime, device);
+  }
 }
 
 // Holds a setter's argument under the setter's name, its position and the other arguments
@@ -404,6 +417,9 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
       }
       if (parameter.neededByCallee && TarnwickInstanceWrapper_Check(argument)) {
         TarnwickInstanceWrapper_needSource(keeper, TarnwickInstanceWrapper_Cast(argument));
+      }
+      if (parameter.paintsOnArgument) {
+        notePainterBegun(keeper, info, argumentList[0], argument);
       }
     }
   }

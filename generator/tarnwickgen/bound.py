@@ -86,6 +86,7 @@ class SlotParam:
     releases_kept: bool = False       # the object stops pointing to the argument an addition kept
     strict: bool = False              # converts only what the strict pass takes, in both passes
     needed_by_this: bool = False      # the object made needs the argument (rules/sources.py)
+    paints_on: bool = False           # a painter begins on the argument, a paint device (rules/painters.py)
     # A protected enum of the class (QAbstractSlider::SliderChange), which the wrapper cannot
     # name: Python passes an int, handed on as that enum named through the access class.
     protected_enum: Optional[str] = None

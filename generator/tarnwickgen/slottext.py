@@ -22,6 +22,8 @@ STRICT_MARKER = "TarnwickStrict"
 # A value result needs the object called, an object made needs an argument (rules/sources.py).
 NEEDS_THIS_MARKER = "TarnwickNeedsThis"
 NEEDED_BY_THIS_MARKER = "TarnwickNeededByThis"
+# The paint device a painter begins on (rules/painters.py).
+PAINTS_ON_MARKER = "TarnwickPaintsOn"
 
 # A parameter as declared: unnamed ones are named only where the slot is defined.
 Declared = namedtuple("Declared", "type name default unnamed")
@@ -86,6 +88,8 @@ def param_type(p):
         return "%s<%s>" % (NEEDED_BY_THIS_MARKER, t)
     if p.strict:
         t = "%s<%s>" % (STRICT_MARKER, t)
+    if p.paints_on:
+        t = "%s<%s>" % (PAINTS_ON_MARKER, t)
     if p.ownership and typespell.is_pointer_list(t):
         # The runtime stores the list itself, which the holder wraps (not a reference to it).
         t = typespell.referred(t)

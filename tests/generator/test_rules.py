@@ -1662,6 +1662,44 @@ class PointerRules(unittest.TestCase):
             self.bind(keep_alive=["global.o"])   # no object could keep it
 
 
+PAINTER_SOURCE = r"""
+class QPaintDevice { public: virtual ~QPaintDevice(); };
+class QImage : public QPaintDevice {};
+class QPainter { public: QPainter(); explicit QPainter(QPaintDevice* device); bool begin(QPaintDevice* device); };
+
+class Sketch : public QPainter {
+public:
+    Sketch();
+    Sketch(int layers, QImage* image, QPaintDevice* device);
+    bool begin(int layer, QPaintDevice* device);
+    void fill(QPaintDevice* device);
+};
+
+class Recorder {
+public:
+    explicit Recorder(QPaintDevice* device);
+    bool begin(QPaintDevice* device);
+};
+"""
+
+
+class PainterRules(unittest.TestCase):
+    """The device a painter begins on, which the runtime ends the painter with when it is a widget."""
+
+    def test_the_first_device_of_a_painters_constructors_and_begin(self):
+        model = parse_with_qt(PAINTER_SOURCE)
+        rules = {n: ClassRule(name=n) for n in ("QPaintDevice", "QImage", "QPainter", "Sketch", "Recorder")}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(model, d)
+        marked = {(b.name, s.name, p.name) for b in map(binder.bind, rules.values()) for s in b.slots
+                  for p in s.params if "TarnwickPaintsOn<" in slottext.param_type(p)}
+        # Only a painter's: a device given to another call, or a second one, is not begun on.
+        self.assertEqual(marked, {("QPainter", "new_QPainter", "device"), ("QPainter", "begin", "device"),
+                                  ("Sketch", "new_Sketch", "image"), ("Sketch", "begin", "device")})
+
+
 KEEP_SOURCE = r"""
 #include <QtCore/qobject.h>
 

@@ -93,10 +93,15 @@ class PaintingFidelity(ModuleFidelity, unittest.TestCase):
         self.assertIn("value(i)", slottext.body(self.bound("QPolygonF"), self.slot("QPolygonF", "value")))
 
     def test_painter_keeps_its_device(self):
+        # And paints on it: begun on a widget, the runtime ends it with the paint event.
         text = self.gui.files()["TarnwickWrapper_QPainter.h"]
-        self.assertIn("new_QPainter(TarnwickNotNull<TarnwickKeepAlive<QPaintDevice*>> arg__1)", text)
-        self.assertIn("begin(QPainter* theWrappedObject, TarnwickNotNull<TarnwickKeepAlive<QPaintDevice*>> arg__1)",
-                      text)
+        device = "TarnwickNotNull<TarnwickKeepAlive<TarnwickPaintsOn<QPaintDevice*>>> arg__1"
+        self.assertIn("new_QPainter(%s)" % device, text)
+        self.assertIn("begin(QPainter* theWrappedObject, %s)" % device, text)
+        text = self.gui.files()["TarnwickWrapper_QStylePainter.h"]
+        self.assertIn("new_QStylePainter(TarnwickNotNull<TarnwickKeepAlive<TarnwickPaintsOn<QPaintDevice*>>> pd, "
+                      "TarnwickNotNull<TarnwickKeepAlive<QWidget*>> w)", text)
+        self.assertIn("new_QStylePainter(TarnwickNotNull<TarnwickKeepAlive<TarnwickPaintsOn<QWidget*>>> w)", text)
 
     def test_absent_class_is_reported_without_a_row(self):
         self.assertIsNone(self.bound("QPainterStateGuard").cpp)

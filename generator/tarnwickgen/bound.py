@@ -120,6 +120,7 @@ class Result:
     # the enum through the access class.
     protected_enum: Optional[str] = None
     keep_alive: bool = False       # the result points into the object, which lives as long as it
+    unwatched: bool = False        # a part the object uses without noticing its deletion
 
 
 @dataclass

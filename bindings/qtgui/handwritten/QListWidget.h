@@ -20,3 +20,9 @@
       self->insertItem(int(row + i), new TarnwickShell_QListWidgetItem(labels.at(i)));
     }
   }
+  // The model is the widget's own, which it reads through a raw pointer without noticing its
+  // deletion: Python's delete() of it is refused while the widget answers it.
+  TarnwickUnwatched<QAbstractItemModel*> model(QListWidget* self)
+  {
+    return self->model();
+  }

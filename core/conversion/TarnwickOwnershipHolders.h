@@ -58,7 +58,9 @@ template <class T>
 using TarnwickKeepWhileSet = T;
 
 //! Around a kept argument: the object never notices its deletion, so Python's delete() of it is
-//! refused while the object keeps it.
+//! refused while the object keeps it. Around the result of a method taking only the object: a
+//! part the object uses so (a view's own selection model), whose delete() is refused while the
+//! object that gave it, or one it belongs to (a QObject ancestor), asked again, answers it.
 template <class T>
 using TarnwickUnwatched = T;
 

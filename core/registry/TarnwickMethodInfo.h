@@ -59,7 +59,7 @@ public:
     bool refusesNull = false;             //!< written as TarnwickNotNull<T*>
     bool keepsArgumentAlive = false;      //!< written as TarnwickKeepAlive<T> (a result: it keeps the callee)
     bool keepsArgumentWhileSet = false;   //!< written as TarnwickKeepWhileSet<T>
-    bool keptUnwatched = false;           //!< written as TarnwickUnwatched<T> (around a kept one)
+    bool keptUnwatched = false;           //!< written as TarnwickUnwatched<T> (a kept argument or a part)
     bool releasesKeptArgument = false;    //!< written as TarnwickReleaseKept<T>
     bool pointsIntoCallee = false;        //!< written as TarnwickPartOfThis<T*> (a result)
     bool convertsStrictly = false;        //!< written as TarnwickStrict<T>

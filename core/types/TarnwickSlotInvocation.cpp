@@ -484,8 +484,9 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     TarnwickInstanceWrapper_followOwner(reinterpret_cast<TarnwickInstanceWrapper*>(result), keeper);
   }
   if (returnType.keptUnwatched && keeper) {
-    // A part the object deletes itself (a window's content item): not Python's to delete.
-    TarnwickInstanceWrapper_useUnwatched(keeper, result, true);
+    // A part the object made and uses without noticing its deletion (a view's own selection
+    // model): not Python's to delete while the object answers it.
+    TarnwickInstanceWrapper_useUnwatched(keeper, result, info);
   }
   if ((plan & PlanResultNeedsCallee) && keeper && TarnwickInstanceWrapper_Check(result)) {
     TarnwickInstanceWrapper_needSource(reinterpret_cast<TarnwickInstanceWrapper*>(result), keeper);

@@ -137,7 +137,8 @@ def result_type(b, s):
 
 def _value_type(b, r):
     t = _plain_value_type(b, r)
-    return "%s<%s>" % (KEEP_ALIVE_MARKER, t) if r.keep_alive else t
+    t = "%s<%s>" % (KEEP_ALIVE_MARKER, t) if r.keep_alive else t
+    return "%s<%s>" % (UNWATCHED_MARKER, t) if r.unwatched else t
 
 
 def _plain_value_type(b, r):

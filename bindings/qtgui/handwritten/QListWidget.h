@@ -18,3 +18,9 @@
     // In one insertion, as Qt's insertItems makes its plain items (a sorting widget sorts each in).
     TarnwickListItems::insertTexts<TarnwickShell_QListWidgetItem>(self, row, labels);
   }
+  // The model is the widget's own, which it reads through a raw pointer without noticing its
+  // deletion: Python's delete() of it is refused while the widget answers it.
+  TarnwickUnwatched<QAbstractItemModel*> model(QListWidget* self)
+  {
+    return self->model();
+  }

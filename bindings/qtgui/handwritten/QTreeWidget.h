@@ -9,3 +9,9 @@
     TarnwickBindingSupport::objectGoing(self->headerItem());
     self->setHeaderItem(item);
   }
+  // The model is the widget's own, which it reads through a raw pointer without noticing its
+  // deletion: Python's delete() of it is refused while the widget answers it.
+  TarnwickUnwatched<QAbstractItemModel*> model(QTreeWidget* self)
+  {
+    return self->model();
+  }

@@ -84,6 +84,8 @@ NAMED_CHECKS = {
     "timer_query_context": ("currentContextTakesTimerQueries", False),
     "base_style": ("proxyStyleCanTakeBase", False),
     "header_sections": ("headerCanInitialize", False),
+    "mime_insertable": ("isInsertableMimeData", False),
+    "clipboard_insertable": ("clipboardIsInsertable", False),
 }
 NAMED_CHECKS_HEADER = "TarnwickBindingChecks.h"
 # The named checks as a test calls them: kind -> the C++ function.

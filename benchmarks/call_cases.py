@@ -36,6 +36,8 @@ TREE_TOP, TREE_CHILDREN = 200, 99
 TREE_ITEMS = TREE_TOP * (1 + TREE_CHILDREN)
 # setFormat calls of a paragraph in the highlighter that sets many formats.
 SET_FORMAT_CALLS = 10
+# Texts a list widget takes in one addItems call.
+LIST_TEXTS = 20000
 
 # (key, label, statement, setup names). A statement may span lines; it runs once per loop
 # pass. The model case's figure is per row.
@@ -95,13 +97,15 @@ CASES = [
     # the call is mostly the argument's conversion.
     ("char_format", "QTextCursor.setCharFormat", "cursor.setCharFormat(char_format)",
      ["cursor", "char_format"]),
+    # Each pass clears the list and gives it the texts in one call: only the addItems is timed.
+    ("list_add_items", "QListWidget.addItems of %d texts (per text)" % LIST_TEXTS, "fill_list()", ["fill_list"]),
 ]
 # The scene cases, timed where the system binds the graphics view framework.
 # The cases timed in the process's processor time instead of the wall clock: they wait.
 PROCESS_TIME_CASES = {"dialog_exec"}
 # The cases whose statement times the part that is measured itself, into the fixtures'
 # "_own_time" under the case's key: making what is measured costs far more than measuring it.
-OWN_TIME_CASES = {"tree_clear"}
+OWN_TIME_CASES = {"tree_clear", "list_add_items"}
 SCENE_CASES = [
     ("scene_paint", "scene of Python items rendered (per item)", "render_scene()", ["render_scene"]),
     ("scene_hit", "scene.items(point) hit test", "scene.items(POINT)", ["scene", "POINT"]),
@@ -350,7 +354,15 @@ def make_text_fixtures(q, shown):
     cleared_tree = q.QTreeWidget()
     names = [["top %d" % i] for i in range(TREE_TOP)], [["item %d" % j] for j in range(TREE_CHILDREN)]
 
-    own_time = {"tree_clear": 0}
+    own_time = {"tree_clear": 0, "list_add_items": 0}
+    filled_list = q.QListWidget()
+    list_texts = ["text %d" % i for i in range(LIST_TEXTS)]
+
+    def fill_list():
+        filled_list.clear()
+        start = time.perf_counter_ns()
+        filled_list.addItems(list_texts)
+        own_time["list_add_items"] += time.perf_counter_ns() - start
 
     def fill_and_clear_tree():
         tree_item = q.QTreeWidgetItem
@@ -384,7 +396,8 @@ def make_text_fixtures(q, shown):
             "tree_root": tree.invisibleRootItem(), "walk_tree": walk_tree, "walk_tree_beside": walk_tree_beside,
             "FormatHighlighter": FormatHighlighter,
             "format_document": format_document, "format_highlighter": format_highlighter,
-            "cleared_tree": cleared_tree, "fill_and_clear_tree": fill_and_clear_tree, "_own_time": own_time}
+            "cleared_tree": cleared_tree, "fill_and_clear_tree": fill_and_clear_tree,
+            "filled_list": filled_list, "fill_list": fill_list, "_own_time": own_time}
 
 
 def make_dot_class(q):
@@ -487,7 +500,8 @@ def make_fixtures(qt, rows):
                  "view_cells": VIEW_ROWS * VIEW_COLUMNS, "standard_model": standard_rows,
                  "scene_paint": SCENE_ITEMS, "scene_lifecycle": LIFECYCLE_ITEMS,
                  "highlight": PARAGRAPHS, "set_plain_text": PARAGRAPHS, "tree_walk": TREE_ITEMS,
-                 "set_format": PARAGRAPHS * SET_FORMAT_CALLS, "tree_clear": TREE_ITEMS},
+                 "set_format": PARAGRAPHS * SET_FORMAT_CALLS, "tree_clear": TREE_ITEMS,
+                 "list_add_items": LIST_TEXTS},
         "plain": PythonObject(), "info": qt.QFileInfo("name.txt"), "timer": qt.QTimer(), "obj": obj,
         "NAME": "benchmark", "QPoint": qt.QPoint, "p1": qt.QPoint(1, 2), "p2": qt.QPoint(3, 4),
         "rect": qt.QRect(0, 0, 10, 10), "QDate": qt.QDate, "mapper": mapper, "emitter": emitter, "sink": sink,

@@ -21,6 +21,8 @@
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextObject>
 #include <QtGui/QStandardItemModel>
+#include <QtGui/QClipboard>
+#include <QtCore/QMimeData>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsItem>
 #include <QtWidgets/QGraphicsLayout>
@@ -310,6 +312,17 @@ bool headerCanInitialize(const QHeaderView* header, int start, int end)
                        : header->orientation() == Qt::Horizontal ? model->columnCount(header->rootIndex())
                                                                   : model->rowCount(header->rootIndex());
   return start >= 0 && start <= end && end < sections;
+}
+
+bool isInsertableMimeData(const QMimeData* data)
+{
+  return !data || !data->formats().isEmpty();
+}
+
+bool clipboardIsInsertable()
+{
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  return !clipboard || isInsertableMimeData(clipboard->mimeData());
 }
 
 #endif

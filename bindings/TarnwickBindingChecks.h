@@ -15,6 +15,7 @@ class QGraphicsLayoutItem;
 class QHeaderView;
 class QLayout;
 class QLayoutItem;
+class QMimeData;
 class QProxyStyle;
 class QStyle;
 class QStandardItem;
@@ -55,6 +56,11 @@ bool proxyStyleCanTakeBase(const QProxyStyle* proxy, const QStyle* style);
 //! Whether the header may make sections start to end: a range of its model's sections in
 //! its orientation (none without a model).
 bool headerCanInitialize(const QHeaderView* header, int start, int end);
+//! Whether a text editor may insert the mime data: none, or data with a format. Qt 6.4 reads the
+//! first of its formats without testing that there is one.
+bool isInsertableMimeData(const QMimeData* data);
+//! Whether a text editor may paste what the clipboard holds (isInsertableMimeData).
+bool clipboardIsInsertable();
 
 // ---------------------------------------------------------------- ownership
 //! Whether no C++ owner holds the object: it has no Python object, or Python owns it. What a

@@ -16,7 +16,6 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,11 +150,11 @@ public:
     QMutexLocker lock(&mutex());
     auto it = opened().find(object);
     if (it == opened().end() || it->isEmpty()) {
-      throw std::runtime_error(std::string(closer) + ": no " + opener + "() is open");
+      throw TarnwickRefusal(PyExc_RuntimeError, std::string(closer) + ": no " + opener + "() is open");
     }
     if (it->last() != opener) {
-      throw std::runtime_error(std::string(closer) + ": the innermost open call is " + it->last().toStdString() +
-                               "(), not " + opener + "()");
+      throw TarnwickRefusal(PyExc_RuntimeError, std::string(closer) + ": the innermost open call is " +
+                                                    it->last().toStdString() + "(), not " + opener + "()");
     }
     it->removeLast();
   }
@@ -233,8 +232,8 @@ public:
   {
     for (const auto& entry : active()) {
       if (entry.first == object && std::strcmp(entry.second, function) == 0) {
-        throw std::runtime_error(std::string(function) +
-                                 " is pure virtual: there is no C++ implementation to call");
+        throw TarnwickRefusal(PyExc_RuntimeError,
+                              std::string(function) + " is pure virtual: there is no C++ implementation to call");
       }
     }
     active().emplace_back(object, function);

@@ -24,7 +24,7 @@ set(TARNWICK_PUBLIC_HEADERS
   # start-up registrations; what a binding of the host's own classes calls.
   core/runtime/TarnwickBindingSupport.h
   # What TarnwickBindingSupport.h includes: its detail part, the wrapper record, the ownership
-  # markers of slot signatures, the int geometry's overflow tests and a slot's refusal.
+  # markers of slot signatures, the int geometry's overflow tests and the refusal slots throw.
   core/runtime/TarnwickBindingSupportDetail.h
   core/base/TarnwickWrapperRecords.h
   core/conversion/TarnwickOwnershipHolders.h

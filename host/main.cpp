@@ -1,21 +1,60 @@
 // tarnwick-run SCRIPT [ARGS...]
 // Runs a Python script inside a Qt application with the runtime and every binding loaded.
-// Python's output goes to this process's stdout and stderr; the exit status is the
-// script's SystemExit code (0 for None), 1 after an uncaught exception, else 0. At the end
-// Python finishes as a plain interpreter does, before the application goes.
+// Python's output goes to this process's stdout and stderr. The exit status is decided by
+// how the script ended, as a plain interpreter's is: the code of its SystemExit (0 for None;
+// the first one raised, also inside a slot Qt called, since Python would have ended there),
+// else death by SIGINT (status 130 in a shell) when the script ended in KeyboardInterrupt, 1
+// when it ended in another uncaught exception, and 0 when it ran to its end. An exception
+// raised in a slot or handler Qt called is reported where it happened and does not change
+// the status, as an exception in a Python thread's function does not change a plain
+// interpreter's. At the end Python finishes as a plain interpreter does, before the
+// application goes.
 #include "Tarnwick.h"
 #include "TarnwickFullset.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
+#include <csignal>
 #include <cstdio>
 
-int main(int argc, char** argv)
+namespace {
+
+// The status a script ends the process with.
+struct ScriptEnd
+{
+  int exitCode = 0;
+  bool interrupted = false;  // ended in KeyboardInterrupt
+};
+
+// Runs the script's code in the main module, as evalFile does, and tells how the script
+// itself ended, which evalFile's error flag does not: it also reports errors of the slots the
+// script made Qt call. Its own error is reported (a SystemExit goes to the runtime's handler).
+ScriptEnd runOwnCode(Tarnwick* runtime, TarnwickObjectPtr& main, const QString& script)
+{
+  ScriptEnd end;
+  TarnwickObjectPtr code = runtime->parseFile(script);  // a compile error is reported
+  if (!code) {
+    end.exitCode = 1;
+    return end;
+  }
+  PyObject* globals = PyModule_GetDict(main);
+  TarnwickObjectPtr result;
+  result.setNewRef(PyEval_EvalCode(code, globals, globals));
+  if (!result) {
+    end.interrupted = PyErr_ExceptionMatches(PyExc_KeyboardInterrupt);
+    if (runtime->handleError(true)) {  // false for a SystemExit, whose code the handler has
+      end.exitCode = 1;
+    }
+  }
+  return end;
+}
+
+ScriptEnd runScript(int argc, char** argv)
 {
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s SCRIPT [ARGS...]\n", argv[0]);
-    return 2;
+    return {2};
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
       && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
@@ -25,7 +64,7 @@ int main(int argc, char** argv)
   const QString script = QString::fromLocal8Bit(argv[1]);
   if (!QFileInfo(script).isFile()) {
     std::fprintf(stderr, "%s: cannot open %s\n", argv[0], argv[1]);
-    return 2;
+    return {2};
   }
 
   Tarnwick::init(Tarnwick::CaptureOutput);
@@ -44,12 +83,14 @@ int main(int argc, char** argv)
     const QByteArray utf8 = text.toUtf8();
     std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
   });
-  int exitCode = 0;
+  ScriptEnd end;
   bool exited = false;
   runtime->setSystemExitExceptionHandlerEnabled(true);
   QObject::connect(runtime, &Tarnwick::systemExitExceptionRaised, [&](int code) {
-    exitCode = code;
-    exited = true;
+    if (!exited) {
+      end.exitCode = code;
+      exited = true;
+    }
   });
 
   Tarnwick_Fullset::init();
@@ -65,14 +106,30 @@ int main(int argc, char** argv)
   main.addVariable("__file__", QFileInfo(script).absoluteFilePath());
   runtime->addSysPath(QFileInfo(script).absolutePath());
 
-  runtime->evalFile(main, script);
-  if (!exited && runtime->hadError()) {
-    exitCode = 1;
+  const ScriptEnd own = runOwnCode(runtime, main, script);
+  if (!exited) {
+    end = own;
   }
   // Python ends as at the end of a plain program (its jobs, threads and atexit handlers run,
   // what it wrote is flushed and closed) while the application still exists.
   Tarnwick::cleanup();
   std::fflush(stdout);
   std::fflush(stderr);
-  return exitCode;
+  return end;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  const ScriptEnd end = runScript(argc, argv);
+  if (end.interrupted) {
+    // As a plain interpreter ends after an uncaught KeyboardInterrupt: killed by SIGINT, so
+    // that a shell or supervisor that started it sees the interrupt (a shell's status 130) and
+    // stops too. 128 + SIGINT is the status when the signal cannot be raised.
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+    return 128 + SIGINT;
+  }
+  return end.exitCode;
 }

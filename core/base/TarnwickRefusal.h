@@ -1,11 +1,9 @@
 #pragma once
-// A wrapper slot's refusal of its arguments or of its object's state, when it must raise a
-// Python exception of its own kind (ZeroDivisionError, a ValueError with the bound that was
-// exceeded, ...). The slot throws it; the call path catches it and raises that exception with
-// this message. Throwing keeps the slot's own C++ signature (its result type is what Python's
-// texts of the slot show), and needs no interpreter lock: the exception class is one of
-// Python's static objects, and the message is plain text. Neither a slot that is not refused
-// nor the call path pays anything for it.
+// A call that a binding refuses before it reaches C++ code that would misuse its arguments or
+// the object's state (an index out of range, a precondition Qt only asserts on). A slot throws
+// it; the slot call raises it as the Python exception it names, with its text as it is.
+// Exceptions that C++ code throws itself are told apart: their text keeps the name of their
+// class in front.
 #include "TarnwickPythonInclude.h"
 
 #include <exception>
@@ -15,16 +13,12 @@
 class TarnwickRefusal : public std::exception
 {
 public:
-  //! `type` is the Python exception class to raise (PyExc_ValueError, ...).
-  TarnwickRefusal(PyObject* type, std::string message)
-    : _type(type), _message(std::move(message))
-  {
-  }
+  //! type: the Python exception class to raise (PyExc_IndexError, PyExc_ValueError, ...);
+  //! message: its text, a plain sentence without the C++ class's name.
+  TarnwickRefusal(PyObject* type, std::string message) : _type(type), _message(std::move(message)) {}
 
+  PyObject* type() const noexcept { return _type; }
   const char* what() const noexcept override { return _message.c_str(); }
-
-  //! Sets the refusal as the Python error; the caller holds the interpreter lock.
-  void raise() const { PyErr_SetString(_type, _message.c_str()); }
 
 private:
   PyObject* _type;

@@ -150,21 +150,11 @@ void TarnwickScriptingConsole::runCode(const QString& code)
 {
   // The host may have given the lock up around its event loop.
   TarnwickGILScope gil;
-  PyObject* dict = nullptr;
-  if (contextModule && PyModule_Check(contextModule.object())) {
-    dict = PyModule_GetDict(contextModule);
-  } else if (contextModule && PyDict_Check(contextModule.object())) {
-    dict = contextModule;
-  }
-  TarnwickObjectPtr result;
-  if (dict) {
-    // Single-statement input prints the value of an expression through sys.displayhook.
-    result.setNewRef(PyRun_StringFlags(code.toUtf8().constData(), Py_single_input, dict, dict, nullptr));
-  }
-  if (!result) {
-    if (Tarnwick* runtime = Tarnwick::self()) {
-      runtime->handleError(true);
-    }
+  Tarnwick* runtime = Tarnwick::self();
+  if (runtime && contextModule) {
+    // Single-statement input prints the value of an expression through sys.displayhook; an
+    // error is reported through the runtime's error output.
+    runtime->evalScript(contextModule, code, Py_single_input);
   }
 }
 

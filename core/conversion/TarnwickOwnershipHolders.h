@@ -58,7 +58,9 @@ template <class T>
 using TarnwickKeepWhileSet = T;
 
 //! Around a kept argument: the object never notices its deletion, so Python's delete() of it is
-//! refused while the object keeps it.
+//! refused while the object keeps it. Around the result of a method taking only the object: a
+//! part the object uses so (a view's own selection model), whose delete() is refused while the
+//! object that gave it, or one it belongs to (a QObject ancestor), asked again, answers it.
 template <class T>
 using TarnwickUnwatched = T;
 
@@ -88,3 +90,8 @@ using TarnwickNeedsThis = T;
 //! object it came from (a copy of a DOM node).
 template <class T>
 using TarnwickNeededByThis = T;
+
+//! The paint device a painter (the object made or called) begins on: begun on a widget, the
+//! painter is ended once the Python call it began in returns (TarnwickPainting.h).
+template <class T>
+using TarnwickPaintsOn = T;

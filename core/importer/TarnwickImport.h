@@ -93,5 +93,9 @@ TARNWICK_EXPORT QString replaceExtension(const QString& path, const QString& ext
 TARNWICK_EXPORT long getLong(const unsigned char* p);
 //! Compiles source text in file mode under the file name path; writes no cache.
 TARNWICK_EXPORT PyObject* compileSource(const QString& path, const QByteArray& data);
+//! Compiles source text in the mode start (Py_file_input, Py_eval_input, Py_single_input)
+//! under the file name path. A text with a NUL byte is refused with a SyntaxError at the byte,
+//! as Python refuses it, instead of being read up to the byte.
+TARNWICK_EXPORT PyObject* compileSource(const QString& path, const QByteArray& data, int start);
 
 }  // namespace TarnwickImport

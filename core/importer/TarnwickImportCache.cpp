@@ -173,11 +173,26 @@ PyObject* unmarshalCode(const QString& path, const QByteArray& data, long mtime)
 
 PyObject* compileSource(const QString& path, const QByteArray& data)
 {
+  return compileSource(path, data, Py_file_input);
+}
+
+PyObject* compileSource(const QString& path, const QByteArray& data, int start)
+{
   PyObject* filename = PyUnicode_FromString(path.toUtf8().constData());
   if (!filename) {
     return nullptr;
   }
-  PyObject* code = Py_CompileStringObject(data.constData(), filename, Py_file_input, nullptr, -1);
+  // The compiler reads the text up to its first NUL byte: what follows would be dropped
+  // without a word. Python refuses such a source, and so does every way source reaches it here.
+  const qsizetype nul = data.indexOf('\0');
+  PyObject* code = nullptr;
+  if (nul >= 0) {
+    const qsizetype lineStart = data.lastIndexOf('\n', nul) + 1;
+    PyErr_SetString(PyExc_SyntaxError, "source code cannot contain null bytes");
+    PyErr_SyntaxLocationObject(filename, int(data.left(nul).count('\n') + 1), int(nul - lineStart + 1));
+  } else {
+    code = Py_CompileStringObject(data.constData(), filename, start, nullptr, -1);
+  }
   Py_DECREF(filename);
   return code;
 }

@@ -79,8 +79,11 @@ void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickIns
                                       TarnwickSlotInfo* answeredBy)
 {
   TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  // A copy Python owns points into nothing, and an object is no part of itself.
-  if (!wrapping || self == owner || self->ownedByRuntime || !self->plainObject || !owner->holdsObject()) {
+  // A copy Python owns points into nothing, and an object is no part of itself. A shell tells
+  // its wrapper of its end itself (an item Python made and gave the object), so it need not
+  // keep the object, which may own it, alive.
+  if (!wrapping || self == owner || self->ownedByRuntime || self->isShellObject || !self->plainObject ||
+      !owner->holdsObject()) {
     return;
   }
   // Only a slot taking nothing but the object is asked again, and only for a value whose
@@ -130,6 +133,10 @@ bool TarnwickInstanceWrapper_watchedObjectGone(const TarnwickInstanceWrapper* se
     return true;
   }
   const TarnwickWrapping::WatchedObject* watched = wrapping->_watchedObjects.find(self);
+  if (watched && watched->owner && watched->partOfOwner && self->ownedByRuntime) {
+    // A part Python took over (an item a layout gave back) is its owner's no longer.
+    return false;
+  }
   if (watched && watched->owner) {
     return !watched->owner->holdsObject() || TarnwickInstanceWrapper_watchedObjectGone(watched->owner) ||
            (watched->askedBy && !ownerStillAnswers(self, *watched));

@@ -13,7 +13,9 @@ TARNWICK_EXPORT void TarnwickInstanceWrapper_watchObject(TarnwickInstanceWrapper
 //! on owner: the wrapper keeps owner alive, and is refused once owner no longer holds its
 //! object (a lent event after its handler, delete(), a QObject that died).
 //! answeredBy, the slot of owner's class that answered self, is asked again at every use while
-//! owner points into a QObject's data (a block's layout goes with the block Qt removes).
+//! owner points into a QObject's data (a block's layout goes with the block Qt removes). A shell
+//! (which learns of its end itself) depends on nothing, and a part Python takes over later (an
+//! item a layout gives back) no longer depends on owner.
 TARNWICK_EXPORT void TarnwickInstanceWrapper_dependOn(TarnwickInstanceWrapper* self, TarnwickInstanceWrapper* owner,
                                                       TarnwickSlotInfo* answeredBy = nullptr);
 //! Makes self, which refers to owner's object (a text line to its layout; a copy Python may

@@ -195,6 +195,7 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
   info.convertsStrictly = false;
   info.needsCallee = false;
   info.neededByCallee = false;
+  info.paintsOnArgument = false;
   info.holdsPythonReferences = false;
   info.pythonObjectElements = false;
   info.kind = ParameterInfo::VoidKind;
@@ -239,6 +240,8 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
       info.needsCallee = true;
     } else if (unwrapMarker(name, "TarnwickNeededByThis<")) {
       info.neededByCallee = true;
+    } else if (unwrapMarker(name, "TarnwickPaintsOn<")) {
+      info.paintsOnArgument = true;
     } else {
       break;
     }

@@ -59,12 +59,13 @@ public:
     bool refusesNull = false;             //!< written as TarnwickNotNull<T*>
     bool keepsArgumentAlive = false;      //!< written as TarnwickKeepAlive<T> (a result: it keeps the callee)
     bool keepsArgumentWhileSet = false;   //!< written as TarnwickKeepWhileSet<T>
-    bool keptUnwatched = false;           //!< written as TarnwickUnwatched<T> (around a kept one)
+    bool keptUnwatched = false;           //!< written as TarnwickUnwatched<T> (a kept argument or a part)
     bool releasesKeptArgument = false;    //!< written as TarnwickReleaseKept<T>
     bool pointsIntoCallee = false;        //!< written as TarnwickPartOfThis<T*> (a result)
     bool convertsStrictly = false;        //!< written as TarnwickStrict<T>
     bool needsCallee = false;             //!< written as TarnwickNeedsThis<T> (a result)
     bool neededByCallee = false;          //!< written as TarnwickNeededByThis<T>
+    bool paintsOnArgument = false;        //!< written as TarnwickPaintsOn<T> (a painter's device)
     //! The type or its template argument is PyObject or TarnwickObjectPtr: the C++ side
     //! holds or hands over Python references, so the call keeps the interpreter lock.
     bool holdsPythonReferences = false;

@@ -85,6 +85,14 @@ public:
     }
   }
 
+  //! Invokes the slot through object's meta-call entry with the interpreter lock kept, for a
+  //! call that must not hand it off: a value's destructor, which its meta type's destroy runs
+  //! with the lock held too, as a QObject that a wrapper deletes is.
+  static void invokeQtMethodHoldingLock(QObject* object, TarnwickSlotInfo* slot, void** argumentList)
+  {
+    slot->metaCall(object, argumentList);
+  }
+
   static void setGlobalShouldAllowThreads(bool flag) { _globalShouldAllowThreads = flag; }
   static bool getGlobalShouldAllowThreads() { return _globalShouldAllowThreads; }
 

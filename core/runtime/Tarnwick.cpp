@@ -814,19 +814,33 @@ QVariant resultToVariant(Tarnwick* runtime, PyObject* result)
   return converted;
 }
 
-// Runs PyRun_StringFlags and converts its result.
+// Runs code in a namespace and converts its result.
+QVariant runCode(Tarnwick* runtime, PyObject* code, PyObject* globals, PyObject* locals)
+{
+  TarnwickObjectPtr r;
+  r.setNewRef(PyEval_EvalCode(code, globals, locals));
+  if (!r) {
+    runtime->handleError(true);
+    return QVariant();
+  }
+  return resultToVariant(runtime, r);
+}
+
+// Compiles source text and runs it as Python runs a string given to exec or eval: the
+// globals get __builtins__ when they lack it.
 QVariant runString(Tarnwick* runtime, const QString& script, int start, PyObject* globals, PyObject* locals)
 {
-  QVariant result;
-  const QByteArray source = script.toUtf8();
-  TarnwickObjectPtr r;
-  r.setNewRef(PyRun_StringFlags(source.constData(), start, globals, locals, nullptr));
-  if (r) {
-    result = resultToVariant(runtime, r);
-  } else {
-    runtime->handleError(true);
+  TarnwickObjectPtr code;
+  code.setNewRef(TarnwickImport::compileSource(QStringLiteral("<string>"), script.toUtf8(), start));
+  if (code && !PyDict_GetItemString(globals, "__builtins__")
+      && PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins()) < 0) {
+    code = nullptr;
   }
-  return result;
+  if (!code) {
+    runtime->handleError(true);
+    return QVariant();
+  }
+  return runCode(runtime, code, globals, locals);
 }
 
 }  // namespace
@@ -879,14 +893,7 @@ QVariant Tarnwick::evalCode(PyObject* object, PyObject* code)
     handleError(true);
     return result;
   }
-  TarnwickObjectPtr r;
-  r.setNewRef(PyEval_EvalCode(code, globals, locals));
-  if (r) {
-    result = resultToVariant(this, r);
-  } else {
-    handleError(true);
-  }
-  return result;
+  return runCode(this, code, globals, locals);
 }
 
 QVariant Tarnwick::evalScript(PyObject* object, const QString& script, int start)
@@ -997,9 +1004,8 @@ TarnwickObjectPtr Tarnwick::createModuleFromFile(const QString& name, const QStr
 TarnwickObjectPtr Tarnwick::createModuleFromScript(const QString& name, const QString& script)
 {
   PyErr_Clear();
-  const QByteArray source = script.isEmpty() ? QByteArray("\n") : script.toUtf8();
   TarnwickObjectPtr code;
-  code.setNewRef(Py_CompileStringExFlags(source.constData(), "", Py_file_input, nullptr, -1));
+  code.setNewRef(TarnwickImport::compileSource(QString(), script.toUtf8()));
   return _p->createModule(name, code);
 }
 

@@ -79,7 +79,8 @@ public:
   //! Runs source text in the module or dict: start Py_file_input runs statements (invalid
   //! result), Py_eval_input gives the value of one expression, Py_single_input runs one
   //! statement as the console does. Any other object runs nothing. Lock: held. Failure:
-  //! reported (a syntax error too); an invalid QVariant.
+  //! reported (a syntax error too, and a text holding a NUL character, which runs nothing);
+  //! an invalid QVariant.
   QVariant evalScript(PyObject* object, const QString& script, int start = Py_file_input);
   //! The same in explicit namespaces: globals, and locals (null: globals). Null globals run
   //! nothing. Lock: held. Failure: reported; an invalid QVariant.

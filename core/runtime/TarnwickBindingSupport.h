@@ -8,8 +8,8 @@
 // It is the one header of the core that generated code includes. What it includes is kept to
 // what the generated code spells itself: the runtime's public API, the wrapper record it reads
 // (a wrapper's ownership, its object), the ownership markers of slot signatures, the int
-// geometry's overflow tests, the refusal a slot throws for a Python exception of its own kind,
-// and the detail part behind which the shell's procedure and the conversions stay in the core.
+// geometry's overflow tests, the refusal a slot throws, and the detail part behind which the shell's procedure and the
+// conversions stay in the core.
 //
 // The registration and wrapping functions expect a running runtime (module inits and slots
 // run only then) and the interpreter lock held by the calling thread, as Tarnwick's calls do

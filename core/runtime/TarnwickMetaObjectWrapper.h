@@ -3,6 +3,7 @@
 // values, such as the result of obj.metaObject(), usable from Python.
 #include "TarnwickExport.h"
 #include "TarnwickOwnershipHolders.h"
+#include "TarnwickRefusal.h"
 
 #include <QByteArray>
 #include <QMetaClassInfo>
@@ -13,7 +14,6 @@
 #include <QObject>
 
 #include <cstring>
-#include <stdexcept>
 
 class TARNWICK_EXPORT TarnwickWrapper_QMetaObject : public QObject
 {
@@ -63,7 +63,8 @@ public Q_SLOTS:
   bool static_QMetaObject_checkConnectArgs(TarnwickNotNull<const char*> signal, TarnwickNotNull<const char*> method)
   {
     if (!strchr(signal, '(') || !strchr(method, '(')) {
-      throw std::invalid_argument("QMetaObject::checkConnectArgs: both texts must be signatures with an argument list");
+      throw TarnwickRefusal(PyExc_ValueError,
+                            "QMetaObject::checkConnectArgs: both texts must be signatures with an argument list");
     }
     return QMetaObject::checkConnectArgs(signal, method);
   }

@@ -6,6 +6,7 @@
 #include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickIntegerRange.h"
+#include "TarnwickRefusal.h"
 #include "TarnwickSignalDeliveries.h"
 #include "Tarnwick.h"
 
@@ -15,7 +16,6 @@
 #include <QtGlobal>
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -263,18 +263,19 @@ void TarnwickStdDecorators::setParent(QObject* o, TarnwickNewOwnerOfThis<QObject
   QObject* const newParent = parent;
   // A parent deletes its children: the application and what it owns would be deleted twice.
   if (newParent && TarnwickInstanceWrapper_applicationOwns(o)) {
-    throw std::invalid_argument(std::string("setParent(QObject*): the ") + o->metaObject()->className()
-                                + (o == QCoreApplication::instance() ? " is the host's application, which the host deletes"
-                                                                     : " belongs to the application, which deletes it")
-                                + "; a parent would delete it too");
+    throw TarnwickRefusal(PyExc_ValueError,
+                          std::string("setParent(QObject*): the ") + o->metaObject()->className()
+                            + (o == QCoreApplication::instance() ? " is the host's application, which the host deletes"
+                                                                 : " belongs to the application, which deletes it")
+                            + "; a parent would delete it too");
   }
   // Qt reads a widget's parent as a widget, and walks parent chains that must end.
   if (newParent && o->isWidgetType() && !newParent->isWidgetType()) {
-    throw std::invalid_argument("setParent(QObject*): the parent of a widget is a widget");
+    throw TarnwickRefusal(PyExc_ValueError, "setParent(QObject*): the parent of a widget is a widget");
   }
   for (const QObject* above = newParent; above; above = above->parent()) {
     if (above == o) {
-      throw std::invalid_argument("setParent(QObject*): the parent is the object or lies below it");
+      throw TarnwickRefusal(PyExc_ValueError, "setParent(QObject*): the parent is the object or lies below it");
     }
   }
   o->setParent(newParent);

@@ -10,6 +10,7 @@
 #include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
+#include "TarnwickPainting.h"
 #include "TarnwickRunningCall.h"
 #include "TarnwickSignalDeliveries.h"
 #include "TarnwickSignalHandlers.h"
@@ -212,9 +213,15 @@ PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInf
     PyErr_Clear();
   }
   const size_t positional = size_t(stack.size() - 1);
-  PyObject* result = PyObject_Vectorcall(callable, stack.data() + 1, positional | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr);
-  if (!result) {
-    TarnwickErrorReporter::report(true);
+  PyObject* result;
+  {
+    // A painter the call begins on a widget belongs to the paint event Qt runs it in: it is
+    // ended on return, also while the traceback of an error keeps it.
+    TarnwickPainting::CallScope painting;
+    result = PyObject_Vectorcall(callable, stack.data() + 1, positional | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr);
+    if (!result) {
+      TarnwickErrorReporter::report(true);
+    }
   }
   for (TarnwickInstanceWrapper* wrapper : lent) {
     if (!wrapper->ownedByRuntime && wrapper->plainObject) {

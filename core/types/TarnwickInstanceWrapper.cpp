@@ -4,6 +4,7 @@
 
 #include "TarnwickArgumentTuple.h"
 #include "TarnwickClassInfo.h"
+#include "TarnwickClassRegistry.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
 #include "TarnwickDiagnostics.h"
@@ -19,6 +20,7 @@
 #include "TarnwickRunningCall.h"
 #include "TarnwickTypeRecord.h"
 #include "TarnwickObjectWatching.h"
+#include "TarnwickPainting.h"
 #include "TarnwickWrapperAllocation.h"
 #include "TarnwickWrapping.h"
 
@@ -430,9 +432,10 @@ void destroyPlainObject(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
   if (type.isValid() && self->destroyViaMetaType) {
     type.destroy(self->plainObject);
   } else if (TarnwickSlotInfo* destructor = info ? info->destructor() : nullptr) {
-    // The "delete_" slot receives the object pointer.
+    // The "delete_" slot receives the object pointer. It keeps the interpreter lock, as the
+    // meta type's destroy above does: handing it off would cost more than most destructors.
     void* arguments[2] = {nullptr, &self->plainObject};
-    TarnwickSlotInfo::invokeQtMethod(destructor->decoratorObject(), destructor, arguments);
+    TarnwickSlotInfo::invokeQtMethodHoldingLock(destructor->decoratorObject(), destructor, arguments);
   } else if (type.isValid()) {
     type.destroy(self->plainObject);
   }
@@ -482,7 +485,10 @@ void keepUntilDestroyed(QObject* object, PyObject* kept)
 //
 // An object that keeps a Python object Qt never tells it the deletion of (a raw pointer to a
 // device, a renderer, a document: `unwatched` kept arguments) would read freed memory once
-// Python's delete() destroyed that object: the delete is refused while the object keeps it.
+// Python's delete() destroyed that object: the delete is refused while the object keeps it. So
+// would an object whose own part (a view's own selection model, a window's content item: an
+// `unwatched` result) Python deleted: the delete is refused while the object that gave the part,
+// or one it belongs to, asked again, answers it.
 
 namespace {
 
@@ -493,9 +499,10 @@ struct UnwatchedUse
 {
   QPointer<QObject> object;
   const TarnwickInstanceWrapper* plainKeeper;
-  //! A part of the object (a result it gave, which it deletes itself): used as long as the
-  //! object lives, not only while its kept arguments hold it.
-  bool part;
+  //! Of a part the object gave (its own selection model): the wrapper object and the index of
+  //! the method that answered it, asked again whether the object still uses it; else -1.
+  QPointer<QObject> answerer = nullptr;
+  int answerIndex = -1;
 };
 
 QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& unwatchedUses()
@@ -531,26 +538,46 @@ bool holdsKept(PyObject* kept, PyObject* object)
   return false;
 }
 
+//! Whether the method (index) of a class's wrapper object, asked for the owner's part, answers
+//! part. A QObject class's object starts with its QObject part (moc requires it first among the
+//! bases): the owner's address is the object the method takes.
+bool answersPart(QObject* answerer, int index, QObject* owner, const QObject* part)
+{
+  void* receiver = owner;
+  void* answer = nullptr;
+  void* arguments[] = {&answer, &receiver};
+  try {
+    QMetaObject::metacall(answerer, QMetaObject::InvokeMetaMethod, index, arguments);
+  } catch (...) {
+    return false;
+  }
+  return part && answer == part;
+}
+
 //! Whether the use goes on: its object lives and keeps `used` (a QObject without a wrapper keeps
-//! what its wrapper kept until it dies).
+//! what its wrapper kept until it dies), or still answers it as its part.
 bool goesOn(const UnwatchedUse& use, const TarnwickInstanceWrapper* used)
 {
   PyObject* object = reinterpret_cast<PyObject*>(const_cast<TarnwickInstanceWrapper*>(used));
+  if (use.answerIndex >= 0) {
+    QObject* owner = use.object.data();
+    return owner && use.answerer && answersPart(use.answerer.data(), use.answerIndex, owner, used->liveObject());
+  }
   if (use.plainKeeper) {
-    return use.plainKeeper->holdsObject() && (use.part || holdsKept(use.plainKeeper->keptArguments, object));
+    return use.plainKeeper->holdsObject() && holdsKept(use.plainKeeper->keptArguments, object);
   }
   QObject* keeper = use.object.data();
-  if (!keeper || use.part) {
-    return keeper != nullptr;
+  if (!keeper) {
+    return false;
   }
   TarnwickWrapping* wrapping = TarnwickWrapping::instance();
   TarnwickInstanceWrapper* wrapper = wrapping ? wrapping->findWrapperAndRemoveUnused(keeper) : nullptr;
   return !wrapper || holdsKept(wrapper->keptArguments, object);
 }
 
-//! The class of an object that uses the wrapper's object unwatched, else empty; uses that ended
-//! are forgotten.
-QByteArray unwatchedUser(const TarnwickInstanceWrapper* used)
+//! The class of an object that uses the wrapper's object unwatched, else empty, and whether that
+//! object gave it as its part; uses that ended are forgotten.
+QByteArray unwatchedUser(const TarnwickInstanceWrapper* used, bool& part)
 {
   QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& uses = unwatchedUses();
   for (auto it = uses.find(used); it != uses.end() && it.key() == used;) {
@@ -558,10 +585,51 @@ QByteArray unwatchedUser(const TarnwickInstanceWrapper* used)
       it = uses.erase(it);
       continue;
     }
+    part = it.value().answerIndex >= 0;
     if (QObject* keeper = it.value().object.data()) {
       return keeper->metaObject()->className();
     }
     return Py_TYPE(it.value().plainKeeper)->tp_name;
+  }
+  return QByteArray();
+}
+
+//! The wrapper methods of the class that answer a part the object uses unwatched (their result
+//! is written TarnwickUnwatched<T*>, and they take nothing but the object), by their index in
+//! the class's wrapper object; looked up once per class.
+const QList<int>& partAnswerers(TarnwickClassInfo* info)
+{
+  static QHash<const TarnwickClassInfo*, QList<int>> answerers;
+  if (auto known = answerers.constFind(info); known != answerers.cend()) {
+    return *known;
+  }
+  QList<int> found;
+  if (QObject* provider = info->decorator()) {
+    const QMetaObject* meta = provider->metaObject();
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); i++) {
+      const QMetaMethod method = meta->method(i);
+      if (method.parameterCount() == 1 && qstrncmp(method.typeName(), "TarnwickUnwatched<", 18) == 0) {
+        found.append(i);
+      }
+    }
+  }
+  return *answerers.insert(info, found);
+}
+
+//! The class of an object the QObject belongs to (an ancestor) that answers it as its part used
+//! unwatched, however Python reached the part (a child found by name), else empty.
+QByteArray partUser(QObject* part)
+{
+  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+  for (QObject* owner = part->parent(); owner && classes; owner = owner->parent()) {
+    for (const QMetaObject* meta = owner->metaObject(); meta; meta = meta->superClass()) {
+      TarnwickClassInfo* info = classes->getClassInfo(meta);
+      for (int index : info ? partAnswerers(info) : QList<int>()) {
+        if (answersPart(info->decorator(), index, owner, part)) {
+          return owner->metaObject()->className();
+        }
+      }
+    }
   }
   return QByteArray();
 }
@@ -591,13 +659,22 @@ void forgetUnwatchedUses(const TarnwickInstanceWrapper* self)
 
 }  // namespace
 
-void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObject* argument, bool part)
+void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObject* argument,
+                                          TarnwickSlotInfo* answeredBy)
 {
   if (!TarnwickInstanceWrapper_Check(argument) || argument == reinterpret_cast<PyObject*>(keeper)) {
     return;
   }
   const bool constructing = !keeper->holdsObject();
-  const UnwatchedUse use{keeper->liveObject(), keeper->plainObject || constructing ? keeper : nullptr, part};
+  UnwatchedUse use{keeper->liveObject(), keeper->plainObject || constructing ? keeper : nullptr};
+  if (answeredBy) {
+    // A part of a QObject's, answered by a method taking nothing but the object.
+    if (!use.object || !answeredBy->isInstanceDecorator() || answeredBy->parameterInfos().size() != 2) {
+      return;
+    }
+    use.answerer = answeredBy->decoratorObject();
+    use.answerIndex = answeredBy->slotIndex();
+  }
   if (!use.object && !use.plainKeeper) {
     return;
   }
@@ -605,7 +682,8 @@ void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObj
   QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& uses = unwatchedUses();
   const TarnwickInstanceWrapper* used = TarnwickInstanceWrapper_Cast(argument);
   for (auto it = uses.constFind(used); it != uses.cend() && it.key() == used; ++it) {
-    if (it.value().object == use.object && it.value().plainKeeper == use.plainKeeper && it.value().part == part) {
+    if (it.value().object == use.object && it.value().plainKeeper == use.plainKeeper &&
+        it.value().answerIndex == use.answerIndex) {
       return;
     }
   }
@@ -673,6 +751,10 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
     TarnwickWrapping::instance()->releasePendingShellWrappers();
     const QPointer<QObject> object = self->guardedObject;
     TarnwickInstanceWrapper_deleteObject(self, false);
+    // Deleting the object may have queued this wrapper itself: a shell deleted while the
+    // interpreter ends, with the lock released around its destructor, is taken for one deleted
+    // on another thread. It is let go now, before the wrapper's memory is.
+    TarnwickWrapping::instance()->releasePendingShellWrappers();
     if (object && self->keptArguments) {
       keepUntilDestroyed(object, self->keptArguments);
     }
@@ -828,11 +910,24 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
                                                       : "belongs to the application, which deletes it itself");
     return nullptr;
   }
-  if (const QByteArray user = unwatchedUser(self); !user.isEmpty()) {
-    PyErr_Format(PyExc_RuntimeError,
-                 "%s cannot be deleted while a %s uses it, which would not notice: give that object another "
-                 "one (or None), or delete it first",
-                 Py_TYPE(self)->tp_name, user.constData());
+  // An object using this one without noticing its deletion: one keeping it or that gave it as its
+  // part, else one it is a part of.
+  bool part = false;
+  QByteArray user = unwatchedUser(self, part);
+  if (QObject* live = self->liveObject(); user.isEmpty() && live && live->parent()) {
+    user = partUser(live);
+    part = true;
+  }
+  if (!user.isEmpty()) {
+    PyErr_Format(PyExc_RuntimeError, "%s cannot be deleted while a %s uses it%s, which would not notice: %s",
+                 Py_TYPE(self)->tp_name, user.constData(), part ? " as its own part" : "",
+                 part ? "give that object another one first, or delete it instead"
+                      : "give that object another one (or None), or delete it first");
+    return nullptr;
+  }
+  if (TarnwickPainting::beingPainted(self)) {
+    PyErr_Format(PyExc_RuntimeError, "%s cannot be deleted while a painter paints on it: end the painter first",
+                 Py_TYPE(self)->tp_name);
     return nullptr;
   }
   TarnwickClassInfo* info = self->classInfo();

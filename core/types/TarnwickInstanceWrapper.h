@@ -23,15 +23,19 @@ void TarnwickInstanceWrapper_finalize(PyObject* self);
 //! Releases or destroys the C++ object by the ownership rules; force destroys it anyway.
 TARNWICK_EXPORT void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force = false);
 //! Records that keeper's object uses the argument's object without noticing its deletion (an
-//! unwatched kept argument): delete() of the argument is refused while keeper keeps it; of a
-//! part (a result the object deletes itself), while keeper's object lives.
-void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObject* argument, bool part = false);
+//! unwatched kept argument): delete() of the argument is refused while keeper keeps it. With
+//! answeredBy, the method of keeper's class that answered the argument (an unwatched result: a
+//! part of the object's own), while keeper's object, asked again, answers it.
+void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObject* argument,
+                                          TarnwickSlotInfo* answeredBy = nullptr);
 //! True for the application object the host made and the objects only the application makes
 //! and deletes (clipboard, input method, session manager, style hints, screens): Python
 //! reaches them but may not delete them, nor give them to an owner that would.
 TARNWICK_EXPORT bool TarnwickInstanceWrapper_applicationOwns(const QObject* object);
 //! The "delete" method: None, or null with RuntimeError for what the application owns and
-//! while an object uses the object without noticing its deletion.
+//! while an object uses the object without noticing its deletion (it keeps it as an unwatched
+//! argument, or the object that gave it or an ancestor answers it as its part through a wrapper
+//! method whose result is unwatched).
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self);
 //! The class-specific text of the object ("py_toString" or the value's text), or empty.
 TARNWICK_EXPORT QString TarnwickInstanceWrapper_objectText(TarnwickInstanceWrapper* self);

@@ -11,6 +11,7 @@
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickObjectWatching.h"
 #include "TarnwickOwnershipTransfer.h"
+#include "TarnwickPainting.h"
 #include "TarnwickRefusal.h"
 #include "TarnwickClassRegistry.h"
 #include "TarnwickWrapping.h"
@@ -25,14 +26,15 @@
 
 namespace {
 
-// Runs the meta call; a C++ exception becomes the matching Python exception.
+// Runs the meta call; a binding's refusal becomes the Python exception it names, any other
+// C++ exception the matching Python exception, its text behind the name of its class.
 bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** argumentList)
 {
   try {
     TarnwickSlotInfo::invokeQtMethod(target, info, argumentList);
     return true;
-  } catch (const TarnwickRefusal& refusal) {
-    refusal.raise();
+  } catch (const TarnwickRefusal& e) {
+    PyErr_SetString(e.type(), e.what());
   } catch (const std::out_of_range& e) {
     PyErr_Format(PyExc_IndexError, "std::out_of_range: %s", e.what());
   } catch (const std::bad_alloc& e) {
@@ -156,7 +158,7 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
         plan |= PlanOwnershipMarkers;
       }
       if (parameter.keepsArgumentAlive || parameter.keepsArgumentWhileSet || parameter.releasesKeptArgument ||
-          parameter.neededByCallee) {
+          parameter.neededByCallee || parameter.paintsOnArgument) {
         plan |= PlanKeepsArguments;
       }
     }
@@ -188,6 +190,18 @@ bool picksWhatIsSet(PyObject* argument)
 {
   return PyLong_Check(argument) || PyUnicode_Check(argument) || PyBytes_Check(argument) ||
          (!TarnwickInstanceWrapper_Check(argument) && PyIndex_Check(argument));
+}
+
+// A painter's constructor or begin call has run with the paint device argument: the painter
+// is begun on it, unless begin said it is not.
+void notePainterBegun(TarnwickInstanceWrapper* keeper, TarnwickSlotInfo* info, void* result, PyObject* device)
+{
+  if (info->isClassDecorator()) {
+    // A constructor: the painter is its result, which Python owns once the wrapper takes it.
+    TarnwickPainting::painterBegun(keeper, *static_cast<void**>(result), true, device);
+  } else if (info->parameterInfos().at(0).qtTypeId != QMetaType::Bool || *static_cast<bool*>(result)) {
+    TarnwickPainting::painterBegun(keeper, keeper->plainObject, keeper->ownedByRuntime, device);
+  }
 }
 
 // Holds a setter's argument under the setter's name, its position and the other arguments
@@ -404,6 +418,9 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
       if (parameter.neededByCallee && TarnwickInstanceWrapper_Check(argument)) {
         TarnwickInstanceWrapper_needSource(keeper, TarnwickInstanceWrapper_Cast(argument));
       }
+      if (parameter.paintsOnArgument) {
+        notePainterBegun(keeper, info, argumentList[0], argument);
+      }
     }
   }
   if (passThisOwnership) {
@@ -467,8 +484,9 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     TarnwickInstanceWrapper_followOwner(reinterpret_cast<TarnwickInstanceWrapper*>(result), keeper);
   }
   if (returnType.keptUnwatched && keeper) {
-    // A part the object deletes itself (a window's content item): not Python's to delete.
-    TarnwickInstanceWrapper_useUnwatched(keeper, result, true);
+    // A part the object made and uses without noticing its deletion (a view's own selection
+    // model): not Python's to delete while the object answers it.
+    TarnwickInstanceWrapper_useUnwatched(keeper, result, info);
   }
   if ((plan & PlanResultNeedsCallee) && keeper && TarnwickInstanceWrapper_Check(result)) {
     TarnwickInstanceWrapper_needSource(reinterpret_cast<TarnwickInstanceWrapper*>(result), keeper);

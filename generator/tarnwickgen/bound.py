@@ -86,6 +86,7 @@ class SlotParam:
     releases_kept: bool = False       # the object stops pointing to the argument an addition kept
     strict: bool = False              # converts only what the strict pass takes, in both passes
     needed_by_this: bool = False      # the object made needs the argument (rules/sources.py)
+    paints_on: bool = False           # a painter begins on the argument, a paint device (rules/painters.py)
     # A protected enum of the class (QAbstractSlider::SliderChange), which the wrapper cannot
     # name: Python passes an int, handed on as that enum named through the access class.
     protected_enum: Optional[str] = None
@@ -120,6 +121,7 @@ class Result:
     # the enum through the access class.
     protected_enum: Optional[str] = None
     keep_alive: bool = False       # the result points into the object, which lives as long as it
+    unwatched: bool = False        # a part the object uses without noticing its deletion
 
 
 @dataclass
@@ -210,6 +212,10 @@ class ShellOverride:
     # positions among the parameters. Python does not get them; it returns their values with
     # its result, which are written where the pointers point.
     out: List[int] = field(default_factory=list)
+    # The tests a void virtual's C++ implementation runs under in its shell (checked_fallback:
+    # the description's "holds" checks of the virtual, of its parameters): when Qt calls it with
+    # arguments that fail one, nothing runs, as Python's call would raise.
+    fallback_checks: List[Check] = field(default_factory=list)
 
 
 @dataclass

@@ -51,6 +51,9 @@ class ClassRule:
     counted_by: Dict[str, str] = field(default_factory=dict)
     meta_type: bool = False          # the init registers the class's Qt meta type: copied through it
     guard_fallback: List[str] = field(default_factory=list)   # virtuals whose C++ overloads call each other
+    # Void virtuals whose "holds" checks also stand before their shell's C++ implementation: Qt's
+    # own call that fails them does nothing.
+    checked_fallback: List[str] = field(default_factory=list)
     # Types of the class's slots that Python can neither pass nor receive, each with the reason
     # it is left so (tests/bindings/check_unconvertible_types.py holds every other such type
     # for a fault).
@@ -145,7 +148,7 @@ _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_con
                "reject", "return_address", "copy_result",
                "ownership", "accepts_none", "keep_alive", "unwatched", "setters_that_add", "strict", "no_default", "to_string", "nonzero", "hand_written",
                "hand_written_constructors", "makes_shells", "parents", "own_slots", "checks", "watch", "null_falls_back", "counted_by", "meta_type",
-               "guard_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless",
+               "guard_fallback", "checked_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless",
                "stream_slots", "keeps_offered", "needs_source"}
 
 

@@ -3,7 +3,7 @@ class, wrapper), the global namespace wrapper, the module's include header and i
 import os
 from dataclasses import replace
 
-from . import slottext
+from . import checktext, slottext
 from .bound import BoundClass, Slot, SlotKind
 from .rules import checks
 
@@ -378,6 +378,10 @@ class ModuleWriter:
             if o.fallback is not None:
                 test = "%s || !%s" % (base_call, call) if base_call else "!" + call
                 lines += ["  if (%s) {\n" % test]
+                if o.fallback_checks:
+                    # Qt's own call with what the C++ implementation cannot take does nothing.
+                    lines.append("    if (!(%s)) {\n      return;\n    }\n"
+                                 % " && ".join(checktext.cpp(c.names[0], b, "this") for c in o.fallback_checks))
                 if o.name in b.rule.guard_fallback:
                     # Qt's implementations of the overloads call each other: the second time
                     # round on this object the call does nothing instead of recursing forever.

@@ -22,6 +22,8 @@ STRICT_MARKER = "TarnwickStrict"
 # A value result needs the object called, an object made needs an argument (rules/sources.py).
 NEEDS_THIS_MARKER = "TarnwickNeedsThis"
 NEEDED_BY_THIS_MARKER = "TarnwickNeededByThis"
+# The paint device a painter begins on (rules/painters.py).
+PAINTS_ON_MARKER = "TarnwickPaintsOn"
 
 # A parameter as declared: unnamed ones are named only where the slot is defined.
 Declared = namedtuple("Declared", "type name default unnamed")
@@ -38,28 +40,27 @@ OBJECT_NAMES.update({SlotKind.DESTROY: "obj", SlotKind.TRUTH_VALUE: "obj", SlotK
 # Slots defined outside the class: their declaration leaves the object unnamed.
 OUT_OF_LINE = {SlotKind.TO_STRING, SlotKind.TO_STRING_EXPRESSION}
 
-# Argument checks: (error, condition, message); "range" errors are thrown as
-# std::out_of_range, which the runtime raises as IndexError, a Python exception class as a
-# TarnwickRefusal naming it.
+# Argument checks: (the Python exception, condition, message). A failed check throws a
+# refusal (TarnwickRefusal.h) naming the exception, which the runtime raises with the message:
+# the slot keeps the C++ function's signature and result type.
 CHECKS = {
-    "index": ("range", "{0} < 0 || {0} >= theWrappedObject->size()", "index out of range"),
-    "below": ("range", "{0} >= {1}", "index out of range"),
-    "within": ("range", "qint64({0}) < 0 || qint64({0}) >= qint64({1})", "index out of range"),
-    "nonnegative": ("range", "{0} < 0", "negative value"),
-    "row": ("range", "{0} < 0 || {0} >= theWrappedObject->rowCount()", "row out of range"),
-    # "invalid" errors are thrown as std::invalid_argument, raised as ValueError.
-    "magnitude": ("invalid", "qAbs(qint64({0})) > qint64({1})", "value too large"),
-    "active": ("invalid", "{0} && !{0}->isActive()", "the painter is not active (begin() was not called)"),
-    "child": ("invalid", "{0} && tarnwickIsWithin(theWrappedObject, {0})",
+    "index": ("PyExc_IndexError", "{0} < 0 || {0} >= theWrappedObject->size()", "index out of range"),
+    "below": ("PyExc_IndexError", "{0} >= {1}", "index out of range"),
+    "within": ("PyExc_IndexError", "qint64({0}) < 0 || qint64({0}) >= qint64({1})", "index out of range"),
+    "nonnegative": ("PyExc_IndexError", "{0} < 0", "negative value"),
+    "row": ("PyExc_IndexError", "{0} < 0 || {0} >= theWrappedObject->rowCount()", "row out of range"),
+    "magnitude": ("PyExc_ValueError", "qAbs(qint64({0})) > qint64({1})", "value too large"),
+    "active": ("PyExc_ValueError", "{0} && !{0}->isActive()", "the painter is not active (begin() was not called)"),
+    "child": ("PyExc_ValueError", "{0} && tarnwickIsWithin(theWrappedObject, {0})",
               "the object cannot take in itself or an object that holds it"),
-    "ancestor": ("invalid", "!tarnwickIsWithin(theWrappedObject, {0})",
+    "ancestor": ("PyExc_ValueError", "!tarnwickIsWithin(theWrappedObject, {0})",
                  "the widget is neither the object nor one holding it"),
-    "count": ("range", "{0} < 0 || {0} > theWrappedObject->size()", "count out of range"),
-    "span": ("range", "{0} < 0 || {1} < 0 || {0} > theWrappedObject->size() - {1}",
+    "count": ("PyExc_IndexError", "{0} < 0 || {0} > theWrappedObject->size()", "count out of range"),
+    "span": ("PyExc_IndexError", "{0} < 0 || {1} < 0 || {0} > theWrappedObject->size() - {1}",
              "position or count out of range"),
-    "range": ("range", "{0} < 0 || {0} > {1} || {1} > theWrappedObject->size()", "range out of bounds"),
-    "nonempty": ("range", "theWrappedObject->isEmpty()", "the object is empty"),
-    "bytes": ("range", "{1} < 0 || {1} > {0}.size() * 8", "bit count exceeds the data given"),
+    "range": ("PyExc_IndexError", "{0} < 0 || {0} > {1} || {1} > theWrappedObject->size()", "range out of bounds"),
+    "nonempty": ("PyExc_IndexError", "theWrappedObject->isEmpty()", "the object is empty"),
+    "bytes": ("PyExc_IndexError", "{1} < 0 || {1} > {0}.size() * 8", "bit count exceeds the data given"),
     # What Qt asserts of a divisor: neither zero nor NaN (a fuzzy check: see _check_text).
     "divisor": ("PyExc_ZeroDivisionError", "!({0} < 0 || {0} > 0)", "division by zero"),
     "size": ("PyExc_ValueError", "{0} < 0 || {0} > {1}", "size out of range"),
@@ -87,6 +88,8 @@ def param_type(p):
         return "%s<%s>" % (NEEDED_BY_THIS_MARKER, t)
     if p.strict:
         t = "%s<%s>" % (STRICT_MARKER, t)
+    if p.paints_on:
+        t = "%s<%s>" % (PAINTS_ON_MARKER, t)
     if p.ownership and typespell.is_pointer_list(t):
         # The runtime stores the list itself, which the holder wraps (not a reference to it).
         t = typespell.referred(t)
@@ -134,7 +137,8 @@ def result_type(b, s):
 
 def _value_type(b, r):
     t = _plain_value_type(b, r)
-    return "%s<%s>" % (KEEP_ALIVE_MARKER, t) if r.keep_alive else t
+    t = "%s<%s>" % (KEEP_ALIVE_MARKER, t) if r.keep_alive else t
+    return "%s<%s>" % (UNWATCHED_MARKER, t) if r.unwatched else t
 
 
 def _plain_value_type(b, r):
@@ -209,18 +213,18 @@ def _check_text(c, text=checktext.cpp):
     if c.kind == "closes":
         return 'TarnwickPairedCalls::close(theWrappedObject, "%s", "%s");\n  ' % (c.names[0], c.where)
     if c.kind == "requires" and c.expression:
-        return 'if (!(%s)) {\n    throw std::runtime_error("%s: %s");\n  }\n  ' % (
+        return 'if (!(%s)) {\n    throw TarnwickRefusal(PyExc_RuntimeError, "%s: %s");\n  }\n  ' % (
             text(c.names[0]), c.where, c.reason or "not allowed in the object\'s present state")
     if c.kind == "holds":
-        return 'if (!(%s)) {\n    throw std::invalid_argument("%s: %s");\n  }\n  ' % (
+        return 'if (!(%s)) {\n    throw TarnwickRefusal(PyExc_ValueError, "%s: %s");\n  }\n  ' % (
             text(c.names[0]), c.where, c.reason or "argument out of range")
     if c.kind == "fits":
-        return "".join('if (!TarnwickIntGeometry::fits(%s)) {\n    throw std::overflow_error("%s: integer overflow");\n  }\n  '
+        return "".join('if (!TarnwickIntGeometry::fits(%s)) {\n    throw TarnwickRefusal(PyExc_OverflowError, "%s: integer overflow");\n  }\n  '
                        % (text(e), c.where) for e in c.names)
     if c.kind == "requires":
         tests = " || ".join("theWrappedObject->%s()" % t for t in c.names)
         shown = " or ".join("%s()" % t for t in c.names)
-        return 'if (!(%s)) {\n    throw std::runtime_error("%s: not allowed while %s is false");\n  }\n  ' % (
+        return 'if (!(%s)) {\n    throw TarnwickRefusal(PyExc_RuntimeError, "%s: not allowed while %s is false");\n  }\n  ' % (
             tests, c.where, shown)
     error, condition, message = CHECKS[c.kind]
     if c.kind in ("index", "nonnegative", "row", "active", "child", "ancestor"):
@@ -239,14 +243,9 @@ def _check_text(c, text=checktext.cpp):
         conditions = [condition.format(n) for n in c.names]
     else:
         conditions = [condition.format(*c.names)]
-    if error == "range":
-        action = 'throw std::out_of_range("%s: %s");' % (c.where, message)
-    elif error == "invalid":
-        action = 'throw std::invalid_argument("%s: %s");' % (c.where, message)
-    else:
-        # A Python exception of the check's own: the runtime raises the refusal as it.
-        text = message if c.kind == "divisor" else "%s: %s" % (c.where, message)
-        action = 'throw TarnwickRefusal(%s, "%s");' % (error, text)
+    # A division by zero says only that, as Python's own does.
+    text = message if c.kind == "divisor" else "%s: %s" % (c.where, message)
+    action = 'throw TarnwickRefusal(%s, "%s");' % (error, text)
     return "".join("if (%s) {\n    %s\n  }\n  " % (cond, action) for cond in conditions)
 
 

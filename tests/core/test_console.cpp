@@ -85,6 +85,15 @@ private Q_SLOTS:
     QVERIFY(text().endsWith("py> 2*3\n6\n\npy> "));
   }
 
+  // A line holding a NUL character runs nothing, as Python refuses such source.
+  void lineWithANulCharacterRunsNothing()
+  {
+    console->insertPlainText(QString::fromUtf8("nul_ran = 1\0 + 1", 16));
+    console->executeLine(false);
+    QVERIFY2(text().contains("SyntaxError: source code cannot contain null bytes"), qPrintable(text()));
+    QVERIFY(!context.getVariable("nul_ran").isValid());
+  }
+
   void outputIsEchoedToTheProcessStreams()
   {
     QTemporaryFile capture;

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 class TestEvaluation : public QObject
 {
   Q_OBJECT
@@ -147,6 +151,37 @@ private Q_SLOTS:
     rt()->evalFile(_main, broken);
     QVERIFY(rt()->hadError());
     QVERIFY(_stdErr.join("").contains("SyntaxError"));
+  }
+
+  // Python reads source up to its end, not up to a NUL byte: a source holding one is refused
+  // whole, by every entry point, and nothing of it runs.
+  void sourceWithANulByteRunsNothing()
+  {
+    const QByteArray source("before_nul = 1\0\nafter_nul = 2\n", 30);
+    const QString text = QString::fromUtf8(source);
+    const QString file = writeFile("with_nul.py", source);
+    TarnwickObjectPtr globals;
+    globals.setNewRef(PyDict_New());
+    const std::vector<std::pair<const char*, std::function<void()>>> entries = {
+      {"evalScript in a module", [&] { rt()->evalScript(_main, text, Py_file_input); }},
+      {"evalScript with globals", [&] { rt()->evalScript(text, globals, nullptr, Py_file_input); }},
+      {"evalScript of an expression", [&] { rt()->evalScript(_main, QString::fromUtf8("1\0 + after_nul", 14), Py_eval_input); }},
+      {"evalFile", [&] { rt()->evalFile(_main, file); }},
+      {"createModuleFromScript", [&] { QVERIFY(rt()->createModuleFromScript("nul_mod", text).isNull()); }},
+      {"createModuleFromFile", [&] { QVERIFY(rt()->createModuleFromFile("nul_file_mod", file).isNull()); }},
+    };
+    for (const auto& [name, run] : entries) {
+      _stdErr.clear();
+      run();
+      QVERIFY2(rt()->hadError(), name);
+      QVERIFY2(_stdErr.join("").contains("SyntaxError: source code cannot contain null bytes"),
+               qPrintable(QString(name) + ": " + _stdErr.join("")));
+      QVERIFY2(!_main.getVariable("before_nul").isValid() && !PyDict_GetItemString(globals, "before_nul"), name);
+    }
+    // The error points at the byte.
+    _stdErr.clear();
+    rt()->evalScript(_main, QString::fromUtf8("a = 1\nb = 2\0", 12), Py_file_input);
+    QVERIFY2(_stdErr.join("").contains("line 2"), qPrintable(_stdErr.join("")));
   }
 
   void parseFileDoesNotRun()

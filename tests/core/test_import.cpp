@@ -573,12 +573,17 @@ private Q_SLOTS:
     QTemporaryDir dir;
     writeTestFile(dir.filePath("raising_mod.py"), "raise ValueError('from module')\n");
     writeTestFile(dir.filePath("syntax_mod.py"), "def (:\n");
+    writeTestFile(dir.filePath("nul_mod.py"), QByteArray("x = 1\0\nraise ValueError('after the byte')\n", 42));
     main.addVariable("_dir", dir.path());
     run("sys.path.insert(0, _dir)\n");
     QCOMPARE(raised("fresh_import('raising_mod')"), QString("ValueError: from module"));
     QCOMPARE(value("'raising_mod' in sys.modules").toBool(), false);
     QVERIFY(raised("fresh_import('syntax_mod')").startsWith("SyntaxError"));
     QVERIFY(!QFileInfo::exists(dir.filePath("syntax_mod.pyc")));
+    // A NUL byte ends no source early: the module is refused whole.
+    QVERIFY2(raised("fresh_import('nul_mod')").startsWith("SyntaxError: source code cannot contain null bytes"),
+             qPrintable(raised("fresh_import('nul_mod')")));
+    QVERIFY(!QFileInfo::exists(dir.filePath("nul_mod.pyc")));
     run("sys.path.remove(_dir)\n");
   }
 

@@ -335,6 +335,20 @@ private slots:
     QCOMPARE(TestFixtureCounted::unrefCalls, unrefBefore + 1);
   }
 
+  // A value's destructor runs with the interpreter lock kept, through its delete slot as
+  // through its meta type: thread support hands the lock off around calls, not destructors.
+  void destructorKeepsTheLock()
+  {
+    Tarnwick::setEnableThreadSupport(true);
+    const int before = TestFixturePoint::destroyedCount;
+    const int withoutLockBefore = TestFixturePoint::destroyedWithoutLock;
+    run("import Tarnwick.TestFixtures as TestFixtures\np = TestFixtures.TestFixturePoint(1, 2)\ndel p\n"
+        "q = TestFixtures.TestFixturePoint(3, 4)\nq.delete()\n");
+    Tarnwick::setEnableThreadSupport(false);
+    QCOMPARE(TestFixturePoint::destroyedCount, before + 2);
+    QCOMPARE(TestFixturePoint::destroyedWithoutLock, withoutLockBefore);
+  }
+
   void memoryViews()
   {
     char data[4] = {'a', 'b', 'c', 'd'};

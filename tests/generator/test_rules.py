@@ -521,10 +521,10 @@ class ValueTypeRules(unittest.TestCase):
     def test_checks(self):
         cases = [
             ("setAt", 'if (i < 0 || i >= theWrappedObject->size()) {\n    '
-                      'throw std::out_of_range("setAt(int, int): index out of range");'),
+                      'throw TarnwickRefusal(PyExc_IndexError, "setAt(int, int): index out of range");'),
             ("__div__", 'if (!(c < 0 || c > 0)) {\n    throw TarnwickRefusal(PyExc_ZeroDivisionError, "division by zero");\n'
                         "  }\n  return (*theWrappedObject) / c;"),
-            ("front", 'if (theWrappedObject->isEmpty()) {\n    throw std::out_of_range("front(): the object is empty");'),
+            ("front", 'if (theWrappedObject->isEmpty()) {\n    throw TarnwickRefusal(PyExc_IndexError, "front(): the object is empty");'),
         ]
         for name, start in cases:
             body = slottext.body(self.bound["Crate"], self.slot("Crate", name))
@@ -539,15 +539,15 @@ class ValueTypeRules(unittest.TestCase):
         the fits check of its ends."""
         cases = [
             ("cells:i,value", 'if (!(TarnwickBindingChecks::cellCountFits(i, value))) {\n    '
-                              'throw std::invalid_argument("setAt(int, int): argument out of range");'),
+                              'throw TarnwickRefusal(PyExc_ValueError, "setAt(int, int): argument out of range");'),
             ("tree_child:i else no cycle", 'if (!(TarnwickBindingChecks::treeItemCanTake(theWrappedObject, i))) {\n    '
-                                           'throw std::invalid_argument("setAt(int, int): no cycle");'),
+                                           'throw TarnwickRefusal(PyExc_ValueError, "setAt(int, int): no cycle");'),
             ("sort_column:i", 'if (!(i >= -1)) {\n    '
-                               'throw std::invalid_argument("setAt(int, int): argument out of range");'),
+                               'throw TarnwickRefusal(PyExc_ValueError, "setAt(int, int): argument out of range");'),
             ("end:i,1", 'if (!TarnwickIntGeometry::fits(qint64(i) + 1)) {\n    '
-                        'throw std::overflow_error("setAt(int, int): integer overflow");\n  }\n  return theWrappedObject'),
+                        'throw TarnwickRefusal(PyExc_OverflowError, "setAt(int, int): integer overflow");\n  }\n  return theWrappedObject'),
             ("edges:i,value", 'if (!TarnwickIntGeometry::fits(qint64(i) + value)) {\n    '
-                              'throw std::overflow_error("setAt(int, int): integer overflow");\n  }\n  '
+                              'throw TarnwickRefusal(PyExc_OverflowError, "setAt(int, int): integer overflow");\n  }\n  '
                               'if (!TarnwickIntGeometry::fits(qint64(i) + value - 1)) {'),
         ]
         for text, start in cases:
@@ -1173,7 +1173,7 @@ class LifetimeRules(unittest.TestCase):
         cursor = bound["Cursor"]
         [position] = [s for s in cursor.slots if s.name == "position"]
         self.assertEqual(slottext.body(cursor, position),
-                         'if (!(theWrappedObject->isValid() || theWrappedObject->isNull())) {\n    throw std::runtime_error('
+                         'if (!(theWrappedObject->isValid() || theWrappedObject->isNull())) {\n    throw TarnwickRefusal(PyExc_RuntimeError, '
                          '"position(): not allowed while isValid() or isNull() is false");\n  }\n  '
                          'return theWrappedObject->position();')
         self.assertEqual(bodies["endMove"], 'TarnwickPairedCalls::close(theWrappedObject, "beginMove", "endMove()");'
@@ -1531,12 +1531,12 @@ class HeaderChecks(unittest.TestCase):
             ("resize int n", "void", 'if (n > 7) {\n    throw TarnwickRefusal(PyExc_ValueError, "resize(int): value too '
              'large");\n  }\n  return theWrappedObject->resize(n);'),
             # C++ checks throw, so the slot keeps its result; `self` is the object.
-            ("shift int dx", "void", 'if (!(-dx < 1 << 20)) {\n    throw std::invalid_argument("shift(int): argument out '
-             'of range");\n  }\n  if (!TarnwickIntGeometry::fits(qint64(dx) * 2)) {\n    throw std::overflow_error('
+            ("shift int dx", "void", 'if (!(-dx < 1 << 20)) {\n    throw TarnwickRefusal(PyExc_ValueError, "shift(int): argument out '
+             'of range");\n  }\n  if (!TarnwickIntGeometry::fits(qint64(dx) * 2)) {\n    throw TarnwickRefusal(PyExc_OverflowError, '
              '"shift(int): integer overflow");\n  }\n  if (!TarnwickIntGeometry::fits(qint64(qMax(dx, 1)) + 1)) '
-             '{\n    throw std::overflow_error("shift(int): integer overflow");\n  }\n  return theWrappedObject->shift(dx);'),
+             '{\n    throw TarnwickRefusal(PyExc_OverflowError, "shift(int): integer overflow");\n  }\n  return theWrappedObject->shift(dx);'),
             # A precondition may say what is missing.
-            ("clear ", "void", 'if (!(theWrappedObject->isOpen())) {\n    throw std::runtime_error("clear(): the spot is '
+            ("clear ", "void", 'if (!(theWrappedObject->isOpen())) {\n    throw TarnwickRefusal(PyExc_RuntimeError, "clear(): the spot is '
              'fixed");\n  }\n  return theWrappedObject->clear();'),
         ]
         for key, result, start in cases:
@@ -1660,6 +1660,44 @@ class PointerRules(unittest.TestCase):
             "Holder: parameter watch.gone (keep_alive, accepts_none or strict) missing from the installed headers"])
         with self.assertRaises(ValueError):
             self.bind(keep_alive=["global.o"])   # no object could keep it
+
+
+PAINTER_SOURCE = r"""
+class QPaintDevice { public: virtual ~QPaintDevice(); };
+class QImage : public QPaintDevice {};
+class QPainter { public: QPainter(); explicit QPainter(QPaintDevice* device); bool begin(QPaintDevice* device); };
+
+class Sketch : public QPainter {
+public:
+    Sketch();
+    Sketch(int layers, QImage* image, QPaintDevice* device);
+    bool begin(int layer, QPaintDevice* device);
+    void fill(QPaintDevice* device);
+};
+
+class Recorder {
+public:
+    explicit Recorder(QPaintDevice* device);
+    bool begin(QPaintDevice* device);
+};
+"""
+
+
+class PainterRules(unittest.TestCase):
+    """The device a painter begins on, which the runtime ends the painter with when it is a widget."""
+
+    def test_the_first_device_of_a_painters_constructors_and_begin(self):
+        model = parse_with_qt(PAINTER_SOURCE)
+        rules = {n: ClassRule(name=n) for n in ("QPaintDevice", "QImage", "QPainter", "Sketch", "Recorder")}
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        binder = Binder(model, d)
+        marked = {(b.name, s.name, p.name) for b in map(binder.bind, rules.values()) for s in b.slots
+                  for p in s.params if "TarnwickPaintsOn<" in slottext.param_type(p)}
+        # Only a painter's: a device given to another call, or a second one, is not begun on.
+        self.assertEqual(marked, {("QPainter", "new_QPainter", "device"), ("QPainter", "begin", "device"),
+                                  ("Sketch", "new_Sketch", "image"), ("Sketch", "begin", "device")})
 
 
 KEEP_SOURCE = r"""

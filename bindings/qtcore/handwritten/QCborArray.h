@@ -3,7 +3,7 @@
   void insert(QCborArray* self, qsizetype i, const QCborValue& value_)
   {
     if (i < -1)
-      throw std::out_of_range("insert(qsizetype, const QCborValue&): index out of range");
+      throw TarnwickRefusal(PyExc_IndexError, "insert(qsizetype, const QCborValue&): index out of range");
     self->insert(i, value_);
   }
   // Appends in place and hands back the same array, so calls chain.

@@ -3,14 +3,14 @@
   QByteArray readByteArray(QCborStreamReader* self)
   {
     if (!self->isByteArray())
-      throw std::runtime_error("readByteArray(): not allowed while isByteArray() is false");
+      throw TarnwickRefusal(PyExc_RuntimeError, "readByteArray(): not allowed while isByteArray() is false");
     auto r = self->readByteArray();
     return r.status == QCborStreamReader::Ok ? r.data : QByteArray();
   }
   QString readString(QCborStreamReader* self)
   {
     if (!self->isString())
-      throw std::runtime_error("readString(): not allowed while isString() is false");
+      throw TarnwickRefusal(PyExc_RuntimeError, "readString(): not allowed while isString() is false");
     auto r = self->readString();
     return r.status == QCborStreamReader::Ok ? r.data : QString();
   }
@@ -18,6 +18,6 @@
   qint64 toTag(QCborStreamReader* self)
   {
     if (!self->isTag())
-      throw std::runtime_error("toTag(): not allowed while isTag() is false");
+      throw TarnwickRefusal(PyExc_RuntimeError, "toTag(): not allowed while isTag() is false");
     return qint64(self->toTag());
   }

@@ -81,12 +81,12 @@
   {
     QGraphicsItem* removed = item;
     if (removed->scene() != self) {
-      throw std::invalid_argument("removeItem: argument out of range");
+      throw TarnwickRefusal(PyExc_ValueError, "removeItem: argument out of range");
     }
     static QList<const QGraphicsItem*> removing;
     if (removing.contains(removed)) {
-      throw std::runtime_error("removeItem: the item's removal from the scene is already under way; leave the "
-                               "item to that removal");
+      throw TarnwickRefusal(PyExc_RuntimeError, "removeItem: the item's removal from the scene is already under way; "
+                                                "leave the item to that removal");
     }
     removing.append(removed);
     self->removeItem(removed);

@@ -15,8 +15,12 @@
   }
   void insertItems(QListWidget* self, int row, const QStringList& labels)
   {
-    // Qt inserts the texts in their order from the row on (a sorting widget sorts each in).
-    for (qsizetype i = 0; i < labels.size(); i++) {
-      self->insertItem(int(row + i), new TarnwickShell_QListWidgetItem(labels.at(i)));
-    }
+    // In one insertion, as Qt's insertItems makes its plain items (a sorting widget sorts each in).
+    TarnwickListItems::insertTexts<TarnwickShell_QListWidgetItem>(self, row, labels);
+  }
+  // The model is the widget's own, which it reads through a raw pointer without noticing its
+  // deletion: Python's delete() of it is refused while the widget answers it.
+  TarnwickUnwatched<QAbstractItemModel*> model(QListWidget* self)
+  {
+    return self->model();
   }

@@ -8,7 +8,7 @@
       return QMargins();
     }
     if (!TarnwickIntGeometry::fits(TarnwickIntGeometry::wide(*self) / qreal(divisor))) {
-      throw std::overflow_error("operator/(int): integer overflow");   // INT_MIN / -1
+      throw TarnwickRefusal(PyExc_OverflowError, "operator/(int): integer overflow");   // INT_MIN / -1
     }
     return *self / divisor;
   }
@@ -18,10 +18,10 @@
       return QMargins();
     }
     if (qIsNaN(divisor)) {
-      throw std::invalid_argument("operator/(double): the divisor is not a number");   // Qt asserts
+      throw TarnwickRefusal(PyExc_ValueError, "operator/(double): the divisor is not a number");   // Qt asserts
     }
     if (!TarnwickIntGeometry::fits(TarnwickIntGeometry::wide(*self) / divisor)) {
-      throw std::overflow_error("operator/(double): integer overflow");
+      throw TarnwickRefusal(PyExc_OverflowError, "operator/(double): integer overflow");
     }
     return *self / divisor;
   }

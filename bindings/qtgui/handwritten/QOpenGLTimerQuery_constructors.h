@@ -7,7 +7,7 @@
   {
     const QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!context || context->isOpenGLES() || context->format().version() < qMakePair(3, 3)) {
-      throw std::runtime_error("QOpenGLTimerQuery(): needs a current desktop OpenGL 3.3 context");
+      throw TarnwickRefusal(PyExc_RuntimeError, "QOpenGLTimerQuery(): needs a current desktop OpenGL 3.3 context");
     }
     static QObject* const keeper = new QObject;
     auto* query = new TarnwickShell_QOpenGLTimerQuery(keeper);

@@ -42,7 +42,7 @@
     // A prototype that C++ already owns (another model's, an item in a model) would be deleted by
     // both owners.
     if (!TarnwickBindingChecks::hasNoCppOwner(prototype)) {
-      throw std::invalid_argument("setItemPrototype: argument out of range");
+      throw TarnwickRefusal(PyExc_ValueError, "setItemPrototype: argument out of range");
     }
     if (!prototype && dynamic_cast<TarnwickShell_QStandardItemModel*>(self)) {
       prototype = new TarnwickMadeItems::ShellPrototype<QStandardItem, TarnwickShell_QStandardItem>;

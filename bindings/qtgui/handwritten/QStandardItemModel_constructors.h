@@ -10,7 +10,7 @@
   {
     // Qt allocates a pointer per cell, counted in int (the item's checks).
     if (!TarnwickBindingChecks::cellCountFits(rows, columns)) {
-      throw std::invalid_argument("QStandardItemModel(int, int, QObject*): argument out of range");
+      throw TarnwickRefusal(PyExc_ValueError, "QStandardItemModel(int, int, QObject*): argument out of range");
     }
     auto* model = new TarnwickShell_QStandardItemModel(rows, columns, parent);
     model->setItemPrototype(new TarnwickMadeItems::ShellPrototype<QStandardItem, TarnwickShell_QStandardItem>);

@@ -23,3 +23,9 @@
       item->setText(labels.at(i));
     }
   }
+  // The model is the widget's own, which it reads through a raw pointer without noticing its
+  // deletion: Python's delete() of it is refused while the widget answers it.
+  TarnwickUnwatched<QAbstractItemModel*> model(QTableWidget* self)
+  {
+    return self->model();
+  }

@@ -4,8 +4,14 @@
   void setHeaderItem(QTreeWidget* self, TarnwickPassOwnershipToCPP<TarnwickNotNull<QTreeWidgetItem*>> item)
   {
     if (!TarnwickBindingChecks::isFreeTreeItem(item)) {
-      throw std::invalid_argument("setHeaderItem: argument out of range");
+      throw TarnwickRefusal(PyExc_ValueError, "setHeaderItem: argument out of range");
     }
     TarnwickBindingSupport::objectGoing(self->headerItem());
     self->setHeaderItem(item);
+  }
+  // The model is the widget's own, which it reads through a raw pointer without noticing its
+  // deletion: Python's delete() of it is refused while the widget answers it.
+  TarnwickUnwatched<QAbstractItemModel*> model(QTreeWidget* self)
+  {
+    return self->model();
   }

@@ -9,7 +9,7 @@ import os
 from .. import typespell
 from ..bound import BoundClass
 from .. import prepare
-from . import (constructors, downcasts, enums, fieldcast, fields, members, operators, pointers, properties,
+from . import (constructors, downcasts, enums, fieldcast, fields, members, operators, painters, pointers, properties,
                protocols, shells, sources, watch)
 from .core import Context, known_names
 
@@ -66,7 +66,7 @@ class Binder:
             pointers.bind(ctx, b)
         else:
             _describe_class(ctx, b)
-            for concern in (constructors, members, properties, fields, operators, pointers, sources, protocols):
+            for concern in (constructors, members, properties, fields, operators, pointers, painters, sources, protocols):
                 concern.bind(ctx, b)
         _dedupe(b)
         b.slots.sort(key=lambda s: s.sort_key())
@@ -111,7 +111,7 @@ def _dedupe(b):
     for s in b.slots:
         key = (s.name, tuple((typespell.moc_normal(p.type), p.ownership, p.as_bytes, p.const_ref, p.refuses_none,
                                 p.keep_alive, p.keep_while_set, p.unwatched, p.releases_kept, p.strict,
-                                p.needed_by_this) for p in s.params))
+                                p.needed_by_this, p.paints_on) for p in s.params))
         if key in seen:
             continue
         seen.add(key)

@@ -84,6 +84,8 @@ NAMED_CHECKS = {
     "timer_query_context": ("currentContextTakesTimerQueries", False),
     "base_style": ("proxyStyleCanTakeBase", False),
     "header_sections": ("headerCanInitialize", False),
+    "mime_insertable": ("isInsertableMimeData", False),
+    "clipboard_insertable": ("clipboardIsInsertable", False),
 }
 NAMED_CHECKS_HEADER = "TarnwickBindingChecks.h"
 # The named checks as a test calls them: kind -> the C++ function.
@@ -104,6 +106,7 @@ MODULE_CHECKS = {
         "colored_point_vertices": "tarnwickSGColoredPoint2DVerticesFit",
     },
     "QtQml": {"map_key": "tarnwickPropertyMapTakesKey"},
+    "QtMultimedia": {"player_can_play": "tarnwickPlayerCanPlay"},
 }
 # Named checks simple enough to be written out where they are made: kind -> the test in the
 # check notation, of the parameters named ({0}, {1}) and `self`.

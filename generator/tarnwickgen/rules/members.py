@@ -138,6 +138,18 @@ def _protected_enum_result(ctx, cls, f, result):
         result.type, result.protected_enum = "int", enum.name
 
 
+def _inherits_return_address(ctx, rule, f):
+    """Whether a base's description names the virtual f in return_address: the item a
+    reimplementation gives (a box layout's itemAt) is the object's part as the base's is."""
+    if not f.is_virtual or rule.name not in ctx.model.classes:
+        return False
+    for base in ctx.model.subclass_chain(rule.name)[1:]:
+        base_rule = ctx.class_rule(base)
+        if base_rule is not None and f.name in base_rule.return_address:
+            return True
+    return False
+
+
 def slot_result(ctx, rule, f):
     r = f.result
     if f.name in rule.copy_result:
@@ -150,7 +162,7 @@ def slot_result(ctx, rule, f):
         if typespell.const_pointee(r) is None:
             raise ValueError("%s::%s: copy_result needs a const T* result, not %s" % (rule.name, f.name, r))
         return Result(r, Handling.META_COPY)
-    if f.name in rule.return_address:
+    if f.name in rule.return_address or _inherits_return_address(ctx, rule, f):
         return Result(r, Handling.ADDRESS)
     referred = typespell.referred(r)
     if typespell.is_mutable_class_reference(r, f.result_class_names) and \

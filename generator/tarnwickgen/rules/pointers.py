@@ -12,7 +12,11 @@ An object that keeps a pointer to an argument it does not own (a locker, a strea
 device) must not outlive the argument's Python object: the description lists such
 parameters (`keep_alive`) and the runtime holds the argument as long as the object; of these,
 those the object never notices the deletion of (a raw pointer Qt does not clear) are listed in
-`unwatched` too, and Python's delete() of such an argument is refused while it is kept. A result
+`unwatched` too, and Python's delete() of such an argument is refused while it is kept. A part
+the object made and uses without noticing its deletion (a view's own selection model) is the
+`unwatched` "return" of the function giving it: Python's delete() of an object is refused while
+the object that gave it, or one it belongs to (a QObject ancestor), asked again through such a
+function, answers it. A result
 that points into the object it came from (a text line into its layout) is listed as the
 function's "return": the result's Python object holds the object's. A setter ("setModel")
 points to one argument at a time: it holds its argument only until it is given another with
@@ -56,8 +60,9 @@ def bind(ctx, b):
     inherited, adding, inherited_unwatched = _inherited_keeps(ctx, b)
     inherited -= keep
     unwatched |= inherited_unwatched
-    if set(rule.unwatched) - keep:
-        raise ValueError("%s: unwatched %s not in keep_alive" % (rule.name, ", ".join(sorted(set(rule.unwatched) - keep))))
+    stray = {k for k in rule.unwatched if not k.endswith(".return")} - keep
+    if stray:
+        raise ValueError("%s: unwatched %s not in keep_alive" % (rule.name, ", ".join(sorted(stray))))
     adding |= set(rule.setters_that_add)
     used = set()
     for s in b.slots:
@@ -73,6 +78,9 @@ def bind(ctx, b):
             function = s.member
         if ownership_key(function, "return") in keep and s.kind not in WITHOUT_OBJECT:
             s.result.keep_alive = True
+            used.add(ownership_key(function, "return"))
+        if ownership_key(function, "return") in unwatched and s.kind not in WITHOUT_OBJECT:
+            s.result.unwatched = True
             used.add(ownership_key(function, "return"))
         for p in s.params:
             key = ownership_key(function, p.name)
@@ -92,7 +100,7 @@ def bind(ctx, b):
             if _is_pointer(p) and not (key in accept or _takes_null(ctx, p)):
                 p.refuses_none = True
     _mark_removals(b)
-    for key in sorted((keep | accept | strict) - used):
+    for key in sorted((keep | accept | strict | {k for k in rule.unwatched if k.endswith(".return")}) - used):
         b.skipped.append("%s: parameter %s (keep_alive, accepts_none or strict) missing from the installed headers"
                          % (b.name, key))
 

@@ -4,6 +4,7 @@ import re
 
 from .. import typespell
 from ..bound import ShellOverride, SlotParam
+from . import checks
 from .core import is_rejected, param_ownership
 
 # Virtual functions a shell never overrides: the meta functions are replaced by hand-made
@@ -85,7 +86,8 @@ def bind(ctx, b):
                                                _keeps_offered(ctx, chain, decl),
                                                _counted_by(ctx, chain, decl),
                                                _fills_outputs(decl),
-                                               [i for i, p in enumerate(decl.params) if typespell.is_out_text(p.type)]))
+                                               [i for i, p in enumerate(decl.params) if typespell.is_out_text(p.type)],
+                                               _fallback_checks(ctx, owner_rule, decl, fallback)))
 
 
 def _hidden_below(ctx, chain, owner, decl):
@@ -108,6 +110,19 @@ def _taken(ctx, chain, decl):
         return []
     # Named as the introducing class names them (QFormLayout calls QLayout's arg__1 "item").
     return [i for i, p in enumerate(first.params) if param_ownership(rule, decl.name, p) == "cpp"]
+
+
+def _fallback_checks(ctx, rule, decl, fallback):
+    """The "holds" checks of the declaring class's description that a void virtual listed in its
+    checked_fallback runs its C++ implementation under (QTextEdit's insertFromMimeData: Qt 6.4
+    reads the first format of what it is given, which Python may have left without any)."""
+    if rule is None or decl.name not in rule.checked_fallback:
+        return []
+    tests = [c for c in checks.for_function(rule, decl, ctx=ctx) if c.kind == "holds"]
+    if fallback is None or decl.result != "void" or not tests:
+        raise ValueError("%s: checked_fallback %s needs a void virtual with a C++ implementation and a holds check"
+                         % (rule.name, decl.name))
+    return tests
 
 
 def _null_falls_back(rule, decl, fallback):

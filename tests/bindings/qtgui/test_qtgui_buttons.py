@@ -109,7 +109,7 @@ class AbstractButtonInPython(unittest.TestCase):
             w.resize(SIZE)
         found, text = reported(lambda: colours(b))
         self.assertEqual((found, b.events), (colours(background), ["paint", "paint"]))
-        self.assertIn("RuntimeError: std::runtime_error: QAbstractButton::paintEvent is pure virtual", text)
+        self.assertIn("RuntimeError: QAbstractButton::paintEvent is pure virtual", text)
 
         class Framed(QPushButton):
             painted = 0

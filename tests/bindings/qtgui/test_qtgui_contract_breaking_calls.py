@@ -5,9 +5,28 @@ layouts, a Python layout without an item below its count."""
 import unittest
 
 from reports import reported
-from Tarnwick.QtCore import QSize
+from Tarnwick.QtCore import QBitArray, QCborStreamReader, QObject, QSize
 from Tarnwick.QtGui import (QGraphicsItem, QGraphicsItemGroup, QGraphicsRectItem, QGraphicsScene, QGridLayout, QHBoxLayout,
-                            QLabel, QLayout, QSpacerItem, QVBoxLayout, QWidget)
+                            QLabel, QLayout, QMargins, QSpacerItem, QVBoxLayout, QWidget)
+
+
+class RefusalTexts(unittest.TestCase):
+    def test_a_refusal_says_what_is_wrong_in_a_plain_sentence(self):
+        # The bindings' own refusals (generated checks, hand-written slots, the core's decorators)
+        # raise their Python class with their text alone, not behind the name of a C++ exception.
+        parent = QObject()
+        child = QObject(parent)
+        cases = [
+            (lambda: QBitArray(2).setBit(5), IndexError, "setBit(qsizetype): index out of range"),
+            (lambda: QCborStreamReader().toTag(), RuntimeError, "toTag(): not allowed while isTag() is false"),
+            (lambda: QMargins(-2**31, 0, 0, 0) / -1, OverflowError, "operator/(int): integer overflow"),
+            (lambda: parent.setParent(child), ValueError,
+             "setParent(QObject*): the parent is the object or lies below it"),
+        ]
+        for call, error, text in cases:
+            with self.assertRaises(error) as refused:
+                call()
+            self.assertEqual(str(refused.exception), text)
 
 
 class ParentCycles(unittest.TestCase):
@@ -44,7 +63,7 @@ class RecursiveItemChange(unittest.TestCase):
         scene = QGraphicsScene()
         item = Leaving(0, 0, 1, 1)
         _, report = reported(lambda: scene.addItem(item))
-        self.assertIn("RuntimeError: std::runtime_error: removeItem: the item's removal from the scene is already under way",
+        self.assertIn("RuntimeError: removeItem: the item's removal from the scene is already under way",
                       report)
         self.assertIn("self.scene().removeItem(self)", report)   # the traceback reaches the Python line
         self.assertIsNone(item.scene())

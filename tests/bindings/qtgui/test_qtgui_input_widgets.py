@@ -210,7 +210,7 @@ class Validators(unittest.TestCase):
                 return QIntValidator.validate(self, text, pos)
         state, report = reported(lambda: QValidator.validate(Loop(), "a", 0))
         self.assertEqual(state, QValidator.Invalid)
-        self.assertIn("RuntimeError: std::runtime_error: QValidator::validate is pure virtual", report)
+        self.assertIn("RuntimeError: QValidator::validate is pure virtual", report)
         digits = Digits(0, 9)
         self.assertEqual((digits.validate("7", 0), digits.py_q_validate("x", 0), Digits.calls),
                          (QValidator.Acceptable, QValidator.Invalid, 1))

@@ -7,7 +7,7 @@ import unittest
 import weakref
 
 from reports import reported
-from Tarnwick.QtCore import QPoint, QPointF, Qt
+from Tarnwick.QtCore import QPersistentModelIndex, QPoint, QPointF, Qt
 from Tarnwick.QtGui import (QApplication, QDragEnterEvent, QDropEvent, QListWidget, QListWidgetItem, QTableWidget,
                             QTableWidgetItem, QTableWidgetSelectionRange, QTreeWidget, QTreeWidgetItem)
 
@@ -123,6 +123,26 @@ class ListWidgets(unittest.TestCase):
         sorting.addItems(["b", "c", "a"])
         sorting.insertItem(0, "d")
         self.assertEqual([sorting.item(i).text() for i in range(sorting.count)], ["a", "b", "c", "d"])
+
+    def test_texts_go_in_in_one_insertion(self):
+        # One rows-inserted notice for the list, as Qt's insertItems gives, and what the widget
+        # tracks (its current item, a persistent index) moves past the new rows.
+        widget = QListWidget()
+        widget.addItems(["a", "b"])
+        widget.setCurrentRow(1)
+        held = QPersistentModelIndex(widget.model().index(0, 0))
+        notices = []
+        widget.model().rowsInserted.connect(lambda parent, first, last: notices.append((first, last)))
+        widget.insertItems(1, ["x", "y", "z"])
+        widget.addItems(["end"])
+        widget.insertItems(-5, ["start"])
+        widget.addItems([])
+        self.assertEqual(notices, [(1, 3), (5, 5), (0, 0)])
+        self.assertEqual([widget.item(i).text() for i in range(widget.count)],
+                         ["start", "a", "x", "y", "z", "b", "end"])
+        self.assertEqual((widget.currentRow, held.row()), (5, 1))
+        self.assertEqual([widget.row(widget.item(i)) for i in range(widget.count)], list(range(7)))
+        self.assertTrue(all(widget.item(i).listWidget() is widget for i in range(widget.count)))
 
     def test_python_items_answer_qt_but_never_sort_it(self):
         widget = QListWidget()

@@ -1,13 +1,14 @@
 """Items that Qt makes itself and deletes later while Python holds their wrappers: the cells a
 model makes on first use, its root item, a tree's header item, the item a layout makes for a
 widget, the group a scene makes. The wrappers refuse every use once Qt deleted the item; a root
-item keeps its model or tree."""
+or header item keeps its model or tree, a layout's item its layout."""
 import gc
 import unittest
 
 from Tarnwick.QtCore import Qt
-from Tarnwick.QtGui import (QGraphicsItemGroup, QGraphicsRectItem, QGraphicsScene, QLabel, QStandardItem,
-                            QStandardItemModel, QTreeWidget, QTreeWidgetItem, QVBoxLayout, QWidget)
+from Tarnwick.QtGui import (QFormLayout, QGraphicsItemGroup, QGraphicsRectItem, QGraphicsScene, QGridLayout,
+                            QHBoxLayout, QLabel, QStackedLayout, QStandardItem, QStandardItemModel, QTreeWidget,
+                            QTreeWidgetItem, QVBoxLayout, QWidget)
 
 DESTROYED = "destroyed"   # the error of a wrapper whose C++ object Qt deleted
 
@@ -41,19 +42,28 @@ class ModelCells(unittest.TestCase):
             root.rowCount()
         self.assertEqual(model.invisibleRootItem().rowCount(), 0)
 
-    def test_root_item_keeps_its_owner_and_is_refused_once_it_is_deleted(self):
-        # The root item is part of the model or tree: a root held alone keeps its owner, and a
-        # root whose owner C++ deleted raises instead of reading freed memory.
-        for make, count in ((QStandardItemModel, "rowCount"), (QTreeWidget, "childCount")):
-            with self.subTest(make.__name__):
-                root = make().invisibleRootItem()
+    def test_own_item_keeps_its_owner_and_is_refused_once_it_is_deleted(self):
+        # The root item is part of the model or tree, the header item part of the tree: an item
+        # held alone keeps its owner, and one whose owner C++ deleted raises instead of reading
+        # freed memory.
+        def tree():
+            t = QTreeWidget()
+            t.setHeaderLabels(["h"])
+            return t
+
+        items = [(QStandardItemModel, lambda m: m.invisibleRootItem(), lambda i: i.rowCount(), 0),
+                 (QTreeWidget, lambda t: t.invisibleRootItem(), lambda i: i.childCount(), 0),
+                 (tree, lambda t: t.headerItem(), lambda i: i.text(0), "h")]
+        for make, item_of, use, used in items:
+            with self.subTest(item_of(make()).__class__.__name__):
+                item = item_of(make())
                 gc.collect()
-                self.assertEqual(getattr(root, count)(), 0)
+                self.assertEqual(use(item), used)
                 owner = make()
-                root = owner.invisibleRootItem()
+                item = item_of(owner)
                 owner.delete()
                 with self.assertRaisesRegex(RuntimeError, "has been deleted"):
-                    getattr(root, count)()
+                    use(item)
 
     def test_the_model_shows_only_a_prototype_python_gave(self):
         model = QStandardItemModel(1, 1)
@@ -88,6 +98,57 @@ class ReplacedItems(unittest.TestCase):
         tree.setHeaderItem(QTreeWidgetItem(["c"]))
         with self.assertRaisesRegex(ValueError, DESTROYED):
             given.text(0)
+
+    def test_layout_item_keeps_its_layout_and_is_refused_once_it_is_deleted(self):
+        def box(layout_class):
+            layout = layout_class()
+            layout.addWidget(QLabel("x"))
+            layout.addStretch()
+            return layout
+
+        def grid():
+            layout = QGridLayout()
+            layout.addWidget(QLabel("x"), 0, 0)
+            return layout
+
+        def form():
+            layout = QFormLayout()
+            layout.addRow("a", QLabel("x"))
+            return layout
+
+        def stacked():
+            layout = QStackedLayout()
+            layout.addWidget(QLabel("x"))
+            return layout
+
+        label = lambda item: item.widget().text
+        items = [("box", lambda: box(QVBoxLayout), lambda l: l.itemAt(0), label, "x"),
+                 ("stretch", lambda: box(QHBoxLayout), lambda l: l.itemAt(1), lambda i: i.isEmpty(), True),
+                 ("grid", grid, lambda l: l.itemAtPosition(0, 0), label, "x"),
+                 ("form", form, lambda l: l.itemAt(0, QFormLayout.FieldRole), label, "x"),
+                 ("form label", form, lambda l: l.itemAt(0), label, "a"),
+                 ("stacked", stacked, lambda l: l.itemAt(0), label, "x")]
+        for name, make, item_of, use, used in items:
+            with self.subTest(name):
+                item = item_of(make())   # the layout's Python object goes, the item keeps it
+                gc.collect()
+                self.assertEqual(use(item), used)
+                window = QWidget()
+                layout = make()
+                window.setLayout(layout)
+                item = item_of(layout)
+                layout.delete()
+                with self.assertRaisesRegex(RuntimeError, "has been deleted"):
+                    use(item)
+                self.assertIsNone(window.layout())
+
+    def test_layout_item_python_took_is_its_own(self):
+        layout = QVBoxLayout()
+        layout.addWidget(QLabel("x"))
+        item = layout.itemAt(0)
+        self.assertIs(layout.takeAt(0), item)
+        layout.delete()
+        self.assertEqual(item.widget().text, "x")
 
     def test_layout_item_of_a_removed_widget_is_refused(self):
         window = QWidget()

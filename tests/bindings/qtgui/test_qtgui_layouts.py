@@ -62,7 +62,7 @@ class Items(unittest.TestCase):
         item = Loop()
         size, report = reported(lambda: QLayoutItem.sizeHint(item))
         self.assertEqual(size, QSize(-1, -1))
-        self.assertIn("RuntimeError: std::runtime_error: QLayoutItem::sizeHint is pure virtual", report)
+        self.assertIn("RuntimeError: QLayoutItem::sizeHint is pure virtual", report)
         truth, report = reported(lambda: bool(item))
         self.assertTrue(truth)                    # no answer: false, so not empty
         self.assertIn("virtual method isEmpty", report)
@@ -212,7 +212,7 @@ class PythonLayouts(unittest.TestCase):
                 return QLayout.count(self)         # no implementation of QLayout's own
         count, report = reported(Loop().count)
         self.assertEqual(count, 0)
-        self.assertIn("RuntimeError: std::runtime_error: QLayout::count is pure virtual", report)
+        self.assertIn("RuntimeError: QLayout::count is pure virtual", report)
 
 
 class ConcreteLayouts(unittest.TestCase):

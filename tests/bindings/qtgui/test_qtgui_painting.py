@@ -1,7 +1,9 @@
 """Painting from Python: the painter on images and raster windows with its defaults, copies of
-its state and guarded fragment count; paths and margins with their operators; gradients as
-their own kinds with (position, colour) stops; Python paint devices answering metric;
-floating-point polygons with checked positions; tile rules as attributes."""
+its state and guarded fragment count; painters on widgets ended with their paint event; paths
+and margins with their operators; gradients as their own kinds with (position, colour) stops;
+Python paint devices answering metric; floating-point polygons with checked positions; tile
+rules as attributes."""
+import sys
 import unittest
 
 from event_loop import process_until
@@ -10,7 +12,7 @@ from Tarnwick.QtCore import QLineF, QMarginsF, QPoint, QPointF, QRect, QRectF, Q
 from Tarnwick.QtGui import (QBackingStore, QBrush, QColor, QConicalGradient, QGradient, QImage, QLinearGradient,
                             QMargins, QPaintDevice, QPainter, QPainterPath, QPainterPathStroker, QPen, QPixmap,
                             QPolygon, QPolygonF, QRadialGradient, QRasterWindow, QRegion, QTileRules, QTransform,
-                            QWindow)
+                            QWindow, QGraphicsView, QStylePainter, QWidget)
 
 
 def image(width=20, height=20):
@@ -166,6 +168,84 @@ class Painter(unittest.TestCase):
         self.assertTrue(q.begin(image(3, 3)))
         self.assertEqual(q.device().width(), 3)
         q.end()
+
+    def test_a_device_being_painted_is_not_deleted(self):
+        for device in (image(4, 4), QPixmap(4, 4)):
+            with self.subTest(type(device).__name__):
+                p = QPainter(device)
+                with self.assertRaisesRegex(RuntimeError, "while a painter paints on it: end the painter first"):
+                    device.delete()
+                p.fillRect(0, 0, 4, 4, QColor("#336699"))
+                p.end()
+                self.assertEqual(pixel(device.toImage() if isinstance(device, QPixmap) else device, 1, 1), "#336699")
+                device.delete()
+                del p
+
+
+def begun(device):
+    p = QPainter()
+    p.begin(device)
+    return p
+
+
+def painter_left_by(error):
+    """The painter the paint event that raised error held when it raised."""
+    traceback = error.__traceback__
+    while traceback.tb_next:
+        traceback = traceback.tb_next
+    return traceback.tb_frame.f_locals["p"]
+
+
+def forget_last_error():
+    sys.last_exc = sys.last_value = sys.last_traceback = sys.last_type = None
+
+
+class PaintersOfAPaintEvent(unittest.TestCase):
+    """Qt paints a widget only inside its paint event, into what the event lends (the pixmap
+    grab() renders into), freed right after it: a painter the event leaves behind ends with it."""
+
+    def test_a_painter_the_traceback_keeps_ends_with_the_event(self):
+        cases = [
+            ("QPainter", QWidget, QPainter),
+            ("begin", QWidget, begun),
+            ("style painter", QWidget, QStylePainter),
+            ("style painter on a device", QWidget, lambda w: QStylePainter(w, w)),
+            ("a view's viewport", QGraphicsView, lambda v: QPainter(v.viewport())),
+        ]
+        for name, base, paint in cases:
+            with self.subTest(name):
+                class Failing(base):
+                    def paintEvent(self, event):
+                        p = paint(self)  # noqa: F841 (the traceback keeps it)
+                        raise RuntimeError("paint failed")
+
+                # The pixmap goes with the call: only the traceback keeps the painter.
+                size, report = reported(lambda: Failing().grab().size())
+                self.assertIn("paint failed", report)
+                p = painter_left_by(sys.last_exc)
+                self.assertFalse(p.isActive())
+                self.assertTrue(size.width() > 0)
+                del p
+                forget_last_error()   # the painter goes now, after its device
+
+    def test_a_painter_the_widget_keeps(self):
+        class Keeping(QWidget):
+            def paintEvent(self, event):
+                self.on_widget = QPainter(self)
+                self.on_image = QPainter(self.image)
+
+        w = Keeping()
+        w.resize(8, 8)
+        w.image = image(4, 4)
+        w.grab()
+        # Ended with the event; the painter on the image goes on painting.
+        self.assertFalse(w.on_widget.isActive())
+        self.assertTrue(w.on_image.isActive())
+        w.on_image.fillRect(0, 0, 4, 4, QColor("#336699"))
+        w.on_image.end()
+        self.assertEqual(pixel(w.image, 1, 1), "#336699")
+        w.on_widget = None
+        w.grab()   # painted again: the widget is free to paint
 
 
 class Paths(unittest.TestCase):
@@ -333,6 +413,23 @@ class RasterWindows(unittest.TestCase):
         w.update()
         self.assertTrue(process_until(lambda: w.painted))
         w.close()
+
+    def test_a_painter_the_traceback_keeps_ends_with_the_event(self):
+        class Failing(QRasterWindow):
+            def paintEvent(self, event):
+                p = QPainter(self)
+                self.painter_active = p.isActive()
+                raise RuntimeError("paint failed")
+
+        w = Failing()
+        w.resize(30, 20)
+        reported(lambda: (w.show(), process_until(lambda: hasattr(w, "painter_active"))))
+        self.assertTrue(w.painter_active)
+        p = painter_left_by(sys.last_exc)
+        self.assertFalse(p.isActive())
+        w.delete()   # the window and its backing store go before the painter
+        del p
+        forget_last_error()
 
     def test_backing_store_paints_into_a_window(self):
         w = QWindow()

@@ -222,7 +222,7 @@ class CommonStyleInPython(unittest.TestCase):
             Loop.calls = 0
             result, text = reported(call)
             self.assertEqual((result, Loop.calls), (0, calls))
-            self.assertIn("RuntimeError: std::runtime_error: QStyle::pixelMetric is pure virtual", text)
+            self.assertIn("RuntimeError: QStyle::pixelMetric is pure virtual", text)
         # Outside an override the class-level call reaches it.
         self.assertEqual(QStyle.pixelMetric(Metric(), PM.PM_ButtonMargin), 77)
 

@@ -9,9 +9,9 @@ import weakref
 
 from reports import reported
 from Tarnwick.QtCore import QCoreApplication, QEvent, QMimeData, QSize, QUrl, Qt
-from Tarnwick.QtGui import (QApplication, QColor, QKeyEvent, QPdfWriter, QPlainTextDocumentLayout, QPlainTextEdit,
-                            QStyleOption, QSyntaxHighlighter, QTextBlockUserData, QTextBrowser, QTextCharFormat,
-                            QTextCursor, QTextDocument, QTextEdit, QTextLayout)
+from Tarnwick.QtGui import (QApplication, QColor, QInputDialog, QKeyEvent, QPdfWriter, QPlainTextDocumentLayout,
+                            QPlainTextEdit, QStyleOption, QSyntaxHighlighter, QTextBlockUserData, QTextBrowser,
+                            QTextCharFormat, QTextCursor, QTextDocument, QTextEdit, QTextLayout)
 
 
 def key(widget, k, text=""):
@@ -151,6 +151,32 @@ class Editors(unittest.TestCase):
                 gc.collect()
                 self.assertEqual(QApplication.clipboard().text(), "from python")
                 self.assertEqual(edit.toPlainText(), "")
+
+    def test_mime_data_without_a_format_inserts_nothing(self):
+        # Qt 6.4 takes the first of the formats of what it inserts without testing there is one.
+        def createMimeDataFromSelection(self):
+            return QMimeData()
+
+        paste_key = QKeyEvent(QEvent.KeyPress, Qt.Key_V, Qt.ControlModifier)
+        for base in (QPlainTextEdit, QTextEdit):
+            with self.subTest(base.__name__):
+                edit = type("Edit", (base,), {"createMimeDataFromSelection": createMimeDataFromSelection})("hello")
+                edit.selectAll()
+                edit.copy()
+                self.assertFalse(QApplication.clipboard().mimeData().formats())
+                edit.paste()
+                QCoreApplication.sendEvent(edit, paste_key)
+                self.assertEqual((edit.toPlainText(), edit.textCursor().selectedText()), ("hello", "hello"))
+                with self.assertRaisesRegex(ValueError, "mime data with a format"):
+                    edit.insertFromMimeData(QMimeData())
+        # An editor Qt made pastes nothing from that clipboard either.
+        dialog = QInputDialog()
+        dialog.setOption(QInputDialog.UsePlainTextEditForTextInput)
+        dialog.setTextValue("abc")
+        made = dialog.findChild(QPlainTextEdit)
+        made.selectAll()
+        made.paste()
+        self.assertEqual(made.toPlainText(), "abc")
 
     def test_editors_print(self):
         with tempfile.TemporaryDirectory() as folder:

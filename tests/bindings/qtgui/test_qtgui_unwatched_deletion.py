@@ -1,10 +1,13 @@
 """Objects that a view, an editor or a text item points to without noticing their deletion (a
 selection model, a delegate, a document): Python's delete() of one is refused while the object
-keeps it, and allowed once it has another."""
+keeps it, and allowed once it has another. The same holds for the parts such an object made
+itself (a view's own selection model and headers, an editor's own document)."""
 import unittest
 
-from Tarnwick.QtGui import (QGraphicsTextItem, QItemSelectionModel, QPlainTextDocumentLayout, QPlainTextEdit,
-                            QStandardItemModel, QStyledItemDelegate, QTableView, QTextDocument, QTextEdit)
+from Tarnwick.QtGui import (QComboBox, QGraphicsTextItem, QItemSelectionModel, QListWidget, QMenu,
+                            QPlainTextDocumentLayout, QPlainTextEdit, QSpinBox, QStandardItemModel,
+                            QStyledItemDelegate, QTableView, QTableWidget, QTabWidget, QTextDocument, QTextEdit,
+                            QTreeView, QTreeWidget, QWidget)
 
 STILL_USED = "uses it"
 
@@ -56,6 +59,70 @@ class EditedDocuments(unittest.TestCase):
                 editor.setDocument(make())
                 document.delete()
                 self.assertFalse(document)
+
+
+class OwnParts(unittest.TestCase):
+    def test_a_part_is_not_deleted_while_its_object_uses_it(self):
+        def view(view_class):
+            v = view_class()
+            v.setModel(QStandardItemModel(2, 2, v))
+            v.openPersistentEditor(v.model().index(1, 0))
+            return v
+
+        def close_editor(v):
+            v.closePersistentEditor(v.model().index(1, 0))   # reads the view's selection model
+            return v.isPersistentEditorOpen(v.model().index(1, 0))
+
+        def edited(editor):
+            editor.selectAll()
+            editor.insertPlainText("y")
+            return editor.toPlainText()
+
+        parts = [
+            # name, object, its part, what the object does with it, what that gives
+            ("selection model", lambda: view(QTableView), lambda v: v.selectionModel(), close_editor, False),
+            ("tree's selection model", lambda: view(QTreeView), lambda v: v.selectionModel(), close_editor, False),
+            ("horizontal header", lambda: QTableWidget(2, 2), lambda t: t.horizontalHeader(),
+             lambda t: t.resizeColumnsToContents() or t.columnCount, 2),
+            ("vertical header", lambda: QTableWidget(2, 2), lambda t: t.verticalHeader(),
+             lambda t: t.resizeRowsToContents() or t.rowCount, 2),
+            ("tree header", lambda: view(QTreeView), lambda v: v.header(), lambda v: v.isColumnHidden(0), False),
+            ("scroll bar", lambda: QTextEdit("x"), lambda e: e.verticalScrollBar(), edited, "y"),
+            ("text document", lambda: QTextEdit("x"), lambda e: e.document, edited, "y"),
+            ("plain text document", lambda: QPlainTextEdit("x"), lambda e: e.document(), edited, "y"),
+            ("text item document", lambda: QGraphicsTextItem("x"), lambda i: i.document(),
+             lambda i: i.toPlainText(), "x"),
+            ("combo box view", QComboBox, lambda c: c.view(), lambda c: c.addItem("a") or c.itemText(0), "a"),
+            ("combo box line edit", lambda: (lambda c: c.setEditable(True) or c)(QComboBox()), lambda c: c.lineEdit(),
+             lambda c: c.addItem("a") or c.currentText, "a"),
+            ("spin box line edit", QSpinBox, lambda s: s.lineEdit(), lambda s: s.setValue(3) or s.text, "3"),
+            ("tab bar", QTabWidget, lambda t: t.tabBar(), lambda t: t.addTab(QWidget(), "a"), 0),
+            ("menu action", lambda: QMenu("m"), lambda m: m.menuAction(), lambda m: m.menuAction().text, "m"),
+            ("tree widget model", QTreeWidget, lambda t: t.model(), lambda t: t.topLevelItemCount, 0),
+            ("list widget model", QListWidget, lambda l: l.model(), lambda l: l.addItem("a") or l.count, 1),
+        ]
+        for name, make, part_of, use, used in parts:
+            with self.subTest(name):
+                owner = make()
+                part = part_of(owner)
+                with self.assertRaisesRegex(RuntimeError, type(owner).__name__ + " " + STILL_USED):
+                    part.delete()
+                self.assertTrue(part)
+                self.assertEqual(use(owner), used)
+
+    def test_a_part_its_object_gave_up_may_be_deleted(self):
+        model = QStandardItemModel(2, 2)
+        for name, replace in (("setSelectionModel", lambda v: v.setSelectionModel(QItemSelectionModel(model))),
+                              ("setModel", lambda v: v.setModel(QStandardItemModel(1, 1, v)))):
+            with self.subTest(name):
+                view = QTableView()
+                view.setModel(model)
+                own = view.selectionModel()
+                replace(view)
+                own.delete()
+                self.assertFalse(own)
+                view.selectAll()
+                self.assertEqual(len(view.selectionModel().selectedIndexes), view.model().rowCount() ** 2)
 
 
 if __name__ == "__main__":

@@ -186,7 +186,7 @@ class WidgetShell(unittest.TestCase):
         begun, text = reported(lambda: painter.begin(Device()))
         # Refused the second time round (the guard's RuntimeError), reported, and answered with null.
         self.assertEqual((begun, Device.calls), (False, 2))
-        self.assertIn("RuntimeError: std::runtime_error: QPaintDevice::paintEngine is pure virtual", text)
+        self.assertIn("RuntimeError: QPaintDevice::paintEngine is pure virtual", text)
 
     def test_overrides_run_on_other_threads_with_thread_support(self):
         w = Painted()

@@ -5,17 +5,31 @@ with their colliding enum keys, and time ranges with their intervals."""
 import gc
 import os
 import struct
+import subprocess
 import tempfile
 import unittest
 import wave
 
-from Tarnwick.QtCore import QBuffer, QIODevice, QUrl
+from Tarnwick.QtCore import QBuffer, QCoreApplication, QIODevice, QUrl
 from Tarnwick.QtMultimedia import QAudioOutput, QMediaFormat, QMediaMetaData, QMediaPlayer, QMediaTimeRange, \
     QVideoSink
 
 from event_loop import process_until
 
 RATE = 8000
+
+PLAY_TO_THE_END = """
+from Tarnwick.QtCore import QCoreApplication, QTimer, QUrl
+from Tarnwick.QtMultimedia import QAudioOutput, QMediaPlayer
+player, output = QMediaPlayer(), QAudioOutput()
+player.setAudioOutput(output)
+player.setSource(QUrl.fromLocalFile(%r))
+player.mediaStatusChanged.connect(lambda status: status == QMediaPlayer.EndOfMedia and QCoreApplication.quit())
+player.play()
+QTimer.singleShot(20000, QCoreApplication.quit)
+QCoreApplication.exec()
+print("device null:", output.device.isNull(), "ended at", player.position, "of", player.duration, player.mediaStatus)
+"""
 
 
 class Player(unittest.TestCase):
@@ -48,15 +62,32 @@ class Player(unittest.TestCase):
         self.assertEqual(len(tracks), 1)
         self.assertIsInstance(tracks[0], QMediaMetaData)
         self.assertIsInstance(player.bufferedTimeRange(), QMediaTimeRange)
-        if output.device.isNull():
-            # No audio device (as in CI): the output has nowhere to play, which Qt does not test.
-            with self.assertRaises(RuntimeError):
+        if output.device.isNull() and os.environ.get("QT_MEDIA_BACKEND") == "ffmpeg":
+            # No audio device (as in CI): the FFmpeg backend would crash playing into the output.
+            with self.assertRaises(RuntimeError) as refused:
                 player.play()
+            self.assertTrue(str(refused.exception).startswith(
+                "play(): Qt's FFmpeg media backend crashes playing through an audio output without an audio device"),
+                str(refused.exception))
             player.setAudioOutput(None)
         player.play()
         self.assertTrue(process_until(lambda: player.playbackState == QMediaPlayer.PlayingState))
         player.stop()
         self.assertEqual(player.playbackState, QMediaPlayer.StoppedState)
+
+    def test_playing_to_the_end_without_an_audio_device(self):
+        # Qt's default backend here (GStreamer) plays through an audio output without a device,
+        # silently, to the end; in a process of its own, since this one runs the FFmpeg backend.
+        script = os.path.join(self.folder.name, "play.py")
+        with open(script, "w") as f:
+            f.write(PLAY_TO_THE_END % self.path)
+        environment = dict(os.environ)
+        environment.pop("QT_MEDIA_BACKEND", None)
+        runner = os.path.join(os.path.dirname(QCoreApplication.applicationFilePath()), "tarnwick-run")
+        done = subprocess.run([runner, script], env=environment,
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("ended at 1000 of 1000", done.stdout, done.stderr)
 
     def test_a_source_device_is_kept_while_set(self):
         def opened(data):

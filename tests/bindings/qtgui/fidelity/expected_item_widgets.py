@@ -151,6 +151,10 @@ QT64_DIFFERENCES = [
     # The header item replaced, which Qt may have made, lets go of its wrapper (hand-written).
     ("QTreeWidget", "setHeaderItem", None, "hand-written, after the generated slots"),
     ("QTreeWidget", None, "setHeaderItem", "hand-written: the replaced header item's wrapper lets go"),
+    # The widget's own model, which it reads unchecked, is not Python's to delete (hand-written).
+    ("QListWidget", None, "model", "hand-written: the widget's own model is refused to delete()"),
+    ("QTableWidget", None, "model", "hand-written: the widget's own model is refused to delete()"),
+    ("QTreeWidget", None, "model", "hand-written: the widget's own model is refused to delete()"),
 ]
 
 # What a widget shell routes: the view set less setModel (private in the item widgets), the

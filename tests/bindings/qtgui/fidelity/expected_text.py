@@ -317,6 +317,10 @@ EXPECTED = {
 
 # (class, reference entry, our entry or None, reason); a reference entry None appends ours.
 QT64_DIFFERENCES = [
+    # Pasting mime data without a format inserts nothing (Qt 6.4 reads its first format unchecked).
+    ("QTextEdit", "placeholderText", ["paste", "placeholderText"], "a checked Qt slot, found before the meta object's"),
+    ("QPlainTextEdit", "placeholderText", ["paste", "placeholderText"],
+     "a checked Qt slot, found before the meta object's"),
     ("QTextCharFormat", "fontFeatures", None, "QTextCharFormat's font features are newer than Qt 6.4"),
     ("QTextCharFormat", "setFontFeatures", None, "QTextCharFormat's font features are newer than Qt 6.4"),
     ("QTextCharFormat", "fontVariableAxes", None, "QTextCharFormat's variable axes are newer than Qt 6.4"),

@@ -77,8 +77,8 @@ class PaintingFidelity(ModuleFidelity, unittest.TestCase):
             ("QPainter", "drawPixmapFragments", "fragmentCount >= 0 && fragmentCount <= 1"),
             ("QPainterPath", "elementAt", "theWrappedObject->elementCount()"),
             ("QPainterPath", "setElementPositionAt", "theWrappedObject->elementCount()"),
-            ("QPolygonF", "takeAt", "out_of_range"), ("QPolygonF", "removeAt", "out_of_range"),
-            ("QPolygonF", "move", "out_of_range"), ("QPolygonF", "swapItemsAt", "out_of_range"),
+            ("QPolygonF", "takeAt", "PyExc_IndexError"), ("QPolygonF", "removeAt", "PyExc_IndexError"),
+            ("QPolygonF", "move", "PyExc_IndexError"), ("QPolygonF", "swapItemsAt", "PyExc_IndexError"),
             ("QPolygonF", "first", "is empty"), ("QPolygonF", "constLast", "is empty"),
             ("QPolygonF", "pop_back", "is empty"), ("QPolygonF", "removeFirst", "is empty"),
             ("QPolygonF", "toPolygon", "TarnwickIntGeometry::fits(*theWrappedObject)"),
@@ -93,10 +93,15 @@ class PaintingFidelity(ModuleFidelity, unittest.TestCase):
         self.assertIn("value(i)", slottext.body(self.bound("QPolygonF"), self.slot("QPolygonF", "value")))
 
     def test_painter_keeps_its_device(self):
+        # And paints on it: begun on a widget, the runtime ends it with the paint event.
         text = self.gui.files()["TarnwickWrapper_QPainter.h"]
-        self.assertIn("new_QPainter(TarnwickNotNull<TarnwickKeepAlive<QPaintDevice*>> arg__1)", text)
-        self.assertIn("begin(QPainter* theWrappedObject, TarnwickNotNull<TarnwickKeepAlive<QPaintDevice*>> arg__1)",
-                      text)
+        device = "TarnwickNotNull<TarnwickKeepAlive<TarnwickPaintsOn<QPaintDevice*>>> arg__1"
+        self.assertIn("new_QPainter(%s)" % device, text)
+        self.assertIn("begin(QPainter* theWrappedObject, %s)" % device, text)
+        text = self.gui.files()["TarnwickWrapper_QStylePainter.h"]
+        self.assertIn("new_QStylePainter(TarnwickNotNull<TarnwickKeepAlive<TarnwickPaintsOn<QPaintDevice*>>> pd, "
+                      "TarnwickNotNull<TarnwickKeepAlive<QWidget*>> w)", text)
+        self.assertIn("new_QStylePainter(TarnwickNotNull<TarnwickKeepAlive<TarnwickPaintsOn<QWidget*>>> w)", text)
 
     def test_absent_class_is_reported_without_a_row(self):
         self.assertIsNone(self.bound("QPainterStateGuard").cpp)

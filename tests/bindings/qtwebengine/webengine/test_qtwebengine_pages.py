@@ -239,5 +239,42 @@ class Views(ProfileCase, unittest.TestCase):
         named.delete()
 
 
+class OwnParts(unittest.TestCase):
+    def test_settings_scripts_and_store_go_with_their_owner(self):
+        # A page's, profile's or view's settings, scripts and certificate store are its own: held
+        # alone they keep it, and once it is deleted they raise instead of reading freed memory.
+        loads_images = lambda settings: settings.testAttribute(QWebEngineSettings.AutoLoadImages)
+        parts = [("page settings", QWebEnginePage, lambda p: p.settings(), loads_images, True),
+                 ("page scripts", QWebEnginePage, lambda p: p.scripts(), lambda s: s.count(), 0),
+                 ("profile settings", QWebEngineProfile, lambda p: p.settings(), loads_images, True),
+                 ("profile scripts", QWebEngineProfile, lambda p: p.scripts(), lambda s: s.count(), 0),
+                 ("certificate store", QWebEngineProfile, lambda p: p.clientCertificateStore(),
+                  lambda s: len(s.certificates()), 0),
+                 ("view settings", QWebEngineView, lambda v: v.settings(), loads_images, True)]
+        for name, make, part_of, use, used in parts:
+            with self.subTest(name):
+                part = part_of(make())
+                gc.collect()
+                self.assertEqual(use(part), used)
+                del part
+                owner = make()
+                part = part_of(owner)
+                owner.delete()
+                with self.assertRaisesRegex(RuntimeError, "has been deleted"):
+                    use(part)
+
+    def test_view_settings_go_with_the_own_page_a_new_page_replaces(self):
+        view = QWebEngineView()
+        settings = view.settings()
+        page = QWebEnginePage()
+        view.setPage(page)   # deletes the view's own page
+        with self.assertRaisesRegex(ValueError, "destroyed"):
+            settings.testAttribute(QWebEngineSettings.AutoLoadImages)
+        self.assertIs(view.page(), page)
+        self.assertTrue(view.settings().testAttribute(QWebEngineSettings.AutoLoadImages))
+        view.delete()
+        page.delete()
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -82,13 +82,13 @@ class BuiltinFidelity(ModuleFidelity, unittest.TestCase):
             b = self.bound(cls)
             return slottext.body(b, [s for s in b.slots if s.name == name][index])
         cases = [
-            ("QBitArray", "setBit", 0, "i < 0 || i >= theWrappedObject->size()", "throw std::out_of_range"),
+            ("QBitArray", "setBit", 0, "i < 0 || i >= theWrappedObject->size()", "throw TarnwickRefusal(PyExc_IndexError"),
             ("QBitArray", "fill", 0, "first < 0 || first > last || last > theWrappedObject->size()",
-             "throw std::out_of_range"),
-            ("QKeySequence", "operator_subscript", 0, "i >= 4", "throw std::out_of_range"),
-            ("QPolygon", "first", 0, "theWrappedObject->isEmpty()", "throw std::out_of_range"),
+             "throw TarnwickRefusal(PyExc_IndexError"),
+            ("QKeySequence", "operator_subscript", 0, "i >= 4", "throw TarnwickRefusal(PyExc_IndexError"),
+            ("QPolygon", "first", 0, "theWrappedObject->isEmpty()", "throw TarnwickRefusal(PyExc_IndexError"),
             ("QPolygon", "sliced", 1, "pos < 0 || n < 0 || pos > theWrappedObject->size() - n",
-             "throw std::out_of_range"),
+             "throw TarnwickRefusal(PyExc_IndexError"),
             ("QPoint", "__div__", 0, "!(c < 0 || c > 0)", "throw TarnwickRefusal(PyExc_ZeroDivisionError"),
             ("QPoint", "__idiv__", 0, "!(divisor < 0 || divisor > 0)", "throw TarnwickRefusal(PyExc_ZeroDivisionError"),
             ("QSize", "__div__", 0, "qFuzzyIsNull(c) || !qIsFinite(c)", "throw TarnwickRefusal(PyExc_ZeroDivisionError"),

@@ -275,20 +275,19 @@ public:
   TarnwickByteBuffer(const TarnwickByteBuffer&) = delete;
   TarnwickByteBuffer& operator=(const TarnwickByteBuffer&) = delete;
 
-  //! False with a Python error set unless the object gave its bytes and 0 <= length <= their count.
-  bool holds(qint64 length, const char* where) const
+  //! Refuses the call (TypeError, ValueError) unless the object gave its bytes and
+  //! 0 <= length <= their count.
+  void requireLength(qint64 length, const char* where) const
   {
     if (!_held) {
-      PyErr_Format(PyExc_TypeError, "%s: expects %s", where,
-                   _writable ? "a writable bytes-like object (bytearray, memoryview)" : "a bytes-like object");
-      return false;
+      const char* expected =
+        _writable ? "a writable bytes-like object (bytearray, memoryview)" : "a bytes-like object";
+      throw TarnwickRefusal(PyExc_TypeError, std::string(where) + ": expects " + expected);
     }
     if (length < 0 || length > qint64(_view.len)) {
-      PyErr_Format(PyExc_ValueError, "%s: length %lld does not fit the %zd bytes given", where,
-                   static_cast<long long>(length), _view.len);
-      return false;
+      throw TarnwickRefusal(PyExc_ValueError, std::string(where) + ": length " + std::to_string(length) +
+                                                " does not fit the " + std::to_string(_view.len) + " bytes given");
     }
-    return true;
   }
   char* data() const { return static_cast<char*>(_view.buf); }
 

@@ -114,7 +114,7 @@ class Result:
     type: str = "void"        # the C++ result as the headers spell it
     handling: str = Handling.VALUE
     ownership: Optional[str] = None
-    through_python: bool = False   # PyObject*, null with a Python error set when a check fails
+    through_python: bool = False   # PyObject*: the result with the texts written through pointers
     needs_this: bool = False       # the value needs the object called (rules/sources.py)
     # A protected enum of the class (QAbstractItemView::State, QSqlResult::BindingSyntax), which
     # the wrapper cannot name: Python receives its value as an int, and the member's type names

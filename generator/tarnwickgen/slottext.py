@@ -40,27 +40,27 @@ OBJECT_NAMES.update({SlotKind.DESTROY: "obj", SlotKind.TRUTH_VALUE: "obj", SlotK
 # Slots defined outside the class: their declaration leaves the object unnamed.
 OUT_OF_LINE = {SlotKind.TO_STRING, SlotKind.TO_STRING_EXPRESSION}
 
-# Argument checks: (error, condition, message); "range" errors are thrown as a refusal
-# (TarnwickRefusal.h) that the runtime raises as IndexError whatever the slot's result.
+# Argument checks: (the Python exception, condition, message). A failed check throws a
+# refusal (TarnwickRefusal.h) naming the exception, which the runtime raises with the message:
+# the slot keeps the C++ function's signature and result type.
 CHECKS = {
-    "index": ("range", "{0} < 0 || {0} >= theWrappedObject->size()", "index out of range"),
-    "below": ("range", "{0} >= {1}", "index out of range"),
-    "within": ("range", "qint64({0}) < 0 || qint64({0}) >= qint64({1})", "index out of range"),
-    "nonnegative": ("range", "{0} < 0", "negative value"),
-    "row": ("range", "{0} < 0 || {0} >= theWrappedObject->rowCount()", "row out of range"),
-    # "invalid" errors are thrown as a refusal raised as ValueError.
-    "magnitude": ("invalid", "qAbs(qint64({0})) > qint64({1})", "value too large"),
-    "active": ("invalid", "{0} && !{0}->isActive()", "the painter is not active (begin() was not called)"),
-    "child": ("invalid", "{0} && tarnwickIsWithin(theWrappedObject, {0})",
+    "index": ("PyExc_IndexError", "{0} < 0 || {0} >= theWrappedObject->size()", "index out of range"),
+    "below": ("PyExc_IndexError", "{0} >= {1}", "index out of range"),
+    "within": ("PyExc_IndexError", "qint64({0}) < 0 || qint64({0}) >= qint64({1})", "index out of range"),
+    "nonnegative": ("PyExc_IndexError", "{0} < 0", "negative value"),
+    "row": ("PyExc_IndexError", "{0} < 0 || {0} >= theWrappedObject->rowCount()", "row out of range"),
+    "magnitude": ("PyExc_ValueError", "qAbs(qint64({0})) > qint64({1})", "value too large"),
+    "active": ("PyExc_ValueError", "{0} && !{0}->isActive()", "the painter is not active (begin() was not called)"),
+    "child": ("PyExc_ValueError", "{0} && tarnwickIsWithin(theWrappedObject, {0})",
               "the object cannot take in itself or an object that holds it"),
-    "ancestor": ("invalid", "!tarnwickIsWithin(theWrappedObject, {0})",
+    "ancestor": ("PyExc_ValueError", "!tarnwickIsWithin(theWrappedObject, {0})",
                  "the widget is neither the object nor one holding it"),
-    "count": ("range", "{0} < 0 || {0} > theWrappedObject->size()", "count out of range"),
-    "span": ("range", "{0} < 0 || {1} < 0 || {0} > theWrappedObject->size() - {1}",
+    "count": ("PyExc_IndexError", "{0} < 0 || {0} > theWrappedObject->size()", "count out of range"),
+    "span": ("PyExc_IndexError", "{0} < 0 || {1} < 0 || {0} > theWrappedObject->size() - {1}",
              "position or count out of range"),
-    "range": ("range", "{0} < 0 || {0} > {1} || {1} > theWrappedObject->size()", "range out of bounds"),
-    "nonempty": ("range", "theWrappedObject->isEmpty()", "the object is empty"),
-    "bytes": ("range", "{1} < 0 || {1} > {0}.size() * 8", "bit count exceeds the data given"),
+    "range": ("PyExc_IndexError", "{0} < 0 || {0} > {1} || {1} > theWrappedObject->size()", "range out of bounds"),
+    "nonempty": ("PyExc_IndexError", "theWrappedObject->isEmpty()", "the object is empty"),
+    "bytes": ("PyExc_IndexError", "{1} < 0 || {1} > {0}.size() * 8", "bit count exceeds the data given"),
     # What Qt asserts of a divisor: neither zero nor NaN (a fuzzy check: see _check_text).
     "divisor": ("PyExc_ZeroDivisionError", "!({0} < 0 || {0} > 0)", "division by zero"),
     "size": ("PyExc_ValueError", "{0} < 0 || {0} > {1}", "size out of range"),
@@ -160,7 +160,7 @@ def _plain_value_type(b, r):
 def body(b, s):
     """The statements of the slot, its argument checks first."""
     return "".join(_buffer_text(c, s) if c.kind == "buffer" else _inert_text(b, s, c) if c.kind == "inert" else
-                   _check_text(c, s.kind == SlotKind.CONSTRUCT, _printer(b, s))
+                   _check_text(c, _printer(b, s))
                    for c in s.checks if c.kind != "opens") + _action(b, s)
 
 
@@ -175,9 +175,9 @@ def _buffer_text(c, s):
     """The bytes of a Python object held for the call (writable ones for a char*), which
     must hold the length Qt reads or writes there."""
     data = next(p for p in s.params if p.name == c.names[0])
-    return ('TarnwickByteBuffer tarnwickBuffer_%s(%s, %s);\n  if (!tarnwickBuffer_%s.holds(%s, "%s")) {\n'
-            '    return nullptr;\n  }\n  ' % (data.name, data.name, "false" if data.type.startswith("const") else "true",
-                                               data.name, c.names[1], c.where))
+    return ('TarnwickByteBuffer tarnwickBuffer_%s(%s, %s);\n  tarnwickBuffer_%s.requireLength(%s, "%s");\n  '
+            % (data.name, data.name, "false" if data.type.startswith("const") else "true", data.name, c.names[1],
+               c.where))
 
 
 def access_class_name(b):
@@ -209,7 +209,7 @@ def _printer(b, s):
     return lambda test: checktext.cpp(test, b, obj)
 
 
-def _check_text(c, constructor=False, text=checktext.cpp):
+def _check_text(c, text=checktext.cpp):
     if c.kind == "closes":
         return 'TarnwickPairedCalls::close(theWrappedObject, "%s", "%s");\n  ' % (c.names[0], c.where)
     if c.kind == "requires" and c.expression:
@@ -243,19 +243,9 @@ def _check_text(c, constructor=False, text=checktext.cpp):
         conditions = [condition.format(n) for n in c.names]
     else:
         conditions = [condition.format(*c.names)]
-    if error == "range":
-        action = 'throw TarnwickRefusal(PyExc_IndexError, "%s: %s");' % (c.where, message)
-    elif error == "invalid":
-        action = 'throw TarnwickRefusal(PyExc_ValueError, "%s: %s");' % (c.where, message)
-    else:
-        # The slot returns PyObject* (a constructor its object): null with the error set is
-        # a failed call whatever the runtime's conversions.
-        text = message if c.kind == "divisor" else "%s: %s" % (c.where, message)
-        action = 'PyErr_SetString(%s, "%s");\n    return nullptr;' % (error, text)
-        if constructor:
-            # A constructor runs without the interpreter lock (a PyObject* slot keeps it).
-            action = ('{\n      TarnwickGILScope tarnwickLock;\n      PyErr_SetString(%s, "%s");\n    }\n'
-                      '    return nullptr;' % (error, text))
+    # A division by zero says only that, as Python's own does.
+    text = message if c.kind == "divisor" else "%s: %s" % (c.where, message)
+    action = 'throw TarnwickRefusal(%s, "%s");' % (error, text)
     return "".join("if (%s) {\n    %s\n  }\n  " % (cond, action) for cond in conditions)
 
 
@@ -292,15 +282,6 @@ def _action(b, s):
         SlotKind.PREFIX: lambda: "%s(*theWrappedObject);" % member,
     }.get(k)
     if statement:
-        if s.result.through_python:
-            # The Python object of the wrapped value itself, as a pointer result would give.
-            return statement() + (
-                "\n  TarnwickInstanceWrapper* tarnwickSelf = TarnwickBindingSupport::findWrapper(theWrappedObject);\n"
-                "  if (tarnwickSelf && tarnwickSelf->plainObject == theWrappedObject) {\n"
-                "    Py_INCREF(tarnwickSelf);\n"
-                "    return reinterpret_cast<PyObject*>(tarnwickSelf);\n"
-                "  }\n"
-                '  return TarnwickBindingSupport::wrapPtr(theWrappedObject, "%s");' % cls)
         return statement() + "\n  return theWrappedObject;"
     e = {
         SlotKind.CALL: lambda: "theWrappedObject->%s(%s)" % (member, args),
@@ -365,13 +346,6 @@ def _returned(b, r, e):
         return ("if (const %s* tarnwickResult = %s) {\n    return TarnwickBindingSupport::detail::valueToPython("
                 "qMetaTypeId<%s>(), tarnwickResult);\n  }\n"
                 "  Py_RETURN_NONE;" % (t, e, t))
-    if r.through_python:
-        t = _value_type(b, r)
-        if t == "void":
-            return "%s;\n  Py_RETURN_NONE;" % e
-        # The conversion a result of this type gets when the slot returns it itself.
-        return ("const %s tarnwickResult = %s;\n  return TarnwickBindingSupport::detail::valueToPython("
-                "qMetaTypeId<%s>(), &tarnwickResult);" % (t, e, t))
     if r.handling == Handling.ADDRESS and typespell.is_pointer(r.type):
         return "return %s;" % e
     if r.handling in (Handling.ADDRESS, Handling.REFERENCED, Handling.SELF_ADDRESS):

@@ -490,7 +490,7 @@ class ValueTypeRules(unittest.TestCase):
             ("hidden", "void", "int level"),                  # hides the template's hidden()
             ("limit", "void", "unsigned short a"),
             ("__iadd__", "Crate*", "const Box<Item>& other"),   # "operator+=" before "operator/"
-            ("__div__", "PyObject*", "double c"),             # fails with ZeroDivisionError
+            ("__div__", "Crate", "double c"),                 # refuses 0 with ZeroDivisionError
             ("put", "void", "const Item& t"),                 # parameter_type: one element
             ("putAll", "void", "const Box<Item>& other"),
             ("setAt", "void", "int i, int value"),
@@ -522,9 +522,8 @@ class ValueTypeRules(unittest.TestCase):
         cases = [
             ("setAt", 'if (i < 0 || i >= theWrappedObject->size()) {\n    '
                       'throw TarnwickRefusal(PyExc_IndexError, "setAt(int, int): index out of range");'),
-            ("__div__", "if (!(c < 0 || c > 0)) {\n    PyErr_SetString(PyExc_ZeroDivisionError, \"division by zero\");\n"
-                        "    return nullptr;\n  }\n  const Crate tarnwickResult = (*theWrappedObject) / c;\n"
-                        "  return TarnwickBindingSupport::detail::valueToPython(qMetaTypeId<Crate>(), &tarnwickResult);"),
+            ("__div__", 'if (!(c < 0 || c > 0)) {\n    throw TarnwickRefusal(PyExc_ZeroDivisionError, "division by zero");\n'
+                        "  }\n  return (*theWrappedObject) / c;"),
             ("front", 'if (theWrappedObject->isEmpty()) {\n    throw TarnwickRefusal(PyExc_IndexError, "front(): the object is empty");'),
         ]
         for name, start in cases:
@@ -864,10 +863,10 @@ class BufferRules(unittest.TestCase):
         sink = Binder(model, d).bind(rule)
         get = [s for s in sink.slots if s.name == "get"][0]
         self.assertEqual(slottext.declared(get.params)[0].type, "PyObject*")
-        self.assertEqual(slottext.result_type(sink, get), "PyObject*")   # null with the error set
+        self.assertEqual(slottext.result_type(sink, get), "bool")   # the function's own: the buffer throws
         body = slottext.body(sink, get)
         self.assertIn("TarnwickByteBuffer tarnwickBuffer_c(c, true);", body)   # writable bytes only
-        self.assertIn("if (!tarnwickBuffer_c.holds(1, ", body)
+        self.assertIn('tarnwickBuffer_c.requireLength(1, "get(char*)");', body)
         self.assertIn("theWrappedObject->get(tarnwickBuffer_c.data())", body)
         push = [s for s in sink.slots if s.name == "py_q_push"][0]
         self.assertIn("TarnwickByteBuffer tarnwickBuffer_data(data, false);", slottext.body(sink, push))
@@ -1521,15 +1520,16 @@ class HeaderChecks(unittest.TestCase):
         spot = self.bound["Spot"]
         slot = {s.name + " " + s.param_key(): s for s in spot.slots}
         cases = [
-            ("new_Spot int x, int y", "Spot*", 'if (x < 0 || x > 100) {\n    {\n      TarnwickGILScope tarnwickLock;\n'
-             '      PyErr_SetString(PyExc_ValueError, "Spot(int, int): size out of range");\n    }\n    return nullptr;'
-             '\n  }\n  return new Spot(x, y);'),
-            ("__iadd__ const Spot& o", "PyObject*", "if (!TarnwickIntGeometry::fits(TarnwickIntGeometry::wide("
-             "*theWrappedObject) + TarnwickIntGeometry::wide(o))) {\n    PyErr_SetString(PyExc_OverflowError, "
-             '"operator+=(const Spot&): integer overflow");\n    return nullptr;\n  }\n  (*theWrappedObject) += o;'),
-            ("__sub__ ", "PyObject*", "if (!TarnwickIntGeometry::fits(-TarnwickIntGeometry::wide(*theWrappedObject)))"),
-            ("resize int n", "PyObject*", 'if (n > 7) {\n    PyErr_SetString(PyExc_ValueError, "resize(int): value too '
-             'large");\n    return nullptr;\n  }\n  theWrappedObject->resize(n);\n  Py_RETURN_NONE;'),
+            # A check with a Python exception of its own throws a refusal naming it: the slot keeps
+            # the function's result, a constructor its object, an in-place operator the object.
+            ("new_Spot int x, int y", "Spot*", 'if (x < 0 || x > 100) {\n    throw TarnwickRefusal(PyExc_ValueError, '
+             '"Spot(int, int): size out of range");\n  }\n  return new Spot(x, y);'),
+            ("__iadd__ const Spot& o", "Spot*", "if (!TarnwickIntGeometry::fits(TarnwickIntGeometry::wide("
+             "*theWrappedObject) + TarnwickIntGeometry::wide(o))) {\n    throw TarnwickRefusal(PyExc_OverflowError, "
+             '"operator+=(const Spot&): integer overflow");\n  }\n  (*theWrappedObject) += o;\n  return theWrappedObject;'),
+            ("__sub__ ", "Spot", "if (!TarnwickIntGeometry::fits(-TarnwickIntGeometry::wide(*theWrappedObject)))"),
+            ("resize int n", "void", 'if (n > 7) {\n    throw TarnwickRefusal(PyExc_ValueError, "resize(int): value too '
+             'large");\n  }\n  return theWrappedObject->resize(n);'),
             # C++ checks throw, so the slot keeps its result; `self` is the object.
             ("shift int dx", "void", 'if (!(-dx < 1 << 20)) {\n    throw TarnwickRefusal(PyExc_ValueError, "shift(int): argument out '
              'of range");\n  }\n  if (!TarnwickIntGeometry::fits(qint64(dx) * 2)) {\n    throw TarnwickRefusal(PyExc_OverflowError, '
@@ -1546,8 +1546,8 @@ class HeaderChecks(unittest.TestCase):
         spot_f = self.bound["SpotF"]
         [by] = [s for s in spot_f.slots if s.name == "__div__" and s.param_key() == "const SpotF& by"]
         self.assertTrue(slottext.body(spot_f, by).startswith(
-            'if (!(by.x() < 0 || by.x() > 0)) {\n    PyErr_SetString(PyExc_ZeroDivisionError, "division by zero");\n'
-            '    return nullptr;\n  }\n  if (!(by.y() < 0 || by.y() > 0)) {'), slottext.body(spot_f, by))
+            'if (!(by.x() < 0 || by.x() > 0)) {\n    throw TarnwickRefusal(PyExc_ZeroDivisionError, "division by zero");\n'
+            '  }\n  if (!(by.y() < 0 || by.y() > 0)) {'), slottext.body(spot_f, by))
 
 
 POINTER_SOURCE = r"""

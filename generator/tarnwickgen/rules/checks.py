@@ -128,8 +128,6 @@ KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "n
 EXPRESSION_KINDS = {"holds", "fits", "rect"}
 # The kinds whose arguments name functions, not parameters.
 PAIR_KINDS = {"opens", "closes"}
-# The kinds that fail with a Python error of the slot's own rather than an exception.
-PYTHON_ERROR_KINDS = {"divisor", "size", "atmost", "overflow", "buffer"}
 # Kinds whose last argument is a bound (any test of the notation), not a parameter.
 BOUNDED_KINDS = {"within", "size", "atmost", "magnitude"}
 # Between a precondition (holds, requires) and what its error says is missing.
@@ -366,11 +364,6 @@ def is_int_geometry(cls):
     rectangles, margins. Its arithmetic is int arithmetic, whose overflow is undefined."""
     return bool(cls.fields) and all(x.type == "int" for x in cls.fields) and \
         not any(f.is_virtual for f in cls.functions)
-
-
-def fails_in_python(checks):
-    """The slot returns PyObject* so that it can fail with a Python error of its own."""
-    return any(c.kind in PYTHON_ERROR_KINDS for c in checks)
 
 
 def bytes_param(rule, f, kind="bytes"):

@@ -60,7 +60,7 @@ def bind(ctx, b):
             # shell's Python override returns them.
             for p in params:
                 p.out = typespell.is_out_text(p.type)
-        result.through_python = checks.fails_in_python(guards) or any(p.out for p in params)
+        result.through_python = any(p.out for p in params)
         if f.is_static:
             if "_" in rule.c_name.replace("__", ""):   # a nested class's "::" is "__"
                 b.skipped.append("%s::%s: static functions of a class whose name contains \"_\" cannot be slots"

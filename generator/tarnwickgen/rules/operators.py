@@ -42,7 +42,6 @@ def bind(ctx, b):
         slot = _slot(b, f, params)
         if slot:
             slot.checks = checks.for_operator(cls, rule, f, params, free, operators, ctx)
-            slot.result.through_python = checks.fails_in_python(slot.checks)
             b.slots.append(slot)
     _value_comparisons(ctx, b)
 

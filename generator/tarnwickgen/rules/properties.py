@@ -20,7 +20,7 @@ def bind(ctx, b):
         guards = checks.for_function(rule, f, ctx=ctx)
         if not guards:
             continue
-        result = Result("void", through_python=checks.fails_in_python(guards))
+        result = Result("void")
         b.slots.append(Slot("py_set_" + name, SlotKind.CALL, setter, slot_params(rule, f), result, guards,
                             rank=RANK_FIELD, sort_name=name, subrank=0))
     for name, getter in sorted(cls.property_readers.items()):
@@ -32,6 +32,5 @@ def bind(ctx, b):
         if not guards:
             continue
         result = slot_result(ctx, rule, f)
-        result.through_python = checks.fails_in_python(guards)
         b.slots.append(Slot("py_get_" + name, SlotKind.CALL, getter, [], result, guards,
                             rank=RANK_FIELD, sort_name=name, subrank=1))

@@ -4,8 +4,10 @@ Q_INVOKABLE method) shows one overload in every text of its slot object: the res
 doc line, and the error texts of a call with the wrong arguments."""
 import unittest
 
-from Tarnwick.QtCore import QCoreApplication, QObject
-from Tarnwick.QtGui import QApplication, QItemSelectionModel, QWidget
+from Tarnwick.QtCore import QBitArray, QBuffer, QCoreApplication, QIODevice, QMarginsF, QObject
+from Tarnwick.QtGui import (QApplication, QGridLayout, QItemSelectionModel, QMargins, QPolygonF, QVector2D,
+                            QWidget)
+from Tarnwick.QtNetwork import QSslSocket
 
 KWARGS_TEXT = (" with keyword arguments, but called slot does not support kwargs. Pass the arguments by "
                "position, as one of these takes them:\n")
@@ -41,6 +43,71 @@ class OneSlotPerFunction(unittest.TestCase):
                 with self.assertRaises(ValueError) as raised:
                     call(slot)
                 self.assertEqual(str(raised.exception), message)
+
+    def test_checked_slots_keep_the_function_result(self):
+        # A check that raises an exception of its own kind leaves the slot the C++ function's
+        # result type in its texts. (slot object, its typeName(), a call with the wrong number of
+        # arguments and its message, a refused call, the exception it raises and its message)
+        device = QBuffer()
+        device.open(QIODevice.OpenModeFlag.ReadWrite)
+        cases = [
+            (QPolygonF().reserve, ("",),
+             lambda s: s(), "Called reserve(qsizetype size) -> void with wrong number of arguments: ()",
+             lambda s: s(2 ** 40), ValueError, "reserve(qsizetype): value too large"),
+            (QGridLayout().setRowStretch, ("",),
+             lambda s: s(1), "Called setRowStretch(int row, int stretch) -> void with wrong number of arguments: (1,)",
+             lambda s: s(-1, 1), ValueError, "setRowStretch(int, int): size out of range"),
+            (device.read, ("QByteArray",),
+             lambda s: s(), "Called read(qlonglong maxlen) -> QByteArray with wrong number of arguments: ()",
+             lambda s: s(2 ** 62), ValueError, "read(qint64): value too large"),
+            (QMarginsF(1, 1, 1, 1).__div__, ("QMarginsF",),
+             lambda s: s(), "Called __div__(double divisor) -> QMarginsF with wrong number of arguments: ()",
+             lambda s: s(0.0), ZeroDivisionError, "division by zero"),
+            # The bytes a device reads into or writes from.
+            (device.readData, ("qlonglong",),
+             lambda s: s(1), "Called readData(PyObject data, qlonglong maxlen) -> qlonglong with wrong number of "
+             "arguments: (1,)",
+             lambda s: s(bytearray(2), 5), ValueError,
+             "readData(char*, qint64): length 5 does not fit the 2 bytes given"),
+            (device.writeData, ("qlonglong",),
+             lambda s: s(), "Called writeData(PyObject data, qlonglong len) -> qlonglong with wrong number of "
+             "arguments: ()",
+             lambda s: s(5, 5), TypeError, "writeData(const char*, qint64): expects a bytes-like object"),
+            # A hand-written slot that stands before Qt's.
+            (QSslSocket().startServerEncryption, ("",),
+             lambda s: s(1), "Called startServerEncryption() -> void with wrong number of arguments: (1,)",
+             lambda s: s(), RuntimeError, "QSslSocket.startServerEncryption: the socket is not connected"),
+        ]
+        for slot, type_names, wrong_call, wrong_message, refused_call, error, message in cases:
+            with self.subTest(message=message):
+                self.assertEqual(slot.typeName(), type_names)
+                with self.assertRaises(ValueError) as raised:
+                    wrong_call(slot)
+                self.assertEqual(str(raised.exception), wrong_message)
+                with self.assertRaises(error) as raised:
+                    refused_call(slot)
+                self.assertEqual(str(raised.exception), message)
+        self.assertEqual(device.size(), 0)
+
+    def test_checked_constructors_and_in_place_operators(self):
+        # A refused constructor makes nothing; an in-place operator answers the object itself,
+        # and a refused one leaves it as it was.
+        with self.assertRaises(ValueError) as raised:
+            QBitArray(-1)
+        self.assertEqual(str(raised.exception), "QBitArray(qsizetype, bool): size out of range")
+        vector = before = QVector2D(1, 2)
+        vector /= 2.0
+        self.assertIs(vector, before)
+        with self.assertRaises(ZeroDivisionError):
+            vector /= 0.0
+        self.assertEqual((vector.x(), vector.y()), (0.5, 1.0))
+        margins = before = QMargins(1, 1, 1, 1)
+        margins *= 2
+        self.assertIs(margins, before)
+        margins.setLeft(2 ** 31 - 1)
+        with self.assertRaises(OverflowError):
+            margins *= 2
+        self.assertEqual(margins, QMargins(2 ** 31 - 1, 2, 2, 2))
 
     def test_overloads_from_default_arguments_are_listed_once(self):
         # The static exit(int retcode = 0) and an invokable with a default: one overload for each

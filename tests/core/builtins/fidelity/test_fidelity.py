@@ -89,16 +89,16 @@ class BuiltinFidelity(ModuleFidelity, unittest.TestCase):
             ("QPolygon", "first", 0, "theWrappedObject->isEmpty()", "throw TarnwickRefusal(PyExc_IndexError"),
             ("QPolygon", "sliced", 1, "pos < 0 || n < 0 || pos > theWrappedObject->size() - n",
              "throw TarnwickRefusal(PyExc_IndexError"),
-            ("QPoint", "__div__", 0, "!(c < 0 || c > 0)", "PyErr_SetString(PyExc_ZeroDivisionError"),
-            ("QPoint", "__idiv__", 0, "!(divisor < 0 || divisor > 0)", "PyErr_SetString(PyExc_ZeroDivisionError"),
-            ("QSize", "__div__", 0, "qFuzzyIsNull(c) || !qIsFinite(c)", "PyErr_SetString(PyExc_ZeroDivisionError"),
-            ("QSize", "__idiv__", 0, "qFuzzyIsNull(c) || !qIsFinite(c)", "PyErr_SetString(PyExc_ZeroDivisionError"),
-            ("QPointF", "__div__", 0, "!(divisor < 0 || divisor > 0)", "PyErr_SetString(PyExc_ZeroDivisionError"),
-            ("QSizeF", "__idiv__", 0, "qFuzzyIsNull(c) || !qIsFinite(c)", "PyErr_SetString(PyExc_ZeroDivisionError"),
+            ("QPoint", "__div__", 0, "!(c < 0 || c > 0)", "throw TarnwickRefusal(PyExc_ZeroDivisionError"),
+            ("QPoint", "__idiv__", 0, "!(divisor < 0 || divisor > 0)", "throw TarnwickRefusal(PyExc_ZeroDivisionError"),
+            ("QSize", "__div__", 0, "qFuzzyIsNull(c) || !qIsFinite(c)", "throw TarnwickRefusal(PyExc_ZeroDivisionError"),
+            ("QSize", "__idiv__", 0, "qFuzzyIsNull(c) || !qIsFinite(c)", "throw TarnwickRefusal(PyExc_ZeroDivisionError"),
+            ("QPointF", "__div__", 0, "!(divisor < 0 || divisor > 0)", "throw TarnwickRefusal(PyExc_ZeroDivisionError"),
+            ("QSizeF", "__idiv__", 0, "qFuzzyIsNull(c) || !qIsFinite(c)", "throw TarnwickRefusal(PyExc_ZeroDivisionError"),
             ("QPoint", "__mul__", 2, "!TarnwickIntGeometry::fits(TarnwickIntGeometry::wide(*theWrappedObject) * "
-             "TarnwickIntGeometry::wide(factor))", "PyErr_SetString(PyExc_OverflowError"),
+             "TarnwickIntGeometry::wide(factor))", "throw TarnwickRefusal(PyExc_OverflowError"),
             ("QRect", "__add__", 0, "!TarnwickIntGeometry::fits(TarnwickIntGeometry::wide(*theWrappedObject) + "
-             "TarnwickIntGeometry::wide(margins))", "PyErr_SetString(PyExc_OverflowError"),
+             "TarnwickIntGeometry::wide(margins))", "throw TarnwickRefusal(PyExc_OverflowError"),
         ]
         for cls, name, index, condition, action in cases:
             text = body(cls, name, index)

@@ -2,9 +2,9 @@
 the parameters whose null Qt would dereference refuse None with a Python error."""
 import unittest
 
-from Tarnwick.QtCore import QObject
+from Tarnwick.QtCore import QCoreApplication, QObject
 from Tarnwick.QtGui import (QLabel, QListWidget, QListWidgetItem, QTableWidget, QTableWidgetItem, QTreeWidget,
-                            QTreeWidgetItem, QWidget)
+                            QTreeWidgetItem, QUndoStack, QWidget)
 
 
 def list_widget():
@@ -60,6 +60,9 @@ class NoneRefused(unittest.TestCase):
         cases = [
             # A property's name, read by Qt without a test (a hand-written slot of the runtime).
             ("property name", lambda: QObject().setProperty(None, 1), "setProperty"),
+            # Qt redoes a pushed command, and reads a posted event, at once.
+            ("undo command", lambda: QUndoStack().push(None), "push"),
+            ("posted event", lambda: QCoreApplication.postEvent(QObject(), None), "postEvent"),
         ]
         for name, call, says in cases:
             with self.subTest(name):

@@ -1781,19 +1781,19 @@ class KeepRules(unittest.TestCase):
 
     def test_markers(self):
         self.assertEqual(self.declared("Viewer"), {
-            ("new_Viewer", "QObject* source, QObject* parent"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>, QObject*",
-            ("setModel", "QObject* model"): "TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>",
-            ("py_q_setModel", "QObject* model"): "TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>",
-            ("setDelegateFor", "int column, QObject* delegate"): "int, TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>",
-            ("addHook", "QObject* hook"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>",
+            ("new_Viewer", "QObject* source, QObject* parent"): "TarnwickKeepAlive<QObject*>, QObject*",
+            ("setModel", "QObject* model"): "TarnwickKeepWhileSet<QObject*>",
+            ("py_q_setModel", "QObject* model"): "TarnwickKeepWhileSet<QObject*>",
+            ("setDelegateFor", "int column, QObject* delegate"): "int, TarnwickKeepWhileSet<QObject*>",
+            ("addHook", "QObject* hook"): "TarnwickKeepAlive<QObject*>",
             # Only the removal of what the addition kept lets go of it.
-            ("removeHook", "QObject* hook"): "TarnwickNotNull<TarnwickReleaseKept<QObject*>>",
+            ("removeHook", "QObject* hook"): "TarnwickReleaseKept<QObject*>",
             ("removeHook", "int index"): "int",
-            ("setHook", "QObject* hook"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>",   # adds
+            ("setHook", "QObject* hook"): "TarnwickKeepAlive<QObject*>",   # adds
         })
         # A reimplementation below keeps what the base's function keeps.
         self.assertEqual(self.declared("ListViewer"), {
-            ("py_q_setModel", "QObject* model"): "TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>"})
+            ("py_q_setModel", "QObject* model"): "TarnwickKeepWhileSet<QObject*>"})
 
 
 TYPEDEF_SOURCE = r"""

@@ -285,13 +285,6 @@ class Rules(unittest.TestCase):
 # fallback, whose QObject-based classes hold the item part behind another base, and an
 # option without a virtual table told apart by its public fields.
 HANDLER_SOURCE = r"""
-class Watcher : public Holder {
-public:
-    explicit Watcher(QObject* target);
-    virtual void watch(QObject* target);
-    void watch(int target);
-};
-
 class Item {
 public:
     virtual ~Item();

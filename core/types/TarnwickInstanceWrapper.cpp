@@ -896,6 +896,26 @@ bool TarnwickInstanceWrapper_applicationOwns(const QObject* object)
   return false;
 }
 
+QByteArray TarnwickInstanceWrapper_unnoticedUseRefusal(const TarnwickInstanceWrapper* self, QObject* object)
+{
+  // An object using this one without noticing its deletion: one keeping it or that gave it as its
+  // part, else one it is a part of.
+  bool part = false;
+  QByteArray user = self ? unwatchedUser(self, part) : QByteArray();
+  if (user.isEmpty() && object && object->parent()) {
+    user = partUser(object);
+    part = true;
+  }
+  if (user.isEmpty()) {
+    return user;
+  }
+  const char* name = self ? Py_TYPE(self)->tp_name : object->metaObject()->className();
+  return QByteArray(name) + " cannot be deleted while a " + user + " uses it" + (part ? " as its own part" : "") +
+         ", which would not notice: " +
+         (part ? "give that object another one first, or delete it instead"
+               : "give that object another one (or None), or delete it first");
+}
+
 PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
 {
   if (!tarnwickRuntimeIsUp()) {
@@ -910,19 +930,9 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
                                                       : "belongs to the application, which deletes it itself");
     return nullptr;
   }
-  // An object using this one without noticing its deletion: one keeping it or that gave it as its
-  // part, else one it is a part of.
-  bool part = false;
-  QByteArray user = unwatchedUser(self, part);
-  if (QObject* live = self->liveObject(); user.isEmpty() && live && live->parent()) {
-    user = partUser(live);
-    part = true;
-  }
-  if (!user.isEmpty()) {
-    PyErr_Format(PyExc_RuntimeError, "%s cannot be deleted while a %s uses it%s, which would not notice: %s",
-                 Py_TYPE(self)->tp_name, user.constData(), part ? " as its own part" : "",
-                 part ? "give that object another one first, or delete it instead"
-                      : "give that object another one (or None), or delete it first");
+  if (const QByteArray refusal = TarnwickInstanceWrapper_unnoticedUseRefusal(self, self->liveObject());
+      !refusal.isEmpty()) {
+    PyErr_SetString(PyExc_RuntimeError, refusal.constData());
     return nullptr;
   }
   if (TarnwickPainting::beingPainted(self)) {

@@ -1,11 +1,12 @@
 # An item whose paint() raises one exception object it keeps: its traceback holds the paint
 # frames and the item, a cycle that only the collector at the interpreter's end breaks, after
 # the item, its view and its scene were removed and deleted. With "global", a global keeps the
-# error instead and the script ends by itself: the item goes as the interpreter ends, when its
-# Python override is no longer called.
+# error instead and the script ends by itself: the item goes as the interpreter ends, when no
+# Python override is called any more (an event filter of a widget going then reports a call).
 import sys
 
-from Tarnwick.QtGui import QGraphicsRectItem, QGraphicsScene, QGraphicsView
+from Tarnwick.QtCore import QObject
+from Tarnwick.QtGui import QGraphicsRectItem, QGraphicsScene, QGraphicsView, QWidget
 
 KEPT_IN_A_GLOBAL = "global" in sys.argv[1:]
 ERROR = RuntimeError("paint failed") if KEPT_IN_A_GLOBAL else None
@@ -21,6 +22,15 @@ class Item(QGraphicsRectItem):
         raise ERROR or self.error
 
 
+class Filter(QObject):
+    script_ended = False
+
+    def eventFilter(self, watched, event, write=sys.stderr.write):
+        if type(self).script_ended:
+            write("event filter called as the interpreter ends\n")
+        return False
+
+
 scene = QGraphicsScene()
 item = Item()
 scene.addItem(item)
@@ -34,3 +44,7 @@ scene.delete()
 print("last line of the script")
 if not KEPT_IN_A_GLOBAL:
     raise SystemExit(0)
+widget = QWidget()
+widget.installEventFilter(Filter(widget))
+widget.show()
+Filter.script_ended = True

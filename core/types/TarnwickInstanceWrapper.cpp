@@ -442,8 +442,9 @@ void destroyPlainObject(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
   self->plainObjectGone();
 }
 
-// Qt ends the process when a thread object is destroyed while its thread runs: a running
-// thread that the runtime lets go of is asked to quit and deleted once it has finished.
+// Deletes a QObject the runtime lets go of, where and when Qt allows it. Qt ends the process
+// when a thread object is destroyed while its thread runs: a running thread is asked to quit
+// and deleted once it has finished.
 void deleteQObject(QObject* object)
 {
   if (TarnwickRunningCall::involves(object)) {
@@ -452,22 +453,27 @@ void deleteQObject(QObject* object)
     object->deleteLater();
     return;
   }
-  QThread* thread = qobject_cast<QThread*>(object);
-  if (!thread || !thread->isRunning()) {
-    // A pool's destructor waits for its jobs, which may need the lock to finish.
-    std::optional<TarnwickEventLoopLock::LockFreeWait> withoutLock;
-    if (TarnwickGILScope::isGILScopeEnabled() && TarnwickEventLoopLock::ownsThreadPool(object)) {
-      withoutLock.emplace();
+  if (QThread* thread = qobject_cast<QThread*>(object); thread && thread->isRunning()) {
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->quit();
+    if (thread->isFinished()) {
+      // It finished before the connection was made.
+      thread->deleteLater();
     }
-    delete object;
     return;
   }
-  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-  thread->quit();
-  if (thread->isFinished()) {
-    // It finished before the connection was made.
-    thread->deleteLater();
+  if (QThread* home = object->thread(); home && home != QThread::currentThread() && home->isRunning()) {
+    // Let go of on another thread (a pool job's end releasing what it kept): its own thread may
+    // be delivering its events right now, a deferred deletion among them. It goes there.
+    object->deleteLater();
+    return;
   }
+  // A pool's destructor waits for its jobs, which may need the lock to finish.
+  std::optional<TarnwickEventLoopLock::LockFreeWait> withoutLock;
+  if (TarnwickGILScope::isGILScopeEnabled() && TarnwickEventLoopLock::ownsThreadPool(object)) {
+    withoutLock.emplace();
+  }
+  delete object;
 }
 
 // A QObject that outlives its wrapper (a parent or C++ owns it) goes on pointing to the

@@ -120,6 +120,11 @@ void TarnwickWrapping::releaseShellWrapper(void* shellObject, TarnwickInstanceWr
   // A newer object at the same address may have its own entry by now.
   if (wrapper->plainObject && _wrappedObjects.value(shellObject, nullptr) == wrapper) {
     _wrappedObjects.remove(shellObject);
+  } else if (!wrapper->plainObject) {
+    // A QObject's shell tells this under the interpreter lock before Qt's own destructor goes
+    // on without it: a thread letting go of the wrapper meanwhile finds it holding nothing, not
+    // a QObject that its own thread is deleting.
+    wrapper->qObjectGone();
   }
   // May destroy the Python object.
   wrapper->shellDestroyedByCpp();

@@ -21,6 +21,7 @@
 #include "TarnwickPackageFinder.h"
 #include "TarnwickPrivate.h"
 #include "TarnwickProperty.h"
+#include "TarnwickRunningCall.h"
 #include "TarnwickSignal.h"
 #include "TarnwickSignalReceiver.h"
 #include "TarnwickSlot.h"
@@ -269,6 +270,8 @@ void Tarnwick::init(int flags, const QByteArray& moduleName)
   TarnwickErrorReporter::setHandler([](bool printStack) { return Tarnwick::self()->handleError(printStack); });
   s_handleEvaluator.enter(true);
   TarnwickPrivate* priv = instance->_p;
+  // deleteLater() and sendPostedEvents() from Python must not free an object under Qt's own call.
+  TarnwickRunningCall::holdDeferredDeletions();
 
   // Object handles as Qt meta types (container run 0).
   TarnwickStartupConverters::registerObjectHandleTypes(priv->_tarnwickObjectPtrTypeId,

@@ -5,6 +5,7 @@
 #include "Tarnwick.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickEnumRange.h"
+#include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickPrivate.h"
@@ -112,6 +113,14 @@ TarnwickClassInfo* TarnwickBindingSupport::classInfo(const char* className)
 TarnwickInstanceWrapper* TarnwickBindingSupport::findWrapper(void* pointer)
 {
   return runtimePrivate()->findWrapperAndRemoveUnused(pointer);
+}
+
+void TarnwickBindingSupport::refuseUnnoticedDeletion(QObject* object)
+{
+  const QByteArray refusal = TarnwickInstanceWrapper_unnoticedUseRefusal(findWrapper(object), object);
+  if (!refusal.isEmpty()) {
+    throw TarnwickRefusal(PyExc_RuntimeError, refusal.toStdString());
+  }
 }
 
 PyObject* TarnwickBindingSupport::wrapPtr(void* pointer, const char* className)

@@ -79,6 +79,10 @@ TARNWICK_EXPORT TarnwickInstanceWrapper* findWrapper(void* pointer);
 TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, const char* className);
 //! wrapPtr for an object of the class of the record (not null), without a lookup by name.
 TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, TarnwickClassInfo* classInfo);
+//! Throws the refusal (RuntimeError) of the object's deletion by Python while another object
+//! uses it without noticing its deletion (a view's own selection model), with delete()'s text:
+//! deleteLater() checks it, whose deferred deletion would leave that object reading freed memory.
+TARNWICK_EXPORT void refuseUnnoticedDeletion(QObject* object);
 
 // ---------------------------------------------------------------- shells
 //! A shell object is being destroyed: its Python wrapper is cut loose. `wrapper` is the one

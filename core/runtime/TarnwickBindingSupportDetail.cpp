@@ -146,8 +146,12 @@ void keepOverrideVariantObject(TarnwickInstanceWrapper* overriding, PyObject* re
 bool TarnwickShellOverride::callPython(TarnwickInstanceWrapper* wrapper, void** args, void* result,
                                        void (*assign)(void*, const void*))
 {
-  // After Tarnwick::cleanup the shell behaves like its base class.
-  if (!TarnwickBindingSupport::runtimeIsUp()) {
+  // After Tarnwick::cleanup the shell behaves like its base class, and so it does once the
+  // interpreter has begun to end: the collector's last pass deletes the C++ objects Python
+  // owned, and what Qt calls on them meanwhile may find its Python class half torn down, or the
+  // lock released around a destructor, which only a thread that is not the interpreter's has
+  // otherwise.
+  if (!TarnwickBindingSupport::runtimeIsUp() || !Py_IsInitialized() || _Py_IsFinalizing()) {
     return false;
   }
   TarnwickGILScope gil;

@@ -442,8 +442,9 @@ void destroyPlainObject(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
   self->plainObjectGone();
 }
 
-// Qt ends the process when a thread object is destroyed while its thread runs: a running
-// thread that the runtime lets go of is asked to quit and deleted once it has finished.
+// Deletes a QObject the runtime lets go of, where and when Qt allows it. Qt ends the process
+// when a thread object is destroyed while its thread runs: a running thread is asked to quit
+// and deleted once it has finished.
 void deleteQObject(QObject* object)
 {
   if (TarnwickRunningCall::involves(object)) {
@@ -452,22 +453,27 @@ void deleteQObject(QObject* object)
     object->deleteLater();
     return;
   }
-  QThread* thread = qobject_cast<QThread*>(object);
-  if (!thread || !thread->isRunning()) {
-    // A pool's destructor waits for its jobs, which may need the lock to finish.
-    std::optional<TarnwickEventLoopLock::LockFreeWait> withoutLock;
-    if (TarnwickGILScope::isGILScopeEnabled() && TarnwickEventLoopLock::ownsThreadPool(object)) {
-      withoutLock.emplace();
+  if (QThread* thread = qobject_cast<QThread*>(object); thread && thread->isRunning()) {
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->quit();
+    if (thread->isFinished()) {
+      // It finished before the connection was made.
+      thread->deleteLater();
     }
-    delete object;
     return;
   }
-  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-  thread->quit();
-  if (thread->isFinished()) {
-    // It finished before the connection was made.
-    thread->deleteLater();
+  if (QThread* home = object->thread(); home && home != QThread::currentThread() && home->isRunning()) {
+    // Let go of on another thread (a pool job's end releasing what it kept): its own thread may
+    // be delivering its events right now, a deferred deletion among them. It goes there.
+    object->deleteLater();
+    return;
   }
+  // A pool's destructor waits for its jobs, which may need the lock to finish.
+  std::optional<TarnwickEventLoopLock::LockFreeWait> withoutLock;
+  if (TarnwickGILScope::isGILScopeEnabled() && TarnwickEventLoopLock::ownsThreadPool(object)) {
+    withoutLock.emplace();
+  }
+  delete object;
 }
 
 // A QObject that outlives its wrapper (a parent or C++ owns it) goes on pointing to the
@@ -896,6 +902,26 @@ bool TarnwickInstanceWrapper_applicationOwns(const QObject* object)
   return false;
 }
 
+QByteArray TarnwickInstanceWrapper_unnoticedUseRefusal(const TarnwickInstanceWrapper* self, QObject* object)
+{
+  // An object using this one without noticing its deletion: one keeping it or that gave it as its
+  // part, else one it is a part of.
+  bool part = false;
+  QByteArray user = self ? unwatchedUser(self, part) : QByteArray();
+  if (user.isEmpty() && object && object->parent()) {
+    user = partUser(object);
+    part = true;
+  }
+  if (user.isEmpty()) {
+    return user;
+  }
+  const char* name = self ? Py_TYPE(self)->tp_name : object->metaObject()->className();
+  return QByteArray(name) + " cannot be deleted while a " + user + " uses it" + (part ? " as its own part" : "") +
+         ", which would not notice: " +
+         (part ? "give that object another one first, or delete it instead"
+               : "give that object another one (or None), or delete it first");
+}
+
 PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
 {
   if (!tarnwickRuntimeIsUp()) {
@@ -910,19 +936,9 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
                                                       : "belongs to the application, which deletes it itself");
     return nullptr;
   }
-  // An object using this one without noticing its deletion: one keeping it or that gave it as its
-  // part, else one it is a part of.
-  bool part = false;
-  QByteArray user = unwatchedUser(self, part);
-  if (QObject* live = self->liveObject(); user.isEmpty() && live && live->parent()) {
-    user = partUser(live);
-    part = true;
-  }
-  if (!user.isEmpty()) {
-    PyErr_Format(PyExc_RuntimeError, "%s cannot be deleted while a %s uses it%s, which would not notice: %s",
-                 Py_TYPE(self)->tp_name, user.constData(), part ? " as its own part" : "",
-                 part ? "give that object another one first, or delete it instead"
-                      : "give that object another one (or None), or delete it first");
+  if (const QByteArray refusal = TarnwickInstanceWrapper_unnoticedUseRefusal(self, self->liveObject());
+      !refusal.isEmpty()) {
+    PyErr_SetString(PyExc_RuntimeError, refusal.constData());
     return nullptr;
   }
   if (TarnwickPainting::beingPainted(self)) {

@@ -28,14 +28,18 @@ TARNWICK_EXPORT void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrappe
 //! part of the object's own), while keeper's object, asked again, answers it.
 void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObject* argument,
                                           TarnwickSlotInfo* answeredBy = nullptr);
+//! Why Python may not delete the object, now (delete()) or later (deleteLater()), else empty: an
+//! object uses it without noticing its deletion (it keeps it as an unwatched argument, or the
+//! object that gave it or an ancestor answers it as its part through a wrapper method whose
+//! result is unwatched). self: the object's wrapper, null when it has none.
+QByteArray TarnwickInstanceWrapper_unnoticedUseRefusal(const TarnwickInstanceWrapper* self, QObject* object);
 //! True for the application object the host made and the objects only the application makes
 //! and deletes (clipboard, input method, session manager, style hints, screens): Python
 //! reaches them but may not delete them, nor give them to an owner that would.
 TARNWICK_EXPORT bool TarnwickInstanceWrapper_applicationOwns(const QObject* object);
-//! The "delete" method: None, or null with RuntimeError for what the application owns and
-//! while an object uses the object without noticing its deletion (it keeps it as an unwatched
-//! argument, or the object that gave it or an ancestor answers it as its part through a wrapper
-//! method whose result is unwatched).
+//! The "delete" method: None, or null with RuntimeError for what the application owns, while
+//! an object uses the object without noticing its deletion (unnoticedUseRefusal) and while a
+//! painter paints on it.
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self);
 //! The class-specific text of the object ("py_toString" or the value's text), or empty.
 TARNWICK_EXPORT QString TarnwickInstanceWrapper_objectText(TarnwickInstanceWrapper* self);

@@ -20,6 +20,10 @@ public:
   TarnwickRunningCall(const TarnwickRunningCall&) = delete;
   TarnwickRunningCall& operator=(const TarnwickRunningCall&) = delete;
 
+  //! Makes a deferred deletion (deleteLater) that reaches an object a marked call involves wait
+  //! until that call has returned, on every thread. Once per process; the runtime's start calls it.
+  static void holdDeferredDeletions();
+
   //! Whether a call marked on this thread runs a function of object or of one of its
   //! descendants, which deleting object would delete too.
   static bool involves(const QObject* object);

@@ -212,6 +212,8 @@ def _printer(b, s):
 def _check_text(c, text=checktext.cpp):
     if c.kind == "closes":
         return 'TarnwickPairedCalls::close(theWrappedObject, "%s", "%s");\n  ' % (c.names[0], c.where)
+    if c.kind == "deletable":
+        return "TarnwickBindingSupport::refuseUnnoticedDeletion(theWrappedObject);\n  "
     if c.kind == "requires" and c.expression:
         return 'if (!(%s)) {\n    throw TarnwickRefusal(PyExc_RuntimeError, "%s: %s");\n  }\n  ' % (
             text(c.names[0]), c.where, c.reason or "not allowed in the object\'s present state")

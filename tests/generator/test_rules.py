@@ -549,6 +549,7 @@ class ValueTypeRules(unittest.TestCase):
             ("edges:i,value", 'if (!TarnwickIntGeometry::fits(qint64(i) + value)) {\n    '
                               'throw TarnwickRefusal(PyExc_OverflowError, "setAt(int, int): integer overflow");\n  }\n  '
                               'if (!TarnwickIntGeometry::fits(qint64(i) + value - 1)) {'),
+            ("deletable", "TarnwickBindingSupport::refuseUnnoticedDeletion(theWrappedObject);\n  return theWrappedObject"),
         ]
         for text, start in cases:
             rule = ClassRule(name="Crate", checks={"setAt": text})
@@ -557,7 +558,7 @@ class ValueTypeRules(unittest.TestCase):
             self.assertTrue(body.startswith(start), body)
         # A written check names members the class must have: Crate has no count().
         for text in ("cells:i,j", "end:i", "python_owned:", "edges:i,value else why", "sort_column:i,value",
-                     "insert_index:i"):
+                     "insert_index:i", "deletable:i"):
             with self.assertRaises(ValueError, msg=text):
                 Binder(self.model, self.description).bind(ClassRule(name="Crate", checks={"setAt": text}))
 

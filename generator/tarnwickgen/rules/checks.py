@@ -44,6 +44,10 @@ what the error says is missing. "end:row,count" is the fits check of the end pas
 computes in int (row + count); "edges:row,count" adds its far edge (row + count - 1). A check
 text holds no lambda and no loop: what needs one is a named check.
 
+"deletable" refuses a QObject's deletion by Python (RuntimeError, with the text of the refusal
+of delete()) while another object uses it without noticing its deletion: what deleteLater() of
+a view's own selection model checks, whose deferred deletion the view would not notice.
+
 A floating geometry type's conversion to its int twin (QRectF::toRect and the like) rounds
 each coordinate with qRound, undefined past int: it gets a fits check of the object itself."""
 import re
@@ -123,7 +127,7 @@ WRITTEN_CHECKS = {
 SPAN_KINDS = {"end": ("",), "edges": ("", " - 1")}
 KINDS = {"index", "below", "within", "nonnegative", "count", "span", "range", "nonempty", "bytes", "buffer", "divisor",
          "size", "atmost", "opens", "closes", "requires", "holds", "fits", "rect", "inert", "row", "magnitude", "active",
-         "child", "ancestor"} | set(NAMED_CHECKS) | set(WRITTEN_CHECKS) | set(SPAN_KINDS)
+         "child", "ancestor", "deletable"} | set(NAMED_CHECKS) | set(WRITTEN_CHECKS) | set(SPAN_KINDS)
 # The kinds whose argument is a test of the check notation (rules/notation.py).
 EXPRESSION_KINDS = {"holds", "fits", "rect"}
 # The kinds whose arguments name functions, not parameters.
@@ -189,6 +193,11 @@ def for_function(rule, f, params=None, ctx=None):
             continue
         if kind == "requires":
             out.append(Check(kind, args.strip().split("|"), None, where))
+            continue
+        if kind == "deletable":
+            if names:
+                raise ValueError("%s: check %r does not fit %s" % (rule.name, part.strip(), where))
+            out.append(Check(kind, [], None, where))
             continue
         if kind in PAIR_KINDS:
             if len(names) != (kind == "closes") or \

@@ -8,8 +8,8 @@ import unittest
 
 from event_loop import process_until
 from qtcore_fixtures import Task
-from Tarnwick.QtCore import (QAbstractListModel, QDeadlineTimer, QModelIndex, QMutex, QObject, QPoint, QRect, QReadLocker, QReadWriteLock,
-                             QRecursiveMutex, QRunnable, QSemaphore, QSignalBlocker, QThread, QThreadPool,
+from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QDeadlineTimer, QEvent, QModelIndex, QMutex, QObject, QPoint,
+                             QRect, QReadLocker, QReadWriteLock, QRecursiveMutex, QRunnable, QSemaphore, QSignalBlocker, QThread, QThreadPool,
                              QWaitCondition, QWriteLocker, Qt, Signal)
 
 
@@ -265,6 +265,54 @@ class LockTakenBackAheadOfPythonThreads(unittest.TestCase):
         for _ in range(3):
             emitter.changed.emit(100000)
         self.assertEqual(seen, [sum(range(100000))] * 3)
+
+
+class ObjectsJobsLetGo(unittest.TestCase):
+    """An auto-deleted job lets go of what it kept on its own thread when the pool deletes it: a
+    QObject of the GUI thread goes there, never on the worker, where the GUI thread may be
+    deleting it at the same time."""
+
+    class Dropping(QRunnable):
+        def __init__(self, obj, delete_later):
+            super().__init__()
+            self.obj = obj
+            self.delete_later = delete_later
+
+        def run(self):
+            if self.delete_later:
+                self.obj.deleteLater()
+
+    @staticmethod
+    def deferred_deletions():
+        QCoreApplication.sendPostedEvents(None, int(QEvent.Type.DeferredDelete))
+
+    def kept(self, delete_later):
+        """A job's object and a child of it, which the test keeps to see when the object goes."""
+        obj = QObject()
+        return self.Dropping(obj, delete_later), QObject(obj)
+
+    def test_deleted_later_by_jobs_while_the_gui_thread_delivers_deletions(self):
+        pool = QThreadPool.globalInstance()
+        for _ in range(10):
+            children = []
+            for _ in range(200):
+                job, child = self.kept(delete_later=True)
+                children.append(child)
+                pool.start(job)
+            while not pool.waitForDone(1):
+                self.deferred_deletions()
+            self.deferred_deletions()
+            self.assertFalse(any(children))   # every object went, once
+
+    def test_an_object_a_job_lets_go_of_goes_on_the_gui_thread(self):
+        pool = QThreadPool.globalInstance()
+        job, child = self.kept(delete_later=False)
+        pool.start(job)
+        del job
+        self.assertTrue(pool.waitForDone())
+        self.assertTrue(child)   # not deleted on the worker
+        self.deferred_deletions()
+        self.assertFalse(child)
 
 
 class Locks(unittest.TestCase):

@@ -1,7 +1,8 @@
 """Objects deleted while Qt is running one of their own functions: a dialog whose modal loop
 ends with the dialog deleted (by itself on close, or with its parent), and delete() from Python
 inside an override of the object's own or a handler of a signal it is emitting (or of a widget
-it holds), which waits until Qt has left the object."""
+it holds), which waits until Qt has left the object; so does a deferred deletion delivered
+there (deleteLater() and sendPostedEvents() in such a handler)."""
 import unittest
 
 from Tarnwick.QtCore import QCoreApplication, QEvent, QTimer, Qt
@@ -114,6 +115,61 @@ class DeleteWaitsForQt(unittest.TestCase):
         button.click()
         self.assertDeferred(dialog, gone, ran)
         self.assertFalse(button)
+
+    def test_deferred_deletion_delivered_inside_a_handler_waits(self):
+        """deleteLater() and the deferred deletions sent inside a handler of the object's own
+        signal (or of a child's): the object goes once Qt has returned from it."""
+        def closing_dialog():
+            dialog = QDialog()
+            dialog.setAttribute(Qt.WidgetAttribute.WA_DeleteOnClose)
+            return dialog, dialog, "accepted", lambda d: (d.open(), d.accept())
+
+        def dialog_of_a_button():
+            dialog = QDialog()
+            QVBoxLayout(dialog).addWidget(QPushButton("close", dialog))
+            return dialog, dialog.findChild(QPushButton), "clicked", lambda b: b.click()
+
+        def checked_box():
+            box = QCheckBox()
+            return box, box, "toggled", lambda b: b.setChecked(True)
+
+        for make in (closing_dialog, dialog_of_a_button, checked_box):
+            with self.subTest(make.__name__):
+                deleted, sender, signal, trigger = make()
+                gone = watch(deleted)
+                ran = []
+
+                def handler(*args, deleted=deleted, ran=ran):
+                    ran.append(True)
+                    deleted.deleteLater()
+                    deferred_deletions()
+                    ran.append(bool(deleted))
+
+                getattr(sender, signal).connect(handler)
+                trigger(sender)
+                self.assertEqual((ran, gone), ([True, True], []))
+                deferred_deletions()
+                self.assertEqual(gone, [True])
+                self.assertFalse(deleted)
+
+    def test_deferred_deletion_delivered_inside_an_override_waits(self):
+        ran = []
+
+        class Deleting(QWidget):
+            def resizeEvent(self, event):
+                if not ran:
+                    ran.append(True)
+                    self.deleteLater()
+                    deferred_deletions()
+
+        widget = Deleting()
+        gone = watch(widget)
+        widget.resize(50, 40)
+        widget.show()   # sends the pending resize event
+        self.assertEqual((ran, gone), ([True], []))
+        self.assertEqual(widget.width, 50)   # Qt went on with the event
+        deferred_deletions()
+        self.assertEqual(gone, [True])
 
     def test_delete_elsewhere_is_at_once(self):
         """Deleting another object from a handler is not deferred."""

@@ -1,15 +1,21 @@
 """Objects that a view, an editor or a text item points to without noticing their deletion (a
 selection model, a delegate, a document): Python's delete() of one is refused while the object
 keeps it, and allowed once it has another. The same holds for the parts such an object made
-itself (a view's own selection model and headers, an editor's own document)."""
+itself (a view's own selection model and headers, an editor's own document), and deleteLater()
+of either, whose deferred deletion the object would not notice either."""
 import unittest
 
+from Tarnwick.QtCore import QCoreApplication, QEvent
 from Tarnwick.QtGui import (QComboBox, QGraphicsTextItem, QItemSelectionModel, QListWidget, QMenu,
                             QPlainTextDocumentLayout, QPlainTextEdit, QSpinBox, QStandardItemModel,
                             QStyledItemDelegate, QTableView, QTableWidget, QTabWidget, QTextDocument, QTextEdit,
                             QTreeView, QTreeWidget, QWidget)
 
 STILL_USED = "uses it"
+
+
+def run_deferred_deletions():
+    QCoreApplication.sendPostedEvents(None, QEvent.DeferredDelete)
 
 
 class ViewParts(unittest.TestCase):
@@ -33,6 +39,9 @@ class ViewParts(unittest.TestCase):
                 give(view, part)
                 with self.assertRaisesRegex(RuntimeError, "QTableView " + STILL_USED):
                     part.delete()
+                with self.assertRaisesRegex(RuntimeError, "QTableView " + STILL_USED):
+                    part.deleteLater()
+                run_deferred_deletions()
                 self.assertTrue(part)
                 view.resize(100, 100)
                 view.grab()   # paints with it
@@ -105,24 +114,33 @@ class OwnParts(unittest.TestCase):
             with self.subTest(name):
                 owner = make()
                 part = part_of(owner)
-                with self.assertRaisesRegex(RuntimeError, type(owner).__name__ + " " + STILL_USED):
+                refusal = type(owner).__name__ + " " + STILL_USED + " as its own part"
+                with self.assertRaisesRegex(RuntimeError, refusal):
                     part.delete()
+                with self.assertRaisesRegex(RuntimeError, refusal):
+                    part.deleteLater()
+                run_deferred_deletions()
                 self.assertTrue(part)
                 self.assertEqual(use(owner), used)
 
     def test_a_part_its_object_gave_up_may_be_deleted(self):
+        def delete_later(own):
+            own.deleteLater()
+            run_deferred_deletions()
+
         model = QStandardItemModel(2, 2)
         for name, replace in (("setSelectionModel", lambda v: v.setSelectionModel(QItemSelectionModel(model))),
                               ("setModel", lambda v: v.setModel(QStandardItemModel(1, 1, v)))):
-            with self.subTest(name):
-                view = QTableView()
-                view.setModel(model)
-                own = view.selectionModel()
-                replace(view)
-                own.delete()
-                self.assertFalse(own)
-                view.selectAll()
-                self.assertEqual(len(view.selectionModel().selectedIndexes), view.model().rowCount() ** 2)
+            for delete in (lambda own: own.delete(), delete_later):
+                with self.subTest(name):
+                    view = QTableView()
+                    view.setModel(model)
+                    own = view.selectionModel()
+                    replace(view)
+                    delete(own)
+                    self.assertFalse(own)
+                    view.selectAll()
+                    self.assertEqual(len(view.selectionModel().selectedIndexes), view.model().rowCount() ** 2)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,84 @@
+"""Setters that Qt clears with a null pointer take None for it: the value read back is None, and
+a widget deleted from Python clears the same way. A parameter whose null Qt reads still refuses
+None with the call's text."""
+import unittest
+
+from Tarnwick.QtGui import (QLabel, QLineEdit, QListWidget, QTableWidget, QTableWidgetItem, QTreeWidget,
+                            QTreeWidgetItem, QUndoStack, QWidget)
+
+
+def label_buddy():
+    label = QLabel()
+    label.setBuddy(QLineEdit(label))
+    return label, label.setBuddy, label.buddy
+
+
+def focus_proxy():
+    widget = QWidget()
+    widget.setFocusProxy(QWidget(widget))
+    return widget, widget.setFocusProxy, widget.focusProxy
+
+
+def list_current():
+    view = QListWidget()
+    view.addItems(["a", "b"])
+    view.setCurrentItem(view.item(1))
+    return view, view.setCurrentItem, view.currentItem
+
+
+def tree_current():
+    view = QTreeWidget()
+    view.setCurrentItem(QTreeWidgetItem(view, ["a"]))
+    return view, view.setCurrentItem, view.currentItem
+
+
+def table_current():
+    view = QTableWidget(2, 2)
+    view.setItem(0, 0, QTableWidgetItem("a"))
+    view.setCurrentItem(view.item(0, 0))
+    return view, view.setCurrentItem, view.currentItem
+
+
+class Prototype(QTableWidgetItem):
+    pass
+
+
+def table_prototype():
+    view = QTableWidget(2, 2)
+    view.setItemPrototype(Prototype())
+    return view, view.setItemPrototype, view.itemPrototype
+
+
+CLEARING_SETTERS = [label_buddy, focus_proxy, list_current, tree_current, table_current, table_prototype]
+
+
+class ClearingSetters(unittest.TestCase):
+    def test_none_clears(self):
+        for make in CLEARING_SETTERS:
+            with self.subTest(make.__name__):
+                owner, setter, getter = make()
+                self.assertIsNotNone(getter())
+                setter(None)
+                self.assertIsNone(getter())
+
+    def test_a_deleted_widget_clears_like_none(self):
+        label = QLabel()
+        buddy = QLineEdit()
+        buddy.delete()
+        label.setBuddy(buddy)
+        self.assertIsNone(label.buddy())
+
+    def test_new_items_after_the_prototype_is_cleared_are_plain(self):
+        view = QTableWidget(1, 1)
+        view.setItemPrototype(Prototype())
+        view.setItemPrototype(None)
+        view.model().setData(view.model().index(0, 0), "x")
+        self.assertIs(type(view.item(0, 0)), QTableWidgetItem)
+
+    def test_a_pointer_qt_reads_refuses_none(self):
+        with self.assertRaisesRegex(ValueError, r"Called push\(QUndoCommand cmd\) -> void with wrong arguments: \(None,\)"):
+            QUndoStack().push(None)
+
+
+if __name__ == "__main__":
+    unittest.main()

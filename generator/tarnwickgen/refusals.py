@@ -12,6 +12,10 @@ or takes as "none" (`setBuddy(None)` clears the buddy). The parameters below are
 null Qt dereferences without a test, as the hostile-argument sweep found them under
 AddressSanitizer: there None does not convert, and a call no other overload takes raises
 ValueError. A function's entry holds for its reimplementations in the classes below.
+
+Besides these, every event (a pointer to QEvent or a class below it) refuses None, in every
+handler, filter and sender of events (`event`, `mousePressEvent`, `eventFilter`, `sendEvent`,
+`postEvent`, ...): the sweep found each of them reading its event without a test.
 """
 
 

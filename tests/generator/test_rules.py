@@ -1553,6 +1553,7 @@ class HeaderChecks(unittest.TestCase):
 
 POINTER_SOURCE = r"""
 #include <QtCore/qobject.h>
+#include <QtCore/qcoreevent.h>
 
 class Holder : public QObject {
     Q_OBJECT
@@ -1570,6 +1571,7 @@ public:
     void give(const QStringList& items);
     QList<QObject*> takeAll();
     QObject* current() const;
+    void handle(QTimerEvent* event, QEvent* other);
     QObject* field;
 };
 
@@ -1601,7 +1603,7 @@ class PointerRules(unittest.TestCase):
         ownership = {"adopt.owner": "this", "give.items": "cpp", "takeAll.return": "python"}
         rule = ClassRule(name=name, ownership=ownership, **keys)
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
-                        export_header="Export.h", pending_classes=["QObject"], classes={name: rule},
+                        export_header="Export.h", pending_classes=["QObject", "QEvent", "QTimerEvent"], classes={name: rule},
                         global_enums=[], polymorphic_handlers=[], list_converters=[], aliases=[])
         return Binder(self.model, d).bind(rule)
 
@@ -1622,6 +1624,8 @@ class PointerRules(unittest.TestCase):
             ("adopt", "QObject* owner"): "TarnwickNewOwnerOfThis<QObject*>",    # null gives it back to Python
             ("label", "const char* text, const char* hint"): "TarnwickNotNull<const char*>, const char*",
             ("static_Holder_global", "QObject* o"): "QObject*",
+            # An event refuses None without a mark, whatever its class.
+            ("handle", "QTimerEvent* event, QEvent* other"): "TarnwickNotNull<QTimerEvent*>, TarnwickNotNull<QEvent*>",
             ("py_set_field", "QObject* field"): "TarnwickKeepAlive<QObject*>",  # a field stores it
             # A list of pointers changes hands element by element; the holder wraps the list
             # itself, as the runtime stores it. A list of values has nothing to own.
@@ -1643,7 +1647,7 @@ class PointerRules(unittest.TestCase):
         base = ClassRule(name="Holder", refuses_none=["watch.target", "Holder.target", "label.text"])
         below = ClassRule(name="Watcher", shell=True)
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
-                        export_header="Export.h", pending_classes=["QObject"],
+                        export_header="Export.h", pending_classes=["QObject", "QEvent", "QTimerEvent"],
                         classes={"Holder": base, "Watcher": below},
                         global_enums=[], polymorphic_handlers=[], list_converters=[], aliases=[])
         b = Binder(self.model, d).bind(below)

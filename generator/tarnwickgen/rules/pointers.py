@@ -8,7 +8,9 @@ in most places. Where Qt dereferences the pointer without testing it, a null poi
 crash the host: the description lists such parameters (`refuses_none`, found by the hostile
 sweep passing None alone in each pointer position), and there None does not convert and the
 next overload is tried. A mark on a function holds for its reimplementations in the classes
-below, as keep_alive does.
+below, as keep_alive does. An event (a pointer to QEvent or a class below it) refuses None
+everywhere: every handler, filter and sender of events the sweep reached read its event
+without a test, under whatever name the reimplementation gives the parameter.
 
 An object that keeps a pointer to an argument it does not own (a locker, a stream on a
 device) must not outlive the argument's Python object: the description lists such
@@ -100,6 +102,8 @@ def bind(ctx, b):
             if _is_pointer(p) and (key in refuse or (key in inherited_refusals and s.kind != SlotKind.CONSTRUCT)):
                 p.refuses_none = True
                 used.add(key)
+            elif _is_pointer(p) and _is_event(ctx, p):
+                p.refuses_none = True
     _mark_removals(b)
     for key in sorted((keep | refuse | strict | {k for k in rule.unwatched if k.endswith(".return")}) - used):
         b.skipped.append("%s: parameter %s (keep_alive, refuses_none or strict) missing from the installed headers"
@@ -151,6 +155,12 @@ def _mark_removals(b):
 def _pointee(p):
     t = p.type[:-1].strip()
     return t[len("const "):] if t.startswith("const ") else t
+
+
+def _is_event(ctx, p):
+    # A module's headers may declare QEvent without defining it.
+    pointee = _pointee(p)
+    return pointee == "QEvent" or "QEvent" in ctx.model.subclass_chain(pointee)
 
 
 def _is_pointer(p):

@@ -20,6 +20,7 @@ Ordinary Python exceptions are the expected answer to a hostile call and are not
 a SystemError (a C++ slot that failed without setting an error, or set one and returned a
 value) is. Crashes, sanitizer reports and hangs are seen by run_sweep.py.
 """
+import fcntl
 import gc
 import math
 import os
@@ -587,15 +588,24 @@ def parameter_type(declaration):
 
 # --- calls ----------------------------------------------------------------------------
 
+def out_of_reach(fd):
+    """The descriptor moved above the small numbers the sweep passes as socket descriptors: a
+    socket given descriptor 0 takes it over and closes it, and a file opened after stdin was
+    closed that way would get 0."""
+    high = fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, 100)
+    os.close(fd)
+    return high
+
+
 class Sweep:
     def __init__(self, target, obj, skip):
         self.target = target
         self.skip = skip
         self.obj = obj
         self.owner = target.split(".")[-1]
-        self.trace = os.open(TRACE, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
+        self.trace = out_of_reach(os.open(TRACE, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644))
         self.values = Values(CppNames(), self.log)
-        self.findings = open(OUT, "a")
+        self.findings = os.fdopen(out_of_reach(os.open(OUT, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)), "a")
         self.calls = 0
         self.group = 0
         self.skipped_group = None

@@ -95,7 +95,7 @@ class PaintingFidelity(ModuleFidelity, unittest.TestCase):
     def test_painter_keeps_its_device(self):
         # And paints on it: begun on a widget, the runtime ends it with the paint event.
         text = self.gui.files()["TarnwickWrapper_QPainter.h"]
-        device = "TarnwickKeepAlive<TarnwickPaintsOn<QPaintDevice*>> arg__1"
+        device = "TarnwickNotNull<TarnwickKeepAlive<TarnwickPaintsOn<QPaintDevice*>>> arg__1"
         self.assertIn("new_QPainter(%s)" % device, text)
         self.assertIn("begin(QPainter* theWrappedObject, %s)" % device, text)
         text = self.gui.files()["TarnwickWrapper_QStylePainter.h"]

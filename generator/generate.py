@@ -5,14 +5,16 @@
     generate.py DESCRIPTION --list-outputs
     generate.py --not-bound DIR --qt-flags FILE [--stamp FILE]
     generate.py --modules --out DIR
+    generate.py --refuses-none FILE
 
 Reads the module description and the installed Qt headers (with the include folders and
 definitions FILE lists) and writes the module's C++ sources into DIR. --modules reads all
 descriptions and writes the binding library's wiring: the module inits' declarations and
 order, the empty inits, and the CMake plan. --not-bound writes per binding module the list of
 the classes and free functions of its Qt headers that no description binds, with the reasons,
-as DIR/<Module>.md (FILE: the Qt flags of every module's components). Files whose text is
-unchanged are left alone.
+as DIR/<Module>.md (FILE: the Qt flags of every module's components). --refuses-none writes
+the list of the pointer parameters the descriptions mark as refusing None (docs/refuses-none.md).
+Files whose text is unchanged are left alone.
 Run it with Debian's /usr/bin/python3, which has libclang's Python bindings (python3-clang-14).
 """
 import argparse
@@ -35,6 +37,8 @@ def main(argv):
                         help="print the module's Qt components (a CMake list) and stop")
     parser.add_argument("--not-bound", metavar="DIR",
                         help="write each module's list of the names that are not bound (Markdown) and stop")
+    parser.add_argument("--refuses-none", metavar="FILE",
+                        help="write the list of the parameters that refuse None (Markdown) and stop")
     parser.add_argument("--list-outputs", action="store_true",
                         help="print the files the module generates, one per line, and stop")
     args = parser.parse_args(argv)
@@ -44,6 +48,11 @@ def main(argv):
         from tarnwickgen import emit_wiring, wiring
         from tarnwickgen.module import REPO_ROOT
         emit_wiring.write(wiring.ModuleSet(REPO_ROOT), args.out)
+        return 0
+    if args.refuses_none:
+        from tarnwickgen import refusals
+        from tarnwickgen.module import REPO_ROOT
+        refusals.write(REPO_ROOT, args.refuses_none)
         return 0
     if args.not_bound:
         if not args.qt_flags:

@@ -1553,6 +1553,7 @@ class HeaderChecks(unittest.TestCase):
 
 POINTER_SOURCE = r"""
 #include <QtCore/qobject.h>
+#include <QtCore/qcoreevent.h>
 
 class Holder : public QObject {
     Q_OBJECT
@@ -1570,7 +1571,15 @@ public:
     void give(const QStringList& items);
     QList<QObject*> takeAll();
     QObject* current() const;
+    void handle(QTimerEvent* event, QEvent* other);
     QObject* field;
+};
+
+class Watcher : public Holder {
+public:
+    explicit Watcher(QObject* target);
+    virtual void watch(QObject* target);
+    void watch(int target);
 };
 
 class Item {
@@ -1594,25 +1603,29 @@ class PointerRules(unittest.TestCase):
         ownership = {"adopt.owner": "this", "give.items": "cpp", "takeAll.return": "python"}
         rule = ClassRule(name=name, ownership=ownership, **keys)
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
-                        export_header="Export.h", pending_classes=["QObject"], classes={name: rule},
+                        export_header="Export.h", pending_classes=["QObject", "QEvent", "QTimerEvent"], classes={name: rule},
                         global_enums=[], polymorphic_handlers=[], list_converters=[], aliases=[])
         return Binder(self.model, d).bind(rule)
 
     def test_markers(self):
-        b = self.bind(accepts_none=["setTarget.target"], keep_alive=["Holder.target", "watch.target"])
+        # None is a null pointer unless the description lists the parameter as refusing it.
+        b = self.bind(refuses_none=["Holder.target", "count.receiver", "label.text"],
+                      keep_alive=["Holder.target", "watch.target"])
         declared = {(s.name, s.param_key()): ", ".join(slottext.param_type(p) for p in s.params)
                     for s in b.slots if s.params}
         self.assertEqual(declared, {
-            ("new_Holder", "QObject* parent"): "QObject*",                      # a QObject's parent
+            ("new_Holder", "QObject* parent"): "QObject*",
             ("new_Holder", "QObject* target, QObject* parent"):
                 "TarnwickNotNull<TarnwickKeepAlive<QObject*>>, QObject*",
-            ("watch", "QObject* target"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>",
-            ("setTarget", "QObject* target"): "QObject*",                       # listed: null clears
-            ("count", "QObject* receiver, int* total"): "TarnwickNotNull<QObject*>, TarnwickNotNull<int*>",
+            ("watch", "QObject* target"): "TarnwickKeepAlive<QObject*>",
+            ("setTarget", "QObject* target"): "QObject*",
+            ("count", "QObject* receiver, int* total"): "TarnwickNotNull<QObject*>, int*",
             ("reparent", "QObject* parent"): "QObject*",
             ("adopt", "QObject* owner"): "TarnwickNewOwnerOfThis<QObject*>",    # null gives it back to Python
             ("label", "const char* text, const char* hint"): "TarnwickNotNull<const char*>, const char*",
-            ("static_Holder_global", "QObject* o"): "TarnwickNotNull<QObject*>",
+            ("static_Holder_global", "QObject* o"): "QObject*",
+            # An event refuses None without a mark, whatever its class.
+            ("handle", "QTimerEvent* event, QEvent* other"): "TarnwickNotNull<QTimerEvent*>, TarnwickNotNull<QEvent*>",
             ("py_set_field", "QObject* field"): "TarnwickKeepAlive<QObject*>",  # a field stores it
             # A list of pointers changes hands element by element; the holder wraps the list
             # itself, as the runtime stores it. A list of values has nothing to own.
@@ -1628,12 +1641,31 @@ class PointerRules(unittest.TestCase):
         self.assertEqual(results, {"current": "TarnwickKeepAlive<QObject*>",
                                    "takeAll": "TarnwickKeepAlive<TarnwickPassOwnershipToPython<QList<QObject*>>>"})
 
+    def test_refusals_hold_for_reimplementations(self):
+        """A base's mark holds for the same function and parameter of the classes below, and
+        for a non-pointer overload of that name not at all; a constructor's stays the base's."""
+        base = ClassRule(name="Holder", refuses_none=["watch.target", "Holder.target", "label.text"])
+        below = ClassRule(name="Watcher", shell=True)
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=["QObject", "QEvent", "QTimerEvent"],
+                        classes={"Holder": base, "Watcher": below},
+                        global_enums=[], polymorphic_handlers=[], list_converters=[], aliases=[])
+        b = Binder(self.model, d).bind(below)
+        declared = {(s.name, s.param_key()): ", ".join(slottext.param_type(p) for p in s.params)
+                    for s in b.slots if s.params}
+        self.assertEqual(declared, {
+            ("new_Watcher", "QObject* target"): "QObject*",
+            ("watch", "QObject* target"): "TarnwickNotNull<QObject*>",
+            ("py_q_watch", "QObject* target"): "TarnwickNotNull<QObject*>",
+            ("watch", "int target"): "int",
+        })
+
     def test_unwatched_kept_arguments(self):
         b = self.bind(keep_alive=["Holder.target", "watch.target"], unwatched=["watch.target"])
         declared = {s.name: slottext.param_type(s.params[0]) for s in b.slots if s.name in ("watch", "new_Holder")
                     and len(s.params) == 1 + (s.name == "new_Holder")}
-        self.assertEqual(declared, {"watch": "TarnwickNotNull<TarnwickUnwatched<TarnwickKeepAlive<QObject*>>>",
-                                    "new_Holder": "TarnwickNotNull<TarnwickKeepAlive<QObject*>>"})
+        self.assertEqual(declared, {"watch": "TarnwickUnwatched<TarnwickKeepAlive<QObject*>>",
+                                    "new_Holder": "TarnwickKeepAlive<QObject*>"})
         with self.assertRaisesRegex(ValueError, "unwatched setTarget.target not in keep_alive"):
             self.bind(unwatched=["setTarget.target"])
 
@@ -1644,21 +1676,21 @@ class PointerRules(unittest.TestCase):
 
     def test_strict_parameters(self):
         """A listed parameter converts strictly in both passes: its marker nests inside the others."""
-        b = self.bind(strict=["label.text", "Holder.target"])
+        b = self.bind(strict=["label.text", "Holder.target"], refuses_none=["label.text"])
         declared = {(s.name, s.param_key()): ", ".join(slottext.param_type(p) for p in s.params)
                     for s in b.slots if s.name in ("label", "new_Holder")}
         self.assertEqual(declared, {
             ("new_Holder", "QObject* parent"): "QObject*",
-            ("new_Holder", "QObject* target, QObject* parent"): "TarnwickNotNull<TarnwickStrict<QObject*>>, QObject*",
+            ("new_Holder", "QObject* target, QObject* parent"): "TarnwickStrict<QObject*>, QObject*",
             ("label", "const char* text, const char* hint"): "TarnwickNotNull<TarnwickStrict<const char*>>, const char*",
         })
 
     def test_description_errors(self):
-        b = self.bind(keep_alive=["watch.gone"], accepts_none=["missing.x"], strict=["label.gone"])
+        b = self.bind(keep_alive=["watch.gone"], refuses_none=["missing.x"], strict=["label.gone"])
         self.assertEqual(sorted(b.skipped), [
-            "Holder: parameter label.gone (keep_alive, accepts_none or strict) missing from the installed headers",
-            "Holder: parameter missing.x (keep_alive, accepts_none or strict) missing from the installed headers",
-            "Holder: parameter watch.gone (keep_alive, accepts_none or strict) missing from the installed headers"])
+            "Holder: parameter label.gone (keep_alive, refuses_none or strict) missing from the installed headers",
+            "Holder: parameter missing.x (keep_alive, refuses_none or strict) missing from the installed headers",
+            "Holder: parameter watch.gone (keep_alive, refuses_none or strict) missing from the installed headers"])
         with self.assertRaises(ValueError):
             self.bind(keep_alive=["global.o"])   # no object could keep it
 
@@ -1747,19 +1779,19 @@ class KeepRules(unittest.TestCase):
 
     def test_markers(self):
         self.assertEqual(self.declared("Viewer"), {
-            ("new_Viewer", "QObject* source, QObject* parent"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>, QObject*",
-            ("setModel", "QObject* model"): "TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>",
-            ("py_q_setModel", "QObject* model"): "TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>",
-            ("setDelegateFor", "int column, QObject* delegate"): "int, TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>",
-            ("addHook", "QObject* hook"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>",
+            ("new_Viewer", "QObject* source, QObject* parent"): "TarnwickKeepAlive<QObject*>, QObject*",
+            ("setModel", "QObject* model"): "TarnwickKeepWhileSet<QObject*>",
+            ("py_q_setModel", "QObject* model"): "TarnwickKeepWhileSet<QObject*>",
+            ("setDelegateFor", "int column, QObject* delegate"): "int, TarnwickKeepWhileSet<QObject*>",
+            ("addHook", "QObject* hook"): "TarnwickKeepAlive<QObject*>",
             # Only the removal of what the addition kept lets go of it.
-            ("removeHook", "QObject* hook"): "TarnwickNotNull<TarnwickReleaseKept<QObject*>>",
+            ("removeHook", "QObject* hook"): "TarnwickReleaseKept<QObject*>",
             ("removeHook", "int index"): "int",
-            ("setHook", "QObject* hook"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>",   # adds
+            ("setHook", "QObject* hook"): "TarnwickKeepAlive<QObject*>",   # adds
         })
         # A reimplementation below keeps what the base's function keeps.
         self.assertEqual(self.declared("ListViewer"), {
-            ("py_q_setModel", "QObject* model"): "TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>"})
+            ("py_q_setModel", "QObject* model"): "TarnwickKeepWhileSet<QObject*>"})
 
 
 TYPEDEF_SOURCE = r"""

@@ -20,6 +20,7 @@ Ordinary Python exceptions are the expected answer to a hostile call and are not
 a SystemError (a C++ slot that failed without setting an error, or set one and returned a
 value) is. Crashes, sanitizer reports and hangs are seen by run_sweep.py.
 """
+import fcntl
 import gc
 import math
 import os
@@ -342,6 +343,12 @@ class Values:
         self.makers[cls] = found
         return found
 
+    def may_point(self, type_name):
+        """Whether a parameter of this C++ type may be a pointer: one spelled so, or an object
+        of a bound class (a constructor's help text spells its pointers as their classes)."""
+        t, pointer = plain(type_name)
+        return pointer or isinstance(self.resolve(t), CLASS_WRAPPER)
+
     def sane(self, type_name, depth=0):
         """An ordinary argument for a parameter of this C++ type, or None when none is known."""
         t, pointer = plain(type_name)
@@ -545,12 +552,15 @@ def help_section(cls, title):
                        len(lines))]
 
 
-def constructor_overloads(cls):
-    """The constructors' C++ parameter types ("QPoint(int xpos, int ypos) -> QPoint")."""
+def constructor_overloads(cls, with_names=False):
+    """The constructors' C++ parameter types ("QPoint(int xpos, int ypos) -> QPoint"), with
+    their names if asked."""
     lines = [line for line in help_section(cls, "Constructors") if "(" in line]
-    return [tuple(parameter_type(p)
-                  for p in split_parameters(line[line.index("(") + 1:line.rindex(")")]))
-            for line in lines]
+    declared = [split_parameters(line[line.index("(") + 1:line.rindex(")")]) for line in lines]
+    types = [tuple(parameter_type(p) for p in ps) for ps in declared]
+    if not with_names:
+        return types
+    return [(t, tuple(p.rpartition(" ")[2] for p in ps)) for t, ps in zip(types, declared)]
 
 
 def split_parameters(text):
@@ -578,15 +588,24 @@ def parameter_type(declaration):
 
 # --- calls ----------------------------------------------------------------------------
 
+def out_of_reach(fd):
+    """The descriptor moved above the small numbers the sweep passes as socket descriptors: a
+    socket given descriptor 0 takes it over and closes it, and a file opened after stdin was
+    closed that way would get 0."""
+    high = fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, 100)
+    os.close(fd)
+    return high
+
+
 class Sweep:
     def __init__(self, target, obj, skip):
         self.target = target
         self.skip = skip
         self.obj = obj
         self.owner = target.split(".")[-1]
-        self.trace = os.open(TRACE, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
+        self.trace = out_of_reach(os.open(TRACE, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644))
         self.values = Values(CppNames(), self.log)
-        self.findings = open(OUT, "a")
+        self.findings = os.fdopen(out_of_reach(os.open(OUT, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)), "a")
         self.calls = 0
         self.group = 0
         self.skipped_group = None
@@ -625,16 +644,31 @@ class Sweep:
             gc.collect()
         return result
 
-    def argument_sets(self, types):
-        """Deterministic argument lists for one overload: all ordinary; each position hostile
-        in turn; all positions hostile together (the diagonal); seeded mixtures."""
+    def argument_runs(self, types, names=(), limit=MAX_CALLS_PER_OVERLOAD):
+        """Deterministic argument lists for one overload, as runs of calls (a crash leaves out
+        the rest of its run only, see call). First, per pointer position, None alone, the other
+        arguments ordinary (a marked pointer too, which would refuse None and so hide the call):
+        a crash there names its parameter, and the other positions are still tried. Then, in
+        one run: all ordinary; each position hostile in turn; all positions hostile together
+        (the diagonal); seeded mixtures. Each run ends with the note its calls' spellings get."""
         sane = [self.values.sane(t) for t in types]
         hostile = [self.values.hostile(t) for t in types]
         fallback = constant(None)
         sane = [s or fallback for s in sane]
+        runs = []
+        pointers = [i for i, t in enumerate(types) if self.values.may_point(unmarked(t))]
+        if pointers:
+            ordinary = [self.values.sane(unmarked(t)) or fallback for t in types]
+            for i in pointers:
+                args = list(ordinary)
+                args[i] = fallback
+                name = names[i] if i < len(names) else "position %d" % (i + 1)
+                runs.append(([args], "  # None alone for %s" % name))
         sets = [list(sane)]
         for i, table in enumerate(hostile):
             for value in table:
+                if i in pointers and value.spelling == "None":
+                    continue
                 args = list(sane)
                 args[i] = value
                 sets.append(args)
@@ -643,7 +677,13 @@ class Sweep:
                 sets.append([table[k % len(table)] for table in hostile])
             for _ in range(MIXTURES):
                 sets.append([self.rng.choice(table + [s]) for table, s in zip(hostile, sane)])
-        return sets[:MAX_CALLS_PER_OVERLOAD]
+        runs.append((sets, ""))
+        result, left = [], limit
+        for sets, note in runs:
+            if left > 0:
+                result.append((sets[:left], note))
+                left -= len(result[-1][0])
+        return result
 
     def run(self):
         self.log("# target\t" + self.target)
@@ -666,11 +706,13 @@ class Sweep:
                 overloads = function.parameterTypes()
             else:
                 overloads = [("QVariant",) * n for n in range(4)]
-            for types in overloads:
-                self.next_group()
-                for args in self.argument_sets(types):
-                    self.call("%s(%s)" % (prefix, ", ".join(a.spelling for a in args)),
-                              lambda: function(*[a.make() for a in args]))
+            names = function.parameterNames() if isinstance(function, SLOT_TYPE) else []
+            for types, own_names in zip(overloads, list(names) + [()] * len(overloads)):
+                for sets, note in self.argument_runs(types, own_names):
+                    self.next_group()
+                    for args in sets:
+                        self.call("%s(%s)%s" % (prefix, ", ".join(a.spelling for a in args), note),
+                                  lambda: function(*[a.make() for a in args]))
 
     def inherited(self, cls, name, member):
         for base in cls.__mro__[1:]:
@@ -688,15 +730,16 @@ class Sweep:
         maker = self.values.maker(cls)
         # Constructors, and every no-argument method of what they made, after the arguments
         # are gone: an object that keeps a pointer to an argument reads it there.
-        for types in constructor_overloads(cls):
+        for types, names in constructor_overloads(cls, with_names=True):
             if denied(owner, owner, list(types)):
                 continue
-            self.next_group()
-            for args in self.argument_sets(types):
-                spelling = "%s(%s)" % (qualified(cls), ", ".join(a.spelling for a in args))
-                made = self.call(spelling, lambda: cls(*[a.make() for a in args]))
-                self.probe(cls, made, spelling)
-                del made
+            for sets, note in self.argument_runs(types, names):
+                self.next_group()
+                for args in sets:
+                    spelling = "%s(%s)" % (qualified(cls), ", ".join(a.spelling for a in args))
+                    made = self.call(spelling + note, lambda: cls(*[a.make() for a in args]))
+                    self.probe(cls, made, spelling)
+                    del made
         members = sorted((name, member) for name, member in vars(cls).items()
                          if name not in STANDARD and not self.inherited(cls, name, member))
         for name, member in members:
@@ -725,22 +768,24 @@ class Sweep:
 
     def sweep_slot(self, cls, maker, name, member, limit=None):
         overloads = own_overloads(member)
-        for types in overloads:
+        names = own_overloads(member, names=True)
+        for types, own_names in zip(overloads, names):
             if denied(self.owner, name, list(types)):
                 continue
-            self.next_group()
             if limit is not None:
                 # An object with contents gets ordinary objects for marked pointers too (a painter
                 # to render with), which the first pass leaves at None.
                 types = tuple(unmarked(t) for t in types)
-            for args in self.argument_sets(types)[:limit]:
-                arguments = ", ".join(a.spelling for a in args)
-                if maker is None:
-                    self.call("%s.%s(%s)" % (qualified(cls), name, arguments),
-                              lambda: getattr(cls, name)(*[a.make() for a in args]))
-                else:
-                    self.call("%s.%s(%s)" % (maker.spelling, name, arguments),
-                              lambda: member.__get__(maker.make(), cls)(*[a.make() for a in args]))
+            for sets, note in self.argument_runs(types, own_names, limit or MAX_CALLS_PER_OVERLOAD):
+                self.next_group()
+                for args in sets:
+                    arguments = ", ".join(a.spelling for a in args)
+                    if maker is None:
+                        self.call("%s.%s(%s)%s" % (qualified(cls), name, arguments, note),
+                                  lambda: getattr(cls, name)(*[a.make() for a in args]))
+                    else:
+                        self.call("%s.%s(%s)%s" % (maker.spelling, name, arguments, note),
+                                  lambda: member.__get__(maker.make(), cls)(*[a.make() for a in args]))
             # A widget given to itself (to be its own child, page or viewport): Qt would walk
             # the cycle.
             if maker is not None:
@@ -828,13 +873,13 @@ class Sweep:
                           lambda: setattr(maker.make(), name, value.make()))
 
 
-def own_overloads(member):
-    """The C++ parameter types of each overload, without the wrapped object's own pointer."""
+def own_overloads(member, names=False):
+    """The C++ parameter types (or names) of each overload, without the wrapped object's own
+    pointer."""
     result = []
-    for types, names in zip(member.parameterTypes(), member.parameterNames()):
-        if names and names[0] == "theWrappedObject":
-            types = types[1:]
-        result.append(tuple(types))
+    for types, own_names in zip(member.parameterTypes(), member.parameterNames()):
+        skip = 1 if own_names and own_names[0] == "theWrappedObject" else 0
+        result.append(tuple((own_names if names else types)[skip:]))
     return result
 
 

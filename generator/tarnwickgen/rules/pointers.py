@@ -2,11 +2,15 @@
 which arguments the object goes on pointing to after the call; and the parameters that take
 only what the strict pass takes.
 
-Qt dereferences most pointer parameters without testing them, so a null pointer from Python
-would crash the host. A pointer parameter takes None only where Qt accepts null: it has a
-null default, it is the parent of a QObject, its argument becomes the owner of the object
-(ownership "this"), or the description lists it (`accepts_none`, for setters where null
-clears). Elsewhere None does not convert and the next overload is tried.
+None (or a deleted object) for a pointer parameter is a null pointer, and so is None for a
+`const char*`: Qt clears with null (a buddy, a focus proxy, a current item) and tests for it
+in most places. Where Qt dereferences the pointer without testing it, a null pointer would
+crash the host: the description lists such parameters (`refuses_none`, found by the hostile
+sweep passing None alone in each pointer position), and there None does not convert and the
+next overload is tried. A mark on a function holds for its reimplementations in the classes
+below, as keep_alive does. An event (a pointer to QEvent or a class below it) refuses None
+everywhere: every handler, filter and sender of events the sweep reached read its event
+without a test, under whatever name the reimplementation gives the parameter.
 
 An object that keeps a pointer to an argument it does not own (a locker, a stream on a
 device) must not outlive the argument's Python object: the description lists such
@@ -38,8 +42,6 @@ import re
 from ..bound import SlotKind
 from .core import ownership_key
 
-NULL_DEFAULTS = {"nullptr", "0", "NULL", "Q_NULLPTR"}
-
 # Slots whose parameters are the arguments of a call: a field setter stores its pointer
 # and a hand-written slot speaks for itself.
 OPERATOR_KINDS = {SlotKind.CONVERSION, SlotKind.ASSIGN, SlotKind.PROTECTED_ASSIGN, SlotKind.COMPARE, SlotKind.BINARY,
@@ -55,9 +57,10 @@ REMOVALS = {"add": ("remove",), "install": ("remove", "uninstall")}
 def bind(ctx, b):
     rule = b.rule
     short = b.cpp.name.split("::")[-1]
-    keep, accept, strict = set(rule.keep_alive), set(rule.accepts_none), set(rule.strict)
+    keep, refuse, strict = set(rule.keep_alive), set(rule.refuses_none), set(rule.strict)
     unwatched = set(rule.unwatched)
     inherited, adding, inherited_unwatched = _inherited_keeps(ctx, b)
+    inherited_refusals = _inherited_refusals(ctx, b) - refuse
     inherited -= keep
     unwatched |= inherited_unwatched
     stray = {k for k in rule.unwatched if not k.endswith(".return")} - keep
@@ -92,16 +95,18 @@ def bind(ctx, b):
                     function not in adding
                 p.unwatched = key in unwatched
                 used.add(key)
-            if key in accept:
-                used.add(key)
             if key in strict:
                 p.strict = True
                 used.add(key)
-            if _is_pointer(p) and not (key in accept or _takes_null(ctx, p)):
+            # Of overloads, only those whose parameter of that name is a pointer.
+            if _is_pointer(p) and (key in refuse or (key in inherited_refusals and s.kind != SlotKind.CONSTRUCT)):
+                p.refuses_none = True
+                used.add(key)
+            elif _is_pointer(p) and _is_event(ctx, p):
                 p.refuses_none = True
     _mark_removals(b)
-    for key in sorted((keep | accept | strict | {k for k in rule.unwatched if k.endswith(".return")}) - used):
-        b.skipped.append("%s: parameter %s (keep_alive, accepts_none or strict) missing from the installed headers"
+    for key in sorted((keep | refuse | strict | {k for k in rule.unwatched if k.endswith(".return")}) - used):
+        b.skipped.append("%s: parameter %s (keep_alive, refuses_none or strict) missing from the installed headers"
                          % (b.name, key))
 
 
@@ -118,6 +123,17 @@ def _inherited_keeps(ctx, b):
         unwatched |= {k for k in rule.unwatched if not k.startswith(short + ".")}
         adding |= set(rule.setters_that_add)
     return keeps, adding, unwatched
+
+
+def _inherited_refusals(ctx, b):
+    """The refuses_none marks of the bases' functions (never their constructors)."""
+    refusals = set()
+    for base in ctx.model.subclass_chain(b.cpp.name)[1:]:
+        rule = ctx.class_rule(base)
+        if rule is not None:
+            short = base.split("::")[-1]
+            refusals |= {k for k in rule.refuses_none if not k.startswith(short + ".")}
+    return refusals
 
 
 def _mark_removals(b):
@@ -141,17 +157,12 @@ def _pointee(p):
     return t[len("const "):] if t.startswith("const ") else t
 
 
+def _is_event(ctx, p):
+    # A module's headers may declare QEvent without defining it.
+    pointee = _pointee(p)
+    return pointee == "QEvent" or "QEvent" in ctx.model.subclass_chain(pointee)
+
+
 def _is_pointer(p):
     return p.type.endswith("*") and not p.as_bytes and not p.as_buffer and not p.const_ref
 
-
-def _takes_null(ctx, p):
-    """Qt says null is fine: a null default, a QObject's parent, a new owner that may be none."""
-    if p.default is not None and p.default.strip() in NULL_DEFAULTS:
-        return True
-    if p.ownership == "this":
-        return True
-    pointee = p.type[:-1].strip()
-    if pointee.startswith("const "):
-        pointee = pointee[len("const "):]
-    return p.name == "parent" and ctx.model.is_qobject(pointee)

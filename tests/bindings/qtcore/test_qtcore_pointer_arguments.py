@@ -41,7 +41,6 @@ class NoneWhereQtDereferences(unittest.TestCase):
             ("setStandardOutputProcess", lambda: QProcess().setStandardOutputProcess(None)),
             ("addData", lambda: QCryptographicHash(QCryptographicHash.Sha1).addData(None)),
             ("QCborStreamWriter", lambda: QCborStreamWriter(None)),
-            ("installEventFilter", lambda: QObject().installEventFilter(None)),
             # Texts Qt reads: None is never a null pointer there.
             ("setProperty", lambda: QObject().setProperty(None, 1)),
             ("property", lambda: QObject().property(None)),

@@ -3,8 +3,9 @@ a widget deleted from Python clears the same way. A parameter whose null Qt read
 None with the call's text."""
 import unittest
 
-from Tarnwick.QtGui import (QLabel, QLineEdit, QListWidget, QTableWidget, QTableWidgetItem, QTreeWidget,
-                            QTreeWidgetItem, QUndoStack, QWidget)
+from Tarnwick.QtCore import QCoreApplication, QObject
+from Tarnwick.QtGui import (QAbstractItemView, QFormLayout, QGraphicsScene, QLabel, QLineEdit, QListWidget, QTableWidget,
+                            QTableWidgetItem, QTreeWidget, QTreeWidgetItem, QUndoStack, QWidget)
 
 
 def label_buddy():
@@ -76,9 +77,25 @@ class ClearingSetters(unittest.TestCase):
         self.assertIs(type(view.item(0, 0)), QTableWidgetItem)
 
     def test_a_pointer_qt_reads_refuses_none(self):
-        with self.assertRaisesRegex(ValueError, r"Called push\(QUndoCommand cmd\) -> void with wrong arguments: \(None,\)"):
-            QUndoStack().push(None)
-
+        cases = [
+            # Qt redoes a pushed command, and reads a posted event, at once.
+            (lambda: QUndoStack().push(None), r"Called push\(QUndoCommand cmd\) -> void with wrong arguments: \(None,\)"),
+            (lambda: QCoreApplication.postEvent(QObject(), None), r"postEvent"),
+            # A property's name, read by Qt without a test (a slot of the runtime).
+            (lambda: QObject().setProperty(None, 1), r"setProperty"),
+            # Every event, whatever the handler calls its parameter.
+            (lambda: QObject().event(None), r"event"),
+            (lambda: QWidget().mousePressEvent(None), r"mousePressEvent"),
+            (lambda: QCoreApplication.sendEvent(QObject(), None), r"sendEvent"),
+            # Parameters the sweep found Qt reading at once.
+            (lambda: QFormLayout().addWidget(None), r"addWidget"),
+            (lambda: QGraphicsScene().render(None), r"render"),
+            (lambda: QAbstractItemView().setSelectionModel(None), r"setSelectionModel"),
+        ]
+        for call, says in cases:
+            with self.subTest(says):
+                with self.assertRaisesRegex(ValueError, says):
+                    call()
 
 if __name__ == "__main__":
     unittest.main()

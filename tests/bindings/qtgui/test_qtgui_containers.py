@@ -122,8 +122,9 @@ class ScrollAreas(unittest.TestCase):
         self.assertIs(type(area.viewport()), QWidget)
         area.setCornerWidget(None)
         self.assertIsNone(area.cornerWidget())
-        with self.assertRaises(ValueError):
-            area.setVerticalScrollBar(None)
+        bar = area.verticalScrollBar()
+        area.setVerticalScrollBar(None)                    # Qt keeps its bar: it cannot do without one
+        self.assertIs(area.verticalScrollBar(), bar)
 
     def test_content_widget(self):
         area = QScrollArea()

@@ -5,9 +5,10 @@ layouts, a Python layout without an item below its count."""
 import unittest
 
 from reports import reported
-from Tarnwick.QtCore import QBitArray, QCborStreamReader, QObject, QSize
+from Tarnwick.QtCore import QBitArray, QCborStreamReader, QObject, QSize, Qt
 from Tarnwick.QtGui import (QGraphicsItem, QGraphicsItemGroup, QGraphicsRectItem, QGraphicsScene, QGridLayout, QHBoxLayout,
-                            QLabel, QLayout, QMargins, QSpacerItem, QVBoxLayout, QWidget)
+                            QHeaderView, QIcon, QLabel, QLayout, QMargins, QPainter, QSpacerItem, QStyleOptionHeader,
+                            QVBoxLayout, QWidget)
 
 
 class RefusalTexts(unittest.TestCase):
@@ -159,6 +160,23 @@ class PythonLayoutItems(unittest.TestCase):
         self.assertIn("itemAt(1) returned None below count()", report)
         self.assertIsNone(layout.itemAt(1))   # Python's own answer
         self.assertIs(layout.itemAt(0).widget().parent(), window)
+
+
+class NumbersQtDoesNotTest(unittest.TestCase):
+    def test_out_of_range_numbers_are_refused(self):
+        # A header without sections looks up the one given; an icon paints in a QRect made of
+        # the numbers, whose far edge overflows int.
+        cases = [
+            (lambda: QHeaderView(Qt.Orientation.Vertical).initStyleOptionForIndex(QStyleOptionHeader(), 1), IndexError,
+             "initStyleOptionForIndex(QStyleOptionHeader*, int): index out of range"),
+            (lambda: QIcon().paint(QPainter(), 2**31 - 1, 0, 1, 1), OverflowError,
+             "paint(QPainter*, int, int, int, int, Qt::Alignment, QIcon::Mode, QIcon::State): integer overflow"),
+        ]
+        for call, error, text in cases:
+            with self.subTest(text):
+                with self.assertRaises(error) as refused:
+                    call()
+                self.assertEqual(str(refused.exception), text)
 
 
 if __name__ == "__main__":

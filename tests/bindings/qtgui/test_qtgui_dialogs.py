@@ -127,8 +127,10 @@ class DialogBase(unittest.TestCase):
                 self.assertTrue(dialog.isVisible())
                 dialog.accept()
                 self.assertEqual(label.text, "typed")
-        with self.assertRaises(ValueError):
-            QInputDialog().open(QLabel(), None)        # Qt connects by the text: no null
+        dialog = QInputDialog()
+        dialog.open(QLabel(), None)                    # Qt connects by the text: a null one, nothing
+        self.assertTrue(dialog.isVisible())
+        dialog.reject()
 
     def test_open_is_pythons_only_without_an_open_of_the_class(self):
         """A C++ call of open() reaches a Python open unless the class declares an

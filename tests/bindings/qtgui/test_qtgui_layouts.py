@@ -267,6 +267,18 @@ class ConcreteLayouts(unittest.TestCase):
         self.assertEqual((form.takeRow(7).labelItem, form.takeRow(7).fieldItem), (None, None))
         window.hide()
 
+    def test_form_rows_past_the_last_are_added_within_reason(self):
+        form = QFormLayout()
+        form.setWidget(3, QFormLayout.LabelRole, QLabel("fourth"))
+        form.setWidget(4, QFormLayout.FieldRole, None)          # a row without a widget
+        self.assertEqual(form.rowCount(), 5)
+        # Qt counts the rows to add in int: a row near its end would overflow it.
+        for setter in ("setWidget", "setLayout", "setItem"):
+            with self.subTest(setter):
+                with self.assertRaisesRegex(ValueError, "too large"):
+                    getattr(form, setter)(2**31 - 1, QFormLayout.FieldRole, None)
+        self.assertEqual(form.rowCount(), 5)
+
     def test_stacked_pages(self):
         stack = QStackedLayout()
         stack.addWidget(QLabel("first"))          # taken over like an inserted one

@@ -137,7 +137,7 @@ class KeptAlive(unittest.TestCase):
 
     def test_writer_refuses_arrays_it_could_not_keep(self):
         # A bytes object would reach the writer as a temporary copy freed after the call.
-        for value in (b"", bytearray(), "text", None):
+        for value in (b"", bytearray(), "text"):
             with self.subTest(value=value), self.assertRaises((TypeError, ValueError)):
                 QXmlStreamWriter(value)
 

@@ -74,7 +74,7 @@ class ActionFidelity(ModuleFidelity, unittest.TestCase):
         of these classes changes hands."""
         expected = {
             ("QUndoStack", "push"): "TarnwickPassOwnershipToCPP<TarnwickNotNull<QUndoCommand*>> cmd",
-            ("QDrag", "setMimeData"): "TarnwickPassOwnershipToCPP<TarnwickNotNull<QMimeData*>> data",
+            ("QDrag", "setMimeData"): "TarnwickPassOwnershipToCPP<QMimeData*> data",
             ("QUndoCommand", "new_QUndoCommand"): "TarnwickNewOwnerOfThis<QUndoCommand*> parent",
         }
         found = {(name, s.name) for name in EXPECTED for s in self.bound(name).slots

@@ -81,11 +81,11 @@ class ApplicationFidelity(ModuleFidelity, unittest.TestCase):
 
     def test_ownership_markers(self):
         clipboard = self.gui.files()["TarnwickWrapper_QClipboard.h"]
-        self.assertIn("setMimeData(QClipboard* theWrappedObject, TarnwickPassOwnershipToCPP<TarnwickNotNull<QMimeData*>> "
+        self.assertIn("setMimeData(QClipboard* theWrappedObject, TarnwickPassOwnershipToCPP<QMimeData*> "
                       "data, QClipboard::Mode mode = QClipboard::Clipboard)", clipboard)
         # The style given replaces, and so deletes, the application's; a style name owns nothing.
         application = self.gui.files()["TarnwickWrapper_QApplication.h"]
-        self.assertIn("static_QApplication_setStyle(TarnwickPassOwnershipToCPP<TarnwickNotNull<QStyle*>> arg__1)",
+        self.assertIn("static_QApplication_setStyle(TarnwickPassOwnershipToCPP<QStyle*> arg__1)",
                       application)
         self.assertIn("static_QApplication_setStyle(const QString& arg__1)", application)
 

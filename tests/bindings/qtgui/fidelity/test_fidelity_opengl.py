@@ -83,8 +83,9 @@ class OpenGLFidelity(ModuleFidelity, unittest.TestCase):
                                           "float": [["divisor"]]}, (name, slot))
 
     def test_out_pointers_refuse_none(self):
+        # allocate's data takes None: a buffer of that size without contents.
         out = {("QOpenGLTexture", "borderColor"), ("QOpenGLBuffer", "read"), ("QOpenGLBuffer", "write"),
-               ("QOpenGLBuffer", "allocate"), ("QQuaternion", "getAxes"), ("QQuaternion", "getAxisAndAngle"),
+               ("QQuaternion", "getAxes"), ("QQuaternion", "getAxisAndAngle"),
                ("QQuaternion", "getEulerAngles")}
         for name, slot in sorted(out):
             pointers = [p for s in self.slots(name, slot) for p in s.params if p.type.endswith("*")]

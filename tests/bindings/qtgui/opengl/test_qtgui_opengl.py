@@ -145,9 +145,11 @@ class Resources(CurrentContext):
         self.assertTrue(buffer.create() and buffer.bind())
         buffer.allocate(16)
         for call in (lambda: texture.borderColor(None), lambda: buffer.read(0, None, 4),
-                     lambda: buffer.write(0, None, 4), lambda: buffer.allocate(None, 16)):
+                     lambda: buffer.write(0, None, 4)):
             with self.assertRaises(ValueError):
                 call()
+        buffer.allocate(None, 16)                   # OpenGL makes a buffer without contents of null
+        self.assertEqual(buffer.size(), 16)
         buffer.release()
 
     def test_buffers(self):

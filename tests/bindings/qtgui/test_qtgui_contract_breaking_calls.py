@@ -7,7 +7,8 @@ import unittest
 from reports import reported
 from Tarnwick.QtCore import QBitArray, QCborStreamReader, QObject, QSize, Qt
 from Tarnwick.QtGui import (QGraphicsItem, QGraphicsItemGroup, QGraphicsRectItem, QGraphicsScene, QGridLayout, QHBoxLayout,
-                            QHeaderView, QIcon, QLabel, QLayout, QMargins, QPainter, QSpacerItem, QStyleOptionHeader,
+                            QHeaderView, QIcon, QLabel, QLayout, QMargins, QPainter, QSpacerItem, QStandardItem,
+                            QStandardItemModel, QStyleOptionHeader,
                             QVBoxLayout, QWidget)
 
 
@@ -163,6 +164,11 @@ class PythonLayoutItems(unittest.TestCase):
 
 
 class NumbersQtDoesNotTest(unittest.TestCase):
+    def test_rows_within_reason_are_still_added(self):
+        model = QStandardItemModel()
+        model.setItem(5, 2, QStandardItem("x"))
+        self.assertEqual((model.rowCount(), model.columnCount()), (6, 3))
+
     def test_out_of_range_numbers_are_refused(self):
         # A header without sections looks up the one given; an icon paints in a QRect made of
         # the numbers, whose far edge overflows int.
@@ -171,6 +177,13 @@ class NumbersQtDoesNotTest(unittest.TestCase):
              "initStyleOptionForIndex(QStyleOptionHeader*, int): index out of range"),
             (lambda: QIcon().paint(QPainter(), 2**31 - 1, 0, 1, 1), OverflowError,
              "paint(QPainter*, int, int, int, int, Qt::Alignment, QIcon::Mode, QIcon::State): integer overflow"),
+            # A row or column past the last adds those up to it, counted in int.
+            (lambda: QStandardItem().setChild(2**31 - 1, QStandardItem()), ValueError,
+             "setChild(int, QStandardItem*): argument out of range"),
+            (lambda: QStandardItemModel().setItem(2**31 - 1, 1, QStandardItem()), ValueError,
+             "setItem(int, int, QStandardItem*): argument out of range"),
+            (lambda: QStandardItemModel().setHorizontalHeaderItem(2**31 - 1, QStandardItem()), ValueError,
+             "setHorizontalHeaderItem(int, QStandardItem*): argument out of range"),
         ]
         for call, error, text in cases:
             with self.subTest(text):

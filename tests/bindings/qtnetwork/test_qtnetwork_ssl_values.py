@@ -7,7 +7,7 @@ from netsupport import as_bytes, self_signed, spin_until, temporary_folder
 from Tarnwick.QtCore import QCryptographicHash, QFile, QIODevice
 from Tarnwick.QtNetwork import (QDtls, QDtlsClientVerifier, QDtlsError, QOcspResponse, QSsl, QSslCertificate,
                                 QSslCipher, QSslConfiguration, QSslDiffieHellmanParameters, QSslEllipticCurve,
-                                QSslError, QSslKey, QSslPreSharedKeyAuthenticator, QSslSocket)
+                                QSslError, QSslKey, QSslPreSharedKeyAuthenticator, QSslSocket, QUdpSocket)
 
 
 class Values(unittest.TestCase):
@@ -206,6 +206,15 @@ class Dtls(unittest.TestCase):
             for _ in range(3):
                 self.assertEqual(owner.dtlsError(), QDtlsError.InvalidInputParameters)
         self.assertEqual(dtls.handshakeState(), QDtls.HandshakeNotStarted)
+
+    def test_a_timeout_is_handled_only_during_a_handshake(self):
+        # Qt sends the handshake's messages again through a TLS session only a handshake has.
+        for mode in (QSslSocket.SslClientMode, QSslSocket.SslServerMode):
+            with self.subTest(mode):
+                dtls = QDtls(mode)
+                with self.assertRaisesRegex(ValueError, "a handshake in progress"):
+                    dtls.handleTimeout(QUdpSocket())
+                self.assertEqual(dtls.handshakeState(), QDtls.HandshakeNotStarted)
 
     def test_generator_parameters_fields(self):
         params = QDtlsClientVerifier.GeneratorParameters()

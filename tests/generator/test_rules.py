@@ -1580,6 +1580,7 @@ public:
     explicit Watcher(QObject* target);
     virtual void watch(QObject* target);
     void watch(int target);
+    void label(const char* caption, const char* hint = nullptr);
 };
 
 class Item {
@@ -1642,8 +1643,9 @@ class PointerRules(unittest.TestCase):
                                    "takeAll": "TarnwickKeepAlive<TarnwickPassOwnershipToPython<QList<QObject*>>>"})
 
     def test_refusals_hold_for_reimplementations(self):
-        """A base's mark holds for the same function and parameter of the classes below, and
-        for a non-pointer overload of that name not at all; a constructor's stays the base's."""
+        """A base's mark holds for the same function and parameter of the classes below, also
+        declared again under another name, and for a non-pointer overload of that name not at
+        all; a constructor's stays the base's."""
         base = ClassRule(name="Holder", refuses_none=["watch.target", "Holder.target", "label.text"])
         below = ClassRule(name="Watcher", shell=True)
         d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
@@ -1658,6 +1660,8 @@ class PointerRules(unittest.TestCase):
             ("watch", "QObject* target"): "TarnwickNotNull<QObject*>",
             ("py_q_watch", "QObject* target"): "TarnwickNotNull<QObject*>",
             ("watch", "int target"): "int",
+            # Declared again under other names: the marked position still refuses.
+            ("label", "const char* caption, const char* hint"): "TarnwickNotNull<const char*>, const char*",
         })
 
     def test_unwatched_kept_arguments(self):

@@ -60,7 +60,7 @@ def bind(ctx, b):
     keep, refuse, strict = set(rule.keep_alive), set(rule.refuses_none), set(rule.strict)
     unwatched = set(rule.unwatched)
     inherited, adding, inherited_unwatched = _inherited_keeps(ctx, b)
-    inherited_refusals = _inherited_refusals(ctx, b) - refuse
+    inherited_keys, inherited_params = _inherited_refusals(ctx, b)
     inherited -= keep
     unwatched |= inherited_unwatched
     stray = {k for k in rule.unwatched if not k.endswith(".return")} - keep
@@ -85,7 +85,7 @@ def bind(ctx, b):
         if ownership_key(function, "return") in unwatched and s.kind not in WITHOUT_OBJECT:
             s.result.unwatched = True
             used.add(ownership_key(function, "return"))
-        for p in s.params:
+        for i, p in enumerate(s.params):
             key = ownership_key(function, p.name)
             if key in keep or (key in inherited and s.kind not in WITHOUT_OBJECT):
                 if s.kind in WITHOUT_OBJECT:
@@ -99,10 +99,11 @@ def bind(ctx, b):
                 p.strict = True
                 used.add(key)
             # Of overloads, only those whose parameter of that name is a pointer.
-            if _is_pointer(p) and (key in refuse or (key in inherited_refusals and s.kind != SlotKind.CONSTRUCT)):
+            if _is_pointer(p) and key in refuse:
                 p.refuses_none = True
                 used.add(key)
-            elif _is_pointer(p) and _is_event(ctx, p):
+            elif _is_pointer(p) and (_is_event(ctx, p) or (s.kind != SlotKind.CONSTRUCT and (
+                    key in inherited_keys or (function, i, tuple(q.type for q in s.params)) in inherited_params))):
                 p.refuses_none = True
     _mark_removals(b)
     for key in sorted((keep | refuse | strict | {k for k in rule.unwatched if k.endswith(".return")}) - used):
@@ -126,14 +127,20 @@ def _inherited_keeps(ctx, b):
 
 
 def _inherited_refusals(ctx, b):
-    """The refuses_none marks of the bases' functions (never their constructors)."""
-    refusals = set()
+    """The bases' refuses_none marks (never their constructors' ones): as their keys, and as the
+    parameters they name, (function, position, parameter types), which a reimplementation
+    declares again under names of its own."""
+    keys, params = set(), set()
     for base in ctx.model.subclass_chain(b.cpp.name)[1:]:
         rule = ctx.class_rule(base)
-        if rule is not None:
-            short = base.split("::")[-1]
-            refusals |= {k for k in rule.refuses_none if not k.startswith(short + ".")}
-    return refusals
+        if rule is None:
+            continue
+        short = base.split("::")[-1]
+        marks = {k for k in rule.refuses_none if not k.startswith(short + ".")}
+        keys |= marks
+        params |= {(f.name, i, tuple(q.type for q in f.params)) for f in ctx.model.classes[base].functions
+                   for i, p in enumerate(f.params) if ownership_key(f.name, p.name) in marks}
+    return keys, params
 
 
 def _mark_removals(b):

@@ -2,13 +2,14 @@
 // Runs a Python script inside a Qt application with the runtime and every binding loaded.
 // Python's output goes to this process's stdout and stderr. The exit status is decided by
 // how the script ended, as a plain interpreter's is: the code of its SystemExit (0 for None;
-// the first one raised, also inside a slot Qt called, since Python would have ended there),
-// else death by SIGINT (status 130 in a shell) when the script ended in KeyboardInterrupt, 1
-// when it ended in another uncaught exception, and 0 when it ran to its end. An exception
-// raised in a slot or handler Qt called is reported where it happened and does not change
-// the status, as an exception in a Python thread's function does not change a plain
-// interpreter's. At the end Python finishes as a plain interpreter does, before the
-// application goes.
+// the first one raised), else death by SIGINT (status 130 in a shell) when the script ended in
+// KeyboardInterrupt, 1 when it ended in another uncaught exception, and 0 when it ran to its
+// end. A SystemExit raised in a slot or handler Qt called ends the script there, as it ends a
+// plain program (ScriptExit.h). Another exception raised there is reported where it happened
+// and does not change the status, as an exception in a Python thread's function does not
+// change a plain interpreter's. At the end Python finishes as a plain interpreter does, before
+// the application goes.
+#include "ScriptExit.h"
 #include "Tarnwick.h"
 #include "TarnwickFullset.h"
 
@@ -30,7 +31,7 @@ struct ScriptEnd
 // Runs the script's code in the main module, as evalFile does, and tells how the script
 // itself ended, which evalFile's error flag does not: it also reports errors of the slots the
 // script made Qt call. Its own error is reported (a SystemExit goes to the runtime's handler).
-ScriptEnd runOwnCode(Tarnwick* runtime, TarnwickObjectPtr& main, const QString& script)
+ScriptEnd runOwnCode(Tarnwick* runtime, TarnwickObjectPtr& main, const QString& script, ScriptExit& scriptExit)
 {
   ScriptEnd end;
   TarnwickObjectPtr code = runtime->parseFile(script);  // a compile error is reported
@@ -41,6 +42,7 @@ ScriptEnd runOwnCode(Tarnwick* runtime, TarnwickObjectPtr& main, const QString& 
   PyObject* globals = PyModule_GetDict(main);
   TarnwickObjectPtr result;
   result.setNewRef(PyEval_EvalCode(code, globals, globals));
+  scriptExit.scriptReturned();
   if (!result) {
     end.interrupted = PyErr_ExceptionMatches(PyExc_KeyboardInterrupt);
     if (runtime->handleError(true)) {  // false for a SystemExit, whose code the handler has
@@ -83,15 +85,7 @@ ScriptEnd runScript(int argc, char** argv)
     const QByteArray utf8 = text.toUtf8();
     std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
   });
-  ScriptEnd end;
-  bool exited = false;
-  runtime->setSystemExitExceptionHandlerEnabled(true);
-  QObject::connect(runtime, &Tarnwick::systemExitExceptionRaised, [&](int code) {
-    if (!exited) {
-      end.exitCode = code;
-      exited = true;
-    }
-  });
+  ScriptExit scriptExit(runtime);
 
   Tarnwick_Fullset::init();
 
@@ -106,13 +100,14 @@ ScriptEnd runScript(int argc, char** argv)
   main.addVariable("__file__", QFileInfo(script).absoluteFilePath());
   runtime->addSysPath(QFileInfo(script).absolutePath());
 
-  const ScriptEnd own = runOwnCode(runtime, main, script);
-  if (!exited) {
-    end = own;
-  }
+  ScriptEnd end = runOwnCode(runtime, main, script, scriptExit);
   // Python ends as at the end of a plain program (its jobs, threads and atexit handlers run,
   // what it wrote is flushed and closed) while the application still exists.
   Tarnwick::cleanup();
+  if (scriptExit.requested()) {
+    // Also one raised by a job that finished at the end, as the first SystemExit counts.
+    end = {scriptExit.exitCode()};
+  }
   std::fflush(stdout);
   std::fflush(stderr);
   return end;

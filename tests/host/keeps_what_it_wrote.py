@@ -1,5 +1,6 @@
-# "write FOLDER": writes in every way a script can leave data behind and ends without closing,
-# syncing or joining anything. "check FOLDER", run afterwards: prints what survived the end.
+# "write FOLDER [slot-exit]": writes in every way a script can leave data behind and ends without
+# closing, syncing or joining anything: by running out, or by a slot's sys.exit(0) while the
+# script is in app.exec(). "check FOLDER", run afterwards: prints what survived the end.
 import os
 import sys
 
@@ -34,6 +35,14 @@ if mode == "write":
     threading.Thread(target=late_writer).start()
     scratch = tempfile.TemporaryDirectory(dir=folder)
     print("the script ends")
+    if sys.argv[3:] == ["slot-exit"]:
+        from Tarnwick.QtCore import QCoreApplication, QTimer
+
+        app = QCoreApplication.instance()
+        QTimer.singleShot(0, lambda: sys.exit(0))
+        QTimer.singleShot(1000, app.quit)
+        app.exec()
+        print("should not run: after app.exec()")
 else:
     from Tarnwick.QtCore import QSettings
 

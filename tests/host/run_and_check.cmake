@@ -1,5 +1,6 @@
 # Runs a program (tarnwick-run, or Python for a check script) on one script and checks its exit
-# status and output; a run that hangs fails after two minutes.
+# status and output; a run that hangs fails after two minutes, and so does a line of output
+# with "should not run", which a script prints where it must have ended already.
 # -DRUNNER=... -DSCRIPT=... -DEXPECTED_STATUS=N (or CMake's text for a killed process) -DEXPECTED_OUTPUT=regex [-DARGS="a;b"]
 execute_process(COMMAND ${RUNNER} ${SCRIPT} ${ARGS} TIMEOUT 120
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -8,4 +9,7 @@ if(NOT status STREQUAL EXPECTED_STATUS)
 endif()
 if(NOT "${out}${err}" MATCHES "${EXPECTED_OUTPUT}")
   message(FATAL_ERROR "output does not match '${EXPECTED_OUTPUT}'\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if("${out}${err}" MATCHES "should not run[^\n]*")
+  message(FATAL_ERROR "the script went on: '${CMAKE_MATCH_0}'\nstdout:\n${out}\nstderr:\n${err}")
 endif()

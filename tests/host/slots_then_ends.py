@@ -1,7 +1,7 @@
 # Slots Qt calls, then the script's own end. Each argument is one step, in order:
 #   raise       a slot raises (Qt reports it; the script goes on)
 #   clean       a slot runs without error
-#   slot-exit:N a slot raises SystemExit(N)
+#   slot-exit:N a slot raises SystemExit(N), which ends the script there
 #   exit:N      the script raises SystemExit(N)
 #   fail        the script raises ValueError
 import sys
@@ -26,6 +26,7 @@ for step in sys.argv[1:]:
         run_slot(lambda: print("clean slot ran"))
     elif kind == "slot-exit":
         run_slot(lambda: sys.exit(int(code)))
+        print("should not run: the script after a slot's SystemExit")
     elif kind == "exit":
         sys.exit(int(code))
     elif kind == "fail":

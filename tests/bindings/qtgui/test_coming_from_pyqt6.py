@@ -282,7 +282,7 @@ class ComingFromPyQt6(unittest.TestCase):
     def test_an_exception_in_a_slot_leaves_the_loop_running(self):
         script = """
             import sys
-            from Tarnwick.QtCore import QCoreApplication, QTimer
+            from Tarnwick.QtCore import QCoreApplication, QObject, QTimer
             app = QCoreApplication.instance()
             {setup}
             def finish():
@@ -297,6 +297,13 @@ class ComingFromPyQt6(unittest.TestCase):
             ("", "try: raise ValueError('boom')\n                finally: app.quit()", 0, ""),
             ("sys.excepthook = lambda *error: (sys.__excepthook__(*error), QCoreApplication.exit(1))",
              "raise ValueError('boom'); app.quit()", 1, ""),
+            # An override's exception takes the same way.
+            ("sys.excepthook = lambda *error: (sys.__excepthook__(*error), QCoreApplication.exit(1))\n"
+             "            class Ticker(QObject):\n"
+             "                def timerEvent(self, event):\n"
+             "                    raise ValueError('boom')\n"
+             "            ticker = Ticker()\n"
+             "            ticker.startTimer(0)", "pass", 1, ""),
         ]
         for setup, body, status, output in cases:
             with self.subTest(setup=setup, body=body):
@@ -370,6 +377,7 @@ class ComingFromPyQt6(unittest.TestCase):
 
     def test_a_char_parameter_takes_the_characters_code(self):
         stream = QTextStream()
+        self.assertEqual(stream.padChar(), 32)
         buffer = QBuffer()
         buffer.open(QIODevice.WriteOnly)
         metrics = QFontMetrics(QFont())

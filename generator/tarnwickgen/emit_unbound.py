@@ -38,8 +38,8 @@ def text(nb, package):
         items.append("the templates %s, which have no Python class: Python passes its own lists, tuples and dicts and"
                      " an enum's flags type for them (bound.md names the forms the runtime does not convert)"
                      % ", ".join("`%s`" % n for n in nb.runtime_templates))
-    items += ["the functions the runtime adds to `Tarnwick.%s` itself: %s" % (owner, ", ".join("`%s`" % f for f in names))
-              for owner, names in nb.hand_written_functions.items()]
+    items += ["the functions the runtime adds to `Tarnwick.%s` itself: %s"
+              % (owner, ", ".join("`%s`" % f for f in names)) for owner, names in nb.hand_written_functions.items()]
     lines += ["- %s%s" % (item, "." if i == len(items) - 1 else ";") for i, item in enumerate(items)]
     for title, column, entries in (("Classes", "Class", nb.classes), ("Functions", "Function", nb.functions)):
         lines += ["", "## %s (%d)" % (title, len(entries)), ""]

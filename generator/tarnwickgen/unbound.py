@@ -1,9 +1,10 @@
 """What a module's Qt headers declare that no description binds, each with its reason: the
 model of the module's list of names that are not bound (emit_unbound.py writes it).
 
-A module's Qt headers are the public headers of the Qt folders it owns (QtGui's: QtGui, QtWidgets, QtOpenGL,
-...): the folder named like the module, and any other folder its description takes headers from
-that no module of that name and no other module takes headers from. The list holds the classes
+A module's Qt headers are the public headers of the Qt folders it owns (QtGui's: QtGui,
+QtWidgets, QtOpenGL, ...): the folder named like the module, and any other folder its
+description takes headers from that no module of that name and no other module takes headers
+from. The list holds the classes
 (with the public classes nested in bound ones) and the free functions those headers declare
 that no description binds, by name; Qt's internal helpers and operators are not listed."""
 import os
@@ -94,8 +95,9 @@ IMPLEMENTATION_PART_SUFFIX = "_impl.h"
 def public_headers(folders, include_dirs):
     """Every public header of the folders, as "QtGui/qvulkanwindow.h": the header files at the
     top of each folder (Qt keeps the private ones in a folder of their own) but those of
-    NOT_API_HEADERS and the implementation parts of other headers. Not only the umbrella header's: it leaves out headers a user still
-    includes (the OpenGL function tables of each GL version, the Vulkan classes)."""
+    NOT_API_HEADERS and the implementation parts of other headers. Not only the umbrella
+    header's: it leaves out headers a user still includes (the OpenGL function tables of each GL
+    version, the Vulkan classes)."""
     headers = []
     for folder in folders:
         path = next((os.path.join(d, folder) for d in include_dirs

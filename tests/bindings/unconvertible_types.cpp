@@ -66,7 +66,8 @@ Crossing crossing(const TarnwickMethodInfo::ParameterInfo& type, bool result)
     TarnwickMethodInfo::ParameterInfo value = type;
     value.pointerDepth = 0;
     if (id == QMetaType::Char || id == QMetaType::UChar || isKnownClass(type.wrappedClass(), type.plainTypeName) ||
-        TarnwickConv::isAdoptableReturnType(value) || (!result && (id == QMetaType::Bool || id == QMetaType::QString))) {
+        TarnwickConv::isAdoptableReturnType(value) ||
+        (!result && (id == QMetaType::Bool || id == QMetaType::QString))) {
       return Crossing::Values;
     }
     return !result && !type.refusesNull ? Crossing::NoneOnly : Crossing::Nothing;

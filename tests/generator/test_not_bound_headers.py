@@ -41,8 +41,8 @@ class NotBoundHeaders(unittest.TestCase):
             self.assertEqual(headers, ["QtFake/qfakeone.h", "QtFake/qfaketwo.h"])
             model = cppmodel.parse(headers, include_dirs=include_dirs, defines=flags.defines)
         d = Description(path="fake.toml", module="QtFake", package="QtFake", headers=["QtFake/QtFake"],
-                        export_macro="", export_header="", classes={"QFakeBound": ClassRule(name="QFakeBound")}, global_enums=[],
-                        polymorphic_handlers=[], list_converters=[], aliases=[])
+                        export_macro="", export_header="", classes={"QFakeBound": ClassRule(name="QFakeBound")},
+                        global_enums=[], polymorphic_handlers=[], list_converters=[], aliases=[])
         nb = unbound.build(d, {"QtFake": d}, model)
         self.assertEqual({e.name: e.reason for e in nb.classes}, {
             "QFakeImplementationPart": unbound.NOT_IN_DESCRIPTION,

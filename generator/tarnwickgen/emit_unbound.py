@@ -22,12 +22,12 @@ def text(nb, package):
         "Not listed:",
         "",
     ]
-    streams = (", but for the `<<` of %s" % " and ".join("`%s`" % n for n in nb.stream_slot_classes)
+    streams = ("; the `<<` of %s is" % " and ".join("`%s`" % n for n in nb.stream_slot_classes)
                if nb.stream_slot_classes else "")
     items = [
         "operators: a bound class's arithmetic, bitwise and comparison operators and their in-place forms are its"
-        " Python operators, but the stream operators `<<` and `>>` are not bound%s (a stream's own methods read and"
-        " write: bound.md says which)" % streams,
+        " Python operators, but the stream operators `<<` and `>>` are not bound (a stream's own methods read and"
+        " write: bound.md says which%s)" % streams,
         "the classes nested in a listed class",
         "Qt's internal helpers: names with `Private`, what lies in a scope named in lower case (`q20`, `detail`) or"
         " in %s, and the functions beginning %s behind Qt's macros"

@@ -2,6 +2,19 @@
 #include "TarnwickBindingSupport.h"
 #include "TarnwickFullsetOrder.h"
 
+namespace {
+
+// Declared while the library is loaded, before a host calls any init: a script's import of a
+// module the host has not registered names the init, one no module binds says so.
+[[maybe_unused]] const bool s_packagesDeclared = [] {
+  for (const char* const* package = Tarnwick_Fullset::modulePackages; *package; package++) {
+    TarnwickBindingSupport::addBindingPackage(*package);
+  }
+  return true;
+}();
+
+}  // namespace
+
 namespace Tarnwick_Fullset {
 
 void init()

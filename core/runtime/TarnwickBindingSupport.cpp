@@ -8,6 +8,7 @@
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickObjectPtr.h"
+#include "TarnwickPackageFinder.h"
 #include "TarnwickPrivate.h"
 
 #include <vector>
@@ -35,6 +36,12 @@ bool s_registeringBuiltins = false;
 bool TarnwickBindingSupport::addStartupRegistration(ModuleInit* init)
 {
   startupRegistrations().push_back(init);
+  return true;
+}
+
+bool TarnwickBindingSupport::addBindingPackage(const char* package)
+{
+  TarnwickPackageFinder::addBindingPackage(QByteArray(package));
   return true;
 }
 

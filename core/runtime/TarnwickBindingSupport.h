@@ -43,6 +43,11 @@ typedef void ModuleInit(PyObject* module);
 TARNWICK_EXPORT bool addStartupRegistration(ModuleInit* init);
 //! Runs the start-up registrations (called by the runtime's start-up only).
 void runStartupRegistrations();
+//! Declares a package ("QtNetwork") that a binding library binds classes in; the library
+//! declares its packages when it is loaded, before a host registers any of them. A script's
+//! import of a Qt package the host has not registered then names the init to call, and one of a
+//! Qt package that no loaded library binds says so. Callable at any time; returns true.
+TARNWICK_EXPORT bool addBindingPackage(const char* package);
 
 // ---------------------------------------------------------------- registration (module inits)
 //! Registers a QObject class under its meta object's name in the package's module.

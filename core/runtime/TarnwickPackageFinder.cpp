@@ -11,8 +11,33 @@
 #include "TarnwickTypeRecord.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QMutex>
+
+#include <algorithm>
 
 namespace {
+
+// The packages the loaded binding libraries bind (addBindingPackage), sorted. A library declares
+// them while it is loaded, which may be on any thread.
+struct BindingPackages
+{
+  QMutex mutex;
+  QList<QByteArray> names;
+};
+
+BindingPackages& bindingPackages()
+{
+  static BindingPackages packages;
+  return packages;
+}
+
+QList<QByteArray> declaredBindingPackages()
+{
+  BindingPackages& packages = bindingPackages();
+  QMutexLocker locker(&packages.mutex);
+  return packages.names;
+}
 
 // Modules of other Qt bindings and the package here that holds their classes.
 struct ModuleElsewhere
@@ -51,12 +76,35 @@ QByteArray missingPackageReason(const QByteArray& runtimeName, const QByteArray&
     const QByteArray holderName = runtimeName + "." + holder;
     return "the classes of " + package + " are in " + holderName + ": write 'from " + holderName + " import ...'";
   }
-  if (package.startsWith("Qt")) {
+  if (!package.startsWith("Qt")) {
+    return QByteArray();
+  }
+  // Without a binding library the process cannot tell a module it lacks from one it never
+  // registered: the host is told how the bindings are registered.
+  const QList<QByteArray> bound = declaredBindingPackages();
+  if (bound.isEmpty() || bound.contains(package)) {
     return "the host has registered no classes of " + package +
            " (a host registers the Qt modules with Tarnwick_Fullset::init() and the web engine with "
            "Tarnwick_init_QtWebEngineWidgets(), each after Tarnwick::init())";
   }
-  return QByteArray();
+  return "no library of the Qt bindings binds " + package + "; the Qt modules bound are " + bound.join(", ");
+}
+
+// Why a name is missing from a package module that exists ("Tarnwick.QtCore" lacks
+// "QAbstractTableModel"): the package that holds it; empty when no other package does.
+QByteArray missingNameReason(const QByteArray& runtimeName, const QByteArray& package, const QByteArray& name)
+{
+  TarnwickClassRegistration* registration = TarnwickClassRegistration::instance();
+  PyObject* module = registration ? registration->_packages.value(package) : nullptr;
+  if (!module) {
+    return QByteArray();
+  }
+  const QByteArray holder = registration->otherPackageHolding(module, name);
+  if (holder.isEmpty()) {
+    return QByteArray();
+  }
+  return "cannot import name '" + name + "' from '" + runtimeName + "." + package + "': it is in " + holder +
+         ": write 'from " + holder + " import " + name + "'";
 }
 
 // The runtime module's name while the runtime runs, else empty.
@@ -87,15 +135,24 @@ PyObject* findSpec(PyObject*, PyObject* args, PyObject* kwargs)
   if (runtimeName.isEmpty() || !fullName.startsWith(runtimeName + ".")) {
     Py_RETURN_NONE;
   }
-  const QByteArray package = fullName.mid(runtimeName.size() + 1);
-  const QByteArray reason = package.contains('.') ? QByteArray() : missingPackageReason(runtimeName, package);
-  if (reason.isEmpty()) {
+  const QList<QByteArray> parts = fullName.mid(runtimeName.size() + 1).split('.');
+  // A package, or a name "from Tarnwick.QtCore import X" asks for as a submodule because the
+  // package lacks it (the packages have an empty __path__ for this).
+  QByteArray text;
+  if (parts.size() == 1) {
+    const QByteArray reason = missingPackageReason(runtimeName, parts.first());
+    text = reason.isEmpty() ? reason : "No module named '" + fullName + "': " + reason;
+  } else if (parts.size() == 2) {
+    text = missingNameReason(runtimeName, parts.first(), parts.last());
+  }
+  if (text.isEmpty()) {
     Py_RETURN_NONE;
   }
   TarnwickObjectPtr message;
-  message.setNewRef(PyUnicode_FromString(("No module named '" + fullName + "': " + reason).constData()));
-  // Without the module's name: "from Tarnwick import QtWidgets" drops the ModuleNotFoundError of
-  // a from-list module that names itself, and would say only "cannot import name".
+  message.setNewRef(PyUnicode_FromString(text.constData()));
+  // Without the module's name: "from Tarnwick import QtWidgets" (and "from Tarnwick.QtCore import
+  // QAbstractTableModel") drops the ModuleNotFoundError of a from-list module that names itself,
+  // and would say only "cannot import name".
   PyErr_SetImportErrorSubclass(PyExc_ModuleNotFoundError, message, nullptr, nullptr);
   return nullptr;
 }
@@ -135,6 +192,15 @@ PyObject* runtimeModuleGetattr(PyObject* module, PyObject* name)
 }  // namespace
 
 namespace TarnwickPackageFinder {
+
+void addBindingPackage(const QByteArray& package)
+{
+  BindingPackages& packages = bindingPackages();
+  QMutexLocker locker(&packages.mutex);
+  if (!packages.names.contains(package)) {
+    packages.names.insert(std::lower_bound(packages.names.begin(), packages.names.end(), package), package);
+  }
+}
 
 void install(PyObject* runtimeModule)
 {

@@ -13,6 +13,8 @@
 #include <QMetaMethod>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // Adds value to module under name with a reference of its own; false when refused.
@@ -75,9 +77,34 @@ PyObject* TarnwickClassRegistration::packageByName(const char* package)
   if (!module) {
     return nullptr;
   }
+  // A package (an empty __path__; its classes are attributes): "from Tarnwick.QtCore import X"
+  // then asks the import system for a submodule X where the module lacks X, and the runtime's
+  // finder answers with the package that holds X.
+  TarnwickObjectPtr emptyPath;
+  emptyPath.setNewRef(PyList_New(0));
+  if (!emptyPath || PyObject_SetAttrString(module, "__path__", emptyPath) < 0) {
+    reportAndClearError("could not make " + moduleName + " a package");
+  }
   _packages.insert(name, module);
   addToModule(_runtimeModule, name.constData(), module);
   return module;
+}
+
+QByteArray TarnwickClassRegistration::otherPackageHolding(PyObject* module, const QByteArray& name) const
+{
+  QList<QByteArray> packages = _packages.keys();
+  std::sort(packages.begin(), packages.end());
+  for (const QByteArray& package : std::as_const(packages)) {
+    PyObject* other = _packages.value(package);
+    if (other == module || package == "Qt" || package == "private") {
+      continue;
+    }
+    PyObject* dict = PyModule_GetDict(other);  // borrowed
+    if (_deferredNames.value(other).contains(name) || (dict && PyDict_GetItemString(dict, name.constData()))) {
+      return _runtimeModuleName + "." + package;
+    }
+  }
+  return QByteArray();
 }
 
 void TarnwickClassRegistration::markPackageBound(const char* package)
@@ -319,6 +346,12 @@ PyObject* TarnwickClassRegistration::moduleGetattr(PyObject* module, PyObject* n
     }
   }
   PyErr_Clear();
+  const QByteArray holder = self && utf8 && utf8[0] != '_' ? self->otherPackageHolding(module, utf8) : QByteArray();
+  if (!holder.isEmpty()) {
+    PyErr_Format(PyExc_AttributeError, "module '%s' has no attribute '%U': it is in %s", PyModule_GetName(module),
+                 name, holder.constData());
+    return nullptr;
+  }
   PyErr_Format(PyExc_AttributeError, "module '%s' has no attribute '%U'", PyModule_GetName(module), name);
   return nullptr;
 }

@@ -38,6 +38,10 @@ public:
                                const QMetaObject& metaObject, PyObject* module = nullptr);
   //! The package module runtime module name + "." + package ("private" for none); borrowed.
   PyObject* packageByName(const char* package);
+  //! The full name ("Tarnwick.QtGui") of a package other than module that holds name (a class,
+  //! made or not, or another attribute): the first in the order of the package names, leaving out
+  //! the union package "Qt" and the classes without package. Empty when none does.
+  QByteArray otherPackageHolding(PyObject* module, const QByteArray& name) const;
   //! Notes that a binding library registered classes in the package (and so in "Qt" for a Qt
   //! package): until then a Qt package holds only the built-in value types, and a class
   //! missing from it tells the script that the host has not registered the bindings.

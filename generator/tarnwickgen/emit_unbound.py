@@ -21,23 +21,32 @@ def text(nb, package):
         "",
         "Not listed:",
         "",
-        "- operators (a bound class's operators are bound as its Python operators);",
-        "- the classes nested in a listed class;",
-        "- Qt's internal helpers: names with `Private`, what lies in a scope named in lower case"
-        " (`q20`, `detail`) or in %s, and the functions beginning %s behind Qt's macros%s"
-        % (", ".join("`%s`" % s for s in sorted(unbound.INTERNAL_SCOPES)),
-           " or ".join("`%s`" % p for p in unbound.MACRO_HELPER_PREFIXES),
-           ";" if nb.hand_written_functions else "."),
     ]
-    for i, (owner, names) in enumerate(nb.hand_written_functions.items()):
-        lines.append("- the functions the runtime adds to `Tarnwick.%s` itself: %s%s"
-                     % (owner, ", ".join("`%s`" % f for f in names),
-                        "." if i == len(nb.hand_written_functions) - 1 else ";"))
+    streams = ("; the `<<` of %s is" % " and ".join("`%s`" % n for n in nb.stream_slot_classes)
+               if nb.stream_slot_classes else "")
+    items = [
+        "operators: a bound class's arithmetic, bitwise and comparison operators and their in-place forms are its"
+        " Python operators, but the stream operators `<<` and `>>` are not bound (a stream's own methods read and"
+        " write: bound.md says which%s)" % streams,
+        "the classes nested in a listed class",
+        "Qt's internal helpers: names with `Private`, what lies in a scope named in lower case (`q20`, `detail`) or"
+        " in %s, and the functions beginning %s behind Qt's macros"
+        % (", ".join("`%s`" % s for s in sorted(unbound.INTERNAL_SCOPES)),
+           " or ".join("`%s`" % p for p in unbound.MACRO_HELPER_PREFIXES)),
+    ]
+    if nb.runtime_templates:
+        items.append("the templates %s, which have no Python class: Python passes its own lists, tuples and dicts and"
+                     " an enum's flags type for them (bound.md names the forms the runtime does not convert)"
+                     % ", ".join("`%s`" % n for n in nb.runtime_templates))
+    items += ["the functions the runtime adds to `Tarnwick.%s` itself: %s"
+              % (owner, ", ".join("`%s`" % f for f in names)) for owner, names in nb.hand_written_functions.items()]
+    lines += ["- %s%s" % (item, "." if i == len(items) - 1 else ";") for i, item in enumerate(items)]
     for title, column, entries in (("Classes", "Class", nb.classes), ("Functions", "Function", nb.functions)):
         lines += ["", "## %s (%d)" % (title, len(entries)), ""]
         if not entries:
             lines.append("None.")
             continue
         lines += ["| %s | Header | Why |" % column, "|---|---|---|"]
-        lines += ["| `%s` | `%s` | %s |" % (e.name, e.header, e.reason) for e in entries]
+        # A bar in a reason would end its cell.
+        lines += ["| `%s` | `%s` | %s |" % (e.name, e.header, e.reason.replace("|", "\\|")) for e in entries]
     return "\n".join(lines) + "\n"

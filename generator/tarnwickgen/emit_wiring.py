@@ -24,7 +24,14 @@ def order_header(modules):
            "//! The inits Tarnwick_Fullset::init runs, in this order.\n",
            "static void (*const moduleInitOrder[])(PyObject*) = {\n"]
     out += ["  Tarnwick_init_%s,\n" % d.module for d in modules.called_by_fullset_init()]
-    out.append("};\n}\n")
+    out += ["};\n",
+            "//! The packages of the modules this build binds, in the library or in one of their own;\n",
+            "//! a null pointer ends the list.\n",
+            "static const char* const modulePackages[] = {\n"]
+    for d in sorted(modules.modules, key=lambda d: (d.package, d.module)):
+        out.append("#if defined(TARNWICK_HAVE_%s_BINDINGS) || defined(TARNWICK_LIBRARY_%s)\n  \"%s\",\n#endif\n"
+                   % (d.module, d.module, d.package))
+    out.append("  nullptr,\n};\n}\n")
     return "".join(out)
 
 

@@ -174,11 +174,12 @@ def write_not_bound(qt_flags, out_dir):
     """Writes each binding module's list of what its Qt headers declare and no description
     binds (unbound.py) into out_dir as <Module>.md. libclang reads, with qt_flags (those of every
     module's Qt components, so that a class needing another module is declared too), the
-    umbrella headers of every module's folders and the headers of every description, which
+    public headers of every module's folders and the headers of every description, which
     declare the bound classes and so their bases. Returns the modules' lists."""
     everything = description_mod.discover(REPO_ROOT)
     modules = sorted((d for d in everything.values() if not d.core_library), key=lambda d: d.module)
-    headers = [h for d in modules for h in unbound.umbrella_headers(unbound.owned_folders(d, everything))]
+    headers = [h for d in modules
+               for h in unbound.public_headers(unbound.owned_folders(d, everything), qt_flags.include_dirs)]
     headers += [h for d in everything.values() for h in d.headers]
     model = cppmodel.parse(list(dict.fromkeys(headers)), include_dirs=qt_flags.include_dirs,
                            defines=qt_flags.defines)

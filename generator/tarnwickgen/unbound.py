@@ -1,11 +1,13 @@
 """What a module's Qt headers declare that no description binds, each with its reason: the
 model of the module's list of names that are not bound (emit_unbound.py writes it).
 
-A module's Qt headers are those of the Qt folders it owns (QtGui's: QtGui, QtWidgets, QtOpenGL,
-...): the folder named like the module, and any other folder its description takes headers from
-that no module of that name and no other module takes headers from. The list holds the classes
+A module's Qt headers are the public headers of the Qt folders it owns (QtGui's: QtGui,
+QtWidgets, QtOpenGL, ...): the folder named like the module, and any other folder its
+description takes headers from that no module of that name and no other module takes headers
+from. The list holds the classes
 (with the public classes nested in bound ones) and the free functions those headers declare
 that no description binds, by name; Qt's internal helpers and operators are not listed."""
+import os
 from dataclasses import dataclass, field
 from typing import Dict, List
 
@@ -26,6 +28,22 @@ RAW_POINTER = "takes a raw pointer or a callback"
 PENDING = "not bound yet: slots that name it cannot be called"
 # A QObject class Python meets through the meta objects of bound subclasses.
 META_OBJECT_ONLY = "known to Python from its meta object only, with QObject's members"
+# The classes the runtime converts itself (rules.core.VALUE_BUILTINS) but gives no Python class,
+# with what Python passes and gets for them. QMetaObject, the runtime's too, has its class.
+CONVERTED = "no class: the runtime converts it to and from %s"
+CONVERTED_CLASSES = {
+    "QString": "a `str`",
+    "QStringView": "a `str`",
+    "QAnyStringView": "a `str`",
+    "QLatin1String": "a `str`",
+    "QByteArray": "`bytes` (or a `str`, as UTF-8; not a `bytearray`); a result is a bytes-like copy",
+    "QByteArrayView": "`bytes` (or a `str`, as UTF-8; not a `bytearray`)",
+    "QChar": "an `int`, the character's code (`ord('x')`), not a one-character `str`",
+    "QVariant": "the Python value (None for the empty one)",
+    "QKeyCombination": "an `int` (`Qt.Key_S` or'd with `Qt.CTRL`); a result (`QKeyEvent.keyCombination()`) is an "
+                       "object without members that `QKeySequence` takes",
+}
+RUNTIME_CLASSES = {"QMetaObject"}
 
 
 @dataclass
@@ -41,6 +59,10 @@ class NotBoundList:
     folders: List[str]
     classes: List[NotBound] = field(default_factory=list)
     functions: List[NotBound] = field(default_factory=list)
+    # The templates of the headers that the runtime treats as its own (QList, QFlags, ...).
+    runtime_templates: List[str] = field(default_factory=list)
+    # The bound classes of the module whose << is a slot (a description's stream_slots).
+    stream_slot_classes: List[str] = field(default_factory=list)
     # The functions the runtime adds by hand, by package (QtCore: qAbs, ...), which the lists
     # leave out.
     hand_written_functions: Dict[str, List[str]] = field(default_factory=dict)
@@ -59,9 +81,33 @@ def owned_folders(d, descriptions):
                   if folder == d.module or (folder not in modules and who == {d.module}))
 
 
-def umbrella_headers(folders):
-    """The header of each folder that includes all its public headers (QtCore/QtCore)."""
-    return ["%s/%s" % (folder, folder) for folder in folders]
+# Headers of a module's folder that are not its API on this platform, each named for why:
+# another platform's (Windows, VxWorks) and Qt's bootstrap tools' configuration, which do not
+# compile here, and the Khronos GL extension headers Qt ships beside its own, which declare no
+# Qt name. The module's umbrella header leaves them out too.
+NOT_API_HEADERS = ("qt_windows.h", "qwindowdefs_win.h", "qfunctions_vxworks.h", "qconfig-bootstrapped.h",
+                   "qatomic_bootstrap.h", "qopenglext.h", "qopengles2ext.h")
+# The parts of a header kept in a file of their own (qfuture_impl.h of qfuture.h): that header
+# includes them, and they have no include guard to be read twice.
+IMPLEMENTATION_PART_SUFFIX = "_impl.h"
+
+
+def public_headers(folders, include_dirs):
+    """Every public header of the folders, as "QtGui/qvulkanwindow.h": the header files at the
+    top of each folder (Qt keeps the private ones in a folder of their own) but those of
+    NOT_API_HEADERS and the implementation parts of other headers. Not only the umbrella
+    header's: it leaves out headers a user still includes (the OpenGL function tables of each GL
+    version, the Vulkan classes)."""
+    headers = []
+    for folder in folders:
+        path = next((os.path.join(d, folder) for d in include_dirs
+                     if os.path.isfile(os.path.join(d, folder, folder))), None)
+        if path is None:
+            raise RuntimeError("no include folder holds the Qt folder %s" % folder)
+        headers += ["%s/%s" % (folder, name) for name in sorted(os.listdir(path))
+                    if name.endswith(".h") and not name.endswith(IMPLEMENTATION_PART_SUFFIX)
+                    and name not in NOT_API_HEADERS and os.path.isfile(os.path.join(path, name))]
+    return headers
 
 
 def is_internal(name):
@@ -72,7 +118,7 @@ def is_internal(name):
 
 
 def build(d, descriptions, model):
-    """The NotBoundList of module d, from every description and the model of the umbrella
+    """The NotBoundList of module d, from every description and the model of the public
     headers of d's folders (read with the Qt of every module, so that a header's classes
     that need another module, QtSql's relational delegate, are declared)."""
     folders = owned_folders(d, descriptions)
@@ -95,8 +141,15 @@ def build(d, descriptions, model):
         if name in model.classes:
             for base in model.subclass_chain(name)[1:]:
                 derived.setdefault(base, set()).add(name)
+    described = {name for other in descriptions.values() for name in other.classes}
     for name, cls in sorted(model.classes.items()):
         outer = name.rpartition("::")[0]
+        if name in VALUE_BUILTINS and name not in described and name not in RUNTIME_CLASSES and mine(cls.header):
+            if name not in CONVERTED_CLASSES:
+                raise RuntimeError("%s: the runtime converts %s: unbound.CONVERTED_CLASSES lacks what Python passes "
+                                   "for it" % (cls.header, name))
+            result.classes.append(NotBound(name, cls.header, CONVERTED % CONVERTED_CLASSES[name]))
+            continue
         if name in bound or not mine(cls.header) or is_internal(name):
             continue
         if outer in model.classes and outer not in bound:
@@ -105,6 +158,9 @@ def build(d, descriptions, model):
             continue     # a specialisation (QTypeInfo<QPoint>): the template is listed where declared
         result.classes.append(NotBound(name, cls.header, _class_reason(name, model, pending, derived)))
     listed = {c.name for c in result.classes}
+    result.stream_slot_classes = sorted(name for name, rule in d.classes.items() if rule.stream_slots)
+    result.runtime_templates = sorted(name for name, header in model.class_templates.items()
+                                      if name in VALUE_BUILTINS and mine(header))
     for name, header in sorted(model.class_templates.items()):
         if name not in listed and name not in bound and mine(header) and not is_internal(name) and \
                 name.rpartition("::")[0] not in model.classes:

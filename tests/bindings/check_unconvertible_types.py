@@ -1,14 +1,19 @@
 #!/usr/bin/python3
 """Every parameter or result type of a bound slot that the runtime cannot convert must be one
 that the descriptions leave so with a reason: a type of a class that a description lists as
-pending (not bound yet), or one the class's `unconvertible` table names with its reason.
+pending (not bound yet), or one the class's `unconvertible` table names with its reason. The
+list of docs/bound.md that tells users of these slots must name only such slots, and every slot
+that takes a list of byte arrays.
 
     check_unconvertible_types.py WALKER
 
 WALKER (tarnwick-unconvertible-types) starts the runtime with every binding and prints the
-registered classes and the types Python can neither pass nor receive. Any other such type is a
-fault: a slot that fails whenever it is called. Types a table names that every slot of the
-class now converts (its class got bound, say) are listed as stale, without failing."""
+registered classes, the types Python can neither pass nor receive and the slots taking a list of
+byte arrays. Any other such type is a fault: a slot that fails whenever it is called. So is a
+type a table names that every slot of a registered class now converts (its class got bound,
+say), and a slot bound.md's list names (`QClass.method`) that converts all its types: the table
+or the list is stale and must lose its entry. An out-parameter that takes only None (a number
+Python cannot pass by pointer) needs no table entry, and may have one."""
 import os
 import re
 import subprocess
@@ -54,9 +59,42 @@ def names_pending_class(type_text, pending):
     return False
 
 
+BOUND_MD = os.path.join(ROOT, "docs", "bound.md")
+# The item of bound.md's "What is not bound" that lists the slots the runtime cannot convert.
+LIST_START = "- Slots whose types the runtime cannot convert"
+# Its paragraph of the slots taking a list of byte arrays.
+BYTE_ARRAY_LIST_START = "- A list of byte arrays"
+
+
+def slot_name(cls, signature):
+    """The name Python calls a slot by: getDate of "getDate(QDate*,int*,int*,int*)", currentThreadId
+    of "static_QThread_currentThreadId()"."""
+    name = signature.split("(")[0]
+    for prefix in ("static_%s_" % cls.replace("::", "__"), "py_q_"):
+        if name.startswith(prefix):
+            return name[len(prefix):]
+    return name
+
+
+def documented_slots(text):
+    """(class, name) of each `QClass.method` bound.md's list names, in its paragraph of lists of
+    byte arrays and in the rest of the list."""
+    lines = text.splitlines()
+    start = next(i for i, line in enumerate(lines) if line.startswith(LIST_START))
+    end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("- ")), len(lines))
+    byte_lists, others, current = set(), set(), None
+    for line in lines[start:end]:
+        if line.lstrip().startswith("- "):
+            current = byte_lists if line.lstrip().startswith(BYTE_ARRAY_LIST_START) else others
+        for span in re.findall(r"`([^`]*)`", line):
+            for cls, name in re.findall(r"\b(Q\w+)\.(\w+)", span):
+                (current if current is not None else others).add((cls, name))
+    return byte_lists, others
+
+
 def main(walker):
     output = subprocess.run([walker], check=True, capture_output=True, text=True).stdout
-    registered, unconvertible = set(), {}
+    registered, unconvertible, none_only, byte_lists = set(), {}, {}, set()
     for line in output.splitlines():
         fields = line.split("\t")
         if fields[0] == "class":
@@ -64,6 +102,11 @@ def main(walker):
         elif fields[0] == "unconvertible":
             cls, signature, type_text = fields[1:]
             unconvertible.setdefault((cls, plain(type_text)), []).append(signature)
+        elif fields[0] == "noneonly":
+            cls, signature, type_text = fields[1:]
+            none_only.setdefault((cls, plain(type_text)), []).append(signature)
+        elif fields[0] == "bytearraylist":
+            byte_lists.add((fields[1], slot_name(fields[1], fields[2])))
     if not registered:
         raise SystemExit("the walker registered no class")
     descriptions = description.discover(ROOT).values()
@@ -72,17 +115,31 @@ def main(walker):
     faults = ["%s: %s in %s" % (cls, t, ", ".join(sorted(set(sigs))))
               for (cls, t), sigs in sorted(unconvertible.items())
               if (cls, t) not in known and not names_pending_class(t, pending)]
+    # A table may also give the reason of an out-parameter that takes None alone: no value of it
+    # reaches C++ either, and a change of which pointers take None moves it between the two.
+    blocked = {**none_only, **unconvertible}
     stale = ["%s: %s (%s)" % (cls, t, reason) for (cls, t), reason in sorted(known.items())
-             if cls in registered and (cls, t) not in unconvertible]
-    if faults:
-        print("Types the runtime cannot convert, which no description leaves out:")
-        print("\n".join("  " + f for f in faults))
-    if stale:
-        print("Types a description leaves out that every slot of their class now converts (stale):")
-        print("\n".join("  " + s for s in stale))
+             if cls in registered and (cls, t) not in blocked]
+    with open(BOUND_MD, encoding="utf-8") as f:
+        documented_byte_lists, documented = documented_slots(f.read())
+    failing = {(cls, slot_name(cls, sig)) for (cls, _), sigs in blocked.items() for sig in sigs}
+    stale_docs = ["%s.%s" % entry for entry in sorted(documented - failing)]
+    unlisted = ["%s.%s" % entry for entry in sorted(byte_lists - documented_byte_lists)]
+    stale_docs += ["%s.%s" % entry for entry in sorted(documented_byte_lists - byte_lists)]
+    findings = [
+        ("Types the runtime cannot convert, which no description leaves out:", faults),
+        ("Types a description leaves out that every slot of their class now converts (stale: remove them):", stale),
+        ("Slots docs/bound.md lists among those that do not convert, which convert (stale: remove them):",
+         stale_docs),
+        ("Slots taking a list of byte arrays that docs/bound.md does not list:", unlisted),
+    ]
+    for title, entries in findings:
+        if entries:
+            print(title)
+            print("\n".join("  " + entry for entry in entries))
     print("%d classes registered; %d of their types the runtime cannot convert, %d of them faults"
           % (len(registered), len(unconvertible), len(faults)))
-    return 1 if faults else 0
+    return 1 if any(entries for _, entries in findings) else 0
 
 
 if __name__ == "__main__":

@@ -8,8 +8,13 @@
 //
 //   class TAB <class>
 //   unconvertible TAB <class> TAB <slot signature> TAB <type>
+//   noneonly TAB <class> TAB <slot signature> TAB <type>
+//   bytearraylist TAB <class> TAB <slot signature>
 //
-// check_unconvertible_types.py compares the lines with what the descriptions leave out.
+// A "noneonly" type is a pointer parameter's that takes None alone (an out-parameter of numbers
+// Python has no object for). The last kind names the slots taking a list of byte arrays, which
+// the runtime converts only from an empty list. check_unconvertible_types.py compares the lines
+// with what the descriptions leave out and with the list of docs/bound.md.
 #include "Tarnwick.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassRegistry.h"
@@ -32,33 +37,52 @@ bool isKnownClass(TarnwickClassInfo* record, const QByteArray& name)
   return record || TarnwickClassRegistry::instance()->isKnownQObjectClassName(name);
 }
 
-// Whether values of the type cross between Python and C++ in the given direction.
-bool converts(const TarnwickMethodInfo::ParameterInfo& type, bool result)
+// How far values of a type cross between Python and C++ in the given direction.
+enum class Crossing
+{
+  Values,    // values cross
+  NoneOnly,  // a pointer parameter that takes only None: no value of its type reaches C++
+  Nothing,
+};
+
+Crossing crossing(const TarnwickMethodInfo::ParameterInfo& type, bool result)
 {
   const int id = type.qtTypeId;
   using Kind = TarnwickMethodInfo::ParameterInfo;
   if (type.kind == Kind::VoidKind || type.kind == Kind::EnumKind || type.kind == Kind::PythonObjectKind) {
-    return true;
+    return Crossing::Values;
   }
   if (type.listContainer && type.templateArgPointerDepth == 1) {
-    return type.pointerDepth <= 1 && isKnownClass(type.elementClass(), type.templateArgName);
+    return type.pointerDepth <= 1 && isKnownClass(type.elementClass(), type.templateArgName) ? Crossing::Values
+                                                                                           : Crossing::Nothing;
   }
   if (type.pointerDepth > 1) {
-    return false;
+    return Crossing::Nothing;
   }
   if (type.pointerDepth == 1) {
     // Texts, an object of a class or a value Python holds as a wrapped copy (the class is
     // registered when the first one is wrapped), a BoolResult for bool*, a QString the callee
-    // writes, or None where the parameter takes a null pointer.
+    // writes; else None, where the parameter takes a null pointer.
     TarnwickMethodInfo::ParameterInfo value = type;
     value.pointerDepth = 0;
-    return id == QMetaType::Char || id == QMetaType::UChar || isKnownClass(type.wrappedClass(), type.plainTypeName) ||
-           TarnwickConv::isAdoptableReturnType(value) ||
-           (!result && (id == QMetaType::Bool || id == QMetaType::QString || !type.refusesNull));
+    if (id == QMetaType::Char || id == QMetaType::UChar || isKnownClass(type.wrappedClass(), type.plainTypeName) ||
+        TarnwickConv::isAdoptableReturnType(value) ||
+        (!result && (id == QMetaType::Bool || id == QMetaType::QString))) {
+      return Crossing::Values;
+    }
+    return !result && !type.refusesNull ? Crossing::NoneOnly : Crossing::Nothing;
   }
   // A value of a class or a type the runtime has a meta type for: converted by its row or
   // converter, or else passed as a wrapped copy made through its meta type.
-  return isKnownClass(type.wrappedClass(), type.plainTypeName) || id != TarnwickTypeId::Unknown;
+  return isKnownClass(type.wrappedClass(), type.plainTypeName) || id != TarnwickTypeId::Unknown ? Crossing::Values
+                                                                                               : Crossing::Nothing;
+}
+
+// Whether the parameter type is a list of byte arrays.
+bool isByteArrayList(const QByteArray& type)
+{
+  const QByteArray normalized = QMetaObject::normalizedType(type.constData());
+  return normalized == "QByteArrayList" || normalized == "QList<QByteArray>";
 }
 
 void listUnconvertible(TarnwickClassInfo* info, const QMetaObject* meta, int first, QList<QByteArray>& lines)
@@ -71,9 +95,16 @@ void listUnconvertible(TarnwickClassInfo* info, const QMetaObject* meta, int fir
     const TarnwickMethodInfo types(method, info);
     const QList<TarnwickMethodInfo::ParameterInfo>& infos = types.parameterInfos();
     for (int j = 0; j < infos.size(); j++) {
-      if (!converts(infos.at(j), j == 0)) {
+      const Crossing crosses = crossing(infos.at(j), j == 0);
+      if (crosses != Crossing::Values) {
         const QByteArray type = j == 0 ? QByteArray(method.typeName()) : method.parameterTypes().at(j - 1);
-        lines.append("unconvertible\t" + info->className() + '\t' + method.methodSignature() + '\t' + type);
+        lines.append((crosses == Crossing::NoneOnly ? "noneonly\t" : "unconvertible\t") + info->className() + '\t' +
+                     method.methodSignature() + '\t' + type);
+      }
+    }
+    for (const QByteArray& type : method.parameterTypes()) {
+      if (isByteArrayList(type)) {
+        lines.append("bytearraylist\t" + info->className() + '\t' + method.methodSignature());
       }
     }
   }

@@ -2,6 +2,7 @@
 "Coming from PyQt6" gives them: what PyQt6 code does here, and the rewrite that works. (The
 compiled file written beside a script is the runtime's file functions', which core.test_import
 checks.)"""
+import importlib
 import os
 import subprocess
 import sys
@@ -10,12 +11,27 @@ import textwrap
 import unittest
 
 from Tarnwick import BoolResult
-from Tarnwick.QtCore import (QBuffer, QCoreApplication, QEasingCurve, QLocale, QModelIndex, QObject, QPoint, QPointF,
-                             QPropertyAnimation, Qt, QTimer, Signal, Slot, Property)
-from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QFileDialog, QGraphicsScene,
-                            QGraphicsView, QGuiApplication, QImage, QKeySequence, QLabel, QLineEdit, QPainter, QPen,
-                            QPolygonF, QSortFilterProxyModel, QSpinBox, QStandardItemModel, QStringListModel, QWidget)
+from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEasingCurve, QEventLoop, QIODevice,
+                             QLocale, QModelIndex, QObject, QPoint, QPointF, QPropertyAnimation, Qt, QTextStream,
+                             QTimer, QUrlQuery, Signal, Slot, Property)
+from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QFileDialog, QFont, QFontMetrics,
+                            QGraphicsScene, QGraphicsView, QGuiApplication, QImage, QKeySequence, QLabel, QLineEdit,
+                            QPainter, QPen, QPolygonF, QSortFilterProxyModel, QSpinBox, QStandardItemModel,
+                            QStringListModel, QWidget)
 from Tarnwick.QtNetwork import QHostAddress, QTcpServer
+
+
+def run_script(runner, body):
+    """Runs the script body with the program runner; its CompletedProcess."""
+    with tempfile.TemporaryDirectory() as folder:
+        script = os.path.join(folder, "script.py")
+        with open(script, "w") as f:
+            f.write(textwrap.dedent(body))
+        return subprocess.run([runner, script], capture_output=True, text=True, timeout=60)
+
+
+def tarnwick_run():
+    return os.path.join(os.path.dirname(QCoreApplication.applicationFilePath()), "tarnwick-run")
 
 
 class ComingFromPyQt6(unittest.TestCase):
@@ -33,6 +49,39 @@ class ComingFromPyQt6(unittest.TestCase):
         self.assertTrue(issubclass(QAbstractTableModel, QObject))
         self.assertEqual(QLabel("x").className(), "QLabel")
         self.assertEqual(QStandardItemModel(2, 3).columnCount(), 3)
+        homes = {"QtGui": ["QAbstractTableModel", "QStandardItemModel", "QStringListModel", "QFileSystemModel",
+                           "QSortFilterProxyModel", "QConcatenateTablesProxyModel", "QTransposeProxyModel",
+                           "QItemSelectionModel", "QItemSelection", "QMargins"],
+                 "QtCore": ["QAbstractItemModel", "QAbstractListModel", "QIdentityProxyModel", "QModelIndex",
+                            "QPersistentModelIndex", "QMarginsF"]}
+        for home, names in homes.items():
+            other = "QtCore" if home == "QtGui" else "QtGui"
+            for name in names:
+                with self.subTest(name):
+                    package = importlib.import_module("Tarnwick." + home)
+                    self.assertIs(getattr(package, name), getattr(importlib.import_module("Tarnwick.Qt"), name))
+                    with self.assertRaisesRegex(AttributeError, "has no attribute '%s': it is in Tarnwick.%s$"
+                                                % (name, home)):
+                        getattr(importlib.import_module("Tarnwick." + other), name)
+                    # The import from the other package names the one that holds the class.
+                    with self.assertRaisesRegex(ImportError, "^cannot import name '%s' from 'Tarnwick.%s': it is in "
+                                                "Tarnwick.%s: write 'from Tarnwick.%s import %s'$"
+                                                % (name, other, home, home, name)):
+                        exec("from Tarnwick.%s import %s" % (other, name), {})
+        with self.assertRaisesRegex(ImportError, r"^cannot import name 'QNoSuchModel' from 'Tarnwick.QtCore' "
+                                                 r"\(unknown location\)$"):
+            from Tarnwick.QtCore import QNoSuchModel  # noqa: F401
+
+    def test_a_module_no_library_binds_says_so(self):
+        for module in ("QtTest", "QtFooBar"):
+            with self.subTest(module), \
+                    self.assertRaisesRegex(ModuleNotFoundError, "^No module named 'Tarnwick.%s': no library of the Qt "
+                                           "bindings binds %s; the Qt modules bound are QtCore, QtGui, .*QtXml$"
+                                           % (module, module)):
+                exec("import Tarnwick." + module, {})
+        # This runner registers no web engine: that module is bound, by an init the host calls.
+        with self.assertRaisesRegex(ModuleNotFoundError, "the host has registered no classes of QtWebEngineWidgets"):
+            import Tarnwick.QtWebEngineWidgets  # noqa: F401
 
     def test_declarations_are_signal_slot_and_property(self):
         with self.assertRaises(ImportError):
@@ -188,13 +237,8 @@ class ComingFromPyQt6(unittest.TestCase):
 
     def test_exit_in_a_script_ends_its_host(self):
         def run(body):
-            with tempfile.TemporaryDirectory() as folder:
-                script = os.path.join(folder, "script.py")
-                with open(script, "w") as f:
-                    f.write(textwrap.dedent(body))
-                # This test's own runner is a host that leaves SystemExit to Python.
-                return subprocess.run([QCoreApplication.applicationFilePath(), script], capture_output=True,
-                                      text=True, timeout=60)
+            # This test's own runner is a host that leaves SystemExit to Python.
+            return run_script(QCoreApplication.applicationFilePath(), body)
 
         pasted = run("""
             import sys
@@ -219,6 +263,177 @@ class ComingFromPyQt6(unittest.TestCase):
             """)
         self.assertEqual(rewritten.returncode, 0, rewritten.stderr)
         self.assertIn("Ran 1 test", rewritten.stderr)
+
+    def test_the_runner_needs_the_scripts_own_loop(self):
+        loop = """
+            import sys
+            from Tarnwick.QtCore import QTimer
+            from Tarnwick.QtGui import QApplication, QLabel
+            app = QApplication.instance()
+            label = QLabel("hi")
+            label.show()
+            QTimer.singleShot(0, lambda: (print("the loop ran", flush=True), app.exit(4)))
+            """
+        ended = run_script(tarnwick_run(), loop)
+        self.assertEqual((ended.returncode, ended.stdout), (0, ""), ended.stderr)
+        ran = run_script(tarnwick_run(), loop + "sys.exit(app.exec())\n")
+        self.assertEqual((ran.returncode, ran.stdout), (4, "the loop ran\n"), ran.stderr)
+
+    def test_an_exception_in_a_slot_leaves_the_loop_running(self):
+        script = """
+            import sys
+            from Tarnwick.QtCore import QCoreApplication, QObject, QTimer
+            app = QCoreApplication.instance()
+            {setup}
+            def finish():
+                {body}
+            QTimer.singleShot(0, finish)
+            QTimer.singleShot(500, lambda: (print("still running", flush=True), app.exit(3)))
+            sys.exit(app.exec())
+            """
+        cases = [
+            # PyQt6 would end here; the loop goes on, and quit() is never reached.
+            ("", "raise ValueError('boom'); app.quit()", 3, "still running\n"),
+            ("", "try: raise ValueError('boom')\n                finally: app.quit()", 0, ""),
+            ("sys.excepthook = lambda *error: (sys.__excepthook__(*error), QCoreApplication.exit(1))",
+             "raise ValueError('boom'); app.quit()", 1, ""),
+            # An override's exception takes the same way.
+            ("sys.excepthook = lambda *error: (sys.__excepthook__(*error), QCoreApplication.exit(1))\n"
+             "            class Ticker(QObject):\n"
+             "                def timerEvent(self, event):\n"
+             "                    raise ValueError('boom')\n"
+             "            ticker = Ticker()\n"
+             "            ticker.startTimer(0)", "pass", 1, ""),
+        ]
+        for setup, body, status, output in cases:
+            with self.subTest(setup=setup, body=body):
+                ended = run_script(tarnwick_run(), script.format(setup=setup, body=body))
+                self.assertEqual((ended.returncode, ended.stdout), (status, output), ended.stderr)
+                self.assertIn("ValueError: boom", ended.stderr)
+
+    def test_no_new_attributes_on_wrapped_objects(self):
+        label = QLabel()
+        with self.assertRaisesRegex(AttributeError, "creating new attributes on C\\+\\+ objects is not allowed"):
+            label.my_note = 42
+
+        class NoteLabel(QLabel):
+            pass
+
+        noted = NoteLabel()
+        noted.my_note = 42
+        notes = {label: 42}
+        self.assertEqual((noted.my_note, notes[label]), (42, 42))
+
+    def test_a_tree_models_index_carries_an_id(self):
+        class Node:
+            pass
+
+        node = Node()
+        nodes = {id(node): node}
+
+        class Model(QAbstractItemModel):
+            def rowCount(self, parent=QModelIndex()):
+                return 1
+
+            def columnCount(self, parent=QModelIndex()):
+                return 1
+
+            def index(self, row, column, parent=QModelIndex()):
+                return self.createIndex(row, column, id(node))
+
+            def parent(self, index):
+                return QModelIndex()
+
+        model = Model()
+        with self.assertRaises(ValueError):
+            model.createIndex(0, 0, node)
+        index = model.index(0, 0)
+        self.assertIsNone(index.internalPointer())
+        self.assertIs(nodes[index.internalId()], node)
+
+    def test_an_int_property_animates_when_declared_by_its_c_name(self):
+        class Gauge(QObject):
+            def __init__(self):
+                super().__init__()
+                self.values = {"wide": 0, "plain": 0}
+
+            wide = Property(int, lambda self: self.values["wide"], lambda self, v: self.values.update(wide=v))
+            plain = Property("int", lambda self: self.values["plain"], lambda self, v: self.values.update(plain=v))
+
+        gauge = Gauge()
+        meta = gauge.metaObject()
+        self.assertEqual(meta.property(meta.indexOfProperty("wide")).typeName(), "qlonglong")
+        for name, end in (("wide", 0), ("plain", 100)):
+            with self.subTest(name):
+                animation = QPropertyAnimation(gauge, name.encode())
+                animation.setStartValue(0)
+                animation.setEndValue(100)
+                animation.setDuration(20)
+                loop = QEventLoop()
+                animation.finished.connect(loop.quit)
+                animation.start()
+                loop.exec()
+                self.assertEqual(gauge.values[name], end)
+
+    def test_a_char_parameter_takes_the_characters_code(self):
+        stream = QTextStream()
+        self.assertEqual(stream.padChar(), 32)
+        buffer = QBuffer()
+        buffer.open(QIODevice.WriteOnly)
+        metrics = QFontMetrics(QFont())
+        calls = [
+            (lambda c: QLocale.c().toString(1.5, c, 2), "f", "1.50"),
+            (lambda c: stream.setPadChar(c), "*", None),
+            (lambda c: QUrlQuery().setQueryDelimiters(c, ord("&")), "=", None),
+            (lambda c: metrics.leftBearing(c), "a", metrics.leftBearing(ord("a"))),
+            (lambda c: buffer.putChar(c), b"x", True),
+        ]
+        for call, character, result in calls:
+            with self.subTest(character):
+                with self.assertRaises(ValueError):
+                    call(character)
+                self.assertEqual(call(ord(character)), result)
+        self.assertEqual((stream.padChar(), chr(stream.padChar())), (42, "*"))
+
+    def test_find_children_searches_the_whole_tree(self):
+        root = QObject()
+        child_object = QObject(root)
+        child_object.setObjectName("name")
+        grandchild = QObject(child_object)
+        grandchild.setObjectName("name")
+        with self.assertRaises(ValueError):
+            root.findChildren(QObject, "name", Qt.FindDirectChildrenOnly)
+        self.assertEqual(len(root.findChildren(QObject, "name")), 2)
+        direct = [c for c in root.children() if isinstance(c, QObject) and c.objectName == "name"]
+        self.assertEqual(direct, [child_object])
+
+    def test_no_stream_operators(self):
+        polygon = QPolygonF()
+        text = QBuffer()
+        text.open(QIODevice.ReadWrite)
+        stream = QTextStream(text)
+        for left, right in ((polygon, QPointF(1, 2)), (stream, "text")):
+            with self.subTest(type(left).__name__), self.assertRaisesRegex(TypeError, "unsupported operand type"):
+                left << right
+        polygon.append(QPointF(1, 2))
+        polygon += QPointF(3, 4)
+        self.assertEqual(polygon, QPolygonF([QPointF(1, 2), QPointF(3, 4)]))
+        stream.writeInt(42)
+        stream.flush()
+        stream.device().write(" text".encode())
+        stream.seek(0)
+        self.assertEqual(stream.readAll(), "42 text")
+
+    def test_a_painter_is_no_context_manager(self):
+        image = QImage(4, 4, QImage.Format_ARGB32)
+        with self.assertRaisesRegex(TypeError, "does not support the context manager protocol"):
+            with QPainter(image):
+                pass
+        painter = QPainter(image)
+        painter.fillRect(0, 0, 4, 4, Qt.red)
+        painter.end()
+        self.assertFalse(painter.isActive())
+        self.assertEqual(image.pixelColor(0, 0).name(), "#ff0000")
 
     def test_lists_are_tuples(self):
         parent = QObject()

@@ -216,7 +216,7 @@ class EnumsAndAliases(unittest.TestCase):
     def test_qt_has_every_enum_its_functions_use(self):
         used = set()
         for package in (Tarnwick.QtCore, Tarnwick.QtGui):
-            for cls in {getattr(package, name) for name in dir(package)}:
+            for cls in {getattr(package, name) for name in dir(package) if not name.startswith("_")}:
                 if not isinstance(cls, type):
                     continue
                 for member in dir(cls):

@@ -1,0 +1,124 @@
+"""What docs/bound.md offers instead of names that are not bound: the names are missing, and
+what it tells a user to write works."""
+import importlib
+import os
+import subprocess
+import tempfile
+import textwrap
+import time
+import unittest
+
+from Tarnwick.QtCore import (QCborValue, QCoreApplication, QEvent, QEventLoop, QFile, QIODevice, QJsonDocument,
+                             QLibraryInfo, QMetaObject, QObject, QPointF, QResource, Qt, QTimer, QVersionNumber,
+                             qVersion)
+from Tarnwick.QtGui import (QApplication, QColor, QMatrix4x4, QMouseEvent, QPushButton, QTransform, QTreeWidget,
+                            QTreeWidgetItem, QWidget)
+
+PACKAGES = [importlib.import_module("Tarnwick." + name) for name in ("Qt", "QtCore", "QtGui")]
+
+
+class InsteadOfNotBound(unittest.TestCase):
+    def test_the_names_are_missing(self):
+        for name in ("QT_VERSION_STR", "QT_VERSION", "QColorConstants", "Q_ARG", "Q_RETURN_ARG", "QWIDGETSIZE_MAX",
+                     "QT_TR_NOOP", "QT_TRANSLATE_NOOP", "qInfo", "QMatrix2x2", "QMatrix3x3", "QMatrix4x3",
+                     "QGenericMatrix", "QDataStream", "QTreeWidgetItemIterator", "qInstallMessageHandler"):
+            with self.subTest(name):
+                self.assertFalse(any(hasattr(package, name) for package in PACKAGES))
+        self.assertFalse(hasattr(QMetaObject, "invokeMethod"))
+
+    def test_versions_colours_sizes_and_texts(self):
+        self.assertEqual(qVersion(), QLibraryInfo.version().toString())
+        self.assertTrue(QLibraryInfo.version() >= QVersionNumber(6, 4))
+        self.assertEqual((QColor("cornflowerblue").name(), QColor(Qt.darkGreen).name()), ("#6495ed", "#008000"))
+        widget = QWidget()
+        self.assertEqual((widget.maximumWidth, widget.maximumHeight), (16777215, 16777215))
+        widget.setMaximumSize(100, 100)
+        widget.setMaximumSize(16777215, 16777215)
+        self.assertEqual(widget.maximumHeight, 16777215)
+        self.assertEqual(QCoreApplication.translate("context", "Open"), "Open")
+        self.assertEqual(QObject().tr("Open"), "Open")
+        self.assertEqual(QMatrix4x4().map(QPointF(1, 2)), QPointF(1, 2))
+        self.assertEqual(QTransform(1, 0, 0, 0, 1, 0, 0, 0, 1).m33(), 1.0)
+
+    def test_a_queued_call_replaces_invoke_method(self):
+        target = QObject()
+        QTimer.singleShot(0, lambda: target.setObjectName("called"))
+        self.assertEqual(target.objectName, "")
+        loop = QEventLoop()
+        QTimer.singleShot(20, loop.quit)
+        loop.exec()
+        self.assertEqual(target.objectName, "called")
+
+    def test_what_replaces_qtest(self):
+        loop = QEventLoop()
+        started = time.monotonic()
+        QTimer.singleShot(50, loop.quit)
+        loop.exec()
+        self.assertGreaterEqual(time.monotonic() - started, 0.045)
+        button = QPushButton("press")
+        seen = []
+        button.clicked.connect(lambda *args: seen.append(args))
+        button.click()
+        self.assertEqual(seen, [(False,)])
+        pressed = []
+        button.pressed.connect(lambda: pressed.append(True))
+        press = QMouseEvent(QEvent.MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt.LeftButton, Qt.LeftButton,
+                            Qt.NoModifier)
+        QApplication.sendEvent(button, press)
+        self.assertEqual(pressed, [True])
+
+    def test_what_replaces_data_streams_and_item_iterators(self):
+        value = {"a": [1, 2], "b": "text"}
+        data = bytes(QJsonDocument.fromVariant(value).toJson())
+        self.assertEqual(QJsonDocument.fromJson(data).toVariant(), {"a": (1, 2), "b": "text"})
+        self.assertEqual(bytes(QCborValue.fromVariant({"a": 1}).toCbor()), b"\xa1aa\x01")
+        tree = QTreeWidget()
+        first = QTreeWidgetItem(tree, ["first"])
+        QTreeWidgetItem(QTreeWidgetItem(first, ["child"]), [""])
+        QTreeWidgetItem(tree, ["second"])
+        self.assertEqual([item.text(0) for item in tree.findItems("", Qt.MatchContains | Qt.MatchRecursive)],
+                         ["first", "child", "", "second"])
+
+    def test_filter_rules_replace_a_message_handler(self):
+        script = textwrap.dedent("""
+            from Tarnwick.QtCore import QLoggingCategory, qDebug, qWarning
+            qDebug("shown debug")
+            QLoggingCategory.setFilterRules("default.debug=false")
+            qDebug("hidden debug")
+            qWarning("shown warning")
+            """)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "script.py")
+            with open(path, "w") as f:
+                f.write(script)
+            runner = os.path.join(os.path.dirname(QCoreApplication.applicationFilePath()), "tarnwick-run")
+            ended = subprocess.run([runner, path], capture_output=True, text=True, timeout=60)
+        self.assertEqual(ended.returncode, 0, ended.stderr)
+        self.assertIn("shown debug", ended.stderr)
+        self.assertIn("shown warning", ended.stderr)
+        self.assertNotIn("hidden debug", ended.stderr)
+
+    def test_rcc_of_the_installed_qt_makes_a_binary_resource(self):
+        rcc = os.path.join(QLibraryInfo.path(QLibraryInfo.LibraryExecutablesPath), "rcc")
+        query = subprocess.run(["qtpaths6", "--query", "QT_HOST_LIBEXECS"], capture_output=True, text=True)
+        if query.returncode == 0:
+            self.assertEqual(os.path.join(query.stdout.strip(), "rcc"), rcc)
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "note.txt"), "w") as f:
+                f.write("hello")
+            with open(os.path.join(folder, "res.qrc"), "w") as f:
+                f.write('<RCC><qresource prefix="/instead"><file>note.txt</file></qresource></RCC>\n')
+            subprocess.run([rcc, "-binary", "res.qrc", "-o", "res.rcc"], cwd=folder, check=True)
+            resource = os.path.join(folder, "res.rcc")
+            self.assertTrue(QResource.registerResource(resource))
+            try:
+                note = QFile(":/instead/note.txt")
+                self.assertTrue(note.open(QIODevice.ReadOnly))
+                self.assertEqual(bytes(note.readAll()), b"hello")
+                note.close()
+            finally:
+                QResource.unregisterResource(resource)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -375,7 +375,9 @@ private Q_SLOTS:
     QTest::newRow("QString from int") << "42" << int(QMetaType::QString) << QVariant(QStringLiteral("42"));
     QTest::newRow("QString from bad str()") << "BadStr()" << int(QMetaType::QString) << QVariant();
     QTest::newRow("QString from None") << "None" << int(QMetaType::QString) << QVariant(QString());
-    QTest::newRow("QByteArray from str") << "'abc'" << int(QMetaType::QByteArray) << QVariant(QByteArray());
+    QTest::newRow("QByteArray from str") << "'abc'" << int(QMetaType::QByteArray) << QVariant(QByteArray("abc"));
+    QTest::newRow("QByteArray from None") << "None" << int(QMetaType::QByteArray) << QVariant(QByteArray());
+    QTest::newRow("QByteArray from int") << "42" << int(QMetaType::QByteArray) << QVariant();
     QTest::newRow("QByteArray from bytes") << "b'abc'" << int(QMetaType::QByteArray) << QVariant(QByteArray("abc"));
     QTest::newRow("int cut to 32 bits") << "2**32 + 5" << int(QMetaType::Int) << QVariant(5);
     QTest::newRow("int from float") << "2.9" << int(QMetaType::Int) << QVariant(2);

@@ -96,6 +96,18 @@ class Values(unittest.TestCase):
         with self.assertRaises(ValueError):
             config.setBackendConfiguration([b"Groups"])    # not a mapping
 
+    def test_backend_configuration_keeps_every_key(self):
+        # A str key is its UTF-8 bytes, as a byte-array argument takes it; a key that is no text
+        # is refused instead of becoming an empty key that the next one overwrites.
+        config = QSslConfiguration()
+        config.setBackendConfiguration({b"Groups": "P-256", "MinProtocol": 3, "Curve\u00e9": 1})
+        settings = {as_bytes(key): value for key, value in config.backendConfiguration().items()}
+        self.assertEqual(settings, {b"Groups": "P-256", b"MinProtocol": 3, "Curve\u00e9".encode(): 1})
+        for keys in ({1: 2}, {b"a": 1, 2.5: 2}):
+            with self.subTest(keys=keys), self.assertRaises(ValueError):
+                config.setBackendConfiguration(keys)
+        self.assertEqual(len(config.backendConfiguration()), 3)
+
     def test_psk_authenticator_round_trips_bytes(self):
         psk = QSslPreSharedKeyAuthenticator()
         psk.setIdentity(b"client\x00id")

@@ -11,7 +11,7 @@ from . import cppmodel
 from .description import ClassRule
 
 # Ranks of the slot groups in declaration order.
-RANK_NEW, RANK_DELETE, RANK_MEMBER, RANK_TO_STRING, RANK_NONZERO, RANK_FIELD = range(6)
+RANK_NEW, RANK_DELETE, RANK_MEMBER, RANK_TO_STRING, RANK_NONZERO, RANK_HASH, RANK_FIELD = range(7)
 
 
 class SlotKind:
@@ -44,6 +44,7 @@ class SlotKind:
     TO_STRING = "to_string"                # QDebug's text of the value (member "qdebug") or address ("pointer")
     TO_STRING_EXPRESSION = "to_string_expression"   # member: an expression of the description
     TRUTH_VALUE = "truth_value"            # member: the test (isValid, isNull, isEmpty)
+    HASH = "hash"                          # Qt's qHash of the value, for Python's hash()
 
 
 # Slots that reach a protected member through the class's access class.

@@ -118,6 +118,9 @@ class CppClass:
     # whatever operator it finds: its own, a base's, a template base's (QPolygon's QList<QPoint>),
     # a free one or through a conversion. Asked of the compiler for the classes parse() is given.
     compares: List[str] = field(default_factory=list)
+    # Whether Qt's qHash(value, seed) takes a const value of the class (its own overload, a
+    # base's, a template's whose elements hash too), asked of the compiler as compares is.
+    hashes: bool = False
 
 
 @dataclass
@@ -745,10 +748,13 @@ def parse(includes, extra_source="", include_dirs=(), defines=(), kept_typedefs=
     return model
 
 
-# Whether an operator applies to two const values of T, answered by overload resolution itself.
+# Whether an operator applies to two const values of T, and whether Qt's qHash does, answered by
+# overload resolution itself. A class that is a QList hashes when its elements do: QList's
+# qHash takes any list, and instantiating it for elements without one would be an error.
 _COMPARISON_TRAITS = """
 #include <type_traits>
 #include <utility>
+#include <QtCore/qlist.h>
 namespace tarnwick_comparisons {
 template <class T, class = void> struct equal : std::false_type {};
 template <class T> struct equal<T, std::enable_if_t<std::is_convertible_v<
@@ -756,6 +762,13 @@ template <class T> struct equal<T, std::enable_if_t<std::is_convertible_v<
 template <class T, class = void> struct unequal : std::false_type {};
 template <class T> struct unequal<T, std::enable_if_t<std::is_convertible_v<
     decltype(std::declval<const T&>() != std::declval<const T&>()), bool>>> : std::true_type {};
+template <class T, class = void> struct ownHash : std::false_type {};
+template <class T> struct ownHash<T, std::enable_if_t<std::is_convertible_v<
+    decltype(qHash(std::declval<const T&>(), size_t())), size_t>>> : std::true_type {};
+template <class E> E listElement(const QList<E>*);
+template <class T> using elementOf = decltype(listElement(static_cast<const T*>(nullptr)));
+template <class T, class = void> struct hashes : ownHash<T> {};
+template <class T> struct hashes<T, std::void_t<elementOf<T>>> : hashes<elementOf<T>> {};
 """
 _COMPARISON_TOKENS = {"equal": "==", "unequal": "!="}
 
@@ -769,7 +782,7 @@ def _probe_comparisons(tu, source, model, compared):
         return
     lines = [_COMPARISON_TRAITS]
     for i, name in enumerate(names):
-        for trait in _COMPARISON_TOKENS:
+        for trait in list(_COMPARISON_TOKENS) + ["hashes"]:
             lines.append("using %s_%d = std::integral_constant<bool, %s<::%s>::value>;" % (trait, i, trait, name))
     lines.append("}")
     probe = source + "\n".join(lines) + "\n"
@@ -784,5 +797,10 @@ def _probe_comparisons(tu, source, model, compared):
             if alias.kind != K.TYPE_ALIAS_DECL:
                 continue
             trait, _, index = alias.spelling.rpartition("_")
-            if alias.underlying_typedef_type.get_canonical().spelling.endswith("true>"):
-                model.classes[names[int(index)]].compares.append(_COMPARISON_TOKENS[trait])
+            if not alias.underlying_typedef_type.get_canonical().spelling.endswith("true>"):
+                continue
+            cls = model.classes[names[int(index)]]
+            if trait == "hashes":
+                cls.hashes = True
+            else:
+                cls.compares.append(_COMPARISON_TOKENS[trait])

@@ -2088,5 +2088,48 @@ class ValueComparisons(unittest.TestCase):
                 self.assertTrue(all(s.params[0].type == "const %s&" % name for s in slots if name != "Lock"))
 
 
+# Values C++ hashes with qHash.
+HASH_SOURCE = r"""
+#include <QtCore/qlist.h>
+#include <QtCore/qhashfunctions.h>
+
+struct Pin { int x; friend bool operator==(const Pin& a, const Pin& b) { return a.x == b.x; }
+             friend size_t qHash(const Pin& p, size_t seed) { return qHash(p.x, seed); } };
+struct Nib { int x; friend bool operator==(const Nib& a, const Nib& b) { return a.x == b.x; } };
+struct Tag { int x; };
+size_t qHash(const Tag& t, size_t seed = 0);      // a hash, but compared by identity
+struct Knob { int x; friend bool operator==(const Knob&, const Knob&); };
+size_t qHash(Knob, size_t seed = 0) = delete;
+class Pins : public QList<Pin> {};                // QList's qHash of elements that hash
+class Nibs : public QList<Nib> {};                // elements without one: none
+"""
+
+
+class ValueHashes(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.names = ["Pin", "Nib", "Tag", "Knob", "Pins", "Nibs"]
+        cls.model = cppmodel.parse([], extra_source=HASH_SOURCE, compared=cls.names, **_qt_flag_arguments())
+
+    def bind(self, rules):
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        return d, {n: Binder(self.model, d).bind(r) for n, r in rules.items()}
+
+    def test_values_compared_and_hashed_get_a_hash_slot(self):
+        _, bound = self.bind({n: ClassRule(name=n, to_string="none") for n in self.names})
+        for name, hashes in {"Pin": True, "Nib": False, "Tag": False, "Knob": False, "Pins": True,
+                             "Nibs": False}.items():
+            with self.subTest(name):
+                b = bound[name]
+                slots = [s for s in b.slots if s.name == "__hash__"]
+                self.assertEqual(bool(slots), hashes)
+                self.assertEqual(bool(b.flags & 0x1000000), hashes)
+                if slots:
+                    self.assertEqual((slottext.result_type(b, slots[0]), slottext.body(b, slots[0])),
+                                     ("quint64", "return quint64(qHash(*obj, size_t(0)));"))
+
+
 if __name__ == "__main__":
     unittest.main()

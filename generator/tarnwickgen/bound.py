@@ -279,6 +279,9 @@ class BoundClass:
     shell_registry: bool = False   # new_ slots record shells: the class has no virtual destructor
     registers_meta_type: bool = False   # a value without new_ slots: the init registers its meta type
     enums: list = field(default_factory=list)     # (emitted name, Enum, [flag alias names])
+    # Flag types that also take the bits of further enums the class re-declares: (flag type,
+    # [enum names]), declared to the runtime by the init (QUrl::FormattingOptions).
+    combined_flags: list = field(default_factory=list)
     further_bases: List[str] = field(default_factory=list)  # bound public bases after the first
     hand_written: str = ""
     hand_written_constructors: str = ""

@@ -395,6 +395,21 @@ bool TarnwickClassInfo::supportsRichCompare()
   return (_protocolFlags & ProtocolRichCompare) != 0;
 }
 
+TarnwickClassInfo::Hashing TarnwickClassInfo::hashing()
+{
+  if (!_hashingProbed) {
+    _hashingProbed = true;
+    if ((_protocolFlags & ProtocolHash) || member("__hash__").kind == TarnwickMemberInfo::MethodMember) {
+      _protocolFlags |= ProtocolHash;
+      _hashing = Hashing::ByValue;
+    } else if (member("__eq__").kind == TarnwickMemberInfo::MethodMember) {
+      // Python's own rule for a class that defines __eq__ without __hash__.
+      _hashing = Hashing::Refused;
+    }
+  }
+  return _hashing;
+}
+
 TarnwickClassInfo* TarnwickClassInfo::getClassInfoForProperty(const QString& name)
 {
   QByteArray typeName;

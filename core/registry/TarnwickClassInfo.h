@@ -130,6 +130,16 @@ public:
   //! none. The caller owns the copy, an object of *copiedInfo's class.
   void* copyWithCopyConstructor(void* ptr, TarnwickClassInfo** copiedInfo);
   bool supportsRichCompare();
+  //! How Python hashes the class's objects, so that objects that compare equal hash equal.
+  enum class Hashing : quint8
+  {
+    ByIdentity,  //!< compared by identity: the object's address
+    ByValue,     //!< by the class's "__hash__" slot (Qt's qHash of the value)
+    Refused,     //!< compared by value ("__eq__") with no hash of the value: unhashable
+  };
+  //! Found on first use, through the class and its bases, as supportsRichCompare finds the
+  //! comparisons.
+  Hashing hashing();
   TarnwickClassInfo* getClassInfoForProperty(const QString& name);
   PyObject* getPythonTypeForProperty(const QString& name);
 
@@ -252,6 +262,8 @@ private:
   bool _isQObject = false;
   bool _enumTypesCreated = false;
   bool _richCompareProbed = false;
+  bool _hashingProbed = false;
+  Hashing _hashing = Hashing::ByIdentity;
   bool _inheritDownCastHooks = true;
   bool _inheritRefCallbacks = true;
   bool _destructorSlotOwned = false;

@@ -32,6 +32,12 @@ struct EnumValues
   QByteArray family;
   PyObject* enumType = nullptr;   // of a flags type: the type of its enum, if it has one
   PyObject* flagsType = nullptr;  // the flags type of the family (borrowed, like the keys)
+  // A flags type over several enums (QUrl::FormattingOptions): the names of its further
+  // enums, and their types and those of their own flags types once paired.
+  QList<QByteArray> furtherEnumNames;
+  std::vector<PyObject*> furtherTypes;
+  // Of such a further enum and of its own flags type: the flags type combining it.
+  PyObject* widerFlagsType = nullptr;
 };
 
 // Touched with the interpreter lock held only; nodes stay put while others are added.
@@ -39,6 +45,13 @@ std::unordered_map<PyObject*, EnumValues>& records()
 {
   static std::unordered_map<PyObject*, EnumValues> map;
   return map;
+}
+
+// Flags types over several enums by qualified name, with the names of their further enums.
+QHash<QByteArray, QList<QByteArray>>& furtherEnumNamesOfFlags()
+{
+  static QHash<QByteArray, QList<QByteArray>> names;
+  return names;
 }
 
 // Open enums by qualified name, with the values they may hold.
@@ -81,7 +94,8 @@ const EnumValues* recordOf(PyObject* type)
   return found == map.end() ? nullptr : &found->second;
 }
 
-// "|" of two values of one family is a value of its flags type; anything else is an int.
+// "|" of two values of one family is a value of its flags type, of values of the enums a wider
+// flags type combines one of that type (QUrl::FormattingOptions); anything else is an int.
 PyObject* orOfFamily(PyObject* self, PyObject* other)
 {
   if (!PyLong_Check(other)) {
@@ -89,13 +103,17 @@ PyObject* orOfFamily(PyObject* self, PyObject* other)
   }
   PyObject* plain = PyLong_Type.tp_as_number->nb_or(self, other);
   const EnumValues* record = recordOf(reinterpret_cast<PyObject*>(Py_TYPE(self)));
-  if (!plain || !record || !record->flagsType ||
-      !TarnwickEnumRange::sameFamily(record->flagsType, Py_TYPE(other))) {
+  if (!plain || !record) {
     return plain;
   }
-  PyObject* flags = PyObject_CallOneArg(record->flagsType, plain);
-  Py_DECREF(plain);
-  return flags;
+  for (PyObject* flagsType : {record->flagsType, record->widerFlagsType}) {
+    if (flagsType && TarnwickEnumRange::sameFamily(flagsType, Py_TYPE(other))) {
+      PyObject* flags = PyObject_CallOneArg(flagsType, plain);
+      Py_DECREF(plain);
+      return flags;
+    }
+  }
+  return plain;
 }
 
 PyMethodDef orMethod = {"__or__", orOfFamily, METH_O, nullptr};
@@ -132,6 +150,14 @@ void TarnwickEnumRange::addOpenEnum(const char* qualifiedName, qint64 low, qint6
   }
 }
 
+void TarnwickEnumRange::addFlagsEnum(const char* qualifiedFlagsName, const char* enumName)
+{
+  QList<QByteArray>& names = furtherEnumNamesOfFlags()[QByteArray(qualifiedFlagsName)];
+  if (!names.contains(enumName)) {
+    names.append(enumName);
+  }
+}
+
 void TarnwickEnumRange::add(PyObject* type, const QByteArray& scope, const QMetaEnum& enumerator)
 {
   EnumValues record;
@@ -142,6 +168,7 @@ void TarnwickEnumRange::add(PyObject* type, const QByteArray& scope, const QMeta
   if (record.isFlags) {
     record.enumName = enumerator.enumName();
     record.flagsType = type;
+    record.furtherEnumNames = furtherEnumNamesOfFlags().value(record.qualifiedName);
   }
   for (int k = 0; k < enumerator.keyCount(); k++) {
     const quint32 value = quint32(enumerator.value(k));
@@ -185,6 +212,32 @@ void TarnwickEnumRange::pairFlags(const QList<PyObject*>& typesOfOneClass)
       flags->second.enumType = enumType;
       flags->second.bits |= found->second.bits;
       installOr(enumType);
+    }
+  }
+  // Then the further enums of flags types over several, with their own flags types: their
+  // values are the wider type's too, and "|" with its first enum's gives it.
+  for (PyObject* flagsType : typesOfOneClass) {
+    const auto flags = map.find(flagsType);
+    if (flags == map.end() || !flags->second.isFlags || flags->second.furtherEnumNames.isEmpty()) {
+      continue;
+    }
+    auto join = [&](PyObject* type) {
+      EnumValues& joined = map.at(type);
+      flags->second.furtherTypes.push_back(type);
+      flags->second.bits |= joined.bits;
+      joined.widerFlagsType = flagsType;
+      installOr(type);
+    };
+    for (PyObject* enumType : typesOfOneClass) {
+      const auto found = map.find(enumType);
+      if (found == map.end() || found->second.isFlags ||
+          !flags->second.furtherEnumNames.contains(reinterpret_cast<PyTypeObject*>(enumType)->tp_name)) {
+        continue;
+      }
+      join(enumType);
+      if (found->second.flagsType && found->second.flagsType != flagsType) {
+        join(found->second.flagsType);
+      }
     }
   }
 }
@@ -234,7 +287,12 @@ bool TarnwickEnumRange::sameFamily(PyObject* parameterType, PyTypeObject* valueT
   // A QObject class's enum may have two types, one from Qt's meta object and one re-declared
   // with its flags by the wrapper (QStyle::StateFlag): both belong to the flags type.
   const EnumValues* value = recordOf(type);
-  return record->enumType == type || (value && !value->isFlags && value->flagsType == parameterType);
+  if (record->enumType == type || (value && !value->isFlags && value->flagsType == parameterType)) {
+    return true;
+  }
+  // A flags type over several enums takes the values of each and of their flags types.
+  return (value && value->widerFlagsType == parameterType) ||
+         std::find(record->furtherTypes.begin(), record->furtherTypes.end(), type) != record->furtherTypes.end();
 }
 
 bool TarnwickEnumRange::ofAnotherEnum(PyObject* parameterType, PyTypeObject* valueType)

@@ -15,12 +15,18 @@ public:
   //! bit-field that holds its keys; a value beyond is undefined behaviour).
   static void addOpenEnum(const char* qualifiedName);
   static void addOpenEnum(const char* qualifiedName, qint64 low, qint64 high);
+  //! Declares a flags type over several enums of its class ("QUrl::FormattingOptions", Qt's
+  //! QUrlTwoFlags): besides its own enum it takes the values of the enum named enumName
+  //! ("ComponentFormattingOption") and of that enum's flags type, and "|" of values of the two
+  //! gives it. Module inits call it before the types are made.
+  static void addFlagsEnum(const char* qualifiedFlagsName, const char* enumName);
 
   //! Records the values of the enumerator that the Python type stands for; scope is the
   //! name of the class that declares it.
   static void add(PyObject* type, const QByteArray& scope, const QMetaEnum& enumerator);
   //! Pairs every flags type of a class with the type of its enum (both already added), so
-  //! that each takes the other's values and "|" of them gives the flags type.
+  //! that each takes the other's values and "|" of them gives the flags type; a flags type over
+  //! several enums with its further enums too (addFlagsEnum).
   static void pairFlags(const QList<PyObject*>& typesOfOneClass);
   //! Whether type is a flags type whose enum (named enumName) has no Python type of its own:
   //! Qt's meta object knows Qt::MouseButton only through Q_FLAG(MouseButtons).

@@ -27,6 +27,8 @@ enum ProtocolFlag {
   ProtocolSetItem = 0x200000,
   ProtocolGetItem = 0x400000,
   ProtocolContextManager = 0x800000,
+  // Values hash by the class's "__hash__" slot (see TarnwickClassInfo::hashing).
+  ProtocolHash = 0x1000000,
   ProtocolInvert = 0x20000000,
   ProtocolRichCompare = 0x40000000,
   ProtocolTruthValue = int(0x80000000u)

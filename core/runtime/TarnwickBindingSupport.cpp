@@ -107,6 +107,11 @@ void TarnwickBindingSupport::addOpenEnum(const char* qualifiedName, qint64 low, 
   TarnwickEnumRange::addOpenEnum(qualifiedName, low, high);
 }
 
+void TarnwickBindingSupport::addFlagsEnum(const char* qualifiedFlagsName, const char* enumName)
+{
+  TarnwickEnumRange::addFlagsEnum(qualifiedFlagsName, enumName);
+}
+
 void TarnwickBindingSupport::addParameterTypeAlias(const QByteArray& alias, const QByteArray& name)
 {
   TarnwickMethodInfo::addParameterTypeAlias(alias, name);

@@ -71,6 +71,9 @@ TARNWICK_EXPORT void setFieldCastCallback(const char* className, const char* (*c
 //! Lets the enum take any value (see TarnwickEnumRange): all of its underlying type's, or low to high.
 TARNWICK_EXPORT void addOpenEnum(const char* qualifiedName);
 TARNWICK_EXPORT void addOpenEnum(const char* qualifiedName, qint64 low, qint64 high);
+//! Lets the flag type ("QUrl::FormattingOptions") also combine the values of a further enum of
+//! its class ("ComponentFormattingOption") and of that enum's own flag type (see TarnwickEnumRange).
+TARNWICK_EXPORT void addFlagsEnum(const char* qualifiedFlagsName, const char* enumName);
 //! Makes a parameter spelled `alias` read as one spelled `name` (see TarnwickMethodInfo).
 TARNWICK_EXPORT void addParameterTypeAlias(const QByteArray& alias, const QByteArray& name);
 //! The record of the registered class, else null: looked up once where a record stands for the

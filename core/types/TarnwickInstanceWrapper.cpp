@@ -213,13 +213,87 @@ PyObject* TarnwickInstanceWrapper_str(PyObject* object)
 
 // ---------------------------------------------------------------- hash, truth, comparison
 
+namespace {
+
+// -1 is the interpreter's error mark.
+inline Py_hash_t validHash(Py_hash_t hash)
+{
+  return hash == -1 ? -2 : hash;
+}
+
+// Whether the "__hash__" slot is the generated form, quint64 __hash__(T* obj), which is called
+// straight through the meta call: hashing is a dictionary's hot path.
+bool isPlainHashSlot(const TarnwickSlotInfo* slot)
+{
+  return slot->isInstanceDecorator() && !slot->nextOverload() && slot->parameterCount() == 2 &&
+         slot->parameterInfos().at(0).qtTypeId == QMetaType::ULongLong &&
+         slot->parameterInfos().at(0).pointerDepth == 0 && slot->parameterInfos().at(1).pointerDepth == 1;
+}
+
+// The hash of a value by its class's "__hash__" slot: Qt's qHash, which equal values share. A
+// wrapper that holds nothing compares by identity alone and hashes as such a one does.
+Py_hash_t valueHash(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
+{
+  void* object = self->plainObject ? self->plainObject : static_cast<void*>(self->liveObject());
+  if (!object) {
+    return 0;
+  }
+  if (TarnwickInstanceWrapper_watchedObjectGone(self)) {
+    TarnwickInstanceWrapper_raiseWatchedObjectGone(self);
+    return -1;
+  }
+  static const TarnwickProtocolSlotName name("__hash__");
+  TarnwickSlotInfo* slot = name.slotOf(info);
+  if (!slot) {
+    return PyObject_HashNotImplemented(reinterpret_cast<PyObject*>(self));
+  }
+  if (isPlainHashSlot(slot)) {
+    quint64 value = 0;
+    void* receiver = static_cast<char*>(object) + slot->baseOffset();
+    void* arguments[] = {&value, &receiver};
+    // With the lock kept: qHash only reads the value, never waits or calls back, and handing the
+    // lock over would cost more than the hash itself.
+    try {
+      TarnwickSlotInfo::invokeQtMethodHoldingLock(slot->decoratorObject(), slot, arguments);
+    } catch (...) {
+      PyErr_Format(PyExc_RuntimeError, "the hash of the %s object failed", Py_TYPE(self)->tp_name);
+      return -1;
+    }
+    return validHash(static_cast<Py_hash_t>(value));
+  }
+  // Another form (a host's slot): Python's hash of the number it answers.
+  PyObject* result = callMember(self, info, slot, nullptr);
+  if (!result) {
+    return -1;
+  }
+  if (!PyLong_Check(result)) {
+    Py_DECREF(result);
+    PyErr_Format(PyExc_TypeError, "__hash__ of '%s' did not return an integer", Py_TYPE(self)->tp_name);
+    return -1;
+  }
+  const Py_hash_t hash = PyObject_Hash(result);
+  Py_DECREF(result);
+  return hash;
+}
+
+}  // namespace
+
 Py_hash_t TarnwickInstanceWrapper_hash(PyObject* object)
 {
   TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
+  // Objects that compare equal hash equal: a class compared by value hashes its value, or,
+  // without a hash of it, is unhashable, as a Python class defining only __eq__ is.
+  TarnwickClassInfo* info = tarnwickRuntimeIsUp() ? self->classInfo() : nullptr;
+  switch (info ? info->hashing() : TarnwickClassInfo::Hashing::ByIdentity) {
+  case TarnwickClassInfo::Hashing::ByValue:
+    return valueHash(self, info);
+  case TarnwickClassInfo::Hashing::Refused:
+    return PyObject_HashNotImplemented(object);
+  case TarnwickClassInfo::Hashing::ByIdentity:
+    break;
+  }
   void* pointer = self->plainObject ? self->plainObject : static_cast<void*>(self->liveObject());
-  const Py_hash_t hash = static_cast<Py_hash_t>(reinterpret_cast<quintptr>(pointer));
-  // -1 is the interpreter's error mark.
-  return hash == -1 ? -2 : hash;
+  return validHash(static_cast<Py_hash_t>(reinterpret_cast<quintptr>(pointer)));
 }
 
 int TarnwickInstanceWrapper_bool(PyObject* object)

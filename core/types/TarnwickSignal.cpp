@@ -191,13 +191,8 @@ PyObject* signalRepr(PyObject* object)
 Py_hash_t signalHash(PyObject* object)
 {
   auto* self = reinterpret_cast<TarnwickSignalObject*>(object);
-  Py_hash_t h = 0;
-  if (self->selfObject) {
-    h = PyObject_Hash(self->selfObject);
-    if (h == -1) {
-      return -1;
-    }
-  }
+  // Bound signals compare their objects by identity, as bound slots do, and hash them so.
+  Py_hash_t h = self->selfObject ? _Py_HashPointer(self->selfObject) : 0;
   h ^= _Py_HashPointer(self->slotChain);
   return h == -1 ? -2 : h;
 }

@@ -85,13 +85,9 @@ PyObject* slotRepr(PyObject* object)
 Py_hash_t slotHash(PyObject* object)
 {
   TarnwickSlotObject* op = asSlot(object);
-  Py_hash_t h = 0;
-  if (op->selfObject) {
-    h = PyObject_Hash(op->selfObject);
-    if (h == -1) {
-      return -1;
-    }
-  }
+  // Bound slots compare their objects by identity, so they hash them so too: a method of a
+  // value Python cannot hash (a QColor's) stays hashable, as a Python method is.
+  const Py_hash_t h = op->selfObject ? _Py_HashPointer(op->selfObject) : 0;
   const Py_hash_t p = _Py_HashPointer(op->slotChain);
   Py_hash_t result = h ^ p;
   return result == -1 ? -2 : result;

@@ -11,7 +11,7 @@ from . import cppmodel
 from .description import ClassRule
 
 # Ranks of the slot groups in declaration order.
-RANK_NEW, RANK_DELETE, RANK_MEMBER, RANK_TO_STRING, RANK_NONZERO, RANK_FIELD = range(6)
+RANK_NEW, RANK_DELETE, RANK_MEMBER, RANK_TO_STRING, RANK_NONZERO, RANK_HASH, RANK_FIELD = range(7)
 
 
 class SlotKind:
@@ -44,6 +44,7 @@ class SlotKind:
     TO_STRING = "to_string"                # QDebug's text of the value (member "qdebug") or address ("pointer")
     TO_STRING_EXPRESSION = "to_string_expression"   # member: an expression of the description
     TRUTH_VALUE = "truth_value"            # member: the test (isValid, isNull, isEmpty)
+    HASH = "hash"                          # Qt's qHash of the value, for Python's hash()
 
 
 # Slots that reach a protected member through the class's access class.
@@ -278,6 +279,9 @@ class BoundClass:
     shell_registry: bool = False   # new_ slots record shells: the class has no virtual destructor
     registers_meta_type: bool = False   # a value without new_ slots: the init registers its meta type
     enums: list = field(default_factory=list)     # (emitted name, Enum, [flag alias names])
+    # Flag types that also take the bits of further enums the class re-declares: (flag type,
+    # [enum names]), declared to the runtime by the init (QUrl::FormattingOptions).
+    combined_flags: list = field(default_factory=list)
     further_bases: List[str] = field(default_factory=list)  # bound public bases after the first
     hand_written: str = ""
     hand_written_constructors: str = ""

@@ -104,6 +104,10 @@ class CppClass:
     # and a description may re-declare it.
     protected_enums: List[Enum] = field(default_factory=list)
     flags: Dict[str, str] = field(default_factory=dict)  # QFlags typedef name -> enum name
+    # A flag type combining the bits of several enums of the class (QUrl::FormattingOptions,
+    # a QUrlTwoFlags<UrlFormattingOption, ComponentFormattingOption>): flags names the first,
+    # this its further ones.
+    further_flag_enums: Dict[str, List[str]] = field(default_factory=dict)
     is_qobject_macro: bool = False
     is_abstract: bool = False
     is_final: bool = False
@@ -118,6 +122,9 @@ class CppClass:
     # whatever operator it finds: its own, a base's, a template base's (QPolygon's QList<QPoint>),
     # a free one or through a conversion. Asked of the compiler for the classes parse() is given.
     compares: List[str] = field(default_factory=list)
+    # Whether Qt's qHash(value, seed) takes a const value of the class (its own overload, a
+    # base's, a template's whose elements hash too), asked of the compiler as compares is.
+    hashes: bool = False
 
 
 @dataclass
@@ -233,6 +240,7 @@ class _Reader:
         self.templates = {}         # qualified name -> class template definition cursor
         self.template_headers = {}  # qualified name -> header, of every class template
         self.template_bases = []    # (class, template name, argument spellings)
+        self.combined_flags = []    # (class, typedef name, template name, enum names)
         self.out_of_line = {}       # USR -> definition of a division operator outside its class
         self.assert_readers = []    # (Function or FreeOperator, declaration cursor)
         self.sources = {}           # header path -> its text
@@ -244,6 +252,10 @@ class _Reader:
         for cls, template, arguments in self.template_bases:
             if template in self.templates:
                 cls.from_template = self._template_members(self.templates[template], arguments)
+        for cls, typedef, template, enums in self.combined_flags:
+            if template in self.templates and _is_flags_template(self.templates[template]):
+                cls.flags[typedef] = enums[0]
+                cls.further_flag_enums[typedef] = enums[1:]
         return HeaderModel(self.classes, self.free_operators, self.global_enums, self.namespaces,
                            self.class_aliases, self.free_functions, self.template_headers)
 
@@ -377,6 +389,8 @@ class _Reader:
                 m = re.match(r"^QFlags<(.+)>$", under.get_canonical().spelling)
                 if m and access == "public":
                     cls.flags[c.spelling] = m.group(1).split("::")[-1]
+                elif access == "public":
+                    self._combined_flags(cls, c)
                 self._class_alias(name, c, access)
             elif k == K.TYPE_ALIAS_DECL:
                 self._class_alias(name, c, access)
@@ -391,6 +405,22 @@ class _Reader:
                 cls.is_qobject_macro = True
         if cls.is_qobject_macro:
             cls.properties, cls.property_readers = self._properties(cursor)
+
+    def _combined_flags(self, cls, c):
+        """A typedef of a template over two or more enums of the class (QUrl::FormattingOptions):
+        a flag type of them all once the template proves to be one (read())."""
+        t = c.underlying_typedef_type.get_canonical()
+        n = t.get_num_template_arguments()
+        if n < 2:
+            return
+        enums = []
+        for i in range(n):
+            a = t.get_template_argument_type(i).get_canonical()
+            d = a.get_declaration()
+            if a.kind != ci.TypeKind.ENUM or qualified_name(d.semantic_parent) != cls.name:
+                return
+            enums.append(d.spelling)
+        self.combined_flags.append((cls, c.spelling, qualified_name(t.get_declaration()), enums))
 
     def _class_alias(self, outer, c, access):
         decl = c.underlying_typedef_type.get_canonical().get_declaration()
@@ -698,6 +728,22 @@ def _class_member_type(param_cursor, name):
     return None
 
 
+def _is_flags_template(template):
+    """Whether a class template over enums is a flag type of them (QUrlTwoFlags): it is made
+    from a value of each of its parameters and converts to int, the bits it holds."""
+    parameters = [c.spelling for c in template.get_children() if c.kind == K.TEMPLATE_TYPE_PARAMETER]
+    made_from = set()
+    to_int = False
+    for c in template.get_children():
+        if c.kind == K.CONSTRUCTOR:
+            types = [a.type.spelling for a in c.get_arguments()]
+            if len(types) == 1:
+                made_from.add(types[0])
+        elif c.kind == K.CONVERSION_FUNCTION and c.spelling == "operator int":
+            to_int = True
+    return bool(parameters) and to_int and all(p in made_from for p in parameters)
+
+
 def _macro_default(param_cursor):
     """A default that is one macro name (a = USHRT_MAX): the name compiles wherever the
     header does, so it is copied as written. Other macro defaults are given up."""
@@ -745,10 +791,13 @@ def parse(includes, extra_source="", include_dirs=(), defines=(), kept_typedefs=
     return model
 
 
-# Whether an operator applies to two const values of T, answered by overload resolution itself.
+# Whether an operator applies to two const values of T, and whether Qt's qHash does, answered by
+# overload resolution itself. A class that is a QList hashes when its elements do: QList's
+# qHash takes any list, and instantiating it for elements without one would be an error.
 _COMPARISON_TRAITS = """
 #include <type_traits>
 #include <utility>
+#include <QtCore/qlist.h>
 namespace tarnwick_comparisons {
 template <class T, class = void> struct equal : std::false_type {};
 template <class T> struct equal<T, std::enable_if_t<std::is_convertible_v<
@@ -756,6 +805,13 @@ template <class T> struct equal<T, std::enable_if_t<std::is_convertible_v<
 template <class T, class = void> struct unequal : std::false_type {};
 template <class T> struct unequal<T, std::enable_if_t<std::is_convertible_v<
     decltype(std::declval<const T&>() != std::declval<const T&>()), bool>>> : std::true_type {};
+template <class T, class = void> struct ownHash : std::false_type {};
+template <class T> struct ownHash<T, std::enable_if_t<std::is_convertible_v<
+    decltype(qHash(std::declval<const T&>(), size_t())), size_t>>> : std::true_type {};
+template <class E> E listElement(const QList<E>*);
+template <class T> using elementOf = decltype(listElement(static_cast<const T*>(nullptr)));
+template <class T, class = void> struct hashes : ownHash<T> {};
+template <class T> struct hashes<T, std::void_t<elementOf<T>>> : hashes<elementOf<T>> {};
 """
 _COMPARISON_TOKENS = {"equal": "==", "unequal": "!="}
 
@@ -769,7 +825,7 @@ def _probe_comparisons(tu, source, model, compared):
         return
     lines = [_COMPARISON_TRAITS]
     for i, name in enumerate(names):
-        for trait in _COMPARISON_TOKENS:
+        for trait in list(_COMPARISON_TOKENS) + ["hashes"]:
             lines.append("using %s_%d = std::integral_constant<bool, %s<::%s>::value>;" % (trait, i, trait, name))
     lines.append("}")
     probe = source + "\n".join(lines) + "\n"
@@ -784,5 +840,10 @@ def _probe_comparisons(tu, source, model, compared):
             if alias.kind != K.TYPE_ALIAS_DECL:
                 continue
             trait, _, index = alias.spelling.rpartition("_")
-            if alias.underlying_typedef_type.get_canonical().spelling.endswith("true>"):
-                model.classes[names[int(index)]].compares.append(_COMPARISON_TOKENS[trait])
+            if not alias.underlying_typedef_type.get_canonical().spelling.endswith("true>"):
+                continue
+            cls = model.classes[names[int(index)]]
+            if trait == "hashes":
+                cls.hashes = True
+            else:
+                cls.compares.append(_COMPARISON_TOKENS[trait])

@@ -509,6 +509,9 @@ class ModuleWriter:
             if b.registers_meta_type:
                 # Taking the id registers the type under its name.
                 out.append('  (void)QMetaType::fromType<%s>().id();\n' % b.cpp.name)
+            for flags, further in b.combined_flags:
+                for enum in further:
+                    out.append('  %s::addFlagsEnum("%s::%s", "%s");\n' % (CORE, b.name, flags, enum))
             if b.watch:
                 out.append('  %s::setWatchedObjectCallback("%s", watchedObject_%s_%s);\n'
                            % (CORE, b.name, m, b.c_name))

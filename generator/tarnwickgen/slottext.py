@@ -36,7 +36,7 @@ OBJECT_NAMES = {kind: "theWrappedObject" for kind in (
     SlotKind.COMPARE, SlotKind.BINARY, SlotKind.INPLACE, SlotKind.UNARY, SlotKind.PREFIX, SlotKind.SUBSCRIPT,
     SlotKind.CALL_OPERATOR)}
 OBJECT_NAMES.update({SlotKind.DESTROY: "obj", SlotKind.TRUTH_VALUE: "obj", SlotKind.TO_STRING: "obj",
-                     SlotKind.TO_STRING_EXPRESSION: "obj"})
+                     SlotKind.TO_STRING_EXPRESSION: "obj", SlotKind.HASH: "obj"})
 # Slots defined outside the class: their declaration leaves the object unnamed.
 OUT_OF_LINE = {SlotKind.TO_STRING, SlotKind.TO_STRING_EXPRESSION}
 
@@ -129,6 +129,8 @@ def result_type(b, s):
         return "void"
     if s.kind == SlotKind.TRUTH_VALUE:
         return "bool"
+    if s.kind == SlotKind.HASH:
+        return "quint64"
     r = s.result
     if r.through_python or r.handling in (Handling.META_COPY, Handling.POINTEE_VALUE):
         return "PyObject*"
@@ -277,6 +279,9 @@ def _action(b, s):
         return "return %s;" % member
     if k == SlotKind.TRUTH_VALUE:
         return "return %sobj->%s();" % ("!" if member in NEGATED_TESTS else "", member)
+    if k == SlotKind.HASH:
+        # The seed is passed: some overloads are friends, which declare no default for it.
+        return "return quint64(qHash(*obj, size_t(0)));"
     statement = {
         SlotKind.ASSIGN: lambda: "(*theWrappedObject) = %s;" % first,
         SlotKind.PROTECTED_ASSIGN: lambda: "(theWrappedObject->*%s)(%s);" % (member_pointer(b, s), first),

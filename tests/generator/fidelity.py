@@ -151,6 +151,14 @@ def slot_list_problems(expected_lists, differences, bound):
     return problems
 
 
+def hashed_by_value(entries):
+    """Differences of classes whose values C++ compares and hashes with qHash: each gets a
+    __hash__ slot, after its text form or truth value (entries: (class, the entry it follows)),
+    since Python requires equal values to hash equal."""
+    return [(cls, after, [after, "__hash__"], "hashes as Qt's qHash does, which equal values share")
+            for cls, after in entries]
+
+
 def list_element_members(cls, entries):
     """Differences of a class with a QList base whose members taking one element (append,
     prepend, push_back, replace, fill, startsWith, ... of one point) are bound, as are == and

@@ -2088,5 +2088,77 @@ class ValueComparisons(unittest.TestCase):
                 self.assertTrue(all(s.params[0].type == "const %s&" % name for s in slots if name != "Lock"))
 
 
+# Values C++ hashes with qHash, and flag types over two enums.
+HASH_SOURCE = r"""
+#include <QtCore/qlist.h>
+#include <QtCore/qhashfunctions.h>
+
+struct Pin { int x; friend bool operator==(const Pin& a, const Pin& b) { return a.x == b.x; }
+             friend size_t qHash(const Pin& p, size_t seed) { return qHash(p.x, seed); } };
+struct Nib { int x; friend bool operator==(const Nib& a, const Nib& b) { return a.x == b.x; } };
+struct Tag { int x; };
+size_t qHash(const Tag& t, size_t seed = 0);      // a hash, but compared by identity
+struct Knob { int x; friend bool operator==(const Knob&, const Knob&); };
+size_t qHash(Knob, size_t seed = 0) = delete;
+class Pins : public QList<Pin> {};                // QList's qHash of elements that hash
+class Nibs : public QList<Nib> {};                // elements without one: none
+
+template <typename A, typename B> class Both {
+    int i;
+public:
+    Both(A a); Both(B b);
+    operator int() const;
+};
+template <typename A, typename B> class Pair { public: Pair(A a); };   // no flags: no int
+class Link {
+public:
+    enum Part { Head = 1, Tail = 2 };
+    enum Style { Bold = 0x100 };
+    typedef Both<Part, Style> Options;
+    typedef Pair<Part, Style> Ends;
+};
+"""
+
+
+class ValueHashes(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.names = ["Pin", "Nib", "Tag", "Knob", "Pins", "Nibs", "Link"]
+        cls.model = cppmodel.parse([], extra_source=HASH_SOURCE, compared=cls.names, **_qt_flag_arguments())
+
+    def bind(self, rules):
+        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                        export_header="Export.h", pending_classes=[], classes=rules, global_enums=[],
+                        polymorphic_handlers=[], list_converters=[], aliases=[])
+        return d, {n: Binder(self.model, d).bind(r) for n, r in rules.items()}
+
+    def test_values_compared_and_hashed_get_a_hash_slot(self):
+        _, bound = self.bind({n: ClassRule(name=n, to_string="none") for n in self.names[:-1]})
+        for name, hashes in {"Pin": True, "Nib": False, "Tag": False, "Knob": False, "Pins": True,
+                             "Nibs": False}.items():
+            with self.subTest(name):
+                b = bound[name]
+                slots = [s for s in b.slots if s.name == "__hash__"]
+                self.assertEqual(bool(slots), hashes)
+                self.assertEqual(bool(b.flags & 0x1000000), hashes)
+                if slots:
+                    self.assertEqual((slottext.result_type(b, slots[0]), slottext.body(b, slots[0])),
+                                     ("quint64", "return quint64(qHash(*obj, size_t(0)));"))
+
+    def test_flag_type_over_two_enums_takes_both(self):
+        link = self.model.classes["Link"]
+        self.assertEqual((link.flags, link.further_flag_enums), ({"Options": "Part"}, {"Options": ["Style"]}))
+        d, bound = self.bind({"Link": ClassRule(name="Link", enums=["Part", "Style"])})
+        self.assertEqual([(name, flags) for name, _, flags in bound["Link"].enums], [("Part", ["Options"]),
+                                                                                     ("Style", [])])
+        init = emit.ModuleWriter(d, [bound["Link"]], [], "test.toml").init_source()
+        self.assertIn('addFlagsEnum("Link::Options", "Style");', init)
+        # Without its further enum the flag type takes its first enum's values alone, and says so.
+        _, bound = self.bind({"Link": ClassRule(name="Link", enums=["Part"])})
+        self.assertEqual(bound["Link"].combined_flags, [])
+        self.assertIn("Link: flag type Options combines Style, which the class does not re-declare; it takes "
+                      "only Part", bound["Link"].skipped)
+
+
 if __name__ == "__main__":
     unittest.main()

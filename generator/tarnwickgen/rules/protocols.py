@@ -1,10 +1,11 @@
 """The Python protocols of a class: its text form (py_toString), its truth value
-(__nonzero__) and the protocolFlags word, derived from the slots the class ends up with."""
+(__nonzero__), its hash (__hash__) and the protocolFlags word, derived from the slots the class
+ends up with."""
 import re
 
 from .. import cppmodel
 from . import checks
-from ..bound import RANK_NONZERO, RANK_TO_STRING, TRUTH_TESTS, Check, Result, Slot, SlotKind
+from ..bound import RANK_HASH, RANK_NONZERO, RANK_TO_STRING, TRUTH_TESTS, Check, Result, Slot, SlotKind
 
 # Slot names and the protocol bits their presence gives.
 SLOT_FLAG_BITS = {
@@ -17,6 +18,7 @@ SLOT_FLAG_BITS = {
     "__eq__": 0x40000000, "__ne__": 0x40000000, "__lt__": 0x40000000, "__le__": 0x40000000,
     "__gt__": 0x40000000, "__ge__": 0x40000000,
     "__nonzero__": 0x80000000,
+    "__hash__": 0x1000000,
 }
 
 # Operator tokens and the protocol bits their presence in the headers suggests (for the report).
@@ -29,11 +31,22 @@ OPERATOR_FLAG_BITS = {
 
 
 def bind(ctx, b):
-    """py_toString and __nonzero__; the flag word once every slot is known (see bind_flags)."""
+    """py_toString, __nonzero__ and __hash__; the flag word once every slot is known (see
+    bind_flags)."""
     _to_string(ctx, b)
     test = truth_test(ctx, b)
     if test:
         b.slots.append(Slot("__nonzero__", SlotKind.TRUTH_VALUE, test, rank=RANK_NONZERO))
+    if hashes_by_value(b):
+        b.slots.append(Slot("__hash__", SlotKind.HASH, "qHash", result=Result("quint64"), rank=RANK_HASH))
+
+
+def hashes_by_value(b):
+    """Whether the class's values hash by Qt's qHash: C++ compares two of them with == and
+    hashes them (CppClass.hashes), so equal values hash equal, as Python requires of a value
+    that compares by value. A class that compares by value without a qHash gets no __hash__ and
+    is unhashable; one compared by identity keeps the hash of its identity (the runtime's rule)."""
+    return b.cpp.hashes and "==" in b.cpp.compares
 
 
 def bind_flags(ctx, b):

@@ -14,9 +14,9 @@ from Tarnwick import BoolResult
 from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEasingCurve, QEventLoop, QIODevice,
                              QLocale, QModelIndex, QObject, QPoint, QPointF, QPropertyAnimation, Qt, QTextStream,
                              QTimer, QUrlQuery, Signal, Slot, Property)
-from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QFileDialog, QFont, QFontMetrics,
+from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QColor, QFileDialog, QFont, QFontMetrics,
                             QGraphicsScene, QGraphicsView, QGuiApplication, QImage, QKeySequence, QLabel, QLineEdit,
-                            QPainter, QPen, QPolygonF, QSortFilterProxyModel, QSpinBox, QStandardItemModel,
+                            QPainter, QPen, QPolygon, QPolygonF, QSortFilterProxyModel, QSpinBox, QStandardItemModel,
                             QStringListModel, QWidget)
 from Tarnwick.QtNetwork import QHostAddress, QTcpServer
 
@@ -440,6 +440,14 @@ class ComingFromPyQt6(unittest.TestCase):
         QObject(parent)
         self.assertIsInstance(parent.children(), tuple)
         self.assertEqual(list(QStringListModel(["a", "b"]).stringList()), ["a", "b"])
+
+    def test_values_hash_as_qt_hashes_them(self):
+        p, q = QPoint(1, 2), QPoint(3, 4)
+        self.assertIn(QPolygon([p, q]), {QPolygon([p, q])})
+        with self.assertRaisesRegex(TypeError, "unhashable type: 'QColor'"):
+            {QColor("red")}
+        c = QColor("red")
+        self.assertIn((c.red(), c.green(), c.blue()), {(255, 0, 0)})
 
     def test_out_parameters_are_bool_results(self):
         ok = BoolResult()

@@ -235,6 +235,55 @@ class EnumsAndAliases(unittest.TestCase):
         self.assertTrue(countries and all(type(c) is int for c in countries))
 
 
+class UrlFormattingOptions(unittest.TestCase):
+    """QUrl's FormattingOptions combine two enums, UrlFormattingOption and
+    ComponentFormattingOption, as Qt's QUrlTwoFlags does."""
+    url = "https://user:pw@example.com:8080/a/b/c.txt?x=1#frag"
+
+    def test_formatting_forms_take_either_enum_and_their_combinations(self):
+        u, f = QUrl(self.url), QUrl("file:///a/b/c.txt")
+        cases = [
+            (lambda: f.adjusted(QUrl.UrlFormattingOption.RemoveFilename).toString(), "file:///a/b/"),
+            (lambda: u.toString(QUrl.UrlFormattingOption.RemoveQuery), "https://user:pw@example.com:8080/a/b/c.txt#frag"),
+            (lambda: u.toString(QUrl.FullyEncoded | QUrl.RemoveQuery), "https://user:pw@example.com:8080/a/b/c.txt#frag"),
+            (lambda: u.toString(QUrl.RemoveQuery | QUrl.RemoveFragment), "https://user:pw@example.com:8080/a/b/c.txt"),
+            (lambda: u.toString(QUrl.FormattingOptions(QUrl.RemoveQuery)), "https://user:pw@example.com:8080/a/b/c.txt#frag"),
+            (lambda: QUrl("http://h/a b").toString(QUrl.EncodeSpaces | QUrl.EncodeUnicode), "http://h/a%20b"),
+            (lambda: u.url(QUrl.RemoveUserInfo), "https://example.com:8080/a/b/c.txt?x=1#frag"),
+            (lambda: u.toDisplayString(QUrl.RemovePassword), "https://user@example.com:8080/a/b/c.txt?x=1#frag"),
+            (lambda: bytes(u.toEncoded(QUrl.RemoveScheme | QUrl.RemoveAuthority)), b"/a/b/c.txt?x=1#frag"),
+            (lambda: QUrl.toStringList([u, f], QUrl.RemoveQuery | QUrl.RemoveFragment),
+             ("https://user:pw@example.com:8080/a/b/c.txt", "file:///a/b/c.txt")),
+            (lambda: u.matches(QUrl("https://example.com:8080/a/b/c.txt"),
+                               QUrl.RemoveUserInfo | QUrl.RemoveQuery | QUrl.RemoveFragment), True),
+        ]
+        for call, expected in cases:
+            with self.subTest(expected=expected):
+                self.assertEqual(call(), expected)
+
+    def test_or_gives_the_flags_type_of_both_enums(self):
+        url, component = QUrl.UrlFormattingOption, QUrl.ComponentFormattingOption
+        cases = [
+            (url.RemoveQuery | url.RemoveFragment, QUrl.FormattingOptions),
+            (component.FullyEncoded | url.RemoveQuery, QUrl.FormattingOptions),
+            (url.RemoveQuery | component.FullyEncoded, QUrl.FormattingOptions),
+            (component.EncodeSpaces | component.EncodeUnicode, QUrl.ComponentFormattingOptions),
+            ((component.EncodeSpaces | component.EncodeUnicode) | url.RemoveQuery, QUrl.FormattingOptions),
+            (url.RemoveQuery | (component.EncodeSpaces | component.EncodeUnicode), QUrl.FormattingOptions),
+        ]
+        for value, flags in cases:
+            with self.subTest(value=int(value)):
+                self.assertIs(type(value), flags)
+        self.assertEqual(int(url.RemoveQuery | component.FullyEncoded), 0x40 | 0x1F00000)
+
+    def test_values_of_other_enums_are_refused(self):
+        u = QUrl(self.url)
+        for call in (lambda: u.toString(QUrl.ParsingMode.StrictMode), lambda: u.path(QUrl.RemoveQuery),
+                     lambda: u.toString(1 << 30)):
+            with self.assertRaises(ValueError):
+                call()
+
+
 class MemberEdgeCases(unittest.TestCase):
     def test_results(self):
         def intersection():

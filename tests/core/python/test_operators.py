@@ -64,6 +64,16 @@ class Operators(unittest.TestCase):
             self.assertIs(entered, vector)
         self.assertEqual(vector.x, -1)
 
+    def test_hash_follows_equality(self):
+        # The class's own "__hash__": equal vectors are one key.
+        self.assertEqual(hash(TestFixtureVector(1, 2)), hash(TestFixtureVector(1, 2)))
+        self.assertEqual({TestFixtureVector(1, 2): "found"}.get(TestFixtureVector(1, 2)), "found")
+        self.assertNotIn(TestFixtureVector(2, 1), {TestFixtureVector(1, 2)})
+        # Compared by identity: hashed by it.
+        claims = TestFixtureClaims()
+        self.assertEqual({claims: 1}[claims], 1)
+        self.assertNotIn(TestFixtureClaims(), {claims})
+
     def test_subclass_inherits_operators(self):
         class Sub(TestFixtureVector):
             pass

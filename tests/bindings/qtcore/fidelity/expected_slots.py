@@ -5,6 +5,8 @@ A list entry is a slot name, or "name (n)" for n consecutive meta methods of tha
 (C++ overloads plus the clones moc makes for default arguments).
 """
 
+from fidelity import hashed_by_value
+
 EXPECTED = {
     "QObject": [
         "new_QObject (2)", "delete_QObject", "blockSignals", "childEvent", "py_q_childEvent", "children",
@@ -1118,3 +1120,22 @@ QT64_DIFFERENCES = [
     ("QSystemSemaphore", "static_QSystemSemaphore_platformSafeKey (2)", None, "QNativeIpcKey is newer than Qt 6.4"),
     ("QSystemSemaphore", "setNativeKey (7)", None, "QNativeIpcKey is newer than Qt 6.4"),
 ] + [("QNativeIpcKey", entry, None, "QNativeIpcKey is newer than Qt 6.4") for entry in EXPECTED["QNativeIpcKey"]]
+
+# Values C++ hashes hash so in Python too.
+QT64_DIFFERENCES += hashed_by_value([
+    ("QCborArray", "__nonzero__"),
+    ("QCborError", "py_toString"),
+    ("QCborMap", "__nonzero__"),
+    ("QCborValue", "__nonzero__"),
+    ("QHashSeed", "static_QHashSeed_setDeterministicGlobalSeed"),
+    ("QJsonArray", "__nonzero__"),
+    ("QJsonObject", "__nonzero__"),
+    ("QJsonValue", "__nonzero__"),
+    ("QMetaType", "__nonzero__"),
+    ("QMimeType", "__nonzero__"),
+    ("QModelIndex", "__nonzero__"),
+    ("QPersistentModelIndex", "__nonzero__"),
+    ("QUrlQuery", "__nonzero__"),
+    ("QUuid", "__nonzero__"),
+    ("QVersionNumber", "__nonzero__"),
+])

@@ -102,11 +102,11 @@ class QtCoreFidelity(ModuleFidelity, unittest.TestCase):
             # Qt 6.4 has no QBasicReadWriteLock to derive from.
             "QReadWriteLock": ([], "", 0), "QReadLocker": (None, "", 0x800000), "QWriteLocker": (None, "", 0x800000),
             "QSemaphore": (None, "", 0), "QWaitCondition": (None, "", 0), "QSignalBlocker": (None, "", 0),
-            "QMetaType": (None, "", 0xc0000000), "QMetaProperty": (None, "", 0x80000000),
+            "QMetaType": (None, "", 0xc1000000), "QMetaProperty": (None, "", 0x80000000),
             "QMetaMethod": ([], "", 0xc0000000), "QMetaEnum": (None, "", 0x80000000), "QMetaClassInfo": (None, "", 0),
             "QMarginsF": (None, "", 0xc0003c4f), "QDeadlineTimer": ([], "", 0x40000c03),
-            "QElapsedTimer": (None, "", 0xc0000000), "QModelIndex": (None, "", 0xc0000000),
-            "QPersistentModelIndex": (None, "", 0xc0000000), "QModelRoleData": (None, "", 0),
+            "QElapsedTimer": (None, "", 0xc0000000), "QModelIndex": (None, "", 0xc1000000),
+            "QPersistentModelIndex": (None, "", 0xc1000000), "QModelRoleData": (None, "", 0),
             "QModelRoleDataSpan": (None, "", 0),
         }
         for name, (overrides, base, flags) in classes.items():

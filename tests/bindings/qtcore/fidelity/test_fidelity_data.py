@@ -51,7 +51,7 @@ class DataClassFidelity(unittest.TestCase):
             "QJsonParseError": 0, "QCborStreamReader": 0x80000000, "QCborStreamWriter": 0,
             "QCollatorSortKey": 0x40000000, "QTextBoundaryFinder": 0x80000000, "QTextStream": 0,
             "QOperatingSystemVersionBase": 0x40000000, "QOperatingSystemVersion": 0,
-            "QLoggingCategory": 0, "QUuid": 0xc0000000, "QUrlQuery": 0xc0000000,
+            "QLoggingCategory": 0, "QUuid": 0xc1000000, "QUrlQuery": 0xc1000000,
         }
         self.assertEqual({name: rows.get(name) for name in expected}, expected)
         self.assertEqual(bound_in([self.core], "QOperatingSystemVersion").base_name, "QOperatingSystemVersionBase")

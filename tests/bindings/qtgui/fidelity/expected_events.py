@@ -3,6 +3,8 @@ event classes and of the input devices (written against Qt 6.11), and the differ
 installed Qt 6.4.2 explains. Entries as in tests/bindings/qtcore/fidelity/expected_slots.py: a
 slot name, or "name (n)" for n consecutive meta methods of that name."""
 
+from fidelity import hashed_by_value
+
 
 def small_event(name, *middle):
     """The slots of an event class made of a copy, its own constructors and accessors."""
@@ -219,3 +221,8 @@ FLAG_TYPES = {("QEventPoint", "State"): ["States"], ("QInputDevice", "DeviceType
               ("QInputDevice", "Capability"): ["Capabilities"], ("QPointingDevice", "PointerType"): ["PointerTypes"]}
 # Enum keys Qt 6.4 lacks: (class, enum) -> keys.
 QT64_ENUM_KEYS = {("QInputMethodEvent", "AttributeType"): ["MimeData"]}   # QInputMethodEvent::MimeData is newer
+
+# Values C++ hashes hash so in Python too.
+QT64_DIFFERENCES += hashed_by_value([
+    ("QPointingDeviceUniqueId", "__nonzero__"),
+])

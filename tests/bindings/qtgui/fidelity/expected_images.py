@@ -5,6 +5,8 @@ installed Qt 6.4.2 and the hand-written slots explain. Entries as in
 tests/bindings/qtcore/fidelity/expected_slots.py: a slot name, or "name (n)" for n
 consecutive meta methods of that name."""
 
+from fidelity import hashed_by_value
+
 _DRAW = [s for name in ("drawEllipse", "drawEllipse", "drawImage (2)", "drawLines", "drawLines", "drawPath",
                         "drawPixmap", "drawPoints", "drawPoints", "drawPolygon", "drawPolygon", "drawRects",
                         "drawRects", "drawTextItem", "drawTiledPixmap")
@@ -273,3 +275,8 @@ QOBJECT_SHELLS = {
 }
 # Overrides whose result, an object a Python override may have made, passes to C++.
 RESULTS_TO_CPP = {("QIconEngine", "clone"), ("QImageIOPlugin", "create")}
+
+# Values C++ hashes hash so in Python too.
+QT64_DIFFERENCES += hashed_by_value([
+    ("QRgba64", "unpremultiplied"),
+])

@@ -15,8 +15,11 @@ FLAGS = {
         "QTableWidgetItem", "QTableWidgetSelectionRange", "QTextOption::Tab", "QTouchEvent::TouchPoint",
         "QTreeWidgetItem",
         # Values Python compares as C++ does, by value.
-        "QPageRanges::Range", "QRgba64", "QTextLayout::FormatRange",
+        "QPageRanges::Range", "QTextLayout::FormatRange",
     ], 0x40000000),
+    # Values C++ compares and hashes (QRgba64 by its 64-bit value).
+    **dict.fromkeys(["QRgba64"], 0x41000000),
+    **dict.fromkeys(["QOpenGLVersionProfile", "QPointingDeviceUniqueId", "QRawFont"], 0xc1000000),
     **dict.fromkeys([
         "QBoxLayout", "QColorSpace::PrimaryPoints", "QFormLayout", "QGraphicsAnchorLayout",
         "QGraphicsGridLayout", "QGraphicsLayout", "QGraphicsLayoutItem", "QGraphicsLinearLayout",
@@ -33,8 +36,8 @@ FLAGS = {
         "QPolygonF",
     ], 0x80000405),
     **dict.fromkeys([
-        "QColorSpace", "QFont::Tag", "QItemSelectionRange", "QOpenGLVersionProfile", "QPageLayout",
-        "QPageRanges", "QPageSize", "QPixmapCache::Key", "QPointingDeviceUniqueId", "QRawFont", "QTextBlock",
+        "QColorSpace", "QFont::Tag", "QItemSelectionRange", "QPageLayout",
+        "QPageRanges", "QPageSize", "QPixmapCache::Key", "QTextBlock",
         "QTextBlockFormat", "QTextCharFormat", "QTextCursor", "QTextFragment", "QTextFrameFormat",
         "QTextImageFormat", "QTextListFormat", "QTextTableCell", "QTextTableCellFormat", "QTextTableFormat",
     ], 0xc0000000),

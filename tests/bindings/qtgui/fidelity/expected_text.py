@@ -4,6 +4,7 @@ editors, the browser, the highlighter) and the font classes (written against Qt 
 differences that the installed Qt 6.4.2 or a mended fault explains. Entries as in
 expected_actions.py: a slot name, or "name (n)" for n consecutive meta methods of that name
 (overloads and default-argument clones); a hand-written slot counts once."""
+from fidelity import hashed_by_value
 from expected_widgets import WIDGET_SET as WIDGET_SHELL
 
 _FORMAT = ["new_%s (3)", "delete_%s"]     # default, from a QTextFormat, copy
@@ -545,3 +546,8 @@ STRUCTURE_SHELLS = [
 
 # Values whose members read what an object made without its source lacks.
 INERT_UNLESS = {"QTextLine": "isValid", "QTextInlineObject": "isValid"}
+
+# Values C++ hashes hash so in Python too.
+QT64_DIFFERENCES += hashed_by_value([
+    ("QRawFont", "__nonzero__"),
+])

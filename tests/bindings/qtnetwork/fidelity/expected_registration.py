@@ -42,13 +42,17 @@ FLAGS = {
     ], 0x80000000),
     **dict.fromkeys([
         "QHstsPolicy", "QHttp1Configuration", "QHttp2Configuration", "QHttpPart", "QNetworkAddressEntry",
-        "QNetworkCookie", "QNetworkProxy", "QNetworkProxyQuery", "QNetworkRequest", "QOcspResponse", "QSslError",
+        "QNetworkCookie", "QNetworkProxy", "QNetworkProxyQuery", "QNetworkRequest",
         "QSslPreSharedKeyAuthenticator",
     ], 0x40000000),
     **dict.fromkeys([
-        "QAuthenticator", "QHostAddress", "QNetworkCacheMetaData", "QSslCertificate", "QSslCipher",
-        "QSslConfiguration", "QSslDiffieHellmanParameters", "QSslEllipticCurve", "QSslKey",
+        "QAuthenticator", "QNetworkCacheMetaData", "QSslCipher", "QSslConfiguration", "QSslKey",
     ], 0xc0000000),
+    # Values C++ compares and hashes.
+    **dict.fromkeys(["QOcspResponse", "QSslError"], 0x41000000),
+    **dict.fromkeys([
+        "QHostAddress", "QSslCertificate", "QSslDiffieHellmanParameters", "QSslEllipticCurve",
+    ], 0xc1000000),
 }
 
 # The module-level enums (all scoped: their types, no keys, go onto the module).

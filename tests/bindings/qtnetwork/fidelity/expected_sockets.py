@@ -4,6 +4,8 @@ enums, and the differences the installed Qt 6.4.2 explains. Entries as in
 tests/bindings/qtcore/fidelity/expected_slots.py: a slot name, or "name (n)" for n
 consecutive meta methods of that name."""
 
+from fidelity import hashed_by_value
+
 EXPECTED = {
     "QAbstractSocket": [
         "new_QAbstractSocket", "delete_QAbstractSocket", "abort", "bind (6)", "py_q_bind (3)",
@@ -212,3 +214,8 @@ ENUMS = {
     "QNetworkInformation": {"Feature": (["Reachability", "CaptivePortal", "TransportMedium", "Metered"],
                                         ["Features"])},
 }
+
+# Values C++ hashes hash so in Python too.
+QT64_DIFFERENCES += hashed_by_value([
+    ("QHostAddress", "__nonzero__"),
+])

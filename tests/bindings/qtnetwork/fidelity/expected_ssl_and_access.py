@@ -4,6 +4,8 @@ differences the installed Qt 6.4.2 explains. Entries as in
 tests/bindings/qtcore/fidelity/expected_slots.py: a slot name, or "name (n)" for n consecutive
 meta methods of that name."""
 
+from fidelity import hashed_by_value
+
 EXPECTED = {
     "QAbstractNetworkCache": [
         "new_QAbstractNetworkCache (2)", "delete_QAbstractNetworkCache", "cacheSize", "py_q_cacheSize",
@@ -322,10 +324,10 @@ REGISTRATION = {
     "QNetworkDiskCache": (True, True, 0), "QNetworkCookie": (False, False, 0x40000000),
     "QNetworkCookieJar": (True, True, 0), "QSslSocket": (True, True, 0x80000000),
     "QSslConfiguration": (False, True, 0xC0000000), "QSslCipher": (False, False, 0xC0000000),
-    "QSslEllipticCurve": (False, False, 0xC0000000), "QSslDiffieHellmanParameters": (False, False, 0xC0000000),
-    "QSslPreSharedKeyAuthenticator": (False, False, 0x40000000), "QSslCertificate": (False, False, 0xC0000000),
+    "QSslEllipticCurve": (False, False, 0xC1000000), "QSslDiffieHellmanParameters": (False, False, 0xC1000000),
+    "QSslPreSharedKeyAuthenticator": (False, False, 0x40000000), "QSslCertificate": (False, False, 0xC1000000),
     "QSslCertificateExtension": (False, False, 0), "QSslKey": (False, False, 0xC0000000),
-    "QSslError": (False, False, 0x40000000), "QOcspResponse": (False, False, 0x40000000),
+    "QSslError": (False, False, 0x41000000), "QOcspResponse": (False, False, 0x41000000),
     "QDtls": (True, True, 0), "QDtlsClientVerifier": (True, True, 0),
     "QDtlsClientVerifier::GeneratorParameters": (False, True, 0), "QAuthenticator": (False, False, 0xC0000000),
     "QNetworkProxy": (False, False, 0x40000000), "QNetworkProxyFactory": (False, True, 0),
@@ -334,3 +336,12 @@ REGISTRATION = {
     "QHstsPolicy": (False, False, 0x40000000), "QHttp2Configuration": (False, False, 0x40000000),
     "QHttpMultiPart": (True, True, 0), "QHttpPart": (False, False, 0x40000000),
 }
+
+# Values C++ hashes hash so in Python too.
+QT64_DIFFERENCES += hashed_by_value([
+    ("QOcspResponse", "swap"),
+    ("QSslCertificate", "__nonzero__"),
+    ("QSslDiffieHellmanParameters", "__nonzero__"),
+    ("QSslEllipticCurve", "__nonzero__"),
+    ("QSslError", "py_toString"),
+])

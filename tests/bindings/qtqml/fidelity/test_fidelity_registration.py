@@ -25,7 +25,7 @@ QML_ROWS = {
     "QQmlFileSelector": (True, None, True, 0), "QQmlIncubationController": (False, "", True, 0),
     "QQmlIncubator": (False, "", True, 0x80000000), "QQmlInfo": (False, "", False, 0),
     "QQmlListReference": (False, "", False, 0xc0000000), "QQmlNetworkAccessManagerFactory": (False, "", True, 0),
-    "QQmlParserStatus": (False, "", True, 0), "QQmlProperty": (False, "", False, 0xc0000000),
+    "QQmlParserStatus": (False, "", True, 0), "QQmlProperty": (False, "", False, 0xc1000000),
     "QQmlPropertyMap": (True, None, True, 0x80000000), "QQmlPropertyValueSource": (False, "", True, 0),
     "QQmlScriptString": (False, "", False, 0xc0000000), "QQmlTypesExtensionInterface": (False, "", True, 0),
 }

@@ -7,7 +7,7 @@ A list entry is a slot name, or "name (n)" for n consecutive meta methods of tha
 where the wrapper declares them.
 """
 
-from fidelity import POLYGON_ELEMENT_MEMBERS, list_element_members
+from fidelity import POLYGON_ELEMENT_MEMBERS, hashed_by_value, list_element_members
 
 EXPECTED_BUILTINS = {
     # Tarnwick_init_QtCoreBuiltin
@@ -314,25 +314,25 @@ EXPECTED_BUILTINS = {
 # Registrations in call order: (class, first wrapped base, has a shell, protocol flags).
 BUILTIN_REGISTRATIONS = {
     "QtCoreBuiltin": [
-        ("QBitArray", "", False, 0xe00380e0), ("QDate", "", False, 0xc0000000),
-        ("QDateTime", "", False, 0xc0000000), ("QLine", "", False, 0xc0000004),
-        ("QLineF", "", False, 0xc0000004), ("QLocale", "", True, 0x40000000),
-        ("QPoint", "", False, 0xc0003c0f), ("QPointF", "", False, 0xc0003c0f),
-        ("QRect", "", False, 0xc0018c63), ("QRectF", "", False, 0xc0018c63),
-        ("QRegularExpression", "", False, 0xc0000000), ("QSize", "", False, 0xc0003c0f),
-        ("QSizeF", "", False, 0xc0003c0f), ("QTime", "", False, 0xc0000000),
-        ("QUrl", "", False, 0xc0000000), ("Qt", "", False, 0x0),
+        ("QBitArray", "", False, 0xe10380e0), ("QDate", "", False, 0xc1000000),
+        ("QDateTime", "", False, 0xc1000000), ("QLine", "", False, 0xc0000004),
+        ("QLineF", "", False, 0xc0000004), ("QLocale", "", True, 0x41000000),
+        ("QPoint", "", False, 0xc1003c0f), ("QPointF", "", False, 0xc0003c0f),
+        ("QRect", "", False, 0xc1018c63), ("QRectF", "", False, 0xc0018c63),
+        ("QRegularExpression", "", False, 0xc1000000), ("QSize", "", False, 0xc1003c0f),
+        ("QSizeF", "", False, 0xc0003c0f), ("QTime", "", False, 0xc1000000),
+        ("QUrl", "", False, 0xc1000000), ("Qt", "", False, 0x0),
     ],
     "QtGuiBuiltin": [
         ("QBitmap", "QPixmap", True, 0x80000000), ("QBrush", "", False, 0x40000000),
         ("QColor", "", False, 0xc0000000), ("QCursor", "", False, 0x40000000),
-        ("QFont", "", False, 0x40000000), ("QIcon", "", False, 0x80000000),
-        ("QImage", "", True, 0xc0000000), ("QKeySequence", "", False, 0xc0000000),
+        ("QFont", "", False, 0x41000000), ("QIcon", "", False, 0x80000000),
+        ("QImage", "", True, 0xc0000000), ("QKeySequence", "", False, 0xc1000000),
         ("QMatrix4x4", "", False, 0x40003c0f), ("QPalette", "", False, 0x40000000),
         ("QPen", "", False, 0x40000000), ("QPixmap", "", True, 0x80000000),
         ("QPolygon", "", False, 0x80000405), ("QRegion", "", False, 0xc0038ce7),
-        ("QSizePolicy", "", False, 0x40000000), ("QTextFormat", "", False, 0xc0000000),
-        ("QTextLength", "", False, 0x40000000), ("QTransform", "", False, 0x40003c0f),
+        ("QSizePolicy", "", False, 0x41000000), ("QTextFormat", "", False, 0xc0000000),
+        ("QTextLength", "", False, 0x40000000), ("QTransform", "", False, 0x41003c0f),
     ],
 }
 
@@ -436,3 +436,11 @@ BUILTIN_DIFFERENCES = [
 ]
 # Lists take one element where QList does, and compare by value as C++ does.
 BUILTIN_DIFFERENCES += list_element_members("QPolygon", POLYGON_ELEMENT_MEMBERS)
+# Values C++ hashes hash so in Python too.
+BUILTIN_DIFFERENCES += hashed_by_value([
+    ("QBitArray", "__nonzero__"), ("QDate", "__nonzero__"), ("QDateTime", "__nonzero__"), ("QLocale", "py_toString"),
+    ("QPoint", "__nonzero__"), ("QRect", "__nonzero__"), ("QRegularExpression", "__nonzero__"),
+    ("QSize", "__nonzero__"), ("QTime", "__nonzero__"), ("QUrl", "__nonzero__"), ("QFont", "py_toString"),
+    ("QKeySequence", "__nonzero__"), ("QPolygon", "__nonzero__"), ("QSizePolicy", "py_toString"),
+    ("QTransform", "py_toString"),
+])

@@ -251,10 +251,10 @@ Py_hash_t valueHash(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
     quint64 value = 0;
     void* receiver = static_cast<char*>(object) + slot->baseOffset();
     void* arguments[] = {&value, &receiver};
-    // With the lock kept: qHash only reads the value, never waits or calls back, and handing the
-    // lock over would cost more than the hash itself.
+    // Straight to the wrapper's slot, past the argument conversion: the one argument is the
+    // value itself. The lock is handed over around it as around every call into Qt.
     try {
-      TarnwickSlotInfo::invokeQtMethodHoldingLock(slot->decoratorObject(), slot, arguments);
+      TarnwickSlotInfo::invokeQtMethod(slot->decoratorObject(), slot, arguments);
     } catch (...) {
       PyErr_Format(PyExc_RuntimeError, "the hash of the %s object failed", Py_TYPE(self)->tp_name);
       return -1;

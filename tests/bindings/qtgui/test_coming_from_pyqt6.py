@@ -14,10 +14,10 @@ from Tarnwick import BoolResult
 from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEasingCurve, QEventLoop, QIODevice,
                              QLocale, QModelIndex, QObject, QPoint, QPointF, QPropertyAnimation, Qt, QTextStream,
                              QTimer, QUrlQuery, Signal, Slot, Property)
-from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QColor, QFileDialog, QFont, QFontMetrics,
-                            QGraphicsScene, QGraphicsView, QGuiApplication, QImage, QKeySequence, QLabel, QLineEdit,
-                            QPainter, QPen, QPolygon, QPolygonF, QSortFilterProxyModel, QSpinBox, QStandardItemModel,
-                            QStringListModel, QWidget)
+from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QColor, QFileDialog, QFont,
+                            QFontMetrics, QGraphicsScene, QGraphicsView, QGuiApplication, QImage, QKeySequence, QLabel,
+                            QLineEdit, QPainter, QPen, QPolygon, QPolygonF, QSortFilterProxyModel, QSpinBox,
+                            QStandardItemModel, QStringListModel, QWidget)
 from Tarnwick.QtNetwork import QHostAddress, QTcpServer
 
 

@@ -9,6 +9,9 @@
 #include "TarnwickMethodInfo.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickPrivate.h"
+#include "TarnwickRunningCall.h"
+
+#include <QMetaMethod>
 
 #include <vector>
 
@@ -88,6 +91,16 @@ void TarnwickBindingSupport::setWatchedObjectCallback(const char* className, QOb
 void TarnwickBindingSupport::setFieldCastCallback(const char* className, const char* (*callback)(const void* object))
 {
   runtimePrivate()->getClassInfo(QByteArray(className))->setFieldCastCallback(callback);
+}
+
+void TarnwickBindingSupport::emitterTestsObjectAfter(const QMetaObject* metaObject, const char* signal)
+{
+  for (int i = metaObject->methodOffset(); i < metaObject->methodCount(); i++) {
+    const QMetaMethod method = metaObject->method(i);
+    if (method.methodType() == QMetaMethod::Signal && method.name() == signal) {
+      TarnwickRunningCall::emitterTestsObjectAfter(method);
+    }
+  }
 }
 
 void TarnwickBindingSupport::addOpenEnum(const char* qualifiedName)

@@ -63,6 +63,10 @@ TARNWICK_EXPORT void setClassMetaObject(const char* className, const QMetaObject
 TARNWICK_EXPORT void setWatchedObjectCallback(const char* className, QObject* (*callback)(const void* value));
 //! Gives a registered class the class Qt takes its objects for by their fields (see TarnwickClassInfo).
 TARNWICK_EXPORT void setFieldCastCallback(const char* className, const char* (*callback)(const void* object));
+//! The signals of the name that the class declares are emitted from a function that tests that
+//! the object lives after each handler (QAbstractButton's clicked): a deferred deletion of the
+//! object that a handler has Qt deliver runs there rather than waiting for the handler's end.
+TARNWICK_EXPORT void emitterTestsObjectAfter(const QMetaObject* metaObject, const char* signal);
 //! Lets the enum take any value (see TarnwickEnumRange): all of its underlying type's, or low to high.
 TARNWICK_EXPORT void addOpenEnum(const char* qualifiedName);
 TARNWICK_EXPORT void addOpenEnum(const char* qualifiedName, qint64 low, qint64 high);

@@ -648,9 +648,9 @@ const QList<PartAnswerer>& partAnswerers(TarnwickClassInfo* info)
   return *answerers.insert(info, found);
 }
 
-//! The answerer of the object's class (or a class above it) called name, else null, and the
-//! class record it belongs to.
-const PartAnswerer* partAnswererNamed(const QObject* object, const QByteArray& name, TarnwickClassInfo*& owner)
+//! The index of the answerer of the object's class (or a class above it) called name, else -1,
+//! and the class record it belongs to.
+int partAnswererNamed(const QObject* object, const QByteArray& name, TarnwickClassInfo*& owner)
 {
   TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
   for (const QMetaObject* meta = object->metaObject(); meta && classes; meta = meta->superClass()) {
@@ -658,11 +658,11 @@ const PartAnswerer* partAnswererNamed(const QObject* object, const QByteArray& n
     for (const PartAnswerer& answerer : info ? partAnswerers(info) : QList<PartAnswerer>()) {
       if (answerer.name == name) {
         owner = info;
-        return &answerer;
+        return answerer.index;
       }
     }
   }
-  return nullptr;
+  return -1;
 }
 
 //! The class of an object the QObject belongs to (an ancestor) that answers it as its part used
@@ -733,11 +733,11 @@ void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObj
     // the getter says whether the object still uses what the setter gave.
     const QByteArray getter = char(QChar(setter.at(3)).toLower().unicode()) + setter.mid(4);
     TarnwickClassInfo* answeringClass = nullptr;
-    const PartAnswerer* answerer =
-      use.object && !use.plainKeeper ? partAnswererNamed(use.object.data(), getter, answeringClass) : nullptr;
-    if (answerer) {
+    const int answerer = use.object && !use.plainKeeper ? partAnswererNamed(use.object.data(), getter, answeringClass)
+                                                        : -1;
+    if (answerer >= 0) {
       use.answerer = answeringClass->decorator();
-      use.answerIndex = answerer->index;
+      use.answerIndex = answerer;
     }
   }
   if (!use.object && !use.plainKeeper) {

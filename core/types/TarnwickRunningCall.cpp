@@ -16,7 +16,7 @@ namespace {
 // marking allocates nothing.
 thread_local TarnwickRunningCall* innermost = nullptr;
 
-// Objects whose deferred deletion arrived on this thread while a marked override involved them.
+// Objects whose deferred deletion arrived on this thread while a QtReadsAfter mark involved them.
 thread_local QList<QPointer<QObject>> heldDeletions;
 
 // The sender of the signal Python emits on this thread, innermost.
@@ -58,8 +58,9 @@ bool TarnwickRunningCall::holdDeferredDeletion(void** data)
   return true;
 }
 
-// Posts the held deletions of objects no marked override involves any more, as deleteLater()
-// would at the end of the call: the event loop (or an explicit sendPostedEvents) takes them from there.
+// Posts the held deletions of objects no QtReadsAfter mark involves any more, as deleteLater()
+// would at the end of the call: the event loop (or an explicit sendPostedEvents) takes them from
+// there.
 void TarnwickRunningCall::releaseHeldDeletions()
 {
   for (qsizetype i = 0; i < heldDeletions.size();) {

@@ -53,7 +53,7 @@ public:
   TarnwickRunningCall(const TarnwickRunningCall&) = delete;
   TarnwickRunningCall& operator=(const TarnwickRunningCall&) = delete;
 
-  //! Makes a deferred deletion (deleteLater) that reaches an object a marked override involves
+  //! Makes a deferred deletion (deleteLater) that reaches an object a QtReadsAfter mark involves
   //! wait until that call has returned, on every thread. Once per process; the runtime's start
   //! calls it.
   static void holdDeferredDeletions();

@@ -87,14 +87,12 @@ bool isFontTableTag(const char* tag)
 
 bool hasNoCppOwner(const void* object)
 {
-  const TarnwickInstanceWrapper* wrapper = TarnwickBindingSupport::findWrapper(const_cast<void*>(object));
-  return !wrapper || wrapper->ownedByRuntime;
+  return TarnwickBindingSupport::ownership(object) != TarnwickBindingSupport::OwnedByCpp;
 }
 
 bool isOwnedByPython(const void* object)
 {
-  const TarnwickInstanceWrapper* wrapper = TarnwickBindingSupport::findWrapper(const_cast<void*>(object));
-  return wrapper && wrapper->ownedByRuntime;
+  return TarnwickBindingSupport::ownership(object) == TarnwickBindingSupport::OwnedByPython;
 }
 
 bool animationGroupCanTake(const QAbstractAnimation* group, const QAbstractAnimation* animation)
@@ -180,6 +178,8 @@ bool layoutCanTakeItem(const QLayout* layout, const QLayoutItem* item)
   if (!item) {
     return true;
   }
+  // Slots ask this with the interpreter lock given up; the table is the GUI thread's alone, as
+  // the layouts of widgets are.
   ItemHolders& holders = itemHolders();
   const QLayout* remembered = holders.value(item).data();
   // A child layout's parent is the layout holding it; a widget's layout items are under its
@@ -197,8 +197,8 @@ bool layoutCanTakeItem(const QLayout* layout, const QLayoutItem* item)
   // An item C++ made or holds that none of those has (a stretch or spacing a layout made
   // itself, read with itemAt) may sit in the layout of any widget: ask them all. Items that
   // Python made and owns skip the walk.
-  const TarnwickInstanceWrapper* wrapper = TarnwickBindingSupport::findWrapper(const_cast<QLayoutItem*>(item));
-  if (wrapper && !wrapper->ownedByRuntime && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+  if (TarnwickBindingSupport::ownership(item) == TarnwickBindingSupport::OwnedByCpp &&
+      qobject_cast<QApplication*>(QCoreApplication::instance())) {
     const QWidgetList widgets = QApplication::allWidgets();
     for (const QWidget* w : widgets) {
       if (w->layout() && w->layout() != layout && layoutHolds(w->layout(), item)) {

@@ -30,6 +30,9 @@ TarnwickWrapping::~TarnwickWrapping()
 
 TarnwickInstanceWrapper* TarnwickWrapping::findWrapperAndRemoveUnused(void* pointer)
 {
+  // The map is the interpreter lock's: a reader without it (a slot's check, with the lock given
+  // up around the call) races with the thread that holds it.
+  Q_ASSERT(!TarnwickGILScope::isGILScopeEnabled() || !Py_IsInitialized() || PyGILState_Check());
   TarnwickInstanceWrapper** entry = _wrappedObjects.find(pointer);
   TarnwickInstanceWrapper* wrapper = entry ? *entry : nullptr;
   if (!wrapper) {

@@ -10,6 +10,9 @@
 #include "TarnwickObjectPtr.h"
 #include "TarnwickPackageFinder.h"
 #include "TarnwickPrivate.h"
+#include "TarnwickRunningCall.h"
+
+#include <QMetaMethod>
 
 #include <vector>
 
@@ -97,6 +100,16 @@ void TarnwickBindingSupport::setFieldCastCallback(const char* className, const c
   runtimePrivate()->getClassInfo(QByteArray(className))->setFieldCastCallback(callback);
 }
 
+void TarnwickBindingSupport::emitterTestsObjectAfter(const QMetaObject* metaObject, const char* signal)
+{
+  for (int i = metaObject->methodOffset(); i < metaObject->methodCount(); i++) {
+    const QMetaMethod method = metaObject->method(i);
+    if (method.methodType() == QMetaMethod::Signal && method.name() == signal) {
+      TarnwickRunningCall::emitterTestsObjectAfter(method);
+    }
+  }
+}
+
 void TarnwickBindingSupport::addOpenEnum(const char* qualifiedName)
 {
   TarnwickEnumRange::addOpenEnum(qualifiedName);
@@ -127,9 +140,25 @@ TarnwickInstanceWrapper* TarnwickBindingSupport::findWrapper(void* pointer)
   return runtimePrivate()->findWrapperAndRemoveUnused(pointer);
 }
 
+TarnwickBindingSupport::Ownership TarnwickBindingSupport::ownership(const void* object)
+{
+  // A slot asks this between giving up the interpreter lock and calling Qt: another thread
+  // may be changing the wrappers meanwhile.
+  TarnwickGILScope lock;
+  const TarnwickInstanceWrapper* wrapper = findWrapper(const_cast<void*>(object));
+  return !wrapper ? NoPythonObject : wrapper->ownedByRuntime ? OwnedByPython : OwnedByCpp;
+}
+
 void TarnwickBindingSupport::refuseUnnoticedDeletion(QObject* object)
 {
-  const QByteArray refusal = TarnwickInstanceWrapper_unnoticedUseRefusal(findWrapper(object), object);
+  QByteArray refusal;
+  {
+    // deleteLater() checks this with the interpreter lock given up (a pool job's deleteLater()
+    // while the GUI thread makes and deletes wrappers): the wrappers and their uses are read
+    // under the lock.
+    TarnwickGILScope lock;
+    refusal = TarnwickInstanceWrapper_unnoticedUseRefusal(findWrapper(object), object);
+  }
   if (!refusal.isEmpty()) {
     throw TarnwickRefusal(PyExc_RuntimeError, refusal.toStdString());
   }
@@ -154,6 +183,8 @@ void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* 
 
 void TarnwickBindingSupport::objectGoing(void* object)
 {
+  // Called from a slot's body, where the interpreter lock may be given up.
+  TarnwickGILScope lock;
   TarnwickPrivate* priv = runtimePrivate();
   TarnwickInstanceWrapper* wrapper = object && priv ? priv->findWrapperAndRemoveUnused(object) : nullptr;
   // A Python subclass's shell lets its wrapper go in its own destructor, which names it: let go

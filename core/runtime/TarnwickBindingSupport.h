@@ -68,6 +68,10 @@ TARNWICK_EXPORT void setClassMetaObject(const char* className, const QMetaObject
 TARNWICK_EXPORT void setWatchedObjectCallback(const char* className, QObject* (*callback)(const void* value));
 //! Gives a registered class the class Qt takes its objects for by their fields (see TarnwickClassInfo).
 TARNWICK_EXPORT void setFieldCastCallback(const char* className, const char* (*callback)(const void* object));
+//! The signals of the name that the class declares are emitted from a function that tests that
+//! the object lives after each handler (QAbstractButton's clicked): a deferred deletion of the
+//! object that a handler has Qt deliver runs there rather than waiting for the handler's end.
+TARNWICK_EXPORT void emitterTestsObjectAfter(const QMetaObject* metaObject, const char* signal);
 //! Lets the enum take any value (see TarnwickEnumRange): all of its underlying type's, or low to high.
 TARNWICK_EXPORT void addOpenEnum(const char* qualifiedName);
 TARNWICK_EXPORT void addOpenEnum(const char* qualifiedName, qint64 low, qint64 high);
@@ -81,8 +85,19 @@ TARNWICK_EXPORT void addParameterTypeAlias(const QByteArray& alias, const QByteA
 TARNWICK_EXPORT TarnwickClassInfo* classInfo(const char* className);
 
 // ---------------------------------------------------------------- wrappers (slots)
-//! The live Python wrapper of the pointer (borrowed), or null when it has none.
+//! The live Python wrapper of the pointer (borrowed), or null when it has none. The caller
+//! holds the interpreter lock for as long as it reads the wrapper: a slot's body runs with the
+//! lock given up (with thread support on), and takes a TarnwickGILScope for it.
 TARNWICK_EXPORT TarnwickInstanceWrapper* findWrapper(void* pointer);
+//! Who owns the object as its Python wrapper tells: what a slot's checks ask, with or without
+//! the interpreter lock (this takes it).
+enum Ownership
+{
+  NoPythonObject,
+  OwnedByPython,
+  OwnedByCpp
+};
+TARNWICK_EXPORT Ownership ownership(const void* object);
 //! None for null, else the pointer's wrapper of the most derived known class (new reference).
 TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, const char* className);
 //! wrapPtr for an object of the class of the record (not null), without a lookup by name.
@@ -90,6 +105,7 @@ TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, TarnwickClassInfo* classInfo);
 //! Throws the refusal (RuntimeError) of the object's deletion by Python while another object
 //! uses it without noticing its deletion (a view's own selection model), with delete()'s text:
 //! deleteLater() checks it, whose deferred deletion would leave that object reading freed memory.
+//! Takes the interpreter lock for the check.
 TARNWICK_EXPORT void refuseUnnoticedDeletion(QObject* object);
 
 // ---------------------------------------------------------------- shells
@@ -98,7 +114,8 @@ TARNWICK_EXPORT void refuseUnnoticedDeletion(QObject* object);
 TARNWICK_EXPORT void shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper);
 //! C++ is about to delete a plain object that is no shell (an item Qt made, which a call
 //! replaces): its Python wrapper, if any, lets go of it and raises from then on. Called before
-//! the call, so that no object made meanwhile at the same address is taken for it.
+//! the call, so that no object made meanwhile at the same address is taken for it. Takes the
+//! interpreter lock.
 TARNWICK_EXPORT void objectGoing(void* object);
 //! The meta object of the shell's Python subclass (built on first use), else base.
 TARNWICK_EXPORT const QMetaObject* dynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base);

@@ -242,7 +242,8 @@ bool TarnwickShellOverride::callPython(TarnwickInstanceWrapper* wrapper, void** 
   PyObject* pythonResult;
   {
     // Qt is inside a function of the object: Python deleting it meanwhile must wait.
-    TarnwickRunningCall running(wrapper->plainObject ? nullptr : wrapper->guardedObject.data());
+    TarnwickRunningCall running(wrapper->plainObject ? nullptr : wrapper->guardedObject.data(),
+                                TarnwickRunningCall::QtReadsAfter);
     pythonResult = TarnwickSignalTarget::call(method, outArguments ? pythonInfo : methodInfo,
                                               given.isEmpty() ? args : given.data(), function ? self : nullptr);
   }

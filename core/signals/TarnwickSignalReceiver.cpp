@@ -280,7 +280,8 @@ bool TarnwickSignalTarget::isSame(PyObject* callable) const
 // ---------------------------------------------------------------- receiver
 
 TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex, PyObject* callable)
-  : _sender(sender), _owner(sender), _signalIndex(signalIndex)
+  : _sender(sender), _owner(sender), _signalIndex(signalIndex),
+    _senderMark(TarnwickRunningCall::handlerKind(sender, signalIndex))
 {
   initReceiverNumbers();
   TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
@@ -364,7 +365,8 @@ int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** a
   if (id == _slotCount) {
     // The sender is emitting, and Qt goes on in its function once the handler returns
     // (setChecked after toggled): Python deleting it meanwhile must wait.
-    TarnwickRunningCall running(_sender);
+    TarnwickRunningCall running(_sender, TarnwickRunningCall::pythonEmits(_sender) ? TarnwickRunningCall::SignalHandler
+                                                                                  : _senderMark);
     if (parent()) {
       // The receiver lives with the object whose method it calls, which may ask who sent it.
       TarnwickSignalDeliveries::Scope delivery(this, _owner);

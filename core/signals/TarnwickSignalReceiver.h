@@ -5,6 +5,7 @@
 // shell overrides and the meta calls of Python subclasses call Python with C++ arguments.
 #include "TarnwickExport.h"
 #include "TarnwickObjectPtr.h"
+#include "TarnwickRunningCall.h"
 
 #include <QObject>
 
@@ -96,6 +97,9 @@ private:
   TarnwickSignalReceiver* _nextOfOwner = nullptr;
   TarnwickSignalReceiver* _previousOfOwner = nullptr;
   int _signalIndex;
+  //! How a delivery of a signal Qt emits marks the sender (TarnwickRunningCall): decided by the
+  //! signal once.
+  TarnwickRunningCall::Kind _senderMark;
   bool _removed = false;
   TarnwickSignalTarget _target;
 };

@@ -579,10 +579,14 @@ struct UnwatchedUse
 {
   QPointer<QObject> object;
   const TarnwickInstanceWrapper* plainKeeper;
-  //! Of a part the object gave (its own selection model): the wrapper object and the index of
-  //! the method that answered it, asked again whether the object still uses it; else -1.
+  //! Of a part the object gave (its own selection model), or of an argument its setter took
+  //! that a getter of the object answers (setSelectionModel, selectionModel): the wrapper object
+  //! and the index of the method that answers it, asked again whether the object still uses it
+  //! (Qt may have replaced it: setModel makes a new selection model); else -1.
   QPointer<QObject> answerer = nullptr;
   int answerIndex = -1;
+  //! The setter that gave the object the argument, else empty: a part of the object's own.
+  QByteArray setter;
 };
 
 QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& unwatchedUses()
@@ -639,6 +643,14 @@ bool answersPart(QObject* answerer, int index, QObject* owner, const QObject* pa
 bool goesOn(const UnwatchedUse& use, const TarnwickInstanceWrapper* used)
 {
   PyObject* object = reinterpret_cast<PyObject*>(const_cast<TarnwickInstanceWrapper*>(used));
+  if (use.answerIndex >= 0 && !use.setter.isEmpty()) {
+    // What a setter gave: the object still uses it while it keeps it and answers it.
+    QObject* owner = use.object.data();
+    TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+    TarnwickInstanceWrapper* wrapper = owner && wrapping ? wrapping->findWrapperAndRemoveUnused(owner) : nullptr;
+    return owner && (!wrapper || holdsKept(wrapper->keptArguments, object)) && use.answerer &&
+           answersPart(use.answerer.data(), use.answerIndex, owner, used->liveObject());
+  }
   if (use.answerIndex >= 0) {
     QObject* owner = use.object.data();
     return owner && use.answerer && answersPart(use.answerer.data(), use.answerIndex, owner, used->liveObject());
@@ -657,7 +669,7 @@ bool goesOn(const UnwatchedUse& use, const TarnwickInstanceWrapper* used)
 
 //! The class of an object that uses the wrapper's object unwatched, else empty, and whether that
 //! object gave it as its part; uses that ended are forgotten.
-QByteArray unwatchedUser(const TarnwickInstanceWrapper* used, bool& part)
+QByteArray unwatchedUser(const TarnwickInstanceWrapper* used, bool& part, QByteArray& setter)
 {
   QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& uses = unwatchedUses();
   for (auto it = uses.find(used); it != uses.end() && it.key() == used;) {
@@ -665,7 +677,8 @@ QByteArray unwatchedUser(const TarnwickInstanceWrapper* used, bool& part)
       it = uses.erase(it);
       continue;
     }
-    part = it.value().answerIndex >= 0;
+    setter = it.value().setter;
+    part = it.value().answerIndex >= 0 && setter.isEmpty();
     if (QObject* keeper = it.value().object.data()) {
       return keeper->metaObject()->className();
     }
@@ -674,38 +687,71 @@ QByteArray unwatchedUser(const TarnwickInstanceWrapper* used, bool& part)
   return QByteArray();
 }
 
-//! The wrapper methods of the class that answer a part the object uses unwatched (their result
-//! is written TarnwickUnwatched<T*>, and they take nothing but the object), by their index in
-//! the class's wrapper object; looked up once per class.
-const QList<int>& partAnswerers(TarnwickClassInfo* info)
+//! A wrapper method that answers a part an object uses unwatched: its index in the class's
+//! wrapper object, its name and the class of what it answers.
+struct PartAnswerer
 {
-  static QHash<const TarnwickClassInfo*, QList<int>> answerers;
+  int index;
+  QByteArray name;
+  QByteArray partClass;
+};
+
+//! The wrapper methods of the class that answer a part the object uses unwatched (their result
+//! is written TarnwickUnwatched<T*>, and they take nothing but the object); looked up once per
+//! class.
+const QList<PartAnswerer>& partAnswerers(TarnwickClassInfo* info)
+{
+  static QHash<const TarnwickClassInfo*, QList<PartAnswerer>> answerers;
   if (auto known = answerers.constFind(info); known != answerers.cend()) {
     return *known;
   }
-  QList<int> found;
+  QList<PartAnswerer> found;
+  static const QByteArray marker = "TarnwickUnwatched<";
   if (QObject* provider = info->decorator()) {
     const QMetaObject* meta = provider->metaObject();
     for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); i++) {
       const QMetaMethod method = meta->method(i);
-      if (method.parameterCount() == 1 && qstrncmp(method.typeName(), "TarnwickUnwatched<", 18) == 0) {
-        found.append(i);
+      const QByteArray result = method.typeName();
+      if (method.parameterCount() == 1 && result.startsWith(marker)) {
+        QByteArray partClass = result.mid(marker.size());
+        partClass.chop(int(partClass.size() - partClass.indexOf('*')));
+        found.append({i, method.name(), partClass.trimmed()});
       }
     }
   }
   return *answerers.insert(info, found);
 }
 
+//! The index of the answerer of the object's class (or a class above it) called name, else -1,
+//! and the class record it belongs to.
+int partAnswererNamed(const QObject* object, const QByteArray& name, TarnwickClassInfo*& owner)
+{
+  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+  for (const QMetaObject* meta = object->metaObject(); meta && classes; meta = meta->superClass()) {
+    TarnwickClassInfo* info = classes->getClassInfo(meta);
+    for (const PartAnswerer& answerer : info ? partAnswerers(info) : QList<PartAnswerer>()) {
+      if (answerer.name == name) {
+        owner = info;
+        return answerer.index;
+      }
+    }
+  }
+  return -1;
+}
+
 //! The class of an object the QObject belongs to (an ancestor) that answers it as its part used
-//! unwatched, however Python reached the part (a child found by name), else empty.
+//! unwatched, however Python reached the part (a child found by name), else empty. Only an
+//! object Qt made is asked about, and only answerers of its class: some answer a part they make
+//! on first use (a combo box's view builds its popup), which asking must not build.
 QByteArray partUser(QObject* part)
 {
   TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
   for (QObject* owner = part->parent(); owner && classes; owner = owner->parent()) {
     for (const QMetaObject* meta = owner->metaObject(); meta; meta = meta->superClass()) {
       TarnwickClassInfo* info = classes->getClassInfo(meta);
-      for (int index : info ? partAnswerers(info) : QList<int>()) {
-        if (answersPart(info->decorator(), index, owner, part)) {
+      for (const PartAnswerer& answerer : info ? partAnswerers(info) : QList<PartAnswerer>()) {
+        if (part->inherits(answerer.partClass.constData()) &&
+            answersPart(info->decorator(), answerer.index, owner, part)) {
           return owner->metaObject()->className();
         }
       }
@@ -740,7 +786,7 @@ void forgetUnwatchedUses(const TarnwickInstanceWrapper* self)
 }  // namespace
 
 void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObject* argument,
-                                          TarnwickSlotInfo* answeredBy)
+                                          TarnwickSlotInfo* answeredBy, TarnwickSlotInfo* keptBy)
 {
   if (!TarnwickInstanceWrapper_Check(argument) || argument == reinterpret_cast<PyObject*>(keeper)) {
     return;
@@ -754,6 +800,19 @@ void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObj
     }
     use.answerer = answeredBy->decoratorObject();
     use.answerIndex = answeredBy->slotIndex();
+  } else if (const QByteArray setter = keptBy ? keptBy->slotName(true) : QByteArray();
+             setter.size() > 3 && setter.startsWith("set") && QChar(setter.at(3)).isUpper()) {
+    use.setter = setter;
+    // A QObject's setter (setSelectionModel) whose getter answers the part (selectionModel):
+    // the getter says whether the object still uses what the setter gave.
+    const QByteArray getter = char(QChar(setter.at(3)).toLower().unicode()) + setter.mid(4);
+    TarnwickClassInfo* answeringClass = nullptr;
+    const int answerer = use.object && !use.plainKeeper ? partAnswererNamed(use.object.data(), getter, answeringClass)
+                                                        : -1;
+    if (answerer >= 0) {
+      use.answerer = answeringClass->decorator();
+      use.answerIndex = answerer;
+    }
   }
   if (!use.object && !use.plainKeeper) {
     return;
@@ -981,8 +1040,9 @@ QByteArray TarnwickInstanceWrapper_unnoticedUseRefusal(const TarnwickInstanceWra
   // An object using this one without noticing its deletion: one keeping it or that gave it as its
   // part, else one it is a part of.
   bool part = false;
-  QByteArray user = self ? unwatchedUser(self, part) : QByteArray();
-  if (user.isEmpty() && object && object->parent()) {
+  QByteArray setter;
+  QByteArray user = self ? unwatchedUser(self, part, setter) : QByteArray();
+  if (user.isEmpty() && object && object->parent() && !(self && self->madeInPython)) {
     user = partUser(object);
     part = true;
   }
@@ -990,10 +1050,10 @@ QByteArray TarnwickInstanceWrapper_unnoticedUseRefusal(const TarnwickInstanceWra
     return user;
   }
   const char* name = self ? Py_TYPE(self)->tp_name : object->metaObject()->className();
+  const QByteArray replace = setter.isEmpty() ? QByteArray("give that object another one")
+                                              : "give it another one with " + setter + "()";
   return QByteArray(name) + " cannot be deleted while a " + user + " uses it" + (part ? " as its own part" : "") +
-         ", which would not notice: " +
-         (part ? "give that object another one first, or delete it instead"
-               : "give that object another one (or None), or delete it first");
+         ", which would not notice: " + replace + (part ? " first, or delete it instead" : ", or delete it first");
 }
 
 PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)

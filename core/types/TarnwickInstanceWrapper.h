@@ -25,9 +25,11 @@ TARNWICK_EXPORT void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrappe
 //! Records that keeper's object uses the argument's object without noticing its deletion (an
 //! unwatched kept argument): delete() of the argument is refused while keeper keeps it. With
 //! answeredBy, the method of keeper's class that answered the argument (an unwatched result: a
-//! part of the object's own), while keeper's object, asked again, answers it.
+//! part of the object's own), while keeper's object, asked again, answers it. With keptBy, the
+//! setter that kept it: where the object's class answers it by the matching getter (a view's
+//! setSelectionModel and selectionModel), only while that getter answers it.
 void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObject* argument,
-                                          TarnwickSlotInfo* answeredBy = nullptr);
+                                          TarnwickSlotInfo* answeredBy = nullptr, TarnwickSlotInfo* keptBy = nullptr);
 //! Why Python may not delete the object, now (delete()) or later (deleteLater()), else empty: an
 //! object uses it without noticing its deletion (it keeps it as an unwatched argument, or the
 //! object that gave it or an ancestor answers it as its part through a wrapper method whose

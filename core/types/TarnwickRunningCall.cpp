@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QList>
+#include <QMetaMethod>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QtCore/private/qobject_p.h>
 
 namespace {
@@ -14,21 +16,37 @@ namespace {
 // marking allocates nothing.
 thread_local TarnwickRunningCall* innermost = nullptr;
 
-// Objects whose deferred deletion arrived on this thread while a marked call involved them.
+// Objects whose deferred deletion arrived on this thread while a QtReadsAfter mark involved them.
 thread_local QList<QPointer<QObject>> heldDeletions;
 
+// The sender of the signal Python emits on this thread, innermost.
+thread_local const QObject* pythonSender = nullptr;
+
+// The signals whose emitter tests that the object lives after their handlers, as (the class
+// that declares it, its index there).
+QSet<QPair<const QMetaObject*, int>>& guardedSignals()
+{
+  static QSet<QPair<const QMetaObject*, int>> known;
+  return known;
+}
+
+constexpr unsigned everyKind = (1u << TarnwickRunningCall::QtReadsAfter) | (1u << TarnwickRunningCall::SignalHandler);
+
+}  // namespace
+
 // Qt asks this ahead of every event it delivers, on every thread (data: receiver, event, result).
-// A deferred deletion that Python made reach an object Qt is still inside (deleteLater() and
-// sendPostedEvents() in a handler of its own signal) would free it under Qt's running function:
-// it is held until that call has returned.
-bool holdDeferredDeletion(void** data)
+// A deferred deletion that Python made reach an object inside an override Qt called or a
+// handler of a signal Qt emits (deleteLater() and sendPostedEvents() in a resizeEvent, in a
+// dialog's accepted) would free it under the Qt function that goes on with the object once
+// Python returns: it is held until then. Elsewhere Qt's own rule runs it at the flush.
+bool TarnwickRunningCall::holdDeferredDeletion(void** data)
 {
   auto* event = static_cast<QEvent*>(data[1]);
   if (!innermost || event->type() != QEvent::DeferredDelete) {
     return false;
   }
   auto* receiver = static_cast<QObject*>(data[0]);
-  if (!TarnwickRunningCall::involves(receiver)) {
+  if (!involves(receiver, 1u << QtReadsAfter)) {
     return false;
   }
   if (!heldDeletions.contains(receiver)) {
@@ -40,13 +58,14 @@ bool holdDeferredDeletion(void** data)
   return true;
 }
 
-// Posts the held deletions of objects no marked call involves any more, as deleteLater() would
-// at the end of the call: the event loop (or an explicit sendPostedEvents) takes them from there.
-void releaseHeldDeletions()
+// Posts the held deletions of objects no QtReadsAfter mark involves any more, as deleteLater()
+// would at the end of the call: the event loop (or an explicit sendPostedEvents) takes them from
+// there.
+void TarnwickRunningCall::releaseHeldDeletions()
 {
   for (qsizetype i = 0; i < heldDeletions.size();) {
     QObject* object = heldDeletions.at(i).data();
-    if (object && TarnwickRunningCall::involves(object)) {
+    if (object && involves(object, 1u << QtReadsAfter)) {
       ++i;
       continue;
     }
@@ -57,9 +76,7 @@ void releaseHeldDeletions()
   }
 }
 
-}  // namespace
-
-TarnwickRunningCall::TarnwickRunningCall(QObject* object) : _object(object), _outer(innermost)
+TarnwickRunningCall::TarnwickRunningCall(QObject* object, Kind kind) : _object(object), _kind(kind), _outer(innermost)
 {
   innermost = this;
 }
@@ -72,6 +89,36 @@ TarnwickRunningCall::~TarnwickRunningCall()
   }
 }
 
+void TarnwickRunningCall::emitterTestsObjectAfter(const QMetaMethod& signal)
+{
+  guardedSignals().insert({signal.enclosingMetaObject(), signal.methodIndex()});
+}
+
+TarnwickRunningCall::Kind TarnwickRunningCall::handlerKind(const QObject* sender, int signalIndex)
+{
+  if (!sender) {
+    return SignalHandler;
+  }
+  const QMetaMethod signal = sender->metaObject()->method(signalIndex);
+  return guardedSignals().contains({signal.enclosingMetaObject(), signal.methodIndex()}) ? SignalHandler
+                                                                                           : QtReadsAfter;
+}
+
+TarnwickRunningCall::PythonEmits::PythonEmits(const QObject* sender) : _outer(pythonSender)
+{
+  pythonSender = sender;
+}
+
+TarnwickRunningCall::PythonEmits::~PythonEmits()
+{
+  pythonSender = _outer;
+}
+
+bool TarnwickRunningCall::pythonEmits(const QObject* sender)
+{
+  return sender && pythonSender == sender;
+}
+
 void TarnwickRunningCall::holdDeferredDeletions()
 {
   static const bool registered = QInternal::registerCallback(QInternal::EventNotifyCallback, holdDeferredDeletion);
@@ -80,13 +127,25 @@ void TarnwickRunningCall::holdDeferredDeletions()
 
 bool TarnwickRunningCall::involves(const QObject* object)
 {
+  return involves(object, everyKind);
+}
+
+bool TarnwickRunningCall::involves(const QObject* object, unsigned kinds)
+{
   if (!object || !innermost) {
     return false;
   }
+  bool marked = false;
   for (const TarnwickRunningCall* call = innermost; call; call = call->_outer) {
-    if (call->_object == object) {
-      return true;
+    if (kinds & (1u << call->_kind)) {
+      if (call->_object == object) {
+        return true;
+      }
+      marked = marked || call->_object;
     }
+  }
+  if (!marked) {
+    return false;
   }
   // A running object among object's descendants: its children are deleted with it. Only the
   // tree below object is walked, never a marked object, which Qt may have deleted meanwhile.
@@ -95,7 +154,7 @@ bool TarnwickRunningCall::involves(const QObject* object)
   }
   const QList<QObject*> below = object->findChildren<QObject*>();
   for (const TarnwickRunningCall* call = innermost; call; call = call->_outer) {
-    if (call->_object && below.contains(call->_object)) {
+    if ((kinds & (1u << call->_kind)) && call->_object && below.contains(call->_object)) {
       return true;
     }
   }

@@ -2,6 +2,7 @@
 // and Signal(*types) declarations in Python class bodies.
 #include "TarnwickSignal.h"
 
+#include "TarnwickRunningCall.h"
 #include "TarnwickSignalHandlerRegistry.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
@@ -230,13 +231,24 @@ PyObject* signalRichCompare(PyObject* a, PyObject* b, int op)
   return PyBool_FromLong(result);
 }
 
+// The emission of the signal from Python: no Qt function of the sender goes on after its
+// handlers (see TarnwickRunningCall::PythonEmits).
+PyObject* emitFromPython(TarnwickSignalObject* self, PyObject* args, PyObject* kwargs)
+{
+  auto* wrapper = TarnwickInstanceWrapper_Check(self->selfObject)
+                    ? reinterpret_cast<TarnwickInstanceWrapper*>(self->selfObject)
+                    : nullptr;
+  TarnwickRunningCall::PythonEmits emitting(wrapper && !wrapper->plainObject ? wrapper->liveObject() : nullptr);
+  return TarnwickMemberFunction_Call(self->slotChain, self->selfObject, args, kwargs);
+}
+
 PyObject* signalCall(PyObject* object, PyObject* args, PyObject* kwargs)
 {
   auto* self = reinterpret_cast<TarnwickSignalObject*>(object);
   if (!checkCallable(self)) {
     return nullptr;
   }
-  return TarnwickMemberFunction_Call(self->slotChain, self->selfObject, args, kwargs);
+  return emitFromPython(self, args, kwargs);
 }
 
 // --- methods
@@ -247,7 +259,7 @@ PyObject* signalEmit(PyObject* object, PyObject* args)
   if (!checkCallable(self)) {
     return nullptr;
   }
-  return TarnwickMemberFunction_Call(self->slotChain, self->selfObject, args, nullptr);
+  return emitFromPython(self, args, nullptr);
 }
 
 PyObject* signalConnect(PyObject* object, PyObject* args)

@@ -413,7 +413,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
         keeper->releaseKept(argument);
       }
       if (parameter.keptUnwatched) {
-        TarnwickInstanceWrapper_useUnwatched(keeper, argument);
+        TarnwickInstanceWrapper_useUnwatched(keeper, argument, nullptr, info);
       }
       if (parameter.neededByCallee && TarnwickInstanceWrapper_Check(argument)) {
         TarnwickInstanceWrapper_needSource(keeper, TarnwickInstanceWrapper_Cast(argument));

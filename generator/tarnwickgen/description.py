@@ -73,6 +73,10 @@ class ClassRule:
     # Python made without its source (QTextLine()). Unless it is true, every other member
     # answers its result type's default value (and does nothing).
     inert_unless: Optional[str] = None
+    # Signals ("clicked") whose emitter tests that the object lives after each handler (a guard
+    # in QAbstractButton's click()): a deferred deletion Python has Qt deliver inside such a
+    # handler runs there; in a handler of any other signal Qt emits it waits for the handler's end.
+    emits_guarded: List[str] = field(default_factory=list)
     # Member << operators returning the object (a message stream such as QQmlInfo) become
     # __lshift__ slots, which Python reaches by that name.
     stream_slots: bool = False
@@ -150,7 +154,7 @@ _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_con
                "ownership", "refuses_none", "keep_alive", "unwatched", "setters_that_add", "strict", "no_default", "to_string", "nonzero", "hand_written",
                "hand_written_constructors", "makes_shells", "parents", "own_slots", "checks", "watch", "null_falls_back", "counted_by", "meta_type",
                "guard_fallback", "checked_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless",
-               "stream_slots", "keeps_offered", "needs_source"}
+               "stream_slots", "keeps_offered", "needs_source", "emits_guarded"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",

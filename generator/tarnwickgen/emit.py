@@ -517,6 +517,9 @@ class ModuleWriter:
                            % (CORE, b.name, m, b.c_name))
             if b.field_cast:
                 out.append('  %s::setFieldCastCallback("%s", fieldCast_%s_%s);\n' % (CORE, b.name, m, b.c_name))
+            for signal in _emits_guarded(b):
+                out.append('  %s::emitterTestsObjectAfter(&%s::staticMetaObject, "%s");\n'
+                           % (CORE, b.cpp.name, signal))
             for base in b.further_bases:
                 out.append('  Tarnwick::self()->addParentClass("%s", "%s", int(reinterpret_cast<char*>(static_cast<%s*>('
                            'reinterpret_cast<%s*>(0x1000))) - reinterpret_cast<char*>(0x1000)));\n'
@@ -559,3 +562,14 @@ def write_if_changed(path, text):
         f.write(data)
     os.replace(tmp, path)
     return True
+
+
+def _emits_guarded(b):
+    """The signals of the class whose emitter tests that the object lives after each handler
+    (its description's emits_guarded): each a signal the class declares."""
+    names = b.rule.emits_guarded if b.rule else []
+    declared = {f.name for f in b.cpp.functions if f.qt_section == "qt_signal"}
+    for name in names:
+        if not b.is_qobject or name not in declared:
+            raise ValueError("%s: emits_guarded names %s, which is no signal the class declares" % (b.name, name))
+    return names

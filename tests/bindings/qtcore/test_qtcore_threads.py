@@ -2,7 +2,10 @@
 calls that give the other threads their turn, the interpreter lock taken back ahead of a
 Python thread, lockers as context managers and the deadline values the waiting calls take."""
 import faulthandler
+import os
+import subprocess
 import sys
+import tempfile
 import threading
 import unittest
 
@@ -303,6 +306,60 @@ class ObjectsJobsLetGo(unittest.TestCase):
                 self.deferred_deletions()
             self.deferred_deletions()
             self.assertFalse(any(children))   # every object went, once
+
+    # The pool case with the GUI thread making wrappers while the jobs ask for their deletions:
+    # deleteLater() checks who uses the object in the wrappers the GUI thread adds to meanwhile.
+    POOL_CASE = """
+import sys
+from Tarnwick.QtCore import QCoreApplication, QEvent, QObject, QPoint, QRunnable, QThreadPool
+sys.setswitchinterval(1e-4)
+
+class Dropping(QRunnable):
+    def __init__(self, objs):
+        super().__init__()
+        self.objs = objs
+
+    def run(self):
+        for obj in self.objs:
+            obj.deleteLater()
+
+def deferred_deletions():
+    QCoreApplication.sendPostedEvents(None, int(QEvent.Type.DeferredDelete))
+
+pool = QThreadPool.globalInstance()
+points = []
+for _ in range(3):
+    children = []
+    for _ in range(200):
+        objs = [QObject() for _ in range(20)]
+        children.extend(QObject(obj) for obj in objs)
+        pool.start(Dropping(objs))
+    del objs
+    while not pool.waitForDone(0):
+        deferred_deletions()
+        points.append([QPoint() for _ in range(1000)])
+    deferred_deletions()
+    assert not any(children)
+print("every object went")
+"""
+
+    def test_deleted_later_by_jobs_while_the_gui_thread_makes_wrappers(self):
+        """The race shows in a fresh process, whose table of wrappers still grows: the case runs
+        in 40 of them, three at a time, with freed memory scrambled."""
+        runner = os.path.join(os.path.dirname(QCoreApplication.applicationFilePath()), "tarnwick-run")
+        environment = dict(os.environ, MALLOC_PERTURB_="165")
+        with tempfile.TemporaryDirectory() as folder:
+            script = os.path.join(folder, "pool_case.py")
+            with open(script, "w") as f:
+                f.write(self.POOL_CASE)
+            ends = []
+            for _ in range(40 // 3 + 1):
+                runs = [subprocess.Popen([runner, script], env=environment, stdout=subprocess.PIPE,
+                                         stderr=subprocess.STDOUT, text=True) for _ in range(3)]
+                for run in runs:
+                    output = run.communicate(timeout=120)[0]
+                    ends.append((run.returncode, output.strip().splitlines()[-1:]))
+        self.assertEqual(ends, [(0, ["every object went"])] * len(ends))
 
     def test_an_object_a_job_lets_go_of_goes_on_the_gui_thread(self):
         pool = QThreadPool.globalInstance()

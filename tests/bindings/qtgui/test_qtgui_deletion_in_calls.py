@@ -2,10 +2,12 @@
 ends with the dialog deleted (by itself on close, or with its parent), and delete() from Python
 inside an override of the object's own or a handler of a signal it is emitting (or of a widget
 it holds), which waits until Qt has left the object; so does a deferred deletion delivered
-there (deleteLater() and sendPostedEvents() in such a handler)."""
+inside an override or a handler of a signal Qt emits, while one delivered in a handler of a
+signal Python emits, or of a button's clicked, runs there (deleteLater() and sendPostedEvents() in
+such a handler)."""
 import unittest
 
-from Tarnwick.QtCore import QCoreApplication, QEvent, QTimer, Qt
+from Tarnwick.QtCore import QCoreApplication, QEvent, QObject, QTimer, Qt, Signal
 from Tarnwick.QtGui import QCheckBox, QComboBox, QDialog, QLineEdit, QPushButton, QVBoxLayout, QWidget
 from event_loop import process_until
 
@@ -116,38 +118,84 @@ class DeleteWaitsForQt(unittest.TestCase):
         self.assertDeferred(dialog, gone, ran)
         self.assertFalse(button)
 
-    def test_deferred_deletion_delivered_inside_a_handler_waits(self):
-        """deleteLater() and the deferred deletions sent inside a handler of the object's own
-        signal (or of a child's): the object goes once Qt has returned from it."""
-        def closing_dialog():
-            dialog = QDialog()
-            dialog.setAttribute(Qt.WidgetAttribute.WA_DeleteOnClose)
-            return dialog, dialog, "accepted", lambda d: (d.open(), d.accept())
+    def test_deferred_deletion_flushed_inside_a_handler_runs_there(self):
+        """deleteLater() and the deferred deletions sent inside a handler of a signal Python
+        emits, or of a button's clicked (whose emitter tests that the button lives), delete the
+        object there, as Qt's own rule has it."""
+        class Pinging(QObject):
+            ping = Signal()
 
-        def dialog_of_a_button():
-            dialog = QDialog()
-            QVBoxLayout(dialog).addWidget(QPushButton("close", dialog))
-            return dialog, dialog.findChild(QPushButton), "clicked", lambda b: b.click()
+        def pinging():
+            obj = Pinging()
+            return None, obj, obj, "ping", lambda o: o.ping.emit()
+
+        def qt_signal_emitted_from_python():
+            box = QCheckBox()
+            return None, box, box, "toggled", lambda b: b.toggled.emit(True)
+
+        def panel_of_a_button():
+            top = QWidget()
+            panel = QWidget(top)
+            panel.setObjectName("panel")
+            QPushButton("close", panel)
+            return top, panel, panel.findChild(QPushButton), "clicked", lambda b: b.click()
+
+        for make in (pinging, qt_signal_emitted_from_python, panel_of_a_button):
+            with self.subTest(make.__name__):
+                top, deleted, sender, signal, trigger = make()
+                gone = watch(deleted)
+                seen = []
+
+                def handler(*args, deleted=deleted, top=top, seen=seen):
+                    deleted.deleteLater()
+                    flushes = 0
+                    while deleted and flushes < 100:
+                        deferred_deletions()
+                        flushes += 1
+                    seen.append((flushes, list(top.findChildren(QWidget, "panel")) if top else []))
+
+                getattr(sender, signal).connect(handler)
+                trigger(sender)
+                self.assertEqual((seen, gone), ([(1, [])], [True]))
+                self.assertFalse(deleted)
+
+    def test_deferred_deletion_flushed_inside_a_handler_of_a_reading_emitter_waits(self):
+        """Where Qt's emitter reads the object after the handler (a dialog's done() emits
+        finished after accepted or rejected, setChecked reports to accessibility after toggled,
+        setText after textChanged), the deletion waits until the handler has returned."""
+        def closing_dialog(end):
+            def make():
+                dialog = QDialog()
+                dialog.setAttribute(Qt.WidgetAttribute.WA_DeleteOnClose)
+                dialog.open()
+                return dialog, lambda: end(dialog)
+            return make
 
         def checked_box():
             box = QCheckBox()
-            return box, box, "toggled", lambda b: b.setChecked(True)
+            return box, lambda: box.setChecked(True)
 
-        for make in (closing_dialog, dialog_of_a_button, checked_box):
-            with self.subTest(make.__name__):
-                deleted, sender, signal, trigger = make()
+        def edited_line():
+            edit = QLineEdit()
+            return edit, lambda: edit.setText("x")
+
+        for name, make, signal in [("accepted", closing_dialog(QDialog.accept), "accepted"),
+                                   ("rejected", closing_dialog(QDialog.reject), "rejected"),
+                                   ("toggled", checked_box, "toggled"),
+                                   ("textChanged", edited_line, "textChanged")]:
+            with self.subTest(name):
+                deleted, trigger = make()
                 gone = watch(deleted)
                 ran = []
 
                 def handler(*args, deleted=deleted, ran=ran):
-                    ran.append(True)
                     deleted.deleteLater()
                     deferred_deletions()
                     ran.append(bool(deleted))
 
-                getattr(sender, signal).connect(handler)
-                trigger(sender)
-                self.assertEqual((ran, gone), ([True, True], []))
+                getattr(deleted, signal).connect(handler)
+                trigger()
+                self.assertEqual((ran, gone), ([True], []))
                 deferred_deletions()
                 self.assertEqual(gone, [True])
                 self.assertFalse(deleted)

@@ -5,9 +5,9 @@ itself (a view's own selection model and headers, an editor's own document), and
 of either, whose deferred deletion the object would not notice either."""
 import unittest
 
-from Tarnwick.QtCore import QCoreApplication, QEvent
-from Tarnwick.QtGui import (QComboBox, QGraphicsTextItem, QItemSelectionModel, QListWidget, QMenu,
-                            QPlainTextDocumentLayout, QPlainTextEdit, QSpinBox, QStandardItemModel,
+from Tarnwick.QtCore import QCoreApplication, QEvent, QObject
+from Tarnwick.QtGui import (QComboBox, QFrame, QGraphicsTextItem, QItemSelectionModel, QLineEdit, QListView,
+                            QListWidget, QMenu, QPlainTextDocumentLayout, QPlainTextEdit, QSpinBox, QStandardItemModel,
                             QStyledItemDelegate, QTableView, QTableWidget, QTabWidget, QTextDocument, QTextEdit,
                             QTreeView, QTreeWidget, QWidget)
 
@@ -141,6 +141,37 @@ class OwnParts(unittest.TestCase):
                     self.assertFalse(own)
                     view.selectAll()
                     self.assertEqual(len(view.selectionModel().selectedIndexes), view.model().rowCount() ** 2)
+
+
+class WhatTheObjectStillUses(unittest.TestCase):
+    """The object is asked whether it still uses what it was given, and asking builds nothing."""
+
+    def test_a_selection_model_the_view_replaced_may_be_deleted(self):
+        first, second = QStandardItemModel(2, 2), QStandardItemModel(1, 1)
+        for delete in (lambda sm: sm.delete(), lambda sm: (sm.deleteLater(), run_deferred_deletions())):
+            view = QTableView()
+            view.setModel(first)
+            given = QItemSelectionModel(first)
+            view.setSelectionModel(given)
+            # The refusal's advice works.
+            with self.assertRaisesRegex(RuntimeError, r"give it another one with setSelectionModel\(\), or delete"):
+                given.deleteLater()
+            view.setModel(second)   # Qt makes the view a selection model of its own
+            self.assertIsNot(view.selectionModel(), given)
+            delete(given)
+            self.assertFalse(given)
+            view.selectAll()
+            self.assertEqual(len(view.selectionModel().selectedIndexes), 1)
+
+    def test_deleting_a_child_of_a_combo_box_builds_no_popup(self):
+        for make in (QObject, QLineEdit, QListView):
+            for delete in (lambda o: o.delete(), lambda o: (o.deleteLater(), run_deferred_deletions())):
+                with self.subTest(make.__name__):
+                    combo = QComboBox()
+                    child = make(combo)
+                    delete(child)
+                    self.assertFalse(child)
+                    self.assertEqual(list(combo.findChildren(QFrame)), [])
 
 
 if __name__ == "__main__":

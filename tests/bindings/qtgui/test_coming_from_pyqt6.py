@@ -11,12 +11,12 @@ import textwrap
 import unittest
 
 from Tarnwick import BoolResult
-from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEasingCurve, QEventLoop, QIODevice,
-                             QLocale, QModelIndex, QObject, QPoint, QPointF, QPropertyAnimation, Qt, QTextStream,
-                             QTimer, QUrlQuery, Signal, Slot, Property)
+from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEasingCurve, QEvent, QEventLoop,
+                             QIODevice, QLocale, QModelIndex, QObject, QPoint, QPointF, QPropertyAnimation, Qt,
+                             QTextStream, QTimer, QUrlQuery, Signal, Slot, Property)
 from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QColor, QFileDialog, QFont,
                             QFontMetrics, QGraphicsScene, QGraphicsView, QGuiApplication, QImage, QKeySequence, QLabel,
-                            QLineEdit, QPainter, QPen, QPolygon, QPolygonF, QSortFilterProxyModel, QSpinBox,
+                            QLineEdit, QPainter, QPen, QPolygon, QPolygonF, QPushButton, QSortFilterProxyModel, QSpinBox,
                             QStandardItemModel, QStringListModel, QWidget)
 from Tarnwick.QtNetwork import QHostAddress, QTcpServer
 
@@ -434,6 +434,26 @@ class ComingFromPyQt6(unittest.TestCase):
         painter.end()
         self.assertFalse(painter.isActive())
         self.assertEqual(image.pixelColor(0, 0).name(), "#ff0000")
+
+    def test_a_deletion_flushed_in_a_handler_of_qts_signal_waits_for_its_end(self):
+        edit, button = QLineEdit(), QPushButton()
+        flush = lambda: QCoreApplication.sendPostedEvents(None, QEvent.DeferredDelete)
+        alive_in_handler = []
+
+        def edited(text):
+            edit.deleteLater()
+            flush()
+            alive_in_handler.append(bool(edit))
+
+        edit.textChanged.connect(edited)
+        edit.setText("x")
+        self.assertEqual(alive_in_handler, [True])   # Qt's setText goes on with the edit
+        flush()
+        self.assertFalse(edit)
+        # A button's clicked: Qt's click tests the button afterwards, so the flush deletes it.
+        button.clicked.connect(lambda *args: (button.deleteLater(), flush(), alive_in_handler.append(bool(button))))
+        button.click()
+        self.assertEqual(alive_in_handler, [True, False])
 
     def test_lists_are_tuples(self):
         parent = QObject()

@@ -47,8 +47,7 @@ class Renderer(unittest.TestCase):
                      lambda: setattr(renderer, "currentFrame", 1)):
             with self.subTest(call=call), self.assertRaises(RuntimeError):
                 call()
-        with self.assertRaises(ValueError):
-            renderer.load(None)                     # no reader
+        self.assertFalse(renderer.load(None))       # no reader: the file of the empty name
         self.assertTrue(renderer.load(SVG))
         self.assertEqual(renderer.animationDuration(), 0)
         # A document without animation has no frames: Qt computes its current frame from the
@@ -71,6 +70,12 @@ class Renderer(unittest.TestCase):
         renderer.render(painter)
         painter.end()
         self.assertEqual(QColor(image.pixel(10, 5)), QColor(255, 0, 0))
+
+    def test_render_refuses_none(self):
+        """render is a Qt slot whose painter Qt draws with at once: its wrapper slot refuses None."""
+        for call in (lambda r: r.render(None), lambda r: r.render(None, QRectF(0, 0, 4, 4))):
+            with self.assertRaisesRegex(ValueError, r"\brender\("):
+                call(QSvgRenderer(SVG))
 
 
 class Generator(unittest.TestCase):

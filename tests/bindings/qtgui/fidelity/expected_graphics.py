@@ -311,6 +311,8 @@ QT64_DIFFERENCES = [
     # hand-written slot once, without the meta method of its default type.
     ("QGraphicsSceneDragDropEvent", "new_QGraphicsSceneDragDropEvent (2)", "new_QGraphicsSceneDragDropEvent",
      "a hand-written constructor"),
+    # A Qt slot taking a pointer gets a wrapper slot, where None is refused unless the rules let it pass.
+    ("QGraphicsProxyWidget", "py_q_paint", ["newProxyWidget", "py_q_paint"], "a Qt slot taking a pointer gets a wrapper slot"),
 ] + [
     # The plain items the convenience calls make are shells, which learn of their end
     # (hand-written, after the generated slots; the list counts a hand-written slot once).

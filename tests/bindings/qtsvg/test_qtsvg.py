@@ -71,11 +71,13 @@ class Renderer(unittest.TestCase):
         painter.end()
         self.assertEqual(QColor(image.pixel(10, 5)), QColor(255, 0, 0))
 
-    def test_render_refuses_none(self):
-        """render is a Qt slot whose painter Qt draws with at once: its wrapper slot refuses None."""
-        for call in (lambda r: r.render(None), lambda r: r.render(None, QRectF(0, 0, 4, 4))):
-            with self.assertRaisesRegex(ValueError, r"\brender\("):
-                call(QSvgRenderer(SVG))
+    def test_render_refuses_a_painter_qt_cannot_draw_with(self):
+        """render is a Qt slot whose painter Qt draws with at once: its wrapper slot refuses None
+        and a painter that did not begin."""
+        for painter, says in ((None, r"\brender\("), (QPainter(), "not active")):
+            for call in (lambda r: r.render(painter), lambda r: r.render(painter, QRectF(0, 0, 4, 4))):
+                with self.subTest(says), self.assertRaisesRegex(ValueError, says):
+                    call(QSvgRenderer(SVG))
 
 
 class Generator(unittest.TestCase):

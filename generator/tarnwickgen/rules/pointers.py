@@ -7,13 +7,14 @@ it, so a pointer parameter (a `const char*` too) takes None only where there is 
 Qt tests it (`SlotParam.takes_none` says which):
 1. its declaration gives it a null default, or the declaration of the base function it
    reimplements does (`NULL_DEFAULT`);
-2. it is the one argument of a setter whose class (or a base) has the matching getter
-   returning the same pointer type (`setBuddy`/`buddy`, `setModel`/`model`), Qt's way of
-   clearing with null (`CLEARING_SETTER`);
-3. it is a QObject's parent: the `parent` of a QObject class's constructor, or the argument
-   of its `setParent` (`PARENT`);
-4. the description lists it (`accepts_none`), each entry with a binding test showing what Qt
-   does with the null (`LISTED`).
+2. it is the argument of a setter that needs no other (any other has a default) whose class
+   (or a base) has the matching getter, callable without arguments, returning the same pointer
+   type (`setBuddy`/`buddy`, `setModel`/`model`, `setCornerWidget`/`cornerWidget`), Qt's way
+   of clearing with null (`CLEARING_SETTER`);
+3. it is a QObject's parent: a pointer to a QObject class named `parent` (of a constructor, a
+   factory, a static function making a dialog) or the argument of `setParent` (`PARENT`);
+4. the description lists it (`accepts_none`, with what Qt does with the null), each entry with
+   a binding test showing it (`LISTED`).
 Everywhere else None does not convert and the next overload is tried. Of these, a parameter
 Qt reads all the same (a view's selection model) is listed in `refuses_none`, found by the
 hostile sweep passing None alone to each parameter that takes it. An event (a pointer to

@@ -600,8 +600,15 @@ def _document_layout():
     return _held(document, document.documentLayout())
 
 
-# The families whose prepared object is made without an ordinary one of the class.
-PREPARED_WITHOUT_MAKER = {"QTextLine", "QAbstractTextDocumentLayout"}
+def _plain_document_layout():
+    document = _gui("QTextDocument")()
+    layout = _gui("QPlainTextDocumentLayout")(document)
+    document.setDocumentLayout(layout)
+    return _held(_with_text(document), layout)
+
+
+# The families whose prepared object is made without an ordinary one: of that class alone.
+PREPARED_WITHOUT_MAKER = {"QTextLine", "QAbstractTextDocumentLayout", "QPlainTextDocumentLayout"}
 PREPARED = {
     "QTextLayout": lambda obj: _laid_out(obj),
     "QTextLine": lambda obj: _line(),
@@ -609,6 +616,7 @@ PREPARED = {
     "QPicture": _painted,
     "QTextDocument": _with_text,
     "QAbstractTextDocumentLayout": lambda obj: _document_layout(),
+    "QPlainTextDocumentLayout": lambda obj: _plain_document_layout(),
     "QGraphicsItem": _in_scene,
     "QLayout": _on_shown_widget,
     "QAbstractItemView": _with_model,
@@ -873,7 +881,7 @@ class Sweep:
         full, settles, family = None, False, prepared_family(cls)
         if owner in POPULATED:
             full = Value('populated("%s")' % owner, lambda: populated(owner))
-        elif family and (maker or family in PREPARED_WITHOUT_MAKER):
+        elif family and (family == owner if family in PREPARED_WITHOUT_MAKER else maker):
             full = Value('prepared("%s")' % qualified(cls).replace(".", "::"),
                          lambda: PREPARED[family](maker.make() if maker else None))
             settles = True

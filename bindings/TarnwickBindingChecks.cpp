@@ -277,6 +277,11 @@ bool isGraphicsLayoutParent(const QGraphicsLayoutItem* parent)
   return !parent || dynamic_cast<const QGraphicsLayout*>(parent) || dynamic_cast<const QGraphicsWidget*>(parent);
 }
 
+bool textItemMakesItsControl(QGraphicsTextItem* item)
+{
+  return item->document() != nullptr;
+}
+
 bool documentHasObject(const QTextDocument* document, int objectIndex)
 {
   const QList<QTextObject*> objects = document->findChildren<QTextObject*>(Qt::FindDirectChildrenOnly);

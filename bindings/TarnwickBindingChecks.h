@@ -12,6 +12,7 @@ class QModelRoleDataSpan;
 class QObject;
 class QGraphicsItem;
 class QGraphicsLayoutItem;
+class QGraphicsTextItem;
 class QHeaderView;
 class QLayout;
 class QLayoutItem;
@@ -115,5 +116,10 @@ bool tableCanTakeVerticalHeader(const QTableWidget* table, const QTableWidgetIte
 //! Whether the item may be a layout's parent: none, a layout or a widget. Qt takes any other
 //! item for a widget.
 bool isGraphicsLayoutParent(const QGraphicsLayoutItem* parent);
+
+// ---------------------------------------------------------------- graphics text items
+//! True, once the item has its text control: Qt makes it when the item is painted or asked for
+//! its document, and the item's press handlers read it without a test. Asking here makes it.
+bool textItemMakesItsControl(QGraphicsTextItem* item);
 
 } // namespace TarnwickBindingChecks

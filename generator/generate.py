@@ -5,15 +5,16 @@
     generate.py DESCRIPTION --list-outputs
     generate.py --not-bound DIR --qt-flags FILE [--stamp FILE]
     generate.py --modules --out DIR
-    generate.py --refuses-none FILE
+    generate.py --none-for-pointers FILE
 
 Reads the module description and the installed Qt headers (with the include folders and
 definitions FILE lists) and writes the module's C++ sources into DIR. --modules reads all
 descriptions and writes the binding library's wiring: the module inits' declarations and
 order, the empty inits, and the CMake plan. --not-bound writes per binding module the list of
 the classes and free functions of its Qt headers that no description binds, with the reasons,
-as DIR/<Module>.md (FILE: the Qt flags of every module's components). --refuses-none writes
-the list of the pointer parameters the descriptions mark as refusing None (docs/refuses-none.md).
+as DIR/<Module>.md (FILE: the Qt flags of every module's components). --none-for-pointers
+writes the rule on None for pointer parameters with the descriptions' entries that take or refuse
+it beyond the rule (docs/none-for-pointers.md).
 Files whose text is unchanged are left alone.
 Run it with Debian's /usr/bin/python3, which has libclang's Python bindings (python3-clang-14).
 """
@@ -37,8 +38,8 @@ def main(argv):
                         help="print the module's Qt components (a CMake list) and stop")
     parser.add_argument("--not-bound", metavar="DIR",
                         help="write each module's list of the names that are not bound (Markdown) and stop")
-    parser.add_argument("--refuses-none", metavar="FILE",
-                        help="write the list of the parameters that refuse None (Markdown) and stop")
+    parser.add_argument("--none-for-pointers", metavar="FILE",
+                        help="write the rule on None for pointers and its listed exceptions (Markdown) and stop")
     parser.add_argument("--list-outputs", action="store_true",
                         help="print the files the module generates, one per line, and stop")
     args = parser.parse_args(argv)
@@ -49,10 +50,10 @@ def main(argv):
         from tarnwickgen.module import REPO_ROOT
         emit_wiring.write(wiring.ModuleSet(REPO_ROOT), args.out)
         return 0
-    if args.refuses_none:
-        from tarnwickgen import refusals
+    if args.none_for_pointers:
+        from tarnwickgen import none_for_pointers
         from tarnwickgen.module import REPO_ROOT
-        refusals.write(REPO_ROOT, args.refuses_none)
+        none_for_pointers.write(REPO_ROOT, args.none_for_pointers)
         return 0
     if args.not_bound:
         if not args.qt_flags:

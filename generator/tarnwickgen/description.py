@@ -20,8 +20,12 @@ class ClassRule:
     return_address: List[str] = field(default_factory=list)
     copy_result: List[str] = field(default_factory=list)
     ownership: Dict[str, str] = field(default_factory=dict)
-    # Pointer parameters whose null Qt dereferences (keyed as ownership): None does not convert.
+    # Pointer parameters the rules let take None whose null Qt reads all the same (keyed as
+    # ownership): None does not convert.
     refuses_none: List[str] = field(default_factory=list)
+    # Pointer parameters beyond the rules whose null a binding test shows Qt testing (keyed as
+    # ownership), each with what Qt does with the null: None is a null pointer.
+    accepts_none: Dict[str, str] = field(default_factory=dict)
     keep_alive: List[str] = field(default_factory=list)
     # Of the kept arguments, those the object uses without noticing their deletion (a raw pointer
     # Qt never clears): Python's delete() of one is refused while the object keeps it.
@@ -151,7 +155,7 @@ class Description:
 
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
                "reject", "return_address", "copy_result",
-               "ownership", "refuses_none", "keep_alive", "unwatched", "setters_that_add", "strict", "no_default", "to_string", "nonzero", "hand_written",
+               "ownership", "refuses_none", "accepts_none", "keep_alive", "unwatched", "setters_that_add", "strict", "no_default", "to_string", "nonzero", "hand_written",
                "hand_written_constructors", "makes_shells", "parents", "own_slots", "checks", "watch", "null_falls_back", "counted_by", "meta_type",
                "guard_fallback", "checked_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless",
                "stream_slots", "keeps_offered", "needs_source", "emits_guarded"}

@@ -50,7 +50,9 @@ CHECKS = {
     "nonnegative": ("PyExc_IndexError", "{0} < 0", "negative value"),
     "row": ("PyExc_IndexError", "{0} < 0 || {0} >= theWrappedObject->rowCount()", "row out of range"),
     "magnitude": ("PyExc_ValueError", "qAbs(qint64({0})) > qint64({1})", "value too large"),
-    "active": ("PyExc_ValueError", "{0} && !{0}->isActive()", "the painter is not active (begin() was not called)"),
+    # Qt paints with the painter at once: a null one is refused like an inactive one.
+    "active": ("PyExc_ValueError", "!{0} || !{0}->isActive()",
+               "no painter, or the painter is not active (begin() was not called)"),
     "child": ("PyExc_ValueError", "{0} && tarnwickIsWithin(theWrappedObject, {0})",
               "the object cannot take in itself or an object that holds it"),
     "ancestor": ("PyExc_ValueError", "!tarnwickIsWithin(theWrappedObject, {0})",

@@ -1562,17 +1562,27 @@ public:
     Holder(QObject* target, QObject* parent);
     void watch(QObject* target);
     void setTarget(QObject* target);
+    QObject* target() const;
+    void setSource(const QObject* source, int role = 0);
+    QObject* source(int role = 0) const;
+    void setSink(QObject* sink);
+    int sink() const;
     void count(QObject* receiver, int* total);
     void reparent(QObject* parent);
     void adopt(QObject* owner);
     void label(const char* text, const char* hint = nullptr);
+    virtual void attach(QObject* to = nullptr);
     static void global(QObject* o);
+    static Holder* make(QObject* parent);
     void give(const QList<QObject*>& items);
     void give(const QStringList& items);
     QList<QObject*> takeAll();
     QObject* current() const;
     void handle(QTimerEvent* event, QEvent* other);
     QObject* field;
+public Q_SLOTS:
+    void show(QObject* on);
+    void hide(int delay);
 };
 
 class Watcher : public Holder {
@@ -1581,6 +1591,7 @@ public:
     virtual void watch(QObject* target);
     void watch(int target);
     void label(const char* caption, const char* hint = nullptr);
+    void attach(QObject* other) override;
 };
 
 class Item {
@@ -1593,46 +1604,69 @@ public:
 
 
 class PointerRules(unittest.TestCase):
-    """Which pointer parameters refuse None, which arguments the object keeps, and the
+    """Which pointer parameters take None, which arguments the object keeps, and the
     signature text that tells the runtime."""
 
     @classmethod
     def setUpClass(cls):
         cls.model = parse_with_qt(POINTER_SOURCE)
 
+    def description(self, *rules):
+        return Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
+                           export_header="Export.h", pending_classes=["QObject", "QEvent", "QTimerEvent"],
+                           classes={r.name: r for r in rules}, global_enums=[], polymorphic_handlers=[],
+                           list_converters=[], aliases=[])
+
     def bind(self, name="Holder", **keys):
         ownership = {"adopt.owner": "this", "give.items": "cpp", "takeAll.return": "python"}
         rule = ClassRule(name=name, ownership=ownership, **keys)
-        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
-                        export_header="Export.h", pending_classes=["QObject", "QEvent", "QTimerEvent"], classes={name: rule},
-                        global_enums=[], polymorphic_handlers=[], list_converters=[], aliases=[])
-        return Binder(self.model, d).bind(rule)
+        return Binder(self.model, self.description(rule)).bind(rule)
+
+    @staticmethod
+    def declared(b):
+        return {(s.name, s.param_key()): ", ".join(slottext.param_type(p) for p in s.params)
+                for s in b.slots if s.params}
 
     def test_markers(self):
-        # None is a null pointer unless the description lists the parameter as refusing it.
-        b = self.bind(refuses_none=["Holder.target", "count.receiver", "label.text"],
+        # None is a null pointer only with evidence that Qt tests it: a null default, a clearing
+        # setter with its getter, a QObject's parent, or the description's accepts_none.
+        b = self.bind(accepts_none={"count.receiver": "counts nothing"}, refuses_none=["setTarget.target"],
                       keep_alive=["Holder.target", "watch.target"])
-        declared = {(s.name, s.param_key()): ", ".join(slottext.param_type(p) for p in s.params)
-                    for s in b.slots if s.params}
-        self.assertEqual(declared, {
+        self.assertEqual(self.declared(b), {
             ("new_Holder", "QObject* parent"): "QObject*",
             ("new_Holder", "QObject* target, QObject* parent"):
                 "TarnwickNotNull<TarnwickKeepAlive<QObject*>>, QObject*",
-            ("watch", "QObject* target"): "TarnwickKeepAlive<QObject*>",
-            ("setTarget", "QObject* target"): "QObject*",
-            ("count", "QObject* receiver, int* total"): "TarnwickNotNull<QObject*>, int*",
+            ("watch", "QObject* target"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>",
+            # A clearing setter Qt reads all the same, listed; one whose getter takes its other,
+            # defaulted, argument; none without a getter of its type.
+            ("setTarget", "QObject* target"): "TarnwickNotNull<QObject*>",
+            ("setSource", "const QObject* source, int role"): "const QObject*, int",
+            ("setSink", "QObject* sink"): "TarnwickNotNull<QObject*>",
+            ("source", "int role"): "int",
+            ("count", "QObject* receiver, int* total"): "QObject*, TarnwickNotNull<int*>",
             ("reparent", "QObject* parent"): "QObject*",
-            ("adopt", "QObject* owner"): "TarnwickNewOwnerOfThis<QObject*>",    # null gives it back to Python
+            ("adopt", "QObject* owner"): "TarnwickNewOwnerOfThis<TarnwickNotNull<QObject*>>",
             ("label", "const char* text, const char* hint"): "TarnwickNotNull<const char*>, const char*",
-            ("static_Holder_global", "QObject* o"): "QObject*",
-            # An event refuses None without a mark, whatever its class.
+            ("attach", "QObject* to"): "QObject*",
+            ("py_q_attach", "QObject* to"): "QObject*",
+            ("static_Holder_global", "QObject* o"): "TarnwickNotNull<QObject*>",
+            ("static_Holder_make", "QObject* parent"): "QObject*",
+            # An event refuses None, whatever its class.
             ("handle", "QTimerEvent* event, QEvent* other"): "TarnwickNotNull<QTimerEvent*>, TarnwickNotNull<QEvent*>",
             ("py_set_field", "QObject* field"): "TarnwickKeepAlive<QObject*>",  # a field stores it
+            # A Qt slot taking a pointer gets a wrapper slot, where the rules hold; others do not.
+            ("show", "QObject* on"): "TarnwickNotNull<QObject*>",
             # A list of pointers changes hands element by element; the holder wraps the list
             # itself, as the runtime stores it. A list of values has nothing to own.
             ("give", "const QList<QObject*>& items"): "TarnwickPassOwnershipToCPP<QList<QObject*>>",
             ("give", "const QStringList& items"): "const QStringList&",
         })
+        reasons = sorted((s.name, p.name, p.takes_none) for s in b.slots for p in s.params if p.takes_none)
+        self.assertEqual(reasons, [
+            ("attach", "to", "null default"), ("count", "receiver", "listed"), ("label", "hint", "null default"),
+            ("new_Holder", "parent", "null default"), ("new_Holder", "parent", "parent"),
+            ("py_q_attach", "to", "null default"), ("reparent", "parent", "parent"),
+            ("setSource", "source", "clearing setter"), ("static_Holder_make", "parent", "parent")])
         take = next(s for s in b.slots if s.name == "takeAll")
         self.assertEqual(slottext.result_type(b, take), "TarnwickPassOwnershipToPython<QList<QObject*>>")
         self.assertEqual(b.skipped, [])
@@ -1642,34 +1676,41 @@ class PointerRules(unittest.TestCase):
         self.assertEqual(results, {"current": "TarnwickKeepAlive<QObject*>",
                                    "takeAll": "TarnwickKeepAlive<TarnwickPassOwnershipToPython<QList<QObject*>>>"})
 
-    def test_refusals_hold_for_reimplementations(self):
-        """A base's mark holds for the same function and parameter of the classes below, also
-        declared again under another name, and for a non-pointer overload of that name not at
-        all; a constructor's stays the base's."""
-        base = ClassRule(name="Holder", refuses_none=["watch.target", "Holder.target", "label.text"])
+    def test_marks_hold_for_reimplementations(self):
+        """A base's refusal or listing holds for the same function and parameter of the classes
+        below, also declared again under another name, and for a non-pointer overload of that
+        name not at all; a constructor's stays the base's. So does a base's null default."""
+        base = ClassRule(name="Holder", refuses_none=["label.hint"], accepts_none={"watch.target": "watches nothing"})
         below = ClassRule(name="Watcher", shell=True)
-        d = Description(path="test.toml", module="Test", package="Test", headers=[], export_macro="EXPORT",
-                        export_header="Export.h", pending_classes=["QObject", "QEvent", "QTimerEvent"],
-                        classes={"Holder": base, "Watcher": below},
-                        global_enums=[], polymorphic_handlers=[], list_converters=[], aliases=[])
-        b = Binder(self.model, d).bind(below)
-        declared = {(s.name, s.param_key()): ", ".join(slottext.param_type(p) for p in s.params)
-                    for s in b.slots if s.params}
-        self.assertEqual(declared, {
-            ("new_Watcher", "QObject* target"): "QObject*",
-            ("watch", "QObject* target"): "TarnwickNotNull<QObject*>",
-            ("py_q_watch", "QObject* target"): "TarnwickNotNull<QObject*>",
+        b = Binder(self.model, self.description(base, below)).bind(below)
+        self.assertEqual(self.declared(b), {
+            ("new_Watcher", "QObject* target"): "TarnwickNotNull<QObject*>",
+            ("watch", "QObject* target"): "QObject*",
+            ("py_q_watch", "QObject* target"): "QObject*",
             ("watch", "int target"): "int",
             # Declared again under other names: the marked position still refuses.
-            ("label", "const char* caption, const char* hint"): "TarnwickNotNull<const char*>, const char*",
+            ("label", "const char* caption, const char* hint"):
+                "TarnwickNotNull<const char*>, TarnwickNotNull<const char*>",
+            # The override leaves the default out: the base's declaration still has it.
+            ("py_q_attach", "QObject* other"): "QObject*",
         })
+
+    def test_entries_the_rules_make_pointless_are_refused(self):
+        for keys, says in (({"refuses_none": ["watch.target"]}, "refuses_none watch.target: the parameter refuses None"),
+                           ({"accepts_none": {"reparent.parent": "x"}}, "accepts_none reparent.parent: the parameter takes"),
+                           ({"accepts_none": {"handle.event": "x"}}, "accepts_none handle.event names an event"),
+                           ({"accepts_none": {"watch.target": "x"}, "refuses_none": ["watch.target"]},
+                            "watch.target both in refuses_none and accepts_none")):
+            with self.subTest(keys):
+                with self.assertRaisesRegex(ValueError, says):
+                    self.bind(**keys)
 
     def test_unwatched_kept_arguments(self):
         b = self.bind(keep_alive=["Holder.target", "watch.target"], unwatched=["watch.target"])
         declared = {s.name: slottext.param_type(s.params[0]) for s in b.slots if s.name in ("watch", "new_Holder")
                     and len(s.params) == 1 + (s.name == "new_Holder")}
-        self.assertEqual(declared, {"watch": "TarnwickUnwatched<TarnwickKeepAlive<QObject*>>",
-                                    "new_Holder": "TarnwickKeepAlive<QObject*>"})
+        self.assertEqual(declared, {"watch": "TarnwickNotNull<TarnwickUnwatched<TarnwickKeepAlive<QObject*>>>",
+                                    "new_Holder": "TarnwickNotNull<TarnwickKeepAlive<QObject*>>"})
         with self.assertRaisesRegex(ValueError, "unwatched setTarget.target not in keep_alive"):
             self.bind(unwatched=["setTarget.target"])
 
@@ -1680,21 +1721,21 @@ class PointerRules(unittest.TestCase):
 
     def test_strict_parameters(self):
         """A listed parameter converts strictly in both passes: its marker nests inside the others."""
-        b = self.bind(strict=["label.text", "Holder.target"], refuses_none=["label.text"])
+        b = self.bind(strict=["label.text", "Holder.target"])
         declared = {(s.name, s.param_key()): ", ".join(slottext.param_type(p) for p in s.params)
                     for s in b.slots if s.name in ("label", "new_Holder")}
         self.assertEqual(declared, {
             ("new_Holder", "QObject* parent"): "QObject*",
-            ("new_Holder", "QObject* target, QObject* parent"): "TarnwickStrict<QObject*>, QObject*",
+            ("new_Holder", "QObject* target, QObject* parent"): "TarnwickNotNull<TarnwickStrict<QObject*>>, QObject*",
             ("label", "const char* text, const char* hint"): "TarnwickNotNull<TarnwickStrict<const char*>>, const char*",
         })
 
     def test_description_errors(self):
-        b = self.bind(keep_alive=["watch.gone"], refuses_none=["missing.x"], strict=["label.gone"])
-        self.assertEqual(sorted(b.skipped), [
-            "Holder: parameter label.gone (keep_alive, refuses_none or strict) missing from the installed headers",
-            "Holder: parameter missing.x (keep_alive, refuses_none or strict) missing from the installed headers",
-            "Holder: parameter watch.gone (keep_alive, refuses_none or strict) missing from the installed headers"])
+        b = self.bind(keep_alive=["watch.gone"], refuses_none=["missing.x"], strict=["label.gone"],
+                      accepts_none={"missing.y": "x"})
+        self.assertEqual(sorted(b.skipped), ["Holder: parameter %s (keep_alive, refuses_none, accepts_none or strict) "
+                                             "missing from the installed headers" % key
+                                             for key in ("label.gone", "missing.x", "missing.y", "watch.gone")])
         with self.assertRaises(ValueError):
             self.bind(keep_alive=["global.o"])   # no object could keep it
 
@@ -1782,20 +1823,21 @@ class KeepRules(unittest.TestCase):
                 for s in self.bound[name].slots if s.params}
 
     def test_markers(self):
+        self.maxDiff = None
         self.assertEqual(self.declared("Viewer"), {
-            ("new_Viewer", "QObject* source, QObject* parent"): "TarnwickKeepAlive<QObject*>, QObject*",
-            ("setModel", "QObject* model"): "TarnwickKeepWhileSet<QObject*>",
-            ("py_q_setModel", "QObject* model"): "TarnwickKeepWhileSet<QObject*>",
-            ("setDelegateFor", "int column, QObject* delegate"): "int, TarnwickKeepWhileSet<QObject*>",
-            ("addHook", "QObject* hook"): "TarnwickKeepAlive<QObject*>",
+            ("new_Viewer", "QObject* source, QObject* parent"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>, QObject*",
+            ("setModel", "QObject* model"): "TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>",
+            ("py_q_setModel", "QObject* model"): "TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>",
+            ("setDelegateFor", "int column, QObject* delegate"): "int, TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>",
+            ("addHook", "QObject* hook"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>",
             # Only the removal of what the addition kept lets go of it.
-            ("removeHook", "QObject* hook"): "TarnwickReleaseKept<QObject*>",
+            ("removeHook", "QObject* hook"): "TarnwickNotNull<TarnwickReleaseKept<QObject*>>",
             ("removeHook", "int index"): "int",
-            ("setHook", "QObject* hook"): "TarnwickKeepAlive<QObject*>",   # adds
+            ("setHook", "QObject* hook"): "TarnwickNotNull<TarnwickKeepAlive<QObject*>>",   # adds
         })
         # A reimplementation below keeps what the base's function keeps.
         self.assertEqual(self.declared("ListViewer"), {
-            ("py_q_setModel", "QObject* model"): "TarnwickKeepWhileSet<QObject*>"})
+            ("py_q_setModel", "QObject* model"): "TarnwickNotNull<TarnwickKeepWhileSet<QObject*>>"})
 
 
 TYPEDEF_SOURCE = r"""

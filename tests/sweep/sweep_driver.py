@@ -20,6 +20,7 @@ Ordinary Python exceptions are the expected answer to a hostile call and are not
 a SystemError (a C++ slot that failed without setting an error, or set one and returned a
 value) is. Crashes, sanitizer reports and hangs are seen by run_sweep.py.
 """
+import collections
 import fcntl
 import gc
 import math
@@ -131,8 +132,8 @@ TRACE = os.environ.get("TARNWICK_SWEEP_TRACE", "sweep-trace.txt")
 SKIP = int(os.environ.get("TARNWICK_SWEEP_SKIP", "0"))
 MAX_CALLS_PER_OVERLOAD = int(os.environ.get("TARNWICK_SWEEP_MAX_CALLS", "160"))
 MIXTURES = 6
-# The calls per overload on an object with contents (POPULATED): the ordinary arguments and
-# each position's first hostile values, numbers among them.
+# The calls per overload on an object with contents (POPULATED) or in a prepared state
+# (PREPARED): the ordinary arguments and each position's first hostile values, numbers among them.
 POPULATED_CALLS_PER_OVERLOAD = 40
 
 CLASS_WRAPPER = type(Tarnwick.Qt.QObject)
@@ -531,6 +532,133 @@ def populated(name):
     return POPULATED[name]()
 
 
+# Objects in a prepared state, where Qt reads a pointer it was given only there or only later
+# (a null one a call let through crashes there, not at the call): a laid-out text and its line, a
+# loaded renderer, a picture with contents, a document with text and its layout, an item in a
+# scene, a layout on a shown widget, a view with a model. Keyed by the class or the nearest base
+# listed; the function puts an ordinary object of the class (None where none is made) into the
+# state. The members of a class not in POPULATED are swept once more on one of these, and the
+# object is settled after each call (settle: its scene renders and sends the item an event, its
+# widget is grabbed), where Qt reads what the call gave it. A trace spells one as
+# prepared("Class") and its calls as settled(prepared("Class"), lambda o: o.member(...)).
+SVG = b"<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'><rect width='5' height='5'/></svg>"
+# What the prepared objects need alive (their scenes, widgets, documents, layouts): the last few.
+HELD = collections.deque(maxlen=16)
+
+
+def _held(helper, obj):
+    HELD.append(helper)
+    return obj
+
+
+def _laid_out(layout):
+    layout.setText("some text, laid out")
+    layout.beginLayout()
+    layout.createLine().setLineWidth(100)
+    layout.endLayout()
+    return layout
+
+
+def _painted(picture):
+    painter = _gui("QPainter")(picture)
+    painter.drawRect(0, 0, 5, 5)
+    painter.end()
+    return picture
+
+
+def _with_text(document):
+    document.setPlainText("some text\nand a second block")
+    return document
+
+
+def _in_scene(item):
+    scene = _gui("QGraphicsScene")()
+    scene.addItem(item)
+    return _held(scene, item)
+
+
+def _on_shown_widget(layout):
+    widget = _gui("QWidget")()
+    widget.setLayout(layout)
+    widget.show()
+    return _held(widget, layout)
+
+
+def _with_model(view):
+    model = _gui("QStandardItemModel")(2, 2)
+    view.setModel(model)
+    return _held(model, view)
+
+
+def _line():
+    layout = _laid_out(_gui("QTextLayout")())
+    return _held(layout, layout.lineAt(0))
+
+
+def _document_layout():
+    document = _with_text(_gui("QTextDocument")())
+    return _held(document, document.documentLayout())
+
+
+def _plain_document_layout():
+    document = _gui("QTextDocument")()
+    layout = _gui("QPlainTextDocumentLayout")(document)
+    document.setDocumentLayout(layout)
+    return _held(_with_text(document), layout)
+
+
+# The families whose prepared object is made without an ordinary one: of that class alone.
+PREPARED_WITHOUT_MAKER = {"QTextLine", "QAbstractTextDocumentLayout", "QPlainTextDocumentLayout"}
+PREPARED = {
+    "QTextLayout": lambda obj: _laid_out(obj),
+    "QTextLine": lambda obj: _line(),
+    "QSvgRenderer": lambda obj: (obj.load(SVG), obj)[1],
+    "QPicture": _painted,
+    "QTextDocument": _with_text,
+    "QAbstractTextDocumentLayout": lambda obj: _document_layout(),
+    "QPlainTextDocumentLayout": lambda obj: _plain_document_layout(),
+    "QGraphicsItem": _in_scene,
+    "QLayout": _on_shown_widget,
+    "QAbstractItemView": _with_model,
+}
+
+
+def prepared_family(cls):
+    """The PREPARED key of the class or of its nearest base listed there, or None."""
+    found = [base for base in (CppNames.lookup(key) for key in PREPARED)
+             if isinstance(base, CLASS_WRAPPER) and issubclass(cls, base)]
+    nearest = [base for base in found if not any(other is not base and issubclass(other, base) for other in found)]
+    return nearest[0].__name__ if nearest else None
+
+
+def prepared(name):
+    """An object of the bound class of that C++ name in its prepared state (PREPARED)."""
+    cls = CppNames.lookup(name)
+    ordinary = Values(CppNames(), lambda line: None).maker(cls)
+    return PREPARED[prepared_family(cls)](ordinary.make() if ordinary else None)
+
+
+def settle(obj):
+    """Has Qt read what the calls gave a prepared object: an item's scene renders it and sends it
+    an event; a layout's widget is grabbed."""
+    if isinstance(obj, _gui("QGraphicsItem")) and obj.scene() is not None:
+        image = _gui("QImage")(20, 20, _gui("QImage").Format_ARGB32)
+        painter = _gui("QPainter")(image)
+        obj.scene().render(painter)
+        painter.end()
+        obj.scene().sendEvent(obj, sys.modules["Tarnwick.QtCore"].QEvent(sys.modules["Tarnwick.QtCore"].QEvent.User))
+    elif isinstance(obj, _gui("QLayout")) and obj.parentWidget() is not None:
+        obj.parentWidget().grab()
+
+
+def settled(obj, call):
+    """call(obj), then settle(obj) whatever the call did."""
+    try:
+        return call(obj)
+    finally:
+        settle(obj)
+
+
 # Bound class -> its name in reproducers, without the package ("QCalendar.YearMonthDay").
 QUALIFIED = {}
 
@@ -750,11 +878,17 @@ class Sweep:
             elif name in BINARY or name in UNARY:
                 self.sweep_operator(maker, name)
         self.sweep_attributes(cls, maker)
+        full, settles, family = None, False, prepared_family(cls)
         if owner in POPULATED:
             full = Value('populated("%s")' % owner, lambda: populated(owner))
+        elif family and (family == owner if family in PREPARED_WITHOUT_MAKER else maker):
+            full = Value('prepared("%s")' % qualified(cls).replace(".", "::"),
+                         lambda: PREPARED[family](maker.make() if maker else None))
+            settles = True
+        if full is not None:
             for name, member in members:
                 if isinstance(member, SLOT_TYPE) and not denied(owner, name):
-                    self.sweep_slot(cls, full, name, member, limit=POPULATED_CALLS_PER_OVERLOAD)
+                    self.sweep_slot(cls, full, name, member, limit=POPULATED_CALLS_PER_OVERLOAD, settles=settles)
 
     def probe(self, cls, made, spelling):
         # The same calls whether or not the constructor succeeded (then they raise), so that
@@ -766,7 +900,7 @@ class Sweep:
                 self.call("%s.%s()  # on the constructed object, its arguments released" % (
                     spelling, name), lambda: member.__get__(made, cls)())
 
-    def sweep_slot(self, cls, maker, name, member, limit=None):
+    def sweep_slot(self, cls, maker, name, member, limit=None, settles=False):
         overloads = own_overloads(member)
         names = own_overloads(member, names=True)
         for types, own_names in zip(overloads, names):
@@ -783,6 +917,10 @@ class Sweep:
                     if maker is None:
                         self.call("%s.%s(%s)%s" % (qualified(cls), name, arguments, note),
                                   lambda: getattr(cls, name)(*[a.make() for a in args]))
+                    elif settles:
+                        self.call("settled(%s, lambda o: o.%s(%s))%s" % (maker.spelling, name, arguments, note),
+                                  lambda: settled(maker.make(), lambda o: member.__get__(o, cls)(
+                                      *[a.make() for a in args])))
                     else:
                         self.call("%s.%s(%s)%s" % (maker.spelling, name, arguments, note),
                                   lambda: member.__get__(maker.make(), cls)(*[a.make() for a in args]))

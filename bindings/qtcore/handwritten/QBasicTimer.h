@@ -3,15 +3,15 @@
   // sending to freed memory once Qt deleted its object. Each start watches the object, and its
   // destruction unregisters the timer if that object still has it. The QBasicTimer itself is
   // never read there (Python may have freed it), so it keeps its number, which Qt then no longer
-  // knows: a later stop() only warns. Without an object (None) Qt starts nothing.
-  void start(QBasicTimer* self, int msec, TarnwickKeepAlive<QObject*> obj)
+  // knows: a later stop() only warns.
+  void start(QBasicTimer* self, int msec, TarnwickNotNull<TarnwickKeepAlive<QObject*>> obj)
   {
     forgetObjectWatch(self->timerId());
     self->start(msec, obj);
     watchObject(self->timerId(), obj);
   }
   void start(QBasicTimer* self, int msec, Qt::TimerType timerType,
-             TarnwickKeepAlive<QObject*> obj)
+             TarnwickNotNull<TarnwickKeepAlive<QObject*>> obj)
   {
     forgetObjectWatch(self->timerId());
     self->start(msec, timerType, obj);

@@ -1,10 +1,10 @@
   // QImageReader's own translation function (context "QImageReader").
-  QString static_QImageReader_tr(const char* sourceText) { return QImageReader::tr(sourceText); }
-  QString static_QImageReader_tr(const char* sourceText, const char* disambiguation)
+  QString static_QImageReader_tr(TarnwickNotNull<const char*> sourceText) { return QImageReader::tr(sourceText); }
+  QString static_QImageReader_tr(TarnwickNotNull<const char*> sourceText, const char* disambiguation)
   {
     return QImageReader::tr(sourceText, disambiguation);
   }
-  QString static_QImageReader_tr(const char* sourceText, const char* disambiguation, int n)
+  QString static_QImageReader_tr(TarnwickNotNull<const char*> sourceText, const char* disambiguation, int n)
   {
     return QImageReader::tr(sourceText, disambiguation, n);
   }

@@ -75,6 +75,7 @@ NAMED_CHECKS = {
     "horizontal_header_item": ("tableCanTakeHorizontalHeader", True),
     "vertical_header_item": ("tableCanTakeVerticalHeader", True),
     "layout_parent": ("isGraphicsLayoutParent", False),
+    "text_control": ("textItemMakesItsControl", False),
     # Tests the notation cannot write, called from a test by their kind: "not application(self)".
     "application": ("isApplication", False),
     "locked": ("isLocked", False),

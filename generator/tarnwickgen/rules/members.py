@@ -2,7 +2,7 @@
 and py_q_ slots calling the class's own implementation of a virtual."""
 from .. import typespell
 from ..bound import Check, Handling, Result, Slot, SlotKind, SlotParam
-from . import checks
+from . import checks, pointers
 from .core import (BOILERPLATE, SHARING_INTERNALS, VALUE_BUILTINS, is_rejected, is_string_view_twin, member_type_of,
                    ownership_key, param_ownership, signature_types)
 
@@ -31,11 +31,14 @@ def bind(ctx, b):
             continue
         is_signal_or_slot = b.is_qobject and f.qt_section in ("qt_slot", "qt_signal")
         # A Qt slot is reached through the class's own meta object, where no argument check
-        # runs and no argument is kept alive; one the description checks or keeps arguments of
-        # also gets a wrapper slot, which the member lookup takes in place of the meta object's.
+        # runs, no argument is kept alive and None is a null pointer everywhere; one the
+        # description checks or keeps arguments of, or one taking a pointer (whose None the
+        # rules of rules/pointers.py decide), also gets a wrapper slot, which the member lookup
+        # takes in place of the meta object's.
         checked_slot = is_signal_or_slot and f.qt_section == "qt_slot" and (
             checks.text_for(rule, f)[1] is not None or
-            any(ownership_key(f.name, p.name) in rule.keep_alive for p in f.params))
+            any(ownership_key(f.name, p.name) in rule.keep_alive for p in f.params) or
+            any(pointers.is_pointer_type(p.type) for p in f.params))
         # A Qt slot that reads a property of its own name (QApplication's autoSipEnabled) is
         # hidden on objects by the property: the wrapper slot is the method the class offers.
         checked_slot = checked_slot or (is_signal_or_slot and f.qt_section == "qt_slot" and not f.params and

@@ -2,15 +2,27 @@
 which arguments the object goes on pointing to after the call; and the parameters that take
 only what the strict pass takes.
 
-None (or a deleted object) for a pointer parameter is a null pointer, and so is None for a
-`const char*`: Qt clears with null (a buddy, a focus proxy, a current item) and tests for it
-in most places. Where Qt dereferences the pointer without testing it, a null pointer would
-crash the host: the description lists such parameters (`refuses_none`, found by the hostile
-sweep passing None alone in each pointer position), and there None does not convert and the
-next overload is tried. A mark on a function holds for its reimplementations in the classes
-below, as keep_alive does. An event (a pointer to QEvent or a class below it) refuses None
-everywhere: every handler, filter and sender of events the sweep reached read its event
-without a test, under whatever name the reimplementation gives the parameter.
+A null pointer Qt reads crashes the host, and no test of a call shows that Qt never reads
+it, so a pointer parameter (a `const char*` too) takes None only where there is evidence that
+Qt tests it (`SlotParam.takes_none` says which):
+1. its declaration gives it a null default, or the declaration of the base function it
+   reimplements does (`NULL_DEFAULT`);
+2. it is the argument of a setter that needs no other (any other has a default) whose class
+   (or a base) has the matching getter, callable without arguments, returning the same pointer
+   type (`setBuddy`/`buddy`, `setModel`/`model`, `setCornerWidget`/`cornerWidget`), Qt's way
+   of clearing with null (`CLEARING_SETTER`);
+3. it is a QObject's parent: a pointer to a QObject class named `parent` (of a constructor, a
+   factory, a static function making a dialog) or the argument of `setParent` (`PARENT`);
+4. the description lists it (`accepts_none`, with what Qt does with the null), each entry with
+   a binding test showing it (`LISTED`).
+Everywhere else None does not convert and the next overload is tried. Of these, a parameter
+Qt reads all the same (a view's selection model) is listed in `refuses_none`, found by the
+hostile sweep passing None alone to each parameter that takes it. An event (a pointer to
+QEvent or a class below it) refuses None whatever the rules say: every handler, filter and
+sender of events reads it, under whatever name a reimplementation gives the parameter. A mark
+on a function holds for its reimplementations in the classes below, as keep_alive does. An
+entry the rules make pointless (a refusal of a parameter that would refuse None anyway, a
+listing of one that takes it anyway) is an error: the descriptions name only what differs.
 
 An object that keeps a pointer to an argument it does not own (a locker, a stream on a
 device) must not outlive the argument's Python object: the description lists such
@@ -53,21 +65,33 @@ SETTER = re.compile(r"set[A-Z0-9]")
 ADDITION = re.compile(r"(add|install)([A-Z].*)")
 REMOVALS = {"add": ("remove",), "install": ("remove", "uninstall")}
 
+# Why a pointer parameter takes None (SlotParam.takes_none), by the rules above.
+NULL_DEFAULT = "null default"
+CLEARING_SETTER = "clearing setter"
+PARENT = "parent"
+LISTED = "listed"
+NULL_DEFAULTS = {"nullptr", "0", "NULL", "Q_NULLPTR"}
+
 
 def bind(ctx, b):
     rule = b.rule
     short = b.cpp.name.split("::")[-1]
-    keep, refuse, strict = set(rule.keep_alive), set(rule.refuses_none), set(rule.strict)
+    keep, refuse, accept, strict = set(rule.keep_alive), set(rule.refuses_none), set(rule.accepts_none), set(rule.strict)
+    both = refuse & accept
+    if both:
+        raise ValueError("%s: %s both in refuses_none and accepts_none" % (rule.name, ", ".join(sorted(both))))
     unwatched = set(rule.unwatched)
     inherited, adding, inherited_unwatched = _inherited_keeps(ctx, b)
-    inherited_keys, inherited_params = _inherited_refusals(ctx, b)
+    refused_below = _inherited_marks(ctx, b, "refuses_none")
+    accepted_below = _inherited_marks(ctx, b, "accepts_none")
+    defaults_below = _inherited_null_defaults(ctx, b)
     inherited -= keep
     unwatched |= inherited_unwatched
     stray = {k for k in rule.unwatched if not k.endswith(".return")} - keep
     if stray:
         raise ValueError("%s: unwatched %s not in keep_alive" % (rule.name, ", ".join(sorted(stray))))
     adding |= set(rule.setters_that_add)
-    used = set()
+    used, needed = set(), set()
     for s in b.slots:
         if s.kind == SlotKind.FIELD_SET:
             for p in s.params:
@@ -85,6 +109,7 @@ def bind(ctx, b):
         if ownership_key(function, "return") in unwatched and s.kind not in WITHOUT_OBJECT:
             s.result.unwatched = True
             used.add(ownership_key(function, "return"))
+        types = tuple(q.type for q in s.params)
         for i, p in enumerate(s.params):
             key = ownership_key(function, p.name)
             if key in keep or (key in inherited and s.kind not in WITHOUT_OBJECT):
@@ -99,16 +124,70 @@ def bind(ctx, b):
                 p.strict = True
                 used.add(key)
             # Of overloads, only those whose parameter of that name is a pointer.
-            if _is_pointer(p) and key in refuse:
-                p.refuses_none = True
+            if not _is_pointer(p):
+                continue
+            if key in refuse or key in accept:
                 used.add(key)
-            elif _is_pointer(p) and (_is_event(ctx, p) or (s.kind != SlotKind.CONSTRUCT and (
-                    key in inherited_keys or (function, i, tuple(q.type for q in s.params)) in inherited_params))):
+            below = s.kind != SlotKind.CONSTRUCT and (function, i, types)
+            evidence = _evidence(ctx, b, s, function, i, p, defaults_below)
+            if _is_event(ctx, p):
+                if key in accept:
+                    raise ValueError("%s: accepts_none %s names an event, which Qt reads" % (rule.name, key))
                 p.refuses_none = True
+            elif key in refuse or (below and (key in refused_below[0] or below in refused_below[1])):
+                if key in refuse and (evidence or (below and (key in accepted_below[0] or below in accepted_below[1]))):
+                    needed.add(key)
+                p.refuses_none = True
+            elif evidence:
+                p.takes_none = evidence
+            elif key in accept or (below and (key in accepted_below[0] or below in accepted_below[1])):
+                if key in accept:
+                    needed.add(key)
+                p.takes_none = LISTED
+            else:
+                p.refuses_none = True
+    pointless = (used & (refuse | accept)) - needed
+    if pointless:
+        raise ValueError("%s: %s" % (rule.name, "; ".join(
+            "refuses_none %s: the parameter refuses None without the entry" % k if k in refuse else
+            "accepts_none %s: the parameter takes None without the entry" % k for k in sorted(pointless))))
     _mark_removals(b)
-    for key in sorted((keep | refuse | strict | {k for k in rule.unwatched if k.endswith(".return")}) - used):
-        b.skipped.append("%s: parameter %s (keep_alive, refuses_none or strict) missing from the installed headers"
-                         % (b.name, key))
+    for key in sorted((keep | refuse | accept | strict | {k for k in rule.unwatched if k.endswith(".return")}) - used):
+        b.skipped.append("%s: parameter %s (keep_alive, refuses_none, accepts_none or strict) missing from the "
+                         "installed headers" % (b.name, key))
+
+
+def _evidence(ctx, b, s, function, i, p, defaults_below):
+    """Which of the rules 1-3 lets the parameter take None, or None."""
+    if p.default is not None and p.default.strip() in NULL_DEFAULTS:
+        return NULL_DEFAULT
+    if s.kind != SlotKind.CONSTRUCT and (function, i, tuple(q.type for q in s.params)) in defaults_below:
+        return NULL_DEFAULT
+    if ctx.model.is_qobject(_pointee(p)) and (
+            p.name == "parent" or (function == "setParent" and i == 0 and s.kind not in WITHOUT_OBJECT)):
+        return PARENT
+    if s.kind != SlotKind.CONSTRUCT and i == 0 and all(q.default is not None for q in s.params[1:]) and \
+            SETTER.match(function) and _has_getter(ctx, b.cpp.name, function[3:], p.type):
+        return CLEARING_SETTER
+    return None
+
+
+def _has_getter(ctx, class_name, stem, pointer_type):
+    """Whether the class or a base has a getter of the stem (setBuddy: buddy(), or Buddy())
+    returning the setter's pointer type, const-ness aside."""
+    names = {stem[0].lower() + stem[1:], stem}
+    wanted = _unconst(pointer_type)
+    for c in ctx.model.subclass_chain(class_name):
+        for f in ctx.model.classes[c].functions:
+            if f.name in names and f.kind == "method" and all(q.default is not None for q in f.params) and \
+                    _unconst(f.result) == wanted:
+                return True
+    return False
+
+
+def _unconst(t):
+    t = t.replace(" ", "")
+    return t[len("const"):] if t.startswith("const") else t
 
 
 def _inherited_keeps(ctx, b):
@@ -126,21 +205,29 @@ def _inherited_keeps(ctx, b):
     return keeps, adding, unwatched
 
 
-def _inherited_refusals(ctx, b):
-    """The bases' refuses_none marks (never their constructors' ones): as their keys, and as the
-    parameters they name, (function, position, parameter types), which a reimplementation
-    declares again under names of its own."""
+def _inherited_marks(ctx, b, attr):
+    """The bases' refuses_none (or accepts_none) marks, never their constructors' ones: as their
+    keys, and as the parameters they name, (function, position, parameter types), which a
+    reimplementation declares again under names of its own."""
     keys, params = set(), set()
     for base in ctx.model.subclass_chain(b.cpp.name)[1:]:
         rule = ctx.class_rule(base)
         if rule is None:
             continue
         short = base.split("::")[-1]
-        marks = {k for k in rule.refuses_none if not k.startswith(short + ".")}
+        marks = {k for k in getattr(rule, attr) if not k.startswith(short + ".")}
         keys |= marks
         params |= {(f.name, i, tuple(q.type for q in f.params)) for f in ctx.model.classes[base].functions
                    for i, p in enumerate(f.params) if ownership_key(f.name, p.name) in marks}
     return keys, params
+
+
+def _inherited_null_defaults(ctx, b):
+    """The parameters the bases declare with a null default, as (function, position, parameter
+    types): a reimplementation that leaves the default out still takes what its base takes."""
+    return {(f.name, i, tuple(q.type for q in f.params)) for base in ctx.model.subclass_chain(b.cpp.name)[1:]
+            for f in ctx.model.classes[base].functions if f.kind == "method"
+            for i, p in enumerate(f.params) if p.default is not None and p.default.strip() in NULL_DEFAULTS}
 
 
 def _mark_removals(b):
@@ -171,5 +258,11 @@ def _is_event(ctx, p):
 
 
 def _is_pointer(p):
-    return p.type.endswith("*") and not p.as_bytes and not p.as_buffer and not p.const_ref
+    return is_pointer_type(p.type) and not p.as_bytes and not p.as_buffer and not p.const_ref
+
+
+def is_pointer_type(t):
+    """A pointer the rules on None speak of: not a PyObject*, which is the Python object itself,
+    None included."""
+    return t.endswith("*") and t[:-1].replace("const ", "").strip() != "PyObject"
 

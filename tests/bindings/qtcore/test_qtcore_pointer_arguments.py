@@ -72,7 +72,8 @@ class NoneWhereQtDereferences(unittest.TestCase):
         self.assertIsInstance(QIcon(None), QIcon)
 
     def test_accepted_where_qt_takes_null(self):
-        # A QObject's parent, a null default, a "null clears" setter of the description.
+        # A QObject's parent, a null default, a setter Qt clears with null, and the parameters the
+        # description lists, whose null Qt tests.
         self.assertIsNone(QObject(None).parent())
         self.assertIsNone(QTimer(None).parent())
         self.assertEqual(QCoreApplication.translate("context", "text", None), "text")
@@ -87,6 +88,10 @@ class NoneWhereQtDereferences(unittest.TestCase):
         animation = QPropertyAnimation(None, b"pos")
         animation.setTargetObject(None)
         self.assertIsNone(animation.targetObject)   # the property
+        watched = QObject()
+        watched.installEventFilter(None)            # installs nothing
+        watched.removeEventFilter(None)             # removes nothing
+        QCoreApplication.postEvent(None, QEvent(QEvent.User))   # a warning; Qt deletes the event
 
     def test_none_for_text_is_a_null_pointer(self):
         context = QMessageLogContext()   # its texts are null pointers

@@ -273,10 +273,10 @@ class ConcreteLayouts(unittest.TestCase):
         form.setWidget(4, QFormLayout.FieldRole, None)          # a row without a widget
         self.assertEqual(form.rowCount(), 5)
         # Qt counts the rows to add in int: a row near its end would overflow it.
-        for setter in ("setWidget", "setLayout", "setItem"):
+        for setter, make in (("setWidget", QLabel), ("setLayout", QHBoxLayout), ("setItem", lambda: QSpacerItem(1, 1))):
             with self.subTest(setter):
                 with self.assertRaisesRegex(ValueError, "too large"):
-                    getattr(form, setter)(2**31 - 1, QFormLayout.FieldRole, None)
+                    getattr(form, setter)(2**31 - 1, QFormLayout.FieldRole, make())
         self.assertEqual(form.rowCount(), 5)
 
     def test_stacked_pages(self):

@@ -96,6 +96,7 @@ class Items(unittest.TestCase):
                 with self.assertRaises(TypeError):
                     getattr(item, name)(None)   # the form only QML calls
         self.assertEqual(item.mapToItem(None, QPointF(1, 2)), QPointF(1, 2))   # the scene's
+        self.assertEqual(item.mapFromItem(None, QPointF(1, 2)), QPointF(1, 2))
         with self.assertRaises(ValueError):
             QQuickTextDocument(QQuickItem())   # made for a text edit only
 

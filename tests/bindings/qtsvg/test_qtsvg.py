@@ -47,8 +47,7 @@ class Renderer(unittest.TestCase):
                      lambda: setattr(renderer, "currentFrame", 1)):
             with self.subTest(call=call), self.assertRaises(RuntimeError):
                 call()
-        with self.assertRaises(ValueError):
-            renderer.load(None)                     # no reader
+        self.assertFalse(renderer.load(None))       # no reader: the file of the empty name
         self.assertTrue(renderer.load(SVG))
         self.assertEqual(renderer.animationDuration(), 0)
         # A document without animation has no frames: Qt computes its current frame from the
@@ -71,6 +70,14 @@ class Renderer(unittest.TestCase):
         renderer.render(painter)
         painter.end()
         self.assertEqual(QColor(image.pixel(10, 5)), QColor(255, 0, 0))
+
+    def test_render_refuses_a_painter_qt_cannot_draw_with(self):
+        """render is a Qt slot whose painter Qt draws with at once: its wrapper slot refuses None
+        and a painter that did not begin."""
+        for painter, says in ((None, r"\brender\("), (QPainter(), "not active")):
+            for call in (lambda r: r.render(painter), lambda r: r.render(painter, QRectF(0, 0, 4, 4))):
+                with self.subTest(says), self.assertRaisesRegex(ValueError, says):
+                    call(QSvgRenderer(SVG))
 
 
 class Generator(unittest.TestCase):

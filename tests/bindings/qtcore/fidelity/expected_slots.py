@@ -988,6 +988,8 @@ QT64_DIFFERENCES = [
     ("QJsonObject", "__eq__ (2)", "__eq__", "Qt 6.4 compares an object with an object only"),
     ("QJsonObject", None, "__ne__", "hand-written: with a value"),
     ("QJsonObject", None, "__eq__", "hand-written: with a value"),
+    # A Qt slot taking a pointer gets a wrapper slot, where None is refused unless the rules let it pass.
+    ("QSignalMapper", "mapping (3)", ["map", "mapping (3)"], "a Qt slot taking a pointer gets a wrapper slot"),
 ] + [
     (cls, ref, ours, "Qt 6.4 orders two %ss with < only and compares them with no value" % what)
     for cls, what in (("QCborArray", "array"), ("QCborMap", "map"))

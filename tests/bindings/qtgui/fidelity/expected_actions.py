@@ -63,8 +63,11 @@ EXPECTED = {
     ],
 }
 
-# Slot-level differences of Qt 6.4: none in these classes.
-QT64_DIFFERENCES = []
+# Slot-level differences of the bindings from the reference.
+QT64_DIFFERENCES = [
+    # A Qt slot taking a pointer gets a wrapper slot, where None is refused unless the rules let it pass.
+    ("QUndoGroup", "stacks", ["setActiveStack", "stacks"], "a Qt slot taking a pointer gets a wrapper slot"),
+]
 
 # Classes of the reference that the installed Qt lacks, with the reason; their rows are left
 # out of the registration.

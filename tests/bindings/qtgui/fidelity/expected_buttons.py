@@ -72,6 +72,8 @@ EXPECTED = {
 
 QT64_DIFFERENCES = [
     ("QScrollBar", "createStandardContextMenu", None, "QScrollBar::createStandardContextMenu is newer than Qt 6.4"),
+    # A Qt slot taking a pointer gets a wrapper slot, where None is refused unless the rules let it pass.
+    ("QToolButton", "setMenu", ["setDefaultAction", "setMenu"], "a Qt slot taking a pointer gets a wrapper slot"),
 ]
 
 # The shell constructors' parameter types, in the headers' order.

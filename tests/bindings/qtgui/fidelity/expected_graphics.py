@@ -311,6 +311,15 @@ QT64_DIFFERENCES = [
     # hand-written slot once, without the meta method of its default type.
     ("QGraphicsSceneDragDropEvent", "new_QGraphicsSceneDragDropEvent (2)", "new_QGraphicsSceneDragDropEvent",
      "a hand-written constructor"),
+    # A Qt slot taking a pointer gets a wrapper slot, where None is refused unless the rules let it pass.
+    ("QGraphicsProxyWidget", "py_q_paint", ["newProxyWidget", "py_q_paint"], "a Qt slot taking a pointer gets a wrapper slot"),
+    # Handlers Qt runs reading state a call from Python may not have yet: the class's own slots check it.
+    ("QGraphicsProxyWidget", "py_q_inputMethodEvent", ["inputMethodEvent", "py_q_inputMethodEvent"],
+     "own checked slot: a proxy without a widget refuses input method events"),
+    ("QGraphicsTextItem", "py_q_mouseDoubleClickEvent", ["mouseDoubleClickEvent", "py_q_mouseDoubleClickEvent"],
+     "own checked slot: the text control is made first"),
+    ("QGraphicsTextItem", "py_q_mousePressEvent", ["mousePressEvent", "py_q_mousePressEvent"],
+     "own checked slot: the text control is made first"),
 ] + [
     # The plain items the convenience calls make are shells, which learn of their end
     # (hand-written, after the generated slots; the list counts a hand-written slot once).

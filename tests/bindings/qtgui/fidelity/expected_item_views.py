@@ -138,6 +138,11 @@ QT64_DIFFERENCES = [
     ("QTableView", "py_q_dropEvent", None, "Qt 6.4's QTableView has no dropEvent of its own"),
     ("QColumnView", "isPreviewColumnVisible", None, "QColumnView::isPreviewColumnVisible is newer than Qt 6.4"),
     ("QColumnView", "setPreviewColumnVisible", None, "QColumnView::setPreviewColumnVisible is newer than Qt 6.4"),
+    # A Qt slot taking a pointer gets a wrapper slot, where None is refused unless the rules let it pass.
+    ("QAbstractItemView", "py_q_closeEditor", ["closeEditor", "py_q_closeEditor"], "a Qt slot taking a pointer gets a wrapper slot"),
+    ("QAbstractItemView", "py_q_commitData", ["commitData", "py_q_commitData"], "a Qt slot taking a pointer gets a wrapper slot"),
+    ("QAbstractItemView", "py_q_editorDestroyed", ["editorDestroyed", "py_q_editorDestroyed"], "a Qt slot taking a pointer gets a wrapper slot"),
+    ("QUndoView", "stack", ["setGroup", "setStack", "stack"], "a Qt slot taking a pointer gets a wrapper slot"),
 ]
 
 # The virtuals every item view shell routes, in the order of QAbstractItemView's virtual table:

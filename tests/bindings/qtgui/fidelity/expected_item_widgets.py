@@ -155,6 +155,12 @@ QT64_DIFFERENCES = [
     ("QListWidget", None, "model", "hand-written: the widget's own model is refused to delete()"),
     ("QTableWidget", None, "model", "hand-written: the widget's own model is refused to delete()"),
     ("QTreeWidget", None, "model", "hand-written: the widget's own model is refused to delete()"),
+    # A Qt slot taking a pointer gets a wrapper slot, where None is refused unless the rules let it pass.
+    ("QListWidget", "selectedItems", ["scrollToItem (2)", "selectedItems"], "a Qt slot taking a pointer gets a wrapper slot"),
+    ("QTableWidget", "selectedItems", ["scrollToItem (2)", "selectedItems"], "a Qt slot taking a pointer gets a wrapper slot"),
+    ("QTreeWidget", "columnCount", ["collapseItem", "columnCount"], "a Qt slot taking a pointer gets a wrapper slot"),
+    ("QTreeWidget", "findItems (2)", ["expandItem", "findItems (2)"], "a Qt slot taking a pointer gets a wrapper slot"),
+    ("QTreeWidget", "selectedItems", ["scrollToItem (2)", "selectedItems"], "a Qt slot taking a pointer gets a wrapper slot"),
 ]
 
 # What a widget shell routes: the view set less setModel (private in the item widgets), the

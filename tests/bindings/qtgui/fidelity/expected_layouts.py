@@ -88,6 +88,9 @@ QT64_DIFFERENCES = [
     for name in ("horizontalSizeConstraint", "setHorizontalSizeConstraint", "setSizeConstraints",
                  "setVerticalSizeConstraint", "verticalSizeConstraint")
 ] + [
+    # A Qt slot taking a pointer gets a wrapper slot, where None is refused unless the rules let it pass.
+    ("QStackedLayout", "py_q_setGeometry", ["setCurrentWidget", "py_q_setGeometry"], "a Qt slot taking a pointer gets a wrapper slot"),
+] + [
     # The item deleted with the widget lets go of its wrapper (hand-written, after the generated
     # slots; it hands the widget to Python itself).
     ("QLayout", "removeWidget", None, "hand-written, after the generated slots"),

@@ -159,6 +159,11 @@ QT64_DIFFERENCES = [
     ("QDockWidget", "setDockLocation", None, "QDockWidget::setDockLocation is newer than Qt 6.4"),
     ("QDockWidget", "py_toString", None,
      "Qt 6.4 has no QDebug operator of its own for QDockWidget: QWidget's text form answers"),
+    # A Qt slot taking a pointer gets a wrapper slot, where None is refused unless the rules let it pass.
+    ("QTabWidget", "setDocumentMode", ["setCurrentWidget", "setDocumentMode"], "a Qt slot taking a pointer gets a wrapper slot"),
+    ("QMdiArea", "setBackground", ["setActiveSubWindow", "setBackground"], "a Qt slot taking a pointer gets a wrapper slot"),
+    ("QStackedWidget", "widget", ["setCurrentWidget", "widget"], "a Qt slot taking a pointer gets a wrapper slot"),
+    ("QToolBox", "setItemEnabled", ["setCurrentWidget", "setItemEnabled"], "a Qt slot taking a pointer gets a wrapper slot"),
 ]
 
 # The widget virtual set every widget shell routes, in the order of QWidget's virtual table,

@@ -332,6 +332,8 @@ QT64_DIFFERENCES = [
     ("QTextListFormat", "setStart", None, "QTextListFormat::setStart is newer than Qt 6.4"),
     ("QTextLayout", "glyphRuns (4)", "glyphRuns (3)", "the glyphRuns form with retrieval flags is newer than Qt 6.4"),
     ("QTextLine", "glyphRuns (4)", "glyphRuns (3)", "the glyphRuns form with retrieval flags is newer than Qt 6.4"),
+    ("QTextLine", "setNumColumns (2)", None, "hand-written, after the generated slots"),
+    ("QTextLine", None, "setNumColumns (2)", "hand-written: the layout data endLayout freed is made again first"),
     ("QFontDatabase", "static_QFontDatabase_addApplicationEmojiFontFamily", None,
      "QFontDatabase's emoji families are newer than Qt 6.4"),
     ("QFontDatabase", "static_QFontDatabase_applicationEmojiFontFamilies", None,

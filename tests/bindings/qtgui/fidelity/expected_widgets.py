@@ -109,6 +109,8 @@ QT64_DIFFERENCES = [
     ("QWidget", "accessibleIdentifier", None, "QWidget::accessibleIdentifier is newer than Qt 6.4"),
     ("QWidget", "setAccessibleIdentifier", None, "QWidget::setAccessibleIdentifier is newer than Qt 6.4"),
     ("QWidget", "childAt (3)", "childAt (2)", "QWidget::childAt(const QPointF&) is newer than Qt 6.4"),
+    # A Qt slot taking a pointer gets a wrapper slot, where None is refused unless the rules let it pass.
+    ("QLabel", "setOpenExternalLinks", ["setMovie", "setOpenExternalLinks"], "a Qt slot taking a pointer gets a wrapper slot"),
 ]
 
 # The widget virtual set every widget shell routes, in the order of QWidget's virtual table:

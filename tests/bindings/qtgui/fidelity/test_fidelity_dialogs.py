@@ -98,19 +98,19 @@ class DialogFidelity(Tables, unittest.TestCase):
             self.assertIsNone(p.default, slot)
 
     def test_out_parameters(self):
-        """The getters' ok flag is a bool* (a BoolResult from Python), taking None; the
-        selected filter a QString*; registerField's property and signal take None as null."""
-        for name, slot, param, type_ in [("QInputDialog", "static_QInputDialog_getInt", "ok", "bool*"),
-                                         ("QFontDialog", "static_QFontDialog_getFont", "ok", "bool*"),
-                                         ("QFileDialog", "static_QFileDialog_getSaveFileName", "selectedFilter",
-                                          "QString*"),
-                                         ("QWizardPage", "registerField", "property", "const char*"),
-                                         ("QWizardPage", "registerField", "changedSignal", "const char*")]:
+        """The getters' ok flag is a bool* (a BoolResult from Python), taking None where it has a
+        null default; the selected filter a QString*; registerField's property and signal take
+        None as null. The font getter's ok has no default: it is always passed, and refuses None."""
+        for name, slot, param, type_, refuses in [
+                ("QInputDialog", "static_QInputDialog_getInt", "ok", "bool*", False),
+                ("QFontDialog", "static_QFontDialog_getFont", "ok", "bool*", True),
+                ("QFileDialog", "static_QFileDialog_getSaveFileName", "selectedFilter", "QString*", False),
+                ("QWizardPage", "registerField", "property", "const char*", False),
+                ("QWizardPage", "registerField", "changedSignal", "const char*", False)]:
             params = [p for s in self.bound(name).slots if s.name == slot for p in s.params if p.name == param]
             self.assertTrue(params, (slot, param))
             for p in params:
-                self.assertEqual((p.type, p.refuses_none), (type_, False), (slot, param))
-        # The font getter's ok has no default: it is always passed.
+                self.assertEqual((p.type, p.refuses_none), (type_, refuses), (slot, param))
         self.assertTrue(all(p.default is None for s in self.bound("QFontDialog").slots
                             if s.name == "static_QFontDialog_getFont" for p in s.params if p.name == "ok"))
 

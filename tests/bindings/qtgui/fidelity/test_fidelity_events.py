@@ -90,7 +90,7 @@ class EventFidelity(ModuleFidelity, unittest.TestCase):
         for name in ("QDropEvent", "QDragMoveEvent", "QDragEnterEvent"):
             with self.subTest(name):
                 text = self.wrapper(name)
-                self.assertIn("TarnwickKeepAlive<const QMimeData*> data", text)
+                self.assertIn("TarnwickNotNull<TarnwickKeepAlive<const QMimeData*>> data", text)   # Qt reads it
                 self.assertIn("TarnwickKeepAlive<const %s&> arg__1" % name, text)
         self.assertIn("pointCount()", self.wrapper("QPointerEvent"))
         # An event's point is its own, to accept it, and depends on the event; its rectangles,

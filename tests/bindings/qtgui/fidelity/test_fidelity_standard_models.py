@@ -63,28 +63,30 @@ class StandardModelFidelity(unittest.TestCase):
                              cls)
 
     def test_ownership_markers(self):
-        """Inserts hand items to C++, the take functions of the model and takeChild to Python;
-        an item's takeRow and takeColumn hand back a plain list; new mime data is Python's."""
+        """Inserts hand items to C++ (an item refuses None), the take functions of the model and
+        takeChild to Python; an item's takeRow and takeColumn hand back a plain list; new mime
+        data is Python's."""
         to_cpp = "TarnwickPassOwnershipToCPP<"
+        item = to_cpp + "TarnwickNotNull<QStandardItem*>> item"
         expected = {
             "QStandardItem": {
                 "appendColumn": [to_cpp + "QList<QStandardItem*>> items"],
-                "appendRow": [to_cpp + "QStandardItem*> item", to_cpp + "QList<QStandardItem*>> items"],
+                "appendRow": [item, to_cpp + "QList<QStandardItem*>> items"],
                 "appendRows": [to_cpp + "QList<QStandardItem*>> items"],
                 "insertColumn": [to_cpp + "QList<QStandardItem*>> items"],
-                "insertRow": [to_cpp + "QStandardItem*> item", to_cpp + "QList<QStandardItem*>> items"],
+                "insertRow": [item, to_cpp + "QList<QStandardItem*>> items"],
                 "insertRows": [to_cpp + "QList<QStandardItem*>> items"],
-                "setChild": [to_cpp + "QStandardItem*> item"] * 2,
+                "setChild": [item] * 2,
                 "takeChild": ["-> TarnwickPassOwnershipToPython<QStandardItem*>"],
             },
             "QStandardItemModel": {
                 "appendColumn": [to_cpp + "QList<QStandardItem*>> items"],
-                "appendRow": [to_cpp + "QStandardItem*> item", to_cpp + "QList<QStandardItem*>> items"],
+                "appendRow": [item, to_cpp + "QList<QStandardItem*>> items"],
                 "insertColumn": [to_cpp + "QList<QStandardItem*>> items"],
-                "insertRow": [to_cpp + "QStandardItem*> item", to_cpp + "QList<QStandardItem*>> items"],
-                "setItem": [to_cpp + "QStandardItem*> item"] * 2,
-                "setHorizontalHeaderItem": [to_cpp + "QStandardItem*> item"],
-                "setVerticalHeaderItem": [to_cpp + "QStandardItem*> item"],
+                "insertRow": [item, to_cpp + "QList<QStandardItem*>> items"],
+                "setItem": [item] * 2,
+                "setHorizontalHeaderItem": [item],
+                "setVerticalHeaderItem": [item],
                 "takeColumn": ["-> TarnwickPassOwnershipToPython<QList<QStandardItem*>>"],
                 "takeRow": ["-> TarnwickPassOwnershipToPython<QList<QStandardItem*>>"],
                 "takeItem": ["-> TarnwickPassOwnershipToPython<QStandardItem*>"],

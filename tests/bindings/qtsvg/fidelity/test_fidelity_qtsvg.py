@@ -47,6 +47,8 @@ DIFFERENCES = [
     ("QSvgRenderer", "isValid", ["isValid", "load"], "a checked Qt slot"),
     ("QSvgRenderer", "__nonzero__", ["__nonzero__", "py_get_currentFrame", "py_set_currentFrame"],
      "a checked property"),
+    # A Qt slot taking a pointer gets a wrapper slot, where None is refused unless the rules let it pass.
+    ("QSvgRenderer", "setAspectRatioMode", ["render (4)", "setAspectRatioMode"], "a Qt slot taking a pointer gets a wrapper slot"),
 ]
 
 # The virtuals each shell hands to Python.

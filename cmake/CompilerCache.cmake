@@ -4,5 +4,5 @@ find_program(TARNWICK_CCACHE ccache)
 if(TARNWICK_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
       CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      ${TARNWICK_CCACHE})
+      ${CMAKE_CURRENT_LIST_DIR}/CompilerCacheLaunch.sh ${TARNWICK_CCACHE})
 endif()

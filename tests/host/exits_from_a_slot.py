@@ -75,7 +75,8 @@ elif mode == "thread":
             exits(8)()
 
     worker = Exits()
-    worker.start()
+    # Started from inside app.exec(), so that the exit cannot come before the script's try.
+    later(0, worker.start)
     run_app()
 elif mode == "two-exits":
     later(50, exits(9))

@@ -365,8 +365,11 @@ int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** a
   if (id == _slotCount) {
     // The sender is emitting, and Qt goes on in its function once the handler returns
     // (setChecked after toggled): Python deleting it meanwhile must wait.
-    TarnwickRunningCall running(_sender, TarnwickRunningCall::pythonEmits(_sender) ? TarnwickRunningCall::SignalHandler
-                                                                                  : _senderMark);
+    TarnwickRunningCall running(_sender, TarnwickRunningCall::pythonEmits(_sender, _signalIndex)
+                                           ? TarnwickRunningCall::SignalHandler
+                                           : _senderMark);
+    // What the handler's calls make Qt emit is Qt's, whatever Python emitted to call it.
+    TarnwickRunningCall::PythonEmits handling(nullptr, nullptr);
     if (parent()) {
       // The receiver lives with the object whose method it calls, which may ask who sent it.
       TarnwickSignalDeliveries::Scope delivery(this, _owner);

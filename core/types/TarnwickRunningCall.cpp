@@ -1,6 +1,8 @@
 // The calls Qt makes into Python on an object's behalf, innermost first, per thread.
 #include "TarnwickRunningCall.h"
 
+#include "TarnwickSlotInfo.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QList>
@@ -19,8 +21,9 @@ thread_local TarnwickRunningCall* innermost = nullptr;
 // Objects whose deferred deletion arrived on this thread while a QtReadsAfter mark involved them.
 thread_local QList<QPointer<QObject>> heldDeletions;
 
-// The sender of the signal Python emits on this thread, innermost.
+// The sender and the signal (its overloads) Python emits on this thread, innermost.
 thread_local const QObject* pythonSender = nullptr;
+thread_local const TarnwickSlotInfo* pythonSignal = nullptr;
 
 // The signals whose emitter tests that the object lives after their handlers, as (the class
 // that declares it, its index there).
@@ -104,19 +107,30 @@ TarnwickRunningCall::Kind TarnwickRunningCall::handlerKind(const QObject* sender
                                                                                            : QtReadsAfter;
 }
 
-TarnwickRunningCall::PythonEmits::PythonEmits(const QObject* sender) : _outer(pythonSender)
+TarnwickRunningCall::PythonEmits::PythonEmits(const QObject* sender, const TarnwickSlotInfo* signal)
+  : _outerSender(pythonSender), _outerSignal(pythonSignal)
 {
-  pythonSender = sender;
+  pythonSender = signal ? sender : nullptr;
+  pythonSignal = sender ? signal : nullptr;
 }
 
 TarnwickRunningCall::PythonEmits::~PythonEmits()
 {
-  pythonSender = _outer;
+  pythonSender = _outerSender;
+  pythonSignal = _outerSignal;
 }
 
-bool TarnwickRunningCall::pythonEmits(const QObject* sender)
+bool TarnwickRunningCall::pythonEmits(const QObject* sender, int signalIndex)
 {
-  return sender && pythonSender == sender;
+  if (!sender || pythonSender != sender) {
+    return false;
+  }
+  for (const TarnwickSlotInfo* overload = pythonSignal; overload; overload = overload->nextOverload()) {
+    if (overload->slotIndex() == signalIndex) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void TarnwickRunningCall::holdDeferredDeletions()

@@ -5,6 +5,7 @@
 
 class QMetaMethod;
 class QObject;
+class TarnwickSlotInfo;
 
 //! Marks, for its own lifetime on the current thread, that Qt is running a function of an object
 //! and has called into Python from it: an override of one of the object's virtual functions, or
@@ -33,18 +34,21 @@ public:
     SignalHandler
   };
 
-  //! Marks, for its lifetime on the current thread, that Python emits a signal of the object:
-  //! its handlers are marked SignalHandler whatever the signal.
+  //! Marks, for its lifetime on the current thread, that Python emits a signal of the object
+  //! (one of the overloads of signal): the handlers of that signal are marked SignalHandler.
+  //! A null sender marks that Python emits nothing: a handler runs under it, so that a signal Qt
+  //! emits again from the handler's calls (setChecked in a handler of toggled) is Qt's.
   class TARNWICK_EXPORT PythonEmits
   {
   public:
-    explicit PythonEmits(const QObject* sender);
+    PythonEmits(const QObject* sender, const TarnwickSlotInfo* signal);
     ~PythonEmits();
     PythonEmits(const PythonEmits&) = delete;
     PythonEmits& operator=(const PythonEmits&) = delete;
 
   private:
-    const QObject* _outer;
+    const QObject* _outerSender;
+    const TarnwickSlotInfo* _outerSignal;
   };
 
   //! A null object marks nothing.
@@ -65,8 +69,9 @@ public:
   //! The kind of mark for a handler of the signal (an absolute index of the sender's class)
   //! when Qt emits it.
   static Kind handlerKind(const QObject* sender, int signalIndex);
-  //! Whether Python emits a signal of the sender on this thread now.
-  static bool pythonEmits(const QObject* sender);
+  //! Whether Python emits the sender's signal (an absolute index of the sender's class) on this
+  //! thread now, itself and not through a Qt function it called.
+  static bool pythonEmits(const QObject* sender, int signalIndex);
 
   //! Whether a call marked on this thread runs a function of object or of one of its
   //! descendants, which deleting object would delete too.

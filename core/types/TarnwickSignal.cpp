@@ -238,7 +238,8 @@ PyObject* emitFromPython(TarnwickSignalObject* self, PyObject* args, PyObject* k
   auto* wrapper = TarnwickInstanceWrapper_Check(self->selfObject)
                     ? reinterpret_cast<TarnwickInstanceWrapper*>(self->selfObject)
                     : nullptr;
-  TarnwickRunningCall::PythonEmits emitting(wrapper && !wrapper->plainObject ? wrapper->liveObject() : nullptr);
+  TarnwickRunningCall::PythonEmits emitting(wrapper && !wrapper->plainObject ? wrapper->liveObject() : nullptr,
+                                            self->slotChain);
   return TarnwickMemberFunction_Call(self->slotChain, self->selfObject, args, kwargs);
 }
 

@@ -200,6 +200,39 @@ class DeleteWaitsForQt(unittest.TestCase):
                 self.assertEqual(gone, [True])
                 self.assertFalse(deleted)
 
+    def test_signal_qt_emits_from_a_handler_of_a_python_emission_waits(self):
+        """A handler of a signal Python emits that calls into Qt (setChecked) makes Qt emit
+        toggled: its handler's deferred deletion waits as under any Qt emitter, whether Python
+        emitted another signal of the object or toggled itself."""
+        class Poking(QCheckBox):
+            poke = Signal()
+
+        def python_signal(box, handler):
+            box.poke.connect(lambda: box.setChecked(True))
+            box.toggled.connect(handler)
+            return box.poke.emit
+
+        def toggled_itself(box, handler):
+            box.toggled.connect(lambda checked: box.setChecked(True) if not checked else handler())
+            return lambda: box.toggled.emit(False)
+
+        for connect in (python_signal, toggled_itself):
+            with self.subTest(connect.__name__):
+                box = Poking()
+                gone = watch(box)
+                ran = []
+
+                def handler(*args, box=box, ran=ran):
+                    box.deleteLater()
+                    deferred_deletions()
+                    ran.append(bool(box))
+
+                connect(box, handler)()
+                self.assertEqual((ran, gone), ([True], []))
+                self.assertTrue(box.isChecked())   # setChecked went on with the box
+                deferred_deletions()
+                self.assertEqual(gone, [True])
+
     def test_deferred_deletion_delivered_inside_an_override_waits(self):
         ran = []
 

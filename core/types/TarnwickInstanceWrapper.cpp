@@ -643,18 +643,6 @@ bool answersPart(QObject* answerer, int index, QObject* owner, const QObject* pa
 bool goesOn(const UnwatchedUse& use, const TarnwickInstanceWrapper* used)
 {
   PyObject* object = reinterpret_cast<PyObject*>(const_cast<TarnwickInstanceWrapper*>(used));
-  if (use.answerIndex >= 0 && !use.setter.isEmpty()) {
-    // What a setter gave: the object still uses it while it keeps it and answers it.
-    QObject* owner = use.object.data();
-    TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-    TarnwickInstanceWrapper* wrapper = owner && wrapping ? wrapping->findWrapperAndRemoveUnused(owner) : nullptr;
-    return owner && (!wrapper || holdsKept(wrapper->keptArguments, object)) && use.answerer &&
-           answersPart(use.answerer.data(), use.answerIndex, owner, used->liveObject());
-  }
-  if (use.answerIndex >= 0) {
-    QObject* owner = use.object.data();
-    return owner && use.answerer && answersPart(use.answerer.data(), use.answerIndex, owner, used->liveObject());
-  }
   if (use.plainKeeper) {
     return use.plainKeeper->holdsObject() && holdsKept(use.plainKeeper->keptArguments, object);
   }
@@ -662,9 +650,17 @@ bool goesOn(const UnwatchedUse& use, const TarnwickInstanceWrapper* used)
   if (!keeper) {
     return false;
   }
-  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  TarnwickInstanceWrapper* wrapper = wrapping ? wrapping->findWrapperAndRemoveUnused(keeper) : nullptr;
-  return !wrapper || holdsKept(wrapper->keptArguments, object);
+  // A part the object gave uses nothing kept; what a setter gave is used while it is kept.
+  if (use.answerIndex < 0 || !use.setter.isEmpty()) {
+    TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+    TarnwickInstanceWrapper* wrapper = wrapping ? wrapping->findWrapperAndRemoveUnused(keeper) : nullptr;
+    if (wrapper && !holdsKept(wrapper->keptArguments, object)) {
+      return false;
+    }
+  }
+  // And, where a method of the object answers it, while that answers it still.
+  return use.answerIndex < 0 ||
+         (use.answerer && answersPart(use.answerer.data(), use.answerIndex, keeper, used->liveObject()));
 }
 
 //! The class of an object that uses the wrapper's object unwatched, else empty, and whether that

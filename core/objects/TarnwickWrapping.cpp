@@ -8,6 +8,7 @@
 #include "TarnwickClassRegistry.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickObjectWatching.h"
+#include "TarnwickPendingReleases.h"
 #include "TarnwickWrapperAllocation.h"
 
 #include <QCoreApplication>
@@ -129,7 +130,12 @@ void TarnwickWrapping::releaseShellWrapper(void* shellObject, TarnwickInstanceWr
     // a QObject that its own thread is deleting.
     wrapper->qObjectGone();
   }
-  // May destroy the Python object.
+  // The reference the shell held may be the last one, and the Python object's attributes may
+  // hold the last reference to the shell's own parent, which is deleting it perhaps: the
+  // reference goes once the deletion has returned (taken over here from the transition).
+  if (wrapper->shellHoldsWrapper) {
+    TarnwickPendingReleases::add(Py_NewRef(reinterpret_cast<PyObject*>(wrapper)));
+  }
   wrapper->shellDestroyedByCpp();
 }
 

@@ -19,6 +19,7 @@
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMetaObjectWrapper.h"
 #include "TarnwickPackageFinder.h"
+#include "TarnwickPendingReleases.h"
 #include "TarnwickPrivate.h"
 #include "TarnwickProperty.h"
 #include "TarnwickRunningCall.h"
@@ -352,6 +353,8 @@ void Tarnwick::cleanup()
   }
   // Receivers first: they release their callables while the runtime still exists.
   _self->removeSignalHandlers();
+  // What deletions let go of that waits for an event the script's end leaves no room for.
+  TarnwickPendingReleases::releaseBeforeInterpreterEnds();
   if (runtimeStartedPython) {
     // The interpreter ends as at the end of a plain program: its objects are released (files
     // flushed and closed, the C++ objects Python owns deleted) while the runtime that
@@ -820,6 +823,8 @@ QVariant resultToVariant(Tarnwick* runtime, PyObject* result)
 // Runs code in a namespace and converts its result.
 QVariant runCode(Tarnwick* runtime, PyObject* code, PyObject* globals, PyObject* locals)
 {
+  // The host's deletions before the call have returned: the code sees what they let go of gone.
+  TarnwickPendingReleases::release();
   TarnwickObjectPtr r;
   r.setNewRef(PyEval_EvalCode(code, globals, locals));
   if (!r) {
@@ -1111,6 +1116,8 @@ PyObject* Tarnwick::callAndReturnPyObject(PyObject* callable, const QVariantList
   if (!callable) {
     return nullptr;
   }
+  // As runCode does.
+  TarnwickPendingReleases::release();
   TarnwickObjectPtr tuple;
   if (!args.isEmpty() || !kwargs.isEmpty()) {
     tuple.setNewRef(PyTuple_New(args.size()));

@@ -6,6 +6,7 @@
 #include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickIntegerRange.h"
+#include "TarnwickPendingReleases.h"
 #include "TarnwickRefusal.h"
 #include "TarnwickSignalDeliveries.h"
 #include "Tarnwick.h"
@@ -465,15 +466,17 @@ TarnwickSingleShotTimer::TarnwickSingleShotTimer(int msec, PyObject* callable)
 
 TarnwickSingleShotTimer::~TarnwickSingleShotTimer()
 {
-  TarnwickGILScope gil;
-  _callable = nullptr;
+  // As every reference a QObject's destruction lets go of, the callable goes once the deletion
+  // has returned; after the interpreter has ended it is forgotten.
+  TarnwickPendingReleases::add(_callable.takeObject());
 }
 
 void TarnwickSingleShotTimer::slotTimeout()
 {
-  if (_callable) {
+  // After cleanup there is no runtime to call it with.
+  if (_callable && Tarnwick::self()) {
     TarnwickGILScope gil;
-    _callable.call();
+    TarnwickObjectPtr(_callable.object()).call();
   }
   deleteLater();
 }

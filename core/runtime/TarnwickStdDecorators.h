@@ -84,5 +84,5 @@ public Q_SLOTS:
   void slotTimeout();
 
 private:
-  TarnwickObjectPtr _callable;
+  TarnwickSafeObjectPtr _callable;
 };

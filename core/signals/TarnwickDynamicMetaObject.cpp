@@ -10,6 +10,7 @@
 #include "TarnwickErrorReporter.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
+#include "TarnwickPendingReleases.h"
 #include "TarnwickProperty.h"
 #include "TarnwickSignal.h"
 #include "TarnwickSignalReceiver.h"
@@ -206,6 +207,7 @@ int TarnwickDynamicMetaObject::handleMetaCall(QObject* object, TarnwickInstanceW
     return id - methodCount;
   }
   TarnwickGILScope gil;
+  const TarnwickPendingReleases::CalledByQt calledByQt;
   const QMetaProperty property = meta->property(id);
   if (!property.isReadable()) {
     return id - methodCount;

@@ -5,6 +5,7 @@
 #include "TarnwickSignalHandlers.h"
 
 #include "TarnwickDiagnostics.h"
+#include "TarnwickPendingReleases.h"
 #include "TarnwickSignalReceiver.h"
 
 #include <QPointer>
@@ -67,6 +68,9 @@ void TarnwickSignalHandlers::removeAllSignalReceivers()
     receiver->markAsRemoved();
     delete receiver;
   }
+  // The callables go once the walk is over: one may hold the last reference to an object whose
+  // deletion takes other receivers with it (its child's handlers).
+  TarnwickPendingReleases::release();
 }
 
 

@@ -11,6 +11,7 @@
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickPainting.h"
+#include "TarnwickPendingReleases.h"
 #include "TarnwickRunningCall.h"
 #include "TarnwickSignalDeliveries.h"
 #include "TarnwickSignalHandlers.h"
@@ -157,6 +158,9 @@ bool lentForTheCall(PyObject* value, const TarnwickMethodInfo::ParameterInfo& pa
 PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
                                      PyObject* self)
 {
+  // Qt may be inside a destruction: what the Python code's calls into Qt delete lets go of
+  // waits for it.
+  const TarnwickPendingReleases::CalledByQt calledByQt;
   const QList<TarnwickMethodInfo::ParameterInfo>& parameters = methodInfo->parameterInfos();
   const int n = int(parameters.size());
   int count = n;
@@ -326,6 +330,9 @@ TarnwickSignalReceiver::~TarnwickSignalReceiver()
       handlers->removeSignalReceiver(this);
     }
   }
+  // The callable may hold the last reference to the object the receiver lives with, which is
+  // deleting it as its child perhaps: it goes once the deletion has returned.
+  TarnwickPendingReleases::add(_target.takeCallable());
 }
 
 int TarnwickSignalReceiver::getSignalIndex(QObject* object, const char* signal)

@@ -35,7 +35,8 @@ public:
   //! Python equality with the held callable; a failing comparison counts as different.
   bool isSame(PyObject* callable) const;
   PyObject* callable() const { return _callable.object(); }
-  //! Hands the callable's reference over (the interpreter lock is held); nothing is called after.
+  //! Hands the callable's reference over without touching it (no lock needed); nothing is called
+  //! after.
   PyObject* takeCallable() { return _callable.takeObject(); }
 
 private:

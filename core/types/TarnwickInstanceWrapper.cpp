@@ -21,6 +21,7 @@
 #include "TarnwickTypeRecord.h"
 #include "TarnwickObjectWatching.h"
 #include "TarnwickPainting.h"
+#include "TarnwickPendingReleases.h"
 #include "TarnwickWrapperAllocation.h"
 #include "TarnwickWrapping.h"
 
@@ -551,12 +552,15 @@ void deleteQObject(QObject* object)
 }
 
 // A QObject that outlives its wrapper (a parent or C++ owns it) goes on pointing to the
-// arguments its calls kept alive: they are released with the object, not with the wrapper.
+// arguments its calls kept alive: they are released with the object, not with the wrapper,
+// once its deletion has returned (one of them may be its parent, a model that a selection
+// model kept, which letting go of would delete in the middle of deleting its child).
 void keepUntilDestroyed(QObject* object, PyObject* kept)
 {
   TarnwickSafeObjectPtr held;
   held.setObjectUnsafe(kept);
-  QObject::connect(object, &QObject::destroyed, [held]() {});
+  QObject::connect(object, &QObject::destroyed,
+                   [held = std::move(held)]() mutable { TarnwickPendingReleases::add(held.takeObject()); });
 }
 
 }  // namespace
@@ -897,6 +901,8 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
   forgetUnwatchedUses(self);
   self->endRecord();
   Py_TYPE(self)->tp_free(reinterpret_cast<PyObject*>(self));
+  // The deletion has returned: what the objects it deleted let go of goes now.
+  TarnwickPendingReleases::release();
   PyErr_SetRaisedException(raised);
 }
 
@@ -1089,6 +1095,7 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
     Py_RETURN_NONE;
   }
   TarnwickInstanceWrapper_deleteObject(self, true);
+  TarnwickPendingReleases::release();
   Py_RETURN_NONE;
 }
 

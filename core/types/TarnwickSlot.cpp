@@ -8,6 +8,7 @@
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickObjectWatching.h"
+#include "TarnwickPendingReleases.h"
 #include "TarnwickSlotInfo.h"
 #include "TarnwickTypeRecord.h"
 #include "TarnwickClassRegistry.h"
@@ -535,6 +536,7 @@ Q_ALWAYS_INLINE PyObject* callOnWrapper(TarnwickSlotInfo* chain, TarnwickInstanc
 // position, goes straight to the wrapper's call without resolving the receiver anew.
 PyObject* slotVectorcall(PyObject* callable, PyObject* const* args, size_t nargsf, PyObject* kwnames)
 {
+  const TarnwickPendingReleases::ReleaseOnReturn releaseOnReturn;
   const Py_ssize_t count = PyVectorcall_NARGS(nargsf);
   TarnwickSlotObject* op = asSlot(callable);
   if (!kwnames && op->slotChain && op->selfObject && TarnwickInstanceWrapper_Check(op->selfObject)) {
@@ -589,6 +591,8 @@ QString shortenArgumentText(const QString& text, const QString& ellipsis)
 
 PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, PyObject* args, PyObject* kwargs)
 {
+  // What the objects the call deleted let go of goes once it has returned, its result made.
+  const TarnwickPendingReleases::ReleaseOnReturn releaseOnReturn;
   if (!chain) {
     PyErr_SetString(PyExc_TypeError, "slot object without overloads");
     return nullptr;

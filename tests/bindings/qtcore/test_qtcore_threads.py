@@ -13,7 +13,7 @@ from event_loop import process_until
 from qtcore_fixtures import Task
 from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QDeadlineTimer, QEvent, QModelIndex, QMutex, QObject, QPoint,
                              QRect, QReadLocker, QReadWriteLock, QRecursiveMutex, QRunnable, QSemaphore, QSignalBlocker, QThread, QThreadPool,
-                             QWaitCondition, QWriteLocker, Qt, Signal)
+                             QWaitCondition, QWriteLocker, Qt, Signal, Slot)
 
 
 class Recorder(QThread):
@@ -361,15 +361,27 @@ print("every object went")
                     ends.append((run.returncode, output.strip().splitlines()[-1:]))
         self.assertEqual(ends, [(0, ["every object went"])] * len(ends))
 
+    class DeletionThreads(QObject):
+        def __init__(self):
+            super().__init__()
+            self.threads = []
+
+        @Slot()
+        def record(self):
+            self.threads.append(QThread.currentThread())
+
     def test_an_object_a_job_lets_go_of_goes_on_the_gui_thread(self):
         pool = QThreadPool.globalInstance()
         job, child = self.kept(delete_later=False)
+        # Called in the thread that deletes the child, with its parent.
+        deletions = self.DeletionThreads()
+        QObject.connect(child, "2destroyed()", deletions, "1record()", Qt.ConnectionType.DirectConnection)
         pool.start(job)
         del job
         self.assertTrue(pool.waitForDone())
-        self.assertTrue(child)   # not deleted on the worker
         self.deferred_deletions()
         self.assertFalse(child)
+        self.assertEqual(deletions.threads, [QThread.currentThread()])   # not deleted on the worker
 
 
 class Locks(unittest.TestCase):

@@ -1,0 +1,119 @@
+# What an object's deletion lets go of (the arguments it kept, its Python part, its handlers'
+# callables) may hold the last reference to an object Python owns that is the dying object's own
+# parent: it goes once the deletion has returned, whichever way the object dies. The case to run
+# is the first argument; a model printing when it goes shows when that is.
+import sys
+
+from Tarnwick.QtCore import QCoreApplication, QEvent, QObject, QTimer, Signal
+from Tarnwick.QtGui import QApplication, QItemSelectionModel, QListView, QStringListModel, QTableView, QWidget
+
+
+class Model(QStringListModel):
+    def __del__(self):
+        print("the model is let go of")
+
+
+def run_deferred_deletions():
+    QCoreApplication.sendPostedEvents(None, QEvent.Type.DeferredDelete)
+
+
+holder = QObject()
+
+
+def replaced_selection_model(delete_later=False):
+    """A selection model whose model is its parent, its view given another model: once this
+    returns, the view and the selection model's wrapper are gone, and the selection model alone
+    keeps its model alive. The holder's property finds it again."""
+    view = QTableView(); m1 = Model(["a", "b"]); m2 = QStringListModel(["c"])
+    view.setModel(m1); sm = QItemSelectionModel(m1); view.setSelectionModel(sm); view.setModel(m2)
+    holder.setProperty("part", sm)
+    if delete_later:
+        sm.deleteLater()
+
+
+def deferred_deletion():
+    replaced_selection_model(delete_later=True)
+    run_deferred_deletions()
+
+
+def deferred_deletion_in_event_loop():
+    replaced_selection_model(delete_later=True)
+    app = QApplication.instance()
+    QTimer.singleShot(50, app.quit)
+    app.exec()
+
+
+def delete():
+    replaced_selection_model()
+    part = holder.property("part")
+    part.delete()
+    print("deleted:", not part)
+
+
+def parent_deletion():
+    def make():
+        model = Model(["a"])
+        parent = QObject(model)
+        QItemSelectionModel(model).setParent(parent)
+        return parent
+
+    make().delete()
+
+
+class Part(QObject):
+    def __init__(self, parent):
+        super().__init__(parent)
+        self.owner = parent   # the only reference left to the parent once the caller's goes
+
+
+def python_part():
+    Part(Model()).deleteLater()
+    run_deferred_deletions()
+
+
+class Communicate(QObject):
+    sig = Signal(int)
+
+
+class Target(QObject):
+    def on_sig(self, value):
+        pass
+
+
+class Owner(QObject):
+    def __init__(self, keeper):
+        super().__init__()
+        self.target = Target(self)
+        self.c = Communicate()
+        self.c.sig.connect(self.target.on_sig)
+        keeper.objectNameChanged.connect(self.on_name)
+
+    def on_name(self, name):
+        pass
+
+    def __del__(self):
+        print("an owner is let go of")
+
+
+keeper = QObject()
+
+
+def handlers_at_end():
+    for i in range(20):
+        Owner(keeper)
+
+
+root = QWidget()
+
+
+def view_at_end():
+    QListView(root).setModel(Model(["a"]))   # the view's wrapper goes, the model stays with it
+
+
+def application_deletes():
+    QItemSelectionModel(QStringListModel(["a"], QApplication.instance()))
+
+
+case = sys.argv[1]
+globals()[case]()
+print(case, "ran; last line of the script")

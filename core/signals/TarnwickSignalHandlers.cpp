@@ -60,13 +60,24 @@ TarnwickSignalHandlers::~TarnwickSignalHandlers()
 
 void TarnwickSignalHandlers::removeAllSignalReceivers()
 {
-  // Detach the map first: the receivers' destructors must find nothing to remove.
-  const QMultiHash<QPair<QObject*, int>, TarnwickSignalReceiver*> receivers = _signalReceivers;
+  // Detach the tables first: the receivers' destructors must find nothing to remove, nor a
+  // neighbour in their owner's list that went before them. A receiver leaving its parent tells
+  // the parent (a Python childEvent may run), which may delete others meanwhile: each is reached
+  // through a guard.
+  QList<QPointer<TarnwickSignalReceiver>> receivers;
+  receivers.reserve(_signalReceivers.size());
+  for (TarnwickSignalReceiver* receiver : std::as_const(_signalReceivers)) {
+    receiver->_nextOfOwner = nullptr;
+    receiver->_previousOfOwner = nullptr;
+    receivers.append(receiver);
+  }
   _signalReceivers.clear();
   _firstReceiverOfOwner.clear();
-  for (TarnwickSignalReceiver* receiver : receivers) {
-    receiver->markAsRemoved();
-    delete receiver;
+  for (const QPointer<TarnwickSignalReceiver>& receiver : std::as_const(receivers)) {
+    if (TarnwickSignalReceiver* alive = receiver.data()) {
+      alive->markAsRemoved();
+      delete alive;
+    }
   }
   // The callables go once the walk is over: one may hold the last reference to an object whose
   // deletion takes other receivers with it (its child's handlers).

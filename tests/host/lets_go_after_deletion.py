@@ -103,6 +103,33 @@ def handlers_at_end():
         Owner(keeper)
 
 
+class Partner(QObject):
+    """Deletes its partner once both have been told that a child left them: the end of the
+    script takes their handlers off them, one after another."""
+    partner = None
+    lost = 0
+
+    def childEvent(self, event):
+        if event.removed():
+            self.lost += 1
+            partner = self.partner
+            if partner is not None and partner.lost:
+                self.partner = partner.partner = None
+                partner.delete()
+
+    def on_name(self, name):
+        pass
+
+
+def handlers_of_partners_at_end():
+    for i in range(10):
+        a, b = Partner(), Partner()
+        a.partner, b.partner = b, a
+        for partner in (a, b):
+            for signal in (keeper.objectNameChanged, keeper.destroyed, keeper.objectNameChanged):
+                signal.connect(partner.on_name)
+
+
 root = QWidget()
 
 

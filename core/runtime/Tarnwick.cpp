@@ -351,7 +351,9 @@ void Tarnwick::cleanup()
     // Jobs the atexit handlers queued.
     TarnwickEventLoopLock::waitForGlobalThreadPool();
   }
-  // Receivers first: they release their callables while the runtime still exists.
+  // Receivers first: they release their callables while the runtime still exists. None is
+  // connected after them.
+  _self->_p->stopTakingHandlers();
   _self->removeSignalHandlers();
   // What deletions let go of that waits for an event the script's end leaves no room for.
   TarnwickPendingReleases::releaseBeforeInterpreterEnds();

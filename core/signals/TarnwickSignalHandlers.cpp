@@ -88,7 +88,7 @@ void TarnwickSignalHandlers::removeAllSignalReceivers()
 bool TarnwickSignalHandlers::addSignalHandler(QObject* sender, const char* signal, PyObject* callable)
 {
   TarnwickGILScope gil;
-  if (!sender || !callable) {
+  if (!sender || !callable || !_takingHandlers) {
     return false;
   }
   const int index = TarnwickSignalReceiver::getSignalIndex(sender, signal);

@@ -30,6 +30,10 @@ public:
   void removeSignalReceiver(TarnwickSignalReceiver* receiver);
   //! Removes and deletes every receiver (at shutdown).
   void removeAllSignalReceivers();
+  //! Takes no further handler: addSignalHandler answers false from now on. The runtime's cleanup
+  //! does it before it takes every handler off, since Python code that runs after that (a
+  //! __del__ as the interpreter ends) would connect a handler Qt calls once Python has ended.
+  void stopTakingHandlers() { _takingHandlers = false; }
 
   //! Schedules a coroutine object on asyncio; the task, or null for anything else.
   TarnwickObjectPtr checkAndRunCoroutine(const TarnwickObjectPtr& object);
@@ -61,6 +65,8 @@ private:
   //! Calls visit on each receiver owner owns, until visit answers non-zero.
   template <typename Visit>
   int forEachReceiverOf(QObject* owner, Visit visit) const;
+
+  bool _takingHandlers = true;
 
   inline static TarnwickSignalHandlers* _instance = nullptr;
 };

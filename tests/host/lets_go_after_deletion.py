@@ -130,6 +130,18 @@ def handlers_of_partners_at_end():
                 signal.connect(partner.on_name)
 
 
+class ConnectsAsItGoes:
+    """Connects a handler to the application's destroyed signal as the interpreter ends, after
+    the end of the script took every handler off: Qt emits it once Python has ended."""
+    def __del__(self, app=QApplication.instance(), print=print):
+        print("connected as the interpreter ends:", app.destroyed.connect(lambda: print("should not run")))
+
+
+def connected_at_end():
+    global connects
+    connects = ConnectsAsItGoes()
+
+
 root = QWidget()
 
 

@@ -4,10 +4,12 @@ compiled file written beside a script is the runtime's file functions', which co
 checks.)"""
 import importlib
 import os
+import signal
 import subprocess
 import sys
 import tempfile
 import textwrap
+import time
 import unittest
 
 from Tarnwick import BoolResult
@@ -310,6 +312,67 @@ class ComingFromPyQt6(unittest.TestCase):
                 ended = run_script(tarnwick_run(), script.format(setup=setup, body=body))
                 self.assertEqual((ended.returncode, ended.stdout), (status, output), ended.stderr)
                 self.assertIn("ValueError: boom", ended.stderr)
+
+    def test_an_exit_in_a_slot_is_raised_by_exec(self):
+        script = """
+            import sys
+            from Tarnwick.QtCore import QTimer
+            from Tarnwick.QtGui import QApplication
+            app = QApplication.instance()
+            QTimer.singleShot(0, lambda: sys.exit({code}))
+            QTimer.singleShot(5000, lambda: print("the loop went on"))
+            try:
+                app.exec()
+            {handler}
+            finally:
+                print("finally")
+            print("after")
+            """
+        cases = [
+            ("'bye'", "except SystemExit as e:\n                print('caught', repr(e.code))", 0,
+             "caught 'bye'\nfinally\nafter\n"),
+            ("4", "except SystemExit as e:\n                print('caught', repr(e.code))", 0,
+             "caught 4\nfinally\nafter\n"),
+            ("", "except SystemExit as e:\n                print('caught', repr(e.code))", 0,
+             "caught None\nfinally\nafter\n"),
+            ("4", "", 4, "finally\n"),
+        ]
+        for code, handler, status, output in cases:
+            with self.subTest(code=code, handler=handler):
+                ended = run_script(tarnwick_run(), script.format(code=code, handler=handler))
+                self.assertEqual((ended.returncode, ended.stdout), (status, output), ended.stderr)
+                self.assertNotIn("bye", ended.stderr)
+
+    def test_ctrl_c_ends_exec_at_once(self):
+        script = """
+            import sys
+            from Tarnwick.QtCore import QTimer
+            from Tarnwick.QtGui import QApplication
+            app = QApplication.instance()
+            QTimer.singleShot(0, lambda: print("waiting", flush=True))
+            QTimer.singleShot(30000, app.quit)
+            {body}
+            """
+        cases = [("sys.exit(app.exec())", -signal.SIGINT, "waiting\n"),
+                 ("try:\n                app.exec()\n            except KeyboardInterrupt:\n"
+                  "                print('cleaned up')", 0, "waiting\ncleaned up\n")]
+        for body, status, output in cases:
+            with self.subTest(body), tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "script.py")
+                with open(path, "w") as f:
+                    f.write(textwrap.dedent(script.format(body=body)))
+                # The loop waits, no Python code runs: Ctrl-C is noticed all the same.
+                with subprocess.Popen([tarnwick_run(), path], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      text=True) as run:
+                    first = run.stdout.readline()
+                    started = time.monotonic()
+                    run.send_signal(signal.SIGINT)
+                    rest, errors = run.communicate(timeout=60)
+                self.assertLess(time.monotonic() - started, 10)
+                self.assertEqual((run.returncode, first + rest), (status, output), errors)
+                if status:
+                    self.assertRegex(errors,
+                                     r"(?s)line 8, in <module>\n +sys.exit\(app.exec\(\)\).*\nKeyboardInterrupt\n$")
 
     def test_no_new_attributes_on_wrapped_objects(self):
         label = QLabel()

@@ -36,10 +36,13 @@ def tarnwick_run():
 
 class ComingFromPyQt6(unittest.TestCase):
     def test_the_host_makes_the_application(self):
-        for cls in (QApplication, QGuiApplication):
-            with self.subTest(cls.__name__), \
-                    self.assertRaisesRegex(ValueError, "^No constructors available for %s$" % cls.__name__):
-                cls(sys.argv)
+        for cls in (QApplication, QGuiApplication, QCoreApplication):
+            for arguments in (sys.argv, []):
+                with self.subTest(cls.__name__), \
+                        self.assertRaisesRegex(ValueError, "^No constructors available for %s: the host \\(or "
+                                               "tarnwick-run\\) makes the one application and owns it; write 'app = "
+                                               "%s.instance\\(\\)'$" % (cls.__name__, cls.__name__)):
+                    cls(arguments)
         self.assertIsInstance(QApplication.instance(), QApplication)
         self.assertIs(QGuiApplication.instance(), QApplication.instance())
 
@@ -73,19 +76,25 @@ class ComingFromPyQt6(unittest.TestCase):
             from Tarnwick.QtCore import QNoSuchModel  # noqa: F401
 
     def test_a_module_no_library_binds_says_so(self):
-        for module in ("QtTest", "QtFooBar"):
+        # What to use instead of QtTest follows, as docs/bound.md gives it.
+        for module, instead in (("QtTest", "; instead: Python's 'unittest'; .*'QApplication.sendEvent'"),
+                                ("QtFooBar", "")):
             with self.subTest(module), \
                     self.assertRaisesRegex(ModuleNotFoundError, "^No module named 'Tarnwick.%s': no library of the Qt "
-                                           "bindings binds %s; the Qt modules bound are QtCore, QtGui, .*QtXml$"
-                                           % (module, module)):
+                                           "bindings binds %s; the Qt modules bound are QtCore, QtGui, .*QtXml%s$"
+                                           % (module, module, instead)):
                 exec("import Tarnwick." + module, {})
         # This runner registers no web engine: that module is bound, by an init the host calls.
         with self.assertRaisesRegex(ModuleNotFoundError, "the host has registered no classes of QtWebEngineWidgets"):
             import Tarnwick.QtWebEngineWidgets  # noqa: F401
 
     def test_declarations_are_signal_slot_and_property(self):
-        with self.assertRaises(ImportError):
-            from Tarnwick.QtCore import pyqtSignal  # noqa: F401
+        for name, here in (("pyqtSignal", "Signal"), ("pyqtSlot", "Slot"), ("pyqtProperty", "Property")):
+            with self.subTest(name), \
+                    self.assertRaisesRegex(ImportError, "^cannot import name '%s' from 'Tarnwick.QtCore': it is '%s' "
+                                           "here: write 'from Tarnwick.QtCore import Signal, Slot, Property'$"
+                                           % (name, here)):
+                exec("from Tarnwick.QtCore import " + name, {})
 
         class Counter(QObject):
             changed = Signal(int)

@@ -15,10 +15,10 @@ from Tarnwick import BoolResult
 from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEasingCurve, QEvent, QEventLoop,
                              QIODevice, QLocale, QModelIndex, QObject, QPoint, QPointF, QPropertyAnimation, Qt,
                              QTextStream, QTimer, QUrlQuery, Signal, Slot, Property)
-from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QCheckBox, QColor, QFileDialog,
-                            QFont, QFontMetrics, QGraphicsScene, QGraphicsView, QGuiApplication, QImage, QKeySequence,
-                            QLabel, QLineEdit, QPainter, QPen, QPolygon, QPolygonF, QPushButton, QSortFilterProxyModel,
-                            QSpinBox, QStandardItemModel, QStringListModel, QWidget)
+from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QCheckBox, QColor, QComboBox,
+                            QFileDialog, QFont, QFontMetrics, QGraphicsScene, QGraphicsView, QGuiApplication, QImage,
+                            QKeySequence, QLabel, QLineEdit, QPainter, QPen, QPolygon, QPolygonF, QPushButton,
+                            QSortFilterProxyModel, QSpinBox, QStandardItemModel, QStringListModel, QWidget)
 from Tarnwick.QtNetwork import QHostAddress, QTcpServer
 
 
@@ -518,6 +518,13 @@ class ComingFromPyQt6(unittest.TestCase):
         self.assertTrue(widget.isEnabled())
         widget.setWindowOpacity(1)    # an int for a float
         self.assertEqual(widget.windowOpacity, 1.0)
+        label = QLabel()
+        label.setBuddy(QLineEdit())
+        label.setBuddy(0)             # 0 where None is taken
+        self.assertIsNone(label.buddy())
+        combo = QComboBox()
+        combo.addItems([1, 2.5])      # a list's items as its parameter's items
+        self.assertEqual([combo.itemText(i) for i in range(2)], ["1", "2.5"])
         # Never an enum value for a text, nor one enum's value for another enum.
         for call in (lambda: QLabel(Qt.AlignLeft), lambda: QLabel().setAlignment(Qt.Checked)):
             with self.assertRaises(ValueError):

@@ -89,7 +89,13 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
   }
   TarnwickSlotInfo* constructors = info->constructors();
   if (!constructors) {
-    PyErr_SetString(PyExc_ValueError, ("No constructors available for " + info->className()).constData());
+    QByteArray message = "No constructors available for " + info->className();
+    if (info->inherits("QCoreApplication")) {
+      // A script written for other Qt bindings makes the application itself.
+      message += ": the host (or tarnwick-run) makes the one application and owns it; write 'app = " +
+                 info->className() + ".instance()'";
+    }
+    PyErr_SetString(PyExc_ValueError, message.constData());
     return -1;
   }
   void* created = nullptr;
@@ -230,6 +236,18 @@ bool isPlainHashSlot(const TarnwickSlotInfo* slot)
          slot->parameterInfos().at(0).pointerDepth == 0 && slot->parameterInfos().at(1).pointerDepth == 1;
 }
 
+// The TypeError of a value compared by value without a hash of it: Python's text for an
+// unhashable object, then why, and what a dict or set can key such values by.
+Py_hash_t refuseHash(PyObject* object)
+{
+  const char* name = Py_TYPE(object)->tp_name;
+  PyErr_Format(PyExc_TypeError,
+               "unhashable type: '%s': %s values compare by value but have no hash; key a dict or set by a tuple "
+               "of the fields that make them equal instead, such as (p.x(), p.y()) for a QPointF p",
+               name, name);
+  return -1;
+}
+
 // The hash of a value by its class's "__hash__" slot: Qt's qHash, which equal values share. A
 // wrapper that holds nothing compares by identity alone and hashes as such a one does.
 Py_hash_t valueHash(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
@@ -245,7 +263,7 @@ Py_hash_t valueHash(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
   static const TarnwickProtocolSlotName name("__hash__");
   TarnwickSlotInfo* slot = name.slotOf(info);
   if (!slot) {
-    return PyObject_HashNotImplemented(reinterpret_cast<PyObject*>(self));
+    return refuseHash(reinterpret_cast<PyObject*>(self));
   }
   if (isPlainHashSlot(slot)) {
     quint64 value = 0;
@@ -288,7 +306,7 @@ Py_hash_t TarnwickInstanceWrapper_hash(PyObject* object)
   case TarnwickClassInfo::Hashing::ByValue:
     return valueHash(self, info);
   case TarnwickClassInfo::Hashing::Refused:
-    return PyObject_HashNotImplemented(object);
+    return refuseHash(object);
   case TarnwickClassInfo::Hashing::ByIdentity:
     break;
   }

@@ -11,15 +11,16 @@ import tempfile
 import textwrap
 import time
 import unittest
+from functools import partial
 
 from Tarnwick import BoolResult
 from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEasingCurve, QEvent, QEventLoop,
                              QIODevice, QLocale, QModelIndex, QObject, QPoint, QPointF, QPropertyAnimation, Qt,
                              QTextStream, QTimer, QUrlQuery, Signal, Slot, Property)
-from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QColor, QFileDialog, QFont,
-                            QFontMetrics, QGraphicsScene, QGraphicsView, QGuiApplication, QImage, QKeySequence, QLabel,
-                            QLineEdit, QPainter, QPen, QPolygon, QPolygonF, QPushButton, QSortFilterProxyModel, QSpinBox,
-                            QStandardItemModel, QStringListModel, QWidget)
+from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QCheckBox, QColor, QComboBox,
+                            QFileDialog, QFont, QFontMetrics, QGraphicsScene, QGraphicsView, QGuiApplication, QImage,
+                            QKeySequence, QLabel, QLineEdit, QPainter, QPen, QPolygon, QPolygonF, QPushButton,
+                            QSortFilterProxyModel, QSpinBox, QStandardItemModel, QStringListModel, QWidget)
 from Tarnwick.QtNetwork import QHostAddress, QTcpServer
 
 
@@ -38,10 +39,13 @@ def tarnwick_run():
 
 class ComingFromPyQt6(unittest.TestCase):
     def test_the_host_makes_the_application(self):
-        for cls in (QApplication, QGuiApplication):
-            with self.subTest(cls.__name__), \
-                    self.assertRaisesRegex(ValueError, "^No constructors available for %s$" % cls.__name__):
-                cls(sys.argv)
+        for cls in (QApplication, QGuiApplication, QCoreApplication):
+            for arguments in (sys.argv, []):
+                with self.subTest(cls.__name__), \
+                        self.assertRaisesRegex(ValueError, "^No constructors available for %s: the host \\(or "
+                                               "tarnwick-run\\) makes the one application and owns it; write 'app = "
+                                               "%s.instance\\(\\)'$" % (cls.__name__, cls.__name__)):
+                    cls(arguments)
         self.assertIsInstance(QApplication.instance(), QApplication)
         self.assertIs(QGuiApplication.instance(), QApplication.instance())
 
@@ -75,19 +79,25 @@ class ComingFromPyQt6(unittest.TestCase):
             from Tarnwick.QtCore import QNoSuchModel  # noqa: F401
 
     def test_a_module_no_library_binds_says_so(self):
-        for module in ("QtTest", "QtFooBar"):
+        # What to use instead of QtTest follows, as docs/bound.md gives it.
+        for module, instead in (("QtTest", "; instead: Python's 'unittest'; .*'QApplication.sendEvent'"),
+                                ("QtFooBar", "")):
             with self.subTest(module), \
                     self.assertRaisesRegex(ModuleNotFoundError, "^No module named 'Tarnwick.%s': no library of the Qt "
-                                           "bindings binds %s; the Qt modules bound are QtCore, QtGui, .*QtXml$"
-                                           % (module, module)):
+                                           "bindings binds %s; the Qt modules bound are QtCore, QtGui, .*QtXml%s$"
+                                           % (module, module, instead)):
                 exec("import Tarnwick." + module, {})
         # This runner registers no web engine: that module is bound, by an init the host calls.
         with self.assertRaisesRegex(ModuleNotFoundError, "the host has registered no classes of QtWebEngineWidgets"):
             import Tarnwick.QtWebEngineWidgets  # noqa: F401
 
     def test_declarations_are_signal_slot_and_property(self):
-        with self.assertRaises(ImportError):
-            from Tarnwick.QtCore import pyqtSignal  # noqa: F401
+        for name, here in (("pyqtSignal", "Signal"), ("pyqtSlot", "Slot"), ("pyqtProperty", "Property")):
+            with self.subTest(name), \
+                    self.assertRaisesRegex(ImportError, "^cannot import name '%s' from 'Tarnwick.QtCore': it is '%s' "
+                                           "here: write 'from Tarnwick.QtCore import Signal, Slot, Property'$"
+                                           % (name, here)):
+                exec("from Tarnwick.QtCore import " + name, {})
 
         class Counter(QObject):
             changed = Signal(int)
@@ -511,12 +521,22 @@ class ComingFromPyQt6(unittest.TestCase):
         edit.textChanged.connect(edited)
         edit.setText("x")
         self.assertEqual(alive_in_handler, [True])   # Qt's setText goes on with the edit
-        flush()
+        self.assertTrue(edit)                        # and returns with it
+        flush()                                      # the next pass of deferred deletions
         self.assertFalse(edit)
+        # So does a signal of a child: its parent waits too.
+        panel = QWidget()
+        QLineEdit(panel).textChanged.connect(lambda text: (panel.deleteLater(), flush(),
+                                                           alive_in_handler.append(bool(panel))))
+        panel.findChild(QLineEdit).setText("x")
+        self.assertEqual((alive_in_handler, bool(panel)), ([True, True], True))
+        flush()
+        self.assertFalse(panel)
+        alive_in_handler.clear()
         # A button's clicked: Qt's click tests the button afterwards, so the flush deletes it.
         button.clicked.connect(lambda *args: (button.deleteLater(), flush(), alive_in_handler.append(bool(button))))
         button.click()
-        self.assertEqual(alive_in_handler, [True, False])
+        self.assertEqual(alive_in_handler, [False])
 
     def test_lists_are_tuples(self):
         parent = QObject()
@@ -542,6 +562,115 @@ class ComingFromPyQt6(unittest.TestCase):
     def test_an_overload_mismatch_is_a_value_error(self):
         with self.assertRaisesRegex(ValueError, "Could not find matching overload"):
             QPoint("a", "b")
+
+    def test_an_argument_no_overload_takes_is_converted_leniently(self):
+        # PyQt6 raises TypeError for each of these.
+        widget, spin = QWidget(), QSpinBox()
+        spin.setMinimum(-10)
+        self.assertEqual(QLabel(5).text, "5")
+        self.assertRegex(QLabel(object()).text, "^<object object at 0x[0-9a-f]+>$")
+        self.assertEqual((QLabel(b"caf\xc3\xa9").text, QLabel(None).text), ("caf\u00e9", ""))
+        widget.setWindowTitle(["a", "b"])
+        self.assertEqual(widget.windowTitle, "['a', 'b']")
+        for value, taken in ((2.7, 2), (-2.7, -3), (True, 1)):
+            spin.setValue(value)
+            self.assertEqual(spin.value, taken)
+        widget.setFixedSize(10.9, 20.9)
+        self.assertEqual((widget.width, widget.height), (10, 20))
+        widget.setEnabled("no")       # any object by its truth
+        self.assertTrue(widget.isEnabled())
+        widget.setWindowOpacity(1)    # an int for a float
+        self.assertEqual(widget.windowOpacity, 1.0)
+        label = QLabel()
+        label.setBuddy(QLineEdit())
+        label.setBuddy(0)             # 0 where None is taken
+        self.assertIsNone(label.buddy())
+        combo = QComboBox()
+        combo.addItems([1, 2.5])      # a list's items as its parameter's items
+        self.assertEqual([combo.itemText(i) for i in range(2)], ["1", "2.5"])
+        # Never an enum value for a text, nor one enum's value for another enum.
+        for call in (lambda: QLabel(Qt.AlignLeft), lambda: QLabel().setAlignment(Qt.Checked)):
+            with self.assertRaises(ValueError):
+                call()
+        # The rewrite that keeps the type in the script's hands.
+        spin.setValue(round(2.7))
+        self.assertEqual((QLabel(str(5)).text, spin.value), ("5", 3))
+
+    def test_a_partial_or_callable_object_gets_every_signal_argument(self):
+        got = []
+
+        class Calculator:
+            def press(self, key):
+                got.append(key)
+
+            def __call__(self, *args):
+                got.append(("called",) + args)
+
+        calculator = Calculator()
+        button = QPushButton()
+        button.clicked.connect(partial(lambda *args: got.append(args), "7"))
+        button.clicked.connect(calculator)
+        button.click()
+        self.assertEqual(got, [("7", False), ("called", False)])
+        got.clear()
+        # A function, a lambda and a method of a Python class get as many as they take.
+        button = QPushButton()
+        button.clicked.connect(lambda checked=False, k="8": calculator.press(k))
+        button.clicked.connect(calculator.press)
+        button.click()
+        self.assertEqual(got, ["8", False])
+        # The calculator's key grid, as PyQt6 code writes it: the handler fails.
+        ended = run_script(tarnwick_run(), """
+            from functools import partial
+            from Tarnwick.QtGui import QPushButton
+
+            def press(key):
+                print("pressed", key)
+
+            button = QPushButton()
+            button.clicked.connect(partial(press, "7"))
+            button.click()
+            """)
+        self.assertEqual(ended.stdout, "")
+        self.assertIn("TypeError: press() takes 1 positional argument but 2 were given", ended.stderr)
+
+    def test_enums_are_ints_not_python_enums(self):
+        checked = Qt.CheckState.Checked
+        for name in ("value", "name"):
+            with self.subTest(name), self.assertRaises(AttributeError):
+                getattr(checked, name)
+        with self.assertRaises(TypeError):
+            list(Qt.CheckState)
+        self.assertTrue(checked == 2)
+        self.assertEqual((int(checked), type(Qt.AlignmentFlag.AlignLeft).__name__), (2, "Alignment"))
+        self.assertEqual([k for k in dir(Qt.CheckState) if k[:1].isupper()], ["Checked", "PartiallyChecked",
+                                                                                "Unchecked"])
+        # A stateChanged handler gets the state's number.
+        seen = []
+        box = QCheckBox()
+        box.stateChanged.connect(lambda state: seen.append((state == Qt.CheckState.Checked, state == Qt.Checked)))
+        box.setChecked(True)
+        self.assertEqual(seen, [(True, True)])
+
+    def test_int_declares_a_64_bit_type_by_c_signature(self):
+        class Counter(QObject):
+            wide = Signal(int)
+            plain = Signal("int")
+
+            @Slot(int)
+            def take_wide(self, value):
+                pass
+
+            @Slot("int")
+            def take_plain(self, value):
+                pass
+
+        meta = Counter().metaObject()
+        self.assertEqual((meta.indexOfSignal("wide(int)"), meta.indexOfSlot("take_wide(int)")), (-1, -1))
+        self.assertGreater(meta.indexOfSignal("wide(qlonglong)"), 0)
+        self.assertGreater(meta.indexOfSlot("take_wide(qlonglong)"), 0)
+        self.assertGreater(meta.indexOfSignal("plain(int)"), 0)
+        self.assertGreater(meta.indexOfSlot("take_plain(int)"), 0)
 
     def test_a_call_on_a_destroyed_object_is_a_value_error(self):
         label = QLabel()

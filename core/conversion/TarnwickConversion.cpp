@@ -726,7 +726,14 @@ void* TarnwickConv::convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo
         // refuse it before it gets here.
         return putPointer(nullptr, storage, frame);
       }
+      // A text the callee reads up to its first zero byte: one holding a zero byte would be cut
+      // short, which the strict pass leaves to an overload that takes it whole (write(QByteArray)
+      // beside write(const char*)).
+      const bool cutAtZero = strict && typeId == QMetaType::Char && parameter.constQualified;
       if (PyBytes_CheckExact(object)) {
+        if (cutAtZero && std::memchr(PyBytes_AS_STRING(object), 0, size_t(PyBytes_GET_SIZE(object)))) {
+          return nullptr;
+        }
         if (parameter.constQualified) {
           return putPointer(PyBytes_AS_STRING(object), storage, frame);
         }
@@ -746,10 +753,14 @@ void* TarnwickConv::convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo
           ok = false;
           return nullptr;
         }
-        const char* text = PyUnicode_AsUTF8(object);
+        Py_ssize_t size = 0;
+        const char* text = PyUnicode_AsUTF8AndSize(object, &size);
         if (!text) {
           PyErr_Clear();
           ok = false;
+          return nullptr;
+        }
+        if (cutAtZero && std::memchr(text, 0, size_t(size))) {
           return nullptr;
         }
         return putPointer(const_cast<char*>(text), storage, frame);
@@ -761,7 +772,7 @@ void* TarnwickConv::convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo
         const QString text = PyObjGetString(object, true, ok);
         bytes = text.toUtf8();
       }
-      if (!ok || !frame) {
+      if (!ok || !frame || (cutAtZero && bytes.contains('\0'))) {
         return nullptr;
       }
       QVariant* variant = frame->nextVariantPtr();

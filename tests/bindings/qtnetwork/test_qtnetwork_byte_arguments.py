@@ -29,6 +29,7 @@ def given_objects():
         ("array", array.array("B", [1, 2, 255]), b"\x01\x02\xff"),
         ("wrapped QByteArray", wrapped.data(), b"qba"),
         ("str", "h\u00e9", b"h\xc3\xa9"),
+        ("str with a zero", "a\x00b", b"a\x00b"),
         ("empty str", "", b""),
         ("None", None, b""),
         ("int", 7, REFUSED),

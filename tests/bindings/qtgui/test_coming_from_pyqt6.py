@@ -2,6 +2,7 @@
 "Coming from PyQt6" gives them: what PyQt6 code does here, and the rewrite that works. (The
 compiled file written beside a script is the runtime's file functions', which core.test_import
 checks.)"""
+import array
 import importlib
 import os
 import signal
@@ -21,7 +22,7 @@ from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, 
                             QFileDialog, QFont, QFontMetrics, QGraphicsScene, QGraphicsView, QGuiApplication, QImage,
                             QKeySequence, QLabel, QLineEdit, QPainter, QPen, QPolygon, QPolygonF, QPushButton,
                             QSortFilterProxyModel, QSpinBox, QStandardItemModel, QStringListModel, QWidget)
-from Tarnwick.QtNetwork import QHostAddress, QTcpServer
+from Tarnwick.QtNetwork import QHostAddress, QNetworkRequest, QTcpServer
 
 
 def run_script(runner, body):
@@ -210,6 +211,20 @@ class ComingFromPyQt6(unittest.TestCase):
         self.assertEqual(bytes(data).decode(), "abc")
         buffer.setData(b"xyz")
         self.assertEqual(bytes(data), b"abc")
+
+    def test_byte_array_parameters_take_bytes_like_objects_text_and_none(self):
+        buf = QBuffer()
+        buf.open(QIODevice.OpenModeFlag.ReadWrite)
+        for value in (b"ab", bytearray(b"cd"), memoryview(b"ef"), array.array("B", b"gh"), "\u00e9", None):
+            buf.write(value)
+        self.assertEqual(bytes(buf.data()), b"abcdefgh\xc3\xa9")
+        request = QNetworkRequest()
+        request.setRawHeader(b"Accept", b"text/html")
+        self.assertEqual(bytes(request.rawHeader(b"Accept")), b"text/html")
+        for value in (7, 2.5, object()):
+            with self.subTest(value=value), self.assertRaisesRegex(ValueError, "write"):
+                buf.write(value)
+        self.assertEqual(bytes(buf.data()), b"abcdefgh\xc3\xa9")
 
     def test_a_models_empty_value_is_none(self):
         with self.assertRaises(ImportError):

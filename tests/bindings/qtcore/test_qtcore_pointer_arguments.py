@@ -40,7 +40,6 @@ class NoneWhereQtDereferences(unittest.TestCase):
                 self._deleted_animation())),
             ("setStandardOutputProcess", lambda: QProcess().setStandardOutputProcess(None)),
             ("addData", lambda: QCryptographicHash(QCryptographicHash.Sha1).addData(None)),
-            ("QCborStreamWriter", lambda: QCborStreamWriter(None)),
             # Texts Qt reads: None is never a null pointer there.
             ("setProperty", lambda: QObject().setProperty(None, 1)),
             ("property", lambda: QObject().property(None)),
@@ -92,6 +91,8 @@ class NoneWhereQtDereferences(unittest.TestCase):
         watched.installEventFilter(None)            # installs nothing
         watched.removeEventFilter(None)             # removes nothing
         QCoreApplication.postEvent(None, QEvent(QEvent.User))   # a warning; Qt deletes the event
+        # Qt's source tests it: the writer writes to a buffer of its own.
+        self.assertTrue(QCborStreamWriter(None).device().isWritable())
 
     def test_none_for_text_is_a_null_pointer(self):
         context = QMessageLogContext()   # its texts are null pointers

@@ -116,11 +116,12 @@ class DialogFidelity(Tables, unittest.TestCase):
 
     def test_none_where_qt_accepts_null(self):
         """None is a null pointer where Qt takes one (placed by its parent, no check box, no
-        cancel button); the label, bar, pages and icon provider refuse it."""
+        cancel button) or tests it first (a bar, a page or a button to remove: a warning); the
+        label (no evidence) and the icon provider (Qt asks it for icons all the same) refuse it."""
         cases = [("QDialog", "adjustPosition", False), ("QMessageBox", "setCheckBox", False),
                  ("QProgressDialog", "setCancelButton", False), ("QProgressDialog", "setLabel", True),
-                 ("QProgressDialog", "setBar", True), ("QWizard", "setPage", True), ("QWizard", "addPage", True),
-                 ("QFileDialog", "setIconProvider", True), ("QDialogButtonBox", "removeButton", True)]
+                 ("QProgressDialog", "setBar", False), ("QWizard", "setPage", False), ("QWizard", "addPage", False),
+                 ("QFileDialog", "setIconProvider", True), ("QDialogButtonBox", "removeButton", False)]
         for name, slot, refuses in cases:
             [s] = [s for s in self.bound(name).slots if s.name == slot]
             self.assertEqual([p.refuses_none for p in s.params if p.type.endswith("*")], [refuses], slot)

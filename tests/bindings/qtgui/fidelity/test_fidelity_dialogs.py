@@ -100,10 +100,11 @@ class DialogFidelity(Tables, unittest.TestCase):
     def test_out_parameters(self):
         """The getters' ok flag is a bool* (a BoolResult from Python), taking None where it has a
         null default; the selected filter a QString*; registerField's property and signal take
-        None as null. The font getter's ok has no default: it is always passed, and refuses None."""
+        None as null. The font getter's ok has no default: it is always passed, and takes None,
+        which Qt's source tests."""
         for name, slot, param, type_, refuses in [
                 ("QInputDialog", "static_QInputDialog_getInt", "ok", "bool*", False),
-                ("QFontDialog", "static_QFontDialog_getFont", "ok", "bool*", True),
+                ("QFontDialog", "static_QFontDialog_getFont", "ok", "bool*", False),
                 ("QFileDialog", "static_QFileDialog_getSaveFileName", "selectedFilter", "QString*", False),
                 ("QWizardPage", "registerField", "property", "const char*", False),
                 ("QWizardPage", "registerField", "changedSignal", "const char*", False)]:
@@ -116,10 +117,10 @@ class DialogFidelity(Tables, unittest.TestCase):
 
     def test_none_where_qt_accepts_null(self):
         """None is a null pointer where Qt takes one (placed by its parent, no check box, no
-        cancel button) or tests it first (a bar, a page or a button to remove: a warning); the
-        label (no evidence) and the icon provider (Qt asks it for icons all the same) refuse it."""
+        cancel button or label) or tests it first (a bar, a page or a button to remove: a
+        warning); the icon provider, which Qt asks for icons all the same, refuses it."""
         cases = [("QDialog", "adjustPosition", False), ("QMessageBox", "setCheckBox", False),
-                 ("QProgressDialog", "setCancelButton", False), ("QProgressDialog", "setLabel", True),
+                 ("QProgressDialog", "setCancelButton", False), ("QProgressDialog", "setLabel", False),
                  ("QProgressDialog", "setBar", False), ("QWizard", "setPage", False), ("QWizard", "addPage", False),
                  ("QFileDialog", "setIconProvider", True), ("QDialogButtonBox", "removeButton", False)]
         for name, slot, refuses in cases:

@@ -6,6 +6,8 @@ import tomllib
 from dataclasses import dataclass, field
 from typing import Dict, List, Optional, Union
 
+from . import nulltable
+
 
 @dataclass
 class ClassRule:
@@ -150,6 +152,9 @@ class Description:
     # Module-level functions the runtime adds by hand (the Qt helper functions of QtCore), which
     # the list of what is not bound leaves out.
     hand_written_functions: List[str] = field(default_factory=list)
+    # The table beside the description of the pointer parameters whose null Qt's own source
+    # tests (nulltable.py): key -> how the source shows it.
+    null_tested: Dict[str, str] = field(default_factory=dict)
 
     @property
     def directory(self):
@@ -225,6 +230,7 @@ def load(path):
         open_enums=list(data.get("open_enums", [])),
         base_entries=dict(data.get("base_entries", {})),
         hand_written_functions=list(data.get("hand_written_functions", [])),
+        null_tested=nulltable.read(path),
     )
 
 

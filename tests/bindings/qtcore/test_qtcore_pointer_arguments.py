@@ -95,6 +95,9 @@ class NoneWhereQtDereferences(unittest.TestCase):
         watched.installEventFilter(None)            # installs nothing
         watched.removeEventFilter(None)             # removes nothing
         QCoreApplication.postEvent(None, QEvent(QEvent.User))   # a warning; Qt deletes the event
+        # Qt's source tests it: the writer writes to a buffer of its own.
+        writer = QCborStreamWriter(None)
+        self.assertTrue(writer.device().isWritable())
 
     def test_none_for_text_is_a_null_pointer(self):
         context = QMessageLogContext()   # its texts are null pointers

@@ -5,7 +5,7 @@ generate.py --null-tested writes them from Qt's unpacked sources (nulltests.py);
 reads them and never needs the sources. A line names one parameter, keyed as the model writes
 it, with how the source shows the test and where:
 
-    QListWidget::row(const QListWidgetItem*).item  forwarded to QListModel::index, which test it  <file>:<line>
+    QListWidget::row(const QListWidgetItem*).item  forwarded to QListModel::index, which tests it  <file>:<line>
 """
 import os
 import re

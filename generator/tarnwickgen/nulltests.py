@@ -57,7 +57,7 @@ class Evidence:
 
     def note(self):
         if self.how == "forwarded":
-            return "forwarded to %s, which test it  %s" % (self.via, self.where)
+            return "forwarded to %s, which tests it  %s" % (self.via, self.where)
         return "%s  %s" % (self.how, self.where)
 
 

@@ -224,7 +224,7 @@ void ListView::scrollTo(const Item *item)
 class Tables(unittest.TestCase):
     def test_round_trip(self):
         entries = {nulltable.key("QListWidget", "row", ["const QListWidgetItem*"], "item"):
-                   "forwarded to QListModel::index, which test it  qtbase/src/widgets/itemviews/qlistwidget.cpp:1459",
+                   "forwarded to QListModel::index, which tests it  qtbase/src/widgets/itemviews/qlistwidget.cpp:1459",
                    nulltable.key("QFontMetrics", "QFontMetrics", ["const QFont&", "const QPaintDevice*"], "pd"):
                    "tested  qtbase/src/gui/text/qfontmetrics.cpp:138"}
         with mock.patch("builtins.open", mock.mock_open(read_data=nulltable.text(entries))), \

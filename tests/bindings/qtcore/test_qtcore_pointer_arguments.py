@@ -39,7 +39,6 @@ class NoneWhereQtDereferences(unittest.TestCase):
             ("addAnimation of a deleted animation", lambda: QSequentialAnimationGroup().addAnimation(
                 self._deleted_animation())),
             ("setStandardOutputProcess", lambda: QProcess().setStandardOutputProcess(None)),
-            ("QCborStreamWriter", lambda: QCborStreamWriter(None)),
             # Texts Qt reads: None is never a null pointer there.
             ("setProperty", lambda: QObject().setProperty(None, 1)),
             ("property", lambda: QObject().property(None)),

@@ -1,7 +1,7 @@
   // Qt deletes the header item it replaces, which it made itself unless Python gave it: a
   // wrapper Python holds of it lets go. Qt deletes it without testing it is not the new one, and
   // takes an item of a tree for its header: only a free item (no tree, no parent) becomes it.
-  void setHeaderItem(QTreeWidget* self, TarnwickPassOwnershipToCPP<TarnwickNotNull<QTreeWidgetItem*>> item)
+  void setHeaderItem(QTreeWidget* self, TarnwickPassOwnershipToCPP<TarnwickNotNull<TarnwickUnwatched<QTreeWidgetItem*>>> item)
   {
     if (!TarnwickBindingChecks::isFreeTreeItem(item)) {
       throw TarnwickRefusal(PyExc_ValueError, "setHeaderItem: argument out of range");

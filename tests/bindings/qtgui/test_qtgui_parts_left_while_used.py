@@ -1,6 +1,7 @@
 """A part an object still uses, whoever made it, never leaves it unnoticed: deleting it (delete(),
 deleteLater()) or giving it another parent (none, which hands it to Python) is refused with what
-frees it. Each script runs in a process of its own, so that a crash fails only its case."""
+frees it, and None is refused where Qt stores the null and reads it later. Each script runs in a
+process of its own, so that a crash fails only its case."""
 import os
 import subprocess
 import tempfile
@@ -77,6 +78,22 @@ CASES = {
         edit = QTextEdit(); attempt(lambda: edit.document.setParent(None)); gc.collect()
         edit.setPlainText("x"); edit.show(); edit.grab()
         """, r"QTextDocument cannot be given another parent while a \w+ uses it"),
+    # None that Qt stores and reads later.
+    "tree view delegate None": ("""
+        view = QTreeView(); view.setModel(QStandardItemModel(1, 1))
+        attempt(lambda: view.setItemDelegate(None)); view.sizeHintForColumn(0)
+        """, r"Called setItemDelegate\(.* with wrong arguments: \(None,\)"),
+    "table view delegate None": ("""
+        view = QTableView(); view.setModel(QStandardItemModel(1, 1))
+        attempt(lambda: view.setItemDelegate(None)); view.resizeColumnsToContents()
+        """, r"Called setItemDelegate\(.* with wrong arguments: \(None,\)"),
+    "mapper model None": ("""
+        mapper = QDataWidgetMapper(); attempt(lambda: mapper.setModel(None)); mapper.addMapping(QLineEdit(), 0)
+        """, r"Called setModel\(.* with wrong arguments: \(None,\)"),
+    "mapper delegate None": ("""
+        mapper = QDataWidgetMapper(); mapper.setModel(QStandardItemModel(1, 1))
+        attempt(lambda: mapper.setItemDelegate(None)); edit = QLineEdit(); mapper.addMapping(edit, 0); mapper.toFirst()
+        """, r"Called setItemDelegate\(.* with wrong arguments: \(None,\)"),
     # The same shapes elsewhere, as the sweep found them.
     "scroll area viewport Python made, deleteLater": ("""
         area = QScrollArea(); v = QWidget(); area.setViewport(v)

@@ -100,11 +100,20 @@ CASES = {
         attempt(v.deleteLater); flush(); del v; gc.collect()
         area.show(); area.grab()
         """, r"QWidget cannot be deleted while a QScrollArea uses it, .*setViewport\(\)"),
+    "text edit given another viewport": ("""
+        edit = QPlainTextEdit(); edit.setPlainText("x"); attempt(lambda: edit.setViewport(QWidget()))
+        edit.show(); edit.grab()
+        """, r"setViewport.*a scroll area that can change its viewport"),
     "column view preview widget, delete": ("""
         view = QColumnView(); w = QWidget(); view.setPreviewWidget(w)
         attempt(w.delete); del w; gc.collect()
         view.show(); view.grab()
         """, r"QWidget cannot be deleted while a QColumnView uses it, .*setPreviewWidget\(\)"),
+    "column view without a model, createColumn": ("""
+        from Tarnwick.QtCore import QModelIndex
+        view = QColumnView(); view.setModel(QStandardItemModel(1, 1)); view.setModel(None)
+        attempt(lambda: view.createColumn(QModelIndex()))
+        """, r"createColumn.*model"),
     "completer popup, delete": ("""
         completer = QCompleter(["a", "ab"]); edit = QLineEdit(); completer.setWidget(edit)
         popup = QListView(); completer.setPopup(popup)
@@ -133,6 +142,16 @@ CASES = {
         attempt(lambda: QApplication.style().deleteLater()); flush(); gc.collect()
         w = QWidget(); w.show(); w.grab()
         """, r"deleteLater\(\): the \w+ belongs to the application"),
+    "a menu's active action of no menu, delete": ("""
+        menu = QMenu(); menu.addAction("x"); action = QAction("stray")
+        attempt(lambda: menu.setActiveAction(action)); action.delete()
+        menu.show(); menu.grab(); menu.activeAction()
+        """, r"setActiveAction.*an action of the menu"),
+    "an undo group's active stack of no group, delete": ("""
+        group = QUndoGroup(); stack = QUndoStack()
+        attempt(lambda: group.setActiveStack(stack)); stack.delete()
+        group.activeStack(); group.canUndo()
+        """, r"setActiveStack.*a stack of the group"),
     "text stream device, delete": ("""
         from Tarnwick.QtCore import QBuffer, QTextStream
         stream = QTextStream(); device = QBuffer(); device.open(QBuffer.OpenModeFlag.ReadWrite); stream.setDevice(device)

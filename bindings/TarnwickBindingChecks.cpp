@@ -277,7 +277,8 @@ bool cellCountFits(int rows, int columns)
 
 bool tableCanTakeItem(const QTableWidget* table, const QTableWidgetItem* item)
 {
-  return item != table->itemPrototype();
+  // No item (an emptied cell) is never the prototype, which is null while the table has none.
+  return !item || item != table->itemPrototype();
 }
 
 bool tableCanTakeHorizontalHeader(const QTableWidget* table, const QTableWidgetItem* item, int column)

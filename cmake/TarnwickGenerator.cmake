@@ -28,9 +28,11 @@ set(TARNWICK_GENERATED_UNITY_BATCH 8 CACHE STRING "Generated sources per unity b
 file(GLOB TARNWICK_GENERATOR_SOURCES CONFIGURE_DEPENDS
      ${TARNWICK_GENERATOR_DIR}/*.py ${TARNWICK_GENERATOR_DIR}/tarnwickgen/*.py
      ${TARNWICK_GENERATOR_DIR}/tarnwickgen/*/*.py)
-# Every description: a module's generated code depends on the classes of the modules it names.
+# Every description, with the table of Qt's source beside it (<module>_null_tested.txt): a
+# module's generated code depends on the classes of the modules it names.
 file(GLOB TARNWICK_DESCRIPTIONS CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/bindings/*/*.toml ${CMAKE_SOURCE_DIR}/core/builtins/*.toml)
+     ${CMAKE_SOURCE_DIR}/bindings/*/*.toml ${CMAKE_SOURCE_DIR}/core/builtins/*.toml
+     ${CMAKE_SOURCE_DIR}/bindings/*/*_null_tested.txt ${CMAKE_SOURCE_DIR}/core/builtins/*_null_tested.txt)
 
 # Writes <path>: the include folders and compile definitions of the Qt components, one per
 # line ("include=...", "define=..."), as the compiler sees them, for libclang.

@@ -6,6 +6,7 @@
     generate.py --not-bound DIR --qt-flags FILE [--stamp FILE]
     generate.py --modules --out DIR
     generate.py --none-for-pointers FILE
+    generate.py --null-tested QTSOURCE [QTSOURCE ...] --qt-flags FILE
 
 Reads the module description and the installed Qt headers (with the include folders and
 definitions FILE lists) and writes the module's C++ sources into DIR. --modules reads all
@@ -14,7 +15,10 @@ order, the empty inits, and the CMake plan. --not-bound writes per binding modul
 the classes and free functions of its Qt headers that no description binds, with the reasons,
 as DIR/<Module>.md (FILE: the Qt flags of every module's components). --none-for-pointers
 writes the rule on None for pointer parameters with the descriptions' entries that take or refuse
-it beyond the rule (docs/none-for-pointers.md).
+it beyond the rule (docs/none-for-pointers.md). --null-tested reads Qt's unpacked sources (each
+QTSOURCE a source package's folder, holding src/) and writes beside each description the table
+of the pointer parameters whose null Qt's code tests or documents (<module>_null_tested.txt;
+FILE: the Qt flags of every module's components).
 Files whose text is unchanged are left alone.
 Run it with Debian's /usr/bin/python3, which has libclang's Python bindings (python3-clang-14).
 """
@@ -40,6 +44,9 @@ def main(argv):
                         help="write each module's list of the names that are not bound (Markdown) and stop")
     parser.add_argument("--none-for-pointers", metavar="FILE",
                         help="write the rule on None for pointers and its listed exceptions (Markdown) and stop")
+    parser.add_argument("--null-tested", metavar="QTSOURCE", nargs="+",
+                        help="read Qt's sources and write each description's table of the pointer parameters "
+                             "whose null Qt tests, and stop")
     parser.add_argument("--list-outputs", action="store_true",
                         help="print the files the module generates, one per line, and stop")
     args = parser.parse_args(argv)
@@ -54,6 +61,14 @@ def main(argv):
         from tarnwickgen import none_for_pointers
         from tarnwickgen.module import REPO_ROOT
         none_for_pointers.write(REPO_ROOT, args.none_for_pointers)
+        return 0
+    if args.null_tested:
+        if not args.qt_flags:
+            parser.error("--qt-flags is required")
+        from tarnwickgen import nulltests
+        from tarnwickgen.module import REPO_ROOT, QtFlags
+        nulltests.build_tables(REPO_ROOT, QtFlags.read(args.qt_flags), args.null_tested,
+                               progress=lambda text: print("tarnwick generator: " + text))
         return 0
     if args.not_bound:
         if not args.qt_flags:

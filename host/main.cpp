@@ -1,15 +1,18 @@
 // tarnwick-run SCRIPT [ARGS...]
 // Runs a Python script inside a Qt application with the runtime and every binding loaded.
 // Python's output goes to this process's stdout and stderr. The exit status is decided by
-// how the script ended, as a plain interpreter's is: the code of its SystemExit (0 for None;
-// the first one raised), else death by SIGINT (status 130 in a shell) when the script ended in
-// KeyboardInterrupt, 1 when it ended in another uncaught exception, and 0 when it ran to its
-// end. A SystemExit raised in a slot or handler Qt called ends the script there, as it ends a
-// plain program (ScriptExit.h). Another exception raised there is reported where it happened
-// and does not change the status, as an exception in a Python thread's function does not
-// change a plain interpreter's. At the end Python finishes as a plain interpreter does, before
-// the application goes.
+// how the script ended, as a plain interpreter's is: the code of the SystemExit that left it
+// (0 for None, 1 for a text, which is printed), else death by SIGINT (status 130 in a shell)
+// when it ended in KeyboardInterrupt, 1 when it ended in another uncaught exception, and 0 when
+// it ran to its end. A SystemExit or KeyboardInterrupt raised in a slot or handler Qt called, or
+// Ctrl-C while a loop waits, ends the script there, as it ends a plain program, and the script
+// may catch it (ScriptExit.h, SignalWakeup.h). Another exception raised there is reported where
+// it happened and does not change the status, as an exception in a Python thread's function does
+// not change a plain interpreter's. At the end Python finishes as a plain interpreter does,
+// before the application goes; a SystemExit raised then (a job's) gives the status when the
+// script ran to its end.
 #include "ScriptExit.h"
+#include "SignalWakeup.h"
 #include "Tarnwick.h"
 #include "TarnwickFullset.h"
 
@@ -31,19 +34,21 @@ struct ScriptEnd
 // Runs the script's code in the main module, as evalFile does, and tells how the script
 // itself ended, which evalFile's error flag does not: it also reports errors of the slots the
 // script made Qt call. Its own error is reported (a SystemExit goes to the runtime's handler).
-ScriptEnd runOwnCode(Tarnwick* runtime, TarnwickObjectPtr& main, const QString& script, ScriptExit& scriptExit)
+ScriptEnd runOwnCode(Tarnwick* runtime, TarnwickObjectPtr& main, const QString& script, ScriptExit& scriptExit,
+                     SignalWakeup& wakeup)
 {
   ScriptEnd end;
   TarnwickObjectPtr code = runtime->parseFile(script);  // a compile error is reported
+  TarnwickObjectPtr result;
+  if (code) {
+    PyObject* globals = PyModule_GetDict(main);
+    result.setNewRef(PyEval_EvalCode(code, globals, globals));
+  }
+  scriptExit.scriptReturned();
+  wakeup.stop();
   if (!code) {
     end.exitCode = 1;
-    return end;
-  }
-  PyObject* globals = PyModule_GetDict(main);
-  TarnwickObjectPtr result;
-  result.setNewRef(PyEval_EvalCode(code, globals, globals));
-  scriptExit.scriptReturned();
-  if (!result) {
+  } else if (!result) {
     end.interrupted = PyErr_ExceptionMatches(PyExc_KeyboardInterrupt);
     if (runtime->handleError(true)) {  // false for a SystemExit, whose code the handler has
       end.exitCode = 1;
@@ -86,6 +91,7 @@ ScriptEnd runScript(int argc, char** argv)
     std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
   });
   ScriptExit scriptExit(runtime);
+  SignalWakeup wakeup;
 
   Tarnwick_Fullset::init();
 
@@ -100,12 +106,13 @@ ScriptEnd runScript(int argc, char** argv)
   main.addVariable("__file__", QFileInfo(script).absoluteFilePath());
   runtime->addSysPath(QFileInfo(script).absolutePath());
 
-  ScriptEnd end = runOwnCode(runtime, main, script, scriptExit);
+  ScriptEnd end = runOwnCode(runtime, main, script, scriptExit, wakeup);
   // Python ends as at the end of a plain program (its jobs, threads and atexit handlers run,
   // what it wrote is flushed and closed) while the application still exists.
   Tarnwick::cleanup();
-  if (scriptExit.requested()) {
-    // Also one raised by a job that finished at the end, as the first SystemExit counts.
+  if (scriptExit.requested() && !end.interrupted && end.exitCode == 0) {
+    // The script's own SystemExit, or one a job raised at the end of a script that ran to its
+    // end (the first).
     end = {scriptExit.exitCode()};
   }
   std::fflush(stdout);

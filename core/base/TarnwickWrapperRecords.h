@@ -49,6 +49,9 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   //! Arguments the C++ object points to (keep-alive parameters), by address; null while
   //! there are none. Released only after the C++ object.
   PyObject* keptArguments;
+  //! The hash of a wrapper of a class hashed by identity, taken at its first hash(); 0 until
+  //! then. Kept for the wrapper's life: a set or dict still finds it once its object died.
+  Py_hash_t identityHash;
 
   //! The class info of the wrapper's Python type (the nearest wrapped class). Inline: every
   //! call and attribute read asks for it.
@@ -89,6 +92,8 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   inline void qObjectGone() { guardedObject = nullptr; }
   //! The QObject died: the wrapper map's entry under its address is no longer this wrapper's.
   inline void objectKeyGone() { objectKey = nullptr; }
+  //! Hashed by identity for the first time: hash (never 0) is its hash from now on.
+  inline void identityHashTaken(Py_hash_t hash) { identityHash = hash; }
   //! C++ destroys the shell: the wrapper holds no object, keeps no Python part for it, and the
   //! reference the shell held is dropped (which may destroy the wrapper).
   inline void shellDestroyedByCpp();
@@ -130,6 +135,7 @@ inline void TarnwickInstanceWrapper::startEmpty()
   watchesObject = false;
   castByFields = false;
   madeInPython = false;
+  identityHash = 0;
 }
 
 inline void TarnwickInstanceWrapper::madeByPython(void* created, bool isQObject, bool checkFields)

@@ -205,14 +205,10 @@ QVariant stringListVariant(PyObject* object)
   return ok ? QVariant(value) : QVariant();
 }
 
-// What a QByteArray argument takes (bytes, a wrapped QByteArray, a str as its UTF-8), and None
-// as the empty QByteArray. Anything else is refused rather than kept as an empty QByteArray: a
-// dict key or list element that became one would be lost without a word.
+// What a QByteArray argument takes. Anything else is refused rather than kept as an empty
+// QByteArray: a dict key or list element that became one would be lost without a word.
 QVariant bytesVariant(PyObject* object)
 {
-  if (object == Py_None) {
-    return QVariant(QByteArray());
-  }
   bool ok = false;
   const QByteArray bytes = TarnwickConv::PyObjGetBytesAllowString(object, false, ok);
   return ok ? QVariant(bytes) : QVariant();

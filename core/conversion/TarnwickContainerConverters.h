@@ -183,6 +183,11 @@ bool TarnwickConvertPythonListToListOfValueType(PyObject* source, void* target, 
   if (innerType == 0) {
     TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPythonListToListOfValueType", typeId);
   }
+  if constexpr (std::is_same_v<T, QByteArray>) {
+    if (PyUnicode_Check(source)) {
+      return false;   // a text is one byte array, not a list of its letters
+    }
+  }
   ListType& list = *static_cast<ListType*>(target);
   return TarnwickContainerDetail::forEachSequenceItem(source, [&](PyObject* item, Py_ssize_t) {
     T value{};

@@ -726,7 +726,14 @@ void* TarnwickConv::convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo
         // refuse it before it gets here.
         return putPointer(nullptr, storage, frame);
       }
+      // A text the callee reads up to its first zero byte: one holding a zero byte would be cut
+      // short, which the strict pass leaves to an overload that takes it whole (write(QByteArray)
+      // beside write(const char*)).
+      const bool cutAtZero = strict && typeId == QMetaType::Char && parameter.constQualified;
       if (PyBytes_CheckExact(object)) {
+        if (cutAtZero && std::memchr(PyBytes_AS_STRING(object), 0, size_t(PyBytes_GET_SIZE(object)))) {
+          return nullptr;
+        }
         if (parameter.constQualified) {
           return putPointer(PyBytes_AS_STRING(object), storage, frame);
         }
@@ -746,20 +753,30 @@ void* TarnwickConv::convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo
           ok = false;
           return nullptr;
         }
-        const char* text = PyUnicode_AsUTF8(object);
+        Py_ssize_t size = 0;
+        const char* text = PyUnicode_AsUTF8AndSize(object, &size);
         if (!text) {
           PyErr_Clear();
           ok = false;
           return nullptr;
         }
+        if (cutAtZero && std::memchr(text, 0, size_t(size))) {
+          return nullptr;
+        }
         return putPointer(const_cast<char*>(text), storage, frame);
       }
-      const QString text = PyObjGetString(object, strict, ok);
-      if (!ok || !frame) {
+      // A text or bytes in either pass: these are all a char pointer takes. Read as a byte
+      // array is, never through another object's text.
+      QByteArray bytes = PyObjGetBytes(object, strict, ok);
+      if (!ok) {
+        const QString text = PyObjGetString(object, true, ok);
+        bytes = text.toUtf8();
+      }
+      if (!ok || !frame || (cutAtZero && bytes.contains('\0'))) {
         return nullptr;
       }
       QVariant* variant = frame->nextVariantPtr();
-      *variant = QVariant(text.toUtf8());
+      *variant = QVariant(std::move(bytes));
       return putPointer(static_cast<QByteArray*>(variant->data())->data(), storage, frame);
     }
     if (parameter.kind == ParameterInfo::PythonObjectKind) {
@@ -1111,14 +1128,14 @@ bool TarnwickConv::PyObjGetBool(PyObject* object, bool strict, bool& ok)
   return truth == 1;
 }
 
-QByteArray TarnwickConv::PyObjGetBytes(PyObject* object, bool strict, bool& ok)
+QByteArray TarnwickConv::PyObjGetBytes(PyObject* object, bool /*strict*/, bool& ok)
 {
   ok = true;
   if (PyBytes_Check(object)) {
     return QByteArray(PyBytes_AS_STRING(object), PyBytes_GET_SIZE(object));
   }
   if (TarnwickInstanceWrapper_Check(object)) {
-    // A wrapped QByteArray gives its bytes.
+    // A wrapped QByteArray gives its bytes, shared rather than copied.
     bool isByteArray = false;
     const void* bytes =
       castWrapperTo(reinterpret_cast<TarnwickInstanceWrapper*>(object), QByteArrayLiteral("QByteArray"), isByteArray);
@@ -1126,16 +1143,34 @@ QByteArray TarnwickConv::PyObjGetBytes(PyObject* object, bool strict, bool& ok)
       return *static_cast<const QByteArray*>(bytes);
     }
   }
+  // Any other object that shows its memory as bytes (bytearray, memoryview, array.array) gives
+  // them; one that cannot show them in one piece (a strided view) gives nothing.
+  if (PyObject_CheckBuffer(object)) {
+    Py_buffer view;
+    if (PyObject_GetBuffer(object, &view, PyBUF_SIMPLE) == 0) {
+      QByteArray bytes(static_cast<const char*>(view.buf), qsizetype(view.len));
+      PyBuffer_Release(&view);
+      return bytes;
+    }
+    PyErr_Clear();
+  }
   ok = false;
   return QByteArray();
 }
 
 QByteArray TarnwickConv::PyObjGetBytesAllowString(PyObject* object, bool strict, bool& ok)
 {
-  QByteArray bytes = PyObjGetBytes(object, false, ok);
+  QByteArray bytes = PyObjGetBytes(object, strict, ok);
   if (ok || strict) {
     return bytes;
   }
+  if (object == Py_None) {
+    // As for a text, None is the empty value, never the word "None".
+    ok = true;
+    return QByteArray();
+  }
+  // A str gives its UTF-8 form. Nothing else is read through its text: the bytes of a number
+  // or of an object's repr are no data it holds.
   const QString text = PyObjGetString(object, true, ok);
   return ok ? text.toUtf8() : QByteArray();
 }

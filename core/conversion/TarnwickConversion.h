@@ -62,7 +62,12 @@ public:
   static quint64 PyObjGetULongLong(PyObject* object, bool strict, bool& ok);
   static bool PyObjGetBool(PyObject* object, bool strict, bool& ok);
   static double PyObjGetDouble(PyObject* object, bool strict, bool& ok);
+  //! The bytes of a bytes-like object (one with the buffer protocol: bytes, bytearray,
+  //! memoryview, array.array) or a wrapped QByteArray, in either pass.
   static QByteArray PyObjGetBytes(PyObject* object, bool strict, bool& ok);
+  //! What every byte-array parameter, property, key and element takes: the bytes above, and in
+  //! the lenient pass a str's UTF-8 form and None as the empty byte array. Nothing else, never
+  //! an object's text.
   static QByteArray PyObjGetBytesAllowString(PyObject* object, bool strict, bool& ok);
   static QStringList PyObjToStringList(PyObject* object, bool strict, bool& ok);
   //! Item `index` of a sequence read up to its reported size (new reference). A sequence that

@@ -105,33 +105,20 @@ void registerValueMap(const char* name)
                                 TarnwickConvertValueMapToPython<QMap<K, V>, K, V>);
 }
 
-// Python's view of a list of the class T: a tuple of wrapped copies, made by the class's
-// registration, or for a class that no library wraps (QByteArray) by its meta type, as a
-// single value of it is.
-template <typename List, typename T, bool ClassIsWrapped>
-constexpr CppToPythonConverter* knownClassListToPython()
-{
-  if constexpr (ClassIsWrapped) {
-    return TarnwickConvertListOfKnownClassToPythonList<List, T>;
-  } else {
-    return TarnwickConvertListOfValueTypeToPythonList<List, T>;
-  }
-}
-
 // "QList<T>", "QVector<T>" (both the QList of T) and "std::vector<T>" for a class whose
 // objects Python passes as wrappers.
-template <typename T, bool ClassIsWrapped = true>
+template <typename T>
 void registerKnownClassRow(const char* className)
 {
   const QByteArray name(className);
   for (const char* prefix : {"QList<", "QVector<"}) {
     registerContainer<QList<T>>(QByteArray(prefix + name + ">").constData(),
                                 TarnwickConvertPythonListToListOfKnownClass<QList<T>, T>,
-                                knownClassListToPython<QList<T>, T, ClassIsWrapped>());
+                                TarnwickConvertListOfKnownClassToPythonList<QList<T>, T>);
   }
   registerContainer<std::vector<T>>(QByteArray("std::vector<" + name + ">").constData(),
                                     TarnwickConvertPythonListToListOfKnownClass<std::vector<T>, T>,
-                                    knownClassListToPython<std::vector<T>, T, ClassIsWrapped>());
+                                    TarnwickConvertListOfKnownClassToPythonList<std::vector<T>, T>);
 }
 
 }  // namespace
@@ -245,7 +232,10 @@ void TarnwickStartupConverters::registerValueContainers()
 
 void TarnwickStartupConverters::registerKnownClassLists()
 {
-  registerKnownClassRow<QByteArray, false>("QByteArray");
+  // Qt's own list of byte arrays (QByteArrayList) among them. QByteArray is no wrapped class:
+  // each element is what a byte-array argument takes, and a result's elements are wrapped copies
+  // made through its meta type, as a single QByteArray result is.
+  registerValueListRow<QByteArray>("QByteArray");
   registerKnownClassRow<QDate>("QDate");
   registerKnownClassRow<QTime>("QTime");
   registerKnownClassRow<QDateTime>("QDateTime");

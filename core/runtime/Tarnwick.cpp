@@ -598,6 +598,17 @@ bool Tarnwick::handleError(bool printStack)
     clearError();
     return false;
   }
+  if (_p->_endingExceptionCallback
+      && (PyErr_ExceptionMatches(PyExc_SystemExit) || PyErr_ExceptionMatches(PyExc_KeyboardInterrupt))) {
+    PyObject* exception = PyErr_GetRaisedException();
+    const bool taken = _p->_endingExceptionCallback(exception, _p->_endingExceptionContext);
+    if (taken) {
+      Py_DECREF(exception);
+      clearError();
+      return false;
+    }
+    PyErr_SetRaisedException(exception);
+  }
   if (_p->_systemExitExceptionHandlerEnabled && PyErr_ExceptionMatches(PyExc_SystemExit)) {
     PyObject* type = nullptr;
     PyObject* value = nullptr;
@@ -685,6 +696,12 @@ void Tarnwick::setSystemExitExceptionHandlerEnabled(bool value)
 bool Tarnwick::systemExitExceptionHandlerEnabled() const
 {
   return _p->_systemExitExceptionHandlerEnabled;
+}
+
+void Tarnwick::setEndingExceptionCallback(TarnwickEndingExceptionHook* callback, void* context)
+{
+  _p->_endingExceptionCallback = callback;
+  _p->_endingExceptionContext = context;
 }
 
 void Tarnwick::stdOutRedirectCB(const QString& str)

@@ -18,6 +18,10 @@ class TarnwickClassInfo;
 
 //! Supplies one line of standard input for a Python readline().
 typedef QString TarnwickStdInReadHook(void* context);
+//! Given an exception that ends a plain Python program where nobody catches it (a SystemExit or
+//! a KeyboardInterrupt) and that reached Tarnwick::handleError: true when the host takes it
+//! over (it keeps its own reference if it wants one), false to leave it to handleError.
+typedef bool TarnwickEndingExceptionHook(PyObject* exception, void* context);
 
 // Every call below says what it does, whether the caller must hold Python's interpreter lock,
 // and how it reports failure. The words used:
@@ -147,8 +151,10 @@ public:
   // --- errors and streams ---
   //! Reports the pending Python error: with printStack its traceback, else its last line,
   //! through sys.stderr; sets the error flag and returns true. No pending error: clears the
-  //! flag and returns false. A SystemExit, while setSystemExitExceptionHandlerEnabled is on,
-  //! prints nothing, emits systemExitExceptionRaised(code) and returns false. Lock: held.
+  //! flag and returns false. A SystemExit or KeyboardInterrupt that the ending-exception
+  //! callback takes is not reported (false). A SystemExit, while
+  //! setSystemExitExceptionHandlerEnabled is on, prints nothing, emits
+  //! systemExitExceptionRaised(code) and returns false. Lock: held.
   bool handleError(bool printStack = true);
   //! Whether the last evaluation, file or call above reported an error. Lock: any.
   bool hadError() const;
@@ -158,6 +164,12 @@ public:
   //! the process. Lock: any.
   void setSystemExitExceptionHandlerEnabled(bool value);
   bool systemExitExceptionHandlerEnabled() const;
+  //! Shows a SystemExit or KeyboardInterrupt that reaches handleError (from an evaluation, a
+  //! slot, a handler, an override, on the thread that raised it) to callback first, before the
+  //! SystemExit switch; one the callback takes is neither printed nor signalled, and handleError
+  //! returns false with the error flag clear. A program that runs a script as Python runs it
+  //! can so end the script where the exception would have ended it. Null: none. Lock: held.
+  void setEndingExceptionCallback(TarnwickEndingExceptionHook* callback, void* context = nullptr);
   //! The callbacks of the redirected sys.stdout and sys.stderr: emit pythonStdOut and
   //! pythonStdErr (after cleanup: write to std::cout and std::cerr). Lock: held.
   static void stdOutRedirectCB(const QString& str);

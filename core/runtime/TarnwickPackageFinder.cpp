@@ -7,6 +7,7 @@
 
 #include "TarnwickClassRegistration.h"
 #include "TarnwickDiagnostics.h"
+#include "TarnwickNamesElsewhere.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickTypeRecord.h"
 
@@ -87,11 +88,14 @@ QByteArray missingPackageReason(const QByteArray& runtimeName, const QByteArray&
            " (a host registers the Qt modules with Tarnwick_Fullset::init() and the web engine with "
            "Tarnwick_init_QtWebEngineWidgets(), each after Tarnwick::init())";
   }
-  return "no library of the Qt bindings binds " + package + "; the Qt modules bound are " + bound.join(", ");
+  QByteArray reason = "no library of the Qt bindings binds " + package + "; the Qt modules bound are " + bound.join(", ");
+  const QByteArray instead = TarnwickNamesElsewhere::insteadOfModule(package);
+  return instead.isEmpty() ? reason : reason + "; " + instead;
 }
 
 // Why a name is missing from a package module that exists ("Tarnwick.QtCore" lacks
-// "QAbstractTableModel"): the package that holds it; empty when no other package does.
+// "QAbstractTableModel"): the package that holds it, or what to write instead of a name that is
+// not here (pyqtSignal); empty when neither is known.
 QByteArray missingNameReason(const QByteArray& runtimeName, const QByteArray& package, const QByteArray& name)
 {
   TarnwickClassRegistration* registration = TarnwickClassRegistration::instance();
@@ -99,12 +103,13 @@ QByteArray missingNameReason(const QByteArray& runtimeName, const QByteArray& pa
   if (!module) {
     return QByteArray();
   }
+  const QByteArray cannot = "cannot import name '" + name + "' from '" + runtimeName + "." + package + "': ";
   const QByteArray holder = registration->otherPackageHolding(module, name);
-  if (holder.isEmpty()) {
-    return QByteArray();
+  if (!holder.isEmpty()) {
+    return cannot + "it is in " + holder + ": write 'from " + holder + " import " + name + "'";
   }
-  return "cannot import name '" + name + "' from '" + runtimeName + "." + package + "': it is in " + holder +
-         ": write 'from " + holder + " import " + name + "'";
+  const QByteArray instead = TarnwickNamesElsewhere::insteadOfName(name);
+  return instead.isEmpty() ? instead : cannot + instead;
 }
 
 // The runtime module's name while the runtime runs, else empty.
@@ -141,7 +146,13 @@ PyObject* findSpec(PyObject*, PyObject* args, PyObject* kwargs)
   QByteArray text;
   if (parts.size() == 1) {
     const QByteArray reason = missingPackageReason(runtimeName, parts.first());
-    text = reason.isEmpty() ? reason : "No module named '" + fullName + "': " + reason;
+    const QByteArray instead = TarnwickNamesElsewhere::insteadOfName(parts.first());
+    if (!reason.isEmpty()) {
+      text = "No module named '" + fullName + "': " + reason;
+    } else if (!instead.isEmpty()) {
+      // "from Tarnwick import QVariant"
+      text = "cannot import name '" + parts.first() + "' from '" + runtimeName + "': " + instead;
+    }
   } else if (parts.size() == 2) {
     text = missingNameReason(runtimeName, parts.first(), parts.last());
   }
@@ -171,7 +182,7 @@ PyTypeObject s_finderType = [] {
 }();
 
 // __getattr__ of the runtime module: the AttributeError of a missing name, with the reason
-// when the name is that of a package.
+// when the name is that of a package, or what to write instead of a name that is not here.
 PyObject* runtimeModuleGetattr(PyObject* module, PyObject* name)
 {
   const char* utf8 = PyUnicode_Check(name) ? PyUnicode_AsUTF8(name) : nullptr;
@@ -182,8 +193,9 @@ PyObject* runtimeModuleGetattr(PyObject* module, PyObject* name)
   PyErr_Clear();
   QByteArray message = "module '" + runtimeName + "' has no attribute '" + utf8 + "'";
   const QByteArray reason = missingPackageReason(runtimeName, QByteArray(utf8));
-  if (!reason.isEmpty()) {
-    message += ": " + reason;
+  const QByteArray instead = TarnwickNamesElsewhere::insteadOfName(QByteArray(utf8));
+  if (!reason.isEmpty() || !instead.isEmpty()) {
+    message += ": " + (reason.isEmpty() ? instead : reason);
   }
   PyErr_SetString(PyExc_AttributeError, message.constData());
   return nullptr;

@@ -52,6 +52,8 @@ public:
 
   bool _hadError = false;
   bool _systemExitExceptionHandlerEnabled = false;
+  TarnwickEndingExceptionHook* _endingExceptionCallback = nullptr;
+  void* _endingExceptionContext = nullptr;
 
   TarnwickConfigAPI* _configAPI = nullptr;  //!< child of this object
 };

@@ -7,6 +7,7 @@
 #include "TarnwickClassRegistry.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickInstanceWrapper.h"
+#include "TarnwickNamesElsewhere.h"
 #include "TarnwickProtocolFlags.h"
 
 #include <QMetaEnum>
@@ -350,6 +351,12 @@ PyObject* TarnwickClassRegistration::moduleGetattr(PyObject* module, PyObject* n
   if (!holder.isEmpty()) {
     PyErr_Format(PyExc_AttributeError, "module '%s' has no attribute '%U': it is in %s", PyModule_GetName(module),
                  name, holder.constData());
+    return nullptr;
+  }
+  const QByteArray instead = utf8 ? TarnwickNamesElsewhere::insteadOfName(utf8) : QByteArray();
+  if (!instead.isEmpty()) {
+    PyErr_Format(PyExc_AttributeError, "module '%s' has no attribute '%U': %s", PyModule_GetName(module), name,
+                 instead.constData());
     return nullptr;
   }
   PyErr_Format(PyExc_AttributeError, "module '%s' has no attribute '%U'", PyModule_GetName(module), name);

@@ -38,9 +38,9 @@
 #include <new>
 #include <optional>
 
-static_assert(sizeof(void*) != 8 || sizeof(TarnwickInstanceWrapper) == 64,
-              "the instance wrapper record is an object head, a QPointer, two pointers, five flags and the "
-              "kept arguments");
+static_assert(sizeof(void*) != 8 || sizeof(TarnwickInstanceWrapper) == 72,
+              "the instance wrapper record is an object head, a QPointer, two pointers, seven flags, the "
+              "kept arguments and the identity hash");
 
 bool tarnwickRuntimeIsUp()
 {
@@ -89,7 +89,13 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
   }
   TarnwickSlotInfo* constructors = info->constructors();
   if (!constructors) {
-    PyErr_SetString(PyExc_ValueError, ("No constructors available for " + info->className()).constData());
+    QByteArray message = "No constructors available for " + info->className();
+    if (info->inherits("QCoreApplication")) {
+      // A script written for other Qt bindings makes the application itself.
+      message += ": the host (or tarnwick-run) makes the one application and owns it; write 'app = " +
+                 info->className() + ".instance()'";
+    }
+    PyErr_SetString(PyExc_ValueError, message.constData());
     return -1;
   }
   void* created = nullptr;
@@ -230,8 +236,20 @@ bool isPlainHashSlot(const TarnwickSlotInfo* slot)
          slot->parameterInfos().at(0).pointerDepth == 0 && slot->parameterInfos().at(1).pointerDepth == 1;
 }
 
+// The TypeError of a value compared by value without a hash of it: Python's text for an
+// unhashable object, then why, and what a dict or set can key such values by.
+Py_hash_t refuseHash(PyObject* object)
+{
+  const char* name = Py_TYPE(object)->tp_name;
+  PyErr_Format(PyExc_TypeError,
+               "unhashable type: '%s': %s values compare by value but have no hash; key a dict or set by a tuple "
+               "of the fields that make them equal instead, such as (p.x(), p.y()) for a QPointF p",
+               name, name);
+  return -1;
+}
+
 // The hash of a value by its class's "__hash__" slot: Qt's qHash, which equal values share. A
-// wrapper that holds nothing compares by identity alone and hashes as such a one does.
+// wrapper that holds nothing equals itself alone: any one hash serves.
 Py_hash_t valueHash(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
 {
   void* object = self->plainObject ? self->plainObject : static_cast<void*>(self->liveObject());
@@ -245,7 +263,7 @@ Py_hash_t valueHash(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
   static const TarnwickProtocolSlotName name("__hash__");
   TarnwickSlotInfo* slot = name.slotOf(info);
   if (!slot) {
-    return PyObject_HashNotImplemented(reinterpret_cast<PyObject*>(self));
+    return refuseHash(reinterpret_cast<PyObject*>(self));
   }
   if (isPlainHashSlot(slot)) {
     quint64 value = 0;
@@ -288,12 +306,18 @@ Py_hash_t TarnwickInstanceWrapper_hash(PyObject* object)
   case TarnwickClassInfo::Hashing::ByValue:
     return valueHash(self, info);
   case TarnwickClassInfo::Hashing::Refused:
-    return PyObject_HashNotImplemented(object);
+    return refuseHash(object);
   case TarnwickClassInfo::Hashing::ByIdentity:
     break;
   }
-  void* pointer = self->plainObject ? self->plainObject : static_cast<void*>(self->liveObject());
-  return validHash(static_cast<Py_hash_t>(reinterpret_cast<quintptr>(pointer)));
+  // Taken once and kept: a dead object's wrapper still hashes as it did while in a set. One that
+  // holds nothing yet (or any more) hashes by its own address, which no other wrapper shares.
+  if (!self->identityHash) {
+    void* pointer = self->plainObject ? self->plainObject : static_cast<void*>(self->liveObject());
+    const quintptr identity = reinterpret_cast<quintptr>(pointer ? pointer : static_cast<void*>(self));
+    self->identityHashTaken(validHash(static_cast<Py_hash_t>(identity)));
+  }
+  return self->identityHash;
 }
 
 int TarnwickInstanceWrapper_bool(PyObject* object)
@@ -309,20 +333,23 @@ PyObject* TarnwickInstanceWrapper_richcompare(PyObject* object, PyObject* other,
     Py_RETURN_NOTIMPLEMENTED;
   }
   TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
-  // The identity answer: same C++ object, or None for a wrapper that holds nothing.
+  // The identity answer: the same wrapper, or two that hold the same C++ object. A wrapper that
+  // holds nothing equals itself alone, not None nor another empty one: it keeps the hash it had,
+  // and equal objects hash equal.
   bool known = false;
   bool same = false;
   if (TarnwickInstanceWrapper_Check(other)) {
     TarnwickInstanceWrapper* o = TarnwickInstanceWrapper_Cast(other);
     known = true;
-    if (self->plainObject) {
+    if (self == o) {
+      same = true;
+    } else if (self->plainObject) {
       same = self->plainObject == o->plainObject;
     } else {
-      same = self->liveObject() == o->liveObject();
+      same = self->liveObject() && self->liveObject() == o->liveObject();
     }
   } else if (other == Py_None) {
     known = true;
-    same = !self->liveObject() && !self->plainObject;
   }
 
   TarnwickClassInfo* info = self->classInfo();

@@ -477,10 +477,34 @@ bool hasStaticOverload(TarnwickSlotInfo* chain)
   return false;
 }
 
+// What the error of a refused call adds when the overload's only refused arguments are None
+// for pointers that do not take it: which parameters those are. Empty otherwise.
+Q_DECL_COLD_FUNCTION QString noneRefusalText(TarnwickSlotInfo* overload, PyObject* args)
+{
+  const QList<int> refused = TarnwickNoneRefusedArguments(overload, args);
+  if (refused.isEmpty()) {
+    return QString();
+  }
+  const QList<QByteArray> names = overload->metaMethod().parameterNames();
+  const int first = overload->firstPythonArgumentIndex();
+  QStringList parameters;
+  for (int i : refused) {
+    // The meta method's parameters start after the return value (and the object a decorator takes).
+    const int index = first + i - 1;
+    const QByteArray name = index < names.size() ? names.at(index) : QByteArray();
+    parameters << (name.isEmpty() ? "argument " + QString::number(i + 1) : QString::fromLatin1(name));
+  }
+  const QString which = parameters.size() == 1 ? "the parameter " + parameters.first() + " does"
+                                               : "the parameters " + parameters.join(", ") + " do";
+  return which + " not take None (docs/none-for-pointers.md tells which pointer parameters do)";
+}
+
 // The error of an overload called alone whose arguments do not convert.
 Q_DECL_COLD_FUNCTION PyObject* refuseArguments(TarnwickSlotInfo* slot, PyObject* args)
 {
-  return raiseValueError("Called " + slot->fullSignature() + " with wrong arguments: " + argumentText(args));
+  const QString message = "Called " + slot->fullSignature() + " with wrong arguments: " + argumentText(args);
+  const QString none = noneRefusalText(slot, args);
+  return raiseValueError(none.isEmpty() ? message : message + ": " + none);
 }
 
 // A chain of one overload called with its arguments by position: there is nothing to
@@ -761,6 +785,12 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
                       "\n The following slots are available:\n";
     for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
       message += o->fullSignature() + "\n";
+    }
+    for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
+      const QString none = o->pythonArgumentCount() == argc ? noneRefusalText(o, args) : QString();
+      if (!none.isEmpty()) {
+        message += "Of " + o->fullSignature() + ", " + none + "\n";
+      }
     }
     return raiseValueError(message);
   }

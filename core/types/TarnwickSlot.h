@@ -4,6 +4,7 @@
 // (TarnwickSlotInvocation.cpp).
 #include "TarnwickExport.h"
 
+#include <QList>
 #include <QString>
 
 class QObject;
@@ -65,6 +66,12 @@ TARNWICK_EXPORT bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* obj
                                       void** directReturnValuePointer = nullptr,
                                       TarnwickPassThisOwnershipType* passThisOwnership = nullptr,
                                       TarnwickInstanceWrapper* keeper = nullptr);
+
+//! The Python arguments (their indexes) whose None alone keeps the overload from taking args:
+//! each is None where the parameter refuses a null pointer, and every other argument converts
+//! (tried without effect). Empty when no such None was given or another argument fails too. For
+//! the error text of a refused call, which an exception must not be pending for.
+QList<int> TarnwickNoneRefusedArguments(TarnwickSlotInfo* info, PyObject* args);
 
 //! What a call on the short path came to: not taken (nothing converted, no exception: the
 //! general path makes the call), called (the result, or null with the exception a conversion

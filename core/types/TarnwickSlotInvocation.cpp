@@ -635,3 +635,44 @@ TarnwickPlainCall TarnwickCallPlainOverload(TarnwickClassInfo* classInfo, QObjec
   return callPlain(plan, classInfo, objectToCall, firstArgument, info, argc ? &PyTuple_GET_ITEM(args, 0) : nullptr,
                    argc, strict, result);
 }
+
+QList<int> TarnwickNoneRefusedArguments(TarnwickSlotInfo* info, PyObject* args)
+{
+  QList<int> refused;
+  const QList<TarnwickMethodInfo::ParameterInfo>& params = info->parameterInfos();
+  const int argc = args ? int(PyTuple_GET_SIZE(args)) : 0;
+  const int firstPythonArgument = info->firstPythonArgumentIndex();
+  if (firstPythonArgument + argc != params.size()) {
+    return refused;
+  }
+  for (int i = 0; i < argc; i++) {
+    if (params.at(firstPythonArgument + i).refusesNull && PyTuple_GET_ITEM(args, i) == Py_None) {
+      refused.append(i);
+    }
+  }
+  if (refused.isEmpty()) {
+    return refused;
+  }
+  // The other arguments are converted as the call's lenient pass converts them, into a frame of
+  // their own; the ownership changes their conversion asks for are collected and dropped.
+  TarnwickOwnershipTransfer ownership;
+  ownership.startCollecting();
+  TarnwickArgumentFrame* frame = TarnwickArgumentFrame::newFrame();
+  bool othersConvert = true;
+  for (int i = 0; i < argc && othersConvert; i++) {
+    if (refused.contains(i)) {
+      continue;
+    }
+    const TarnwickMethodInfo::ParameterInfo& parameter = params.at(firstPythonArgument + i);
+    void* value = TarnwickConv::ConvertPythonToQt(parameter, PyTuple_GET_ITEM(args, i), parameter.convertsStrictly,
+                                                  nullptr, nullptr, frame);
+    othersConvert = value && !(parameter.refusesNull && parameter.pointerDepth == 1 && !*static_cast<void**>(value));
+  }
+  PyErr_Clear();
+  ownership.stopCollecting();
+  TarnwickArgumentFrame::deleteFrame(frame);
+  if (!othersConvert) {
+    refused.clear();
+  }
+  return refused;
+}

@@ -82,8 +82,10 @@ class SlotParam:
     const_ref: bool = False           # passed as a const reference to type (implicit copy)
     refuses_none: bool = False        # a pointer Qt dereferences: None and deleted objects do not convert
     # A pointer that takes None: why (rules/pointers.py: a null default, a clearing setter, a
-    # QObject's parent, the description's accepts_none); None for any other parameter.
+    # QObject's parent, the description's accepts_none, Qt's source); None for any other parameter.
     takes_none: Optional[str] = None
+    # A pointer that refuses None: why (an event, the description's refuses_none, no evidence).
+    refuses_why: Optional[str] = None
     keep_alive: bool = False          # the object keeps a pointer to the argument, which must outlive it
     keep_while_set: bool = False      # of keep_alive, a setter's: held until the setter is given another
     unwatched: bool = False           # one the object never notices the deletion of: a kept argument, or

@@ -6,6 +6,8 @@ import tomllib
 from dataclasses import dataclass, field
 from typing import Dict, List, Optional, Union
 
+from . import nulltable
+
 
 @dataclass
 class ClassRule:
@@ -91,6 +93,9 @@ class ClassRule:
     # document goes with its last handle): results of such classes, and copies constructors
     # make of them, need the object they came from (see rules/sources.py).
     needs_source: bool = False
+    # Members the runtime gives the class's Python objects itself (QObject's findChild), which the
+    # lists of what is not bound leave out.
+    runtime_members: List[str] = field(default_factory=list)
 
     @property
     def c_name(self):
@@ -150,6 +155,9 @@ class Description:
     # Module-level functions the runtime adds by hand (the Qt helper functions of QtCore), which
     # the list of what is not bound leaves out.
     hand_written_functions: List[str] = field(default_factory=list)
+    # The table beside the description of the pointer parameters whose null Qt's own source
+    # tests (nulltable.py): key -> how the source shows it.
+    null_tested: Dict[str, str] = field(default_factory=dict)
 
     @property
     def directory(self):
@@ -161,7 +169,7 @@ _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_con
                "ownership", "refuses_none", "accepts_none", "keep_alive", "unwatched", "child_parts", "setters_that_add", "strict", "no_default", "to_string", "nonzero", "hand_written",
                "hand_written_constructors", "makes_shells", "parents", "own_slots", "checks", "watch", "null_falls_back", "counted_by", "meta_type",
                "guard_fallback", "checked_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless",
-               "stream_slots", "keeps_offered", "needs_source", "emits_guarded"}
+               "stream_slots", "keeps_offered", "needs_source", "emits_guarded", "runtime_members"}
 
 
 _TOP_KEYS = {"module", "package", "headers", "export_macro", "export_header", "class",
@@ -225,6 +233,7 @@ def load(path):
         open_enums=list(data.get("open_enums", [])),
         base_entries=dict(data.get("base_entries", {})),
         hand_written_functions=list(data.get("hand_written_functions", [])),
+        null_tested=nulltable.read(path),
     )
 
 

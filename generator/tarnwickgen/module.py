@@ -2,7 +2,7 @@
 import os
 import time
 
-from . import cppmodel, description as description_mod, emit, emit_unbound, rules, unbound
+from . import cppmodel, description as description_mod, emit, emit_unbound, nulltable, rules, unbound
 from .rules.core import signature_types
 
 # The repository root, for the relative path written into the banner of generated files.
@@ -32,11 +32,14 @@ class QtFlags:
 
 
 class ModuleBuild:
-    def __init__(self, description_path, qt_flags):
+    def __init__(self, description_path, qt_flags, null_tested=True):
         """qt_flags: the include folders and definitions of the module's Qt components, as
-        CMake's Qt targets give them (see QtFlags)."""
+        CMake's Qt targets give them (see QtFlags). null_tested=False binds without the table
+        of Qt's source (rule 5 of rules/pointers.py), which generate.py --null-tested rewrites."""
         started = time.monotonic()
         self.description = description_mod.load(description_path)
+        if not null_tested:
+            self.description.null_tested = {}
         everything = description_mod.discover(REPO_ROOT)
         other_known = description_mod.names_visible_from(self.description, everything)
         other_bound = description_mod.names_visible_from(self.description, everything, pending=False)
@@ -52,6 +55,11 @@ class ModuleBuild:
         # Wrapper classes in ASCII order of their names: the order of the registrations.
         class_rules = sorted(self.description.classes.values(), key=lambda r: "TarnwickWrapper_" + r.c_name)
         self.bound = [binder.bind(r) for r in class_rules]
+        unbound = {nulltable.class_of(k) for k in self.description.null_tested} - \
+            {b.cpp.name for b in self.bound if b.cpp is not None}
+        if unbound:
+            raise ValueError("%s: names classes the module does not bind: %s; refresh the table (generate.py "
+                             "--null-tested)" % (nulltable.path_for(description_path), ", ".join(sorted(unbound))))
         # A core library refers to the binding library's classes by name: its list
         # converters stand for every element class the installed headers declare. A module
         # converts lists of the classes the modules it depends on bind as well.

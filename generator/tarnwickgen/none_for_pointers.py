@@ -1,11 +1,13 @@
-"""The list of where None stands for a null pointer (docs/none-for-pointers.md): the rule, and
-the descriptions' `accepts_none` and `refuses_none` entries by module and class."""
-from . import description as description_mod
+"""The list of where None stands for a null pointer (docs/none-for-pointers.md): the rule, the
+descriptions' `accepts_none` and `refuses_none` entries and the parameters the tables of Qt's
+source name, by module and class, and where that evidence comes from."""
+from . import description as description_mod, nulltable
 
 HEADER = """# None for pointer parameters
 
 <!-- Written by generator/generate.py --none-for-pointers from the module descriptions' accepts_none
-     and refuses_none entries; not edited by hand. tests: generator.test_none_for_pointers_list. -->
+     and refuses_none entries and the tables of Qt's source beside them; not edited by hand.
+     tests: generator.test_none_for_pointers_list. -->
 
 A null pointer that Qt reads crashes the host, and no number of calls shows that Qt never reads
 one. So None (or an object whose C++ side is gone) passes for a pointer parameter, a `const char*`
@@ -19,15 +21,55 @@ text included, only where there is evidence that Qt tests it:
 3. it is a QObject's parent: a QObject pointer named `parent` (of a constructor, a static
    function making a dialog, a factory) or the argument of `setParent`;
 4. it is listed below under "Takes None beyond the rules", with what Qt does with the null,
-   which a binding test shows.
+   which a binding test shows;
+5. Qt 6.4.2's own source tests it: the function's body tests the pointer before any use on every
+   path, or passes it on only to functions that do, or the function's reference comment says what
+   a null does (`listWidget.row(None)` is -1, `widget.isAncestorOf(None)` is False,
+   `insertAction(None, action)` appends). These are listed below under "Takes None by Qt's
+   source"; where their evidence comes from is said at the end.
 
 Everywhere else None does not convert, and a call no other overload takes raises ValueError
 naming the call (`QUndoStack().push(None)`: "Called push(QUndoCommand cmd) -> void with wrong
 arguments: (None,)"). Every event (a pointer to QEvent or a class below it) refuses None whatever
 the rules say (`event(None)`, `sendEvent(obj, None)`). The parameters under "Refuses None
-despite the rules" are those rules 1-3 would let take None whose null Qt reads all the same, as
-the hostile-argument sweep found them. An entry of a function holds for its reimplementations
-in the classes below.
+despite the rules" are those rules 1-3 or 5 would let take None whose null Qt reads all the
+same, as the hostile-argument sweep found them. An entry of a function holds for its
+reimplementations in the classes below (rule 5 excepted: a reimplementation's own source is read).
+"""
+
+EVIDENCE = """## Where the evidence of rule 5 comes from
+
+The tables beside the descriptions (`bindings/<module>/<module>_null_tested.txt`,
+`core/builtins/<module>_null_tested.txt`) name each parameter with how the source shows the test
+(`tested`, `forwarded to ...`, `documented`) and the file and line of its function. They are read
+from Qt 6.4.2's sources as Debian ships them, unpacked from its source packages `qt6-base` (Core,
+Gui, Widgets, Network, Sql, Xml, PrintSupport, OpenGL) and `qt6-multimedia`. The sources of
+`qt6-svg`, `qt6-declarative` (QtQml, QtQuick) and `qt6-tools` (QtUiTools) are not reachable from
+the package mirror the tables were made with, and QtWebEngine's were not read: those modules
+have no table, and their parameters take None by rules 1-4 only.
+
+The reading is mechanical and takes no evidence where it is unsure. The preprocessor's
+conditionals are decided for Debian's release build (Linux, the features the installed
+`*-config.h` headers list); a function body an undecided one reaches into gives none. A body is
+followed as if the pointer were null: any use of it on the way (a dereference, a store, an
+assertion, a passing on to a function whose every definition of that name does not test it in
+turn, at most three calls deep) means no evidence; comparing its value and looking it up in a
+container are no uses. A reference comment counts when a sentence says what a null does and
+none says it must not be null. A virtual function counts only when every definition of its name
+and parameter types does. The build and the tests never need Qt's sources: the tables are part of
+the repository, and the generator refuses an entry that names no pointer parameter of a bound
+class, or one the rules 1-3 already let take None.
+
+To make the tables again (for another Qt, or after a change to the reading in
+`generator/tarnwickgen/nulltests.py`), unpack the sources and run, after a build has written its
+Qt flags:
+
+```sh
+apt-get source qt6-base qt6-multimedia     # with a deb-src line for the machine's Debian release
+/usr/bin/python3 generator/generate.py --null-tested qt6-base-6.4.2+dfsg qt6-multimedia-6.4.2 \\
+    --qt-flags build/bindings/generated/not-bound/qt_flags.txt
+/usr/bin/python3 generator/generate.py --none-for-pointers docs/none-for-pointers.md
+```
 """
 
 
@@ -50,14 +92,36 @@ def _section(descriptions, title, entries):
     return lines
 
 
+def _source_section(descriptions):
+    """The parameters the tables of Qt's source name, by module and class, as function.parameter
+    (overloads once)."""
+    lines, total = ["## Takes None by Qt's source\n"], 0
+    for module in sorted(descriptions):
+        by_class = {}
+        for key in descriptions[module].null_tested:
+            m = nulltable.parse_key(key)
+            by_class.setdefault(m["cls"], set()).add("%s.%s" % (m["function"], m["param"]))
+            total += 1
+        if not by_class:
+            continue
+        lines.append("### %s\n" % module)
+        for name in sorted(by_class):
+            lines.append("- `%s`: %s" % (name, ", ".join("`%s`" % k for k in sorted(by_class[name]))))
+        lines.append("")
+    lines.append("%d parameters (each overload once).\n" % total)
+    return lines
+
+
 def text(root):
     """The Markdown list of the rule and every description's entries, by module and class."""
     descriptions = description_mod.discover(root)
     return "\n".join([HEADER] +
                      _section(descriptions, "Takes None beyond the rules",
                               lambda rule: list(rule.accepts_none.items())) +
+                     _source_section(descriptions) +
                      _section(descriptions, "Refuses None despite the rules",
-                              lambda rule: [(k, "") for k in rule.refuses_none]))
+                              lambda rule: [(k, "") for k in rule.refuses_none]) +
+                     [EVIDENCE])
 
 
 def write(root, path):

@@ -6,7 +6,8 @@ QtWidgets, QtOpenGL, ...): the folder named like the module, and any other folde
 description takes headers from that no module of that name and no other module takes headers
 from. The list holds the classes
 (with the public classes nested in bound ones) and the free functions those headers declare
-that no description binds, by name; Qt's internal helpers and operators are not listed."""
+that no description binds, by name, and the member templates of the bound classes that Python
+has no member of that name for; Qt's internal helpers and operators are not listed."""
 import os
 from dataclasses import dataclass, field
 from typing import Dict, List
@@ -24,6 +25,7 @@ MACRO_HELPER_PREFIXES = ("qt_", "qRegisterNormalizedMetaType_")
 NOT_IN_DESCRIPTION = "not in the description"
 CLASS_TEMPLATE = "class template"
 FUNCTION_TEMPLATE = "function template"
+MEMBER_TEMPLATE = "member template"
 RAW_POINTER = "takes a raw pointer or a callback"
 PENDING = "not bound yet: slots that name it cannot be called"
 # A QObject class Python meets through the meta objects of bound subclasses.
@@ -59,6 +61,11 @@ class NotBoundList:
     folders: List[str]
     classes: List[NotBound] = field(default_factory=list)
     functions: List[NotBound] = field(default_factory=list)
+    # The member templates of the module's bound classes that Python has no member of that
+    # name for ("QAction::setMenu"), and those the runtime answers itself ("QObject::findChild"),
+    # which the lists leave out.
+    members: List[NotBound] = field(default_factory=list)
+    runtime_members: List[str] = field(default_factory=list)
     # The templates of the headers that the runtime treats as its own (QList, QFlags, ...).
     runtime_templates: List[str] = field(default_factory=list)
     # The bound classes of the module whose << is a slot (a description's stream_slots).
@@ -178,7 +185,28 @@ def build(d, descriptions, model):
         overloads.setdefault(f.name, []).append(f)
     for name, fs in sorted(overloads.items()):
         result.functions.append(NotBound(name, fs[0].header, _function_reason(fs)))
+    runtime_members = {(c, m) for other in descriptions.values() for c, rule in other.classes.items()
+                       for m in rule.runtime_members}
+    result.runtime_members = sorted("%s::%s" % (c, m) for c, m in runtime_members
+                                    if c in model.classes and mine(model.classes[c].header))
+    # A class the runtime converts has no members in Python: its row says so.
+    result.members = [NotBound("%s::%s" % (name, member), model.classes[name].header, MEMBER_TEMPLATE)
+                      for name in sorted(bound - listed) if name in model.classes and mine(model.classes[name].header)
+                      for member in _member_templates_python_lacks(name, model)
+                      if (name, member) not in runtime_members]
     return result
+
+
+def _member_templates_python_lacks(name, model):
+    """The names of the public member templates of class name (operators and constructors aside)
+    that neither the class nor a base declares a plain public function of: Python has no member
+    of that name, where a plain one would be bound and take the calls Python can make."""
+    plain = {f.name for c in model.subclass_chain(name) for f in model.classes[c].functions
+             if not f.is_template and f.access == "public"}
+    short = name.rpartition("::")[2]
+    return sorted({f.name for f in model.classes[name].functions
+                   if f.is_template and f.access == "public" and not f.name.startswith("operator") and
+                   f.name != short and f.name not in plain})
 
 
 def _class_reason(name, model, pending, derived):

@@ -2,14 +2,12 @@
 """Every parameter or result type of a bound slot that the runtime cannot convert must be one
 that the descriptions leave so with a reason: a type of a class that a description lists as
 pending (not bound yet), or one the class's `unconvertible` table names with its reason. The
-list of docs/bound.md that tells users of these slots must name only such slots, and every slot
-that takes a list of byte arrays.
+list of docs/bound.md that tells users of these slots must name only such slots.
 
     check_unconvertible_types.py WALKER
 
 WALKER (tarnwick-unconvertible-types) starts the runtime with every binding and prints the
-registered classes, the types Python can neither pass nor receive and the slots taking a list of
-byte arrays. Any other such type is a fault: a slot that fails whenever it is called. So is a
+registered classes and the types Python can neither pass nor receive. Any other such type is a fault: a slot that fails whenever it is called. So is a
 type a table names that every slot of a registered class now converts (its class got bound,
 say), and a slot bound.md's list names (`QClass.method`) that converts all its types: the table
 or the list is stale and must lose its entry. An out-parameter that takes only None (a number
@@ -62,8 +60,6 @@ def names_pending_class(type_text, pending):
 BOUND_MD = os.path.join(ROOT, "docs", "bound.md")
 # The item of bound.md's "What is not bound" that lists the slots the runtime cannot convert.
 LIST_START = "- Slots whose types the runtime cannot convert"
-# Its paragraph of the slots taking a list of byte arrays.
-BYTE_ARRAY_LIST_START = "- A list of byte arrays"
 
 
 def slot_name(cls, signature):
@@ -77,24 +73,20 @@ def slot_name(cls, signature):
 
 
 def documented_slots(text):
-    """(class, name) of each `QClass.method` bound.md's list names, in its paragraph of lists of
-    byte arrays and in the rest of the list."""
+    """(class, name) of each `QClass.method` bound.md's list names."""
     lines = text.splitlines()
     start = next(i for i, line in enumerate(lines) if line.startswith(LIST_START))
     end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("- ")), len(lines))
-    byte_lists, others, current = set(), set(), None
+    documented = set()
     for line in lines[start:end]:
-        if line.lstrip().startswith("- "):
-            current = byte_lists if line.lstrip().startswith(BYTE_ARRAY_LIST_START) else others
         for span in re.findall(r"`([^`]*)`", line):
-            for cls, name in re.findall(r"\b(Q\w+)\.(\w+)", span):
-                (current if current is not None else others).add((cls, name))
-    return byte_lists, others
+            documented.update(re.findall(r"\b(Q\w+)\.(\w+)", span))
+    return documented
 
 
 def main(walker):
     output = subprocess.run([walker], check=True, capture_output=True, text=True).stdout
-    registered, unconvertible, none_only, byte_lists = set(), {}, {}, set()
+    registered, unconvertible, none_only = set(), {}, {}
     for line in output.splitlines():
         fields = line.split("\t")
         if fields[0] == "class":
@@ -105,8 +97,6 @@ def main(walker):
         elif fields[0] == "noneonly":
             cls, signature, type_text = fields[1:]
             none_only.setdefault((cls, plain(type_text)), []).append(signature)
-        elif fields[0] == "bytearraylist":
-            byte_lists.add((fields[1], slot_name(fields[1], fields[2])))
     if not registered:
         raise SystemExit("the walker registered no class")
     descriptions = description.discover(ROOT).values()
@@ -121,17 +111,14 @@ def main(walker):
     stale = ["%s: %s (%s)" % (cls, t, reason) for (cls, t), reason in sorted(known.items())
              if cls in registered and (cls, t) not in blocked]
     with open(BOUND_MD, encoding="utf-8") as f:
-        documented_byte_lists, documented = documented_slots(f.read())
+        documented = documented_slots(f.read())
     failing = {(cls, slot_name(cls, sig)) for (cls, _), sigs in blocked.items() for sig in sigs}
     stale_docs = ["%s.%s" % entry for entry in sorted(documented - failing)]
-    unlisted = ["%s.%s" % entry for entry in sorted(byte_lists - documented_byte_lists)]
-    stale_docs += ["%s.%s" % entry for entry in sorted(documented_byte_lists - byte_lists)]
     findings = [
         ("Types the runtime cannot convert, which no description leaves out:", faults),
         ("Types a description leaves out that every slot of their class now converts (stale: remove them):", stale),
         ("Slots docs/bound.md lists among those that do not convert, which convert (stale: remove them):",
          stale_docs),
-        ("Slots taking a list of byte arrays that docs/bound.md does not list:", unlisted),
     ]
     for title, entries in findings:
         if entries:

@@ -9,12 +9,10 @@
 //   class TAB <class>
 //   unconvertible TAB <class> TAB <slot signature> TAB <type>
 //   noneonly TAB <class> TAB <slot signature> TAB <type>
-//   bytearraylist TAB <class> TAB <slot signature>
 //
 // A "noneonly" type is a pointer parameter's that takes None alone (an out-parameter of numbers
-// Python has no object for). The last kind names the slots taking a list of byte arrays, which
-// the runtime converts only from an empty list. check_unconvertible_types.py compares the lines
-// with what the descriptions leave out and with the list of docs/bound.md.
+// Python has no object for). check_unconvertible_types.py compares the lines with what the
+// descriptions leave out and with the list of docs/bound.md.
 #include "Tarnwick.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassRegistry.h"
@@ -78,13 +76,6 @@ Crossing crossing(const TarnwickMethodInfo::ParameterInfo& type, bool result)
                                                                                                : Crossing::Nothing;
 }
 
-// Whether the parameter type is a list of byte arrays.
-bool isByteArrayList(const QByteArray& type)
-{
-  const QByteArray normalized = QMetaObject::normalizedType(type.constData());
-  return normalized == "QByteArrayList" || normalized == "QList<QByteArray>";
-}
-
 void listUnconvertible(TarnwickClassInfo* info, const QMetaObject* meta, int first, QList<QByteArray>& lines)
 {
   for (int i = first; i < meta->methodCount(); i++) {
@@ -100,11 +91,6 @@ void listUnconvertible(TarnwickClassInfo* info, const QMetaObject* meta, int fir
         const QByteArray type = j == 0 ? QByteArray(method.typeName()) : method.parameterTypes().at(j - 1);
         lines.append((crosses == Crossing::NoneOnly ? "noneonly\t" : "unconvertible\t") + info->className() + '\t' +
                      method.methodSignature() + '\t' + type);
-      }
-    }
-    for (const QByteArray& type : method.parameterTypes()) {
-      if (isByteArrayList(type)) {
-        lines.append("bytearraylist\t" + info->className() + '\t' + method.methodSignature());
       }
     }
   }

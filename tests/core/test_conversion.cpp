@@ -213,14 +213,20 @@ private Q_SLOTS:
     row("bool", "BadBool()", false, false, false);
 
     row("bytes", "b'a\\x00b'", true, true, QByteArray("a\0b", 3));
-    row("bytes", "bytearray(b'x')", false, false, QByteArray());
-    row("bytes", "memoryview(b'x')", false, false, QByteArray());
+    row("bytes", "bytearray(b'x\\xff')", true, true, QByteArray("x\xff"));
+    row("bytes", "memoryview(b'xy')[1:]", true, true, QByteArray("y"));
+    row("bytes", "memoryview(b'abcd')[::2]", false, false, QByteArray());
     row("bytes", "'abc'", false, false, QByteArray());
+    row("bytes", "None", false, false, QByteArray());
 
     row("bytesOrString", "b'xy'", true, true, QByteArray("xy"));
     row("bytesOrString", "'\\xe9'", false, true, QByteArray("\xc3\xa9"));
     row("bytesOrString", "'\\xe9'", true, false, QByteArray());
     row("bytesOrString", "42", false, false, QByteArray());
+    row("bytesOrString", "2.5", false, false, QByteArray());
+    row("bytesOrString", "bytearray(b'ab')", true, true, QByteArray("ab"));
+    row("bytesOrString", "None", false, true, QByteArray());
+    row("bytesOrString", "None", true, false, QByteArray());
 
     row("stringList", "(1, 'x')", true, true, QStringList{"1", "x"});
     row("stringList", "'ab'", true, false, QStringList());

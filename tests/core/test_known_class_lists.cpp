@@ -235,13 +235,26 @@ private Q_SLOTS:
     PyDict_DelItemString(_globals, "late");
   }
 
-  // Qt's own byte-array list is served by the registry, but QByteArray is no wrapped class.
-  void byteArrayListReportsItsElementClass()
+  // Qt's own byte-array list is served by the registry, though QByteArray is no wrapped class:
+  // its elements are whatever a byte-array argument takes, and it converts without a word.
+  void byteArrayListTakesWhatAByteArrayTakes()
   {
     CaptureStdErr capture;
-    const QVariant empty = TarnwickConv::PyObjToQVariant(eval("[]"), QMetaType::QByteArrayList);
-    QVERIFY(empty.isValid());
-    QVERIFY2(capture.text().find("unknown inner type for QByteArrayList") != std::string::npos, capture.text().c_str());
+    const QList<std::pair<const char*, QByteArrayList>> converts{
+      {"[]", {}},
+      {"()", {}},
+      {"[b'a', bytearray(b'b'), memoryview(b'cd'), 'e', None]", {"a", "b", "cd", "e", ""}},
+    };
+    for (const auto& [expression, expected] : converts) {
+      const QVariant value = TarnwickConv::PyObjToQVariant(eval(expression), QMetaType::QByteArrayList);
+      QVERIFY2(value.isValid(), expression);
+      QCOMPARE(value.value<QByteArrayList>(), expected);
+    }
+    for (const char* expression : {"'ab'", "[1]", "[object()]", "5"}) {
+      QVERIFY2(!TarnwickConv::PyObjToQVariant(eval(expression), QMetaType::QByteArrayList).isValid(), expression);
+      PyErr_Clear();
+    }
+    QCOMPARE(capture.text(), std::string());
   }
 
   // As results, byte-array lists become tuples of wrapped QByteArray copies, like a single

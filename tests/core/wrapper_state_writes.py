@@ -15,7 +15,7 @@ import re
 import sys
 
 FIELDS = ("guardedObject", "objectKey", "plainObject", "ownedByRuntime", "destroyViaMetaType", "isShellObject",
-          "shellHoldsWrapper", "keptArguments", "castByFields")
+          "shellHoldsWrapper", "keptArguments", "castByFields", "identityHash")
 SUFFIXES = (".h", ".cpp", ".c", ".inc", ".py", ".toml")
 
 _FIELD = r"(?:->|\.)\s*(%s)\b" % "|".join(FIELDS)

@@ -1,7 +1,8 @@
 """Which headers a module's list of what is not bound reads, on a made-up Qt folder: every public
 header, also those its umbrella header leaves out, but not another platform's header nor the
-implementation part another header includes; and a class the runtime converts itself is listed
-with what Python passes for it."""
+implementation part another header includes; a class the runtime converts itself is listed
+with what Python passes for it, and a bound class's member templates that Python has no member
+of that name for are listed too."""
 import os
 import sys
 import tempfile
@@ -17,7 +18,11 @@ from tarnwickgen.module import QtFlags  # noqa: E402
 FOLDER = {
     # The umbrella header names one header only.
     "QtFake": '#include "qfakeone.h"\n',
-    "qfakeone.h": "#pragma once\n#include \"qfakeone_impl.h\"\nclass QFakeOne {};\nclass QFakeBound {};\n"
+    "qfakeone.h": "#pragma once\n#include \"qfakeone_impl.h\"\nclass QFakeOne {};\n"
+                  # Templates only: menu and setMenu; show has a plain form, find is the runtime's.
+                  "class QFakeBound {\npublic:\n  template <typename T> T menu() const;\n"
+                  "  template <typename T> void setMenu(T menu);\n  void show();\n"
+                  "  template <typename T> void show(T how);\n  template <typename T> T find() const;\n};\n"
                   "class QKeyCombination {};\n",
     # A user includes it by name: its classes are the module's too.
     "qfaketwo.h": "#pragma once\nclass QFakeTwo {};\nvoid qFakeHelper(int);\n",
@@ -41,7 +46,8 @@ class NotBoundHeaders(unittest.TestCase):
             self.assertEqual(headers, ["QtFake/qfakeone.h", "QtFake/qfaketwo.h"])
             model = cppmodel.parse(headers, include_dirs=include_dirs, defines=flags.defines)
         d = Description(path="fake.toml", module="QtFake", package="QtFake", headers=["QtFake/QtFake"],
-                        export_macro="", export_header="", classes={"QFakeBound": ClassRule(name="QFakeBound")},
+                        export_macro="", export_header="",
+                        classes={"QFakeBound": ClassRule(name="QFakeBound", runtime_members=["find"])},
                         global_enums=[], polymorphic_handlers=[], list_converters=[], aliases=[])
         nb = unbound.build(d, {"QtFake": d}, model)
         self.assertEqual({e.name: e.reason for e in nb.classes}, {
@@ -51,6 +57,8 @@ class NotBoundHeaders(unittest.TestCase):
             "QKeyCombination": unbound.CONVERTED % unbound.CONVERTED_CLASSES["QKeyCombination"],
         })
         self.assertEqual([f.name for f in nb.functions], ["qFakeHelper"])
+        self.assertEqual([(m.name, m.reason) for m in nb.members],
+                         [("QFakeBound::menu", unbound.MEMBER_TEMPLATE), ("QFakeBound::setMenu", unbound.MEMBER_TEMPLATE)])
 
     def test_a_folder_no_include_folder_holds_is_an_error(self):
         with tempfile.TemporaryDirectory() as root, self.assertRaisesRegex(RuntimeError, "QtNowhere"):

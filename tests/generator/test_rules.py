@@ -1705,6 +1705,37 @@ class PointerRules(unittest.TestCase):
                 with self.assertRaisesRegex(ValueError, says):
                     self.bind(**keys)
 
+    def test_parameters_qt_s_source_tests(self):
+        """Rule 5: the table of Qt's source lets a parameter take None, the class's own function's
+        only (not a reimplementation's); the description's refuses_none wins over it. An entry
+        the rules make pointless, or one naming no pointer parameter of the class, is an error."""
+        table = {"Holder::watch(QObject*).target": "tested  qtbase/src/holder.cpp:10",
+                 "Holder::Holder(QObject*, QObject*).target": "documented  qtbase/src/holder.cpp:4",
+                 "Holder::count(QObject*, int*).total": "tested  qtbase/src/holder.cpp:20"}
+
+        def bind(name="Holder", table=table, **keys):
+            rules = [ClassRule(name="Holder", **(keys if name == "Holder" else {})), ClassRule(name="Watcher")]
+            description = self.description(*rules)
+            description.null_tested = dict(table)
+            return Binder(self.model, description).bind(description.classes[name])
+
+        b = bind(refuses_none=["count.total"])
+        reasons = {(s.name, p.name): p.takes_none or p.refuses_why for s in b.slots for p in s.params
+                   if p.type.endswith("*") and p.name != "parent" and s.name in ("watch", "new_Holder", "count")}
+        self.assertEqual(reasons, {("watch", "target"): "Qt's source", ("new_Holder", "target"): "Qt's source",
+                                   ("count", "receiver"): "no evidence", ("count", "total"): "refuses_none"})
+        self.assertEqual({s.name: slottext.param_type(s.params[0]) for s in bind("Watcher").slots
+                          if s.name == "watch" and s.params[0].type == "QObject*"}, {"watch": "TarnwickNotNull<QObject*>"})
+        for keys, entry, says in (
+                ({}, "Holder::attach(QObject*).to", "names Holder::attach.*, which takes None without it"),
+                ({}, "Holder::handle(QTimerEvent*, QEvent*).event", "which refuses None as an event"),
+                ({}, "Holder::watch(QObject*).gone", "names Holder::watch\\(QObject\\*\\).gone, no pointer parameter"),
+                ({"accepts_none": {"watch.target": "watches nothing"}}, "Holder::watch(QObject*).target",
+                 "accepts_none watch.target: the parameter takes None without the entry")):
+            with self.subTest(entry):
+                with self.assertRaisesRegex(ValueError, says):
+                    bind(table={entry: "tested  x.cpp:1"}, **keys)
+
     def test_unwatched_kept_arguments(self):
         b = self.bind(keep_alive=["Holder.target", "watch.target"], unwatched=["watch.target"])
         declared = {s.name: slottext.param_type(s.params[0]) for s in b.slots if s.name in ("watch", "new_Holder")

@@ -7,7 +7,7 @@
 #   event-loop      a slot of a QEventLoop.exec() the script runs
 #   process-events  a slot that processEvents() runs in a loop of the script's own
 #   thread          QThread.run on another thread while the script is in app.exec()
-#   two-exits       two slots due at once, each raising SystemExit
+#   two-exits       two slots due at once, each to raise SystemExit (the second never runs)
 #   text            a slot's SystemExit("stopped by the slot")
 #   none            a slot's sys.exit() without code
 import atexit

@@ -76,10 +76,15 @@
   // Only an item of the scene is removed, and only once: Qt tells the item of its removal first,
   // and an itemChange that removes it again would make Qt remove it once per call, from within
   // the first removal (the item's list entries twice). The item is Python's again. A refusal
-  // throws, so that the item's ownership stays as it was.
-  void removeItem(QGraphicsScene* self, TarnwickPassOwnershipToPython<TarnwickNotNull<QGraphicsItem*>> item)
+  // throws, so that the item's ownership stays as it was. Qt tests a null item first (a
+  // warning, and nothing is removed).
+  void removeItem(QGraphicsScene* self, TarnwickPassOwnershipToPython<QGraphicsItem*> item)
   {
     QGraphicsItem* removed = item;
+    if (!removed) {
+      self->removeItem(removed);
+      return;
+    }
     if (removed->scene() != self) {
       throw TarnwickRefusal(PyExc_ValueError, "removeItem: argument out of range");
     }

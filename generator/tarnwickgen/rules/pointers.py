@@ -14,10 +14,16 @@ Qt tests it (`SlotParam.takes_none` says which):
 3. it is a QObject's parent: a pointer to a QObject class named `parent` (of a constructor, a
    factory, a static function making a dialog) or the argument of `setParent` (`PARENT`);
 4. the description lists it (`accepts_none`, with what Qt does with the null), each entry with
-   a binding test showing it (`LISTED`).
+   a binding test showing it (`LISTED`);
+5. Qt's own source tests it: its function's body tests the pointer before any use on every
+   path, or its reference comment says what a null does, as generate.py --null-tested read
+   Qt's sources once into the table beside the description (`QT_SOURCE`, nulltests.py and
+   nulltable.py). A table entry the rules 1-3 make pointless, or one naming no pointer
+   parameter of a bound class, is an error: the table is refreshed with the headers.
 Everywhere else None does not convert and the next overload is tried. Of these, a parameter
 Qt reads all the same (a view's selection model) is listed in `refuses_none`, found by the
-hostile sweep passing None alone to each parameter that takes it. An event (a pointer to
+hostile sweep passing None alone to each parameter that takes it; the listing wins over the
+table of rule 5, whose reading of the source the sweep overrules. An event (a pointer to
 QEvent or a class below it) refuses None whatever the rules say: every handler, filter and
 sender of events reads it, under whatever name a reimplementation gives the parameter. A mark
 on a function holds for its reimplementations in the classes below, as keep_alive does. An
@@ -54,6 +60,7 @@ in `strict` converts strictly in both passes.
 """
 import re
 
+from .. import nulltable
 from ..bound import SlotKind
 from .core import ownership_key
 
@@ -73,6 +80,11 @@ NULL_DEFAULT = "null default"
 CLEARING_SETTER = "clearing setter"
 PARENT = "parent"
 LISTED = "listed"
+QT_SOURCE = "Qt's source"
+# Why a pointer parameter refuses None (SlotParam.refuses_why).
+EVENT = "event"
+REFUSED = "refuses_none"
+NO_EVIDENCE = "no evidence"
 NULL_DEFAULTS = {"nullptr", "0", "NULL", "Q_NULLPTR"}
 
 
@@ -95,6 +107,8 @@ def bind(ctx, b):
         raise ValueError("%s: unwatched %s not in keep_alive" % (rule.name, ", ".join(sorted(stray))))
     adding |= set(rule.setters_that_add)
     used, needed = set(), set()
+    table = ctx.description.null_tested
+    table_used = set()
     for s in b.slots:
         if s.kind == SlotKind.FIELD_SET:
             for p in s.params:
@@ -138,14 +152,23 @@ def bind(ctx, b):
                 used.add(key)
             below = s.kind != SlotKind.CONSTRUCT and (function, i, types)
             evidence = _evidence(ctx, b, s, function, i, p, defaults_below)
+            source_key = nulltable.key(b.cpp.name, function, types, p.name)
+            if source_key in table:
+                if evidence or _is_event(ctx, p):
+                    raise ValueError("%s: %s: the table of Qt's source names %s, which %s without it; refresh "
+                                     "the table (generate.py --null-tested)" % (
+                                         nulltable.path_for(ctx.description.path), rule.name, source_key,
+                                         "refuses None as an event" if not evidence else "takes None"))
+                table_used.add(source_key)
+                evidence = QT_SOURCE
             if _is_event(ctx, p):
                 if key in accept:
                     raise ValueError("%s: accepts_none %s names an event, which Qt reads" % (rule.name, key))
-                p.refuses_none = True
+                p.refuses_none, p.refuses_why = True, EVENT
             elif key in refuse or (below and (key in refused_below[0] or below in refused_below[1])):
                 if key in refuse and (evidence or (below and (key in accepted_below[0] or below in accepted_below[1]))):
                     needed.add(key)
-                p.refuses_none = True
+                p.refuses_none, p.refuses_why = True, REFUSED
             elif evidence:
                 p.takes_none = evidence
             elif key in accept or (below and (key in accepted_below[0] or below in accepted_below[1])):
@@ -153,12 +176,17 @@ def bind(ctx, b):
                     needed.add(key)
                 p.takes_none = LISTED
             else:
-                p.refuses_none = True
+                p.refuses_none, p.refuses_why = True, NO_EVIDENCE
     pointless = (used & (refuse | accept)) - needed
     if pointless:
         raise ValueError("%s: %s" % (rule.name, "; ".join(
             "refuses_none %s: the parameter refuses None without the entry" % k if k in refuse else
             "accepts_none %s: the parameter takes None without the entry" % k for k in sorted(pointless))))
+    stale = {k for k in table if nulltable.class_of(k) == b.cpp.name} - table_used
+    if stale:
+        raise ValueError("%s: %s: the table of Qt's source names %s, no pointer parameter of the class; refresh "
+                         "the table (generate.py --null-tested)" % (nulltable.path_for(ctx.description.path),
+                                                                     rule.name, ", ".join(sorted(stale))))
     _mark_removals(b)
     for key in sorted((keep | refuse | accept | strict | {k for k in rule.unwatched if k.endswith(".return")} |
                        set(rule.child_parts)) - used):

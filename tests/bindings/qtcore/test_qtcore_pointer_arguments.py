@@ -39,8 +39,6 @@ class NoneWhereQtDereferences(unittest.TestCase):
             ("addAnimation of a deleted animation", lambda: QSequentialAnimationGroup().addAnimation(
                 self._deleted_animation())),
             ("setStandardOutputProcess", lambda: QProcess().setStandardOutputProcess(None)),
-            ("addData", lambda: QCryptographicHash(QCryptographicHash.Sha1).addData(None)),
-            ("QCborStreamWriter", lambda: QCborStreamWriter(None)),
             # Texts Qt reads: None is never a null pointer there.
             ("setProperty", lambda: QObject().setProperty(None, 1)),
             ("property", lambda: QObject().property(None)),
@@ -70,6 +68,10 @@ class NoneWhereQtDereferences(unittest.TestCase):
         self.assertEqual(as_bytes(buffer.data()), b"qt")
         # QIcon(QIconEngine*) refuses it; the file name form reads it as text.
         self.assertIsInstance(QIcon(None), QIcon)
+        # addData(QIODevice*) refuses it; addData(QByteArrayView) takes it as no bytes.
+        hashed = QCryptographicHash(QCryptographicHash.Sha1)
+        hashed.addData(None)
+        self.assertEqual(as_bytes(hashed.result()), as_bytes(QCryptographicHash.hash(b"", QCryptographicHash.Sha1)))
 
     def test_accepted_where_qt_takes_null(self):
         # A QObject's parent, a null default, a setter Qt clears with null, and the parameters the
@@ -92,6 +94,9 @@ class NoneWhereQtDereferences(unittest.TestCase):
         watched.installEventFilter(None)            # installs nothing
         watched.removeEventFilter(None)             # removes nothing
         QCoreApplication.postEvent(None, QEvent(QEvent.User))   # a warning; Qt deletes the event
+        # Qt's source tests it: the writer writes to a buffer of its own.
+        writer = QCborStreamWriter(None)
+        self.assertTrue(writer.device().isWritable())
 
     def test_none_for_text_is_a_null_pointer(self):
         context = QMessageLogContext()   # its texts are null pointers

@@ -2,23 +2,27 @@
 "Coming from PyQt6" gives them: what PyQt6 code does here, and the rewrite that works. (The
 compiled file written beside a script is the runtime's file functions', which core.test_import
 checks.)"""
+import array
 import importlib
 import os
+import signal
 import subprocess
 import sys
 import tempfile
 import textwrap
+import time
 import unittest
+from functools import partial
 
 from Tarnwick import BoolResult
 from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEasingCurve, QEvent, QEventLoop,
                              QIODevice, QLocale, QModelIndex, QObject, QPoint, QPointF, QPropertyAnimation, Qt,
                              QTextStream, QTimer, QUrlQuery, Signal, Slot, Property)
-from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QColor, QFileDialog, QFont,
-                            QFontMetrics, QGraphicsScene, QGraphicsView, QGuiApplication, QImage, QKeySequence, QLabel,
-                            QLineEdit, QPainter, QPen, QPolygon, QPolygonF, QPushButton, QSortFilterProxyModel, QSpinBox,
-                            QStandardItemModel, QStringListModel, QWidget)
-from Tarnwick.QtNetwork import QHostAddress, QTcpServer
+from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QCheckBox, QColor, QComboBox,
+                            QFileDialog, QFont, QFontMetrics, QGraphicsScene, QGraphicsView, QGuiApplication, QImage,
+                            QKeySequence, QLabel, QLineEdit, QPainter, QPen, QPolygon, QPolygonF, QPushButton,
+                            QSortFilterProxyModel, QSpinBox, QStandardItemModel, QStringListModel, QWidget)
+from Tarnwick.QtNetwork import QHostAddress, QNetworkRequest, QTcpServer
 
 
 def run_script(runner, body):
@@ -36,10 +40,13 @@ def tarnwick_run():
 
 class ComingFromPyQt6(unittest.TestCase):
     def test_the_host_makes_the_application(self):
-        for cls in (QApplication, QGuiApplication):
-            with self.subTest(cls.__name__), \
-                    self.assertRaisesRegex(ValueError, "^No constructors available for %s$" % cls.__name__):
-                cls(sys.argv)
+        for cls in (QApplication, QGuiApplication, QCoreApplication):
+            for arguments in (sys.argv, []):
+                with self.subTest(cls.__name__), \
+                        self.assertRaisesRegex(ValueError, "^No constructors available for %s: the host \\(or "
+                                               "tarnwick-run\\) makes the one application and owns it; write 'app = "
+                                               "%s.instance\\(\\)'$" % (cls.__name__, cls.__name__)):
+                    cls(arguments)
         self.assertIsInstance(QApplication.instance(), QApplication)
         self.assertIs(QGuiApplication.instance(), QApplication.instance())
 
@@ -73,19 +80,25 @@ class ComingFromPyQt6(unittest.TestCase):
             from Tarnwick.QtCore import QNoSuchModel  # noqa: F401
 
     def test_a_module_no_library_binds_says_so(self):
-        for module in ("QtTest", "QtFooBar"):
+        # What to use instead of QtTest follows, as docs/bound.md gives it.
+        for module, instead in (("QtTest", "; instead: Python's 'unittest'; .*'QApplication.sendEvent'"),
+                                ("QtFooBar", "")):
             with self.subTest(module), \
                     self.assertRaisesRegex(ModuleNotFoundError, "^No module named 'Tarnwick.%s': no library of the Qt "
-                                           "bindings binds %s; the Qt modules bound are QtCore, QtGui, .*QtXml$"
-                                           % (module, module)):
+                                           "bindings binds %s; the Qt modules bound are QtCore, QtGui, .*QtXml%s$"
+                                           % (module, module, instead)):
                 exec("import Tarnwick." + module, {})
         # This runner registers no web engine: that module is bound, by an init the host calls.
         with self.assertRaisesRegex(ModuleNotFoundError, "the host has registered no classes of QtWebEngineWidgets"):
             import Tarnwick.QtWebEngineWidgets  # noqa: F401
 
     def test_declarations_are_signal_slot_and_property(self):
-        with self.assertRaises(ImportError):
-            from Tarnwick.QtCore import pyqtSignal  # noqa: F401
+        for name, here in (("pyqtSignal", "Signal"), ("pyqtSlot", "Slot"), ("pyqtProperty", "Property")):
+            with self.subTest(name), \
+                    self.assertRaisesRegex(ImportError, "^cannot import name '%s' from 'Tarnwick.QtCore': it is '%s' "
+                                           "here: write 'from Tarnwick.QtCore import Signal, Slot, Property'$"
+                                           % (name, here)):
+                exec("from Tarnwick.QtCore import " + name, {})
 
         class Counter(QObject):
             changed = Signal(int)
@@ -199,6 +212,20 @@ class ComingFromPyQt6(unittest.TestCase):
         buffer.setData(b"xyz")
         self.assertEqual(bytes(data), b"abc")
 
+    def test_byte_array_parameters_take_bytes_like_objects_text_and_none(self):
+        buf = QBuffer()
+        buf.open(QIODevice.OpenModeFlag.ReadWrite)
+        for value in (b"ab", bytearray(b"cd"), memoryview(b"ef"), array.array("B", b"gh"), "\u00e9", None):
+            buf.write(value)
+        self.assertEqual(bytes(buf.data()), b"abcdefgh\xc3\xa9")
+        request = QNetworkRequest()
+        request.setRawHeader(b"Accept", b"text/html")
+        self.assertEqual(bytes(request.rawHeader(b"Accept")), b"text/html")
+        for value in (7, 2.5, object()):
+            with self.subTest(value=value), self.assertRaisesRegex(ValueError, "write"):
+                buf.write(value)
+        self.assertEqual(bytes(buf.data()), b"abcdefgh\xc3\xa9")
+
     def test_a_models_empty_value_is_none(self):
         with self.assertRaises(ImportError):
             from Tarnwick.QtCore import QVariant  # noqa: F401
@@ -310,6 +337,67 @@ class ComingFromPyQt6(unittest.TestCase):
                 ended = run_script(tarnwick_run(), script.format(setup=setup, body=body))
                 self.assertEqual((ended.returncode, ended.stdout), (status, output), ended.stderr)
                 self.assertIn("ValueError: boom", ended.stderr)
+
+    def test_an_exit_in_a_slot_is_raised_by_exec(self):
+        script = """
+            import sys
+            from Tarnwick.QtCore import QTimer
+            from Tarnwick.QtGui import QApplication
+            app = QApplication.instance()
+            QTimer.singleShot(0, lambda: sys.exit({code}))
+            QTimer.singleShot(5000, lambda: print("the loop went on"))
+            try:
+                app.exec()
+            {handler}
+            finally:
+                print("finally")
+            print("after")
+            """
+        cases = [
+            ("'bye'", "except SystemExit as e:\n                print('caught', repr(e.code))", 0,
+             "caught 'bye'\nfinally\nafter\n"),
+            ("4", "except SystemExit as e:\n                print('caught', repr(e.code))", 0,
+             "caught 4\nfinally\nafter\n"),
+            ("", "except SystemExit as e:\n                print('caught', repr(e.code))", 0,
+             "caught None\nfinally\nafter\n"),
+            ("4", "", 4, "finally\n"),
+        ]
+        for code, handler, status, output in cases:
+            with self.subTest(code=code, handler=handler):
+                ended = run_script(tarnwick_run(), script.format(code=code, handler=handler))
+                self.assertEqual((ended.returncode, ended.stdout), (status, output), ended.stderr)
+                self.assertNotIn("bye", ended.stderr)
+
+    def test_ctrl_c_ends_exec_at_once(self):
+        script = """
+            import sys
+            from Tarnwick.QtCore import QTimer
+            from Tarnwick.QtGui import QApplication
+            app = QApplication.instance()
+            QTimer.singleShot(0, lambda: print("waiting", flush=True))
+            QTimer.singleShot(30000, app.quit)
+            {body}
+            """
+        cases = [("sys.exit(app.exec())", -signal.SIGINT, "waiting\n"),
+                 ("try:\n                app.exec()\n            except KeyboardInterrupt:\n"
+                  "                print('cleaned up')", 0, "waiting\ncleaned up\n")]
+        for body, status, output in cases:
+            with self.subTest(body), tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "script.py")
+                with open(path, "w") as f:
+                    f.write(textwrap.dedent(script.format(body=body)))
+                # The loop waits, no Python code runs: Ctrl-C is noticed all the same.
+                with subprocess.Popen([tarnwick_run(), path], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      text=True) as run:
+                    first = run.stdout.readline()
+                    started = time.monotonic()
+                    run.send_signal(signal.SIGINT)
+                    rest, errors = run.communicate(timeout=60)
+                self.assertLess(time.monotonic() - started, 10)
+                self.assertEqual((run.returncode, first + rest), (status, output), errors)
+                if status:
+                    self.assertRegex(errors,
+                                     r"(?s)line 8, in <module>\n +sys.exit\(app.exec\(\)\).*\nKeyboardInterrupt\n$")
 
     def test_no_new_attributes_on_wrapped_objects(self):
         label = QLabel()
@@ -448,12 +536,22 @@ class ComingFromPyQt6(unittest.TestCase):
         edit.textChanged.connect(edited)
         edit.setText("x")
         self.assertEqual(alive_in_handler, [True])   # Qt's setText goes on with the edit
-        flush()
+        self.assertTrue(edit)                        # and returns with it
+        flush()                                      # the next pass of deferred deletions
         self.assertFalse(edit)
+        # So does a signal of a child: its parent waits too.
+        panel = QWidget()
+        QLineEdit(panel).textChanged.connect(lambda text: (panel.deleteLater(), flush(),
+                                                           alive_in_handler.append(bool(panel))))
+        panel.findChild(QLineEdit).setText("x")
+        self.assertEqual((alive_in_handler, bool(panel)), ([True, True], True))
+        flush()
+        self.assertFalse(panel)
+        alive_in_handler.clear()
         # A button's clicked: Qt's click tests the button afterwards, so the flush deletes it.
         button.clicked.connect(lambda *args: (button.deleteLater(), flush(), alive_in_handler.append(bool(button))))
         button.click()
-        self.assertEqual(alive_in_handler, [True, False])
+        self.assertEqual(alive_in_handler, [False])
 
     def test_a_widgets_layout_is_dropped_by_another_widget(self):
         from Tarnwick.QtGui import QGridLayout, QVBoxLayout
@@ -492,6 +590,115 @@ class ComingFromPyQt6(unittest.TestCase):
     def test_an_overload_mismatch_is_a_value_error(self):
         with self.assertRaisesRegex(ValueError, "Could not find matching overload"):
             QPoint("a", "b")
+
+    def test_an_argument_no_overload_takes_is_converted_leniently(self):
+        # PyQt6 raises TypeError for each of these.
+        widget, spin = QWidget(), QSpinBox()
+        spin.setMinimum(-10)
+        self.assertEqual(QLabel(5).text, "5")
+        self.assertRegex(QLabel(object()).text, "^<object object at 0x[0-9a-f]+>$")
+        self.assertEqual((QLabel(b"caf\xc3\xa9").text, QLabel(None).text), ("caf\u00e9", ""))
+        widget.setWindowTitle(["a", "b"])
+        self.assertEqual(widget.windowTitle, "['a', 'b']")
+        for value, taken in ((2.7, 2), (-2.7, -3), (True, 1)):
+            spin.setValue(value)
+            self.assertEqual(spin.value, taken)
+        widget.setFixedSize(10.9, 20.9)
+        self.assertEqual((widget.width, widget.height), (10, 20))
+        widget.setEnabled("no")       # any object by its truth
+        self.assertTrue(widget.isEnabled())
+        widget.setWindowOpacity(1)    # an int for a float
+        self.assertEqual(widget.windowOpacity, 1.0)
+        label = QLabel()
+        label.setBuddy(QLineEdit())
+        label.setBuddy(0)             # 0 where None is taken
+        self.assertIsNone(label.buddy())
+        combo = QComboBox()
+        combo.addItems([1, 2.5])      # a list's items as its parameter's items
+        self.assertEqual([combo.itemText(i) for i in range(2)], ["1", "2.5"])
+        # Never an enum value for a text, nor one enum's value for another enum.
+        for call in (lambda: QLabel(Qt.AlignLeft), lambda: QLabel().setAlignment(Qt.Checked)):
+            with self.assertRaises(ValueError):
+                call()
+        # The rewrite that keeps the type in the script's hands.
+        spin.setValue(round(2.7))
+        self.assertEqual((QLabel(str(5)).text, spin.value), ("5", 3))
+
+    def test_a_partial_or_callable_object_gets_every_signal_argument(self):
+        got = []
+
+        class Calculator:
+            def press(self, key):
+                got.append(key)
+
+            def __call__(self, *args):
+                got.append(("called",) + args)
+
+        calculator = Calculator()
+        button = QPushButton()
+        button.clicked.connect(partial(lambda *args: got.append(args), "7"))
+        button.clicked.connect(calculator)
+        button.click()
+        self.assertEqual(got, [("7", False), ("called", False)])
+        got.clear()
+        # A function, a lambda and a method of a Python class get as many as they take.
+        button = QPushButton()
+        button.clicked.connect(lambda checked=False, k="8": calculator.press(k))
+        button.clicked.connect(calculator.press)
+        button.click()
+        self.assertEqual(got, ["8", False])
+        # The calculator's key grid, as PyQt6 code writes it: the handler fails.
+        ended = run_script(tarnwick_run(), """
+            from functools import partial
+            from Tarnwick.QtGui import QPushButton
+
+            def press(key):
+                print("pressed", key)
+
+            button = QPushButton()
+            button.clicked.connect(partial(press, "7"))
+            button.click()
+            """)
+        self.assertEqual(ended.stdout, "")
+        self.assertIn("TypeError: press() takes 1 positional argument but 2 were given", ended.stderr)
+
+    def test_enums_are_ints_not_python_enums(self):
+        checked = Qt.CheckState.Checked
+        for name in ("value", "name"):
+            with self.subTest(name), self.assertRaises(AttributeError):
+                getattr(checked, name)
+        with self.assertRaises(TypeError):
+            list(Qt.CheckState)
+        self.assertTrue(checked == 2)
+        self.assertEqual((int(checked), type(Qt.AlignmentFlag.AlignLeft).__name__), (2, "Alignment"))
+        self.assertEqual([k for k in dir(Qt.CheckState) if k[:1].isupper()], ["Checked", "PartiallyChecked",
+                                                                                "Unchecked"])
+        # A stateChanged handler gets the state's number.
+        seen = []
+        box = QCheckBox()
+        box.stateChanged.connect(lambda state: seen.append((state == Qt.CheckState.Checked, state == Qt.Checked)))
+        box.setChecked(True)
+        self.assertEqual(seen, [(True, True)])
+
+    def test_int_declares_a_64_bit_type_by_c_signature(self):
+        class Counter(QObject):
+            wide = Signal(int)
+            plain = Signal("int")
+
+            @Slot(int)
+            def take_wide(self, value):
+                pass
+
+            @Slot("int")
+            def take_plain(self, value):
+                pass
+
+        meta = Counter().metaObject()
+        self.assertEqual((meta.indexOfSignal("wide(int)"), meta.indexOfSlot("take_wide(int)")), (-1, -1))
+        self.assertGreater(meta.indexOfSignal("wide(qlonglong)"), 0)
+        self.assertGreater(meta.indexOfSlot("take_wide(qlonglong)"), 0)
+        self.assertGreater(meta.indexOfSignal("plain(int)"), 0)
+        self.assertGreater(meta.indexOfSlot("take_plain(int)"), 0)
 
     def test_a_call_on_a_destroyed_object_is_a_value_error(self):
         label = QLabel()

@@ -1,7 +1,9 @@
-"""What docs/bound.md offers instead of names that are not bound: the names are missing, and
-what it tells a user to write works."""
+"""What docs/bound.md offers instead of names that are not bound: the names are missing, what it
+tells a user to write works, and the import of such a name says what the documents say, from the
+one table they share (core/types/TarnwickNamesElsewhere.def)."""
 import importlib
 import os
+import re
 import subprocess
 import tempfile
 import textwrap
@@ -9,12 +11,41 @@ import time
 import unittest
 
 from Tarnwick.QtCore import (QCborValue, QCoreApplication, QEvent, QEventLoop, QFile, QIODevice, QJsonDocument,
-                             QLibraryInfo, QMetaObject, QObject, QPointF, QResource, Qt, QTimer, QVersionNumber,
-                             qVersion)
-from Tarnwick.QtGui import (QApplication, QColor, QMatrix4x4, QMouseEvent, QPushButton, QTransform, QTreeWidget,
-                            QTreeWidgetItem, QWidget)
+                             QLibraryInfo, QMetaObject, QObject, QPointF, QResource, Qt, QThread, QTimer,
+                             QVersionNumber, qVersion)
+from Tarnwick.QtGui import (QAction, QApplication, QColor, QMatrix4x4, QMenu, QMenuBar, QMouseEvent, QPushButton,
+                            QShortcut, QToolButton, QTransform, QTreeWidget, QTreeWidgetItem, QWidget)
 
 PACKAGES = [importlib.import_module("Tarnwick." + name) for name in ("Qt", "QtCore", "QtGui")]
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+TABLE = os.path.join(ROOT, "core", "types", "TarnwickNamesElsewhere.def")
+
+
+def names_elsewhere():
+    """The rows of the table: (kind, name, document, what to write instead)."""
+    with open(TABLE, encoding="utf-8") as f:
+        text = f.read()
+    string = r'"(?:[^"\\]|\\.)*"'
+    rows = []
+    for row in re.findall(r"^TARNWICK_NAME_ELSEWHERE\(\w+(?:,?\s*%s)+\)$" % string, text, re.M):
+        kind = re.match(r"TARNWICK_NAME_ELSEWHERE\((\w+)", row).group(1)
+        # C's adjacent literals make one string; the text holds no escapes but \" and \\.
+        name, document, *pieces = [re.sub(r"\\(.)", r"\1", p[1:-1]) for p in re.findall(string, row)]
+        rows.append((kind, name, document, "".join(pieces)))
+    return rows
+
+
+def entries(document):
+    """A Markdown document's entries: its table rows and its list items with their further lines."""
+    with open(os.path.join(ROOT, document), encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    found = []
+    for line in lines:
+        if re.match(r"\s*(- |\| )", line) or not found or not line.strip():
+            found.append(line)
+        else:
+            found[-1] += " " + line.strip()
+    return [e for e in found if e.strip()]
 
 
 class InsteadOfNotBound(unittest.TestCase):
@@ -25,6 +56,29 @@ class InsteadOfNotBound(unittest.TestCase):
             with self.subTest(name):
                 self.assertFalse(any(hasattr(package, name) for package in PACKAGES))
         self.assertFalse(hasattr(QMetaObject, "invokeMethod"))
+
+    def test_the_import_says_what_the_documents_say(self):
+        rows = names_elsewhere()
+        self.assertGreater(len(rows), 30)
+        for kind, name, document, instead in rows:
+            with self.subTest(name):
+                message = instead.replace("`", "'")
+                if kind == "Module":
+                    with self.assertRaises(ModuleNotFoundError) as raised:
+                        importlib.import_module("Tarnwick." + name)
+                    self.assertTrue(str(raised.exception).endswith("; " + message), str(raised.exception))
+                else:
+                    with self.assertRaises(ImportError) as raised:
+                        exec("from Tarnwick.QtGui import " + name, {})
+                    self.assertEqual(str(raised.exception),
+                                     "cannot import name '%s' from 'Tarnwick.QtGui': %s" % (name, message))
+                    with self.assertRaisesRegex(AttributeError, "^module 'Tarnwick.QtCore' has no attribute '%s': %s$"
+                                                % (name, re.escape(message))):
+                        getattr(PACKAGES[1], name)
+                # The document's entries that name it hold every code the row gives.
+                naming = " ".join(e for e in entries(document) if re.search(r"\b%s\b" % name, e))
+                for code in re.findall(r"`([^`]+)`", instead):
+                    self.assertIn(code, naming, "%s of %s" % (document, name))
 
     def test_versions_colours_sizes_and_texts(self):
         self.assertEqual(qVersion(), QLibraryInfo.version().toString())
@@ -39,6 +93,36 @@ class InsteadOfNotBound(unittest.TestCase):
         self.assertEqual(QObject().tr("Open"), "Open")
         self.assertEqual(QMatrix4x4().map(QPointF(1, 2)), QPointF(1, 2))
         self.assertEqual(QTransform(1, 0, 0, 0, 1, 0, 0, 0, 1).m33(), 1.0)
+
+    def test_what_replaces_member_templates(self):
+        action = QAction("Open")
+        for name in ("setMenu", "menu", "associatedWidgets", "associatedGraphicsWidgets", "parentWidget"):
+            with self.subTest(name):
+                self.assertFalse(hasattr(action, name))
+        self.assertFalse(hasattr(QShortcut(QWidget()), "parentWidget"))
+        self.assertFalse(any(hasattr(cls, name) for cls, name in ((QTimer, "callOnTimeout"), (QThread, "create"))))
+        menu = QMenu("File")
+        tool, push = QToolButton(), QPushButton()
+        tool.setMenu(menu)
+        push.setMenu(menu)
+        self.assertEqual((tool.menu(), push.menu()), (menu, menu))
+        bar = QMenuBar()
+        self.assertIs(bar.addMenu(menu), menu.menuAction())
+        self.assertIn(menu.menuAction(), bar.actions())
+        owner = QWidget()
+        owner.addAction(action)
+        self.assertEqual(action.associatedObjects(), (owner,))
+        shortcut = QShortcut(owner)
+        self.assertIs(shortcut.parent(), owner)
+        timer = QTimer()
+        fired = []
+        timer.timeout.connect(lambda: fired.append(True))
+        timer.setSingleShot(True)
+        timer.start(0)
+        loop = QEventLoop()
+        QTimer.singleShot(20, loop.quit)
+        loop.exec()
+        self.assertEqual(fired, [True])
 
     def test_a_queued_call_replaces_invoke_method(self):
         target = QObject()

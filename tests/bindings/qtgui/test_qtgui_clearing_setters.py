@@ -1,11 +1,13 @@
 """Setters that Qt clears with a null pointer take None for it: the value read back is None, and
 a widget deleted from Python clears the same way. A parameter whose null Qt reads still refuses
-None with the call's text."""
+None with the call's text, which names the parameter when None is all that is wrong."""
 import unittest
 
-from Tarnwick.QtCore import QCoreApplication, QObject
+from Tarnwick.QtCore import QCoreApplication, QObject, QPointF
 from Tarnwick.QtGui import (QAbstractItemView, QFormLayout, QGraphicsScene, QLabel, QLineEdit, QListWidget, QTableWidget,
-                            QTableWidgetItem, QTreeWidget, QTreeWidgetItem, QUndoStack, QWidget)
+                            QTableWidgetItem, QTextLayout, QTreeWidget, QTreeWidgetItem, QUndoStack, QWidget)
+
+NOT_NONE = " does not take None (docs/none-for-pointers.md tells which pointer parameters do)"
 
 
 def label_buddy():
@@ -96,6 +98,28 @@ class ClearingSetters(unittest.TestCase):
             with self.subTest(says):
                 with self.assertRaisesRegex(ValueError, says):
                     call()
+
+    def test_a_refused_none_names_its_parameter(self):
+        deleted = QWidget()
+        deleted.delete()
+        cases = [
+            (lambda: QUndoStack().push(None),
+             "Called push(QUndoCommand cmd) -> void with wrong arguments: (None,): the parameter cmd" + NOT_NONE),
+            (lambda: QCoreApplication.sendEvent(QObject(), None), "the parameter event" + NOT_NONE),
+            # Of several overloads, the one that None alone keeps from the call.
+            (lambda: QTextLayout("x").draw(None, QPointF()),
+             "\nOf draw(QPainter p, QPointF pos) -> void, the parameter p" + NOT_NONE + "\n"),
+        ]
+        for call, says in cases:
+            with self.subTest(says), self.assertRaises(ValueError) as raised:
+                call()
+            self.assertIn(says, str(raised.exception))
+        # Another argument wrong too, or a deleted object rather than None: the call's text alone.
+        for call in (lambda: QCoreApplication.sendEvent("x", None), lambda: QFormLayout().addWidget(deleted),
+                     lambda: QTextLayout("x").draw(None, "pos")):
+            with self.assertRaises(ValueError) as raised:
+                call()
+            self.assertNotIn("take None", str(raised.exception))
 
 if __name__ == "__main__":
     unittest.main()

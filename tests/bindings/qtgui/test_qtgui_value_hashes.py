@@ -42,8 +42,10 @@ class ValueHashes(unittest.TestCase):
                 self.assertEqual(value, type(value)(value))
                 with self.assertRaises(TypeError) as raised:
                     hash(value)
-                self.assertEqual(str(raised.exception), "unhashable type: '%s'" % name)
-                with self.assertRaises(TypeError):
+                # Python's own text first, then why and what to key such values by.
+                self.assertRegex(str(raised.exception), r"^unhashable type: '%s': %s values compare by value but "
+                                 r"have no hash; key a dict or set by a tuple of the fields" % (name, name))
+                with self.assertRaisesRegex(TypeError, "compare by value"):
                     {value}
         # Its methods stay hashable, as Python's own methods of unhashable objects are.
         color = QColor("red")

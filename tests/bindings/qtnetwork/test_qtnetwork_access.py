@@ -112,6 +112,14 @@ class AccessManager(unittest.TestCase):
                 self.assertEqual(as_bytes(reply.rawHeader("X-Path")), b"/a")
         self.assertEqual(self.responder.requests[1][3], b"pay\x00load")
 
+    def test_post_without_a_body(self):
+        # None for the device: Qt sends the request without a body, as PyQt6 does.
+        manager = QNetworkAccessManager()
+        reply = self.fetch(manager, lambda m: m.post(QNetworkRequest(QUrl(self.responder.url("/p"))), None))
+        self.assertEqual((reply.error(), as_bytes(reply.readAll())), (QNetworkReply.NoError, b"POST /p "))
+        [(method, path, headers, body)] = self.responder.requests
+        self.assertEqual((method, body, headers.get("content-length", "0")), ("POST", b"", "0"))
+
     def test_multipart_post(self):
         manager = QNetworkAccessManager()
         multi = QHttpMultiPart(QHttpMultiPart.FormDataType)

@@ -45,7 +45,8 @@ class Arguments(unittest.TestCase):
             ("takeStringPointer", TestFixtureCallee.High, FAILS),
             ("takeStringList", ["x", "y"], "x|y"), ("takeStringList", "ab", FAILS), ("takeStringList", "", FAILS),
             ("takeStringList", b"ab", FAILS), ("takeStringList", ["x", TestFixtureCallee.High], FAILS),
-            ("takeBytes", b"abc", 3), ("takeBytes", "h\u00e9", 3), ("takeBytes", bytearray(b"ab"), FAILS),
+            ("takeBytes", b"abc", 3), ("takeBytes", "h\u00e9", 3), ("takeBytes", bytearray(b"ab"), 2),
+            ("takeBytes", memoryview(b"abc")[1:], 2), ("takeBytes", None, 0), ("takeBytes", 7, FAILS),
             ("levelName", TestFixtureCallee.High, "High"), ("levelName", 1, "High"), ("levelName", "x", FAILS),
             # Values no key names do not reach C++, whether plain ints or enum values.
             ("levelName", 2, FAILS), ("levelName", -1, FAILS), ("levelName", 2 ** 32, FAILS),

@@ -58,8 +58,9 @@ class Ownership(unittest.TestCase):
         child.delete()
         self.assertEqual(parent.children2(), ())
         self.assertFalse(child)
-        self.assertEqual(hash(child), 0)
-        self.assertTrue(child == None)  # noqa: E711 - the identity answer for an empty wrapper
+        self.assertNotEqual(hash(child), 0, "the hash it had while the object lived")
+        self.assertFalse(child == None)  # noqa: E711 - an empty wrapper equals itself alone
+        self.assertTrue(child == child)
         with self.assertRaises(ValueError) as raised:
             child.text()
         self.assertEqual(str(raised.exception), "Trying to call 'text' on a destroyed TestFixtureCallee object")

@@ -100,10 +100,11 @@ class DialogFidelity(Tables, unittest.TestCase):
     def test_out_parameters(self):
         """The getters' ok flag is a bool* (a BoolResult from Python), taking None where it has a
         null default; the selected filter a QString*; registerField's property and signal take
-        None as null. The font getter's ok has no default: it is always passed, and refuses None."""
+        None as null. The font getter's ok has no default: it is always passed, and takes None,
+        which Qt's source tests."""
         for name, slot, param, type_, refuses in [
                 ("QInputDialog", "static_QInputDialog_getInt", "ok", "bool*", False),
-                ("QFontDialog", "static_QFontDialog_getFont", "ok", "bool*", True),
+                ("QFontDialog", "static_QFontDialog_getFont", "ok", "bool*", False),
                 ("QFileDialog", "static_QFileDialog_getSaveFileName", "selectedFilter", "QString*", False),
                 ("QWizardPage", "registerField", "property", "const char*", False),
                 ("QWizardPage", "registerField", "changedSignal", "const char*", False)]:
@@ -116,11 +117,12 @@ class DialogFidelity(Tables, unittest.TestCase):
 
     def test_none_where_qt_accepts_null(self):
         """None is a null pointer where Qt takes one (placed by its parent, no check box, no
-        cancel button); the label, bar, pages and icon provider refuse it."""
+        cancel button or label) or tests it first (a bar, a page or a button to remove: a
+        warning); the icon provider, which Qt asks for icons all the same, refuses it."""
         cases = [("QDialog", "adjustPosition", False), ("QMessageBox", "setCheckBox", False),
-                 ("QProgressDialog", "setCancelButton", False), ("QProgressDialog", "setLabel", True),
-                 ("QProgressDialog", "setBar", True), ("QWizard", "setPage", True), ("QWizard", "addPage", True),
-                 ("QFileDialog", "setIconProvider", True), ("QDialogButtonBox", "removeButton", True)]
+                 ("QProgressDialog", "setCancelButton", False), ("QProgressDialog", "setLabel", False),
+                 ("QProgressDialog", "setBar", False), ("QWizard", "setPage", False), ("QWizard", "addPage", False),
+                 ("QFileDialog", "setIconProvider", True), ("QDialogButtonBox", "removeButton", False)]
         for name, slot, refuses in cases:
             [s] = [s for s in self.bound(name).slots if s.name == slot]
             self.assertEqual([p.refuses_none for p in s.params if p.type.endswith("*")], [refuses], slot)

@@ -63,11 +63,11 @@ class StandardModelFidelity(unittest.TestCase):
                              cls)
 
     def test_ownership_markers(self):
-        """Inserts hand items to C++ (an item refuses None), the take functions of the model and
+        """Inserts hand items to C++ (None: an empty cell), the take functions of the model and
         takeChild to Python; an item's takeRow and takeColumn hand back a plain list; new mime
         data is Python's."""
         to_cpp = "TarnwickPassOwnershipToCPP<"
-        item = to_cpp + "TarnwickNotNull<QStandardItem*>> item"
+        item = to_cpp + "QStandardItem*> item"
         expected = {
             "QStandardItem": {
                 "appendColumn": [to_cpp + "QList<QStandardItem*>> items"],

@@ -1,0 +1,16 @@
+#pragma once
+// What to write instead of the names that scripts written for other Qt bindings reach for and
+// that are not here (pyqtSignal, QVariant, the QtTest module), as the documents say it: the
+// table is TarnwickNamesElsewhere.def, which the import and attribute errors of the packages
+// and the documents share.
+#include <QByteArray>
+
+namespace TarnwickNamesElsewhere {
+
+//! What to write instead of a name no package holds ("pyqtSignal"), as a message's tail (code in
+//! quotes); empty for a name the table does not hold.
+QByteArray insteadOfName(const QByteArray& name);
+//! The same for a Qt module no library binds ("QtTest").
+QByteArray insteadOfModule(const QByteArray& module);
+
+}  // namespace TarnwickNamesElsewhere

@@ -1,0 +1,748 @@
+"""Whether Qt's own code tests a pointer parameter's null: the evidence rule 5 of
+rules/pointers.py takes from Qt's sources, read once into the committed tables (nulltable.py).
+
+A parameter has that evidence when
+
+- its function's body tests the pointer before any use on every path that a null takes
+  (`if (!p) return ...;` first, every use inside `if (p)`, `p ? p->x() : y`, `p && p->x()`):
+  the body is followed as if the pointer were null, branch by branch, and any use of it on
+  the way (a dereference, a store, a passing on, an assertion) means no evidence; comparing
+  its value (`p == this`) and looking it up in a container (`items.indexOf(p)`, which only
+  compares it) are no uses. Passing it on to another function is evidence only when every
+  definition that call could reach (by name, argument position and pointee) tests it itself,
+  following at most FORWARDING calls deep (`setCellWidget` -> `setIndexWidget`);
+- or its reference comment (`/*! ... */`) says what a null does ("If \\a before is
+  \\nullptr, the action is appended", "isVisibleTo(0) is identical to isVisible()"), and no
+  sentence about the parameter says it must not be null.
+
+An assertion is no test: Qt's release build leaves it out. A virtual function gets the evidence
+only when every definition of that name and those parameters has it, since Python's call runs
+the object's own reimplementation. A body an undecided preprocessor condition reaches into gives
+none.
+"""
+import re
+from dataclasses import dataclass
+
+from .qtsource import Configuration, SourceIndex, angle_start, matching, normal_type, split_top
+
+# How many calls passing the pointer on are followed, each into every definition they could reach
+# (QTreeWidget::removeItemWidget -> setItemWidget -> QTreeWidgetPrivate::index -> QTreeModel::index).
+FORWARDING = 3
+
+NULLS = {"nullptr", "0", "NULL", "Q_NULLPTR"}
+CASTS = {"static_cast", "const_cast", "reinterpret_cast", "dynamic_cast", "qobject_cast", "qgraphicsitem_cast"}
+# Lookups of Qt's and the standard containers that compare (or hash) the pointer's value and
+# never follow it, when no function of Qt's sources by that name takes the pointer.
+LOOKUPS = {"indexOf", "lastIndexOf", "contains", "count", "removeAll", "removeOne", "remove", "value", "take",
+           "find", "constFind", "key"}
+# Calls that neither read nor test: the pointer is left unused.
+UNUSED = {"Q_UNUSED"}
+# Calls that end the program or leave what follows undefined: the null path must not reach one.
+FATAL = {"qFatal", "Q_UNREACHABLE", "Q_UNREACHABLE_RETURN", "abort", "qt_assert", "qt_assert_x"}
+# Assertions, left out of Qt's release build: one naming the pointer says it must not be null.
+ASSERTS = {"Q_ASSERT", "Q_ASSERT_X", "Q_CHECK_PTR"}
+_NOT_CALLS = {"if", "for", "while", "switch", "return", "sizeof", "alignof", "decltype", "noexcept", "catch",
+              "throw", "case", "typeid", "Q_LIKELY", "Q_UNLIKELY", "bool"}
+_NOT_TYPES = {"return", "new", "delete", "case", "else", "throw", "co_return", "goto", "emit", "Q_EMIT", "do"}
+_ASSIGNMENTS = {"=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<="}
+_LOOPS = {"for", "foreach", "Q_FOREACH"}
+_IDENTIFIER = re.compile(r"[A-Za-z_]\w*")
+
+
+@dataclass
+class Evidence:
+    how: str           # "tested", "forwarded" or "documented"
+    where: str         # file:line of the definition
+    via: str = ""      # forwarded: the functions the pointer is passed on to
+
+    def note(self):
+        if self.how == "forwarded":
+            return "forwarded to %s, which tests it  %s" % (self.via, self.where)
+        return "%s  %s" % (self.how, self.where)
+
+
+class Unsafe(Exception):
+    """A use of the null pointer on its path (the message says which)."""
+
+
+class Reader:
+    """Asks the source index whether a definition tests a parameter; bases(name) gives the
+    classes a pointee converts to (the model's, else none)."""
+
+    def __init__(self, index, bases=lambda name: [name]):
+        self.index = index
+        self.bases = bases
+        self._memo = {}
+        self._reading = []     # the definitions and positions being read, outermost first
+        self._assumed = []     # per reading, those further up its evidence relies on
+
+    def evidence(self, definition, position, depth=0):
+        key = (id(definition), position, depth)
+        if key in self._memo:
+            return self._memo[key]
+        reading = (id(definition), position)
+        self._reading.append(reading)
+        self._assumed.append(set())
+        try:
+            found = self._evidence(definition, position, depth)
+        finally:
+            self._reading.pop()
+            assumed = self._assumed.pop() - {reading}
+        if assumed and self._assumed:
+            # Evidence that holds only if a function further up tests the pointer: kept for
+            # that reading alone.
+            self._assumed[-1] |= assumed
+        else:
+            self._memo[key] = found
+        return found
+
+    def reading(self, definition, position):
+        """Whether the definition's parameter is being read further up: a call back into it
+        passes the null the way being read already, so it adds no use of its own (taken as
+        an assumption, which the reading further up decides)."""
+        reading = (id(definition), position)
+        if reading in self._reading:
+            self._assumed[-1].add(reading)
+            return True
+        return False
+
+    def _evidence(self, definition, position, depth):
+        param = definition.params[position]
+        if param.pointee is None:
+            return None
+        if param.name and not definition.uncertain:
+            path = NullPath(self, definition, position, depth)
+            if path.safe():
+                return Evidence("forwarded" if path.forwarded else "tested", definition.where,
+                                ", ".join(sorted(path.forwarded)))
+        if documented(definition, position):
+            return Evidence("documented", definition.where)
+        return None
+
+    def why_not(self, definition, position):
+        """What stops the body's evidence (for reports)."""
+        if definition.uncertain:
+            return "an undecided preprocessor condition"
+        path = NullPath(self, definition, position, 0)
+        return None if path.safe() else path.reason
+
+    def compatible(self, a, b):
+        return a == b or "void" in (a, b) or a in self.bases(b) or b in self.bases(a)
+
+
+class NullPath:
+    """The statements a null pointer passes, read for any use of it."""
+
+    def __init__(self, reader, definition, position, depth):
+        self.reader = reader
+        self.definition = definition
+        param = definition.params[position]
+        self.pointee = {param.name: param.pointee}
+        self.sure = {param.name}       # names that hold the null here
+        self.maybe = {param.name}      # names that may hold it: every use of them counts
+        self.depth = depth
+        self.forwarded = set()
+        self.reason = None
+
+    def safe(self):
+        body = self.definition.body
+        try:
+            if "goto" in body:
+                raise Unsafe("a goto")
+            for initializer in split_top(self.definition.initializers):
+                self.value(initializer)
+            self.statements(body, 0, len(body))
+            return True
+        except Unsafe as e:
+            self.reason = str(e)
+            return False
+
+    # --- statements ------------------------------------------------------------------------
+    def statements(self, toks, i, end):
+        """Reads the statements from i to end; whether the null path can leave them at the end."""
+        reachable = True
+        while i < end:
+            t = toks[i]
+            if t in ("case", "default"):
+                i = _colon(toks, i, end) + 1
+                reachable = True
+                continue
+            if _IDENTIFIER.fullmatch(t) and i + 1 < end and toks[i + 1] == ":" and t not in NULLS:
+                i += 2
+                reachable = True
+                continue
+            i, falls = self.statement(toks, i, end, reachable)
+            reachable = reachable and falls
+        return reachable
+
+    def statement(self, toks, i, end, check):
+        """Reads one statement (checked when the null path reaches it): (next index, whether
+        the path goes on after it)."""
+        t = toks[i]
+        if t == "{":
+            close = matching(toks, i)
+            return close + 1, self.scoped(lambda: self.statements(toks, i + 1, close)) if check else True
+        if t == ";":
+            return i + 1, True
+        if t == "if":
+            j = i + 1
+            if toks[j] == "constexpr":
+                j += 1
+            close = matching(toks, j)
+            condition = toks[j + 1:close]
+            then_end, _ = self.statement(toks, close + 1, end, False)
+            else_at = then_end if then_end < end and toks[then_end] == "else" else None
+            after = self.statement(toks, else_at + 1, end, False)[0] if else_at is not None else then_end
+            if not check:
+                return after, True
+            parts = _split(condition, ";")
+            saved = self.scope()
+            if len(parts) == 2:
+                self.value(parts[0])
+            value = self.value(parts[-1])
+            falls = False
+            if value is not False:
+                falls |= self.scoped(lambda: self.statement(toks, close + 1, end, True)[1])
+            if value is not True:
+                falls |= self.scoped(lambda: self.statement(toks, else_at + 1, end, True)[1]) \
+                    if else_at is not None else True
+            self.restore(saved)
+            return after, falls
+        if t in _LOOPS or (t == "while"):
+            close = matching(toks, i + 1)
+            header = toks[i + 2:close]
+            body_end, _ = self.statement(toks, close + 1, end, False)
+            if check:
+                saved = self.scope()
+                runs = True
+                if t == "while":
+                    runs = self.value(header) is not False
+                elif t == "for" and len(_split(header, ";")) == 3:
+                    init, condition, step = _split(header, ";")
+                    self.value(init)
+                    runs = (self.value(condition) if condition else None) is not False
+                    if runs:
+                        self.scoped(lambda: self.statement(toks, close + 1, end, True))
+                        self.value(step)
+                    runs = False
+                else:
+                    self.value(_range_of(header))
+                if runs:
+                    self.scoped(lambda: self.statement(toks, close + 1, end, True))
+                self.restore(saved)
+            return body_end, True
+        if t == "forever":
+            body_end, _ = self.statement(toks, i + 1, end, False)
+            if check:
+                self.scoped(lambda: self.statement(toks, i + 1, end, True))
+            return body_end, True
+        if t == "do":
+            body_end, _ = self.statement(toks, i + 1, end, False)
+            close = matching(toks, body_end + 1)
+            if check:
+                self.scoped(lambda: self.statement(toks, i + 1, end, True))
+                self.value(toks[body_end + 2:close])
+            return close + 2, True
+        if t == "switch":
+            close = matching(toks, i + 1)
+            body_end, _ = self.statement(toks, close + 1, end, False)
+            if check:
+                self.value(toks[i + 2:close])
+                self.scoped(lambda: self.statements(toks, close + 2, body_end - 1) if toks[close + 1] == "{"
+                            else self.statement(toks, close + 1, end, True))
+            return body_end, True
+        if t in ("try", "QT_TRY"):
+            block_end, _ = self.statement(toks, i + 1, end, False)
+            if check:
+                self.scoped(lambda: self.statement(toks, i + 1, end, True))
+            j = block_end
+            while j < end and toks[j] in ("catch", "QT_CATCH"):
+                close = matching(toks, j + 1)
+                handler_end, _ = self.statement(toks, close + 1, end, False)
+                if check:
+                    self.scoped(lambda: self.statement(toks, close + 1, end, True))
+                j = handler_end
+            return j, True
+        if t in ("break", "continue"):
+            return _statement_end(toks, i, end), False
+        if t in ("return", "co_return", "throw"):
+            j = _statement_end(toks, i, end)
+            if check:
+                expression = toks[i + 1:j - 1]
+                if not self.is_null(self.collapse(expression)):
+                    self.value(expression)
+            return j, False
+        # A macro that loops (Q_FOREACH spelled otherwise): a call followed by a block.
+        if _IDENTIFIER.fullmatch(t) and i + 1 < end and toks[i + 1] == "(":
+            close = matching(toks, i + 1)
+            if close + 1 < end and toks[close + 1] == "{" and t not in FATAL:
+                body_end = matching(toks, close + 1) + 1
+                if check:
+                    self.value(toks[i + 2:close])
+                    self.scoped(lambda: self.statement(toks, close + 1, end, True))
+                return body_end, True
+        j = _statement_end(toks, i, end)
+        if check:
+            expression = toks[i:j - 1] if toks[j - 1] == ";" else toks[i:j]
+            if expression and expression[0] in FATAL:
+                raise Unsafe("%s on the null path" % expression[0])
+            if expression and expression[0] in ASSERTS:
+                if self.mentions(expression):
+                    raise Unsafe("asserted: %s" % " ".join(expression))
+                return j, True
+            self.value(expression)
+        return j, True
+
+    def scope(self):
+        return set(self.sure), set(self.maybe)
+
+    def restore(self, saved):
+        self.sure &= saved[0]
+        self.maybe |= saved[1]
+
+    def scoped(self, walk):
+        saved = self.scope()
+        result = walk()
+        self.restore(saved)
+        return result
+
+    # --- expressions -----------------------------------------------------------------------
+    def value(self, toks):
+        """Checks an expression on the null path: its truth value there (True, False, or None
+        when it does not follow from the null), or Unsafe."""
+        toks = _unparenthesized(self.collapse(toks))
+        if not self.mentions(toks):
+            return None
+        parts = _split(toks, ",")
+        if len(parts) > 1:
+            for part in parts[:-1]:
+                self.value(part)
+            return self.value(parts[-1])
+        k = _first(toks, _ASSIGNMENTS)
+        if k is not None:
+            return self.assignment(toks[:k], toks[k], toks[k + 1:])
+        q = _first(toks, {"?"})
+        if q is not None:
+            c = _colon(toks, q, len(toks))
+            condition = self.value(toks[:q])
+            a = self.scoped(lambda: self.value(toks[q + 1:c])) if condition is not False else None
+            b = self.scoped(lambda: self.value(toks[c + 1:])) if condition is not True else None
+            if condition is True:
+                return a
+            if condition is False:
+                return b
+            return a if a == b else None
+        for operator, stops in (("||", True), ("&&", False)):
+            parts = _split(toks, operator)
+            if len(parts) > 1:
+                result = not stops
+                for part in parts:
+                    v = self.value(part)
+                    if v is stops:
+                        return stops
+                    if v is None:
+                        result = None
+                return result
+        if toks[0] == "!":
+            v = self.value(toks[1:])
+            return None if v is None else not v
+        if toks[0] in ("Q_LIKELY", "Q_UNLIKELY", "bool") and len(toks) > 2 and toks[1] == "(" and \
+                matching(toks, 1) == len(toks) - 1:
+            return self.value(toks[2:-1])
+        if self.is_null(toks):
+            return False
+        for operator in ("==", "!="):
+            k = _first(toks, {operator})
+            if k is not None:
+                left, right = toks[:k], toks[k + 1:]
+                if (self.is_null(left) and _is_null_literal(right)) or (self.is_null(right) and _is_null_literal(left)):
+                    return operator == "=="
+                for side in (left, right):
+                    if not self.is_null(side):
+                        self.check(side)
+                return None
+        self.check(toks)
+        return None
+
+    def assignment(self, left, operator, right):
+        right_c = _unparenthesized(self.collapse(right))
+        if self.mentions(left):
+            if len(left) == 1 and operator == "=":
+                name = left[0]
+                if not (len(right_c) == 1 and right_c[0] in NULLS) and not self.is_null(right_c):
+                    self.value(right)
+                    self.sure.discard(name)
+                return None
+            raise Unsafe("it is changed through: %s" % " ".join(left))
+        if self.is_null(right_c):
+            if operator == "=" and _declares(left):
+                name = left[-1]
+                self.sure.add(name)
+                self.maybe.add(name)
+                self.pointee[name] = _declared_pointee(left) or self.pointee.get(right_c[0])
+                return False
+            raise Unsafe("it is stored: %s" % " ".join(left))
+        v = self.value(right)
+        if operator == "=" and _declares(left):
+            # A new name of that spelling no longer holds the pointer.
+            self.sure.discard(left[-1])
+        return v if operator == "=" else None
+
+    def check(self, toks):
+        """Every mention of the pointer in toks is a test, a comparison, or an argument passed
+        to functions that test it."""
+        i = 0
+        while i < len(toks):
+            t = toks[i]
+            if t in ("(", "[", "{"):
+                close = matching(toks, i)
+                inner = toks[i + 1:close]
+                if t == "(":
+                    callee = _callee(toks, i)
+                    if callee in ASSERTS:
+                        if self.mentions(inner):
+                            raise Unsafe("asserted: %s" % " ".join(toks[i - 1:close + 1]))
+                    elif callee == "?":
+                        if self.mentions(inner):
+                            raise Unsafe("passed to a call through a pointer: %s" % " ".join(toks[:close + 1]))
+                    elif callee is not None:
+                        args = _split(inner, ",") if inner else []
+                        for k, arg in enumerate(args):
+                            if self.is_null(_unparenthesized(self.collapse(arg))):
+                                self.forward(callee, k, len(args), arg)
+                            else:
+                                self.value(arg)
+                    else:
+                        self.value(inner)
+                elif t == "[":
+                    lambda_ = i == 0 or not (_IDENTIFIER.fullmatch(toks[i - 1]) or toks[i - 1] in (")", "]"))
+                    if lambda_ and self.mentions(toks[i:]):
+                        raise Unsafe("a lambda may keep it")
+                    if i > 0 and self.is_name(toks, i - 1):
+                        raise Unsafe("it is indexed")
+                    if self.is_null(self.collapse(inner)):
+                        raise Unsafe("it is a key: %s" % " ".join(toks[max(0, i - 3):close + 1]))
+                    self.value(inner)
+                elif self.mentions(inner):
+                    raise Unsafe("it is in braces: %s" % " ".join(toks[max(0, i - 3):close + 1]))
+                i = close + 1
+                continue
+            if self.is_name(toks, i):
+                before = toks[i - 1] if i else ""
+                after = toks[i + 1] if i + 1 < len(toks) else ""
+                if not (before == "!" or before in ("==", "!=") or after in ("==", "!=")):
+                    raise Unsafe("used: %s" % " ".join(toks[max(0, i - 4):i + 4]))
+            i += 1
+
+    def forward(self, callee, position, count, arg):
+        """The pointer passed on as an argument: every function the call could reach tests it."""
+        if callee in UNUSED:
+            return
+        if callee in FATAL:
+            raise Unsafe("%s on the null path" % callee)
+        pointee = _cast_pointee(arg) or self.pointee.get(_unparenthesized(self.collapse(arg))[0])
+        reader = self.reader
+        candidates = [d for d in reader.index.by_name.get(callee, []) if len(d.params) >= count and
+                      d.params[position].pointee is not None and
+                      (pointee is None or reader.compatible(d.params[position].pointee, pointee))]
+        if not candidates:
+            if callee in LOOKUPS:
+                return
+            raise Unsafe("passed to %s, whose definition is not read" % callee)
+        if self.depth >= FORWARDING:
+            raise Unsafe("passed to %s, beyond the calls followed" % callee)
+        # A call back into a definition being read adds no use of its own, but it is no
+        # evidence either: some other definition the call reaches must test the pointer.
+        read = [d for d in candidates if not reader.reading(d, position)]
+        if not read:
+            raise Unsafe("passed to %s, of which only the definitions being read are found" % callee)
+        for d in read:
+            if reader.evidence(d, position, self.depth + 1) is None:
+                raise Unsafe("passed to %s (%s), which does not test it" % (d.qualified, d.where))
+        self.forwarded |= {d.qualified for d in read}
+
+    # --- names -----------------------------------------------------------------------------
+    def mentions(self, toks):
+        return any(self.is_name(toks, i) for i in range(len(toks)))
+
+    def is_name(self, toks, i):
+        """Whether toks[i] names the pointer (not a member or a scope of that spelling)."""
+        if toks[i] not in self.maybe:
+            return False
+        if i > 0 and toks[i - 1] in (".", "->", "::"):
+            return False
+        return not (i + 1 < len(toks) and toks[i + 1] == "::")
+
+    def is_null(self, toks):
+        """Whether toks is the pointer itself, a name surely holding it."""
+        toks = _unparenthesized(toks)
+        return len(toks) == 1 and toks[0] in self.sure
+
+    def collapse(self, toks):
+        """toks with each cast of the pointer, and each parenthesis around it, replaced by the
+        pointer: a cast of null is null."""
+        out, i = [], 0
+        while i < len(toks):
+            if toks[i] == "(" and (i == 0 or not _IDENTIFIER.fullmatch(toks[i - 1]) or toks[i - 1] == "return"):
+                end = matching(toks, i)
+                inner = _unparenthesized(self.collapse(toks[i + 1:end]))
+                if len(inner) == 1 and inner[0] in self.maybe:
+                    out.append(inner[0])
+                    i = end + 1
+                    continue
+            if toks[i] in CASTS and i + 1 < len(toks) and toks[i + 1] == "<":
+                close = _angle_end(toks, i + 1)
+                if close is not None and close + 1 < len(toks) and toks[close + 1] == "(":
+                    end = matching(toks, close + 1)
+                    inner = _unparenthesized(self.collapse(toks[close + 2:end]))
+                    if len(inner) == 1 and inner[0] in self.maybe:
+                        out.append(inner[0])
+                        i = end + 1
+                        continue
+            out.append(toks[i])
+            i += 1
+        return out
+
+
+def documented(definition, position):
+    """The sentence of the definition's reference comment that says what a null of the
+    parameter does, unless one says it must not be null; else None."""
+    name = definition.params[position].name
+    text = definition.doc
+    if not text or not name:
+        return None
+    text = re.sub(r"\\(?:code|badcode)\b.*?\\endcode", " ", text, flags=re.S)
+    text = re.sub(r"\\snippet[^\n]*", " ", text)
+    text = re.sub(r"^\s*/\*!|\*/\s*$", "", text)
+    sentences = re.split(r"(?<=[.!?])\s+(?=[A-Z\\])|\n\s*\n", text)
+    sentences = [re.sub(r"\s+", " ", s) for s in sentences]
+    null = r"(?:a\s+)?(?:\\nullptr|\\c\s*\{?(?:nullptr|null|NULL|0)\}?|nullptr|null|NULL|0|null\s+pointer)\b"
+    a = r"(?:the\s+)?\\a\s+%s\b(?:\s+(?:parameter|argument|pointer))?" % re.escape(name)
+    says = [re.compile(r"\b(?:[Ii]f|[Ww]hen|[Uu]nless|[Ww]here)\s+%s\s+(?:is|was)\s+(?:not\s+|non-?|not-)?%s" % (a, null)),
+            re.compile(r"%s\s+(?:can|may|might)\s+(?:also\s+)?be\s+%s" % (a, null))]
+    forbids = re.compile(r"\b(?:must|should|cannot|can\s*not|may\s+not|must\s+never|shall\s+not)\s+(?:not\s+)?be\s+%s|"
+                         r"\bmust\s+(?:be|point\s+to)\s+(?:a\s+)?(?:valid|non-?null|existing)|undefined|crash" % null)
+    about = [s for s in sentences if re.search(r"\\a\s+%s\b" % re.escape(name), s)]
+    if any(forbids.search(s) for s in about):
+        return None
+    for s in about:
+        if any(p.search(s) for p in says):
+            return s.strip()
+    short = definition.name
+    for m in re.finditer(r"\b%s\(([^()]*)\)" % re.escape(short), text):
+        args = [x.strip() for x in m.group(1).split(",")]
+        if len(args) > position and re.fullmatch(r"(?:\\c\s*)?(?:\\nullptr|nullptr|0|NULL|Q_NULLPTR)", args[position]):
+            return m.group(0)
+    return None
+
+
+def _is_null_literal(toks):
+    toks = _unparenthesized(toks)
+    return len(toks) == 1 and toks[0] in NULLS
+
+
+def _split(toks, separator):
+    """toks split at the separator outside brackets (angle brackets are comparisons here)."""
+    parts, current, depth = [], [], 0
+    for t in toks:
+        if t in ("(", "[", "{"):
+            depth += 1
+        elif t in (")", "]", "}"):
+            depth -= 1
+        if t == separator and depth == 0:
+            parts.append(current)
+            current = []
+        else:
+            current.append(t)
+    parts.append(current)
+    return parts
+
+
+def _first(toks, operators):
+    depth = 0
+    for k, t in enumerate(toks):
+        if t in ("(", "[", "{"):
+            depth += 1
+        elif t in (")", "]", "}"):
+            depth -= 1
+        elif depth == 0 and t in operators:
+            if t == "=" and k > 0 and toks[k - 1] == "operator":
+                continue
+            return k
+    return None
+
+
+def _colon(toks, i, end):
+    """The index of the ':' ending a case label or matching the '?' at i."""
+    depth, pending = 0, 0
+    for k in range(i, end):
+        t = toks[k]
+        if t in ("(", "[", "{"):
+            depth += 1
+        elif t in (")", "]", "}"):
+            depth -= 1
+        elif depth == 0 and t == "?" and k != i:
+            pending += 1
+        elif depth == 0 and t == ":":
+            if pending == 0:
+                return k
+            pending -= 1
+    return end - 1
+
+
+def _statement_end(toks, i, end):
+    """The index after the ';' ending the statement at i (braces of lambdas inside)."""
+    k = i
+    while k < end:
+        t = toks[k]
+        if t in ("(", "[", "{"):
+            k = matching(toks, k)
+        elif t == ";":
+            return k + 1
+        k += 1
+    return end
+
+
+def _unparenthesized(toks):
+    while len(toks) >= 2 and toks[0] == "(" and matching(toks, 0) == len(toks) - 1:
+        toks = toks[1:-1]
+    return toks
+
+
+def _angle_end(toks, i):
+    depth = 0
+    for k in range(i, len(toks)):
+        if toks[k] == "<":
+            depth += 1
+        elif toks[k] == ">":
+            depth -= 1
+            if depth == 0:
+                return k
+        elif toks[k] in (";", "{", "}"):
+            return None
+    return None
+
+
+def _callee(toks, i):
+    """The name of the function the parenthesis at i calls, or None (a parenthesized expression):
+    `f(`, `d->f(`, `Base::f(`, `f<T>(`, `new T(` and `T name(` (a constructor of T)."""
+    k = i - 1
+    if k < 0:
+        return None
+    if toks[k] in (")", "]"):
+        return "?"
+    if toks[k] == ">":
+        k = angle_start(toks, k) - 1
+        if k < 0:
+            return None
+    name = toks[k]
+    if not _IDENTIFIER.fullmatch(name) or name in _NOT_CALLS:
+        return None
+    before = toks[k - 1] if k > 0 else ""
+    if (_IDENTIFIER.fullmatch(before) and before not in _NOT_TYPES) or before == ">":
+        # A declaration `T name(args)`: T's constructor.
+        j = angle_start(toks, k - 1) - 1 if before == ">" else k - 1
+        return toks[j] if j >= 0 and _IDENTIFIER.fullmatch(toks[j]) else name
+    return name
+
+
+def _cast_pointee(arg):
+    """The class a cast of the argument points to (static_cast<QWidget *>(w): QWidget), else None."""
+    arg = _unparenthesized(arg)
+    if len(arg) > 2 and arg[0] in CASTS and arg[1] == "<":
+        close = _angle_end(arg, 1)
+        if close is not None:
+            words = [t for t in arg[2:close] if _IDENTIFIER.fullmatch(t) and t not in ("const", "volatile")]
+            return words[-1] if words else None
+    return None
+
+
+def _declares(left):
+    """Whether the left side of '=' declares a name (`QWidget *w`, `auto w`)."""
+    return len(left) >= 2 and _IDENTIFIER.fullmatch(left[-1]) is not None and \
+        (_IDENTIFIER.fullmatch(left[0]) is not None and left[0] not in _NOT_TYPES) and \
+        (left[-2] in ("*", "&", ">") or _IDENTIFIER.fullmatch(left[-2]) is not None) and \
+        not any(t in (".", "->", "[", "(") for t in left)
+
+
+def _declared_pointee(left):
+    words = [t for t in left[:-1] if _IDENTIFIER.fullmatch(t) and t not in ("const", "volatile", "auto", "static")]
+    return words[-1] if words and "*" in left else None
+
+
+def _range_of(header):
+    """The range a range-based for loop reads (`auto *w : list`), else the whole header."""
+    k = _first(header, {":"})
+    return header[k + 1:] if k is not None else header
+
+
+def definitions_of(index, class_name, function, param_types):
+    """The definitions of the bound function in the sources: the class's (a constructor's by the
+    class's name), of the same parameter count and, among overloads, the same types."""
+    short = class_name.split("::")[-1]
+    found = [d for d in index.of("%s::%s" % (class_name, function if function != short else short))
+             if len(d.params) == len(param_types)]
+    if len(found) > 1:
+        wanted = [normal_type(t) for t in param_types]
+        found = [d for d in found if [normal_type(p.type) for p in d.params] == wanted]
+    return found
+
+
+def reimplementations(index, definition):
+    """Every definition of the same name and parameter types (the reimplementations a virtual
+    call may reach, and more)."""
+    wanted = [normal_type(p.type) for p in definition.params]
+    return [d for d in index.by_name.get(definition.name, [])
+            if [normal_type(p.type) for p in d.params] == wanted]
+
+
+
+def build_tables(root, qt_flags, source_roots, progress=print):
+    """Reads Qt's sources and writes each description's table of the pointer parameters that
+    refuse None for want of evidence but whose null the source shows tested (rule 5). Returns
+    {module: number of entries}."""
+    from . import description as description_mod, nulltable
+    from .bound import SlotKind
+    from .module import ModuleBuild
+    from .rules.pointers import NO_EVIDENCE
+    index = SourceIndex.read(source_roots, Configuration.read(qt_flags.include_dirs))
+    progress("read %d definitions from %s" % (len(index.definitions), ", ".join(source_roots)))
+    counts = {}
+    for module, d in sorted(description_mod.discover(root).items()):
+        build = ModuleBuild(d.path, qt_flags, null_tested=False)
+        model = build.model
+        reader = Reader(index, lambda name: model.subclass_chain(name) or [name])
+        entries, unread = {}, 0
+        for b in build.bound:
+            if b.cpp is None:
+                continue
+            short = b.cpp.name.split("::")[-1]
+            for s in b.slots:
+                function = short if s.kind == SlotKind.CONSTRUCT else s.member
+                types = [q.type for q in s.params]
+                for i, p in enumerate(s.params):
+                    if p.refuses_why != NO_EVIDENCE:
+                        continue
+                    key = nulltable.key(b.cpp.name, function, types, p.name)
+                    if key in entries:
+                        continue
+                    found = definitions_of(index, b.cpp.name, function, types)
+                    if len(found) != 1:
+                        unread += 1
+                        continue
+                    evidence = reader.evidence(found[0], i)
+                    if evidence and _is_virtual(model, b.cpp.name, function, types):
+                        if any(reader.evidence(r, i) is None for r in reimplementations(index, found[0])):
+                            evidence = None
+                    if evidence:
+                        entries[key] = evidence.note()
+        nulltable.write(d.path, entries)
+        counts[module] = len(entries)
+        progress("%s: %d parameters tested by Qt's source (%d functions not found in the sources)"
+                 % (module, len(entries), unread))
+    return counts
+
+
+def _is_virtual(model, class_name, function, types):
+    return any(f.name == function and f.is_virtual and [q.type for q in f.params] == types
+               for f in model.classes[class_name].functions) if class_name in model.classes else False

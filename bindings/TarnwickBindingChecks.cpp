@@ -21,7 +21,10 @@
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextObject>
 #include <QtGui/QStandardItemModel>
+#include <QtGui/QAction>
 #include <QtGui/QClipboard>
+#include <QtGui/QUndoGroup>
+#include <QtGui/QUndoStack>
 #include <QtCore/QMimeData>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsItem>
@@ -78,6 +81,12 @@ bool isObjectWithin(const QObject* object, const QObject* holder)
 bool isQuickTextEdit(const QObject* object)
 {
   return object && object->inherits("QQuickTextEdit");
+}
+
+bool keepsItsViewport(const QObject* object)
+{
+  return object &&
+         (object->inherits("QTextEdit") || object->inherits("QPlainTextEdit") || object->inherits("QColumnView"));
 }
 
 bool isFontTableTag(const char* tag)
@@ -172,6 +181,16 @@ bool layoutHolds(const QLayout* layout, const QLayoutItem* item)
 }
 
 }  // namespace
+
+bool widgetHoldsAction(const QWidget* widget, const QAction* action)
+{
+  return !action || widget->actions().contains(const_cast<QAction*>(action));
+}
+
+bool undoGroupHoldsStack(const QUndoGroup* group, const QUndoStack* stack)
+{
+  return !stack || group->stacks().contains(const_cast<QUndoStack*>(stack));
+}
 
 bool layoutCanTakeItem(const QLayout* layout, const QLayoutItem* item)
 {

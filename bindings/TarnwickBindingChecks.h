@@ -7,6 +7,7 @@
 #include <QtCore/qcontainerfwd.h>
 
 class QAbstractAnimation;
+class QAction;
 class QBasicMutex;
 class QModelRoleDataSpan;
 class QObject;
@@ -22,6 +23,9 @@ class QStyle;
 class QStandardItem;
 class QTableWidget;
 class QTableWidgetItem;
+class QUndoGroup;
+class QUndoStack;
+class QWidget;
 class QTextDocument;
 class QTreeWidgetItem;
 
@@ -42,6 +46,10 @@ bool spanHasRole(const QModelRoleDataSpan* span, int role);
 bool isObjectWithin(const QObject* object, const QObject* holder);
 //! Whether the object is a QML text edit item: the text document Qt makes reads one.
 bool isQuickTextEdit(const QObject* object);
+//! Whether the object is a scroll area that cannot do without the viewport it was made with: a
+//! text editor (a text edit, a plain text edit), whose document's layout draws on it, and a
+//! column view, whose columns are its children, however it is replaced.
+bool keepsItsViewport(const QObject* object);
 //! Whether the text names a font table: Qt reads four characters of it.
 bool isFontTableTag(const char* tag);
 //! Whether one of the document's objects (its children, the frames, lists and tables its
@@ -86,6 +94,12 @@ bool graphicsItemCanTakeParent(const QGraphicsItem* item, const QGraphicsItem* p
 bool graphicsItemCanTakeChild(const QGraphicsItem* item, const QGraphicsItem* child);
 //! Whether the item belongs to no tree and no item: only such an item becomes a header.
 bool isFreeTreeItem(const QTreeWidgetItem* item);
+//! Whether the action is none or one of the widget's: a menu learns only of its own actions'
+//! deletion, and keeps a pointer to its active one.
+bool widgetHoldsAction(const QWidget* widget, const QAction* action);
+//! Whether the stack is none or one of the group's: a group learns only of its own stacks'
+//! deletion, and keeps a pointer to its active one.
+bool undoGroupHoldsStack(const QUndoGroup* group, const QUndoStack* stack);
 //! Whether the layout may take the item: no layout holds it, the layout included (each would
 //! delete it). A layout item has no link to its layout, so the layout that last passed this
 //! test for the item is remembered as its holder; that one, the layout a layout item is a child

@@ -12,6 +12,7 @@
 #include "TarnwickPrivate.h"
 #include "TarnwickRunningCall.h"
 
+#include <QCoreApplication>
 #include <QMetaMethod>
 
 #include <vector>
@@ -151,6 +152,11 @@ TarnwickBindingSupport::Ownership TarnwickBindingSupport::ownership(const void* 
 
 void TarnwickBindingSupport::refuseUnnoticedDeletion(QObject* object)
 {
+  if (object != QCoreApplication::instance() && TarnwickInstanceWrapper_applicationOwns(object)) {
+    throw TarnwickRefusal(PyExc_RuntimeError, std::string("deleteLater(): the ") + object->metaObject()->className() +
+                                                " belongs to the application, which deletes it itself; Python may "
+                                                "not delete it");
+  }
   QByteArray refusal;
   {
     // deleteLater() checks this with the interpreter lock given up (a pool job's deleteLater()

@@ -103,9 +103,10 @@ TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, const char* className);
 //! wrapPtr for an object of the class of the record (not null), without a lookup by name.
 TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, TarnwickClassInfo* classInfo);
 //! Throws the refusal (RuntimeError) of the object's deletion by Python while another object
-//! uses it without noticing its deletion (a view's own selection model), with delete()'s text:
-//! deleteLater() checks it, whose deferred deletion would leave that object reading freed memory.
-//! Takes the interpreter lock for the check.
+//! uses it without noticing its deletion (a view's own selection model), with delete()'s text,
+//! and of an object the application owns (a screen, its style; the application itself is the
+//! caller's to refuse): deleteLater() checks it, whose deferred deletion would leave that object
+//! reading freed memory. Takes the interpreter lock for the check.
 TARNWICK_EXPORT void refuseUnnoticedDeletion(QObject* object);
 
 // ---------------------------------------------------------------- shells

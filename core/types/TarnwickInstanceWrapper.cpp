@@ -599,7 +599,11 @@ void keepUntilDestroyed(QObject* object, PyObject* kept)
 // Python's delete() destroyed that object: the delete is refused while the object keeps it. So
 // would an object whose own part (a view's own selection model, a window's content item: an
 // `unwatched` result) Python deleted: the delete is refused while the object that gave the part,
-// or one it belongs to, asked again, answers it.
+// or one it belongs to, asked again, answers it; and one whose part a setter gave (a header
+// Python made, given with setHeader), while the setter's getter answers it. Such an object keeps
+// its parent too: another one (or none, which hands it to Python) would delete it unnoticed. So
+// does a part its parent notices the deletion of only as its child (a widget's layout: a
+// `child_parts` result).
 
 namespace {
 
@@ -654,9 +658,10 @@ bool holdsKept(PyObject* kept, PyObject* object)
 }
 
 //! Whether the method (index) of a class's wrapper object, asked for the owner's part, answers
-//! part. A QObject class's object starts with its QObject part (moc requires it first among the
-//! bases): the owner's address is the object the method takes.
-bool answersPart(QObject* answerer, int index, QObject* owner, const QObject* part)
+//! part (a QObject, or an object of another class: a tree's header item). A QObject class's
+//! object starts with its QObject part (moc requires it first among the bases): the owner's
+//! address is the object the method takes.
+bool answersPart(QObject* answerer, int index, QObject* owner, const void* part)
 {
   void* receiver = owner;
   void* answer = nullptr;
@@ -681,22 +686,35 @@ bool goesOn(const UnwatchedUse& use, const TarnwickInstanceWrapper* used)
   if (!keeper) {
     return false;
   }
-  // A part the object gave uses nothing kept; what a setter gave is used while it is kept.
-  if (use.answerIndex < 0 || !use.setter.isEmpty()) {
-    TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-    TarnwickInstanceWrapper* wrapper = wrapping ? wrapping->findWrapperAndRemoveUnused(keeper) : nullptr;
-    if (wrapper && !holdsKept(wrapper->keptArguments, object)) {
-      return false;
-    }
+  // Where a method of the object answers it (a part it gave, or what a setter gave, kept or
+  // owned, answered by the setter's getter), while that answers it still: Qt may have replaced
+  // it (setModel makes a new selection model).
+  if (use.answerIndex >= 0) {
+    const void* part = used->plainObject ? used->plainObject : used->liveObject();
+    return use.answerer && answersPart(use.answerer.data(), use.answerIndex, keeper, part);
   }
-  // And, where a method of the object answers it, while that answers it still.
-  return use.answerIndex < 0 ||
-         (use.answerer && answersPart(use.answerer.data(), use.answerIndex, keeper, used->liveObject()));
+  // Else what a setter gave is used while it is kept.
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  TarnwickInstanceWrapper* wrapper = wrapping ? wrapping->findWrapperAndRemoveUnused(keeper) : nullptr;
+  return !wrapper || holdsKept(wrapper->keptArguments, object);
 }
 
-//! The class of an object that uses the wrapper's object unwatched, else empty, and whether that
-//! object gave it as its part; uses that ended are forgotten.
-QByteArray unwatchedUser(const TarnwickInstanceWrapper* used, bool& part, QByteArray& setter)
+//! An object that uses another without noticing its deletion, as a refusal names it: none while
+//! className is empty.
+struct UnnoticedUser
+{
+  //! Its QObject; null for a plain object's wrapper keeping the other.
+  QObject* object = nullptr;
+  QByteArray className;
+  //! The setter that gave it the other, else empty.
+  QByteArray setter;
+  //! It uses the other as its own part (it made it), or as its child (a widget's layout).
+  bool part = false;
+  bool child = false;
+};
+
+//! An object that uses the wrapper's object unwatched, as recorded; uses that ended are forgotten.
+UnnoticedUser unwatchedUser(const TarnwickInstanceWrapper* used)
 {
   QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& uses = unwatchedUses();
   for (auto it = uses.find(used); it != uses.end() && it.key() == used;) {
@@ -704,14 +722,15 @@ QByteArray unwatchedUser(const TarnwickInstanceWrapper* used, bool& part, QByteA
       it = uses.erase(it);
       continue;
     }
-    setter = it.value().setter;
-    part = it.value().answerIndex >= 0 && setter.isEmpty();
-    if (QObject* keeper = it.value().object.data()) {
-      return keeper->metaObject()->className();
-    }
-    return Py_TYPE(it.value().plainKeeper)->tp_name;
+    UnnoticedUser user;
+    user.setter = it.value().setter;
+    user.part = it.value().answerIndex >= 0 && user.setter.isEmpty();
+    user.object = it.value().object.data();
+    user.className = user.object ? QByteArray(user.object->metaObject()->className())
+                                 : QByteArray(Py_TYPE(it.value().plainKeeper)->tp_name);
+    return user;
   }
-  return QByteArray();
+  return UnnoticedUser();
 }
 
 //! A wrapper method that answers a part an object uses unwatched: its index in the class's
@@ -721,11 +740,14 @@ struct PartAnswerer
   int index;
   QByteArray name;
   QByteArray partClass;
+  //! It answers a part whose deletion the object notices, but only as its parent (a widget's
+  //! layout: written TarnwickChildPart<T*>), not one it uses unwatched.
+  bool child;
 };
 
 //! The wrapper methods of the class that answer a part the object uses unwatched (their result
-//! is written TarnwickUnwatched<T*>, and they take nothing but the object); looked up once per
-//! class.
+//! is written TarnwickUnwatched<T*>) or as its child (TarnwickChildPart<T*>), and take nothing
+//! but the object; looked up once per class.
 const QList<PartAnswerer>& partAnswerers(TarnwickClassInfo* info)
 {
   static QHash<const TarnwickClassInfo*, QList<PartAnswerer>> answerers;
@@ -733,31 +755,33 @@ const QList<PartAnswerer>& partAnswerers(TarnwickClassInfo* info)
     return *known;
   }
   QList<PartAnswerer> found;
-  static const QByteArray marker = "TarnwickUnwatched<";
+  static const QByteArray unwatched = "TarnwickUnwatched<";
+  static const QByteArray child = "TarnwickChildPart<";
   if (QObject* provider = info->decorator()) {
     const QMetaObject* meta = provider->metaObject();
     for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); i++) {
       const QMetaMethod method = meta->method(i);
       const QByteArray result = method.typeName();
-      if (method.parameterCount() == 1 && result.startsWith(marker)) {
-        QByteArray partClass = result.mid(marker.size());
+      const bool isChild = result.startsWith(child);
+      if (method.parameterCount() == 1 && (isChild || result.startsWith(unwatched))) {
+        QByteArray partClass = result.mid(isChild ? child.size() : unwatched.size());
         partClass.chop(int(partClass.size() - partClass.indexOf('*')));
-        found.append({i, method.name(), partClass.trimmed()});
+        found.append({i, method.name(), partClass.trimmed(), isChild});
       }
     }
   }
   return *answerers.insert(info, found);
 }
 
-//! The index of the answerer of the object's class (or a class above it) called name, else -1,
-//! and the class record it belongs to.
+//! The index of the unwatched part's answerer of the object's class (or a class above it) called
+//! name, else -1, and the class record it belongs to.
 int partAnswererNamed(const QObject* object, const QByteArray& name, TarnwickClassInfo*& owner)
 {
   TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
   for (const QMetaObject* meta = object->metaObject(); meta && classes; meta = meta->superClass()) {
     TarnwickClassInfo* info = classes->getClassInfo(meta);
     for (const PartAnswerer& answerer : info ? partAnswerers(info) : QList<PartAnswerer>()) {
-      if (answerer.name == name) {
+      if (!answerer.child && answerer.name == name) {
         owner = info;
         return answerer.index;
       }
@@ -766,25 +790,55 @@ int partAnswererNamed(const QObject* object, const QByteArray& name, TarnwickCla
   return -1;
 }
 
-//! The class of an object the QObject belongs to (an ancestor) that answers it as its part used
-//! unwatched, however Python reached the part (a child found by name), else empty. Only an
-//! object Qt made is asked about, and only answerers of its class: some answer a part they make
-//! on first use (a combo box's view builds its popup), which asking must not build.
-QByteArray partUser(QObject* part)
+//! An object the QObject belongs to (an ancestor) that answers it as its part used unwatched,
+//! however Python reached the part (a child found by name), or its parent answering it as its
+//! child part. Only answerers of the part's class are asked: some answer a part they make on
+//! first use (a combo box's view builds its popup), which asking must not build. What Python
+//! made is a part only as a setter gave it, which was recorded; it is asked about only as a
+//! child part that may not leave its parent (children: a parent change, not a deletion, which
+//! the parent notices).
+UnnoticedUser partUser(QObject* part, bool madeInPython, bool children)
 {
-  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+  TarnwickClassRegistry* classes = madeInPython && !children ? nullptr : TarnwickClassRegistry::instance();
   for (QObject* owner = part->parent(); owner && classes; owner = owner->parent()) {
     for (const QMetaObject* meta = owner->metaObject(); meta; meta = meta->superClass()) {
       TarnwickClassInfo* info = classes->getClassInfo(meta);
       for (const PartAnswerer& answerer : info ? partAnswerers(info) : QList<PartAnswerer>()) {
-        if (part->inherits(answerer.partClass.constData()) &&
+        // A child part Qt made is its parent's own (the layout a main window made, which it
+        // also reads through a pointer of its own): it is not deleted either.
+        const bool asked = answerer.child ? owner == part->parent() && (children || !madeInPython) : !madeInPython;
+        if (asked && part->inherits(answerer.partClass.constData()) &&
             answersPart(info->decorator(), answerer.index, owner, part)) {
-          return owner->metaObject()->className();
+          UnnoticedUser user;
+          user.object = owner;
+          user.className = owner->metaObject()->className();
+          user.part = !answerer.child;
+          user.child = answerer.child;
+          return user;
         }
       }
     }
   }
-  return QByteArray();
+  return UnnoticedUser();
+}
+
+//! An object that uses the wrapper's object (self may be null) without noticing its deletion:
+//! one keeping it, given it by a setter or that gave it as its part, else one it is a part of;
+//! with children, also its parent using it as its child part.
+UnnoticedUser unnoticedUser(const TarnwickInstanceWrapper* self, QObject* object, bool children)
+{
+  UnnoticedUser user = self ? unwatchedUser(self) : UnnoticedUser();
+  if (user.className.isEmpty() && object && object->parent()) {
+    user = partUser(object, self && self->madeInPython, children);
+  }
+  return user;
+}
+
+//! What frees an object from its user, as the refusals advise it.
+QByteArray remedy(const UnnoticedUser& user)
+{
+  return user.setter.isEmpty() ? QByteArray("give that object another one")
+                               : "give it another one with " + user.setter + "()";
 }
 
 //! Forgets the uses of the wrapper's object and those of the wrapper's plain object.
@@ -1061,28 +1115,55 @@ bool TarnwickInstanceWrapper_applicationOwns(const QObject* object)
       return true;
     }
   }
-  return false;
+  // The application's style, which it takes as its child and reads through a raw pointer; it
+  // deletes one it replaces.
+  return object->parent() == QCoreApplication::instance() && object->inherits("QStyle");
 }
 
 QByteArray TarnwickInstanceWrapper_unnoticedUseRefusal(const TarnwickInstanceWrapper* self, QObject* object)
 {
-  // An object using this one without noticing its deletion: one keeping it or that gave it as its
-  // part, else one it is a part of.
-  bool part = false;
-  QByteArray setter;
-  QByteArray user = self ? unwatchedUser(self, part, setter) : QByteArray();
-  if (user.isEmpty() && object && object->parent() && !(self && self->madeInPython)) {
-    user = partUser(object);
-    part = true;
-  }
-  if (user.isEmpty()) {
-    return user;
+  const UnnoticedUser user = unnoticedUser(self, object, false);
+  if (user.className.isEmpty()) {
+    return QByteArray();
   }
   const char* name = self ? Py_TYPE(self)->tp_name : object->metaObject()->className();
-  const QByteArray replace = setter.isEmpty() ? QByteArray("give that object another one")
-                                              : "give it another one with " + setter + "()";
-  return QByteArray(name) + " cannot be deleted while a " + user + " uses it" + (part ? " as its own part" : "") +
-         ", which would not notice: " + replace + (part ? " first, or delete it instead" : ", or delete it first");
+  if (user.child) {
+    return QByteArray(name) + " cannot be deleted while a " + user.className +
+           " uses it as its own part, which would not notice: delete it instead";
+  }
+  return QByteArray(name) + " cannot be deleted while a " + user.className + " uses it" +
+         (user.part ? " as its own part" : "") + ", which would not notice: " + remedy(user) +
+         (user.part ? " first, or delete it instead" : ", or delete it first");
+}
+
+QByteArray TarnwickInstanceWrapper_reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
+                                                   const QObject* newParent)
+{
+  if (!object || newParent == object->parent()) {
+    return QByteArray();
+  }
+  if (TarnwickInstanceWrapper_applicationOwns(object)) {
+    // Another parent is refused where it is given (setParent), none here: it would hand the
+    // object to Python.
+    return newParent ? QByteArray()
+                     : QByteArray(object->metaObject()->className()) +
+                         " belongs to the application, which deletes it itself: it keeps its parent";
+  }
+  // Its user as its parent deletes it with itself, and sees its deletion as any other's.
+  const UnnoticedUser user = unnoticedUser(self, object, true);
+  if (user.className.isEmpty() || (user.object && newParent == user.object)) {
+    return QByteArray();
+  }
+  const char* name = self ? Py_TYPE(self)->tp_name : object->metaObject()->className();
+  if (user.child) {
+    // One Qt made may not be deleted either.
+    return QByteArray(name) + " cannot be given another parent while the " + user.className +
+           " it belongs to uses it" +
+           (self && self->madeInPython ? ", which would notice only its deletion: delete it instead"
+                                       : " as its own part");
+  }
+  return QByteArray(name) + " cannot be given another parent while a " + user.className + " uses it" +
+         (user.part ? " as its own part" : "") + ", which would not notice its deletion: " + remedy(user) + " first";
 }
 
 PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)

@@ -26,8 +26,9 @@ TARNWICK_EXPORT void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrappe
 //! unwatched kept argument): delete() of the argument is refused while keeper keeps it. With
 //! answeredBy, the method of keeper's class that answered the argument (an unwatched result: a
 //! part of the object's own), while keeper's object, asked again, answers it. With keptBy, the
-//! setter that kept it: where the object's class answers it by the matching getter (a view's
-//! setSelectionModel and selectionModel), only while that getter answers it.
+//! setter that kept or gave it: where the object's class answers it by the matching getter (a
+//! view's setSelectionModel and selectionModel, setHeader and header), while that getter answers
+//! it, else while keeper keeps it.
 void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObject* argument,
                                           TarnwickSlotInfo* answeredBy = nullptr, TarnwickSlotInfo* keptBy = nullptr);
 //! Why Python may not delete the object, now (delete()) or later (deleteLater()), else empty: an
@@ -35,9 +36,16 @@ void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObj
 //! object that gave it or an ancestor answers it as its part through a wrapper method whose
 //! result is unwatched). self: the object's wrapper, null when it has none.
 QByteArray TarnwickInstanceWrapper_unnoticedUseRefusal(const TarnwickInstanceWrapper* self, QObject* object);
-//! True for the application object the host made and the objects only the application makes
-//! and deletes (clipboard, input method, session manager, style hints, screens): Python
-//! reaches them but may not delete them, nor give them to an owner that would.
+//! Why Python may not give the object newParent (null: none, which hands it to Python), else
+//! empty: the application owns it, an object uses it without noticing its deletion
+//! (unnoticedUseRefusal) and is not newParent, or its parent notices only the deletion of it as
+//! its child part (a widget's layout: a result written TarnwickChildPart<T*>). The same parent
+//! is no change.
+QByteArray TarnwickInstanceWrapper_reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
+                                                   const QObject* newParent);
+//! True for the application object the host made, the objects only the application makes
+//! and deletes (clipboard, input method, session manager, style hints, screens) and its style:
+//! Python reaches them but may not delete them, nor give them another parent.
 TARNWICK_EXPORT bool TarnwickInstanceWrapper_applicationOwns(const QObject* object);
 //! The "delete" method: None, or null with RuntimeError for what the application owns, while
 //! an object uses the object without noticing its deletion (unnoticedUseRefusal) and while a

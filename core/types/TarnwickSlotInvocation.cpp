@@ -158,7 +158,7 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
         plan |= PlanOwnershipMarkers;
       }
       if (parameter.keepsArgumentAlive || parameter.keepsArgumentWhileSet || parameter.releasesKeptArgument ||
-          parameter.neededByCallee || parameter.paintsOnArgument) {
+          parameter.keptUnwatched || parameter.neededByCallee || parameter.paintsOnArgument) {
         plan |= PlanKeepsArguments;
       }
     }
@@ -202,6 +202,15 @@ void notePainterBegun(TarnwickInstanceWrapper* keeper, TarnwickSlotInfo* info, v
   } else if (info->parameterInfos().at(0).qtTypeId != QMetaType::Bool || *static_cast<bool*>(result)) {
     TarnwickPainting::painterBegun(keeper, keeper->plainObject, keeper->ownedByRuntime, device);
   }
+}
+
+// The QObject called, whose QObject parent the parameter gives (setParent), else null (a
+// graphics item's parent item, an object being made).
+QObject* qobjectTakingParent(TarnwickInstanceWrapper* keeper, const TarnwickMethodInfo::ParameterInfo& parameter)
+{
+  QObject* object = keeper && !keeper->plainObject ? keeper->liveObject() : nullptr;
+  TarnwickClassInfo* parentClass = object ? parameter.wrappedClass() : nullptr;
+  return parentClass && parentClass->isQObject() ? object : nullptr;
 }
 
 // Holds a setter's argument under the setter's name, its position and the other arguments
@@ -328,7 +337,24 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     }
     argumentList[firstPythonArgument + i] = value;
     if (parameter.becomesOwnerOfCallee) {
-      request = *static_cast<void**>(value) ? ThisOwnedByCpp : ThisOwnedByPython;
+      void* owner = *static_cast<void**>(value);
+      request = owner ? ThisOwnedByCpp : ThisOwnedByPython;
+      if (QObject* callee = qobjectTakingParent(keeper, parameter)) {
+        // No parent where it had none: it changes hands no more than parents (the host's
+        // object, a screen, a popup a completer deletes stay C++'s).
+        if (!owner && !callee->parent()) {
+          request = KeepThisOwnership;
+        }
+        const QByteArray refusal = TarnwickInstanceWrapper_reparentRefusal(keeper, callee, static_cast<QObject*>(owner));
+        if (!refusal.isEmpty()) {
+          PyErr_SetString(PyExc_RuntimeError, refusal.constData());
+          if (ownership) {
+            ownership->stopCollecting();
+          }
+          releaseFrame();
+          return false;
+        }
+      }
     }
   }
   if (ownership) {

@@ -88,7 +88,8 @@ class SlotParam:
     refuses_why: Optional[str] = None
     keep_alive: bool = False          # the object keeps a pointer to the argument, which must outlive it
     keep_while_set: bool = False      # of keep_alive, a setter's: held until the setter is given another
-    unwatched: bool = False           # of keep_alive, one the object never notices the deletion of
+    unwatched: bool = False           # one the object never notices the deletion of: a kept argument, or
+                                      # the part a setter gives whose getter is an unwatched result
     releases_kept: bool = False       # the object stops pointing to the argument an addition kept
     strict: bool = False              # converts only what the strict pass takes, in both passes
     needed_by_this: bool = False      # the object made needs the argument (rules/sources.py)
@@ -129,6 +130,7 @@ class Result:
     protected_enum: Optional[str] = None
     keep_alive: bool = False       # the result points into the object, which lives as long as it
     unwatched: bool = False        # a part the object uses without noticing its deletion
+    child_part: bool = False       # a part whose deletion the object notices only as its parent
 
 
 @dataclass

@@ -32,6 +32,9 @@ class ClassRule:
     # Of the kept arguments, those the object uses without noticing their deletion (a raw pointer
     # Qt never clears): Python's delete() of one is refused while the object keeps it.
     unwatched: List[str] = field(default_factory=list)
+    # Results that are parts whose deletion the object notices only as their parent (a widget's
+    # layout): setParent of one is refused while its parent answers it.
+    child_parts: List[str] = field(default_factory=list)
     # Setters that add to what the object points to rather than replace it (a deprecated name
     # of an addition): their keep_alive arguments are held as long as the object.
     setters_that_add: List[str] = field(default_factory=list)
@@ -163,7 +166,7 @@ class Description:
 
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
                "reject", "return_address", "copy_result",
-               "ownership", "refuses_none", "accepts_none", "keep_alive", "unwatched", "setters_that_add", "strict", "no_default", "to_string", "nonzero", "hand_written",
+               "ownership", "refuses_none", "accepts_none", "keep_alive", "unwatched", "child_parts", "setters_that_add", "strict", "no_default", "to_string", "nonzero", "hand_written",
                "hand_written_constructors", "makes_shells", "parents", "own_slots", "checks", "watch", "null_falls_back", "counted_by", "meta_type",
                "guard_fallback", "checked_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless",
                "stream_slots", "keeps_offered", "needs_source", "emits_guarded", "runtime_members"}

@@ -14,8 +14,10 @@ KEEP_ALIVE_MARKER = "TarnwickKeepAlive"
 # A setter's argument, held until the setter is given another; an argument a removal lets go.
 KEEP_WHILE_SET_MARKER = "TarnwickKeepWhileSet"
 RELEASE_KEPT_MARKER = "TarnwickReleaseKept"
-# A kept argument whose deletion the object never notices: Python may not delete it meanwhile.
+# A kept argument or a part whose deletion the object never notices: Python may not delete it
+# meanwhile; a part whose deletion the object notices only as its parent, which it keeps.
 UNWATCHED_MARKER = "TarnwickUnwatched"
+CHILD_PART_MARKER = "TarnwickChildPart"
 # The result points into the object called: its wrapper depends on the object's.
 PART_OF_THIS_MARKER = "TarnwickPartOfThis"
 STRICT_MARKER = "TarnwickStrict"
@@ -97,10 +99,10 @@ def param_type(p):
         t = typespell.referred(t)
     if p.keep_alive:
         t = "%s<%s>" % (_keep_marker(p), t)
-        if p.unwatched:
-            t = "%s<%s>" % (UNWATCHED_MARKER, t)
     elif p.releases_kept:
         t = "%s<%s>" % (RELEASE_KEPT_MARKER, t)
+    if p.unwatched:
+        t = "%s<%s>" % (UNWATCHED_MARKER, t)
     if p.refuses_none:
         t = "%s<%s>" % (NOT_NULL_MARKER, t)
     if p.ownership:
@@ -142,6 +144,7 @@ def result_type(b, s):
 def _value_type(b, r):
     t = _plain_value_type(b, r)
     t = "%s<%s>" % (KEEP_ALIVE_MARKER, t) if r.keep_alive else t
+    t = "%s<%s>" % (CHILD_PART_MARKER, t) if r.child_part else t
     return "%s<%s>" % (UNWATCHED_MARKER, t) if r.unwatched else t
 
 

@@ -1745,6 +1745,20 @@ class PointerRules(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, "unwatched setTarget.target not in keep_alive"):
             self.bind(unwatched=["setTarget.target"])
 
+    def test_parts_a_setter_gives(self):
+        """A setter whose getter answers a part the object uses unwatched gives it that part, whoever
+        made it, kept or not; a part it notices only as its parent is marked on the getter alone."""
+        b = self.bind(unwatched=["target.return"], child_parts=["current.return"])
+        declared = {s.name: (slottext.result_type(b, s), ", ".join(slottext.param_type(p) for p in s.params))
+                    for s in b.slots if s.name in ("setTarget", "target", "watch", "current")}
+        self.assertEqual(declared, {"setTarget": ("void", "TarnwickUnwatched<QObject*>"),
+                                    "target": ("TarnwickUnwatched<QObject*>", ""),
+                                    "watch": ("void", "TarnwickNotNull<QObject*>"),
+                                    "current": ("TarnwickChildPart<QObject*>", "")})
+        b = self.bind(keep_alive=["setTarget.target"], unwatched=["target.return"])
+        setter = next(s for s in b.slots if s.name == "setTarget")
+        self.assertEqual(slottext.param_type(setter.params[0]), "TarnwickUnwatched<TarnwickKeepWhileSet<QObject*>>")
+
     def test_operators_are_not_routed(self):
         # No Python method bears an operator's name, and a Python comparison must not change
         # how Qt sorts: the shell leaves operator< to the class.
@@ -1764,8 +1778,8 @@ class PointerRules(unittest.TestCase):
     def test_description_errors(self):
         b = self.bind(keep_alive=["watch.gone"], refuses_none=["missing.x"], strict=["label.gone"],
                       accepts_none={"missing.y": "x"})
-        self.assertEqual(sorted(b.skipped), ["Holder: parameter %s (keep_alive, refuses_none, accepts_none or strict) "
-                                             "missing from the installed headers" % key
+        self.assertEqual(sorted(b.skipped), ["Holder: parameter %s (keep_alive, refuses_none, accepts_none, strict or "
+                                             "child_parts) missing from the installed headers" % key
                                              for key in ("label.gone", "missing.x", "missing.y", "watch.gone")])
         with self.assertRaises(ValueError):
             self.bind(keep_alive=["global.o"])   # no object could keep it

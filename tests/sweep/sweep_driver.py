@@ -659,6 +659,112 @@ def settled(obj, call):
         settle(obj)
 
 
+# A part an object uses, given by a setter whose getter answers it (setHeader and header,
+# setViewport, setItemDelegate, setLayout, setDocument), that leaves while the object still uses
+# it: a part Python made and gave, or the object's own, deleted, deleted later, or given no parent
+# and let go of; or None given where Qt stores it. The object is used after it: shown and
+# grabbed, and then, in one call, each of its members that reads what it holds (uses) in turn.
+# A trace spells these calls used(part_left(...)) and used(cleared(...), uses("Class")), and
+# writes each member called as a comment line before it.
+PART_EXITS = {
+    "delete": lambda part: part.delete(),
+    "deleteLater": lambda part: (part.deleteLater(), QCORE().QCoreApplication.sendPostedEvents(
+        None, QCORE().QEvent.Type.DeferredDelete)),
+    "setParent(None)": lambda part: part.setParent(None),
+}
+# The exits tried with a part Python made and gave, and with the object's own part; after a
+# deferred deletion, which leaves what delete() leaves, the object is only shown.
+GIVEN_PART_EXITS = ("delete", "deleteLater", "setParent(None)")
+OWN_PART_EXITS = ("delete", "setParent(None)")
+SHOWN_ONLY_EXITS = {"deleteLater"}
+# A part class the object cannot be given as it is (an abstract class): a concrete one below it.
+CONCRETE_PARTS = {"QAbstractItemDelegate": "QStyledItemDelegate", "QAbstractItemModel": "QStandardItemModel",
+                  "QAbstractItemView": "QListView", "QLayout": "QVBoxLayout", "QAbstractButton": "QPushButton",
+                  "QAbstractProxyModel": "QSortFilterProxyModel", "QAbstractListModel": "QStringListModel",
+                  "QAbstractTableModel": "QStandardItemModel", "QAbstractTextDocumentLayout": "QPlainTextDocumentLayout",
+                  "QIODevice": "QBuffer"}
+# Members that are no reading of what the object holds: its end, and an event loop of its own
+# (a button's click shows its menu).
+NO_USES = {"deleteLater", "destroy", "close", "exec", "open", "show", "showFullScreen", "showMaximized",
+           "showMinimized", "showNormal", "popup", "click", "animateClick", "showMenu"}
+# Where uses() writes the members it calls (the sweep's trace), else nowhere.
+USE_LOG = [lambda line: None]
+
+
+def QCORE():
+    return sys.modules["Tarnwick.QtCore"]
+
+
+def part_left(owner, getter, exit, setter=None, part=None):
+    """Gives the owner the part with its setter (without one: the part it has), which then leaves
+    by exit, refused or not, and is let go of; the owner."""
+    if setter is not None:
+        getattr(owner, setter)(part)
+    current = getattr(owner, getter)()
+    del part
+    if current is not None:
+        try:
+            PART_EXITS[exit](current)
+        except Exception:
+            pass   # refused: the owner goes on with it
+    del current
+    gc.collect()
+    return owner
+
+
+def cleared(owner, setter):
+    """The owner given None by the setter."""
+    getattr(owner, setter)(None)
+    return owner
+
+
+def uses(name):
+    """The members of the bound class of that C++ name that read what its objects hold, each
+    with ordinary arguments, as (spelling, call): those of its own classes below QObject, QWidget
+    and QGraphicsItem (whose reading a widget's showing and grabbing does), but setters, event
+    handlers and the ends of the object."""
+    cls = CppNames.lookup(name)
+    values = Values(CppNames(), lambda line: None)
+    generic = set()
+    for base in ("QObject", "QWidget", "QGraphicsItem", "QPaintDevice"):
+        known = values.names.get(base)
+        if isinstance(known, CLASS_WRAPPER) and issubclass(cls, known):
+            generic |= set(dir(known))
+    found = []
+    for member_name in sorted(set(dir(cls)) - generic - STANDARD - NO_USES):
+        member = getattr(cls, member_name, None)
+        if not isinstance(member, SLOT_TYPE) or re.match(r"(py_q_)?(set[A-Z]|event$|\w*Event$)", member_name) or \
+                denied(name, member_name) or not own_overloads(member):
+            continue
+        types = min(own_overloads(member), key=len)
+        if denied(name, member_name, list(types)):
+            continue
+        args = [values.sane(t) or constant(None) for t in types]
+        found.append(("o.%s(%s)" % (member_name, ", ".join(a.spelling for a in args)),
+                      lambda o, member=member, args=args: member.__get__(o, cls)(*[a.make() for a in args])))
+    return found
+
+
+def used(owner, calls=None):
+    """With calls (uses), each on the owner in turn, what one raises its answer; else the owner, a
+    widget, shown and grabbed. Then it is settled, whatever was done, and let go of."""
+    try:
+        if calls is not None:
+            for spelling, call in calls:
+                USE_LOG[0]("# " + spelling)
+                try:
+                    call(owner)
+                except Exception:
+                    pass
+        elif isinstance(owner, _gui("QWidget")):
+            owner.show()
+            owner.grab()
+    finally:
+        settle(owner)
+        del owner
+        gc.collect()
+
+
 # Bound class -> its name in reproducers, without the package ("QCalendar.YearMonthDay").
 QUALIFIED = {}
 
@@ -739,6 +845,7 @@ class Sweep:
         self.skipped_group = None
         self.rng = random.Random(zlib.crc32(target.encode()))
         self.itself = {}
+        USE_LOG[0] = self.log
 
     def log(self, line):
         os.write(self.trace, (line + "\n").encode("utf-8", "backslashreplace"))
@@ -889,6 +996,64 @@ class Sweep:
             for name, member in members:
                 if isinstance(member, SLOT_TYPE) and not denied(owner, name):
                     self.sweep_slot(cls, full, name, member, limit=POPULATED_CALLS_PER_OVERLOAD, settles=settles)
+        if full or maker:
+            self.sweep_parts(cls, full or maker)
+
+    def part_setters(self, cls):
+        """The setters of the class (its bases' too) whose first parameter is a pointer to an object
+        of a bound QObject class, whose getter of the same stem takes nothing: (setter, getter,
+        part class)."""
+        found = []
+        qobject = self.values.names["QObject"]
+        for name in sorted(dir(cls)):
+            setter = getattr(cls, name, None)
+            plain_name = name[len("py_q_"):] if name.startswith("py_q_") else name
+            if not re.match(r"set[A-Z]", plain_name) or plain_name == "setParent" or denied(self.owner, name) or \
+                    not isinstance(setter, SLOT_TYPE):
+                continue
+            if name.startswith("py_q_") and hasattr(cls, plain_name):
+                continue   # the plain slot stands for it
+            stem = plain_name[3].lower() + plain_name[4:]
+            getter_name = next((g for g in (stem, "py_q_" + stem) if isinstance(getattr(cls, g, None), SLOT_TYPE)), None)
+            if getter_name is None or () not in own_overloads(getattr(cls, getter_name)):
+                continue
+            # The part first; any other argument is left to its default (a tab widget's corner).
+            for types in own_overloads(setter):
+                t, pointer = plain(unmarked(types[0])) if types else (None, False)
+                part = self.values.resolve(t) if pointer else None
+                if isinstance(part, CLASS_WRAPPER) and issubclass(part, qobject):
+                    found.append((name, getter_name, part))
+                    break
+        return found
+
+    def part_maker(self, part):
+        concrete = CONCRETE_PARTS.get(part.__name__)
+        stand_in = self.values.names.get(concrete) if concrete else None
+        return self.values.maker(stand_in if isinstance(stand_in, CLASS_WRAPPER) else part)
+
+    def sweep_parts(self, cls, owner):
+        """Each part a setter gives leaves while the owner uses it (part_left), and None is given
+        (cleared); then the owner is shown, and used by its members (uses)."""
+        name = qualified(cls).replace(".", "::")
+        members = None
+        for setter, getter, part in self.part_setters(cls):
+            made = self.part_maker(part)
+            states = []
+            if made is not None:
+                states += [("part_left(%s, %r, %r, %r, %s)" % (owner.spelling, getter, exit, setter, made.spelling),
+                            exit, lambda exit=exit, made=made: part_left(owner.make(), getter, exit, setter, made.make()))
+                           for exit in GIVEN_PART_EXITS]
+            states += [("part_left(%s, %r, %r)" % (owner.spelling, getter, exit), exit,
+                        lambda exit=exit: part_left(owner.make(), getter, exit)) for exit in OWN_PART_EXITS]
+            states.append(("cleared(%s, %r)" % (owner.spelling, setter), None, lambda: cleared(owner.make(), setter)))
+            for spelling, exit, state in states:
+                self.next_group()
+                self.call("used(%s)" % spelling, lambda: used(state()))
+                if exit in SHOWN_ONLY_EXITS:
+                    continue
+                if members is None:
+                    members = uses(name)
+                self.call("used(%s, uses(%r))" % (spelling, name), lambda: used(state(), members))
 
     def probe(self, cls, made, spelling):
         # The same calls whether or not the constructor succeeded (then they raise), so that

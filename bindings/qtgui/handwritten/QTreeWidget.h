@@ -2,7 +2,7 @@
   // wrapper Python holds of it lets go. Qt deletes it without testing it is not the new one, and
   // takes an item of a tree for its header: only a free item (no tree, no parent) becomes it.
   // A null item Qt tests first: the header stays.
-  void setHeaderItem(QTreeWidget* self, TarnwickPassOwnershipToCPP<QTreeWidgetItem*> item)
+  void setHeaderItem(QTreeWidget* self, TarnwickPassOwnershipToCPP<TarnwickUnwatched<QTreeWidgetItem*>> item)
   {
     if (!static_cast<QTreeWidgetItem*>(item)) {
       return;

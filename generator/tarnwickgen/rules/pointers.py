@@ -38,7 +38,10 @@ those the object never notices the deletion of (a raw pointer Qt does not clear)
 the object made and uses without noticing its deletion (a view's own selection model) is the
 `unwatched` "return" of the function giving it: Python's delete() of an object is refused while
 the object that gave it, or one it belongs to (a QObject ancestor), asked again through such a
-function, answers it. A result
+function, answers it; and the argument of the setter of the same stem (setHeader of header) is
+the part it gives, whoever made it, refused so while that function answers it. A part whose
+deletion the object notices only as its parent (a widget's layout) is listed in `child_parts`:
+it may not leave that parent while the parent answers it. A result
 that points into the object it came from (a text line into its layout) is listed as the
 function's "return": the result's Python object holds the object's. A setter ("setModel")
 points to one argument at a time: it holds its argument only until it is given another with
@@ -123,6 +126,9 @@ def bind(ctx, b):
         if ownership_key(function, "return") in unwatched and s.kind not in WITHOUT_OBJECT:
             s.result.unwatched = True
             used.add(ownership_key(function, "return"))
+        if ownership_key(function, "return") in rule.child_parts and s.kind not in WITHOUT_OBJECT:
+            s.result.child_part = True
+            used.add(ownership_key(function, "return"))
         types = tuple(q.type for q in s.params)
         for i, p in enumerate(s.params):
             key = ownership_key(function, p.name)
@@ -137,6 +143,8 @@ def bind(ctx, b):
             if key in strict:
                 p.strict = True
                 used.add(key)
+            if i == 0 and _gives_part(function, s, p, unwatched):
+                p.unwatched = True
             # Of overloads, only those whose parameter of that name is a pointer.
             if not _is_pointer(p):
                 continue
@@ -180,9 +188,10 @@ def bind(ctx, b):
                          "the table (generate.py --null-tested)" % (nulltable.path_for(ctx.description.path),
                                                                      rule.name, ", ".join(sorted(stale))))
     _mark_removals(b)
-    for key in sorted((keep | refuse | accept | strict | {k for k in rule.unwatched if k.endswith(".return")}) - used):
-        b.skipped.append("%s: parameter %s (keep_alive, refuses_none, accepts_none or strict) missing from the "
-                         "installed headers" % (b.name, key))
+    for key in sorted((keep | refuse | accept | strict | {k for k in rule.unwatched if k.endswith(".return")} |
+                       set(rule.child_parts)) - used):
+        b.skipped.append("%s: parameter %s (keep_alive, refuses_none, accepts_none, strict or child_parts) missing "
+                         "from the installed headers" % (b.name, key))
 
 
 def _evidence(ctx, b, s, function, i, p, defaults_below):
@@ -198,6 +207,14 @@ def _evidence(ctx, b, s, function, i, p, defaults_below):
             SETTER.match(function) and _has_getter(ctx, b.cpp.name, function[3:], p.type):
         return CLEARING_SETTER
     return None
+
+
+def _gives_part(function, s, p, unwatched):
+    """Whether the parameter is what a setter makes the object's part that its getter of the same
+    stem answers, a part the object uses without noticing its deletion (setHeader, whose header()
+    is `unwatched`): whoever made the argument, deleting it is refused while the getter answers it."""
+    return s.kind not in WITHOUT_OBJECT and s.kind != SlotKind.CONSTRUCT and bool(SETTER.match(function)) and \
+        _is_pointer(p) and ownership_key(function[3].lower() + function[4:], "return") in unwatched
 
 
 def _has_getter(ctx, class_name, stem, pointer_type):

@@ -553,6 +553,19 @@ class ComingFromPyQt6(unittest.TestCase):
         button.click()
         self.assertEqual(alive_in_handler, [False])
 
+    def test_a_widgets_layout_is_dropped_by_another_widget(self):
+        from Tarnwick.QtGui import QGridLayout, QVBoxLayout
+        window = QWidget()
+        old = QVBoxLayout(window)
+        old.addWidget(QLabel("old"))
+        with self.assertRaisesRegex(RuntimeError, "QVBoxLayout cannot be given another parent while the QWidget"):
+            old.setParent(None)
+        QWidget().setLayout(old)   # the widget it goes with deletes it
+        self.assertFalse(old)
+        window.setLayout(QGridLayout())
+        self.assertIsInstance(window.layout(), QGridLayout)
+        window.grab()
+
     def test_lists_are_tuples(self):
         parent = QObject()
         QObject(parent)

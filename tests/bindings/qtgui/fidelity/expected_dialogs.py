@@ -247,6 +247,7 @@ OWNERSHIP = [
     ("QDialogButtonBox", "removeButton", "button", "python"),
     ("QWizard", "addPage", "page", "cpp"),
     ("QWizard", "setButton", "button", "cpp"),
+    ("QWizard", "setSideWidget", "widget", "cpp"),
 ]
 
 # Arguments the object goes on pointing to: (class, slot, parameter).

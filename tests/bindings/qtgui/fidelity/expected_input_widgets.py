@@ -73,7 +73,7 @@ EXPECTED = {
         "setCalendar", "setDateEditAcceptDelay", "setDateEditEnabled", "setDateTextFormat", "setFirstDayOfWeek",
         "setHeaderTextFormat", "setHorizontalHeaderFormat", "setMaximumDate", "setMinimumDate", "setSelectionMode",
         "setVerticalHeaderFormat", "setWeekdayTextFormat", "py_q_sizeHint", "updateCell", "updateCells",
-        "verticalHeaderFormat", "weekdayTextFormat", "yearShown",
+        "verticalHeaderFormat", "weekdayTextFormat", "yearShown", "focusProxy",
     ],
     "QComboBox": [
         "new_QComboBox (2)", "delete_QComboBox", "addItem (4)", "addItems", "py_q_changeEvent", "completer",

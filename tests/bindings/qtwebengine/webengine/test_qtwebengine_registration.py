@@ -137,8 +137,14 @@ class Channel(ProfileCase, unittest.TestCase):
         page.setWebChannel(QWebChannel())
         gc.collect()
         self.assertIsInstance(page.webChannel(), QWebChannel)
+        # The page reads the channel through a raw pointer when it loads or saves.
+        channel = page.webChannel()
+        with self.assertRaisesRegex(RuntimeError, "QWebChannel cannot be deleted while a \\w+ uses it, .*"
+                                                  "give it another one with setWebChannel\\(\\)"):
+            channel.delete()
         page.setWebChannel(None)
         self.assertIsNone(page.webChannel())
+        channel.delete()
         view = QWebEngineView()
         view.setPage(self.page())
         self.assertIs(view.page(), self.pages[-1])

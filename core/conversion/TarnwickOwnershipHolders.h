@@ -57,20 +57,13 @@ using TarnwickKeepAlive = T;
 template <class T>
 using TarnwickKeepWhileSet = T;
 
-//! Around a kept argument: the object never notices its deletion, so Python's delete() of it is
-//! refused while the object keeps it. Around a setter's argument whose getter's result is so
-//! marked (setHeader): the part it gives, refused so while the getter answers it. Around the
+//! Around a kept argument the object never notices the deletion of, or a setter's argument whose
+//! getter's result is so marked (setHeader): the object takes the argument as a part. Around the
 //! result of a method taking only the object: a part the object uses so (a view's own selection
-//! model), whose delete() is refused while the object that gave it, or one it belongs to (a
-//! QObject ancestor), asked again, answers it. Such an object keeps its parent while used.
+//! model). The runtime notes who was given or answered what, and decides by its table of the
+//! kinds of parts what a deletion, another parent or a second user does (TarnwickPartUses.h).
 template <class T>
 using TarnwickUnwatched = T;
-
-//! Around the result of a method taking only the object: a part whose deletion the object
-//! notices only as its parent (a widget's layout), which may not be given another parent while
-//! its parent answers it.
-template <class T>
-using TarnwickChildPart = T;
 
 //! The object stops pointing to this argument (a removal undoing an addition that kept it):
 //! the object called lets go of its Python object.

@@ -230,8 +230,6 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
       info.keepsArgumentWhileSet = true;
     } else if (unwrapMarker(name, "TarnwickUnwatched<")) {
       info.keptUnwatched = true;
-    } else if (unwrapMarker(name, "TarnwickChildPart<")) {
-      // Read only from the signature text, by whoever asks whether a part may leave its parent.
     } else if (unwrapMarker(name, "TarnwickReleaseKept<")) {
       info.releasesKeptArgument = true;
     } else if (unwrapMarker(name, "TarnwickPartOfThis<")) {

@@ -9,6 +9,7 @@
 #include "TarnwickMethodInfo.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickPackageFinder.h"
+#include "TarnwickPartUses.h"
 #include "TarnwickPrivate.h"
 #include "TarnwickRunningCall.h"
 
@@ -150,24 +151,17 @@ TarnwickBindingSupport::Ownership TarnwickBindingSupport::ownership(const void* 
   return !wrapper ? NoPythonObject : wrapper->ownedByRuntime ? OwnedByPython : OwnedByCpp;
 }
 
-void TarnwickBindingSupport::refuseUnnoticedDeletion(QObject* object)
+void TarnwickBindingSupport::deletionDeferred(QObject* object)
 {
   if (object != QCoreApplication::instance() && TarnwickInstanceWrapper_applicationOwns(object)) {
     throw TarnwickRefusal(PyExc_RuntimeError, std::string("deleteLater(): the ") + object->metaObject()->className() +
                                                 " belongs to the application, which deletes it itself; Python may "
                                                 "not delete it");
   }
-  QByteArray refusal;
-  {
-    // deleteLater() checks this with the interpreter lock given up (a pool job's deleteLater()
-    // while the GUI thread makes and deletes wrappers): the wrappers and their uses are read
-    // under the lock.
-    TarnwickGILScope lock;
-    refusal = TarnwickInstanceWrapper_unnoticedUseRefusal(findWrapper(object), object);
-  }
-  if (!refusal.isEmpty()) {
-    throw TarnwickRefusal(PyExc_RuntimeError, refusal.toStdString());
-  }
+  // deleteLater() runs with the interpreter lock given up (a pool job's deleteLater() while the
+  // GUI thread makes and deletes wrappers): the parts' records are read under the lock.
+  TarnwickGILScope lock;
+  TarnwickPartUses::deletionDeferred(object);
 }
 
 PyObject* TarnwickBindingSupport::wrapPtr(void* pointer, const char* className)
@@ -184,6 +178,15 @@ void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* 
 {
   if (TarnwickPrivate* priv = runtimePrivate()) {
     priv->shellClassDeleted(shell, wrapper);
+    if (!TarnwickPartUses::anyPartGiven()) {
+      return;
+    }
+    // Its C++ class's destructor has not run yet: the objects that use it without noticing can
+    // still let go of it whole (a stream flushes into its device).
+    TarnwickGILScope lock;
+    if (lock.tookLock() || _PyThreadState_UncheckedGet()) {
+      TarnwickPartUses::shellGoing(shell);
+    }
   }
 }
 

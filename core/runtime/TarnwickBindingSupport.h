@@ -102,12 +102,12 @@ TARNWICK_EXPORT Ownership ownership(const void* object);
 TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, const char* className);
 //! wrapPtr for an object of the class of the record (not null), without a lookup by name.
 TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, TarnwickClassInfo* classInfo);
-//! Throws the refusal (RuntimeError) of the object's deletion by Python while another object
-//! uses it without noticing its deletion (a view's own selection model), with delete()'s text,
-//! and of an object the application owns (a screen, its style; the application itself is the
-//! caller's to refuse): deleteLater() checks it, whose deferred deletion would leave that object
-//! reading freed memory. Takes the interpreter lock for the check.
-TARNWICK_EXPORT void refuseUnnoticedDeletion(QObject* object);
+//! deleteLater() of a QObject by Python: throws the refusal (RuntimeError) of an object the
+//! application owns (a screen, its style; the application itself is the caller's to refuse);
+//! otherwise, where objects use it (or a part it takes along) without noticing its deletion, the
+//! deletion is decided when it comes due: refused then (reported) while a user that cannot let go
+//! still answers it, else its users let go first. Takes the interpreter lock.
+TARNWICK_EXPORT void deletionDeferred(QObject* object);
 
 // ---------------------------------------------------------------- shells
 //! A shell object is being destroyed: its Python wrapper is cut loose. `wrapper` is the one

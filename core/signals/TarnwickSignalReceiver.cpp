@@ -18,11 +18,114 @@
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
 
+#include <QHash>
 #include <QMetaMethod>
+#include <QMutex>
+#include <QPointer>
 #include <QThread>
 #include <QVarLengthArray>
+#include <QtCore/private/qobject_p.h>
 
+#include <atomic>
 #include <mutex>
+
+// ---------------------------------------------------------------- QObject arguments queued
+
+//! The QObject arguments of one receiver's emissions on another thread, guarded from the
+//! emission on: Qt queues a pointer, and its object may be deleted before the delivery (always,
+//! for destroyed()). Shared by the receiver and the connection that sets the guards, which
+//! outlives it while Qt ends an emission.
+struct TarnwickQueuedObjectArguments
+{
+  //! The positions of the signal's QObject arguments in Qt's argument array (1 and up), and the
+  //! array's length (the result's place and the signal's arguments).
+  QList<int> positions;
+  int argumentCount = 0;
+  //! The thread the receiver delivers in.
+  std::atomic<QThread*> receiverThread{nullptr};
+
+  //! In the emitting thread: guards the QObject arguments of an emission delivered queued.
+  void guard(void** arguments)
+  {
+    if (QThread::currentThread() == receiverThread.load(std::memory_order_relaxed)) {
+      return;   // delivered now, while the emitter holds its arguments
+    }
+    QMutexLocker locker(&_mutex);
+    for (int position : std::as_const(positions)) {
+      QObject* object = *static_cast<QObject**>(arguments[position]);
+      if (!object) {
+        continue;
+      }
+      Guard& guard = _guards[object];
+      // An object in its QObject destructor (the argument of its destroyed()) can no longer be
+      // guarded: it is gone at the delivery. So is one whose earlier emission found it gone and
+      // whose address came back meanwhile: its deliveries pending see none.
+      if (guard.pending == 0) {
+        guard.object = QObjectPrivate::get(object)->wasDeleted ? nullptr : object;
+      } else if (guard.object && QObjectPrivate::get(object)->wasDeleted) {
+        guard.object = nullptr;
+      }
+      guard.pending++;
+    }
+  }
+
+  //! In the receiver's thread: the object a queued delivery's argument points to while it lives,
+  //! else null.
+  QObject* take(QObject* object)
+  {
+    QMutexLocker locker(&_mutex);
+    auto it = _guards.find(object);
+    if (it == _guards.end()) {
+      return nullptr;
+    }
+    QObject* alive = it->object.data();
+    if (--it->pending == 0) {
+      _guards.erase(it);
+    }
+    return alive;
+  }
+
+private:
+  struct Guard
+  {
+    QPointer<QObject> object;
+    int pending = 0;
+  };
+  QMutex _mutex;
+  QHash<const QObject*, Guard> _guards;
+};
+
+namespace {
+
+//! The connection that guards the QObject arguments of each emission: a function of the
+//! sender's connection list, which Qt calls in the emitting thread without a receiver object
+//! that could be deleted meanwhile.
+class GuardingSlot : public QtPrivate::QSlotObjectBase
+{
+public:
+  explicit GuardingSlot(std::shared_ptr<TarnwickQueuedObjectArguments> arguments)
+    : QSlotObjectBase(&impl), _arguments(std::move(arguments))
+  {
+  }
+
+private:
+  static void impl(int which, QSlotObjectBase* self, QObject* /*receiver*/, void** arguments, bool* /*result*/)
+  {
+    auto* slot = static_cast<GuardingSlot*>(self);
+    if (which == Destroy) {
+      delete slot;
+    } else if (which == Call) {
+      slot->_arguments->guard(arguments);
+    }
+  }
+
+  std::shared_ptr<TarnwickQueuedObjectArguments> _arguments;
+};
+
+//! The receiver whose queued delivery runs on this thread now.
+thread_local const TarnwickSignalReceiver* queuedDelivery = nullptr;
+
+}  // namespace
 
 int TarnwickSignalReceiver::_slotCount = 0;
 
@@ -302,6 +405,22 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
   }
   _target = TarnwickSignalTarget(TarnwickMethodInfo::getCachedMethodInfo(meta->method(signalIndex), info), callable);
 
+  // The guards of QObject arguments are set first: Qt calls a sender's connections in order.
+  const QMetaMethod signal = meta->method(signalIndex);
+  QList<int> objectPositions;
+  for (int i = 0; i < signal.parameterCount(); i++) {
+    if (signal.parameterMetaType(i).flags() & QMetaType::PointerToQObject) {
+      objectPositions.append(i + 1);
+    }
+  }
+  if (!objectPositions.isEmpty()) {
+    _queuedObjects = std::make_shared<TarnwickQueuedObjectArguments>();
+    _queuedObjects->positions = objectPositions;
+    _queuedObjects->argumentCount = signal.parameterCount() + 1;
+    _queuedObjects->receiverThread.store(thread(), std::memory_order_relaxed);
+    _guardingConnection = QObjectPrivate::connect(sender, signalIndex, new GuardingSlot(_queuedObjects),
+                                                  Qt::DirectConnection);
+  }
   QMetaObject::connect(sender, signalIndex, this, _slotCount, Qt::AutoConnection, nullptr);
   if (destroyedSignalIndex != -1) {
     QMetaObject::connect(sender, destroyedSignalIndex, this, _slotCount + 1, Qt::QueuedConnection, nullptr);
@@ -317,6 +436,9 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
         moveToThread(owner->thread());
         setParent(owner);
         _owner = owner;
+        if (_queuedObjects) {
+          _queuedObjects->receiverThread.store(thread(), std::memory_order_relaxed);
+        }
       }
     }
   }
@@ -324,6 +446,7 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
 
 TarnwickSignalReceiver::~TarnwickSignalReceiver()
 {
+  QObject::disconnect(_guardingConnection);
   TarnwickSignalDeliveries::forget(this);
   if (!_removed) {
     if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
@@ -352,7 +475,28 @@ int TarnwickSignalReceiver::getSignalIndex(QObject* object, const char* signal)
 void TarnwickSignalReceiver::markAsRemoved()
 {
   _removed = true;
+  QObject::disconnect(_guardingConnection);
   setParent(nullptr);
+}
+
+bool TarnwickSignalReceiver::event(QEvent* event)
+{
+  if (event->type() == QEvent::ThreadChange && _queuedObjects) {
+    // Moved with the object it lives with: its deliveries are queued until the move is done,
+    // and those of the emissions meanwhile are not guarded (no receiver thread matches).
+    _queuedObjects->receiverThread.store(nullptr, std::memory_order_relaxed);
+    QMetaObject::invokeMethod(
+      this, [this] { _queuedObjects->receiverThread.store(thread(), std::memory_order_relaxed); },
+      Qt::QueuedConnection);
+  }
+  if (event->type() != QEvent::MetaCall || !_queuedObjects) {
+    return QObject::event(event);
+  }
+  const TarnwickSignalReceiver* outer = queuedDelivery;
+  queuedDelivery = this;
+  const bool handled = QObject::event(event);
+  queuedDelivery = outer;
+  return handled;
 }
 
 PyObject* TarnwickSignalReceiver::detachCallable()
@@ -377,6 +521,21 @@ int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** a
                                            : _senderMark);
     // What the handler's calls make Qt emit is Qt's, whatever Python emitted to call it.
     TarnwickRunningCall::PythonEmits handling(nullptr, nullptr);
+    // A queued emission's QObject arguments are read through the guards its emission set: the
+    // objects may be gone (None then).
+    QVarLengthArray<void*, 8> guardedArguments;
+    QVarLengthArray<QObject*, 4> guardedObjects;
+    if (queuedDelivery == this) {
+      guardedArguments.append(arguments, _queuedObjects->argumentCount);
+      guardedObjects.resize(_queuedObjects->positions.size());
+      for (qsizetype i = 0; i < _queuedObjects->positions.size(); i++) {
+        const int position = _queuedObjects->positions.at(i);
+        QObject* object = *static_cast<QObject**>(arguments[position]);
+        guardedObjects[i] = object ? _queuedObjects->take(object) : nullptr;
+        guardedArguments[position] = &guardedObjects[i];
+      }
+      arguments = guardedArguments.data();
+    }
     if (parent()) {
       // The receiver lives with the object whose method it calls, which may ask who sent it.
       TarnwickSignalDeliveries::Scope delivery(this, _owner);

@@ -9,7 +9,10 @@
 
 #include <QObject>
 
+#include <memory>
+
 class TarnwickMethodInfo;
+struct TarnwickQueuedObjectArguments;
 
 //! The Python side of one connection: the callable and the signal's parameter types.
 class TARNWICK_EXPORT TarnwickSignalTarget
@@ -61,6 +64,9 @@ public:
   ~TarnwickSignalReceiver() override;
 
   int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
+  //! A queued emission's delivery is marked, so that its QObject arguments are taken through
+  //! the guards their emission set.
+  bool event(QEvent* event) override;
 
   //! The method index of the signal text (with its leading code character) on object's
   //! meta object, also found through the normalised form; -1 when absent.
@@ -103,4 +109,9 @@ private:
   TarnwickRunningCall::Kind _senderMark;
   bool _removed = false;
   TarnwickSignalTarget _target;
+  //! For a signal with QObject arguments: the guards each emission on another thread than the
+  //! receiver's sets on them, which its queued delivery reads (the object may be gone by then),
+  //! and the connection that sets them.
+  std::shared_ptr<TarnwickQueuedObjectArguments> _queuedObjects;
+  QMetaObject::Connection _guardingConnection;
 };

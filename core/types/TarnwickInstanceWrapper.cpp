@@ -21,6 +21,7 @@
 #include "TarnwickTypeRecord.h"
 #include "TarnwickObjectWatching.h"
 #include "TarnwickPainting.h"
+#include "TarnwickPartUses.h"
 #include "TarnwickPendingReleases.h"
 #include "TarnwickWrapperAllocation.h"
 #include "TarnwickWrapping.h"
@@ -551,8 +552,9 @@ void deleteQObject(QObject* object)
 {
   if (TarnwickRunningCall::involves(object)) {
     // Qt is running a function of the object, or of one it owns, and reads it again once
-    // Python returns: it goes when control is back in the event loop.
+    // Python returns: it goes when control is back in the event loop, where its users let go.
     object->deleteLater();
+    TarnwickPartUses::deletionDeferred(object);
     return;
   }
   if (QThread* thread = qobject_cast<QThread*>(object); thread && thread->isRunning()) {
@@ -568,6 +570,11 @@ void deleteQObject(QObject* object)
     // Let go of on another thread (a pool job's end releasing what it kept): its own thread may
     // be delivering its events right now, a deferred deletion among them. It goes there.
     object->deleteLater();
+    return;
+  }
+  // The objects using it, or a part it takes along, without noticing let go first; one may delete
+  // it then (a setter deletes the part it replaces when it owns it).
+  if (!TarnwickPartUses::letGoBeforeDeletion(object)) {
     return;
   }
   // A pool's destructor waits for its jobs, which may need the lock to finish.
@@ -591,327 +598,6 @@ void keepUntilDestroyed(QObject* object, PyObject* kept)
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- unwatched uses
-//
-// An object that keeps a Python object Qt never tells it the deletion of (a raw pointer to a
-// device, a renderer, a document: `unwatched` kept arguments) would read freed memory once
-// Python's delete() destroyed that object: the delete is refused while the object keeps it. So
-// would an object whose own part (a view's own selection model, a window's content item: an
-// `unwatched` result) Python deleted: the delete is refused while the object that gave the part,
-// or one it belongs to, asked again, answers it; and one whose part a setter gave (a header
-// Python made, given with setHeader), while the setter's getter answers it. Such an object keeps
-// its parent too: another one (or none, which hands it to Python) would delete it unnoticed. So
-// does a part its parent notices the deletion of only as its child (a widget's layout: a
-// `child_parts` result).
-
-namespace {
-
-//! An object using a wrapper's object without noticing its deletion: the object's QObject, else
-//! the wrapper of its plain object (which goes with the object), or the wrapper a constructor
-//! still makes (whose object is not yet set when the constructor keeps its arguments).
-struct UnwatchedUse
-{
-  QPointer<QObject> object;
-  const TarnwickInstanceWrapper* plainKeeper;
-  //! Of a part the object gave (its own selection model), or of an argument its setter took
-  //! that a getter of the object answers (setSelectionModel, selectionModel): the wrapper object
-  //! and the index of the method that answers it, asked again whether the object still uses it
-  //! (Qt may have replaced it: setModel makes a new selection model); else -1.
-  QPointer<QObject> answerer = nullptr;
-  int answerIndex = -1;
-  //! The setter that gave the object the argument, else empty: a part of the object's own.
-  QByteArray setter;
-};
-
-QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& unwatchedUses()
-{
-  static QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse> uses;
-  return uses;
-}
-
-//! The wrappers that are the plainKeeper of a use: only their dealloc looks through all uses,
-//! every other wrapper's dealloc stays a lookup.
-QSet<const TarnwickInstanceWrapper*>& unwatchedPlainKeepers()
-{
-  static QSet<const TarnwickInstanceWrapper*> keepers;
-  return keepers;
-}
-
-//! Whether the kept arguments hold the object (itself, or in the elements of a list they hold).
-bool holdsKept(PyObject* kept, PyObject* object)
-{
-  PyObject* key;
-  PyObject* value;
-  Py_ssize_t position = 0;
-  while (kept && PyDict_Next(kept, &position, &key, &value)) {
-    if (value == object) {
-      return true;
-    }
-    for (Py_ssize_t i = 0; PyTuple_Check(value) && i < PyTuple_GET_SIZE(value); i++) {
-      if (PyTuple_GET_ITEM(value, i) == object) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-//! Whether the method (index) of a class's wrapper object, asked for the owner's part, answers
-//! part (a QObject, or an object of another class: a tree's header item). A QObject class's
-//! object starts with its QObject part (moc requires it first among the bases): the owner's
-//! address is the object the method takes.
-bool answersPart(QObject* answerer, int index, QObject* owner, const void* part)
-{
-  void* receiver = owner;
-  void* answer = nullptr;
-  void* arguments[] = {&answer, &receiver};
-  try {
-    QMetaObject::metacall(answerer, QMetaObject::InvokeMetaMethod, index, arguments);
-  } catch (...) {
-    return false;
-  }
-  return part && answer == part;
-}
-
-//! Whether the use goes on: its object lives and keeps `used` (a QObject without a wrapper keeps
-//! what its wrapper kept until it dies), or still answers it as its part.
-bool goesOn(const UnwatchedUse& use, const TarnwickInstanceWrapper* used)
-{
-  PyObject* object = reinterpret_cast<PyObject*>(const_cast<TarnwickInstanceWrapper*>(used));
-  if (use.plainKeeper) {
-    return use.plainKeeper->holdsObject() && holdsKept(use.plainKeeper->keptArguments, object);
-  }
-  QObject* keeper = use.object.data();
-  if (!keeper) {
-    return false;
-  }
-  // Where a method of the object answers it (a part it gave, or what a setter gave, kept or
-  // owned, answered by the setter's getter), while that answers it still: Qt may have replaced
-  // it (setModel makes a new selection model).
-  if (use.answerIndex >= 0) {
-    const void* part = used->plainObject ? used->plainObject : used->liveObject();
-    return use.answerer && answersPart(use.answerer.data(), use.answerIndex, keeper, part);
-  }
-  // Else what a setter gave is used while it is kept.
-  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  TarnwickInstanceWrapper* wrapper = wrapping ? wrapping->findWrapperAndRemoveUnused(keeper) : nullptr;
-  return !wrapper || holdsKept(wrapper->keptArguments, object);
-}
-
-//! An object that uses another without noticing its deletion, as a refusal names it: none while
-//! className is empty.
-struct UnnoticedUser
-{
-  //! Its QObject; null for a plain object's wrapper keeping the other.
-  QObject* object = nullptr;
-  QByteArray className;
-  //! The setter that gave it the other, else empty.
-  QByteArray setter;
-  //! It uses the other as its own part (it made it), or as its child (a widget's layout).
-  bool part = false;
-  bool child = false;
-};
-
-//! An object that uses the wrapper's object unwatched, as recorded; uses that ended are forgotten.
-UnnoticedUser unwatchedUser(const TarnwickInstanceWrapper* used)
-{
-  QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& uses = unwatchedUses();
-  for (auto it = uses.find(used); it != uses.end() && it.key() == used;) {
-    if (!goesOn(it.value(), used)) {
-      it = uses.erase(it);
-      continue;
-    }
-    UnnoticedUser user;
-    user.setter = it.value().setter;
-    user.part = it.value().answerIndex >= 0 && user.setter.isEmpty();
-    user.object = it.value().object.data();
-    user.className = user.object ? QByteArray(user.object->metaObject()->className())
-                                 : QByteArray(Py_TYPE(it.value().plainKeeper)->tp_name);
-    return user;
-  }
-  return UnnoticedUser();
-}
-
-//! A wrapper method that answers a part an object uses unwatched: its index in the class's
-//! wrapper object, its name and the class of what it answers.
-struct PartAnswerer
-{
-  int index;
-  QByteArray name;
-  QByteArray partClass;
-  //! It answers a part whose deletion the object notices, but only as its parent (a widget's
-  //! layout: written TarnwickChildPart<T*>), not one it uses unwatched.
-  bool child;
-};
-
-//! The wrapper methods of the class that answer a part the object uses unwatched (their result
-//! is written TarnwickUnwatched<T*>) or as its child (TarnwickChildPart<T*>), and take nothing
-//! but the object; looked up once per class.
-const QList<PartAnswerer>& partAnswerers(TarnwickClassInfo* info)
-{
-  static QHash<const TarnwickClassInfo*, QList<PartAnswerer>> answerers;
-  if (auto known = answerers.constFind(info); known != answerers.cend()) {
-    return *known;
-  }
-  QList<PartAnswerer> found;
-  static const QByteArray unwatched = "TarnwickUnwatched<";
-  static const QByteArray child = "TarnwickChildPart<";
-  if (QObject* provider = info->decorator()) {
-    const QMetaObject* meta = provider->metaObject();
-    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); i++) {
-      const QMetaMethod method = meta->method(i);
-      const QByteArray result = method.typeName();
-      const bool isChild = result.startsWith(child);
-      if (method.parameterCount() == 1 && (isChild || result.startsWith(unwatched))) {
-        QByteArray partClass = result.mid(isChild ? child.size() : unwatched.size());
-        partClass.chop(int(partClass.size() - partClass.indexOf('*')));
-        found.append({i, method.name(), partClass.trimmed(), isChild});
-      }
-    }
-  }
-  return *answerers.insert(info, found);
-}
-
-//! The index of the unwatched part's answerer of the object's class (or a class above it) called
-//! name, else -1, and the class record it belongs to.
-int partAnswererNamed(const QObject* object, const QByteArray& name, TarnwickClassInfo*& owner)
-{
-  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
-  for (const QMetaObject* meta = object->metaObject(); meta && classes; meta = meta->superClass()) {
-    TarnwickClassInfo* info = classes->getClassInfo(meta);
-    for (const PartAnswerer& answerer : info ? partAnswerers(info) : QList<PartAnswerer>()) {
-      if (!answerer.child && answerer.name == name) {
-        owner = info;
-        return answerer.index;
-      }
-    }
-  }
-  return -1;
-}
-
-//! An object the QObject belongs to (an ancestor) that answers it as its part used unwatched,
-//! however Python reached the part (a child found by name), or its parent answering it as its
-//! child part. Only answerers of the part's class are asked: some answer a part they make on
-//! first use (a combo box's view builds its popup), which asking must not build. What Python
-//! made is a part only as a setter gave it, which was recorded; it is asked about only as a
-//! child part that may not leave its parent (children: a parent change, not a deletion, which
-//! the parent notices).
-UnnoticedUser partUser(QObject* part, bool madeInPython, bool children)
-{
-  TarnwickClassRegistry* classes = madeInPython && !children ? nullptr : TarnwickClassRegistry::instance();
-  for (QObject* owner = part->parent(); owner && classes; owner = owner->parent()) {
-    for (const QMetaObject* meta = owner->metaObject(); meta; meta = meta->superClass()) {
-      TarnwickClassInfo* info = classes->getClassInfo(meta);
-      for (const PartAnswerer& answerer : info ? partAnswerers(info) : QList<PartAnswerer>()) {
-        // A child part Qt made is its parent's own (the layout a main window made, which it
-        // also reads through a pointer of its own): it is not deleted either.
-        const bool asked = answerer.child ? owner == part->parent() && (children || !madeInPython) : !madeInPython;
-        if (asked && part->inherits(answerer.partClass.constData()) &&
-            answersPart(info->decorator(), answerer.index, owner, part)) {
-          UnnoticedUser user;
-          user.object = owner;
-          user.className = owner->metaObject()->className();
-          user.part = !answerer.child;
-          user.child = answerer.child;
-          return user;
-        }
-      }
-    }
-  }
-  return UnnoticedUser();
-}
-
-//! An object that uses the wrapper's object (self may be null) without noticing its deletion:
-//! one keeping it, given it by a setter or that gave it as its part, else one it is a part of;
-//! with children, also its parent using it as its child part.
-UnnoticedUser unnoticedUser(const TarnwickInstanceWrapper* self, QObject* object, bool children)
-{
-  UnnoticedUser user = self ? unwatchedUser(self) : UnnoticedUser();
-  if (user.className.isEmpty() && object && object->parent()) {
-    user = partUser(object, self && self->madeInPython, children);
-  }
-  return user;
-}
-
-//! What frees an object from its user, as the refusals advise it.
-QByteArray remedy(const UnnoticedUser& user)
-{
-  return user.setter.isEmpty() ? QByteArray("give that object another one")
-                               : "give it another one with " + user.setter + "()";
-}
-
-//! Forgets the uses of the wrapper's object and those of the wrapper's plain object.
-void forgetUnwatchedUses(const TarnwickInstanceWrapper* self)
-{
-  QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& uses = unwatchedUses();
-  QSet<const TarnwickInstanceWrapper*>& keepers = unwatchedPlainKeepers();
-  if (uses.isEmpty()) {
-    keepers.clear();
-    return;
-  }
-  // Nearly every wrapper that goes has no use recorded: it is looked up first, as a removal
-  // detaches and probes the table even for a key it does not hold.
-  if (std::as_const(uses).contains(self)) {
-    uses.remove(self);
-  }
-  if (!std::as_const(keepers).contains(self)) {
-    return;
-  }
-  keepers.remove(self);
-  for (auto it = uses.begin(); it != uses.end();) {
-    it = it.value().plainKeeper == self ? uses.erase(it) : std::next(it);
-  }
-}
-
-}  // namespace
-
-void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObject* argument,
-                                          TarnwickSlotInfo* answeredBy, TarnwickSlotInfo* keptBy)
-{
-  if (!TarnwickInstanceWrapper_Check(argument) || argument == reinterpret_cast<PyObject*>(keeper)) {
-    return;
-  }
-  const bool constructing = !keeper->holdsObject();
-  UnwatchedUse use{keeper->liveObject(), keeper->plainObject || constructing ? keeper : nullptr};
-  if (answeredBy) {
-    // A part of a QObject's, answered by a method taking nothing but the object.
-    if (!use.object || !answeredBy->isInstanceDecorator() || answeredBy->parameterInfos().size() != 2) {
-      return;
-    }
-    use.answerer = answeredBy->decoratorObject();
-    use.answerIndex = answeredBy->slotIndex();
-  } else if (const QByteArray setter = keptBy ? keptBy->slotName(true) : QByteArray();
-             setter.size() > 3 && setter.startsWith("set") && QChar(setter.at(3)).isUpper()) {
-    use.setter = setter;
-    // A QObject's setter (setSelectionModel) whose getter answers the part (selectionModel):
-    // the getter says whether the object still uses what the setter gave.
-    const QByteArray getter = char(QChar(setter.at(3)).toLower().unicode()) + setter.mid(4);
-    TarnwickClassInfo* answeringClass = nullptr;
-    const int answerer = use.object && !use.plainKeeper ? partAnswererNamed(use.object.data(), getter, answeringClass)
-                                                        : -1;
-    if (answerer >= 0) {
-      use.answerer = answeringClass->decorator();
-      use.answerIndex = answerer;
-    }
-  }
-  if (!use.object && !use.plainKeeper) {
-    return;
-  }
-  // Each call records its use once (a property read again and again, a setter given the same).
-  QMultiHash<const TarnwickInstanceWrapper*, UnwatchedUse>& uses = unwatchedUses();
-  const TarnwickInstanceWrapper* used = TarnwickInstanceWrapper_Cast(argument);
-  for (auto it = uses.constFind(used); it != uses.cend() && it.key() == used; ++it) {
-    if (it.value().object == use.object && it.value().plainKeeper == use.plainKeeper &&
-        it.value().answerIndex == use.answerIndex) {
-      return;
-    }
-  }
-  uses.insert(used, use);
-  if (use.plainKeeper) {
-    unwatchedPlainKeepers().insert(use.plainKeeper);
-  }
-}
 
 void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force)
 {
@@ -970,6 +656,8 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
     // whose pointer to it would otherwise be followed below.
     TarnwickWrapping::instance()->releasePendingShellWrappers();
     const QPointer<QObject> object = self->guardedObject;
+    // The parts its object uses remember a QObject user by itself from now on.
+    TarnwickPartUses::wrapperGoes(self);
     TarnwickInstanceWrapper_deleteObject(self, false);
     // Deleting the object may have queued this wrapper itself: a shell deleted while the
     // interpreter ends, with the lock released around its destructor, is taken for one deleted
@@ -979,7 +667,6 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
       keepUntilDestroyed(object, self->keptArguments);
     }
   }
-  forgetUnwatchedUses(self);
   self->endRecord();
   Py_TYPE(self)->tp_free(reinterpret_cast<PyObject*>(self));
   // The deletion has returned: what the objects it deleted let go of goes now.
@@ -1120,22 +807,6 @@ bool TarnwickInstanceWrapper_applicationOwns(const QObject* object)
   return object->parent() == QCoreApplication::instance() && object->inherits("QStyle");
 }
 
-QByteArray TarnwickInstanceWrapper_unnoticedUseRefusal(const TarnwickInstanceWrapper* self, QObject* object)
-{
-  const UnnoticedUser user = unnoticedUser(self, object, false);
-  if (user.className.isEmpty()) {
-    return QByteArray();
-  }
-  const char* name = self ? Py_TYPE(self)->tp_name : object->metaObject()->className();
-  if (user.child) {
-    return QByteArray(name) + " cannot be deleted while a " + user.className +
-           " uses it as its own part, which would not notice: delete it instead";
-  }
-  return QByteArray(name) + " cannot be deleted while a " + user.className + " uses it" +
-         (user.part ? " as its own part" : "") + ", which would not notice: " + remedy(user) +
-         (user.part ? " first, or delete it instead" : ", or delete it first");
-}
-
 QByteArray TarnwickInstanceWrapper_reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
                                                    const QObject* newParent)
 {
@@ -1149,21 +820,7 @@ QByteArray TarnwickInstanceWrapper_reparentRefusal(const TarnwickInstanceWrapper
                      : QByteArray(object->metaObject()->className()) +
                          " belongs to the application, which deletes it itself: it keeps its parent";
   }
-  // Its user as its parent deletes it with itself, and sees its deletion as any other's.
-  const UnnoticedUser user = unnoticedUser(self, object, true);
-  if (user.className.isEmpty() || (user.object && newParent == user.object)) {
-    return QByteArray();
-  }
-  const char* name = self ? Py_TYPE(self)->tp_name : object->metaObject()->className();
-  if (user.child) {
-    // One Qt made may not be deleted either.
-    return QByteArray(name) + " cannot be given another parent while the " + user.className +
-           " it belongs to uses it" +
-           (self && self->madeInPython ? ", which would notice only its deletion: delete it instead"
-                                       : " as its own part");
-  }
-  return QByteArray(name) + " cannot be given another parent while a " + user.className + " uses it" +
-         (user.part ? " as its own part" : "") + ", which would not notice its deletion: " + remedy(user) + " first";
+  return TarnwickPartUses::reparentRefusal(self, object, newParent);
 }
 
 PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
@@ -1180,7 +837,7 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
                                                       : "belongs to the application, which deletes it itself");
     return nullptr;
   }
-  if (const QByteArray refusal = TarnwickInstanceWrapper_unnoticedUseRefusal(self, self->liveObject());
+  if (const QByteArray refusal = TarnwickPartUses::deletionRefusal(self, self->liveObject(), self->plainObject);
       !refusal.isEmpty()) {
     PyErr_SetString(PyExc_RuntimeError, refusal.constData());
     return nullptr;

@@ -22,25 +22,9 @@ void TarnwickInstanceWrapper_registryClassDealloc(PyObject* object);
 void TarnwickInstanceWrapper_finalize(PyObject* self);
 //! Releases or destroys the C++ object by the ownership rules; force destroys it anyway.
 TARNWICK_EXPORT void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force = false);
-//! Records that keeper's object uses the argument's object without noticing its deletion (an
-//! unwatched kept argument): delete() of the argument is refused while keeper keeps it. With
-//! answeredBy, the method of keeper's class that answered the argument (an unwatched result: a
-//! part of the object's own), while keeper's object, asked again, answers it. With keptBy, the
-//! setter that kept or gave it: where the object's class answers it by the matching getter (a
-//! view's setSelectionModel and selectionModel, setHeader and header), while that getter answers
-//! it, else while keeper keeps it.
-void TarnwickInstanceWrapper_useUnwatched(TarnwickInstanceWrapper* keeper, PyObject* argument,
-                                          TarnwickSlotInfo* answeredBy = nullptr, TarnwickSlotInfo* keptBy = nullptr);
-//! Why Python may not delete the object, now (delete()) or later (deleteLater()), else empty: an
-//! object uses it without noticing its deletion (it keeps it as an unwatched argument, or the
-//! object that gave it or an ancestor answers it as its part through a wrapper method whose
-//! result is unwatched). self: the object's wrapper, null when it has none.
-QByteArray TarnwickInstanceWrapper_unnoticedUseRefusal(const TarnwickInstanceWrapper* self, QObject* object);
 //! Why Python may not give the object newParent (null: none, which hands it to Python), else
-//! empty: the application owns it, an object uses it without noticing its deletion
-//! (unnoticedUseRefusal) and is not newParent, or its parent notices only the deletion of it as
-//! its child part (a widget's layout: a result written TarnwickChildPart<T*>). The same parent
-//! is no change.
+//! empty: the application owns it, or an object uses it as a part (TarnwickPartUses). The same
+//! parent is no change.
 QByteArray TarnwickInstanceWrapper_reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
                                                    const QObject* newParent);
 //! True for the application object the host made, the objects only the application makes
@@ -48,7 +32,7 @@ QByteArray TarnwickInstanceWrapper_reparentRefusal(const TarnwickInstanceWrapper
 //! Python reaches them but may not delete them, nor give them another parent.
 TARNWICK_EXPORT bool TarnwickInstanceWrapper_applicationOwns(const QObject* object);
 //! The "delete" method: None, or null with RuntimeError for what the application owns, while
-//! an object uses the object without noticing its deletion (unnoticedUseRefusal) and while a
+//! an object uses the object as a part that it cannot let go of (TarnwickPartUses) and while a
 //! painter paints on it.
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self);
 //! The class-specific text of the object ("py_toString" or the value's text), or empty.

@@ -1,6 +1,7 @@
 // The calls Qt makes into Python on an object's behalf, innermost first, per thread.
 #include "TarnwickRunningCall.h"
 
+#include "TarnwickPartUses.h"
 #include "TarnwickSlotInfo.h"
 
 #include <QCoreApplication>
@@ -41,15 +42,22 @@ constexpr unsigned everyKind = (1u << TarnwickRunningCall::QtReadsAfter) | (1u <
 // A deferred deletion that Python made reach an object inside an override Qt called or a
 // handler of a signal Qt emits (deleteLater() and sendPostedEvents() in a resizeEvent, in a
 // dialog's accepted) would free it under the Qt function that goes on with the object once
-// Python returns: it is held until then. Elsewhere Qt's own rule runs it at the flush.
+// Python returns: it is held until then. Elsewhere Qt's own rule runs it at the flush, once the
+// objects that use it without noticing have let go (TarnwickPartUses decides that when it is due).
 bool TarnwickRunningCall::holdDeferredDeletion(void** data)
 {
   auto* event = static_cast<QEvent*>(data[1]);
-  if (!innermost || event->type() != QEvent::DeferredDelete) {
+  if (event->type() != QEvent::DeferredDelete) {
     return false;
   }
   auto* receiver = static_cast<QObject*>(data[0]);
-  if (!involves(receiver, 1u << QtReadsAfter)) {
+  if (!innermost || !involves(receiver, 1u << QtReadsAfter)) {
+    // Due now: where objects use it without noticing, it is decided now (refused, or its users
+    // let go first).
+    if (TarnwickPartUses::deletionDue(receiver)) {
+      *static_cast<bool*>(data[2]) = true;
+      return true;
+    }
     return false;
   }
   if (!heldDeletions.contains(receiver)) {

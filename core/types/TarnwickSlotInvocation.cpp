@@ -12,6 +12,7 @@
 #include "TarnwickObjectWatching.h"
 #include "TarnwickOwnershipTransfer.h"
 #include "TarnwickPainting.h"
+#include "TarnwickPartUses.h"
 #include "TarnwickRefusal.h"
 #include "TarnwickClassRegistry.h"
 #include "TarnwickWrapping.h"
@@ -354,6 +355,23 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
           releaseFrame();
           return false;
         }
+        // A part an object still uses stays C++'s without a parent: Python's wrapper going
+        // must not delete it.
+        if (!owner && request == ThisOwnedByPython && TarnwickPartUses::keptAliveWithoutParent(callee)) {
+          request = ThisOwnedByCpp;
+        }
+      }
+    }
+    if (parameter.keptUnwatched && keeper) {
+      // A part Qt keeps for one object may not go to a second one, whose deletion would take it.
+      const QByteArray refusal = TarnwickPartUses::sharingRefusal(keeper, info, argument);
+      if (!refusal.isEmpty()) {
+        PyErr_SetString(PyExc_ValueError, refusal.constData());
+        if (ownership) {
+          ownership->stopCollecting();
+        }
+        releaseFrame();
+        return false;
       }
     }
   }
@@ -439,7 +457,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
         keeper->releaseKept(argument);
       }
       if (parameter.keptUnwatched) {
-        TarnwickInstanceWrapper_useUnwatched(keeper, argument, nullptr, info);
+        TarnwickPartUses::given(keeper, argument, info, args, i);
       }
       if (parameter.neededByCallee && TarnwickInstanceWrapper_Check(argument)) {
         TarnwickInstanceWrapper_needSource(keeper, TarnwickInstanceWrapper_Cast(argument));
@@ -511,8 +529,8 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   }
   if (returnType.keptUnwatched && keeper) {
     // A part the object made and uses without noticing its deletion (a view's own selection
-    // model): not Python's to delete while the object answers it.
-    TarnwickInstanceWrapper_useUnwatched(keeper, result, info);
+    // model): its getter says whether the object still uses it.
+    TarnwickPartUses::answered(keeper, result, info);
   }
   if ((plan & PlanResultNeedsCallee) && keeper && TarnwickInstanceWrapper_Check(result)) {
     TarnwickInstanceWrapper_needSource(reinterpret_cast<TarnwickInstanceWrapper*>(result), keeper);

@@ -130,7 +130,6 @@ class Result:
     protected_enum: Optional[str] = None
     keep_alive: bool = False       # the result points into the object, which lives as long as it
     unwatched: bool = False        # a part the object uses without noticing its deletion
-    child_part: bool = False       # a part whose deletion the object notices only as its parent
 
 
 @dataclass

@@ -34,7 +34,6 @@ class ClassRule:
     unwatched: List[str] = field(default_factory=list)
     # Results that are parts whose deletion the object notices only as their parent (a widget's
     # layout): setParent of one is refused while its parent answers it.
-    child_parts: List[str] = field(default_factory=list)
     # Setters that add to what the object points to rather than replace it (a deprecated name
     # of an addition): their keep_alive arguments are held as long as the object.
     setters_that_add: List[str] = field(default_factory=list)
@@ -166,7 +165,7 @@ class Description:
 
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
                "reject", "return_address", "copy_result",
-               "ownership", "refuses_none", "accepts_none", "keep_alive", "unwatched", "child_parts", "setters_that_add", "strict", "no_default", "to_string", "nonzero", "hand_written",
+               "ownership", "refuses_none", "accepts_none", "keep_alive", "unwatched", "setters_that_add", "strict", "no_default", "to_string", "nonzero", "hand_written",
                "hand_written_constructors", "makes_shells", "parents", "own_slots", "checks", "watch", "null_falls_back", "counted_by", "meta_type",
                "guard_fallback", "checked_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless",
                "stream_slots", "keeps_offered", "needs_source", "emits_guarded", "runtime_members"}

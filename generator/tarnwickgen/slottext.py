@@ -17,7 +17,6 @@ RELEASE_KEPT_MARKER = "TarnwickReleaseKept"
 # A kept argument or a part whose deletion the object never notices: Python may not delete it
 # meanwhile; a part whose deletion the object notices only as its parent, which it keeps.
 UNWATCHED_MARKER = "TarnwickUnwatched"
-CHILD_PART_MARKER = "TarnwickChildPart"
 # The result points into the object called: its wrapper depends on the object's.
 PART_OF_THIS_MARKER = "TarnwickPartOfThis"
 STRICT_MARKER = "TarnwickStrict"
@@ -144,7 +143,6 @@ def result_type(b, s):
 def _value_type(b, r):
     t = _plain_value_type(b, r)
     t = "%s<%s>" % (KEEP_ALIVE_MARKER, t) if r.keep_alive else t
-    t = "%s<%s>" % (CHILD_PART_MARKER, t) if r.child_part else t
     return "%s<%s>" % (UNWATCHED_MARKER, t) if r.unwatched else t
 
 
@@ -220,7 +218,7 @@ def _check_text(c, text=checktext.cpp):
     if c.kind == "closes":
         return 'TarnwickPairedCalls::close(theWrappedObject, "%s", "%s");\n  ' % (c.names[0], c.where)
     if c.kind == "deletable":
-        return "TarnwickBindingSupport::refuseUnnoticedDeletion(theWrappedObject);\n  "
+        return "TarnwickBindingSupport::deletionDeferred(theWrappedObject);\n  "
     if c.kind == "requires" and c.expression:
         return 'if (!(%s)) {\n    throw TarnwickRefusal(PyExc_RuntimeError, "%s: %s");\n  }\n  ' % (
             text(c.names[0]), c.where, c.reason or "not allowed in the object\'s present state")

@@ -549,7 +549,7 @@ class ValueTypeRules(unittest.TestCase):
             ("edges:i,value", 'if (!TarnwickIntGeometry::fits(qint64(i) + value)) {\n    '
                               'throw TarnwickRefusal(PyExc_OverflowError, "setAt(int, int): integer overflow");\n  }\n  '
                               'if (!TarnwickIntGeometry::fits(qint64(i) + value - 1)) {'),
-            ("deletable", "TarnwickBindingSupport::refuseUnnoticedDeletion(theWrappedObject);\n  return theWrappedObject"),
+            ("deletable", "TarnwickBindingSupport::deletionDeferred(theWrappedObject);\n  return theWrappedObject"),
         ]
         for text, start in cases:
             rule = ClassRule(name="Crate", checks={"setAt": text})
@@ -1747,14 +1747,14 @@ class PointerRules(unittest.TestCase):
 
     def test_parts_a_setter_gives(self):
         """A setter whose getter answers a part the object uses unwatched gives it that part, whoever
-        made it, kept or not; a part it notices only as its parent is marked on the getter alone."""
-        b = self.bind(unwatched=["target.return"], child_parts=["current.return"])
+        made it, kept or not."""
+        b = self.bind(unwatched=["target.return"])
         declared = {s.name: (slottext.result_type(b, s), ", ".join(slottext.param_type(p) for p in s.params))
                     for s in b.slots if s.name in ("setTarget", "target", "watch", "current")}
         self.assertEqual(declared, {"setTarget": ("void", "TarnwickUnwatched<QObject*>"),
                                     "target": ("TarnwickUnwatched<QObject*>", ""),
                                     "watch": ("void", "TarnwickNotNull<QObject*>"),
-                                    "current": ("TarnwickChildPart<QObject*>", "")})
+                                    "current": ("QObject*", "")})
         b = self.bind(keep_alive=["setTarget.target"], unwatched=["target.return"])
         setter = next(s for s in b.slots if s.name == "setTarget")
         self.assertEqual(slottext.param_type(setter.params[0]), "TarnwickUnwatched<TarnwickKeepWhileSet<QObject*>>")
@@ -1779,7 +1779,7 @@ class PointerRules(unittest.TestCase):
         b = self.bind(keep_alive=["watch.gone"], refuses_none=["missing.x"], strict=["label.gone"],
                       accepts_none={"missing.y": "x"})
         self.assertEqual(sorted(b.skipped), ["Holder: parameter %s (keep_alive, refuses_none, accepts_none, strict or "
-                                             "child_parts) missing from the installed headers" % key
+                                             "unwatched) missing from the installed headers" % key
                                              for key in ("label.gone", "missing.x", "missing.y", "watch.gone")])
         with self.assertRaises(ValueError):
             self.bind(keep_alive=["global.o"])   # no object could keep it

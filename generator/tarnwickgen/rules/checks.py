@@ -44,9 +44,9 @@ what the error says is missing. "end:row,count" is the fits check of the end pas
 computes in int (row + count); "edges:row,count" adds its far edge (row + count - 1). A check
 text holds no lambda and no loop: what needs one is a named check.
 
-"deletable" refuses a QObject's deletion by Python (RuntimeError, with the text of the refusal
-of delete()) while another object uses it without noticing its deletion: what deleteLater() of
-a view's own selection model checks, whose deferred deletion the view would not notice.
+"deletable" marks a QObject's deferred deletion by Python (deleteLater()): the runtime refuses
+an object the application owns, and decides the rest when the deletion comes due, where objects
+use it without noticing (refused then, or they let go first).
 
 A floating geometry type's conversion to its int twin (QRectF::toRect and the like) rounds
 each coordinate with qRound, undefined past int: it gets a fits check of the object itself."""

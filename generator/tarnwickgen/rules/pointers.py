@@ -34,14 +34,12 @@ An object that keeps a pointer to an argument it does not own (a locker, a strea
 device) must not outlive the argument's Python object: the description lists such
 parameters (`keep_alive`) and the runtime holds the argument as long as the object; of these,
 those the object never notices the deletion of (a raw pointer Qt does not clear) are listed in
-`unwatched` too, and Python's delete() of such an argument is refused while it is kept. A part
-the object made and uses without noticing its deletion (a view's own selection model) is the
-`unwatched` "return" of the function giving it: Python's delete() of an object is refused while
-the object that gave it, or one it belongs to (a QObject ancestor), asked again through such a
-function, answers it; and the argument of the setter of the same stem (setHeader of header) is
-the part it gives, whoever made it, refused so while that function answers it. A part whose
-deletion the object notices only as its parent (a widget's layout) is listed in `child_parts`:
-it may not leave that parent while the parent answers it. A result
+`unwatched` too. A part the object made and uses without noticing its deletion (a view's own
+selection model) is the `unwatched` "return" of the function giving it, and the argument of the
+setter of the same stem (setHeader of header) is the part it gives, whoever made it. The runtime
+notes which objects such calls gave a part to or got one from, asks their getters whether they
+still use it, and decides by the core's table of the kinds of parts
+(core/parts/TarnwickPartKinds.def) what a deletion, another parent or a second user does. A result
 that points into the object it came from (a text line into its layout) is listed as the
 function's "return": the result's Python object holds the object's. A setter ("setModel")
 points to one argument at a time: it holds its argument only until it is given another with
@@ -126,9 +124,6 @@ def bind(ctx, b):
         if ownership_key(function, "return") in unwatched and s.kind not in WITHOUT_OBJECT:
             s.result.unwatched = True
             used.add(ownership_key(function, "return"))
-        if ownership_key(function, "return") in rule.child_parts and s.kind not in WITHOUT_OBJECT:
-            s.result.child_part = True
-            used.add(ownership_key(function, "return"))
         types = tuple(q.type for q in s.params)
         for i, p in enumerate(s.params):
             key = ownership_key(function, p.name)
@@ -188,9 +183,8 @@ def bind(ctx, b):
                          "the table (generate.py --null-tested)" % (nulltable.path_for(ctx.description.path),
                                                                      rule.name, ", ".join(sorted(stale))))
     _mark_removals(b)
-    for key in sorted((keep | refuse | accept | strict | {k for k in rule.unwatched if k.endswith(".return")} |
-                       set(rule.child_parts)) - used):
-        b.skipped.append("%s: parameter %s (keep_alive, refuses_none, accepts_none, strict or child_parts) missing "
+    for key in sorted((keep | refuse | accept | strict | {k for k in rule.unwatched if k.endswith(".return")}) - used):
+        b.skipped.append("%s: parameter %s (keep_alive, refuses_none, accepts_none, strict or unwatched) missing "
                          "from the installed headers" % (b.name, key))
 
 

@@ -1,0 +1,897 @@
+// Who uses a part now, and what a deletion, another parent or a second user does while a live
+// user answers it, by the table of the kinds of parts.
+#include "TarnwickPartUses.h"
+
+#include "TarnwickClassInfo.h"
+#include "TarnwickClassRegistry.h"
+#include "TarnwickConversion.h"
+#include "TarnwickErrorReporter.h"
+#include "TarnwickObjectPtr.h"
+#include "TarnwickSlotInfo.h"
+
+#include <QAbstractItemView>
+#include <QHash>
+#include <QItemDelegate>
+#include <QItemSelectionModel>
+#include <QList>
+#include <QMetaMethod>
+#include <QMutex>
+#include <QPointer>
+#include <QSet>
+#include <QStyledItemDelegate>
+#include <QThread>
+#include <QVarLengthArray>
+#include <QtCore/private/qobject_p.h>
+#include <QtWidgets/private/qwidget_p.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <iterator>
+#include <typeinfo>
+
+namespace {
+
+// ---------------------------------------------------------------- the table
+
+enum class PartUsers
+{
+  OneUser,
+  Shared
+};
+
+enum class WhenDeleted
+{
+  Refused,
+  UserLetsGo,
+  ParentNotices
+};
+
+enum class WhenGivenNoParent
+{
+  KeptAlive,
+  Refused
+};
+
+enum class LettingGo
+{
+  GivenNone,
+  GivenStyledDelegate,
+  GivenItemDelegate,
+  GivenSelectionModel,
+  CannotLetGo
+};
+
+struct PartKind
+{
+  const char* userClass;
+  const char* getter;
+  const char* setter;
+  PartUsers users;
+  WhenDeleted deletion;
+  WhenGivenNoParent noParent;
+  LettingGo lettingGo;
+};
+
+#define TARNWICK_PART_KIND(user, getter, setter, users, deletion, noParent, lettingGo)                                 \
+  {user,                                                                                                               \
+   getter,                                                                                                             \
+   setter,                                                                                                             \
+   PartUsers::users,                                                                                                   \
+   WhenDeleted::deletion,                                                                                              \
+   WhenGivenNoParent::noParent,                                                                                        \
+   LettingGo::lettingGo},
+const PartKind s_kinds[] = {
+#include "TarnwickPartKinds.def"
+};
+#undef TARNWICK_PART_KIND
+
+constexpr int s_kindCount = int(std::size(s_kinds));
+
+//! The most numbers (a column, a corner) a getter takes beside the object.
+constexpr int s_mostNumbers = 2;
+
+//! The methods of a kind's user class that its wrapper object serves: the getter by the count of
+//! numbers it takes beside the object, the setter by the count of arguments beside the object.
+//! Looked up on first use: a kind's class is known once its module is bound (never, for a module
+//! this host does not bind).
+struct KindMethods
+{
+  bool resolved = false;
+  TarnwickClassInfo* userInfo = nullptr;
+  QObject* wrapperObject = nullptr;
+  //! The class the getter answers.
+  QByteArray partClass;
+  int getters[s_mostNumbers + 1] = {-1, -1, -1};
+  int setters[s_mostNumbers + 1] = {-1, -1, -1};
+};
+
+//! The class a method's result names, without the markers the descriptions wrap it in
+//! ("TarnwickUnwatched<QHeaderView*>" is "QHeaderView").
+QByteArray resultClass(QByteArray typeName)
+{
+  if (const int inner = typeName.lastIndexOf('<'); inner >= 0) {
+    typeName = typeName.mid(inner + 1);
+  }
+  if (const int end = typeName.indexOf('*'); end >= 0) {
+    typeName.truncate(end);
+  }
+  if (typeName.startsWith("const ")) {
+    typeName = typeName.mid(6);
+  }
+  return typeName.trimmed();
+}
+
+KindMethods& methodsOf(int kind)
+{
+  static KindMethods methods[s_kindCount];
+  KindMethods& found = methods[kind];
+  if (found.resolved) {
+    return found;
+  }
+  TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+  TarnwickClassInfo* info = classes ? classes->getClassInfo(QByteArray(s_kinds[kind].userClass)) : nullptr;
+  QObject* wrapperObject = info ? info->decorator() : nullptr;
+  if (!wrapperObject) {
+    return found;   // not bound (yet): asked again next time
+  }
+  found.resolved = true;
+  found.userInfo = info;
+  found.wrapperObject = wrapperObject;
+  const QMetaObject* meta = wrapperObject->metaObject();
+  const QByteArray getter = s_kinds[kind].getter;
+  const QByteArray setter = s_kinds[kind].setter;
+  for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); i++) {
+    const QMetaMethod method = meta->method(i);
+    const int beside = method.parameterCount() - 1;
+    if (method.name() == getter && beside >= 0 && beside <= s_mostNumbers && found.getters[beside] < 0) {
+      found.getters[beside] = i;
+      found.partClass = resultClass(method.typeName());
+    } else if (!setter.isEmpty() && method.name() == setter && beside >= 1 && beside <= s_mostNumbers + 1 &&
+               found.setters[beside - 1] < 0) {
+      found.setters[beside - 1] = i;
+    }
+  }
+  return found;
+}
+
+//! The kinds whose user class the QObject's class (its meta object) inherits, by meta object.
+const QList<int>& kindsUsedBy(const QObject* user)
+{
+  static QHash<const QMetaObject*, QList<int>> known;
+  const QMetaObject* meta = user->metaObject();
+  if (auto it = known.constFind(meta); it != known.cend()) {
+    return *it;
+  }
+  QList<int> kinds;
+  for (int kind = 0; kind < s_kindCount; kind++) {
+    if (user->inherits(s_kinds[kind].userClass)) {
+      kinds.append(kind);
+    }
+  }
+  return *known.insert(meta, kinds);
+}
+
+//! Set once a part is recorded; read without the lock.
+std::atomic<bool> s_anyPartGiven{false};
+
+// ---------------------------------------------------------------- what gave a part
+
+//! One object a part was given to or answered by, and how it was given.
+struct Use
+{
+  //! A QObject user.
+  QPointer<QObject> user;
+  //! Else the wrapper that stands for it: a plain object's (a stream), or a constructor's whose
+  //! object is not yet made when it takes the part.
+  const TarnwickInstanceWrapper* userWrapper = nullptr;
+  int kind = -1;
+  //! The part's place among the setter's arguments, and the numbers at the other places that pick
+  //! what is set (a column), in their order; none for a part answered or given alone.
+  int partPosition = 0;
+  QVarLengthArray<int, s_mostNumbers> numbers;
+  //! A setter or constructor gave it the part; else the part is the user's own (its getter
+  //! answered it, or Qt made it for the user).
+  bool given = false;
+};
+
+//! The uses of one part, by its address.
+struct PartRecord
+{
+  bool isQObject = false;
+  QList<Use> uses;
+};
+
+QHash<const void*, PartRecord>& records()
+{
+  static QHash<const void*, PartRecord> parts;
+  return parts;
+}
+
+//! The wrappers that stand for a user in some use: only their going looks through the records.
+QSet<const TarnwickInstanceWrapper*>& wrapperUsers()
+{
+  static QSet<const TarnwickInstanceWrapper*> wrappers;
+  return wrappers;
+}
+
+//! The records' size when they were last swept of uses whose users are gone: a part that Qt
+//! deletes unseen leaves its record, swept once the records have doubled.
+qsizetype& sizeAtLastSweep()
+{
+  static qsizetype size = 0;
+  return size;
+}
+
+//! The parts whose users are letting go of them right now: a part a setter deletes as it lets
+//! go (one it owns) reaches its shell's destructor inside that setter.
+QSet<const void*>& lettingGoNow()
+{
+  static QSet<const void*> parts;
+  return parts;
+}
+
+//! The part a wrapper stands for: its plain object, else its QObject.
+const void* partAddress(const TarnwickInstanceWrapper* wrapper)
+{
+  return wrapper->plainObject ? wrapper->plainObject : static_cast<const void*>(wrapper->liveObject());
+}
+
+//! The user's object now: its QObject (also in *object), or the plain object its wrapper holds;
+//! null when it is gone. A constructor's object made since is remembered by itself from now on.
+void* userObject(Use& use, QObject** object)
+{
+  *object = nullptr;
+  if (use.userWrapper) {
+    QObject* live = use.userWrapper->liveObject();
+    if (!live || use.userWrapper->plainObject) {
+      return use.userWrapper->plainObject;
+    }
+    use.user = live;
+    use.userWrapper = nullptr;
+  }
+  *object = use.user.data();
+  return *object;
+}
+
+//! Whether the user's object is no user any more: gone, or its class's destructor has run (a
+//! QObject in its destructor is no longer of its getter's class, a widget's is marked).
+bool userGone(Use& use)
+{
+  QObject* object = nullptr;
+  return !userObject(use, &object) && !use.userWrapper;
+}
+
+void sweepRecords()
+{
+  QHash<const void*, PartRecord>& parts = records();
+  for (auto part = parts.begin(); part != parts.end();) {
+    QList<Use>& uses = part->uses;
+    uses.erase(std::remove_if(uses.begin(), uses.end(), userGone), uses.end());
+    part = uses.isEmpty() ? parts.erase(part) : std::next(part);
+  }
+  sizeAtLastSweep() = parts.size();
+}
+
+//! Records the use unless the part has the same one already (a getter read again and again).
+void record(const void* part, bool isQObject, Use use)
+{
+  QHash<const void*, PartRecord>& parts = records();
+  PartRecord& entry = parts[part];
+  entry.isQObject = isQObject;
+  for (Use& known : entry.uses) {
+    QObject* object = nullptr;
+    QObject* knownObject = nullptr;
+    if (known.kind == use.kind && userObject(known, &knownObject) == userObject(use, &object) &&
+        known.userWrapper == use.userWrapper) {
+      known.partPosition = use.partPosition;
+      known.numbers = use.numbers;
+      return;
+    }
+  }
+  if (use.userWrapper) {
+    wrapperUsers().insert(use.userWrapper);
+  }
+  entry.uses.append(std::move(use));
+  s_anyPartGiven.store(true, std::memory_order_relaxed);
+  if (parts.size() > 64 && parts.size() > 2 * sizeAtLastSweep()) {
+    sweepRecords();
+  }
+}
+
+//! The kind of the user's class (the class of the wrapper's object) that the method named gives
+//! or answers (by its getter, or its setter; a constructor: the user class's one kind), or -1.
+int kindOf(const TarnwickInstanceWrapper* user, const QByteArray& method, bool byGetter)
+{
+  TarnwickClassInfo* info = user->classInfo();
+  QObject* live = user->plainObject ? nullptr : user->liveObject();
+  const bool constructor = method.startsWith("new_");
+  for (int kind = 0; kind < s_kindCount; kind++) {
+    const PartKind& row = s_kinds[kind];
+    const bool named = constructor ? row.setter[0] != '\0' : method == (byGetter ? row.getter : row.setter);
+    if (named && (live ? live->inherits(row.userClass) : info && info->inherits(row.userClass))) {
+      return kind;
+    }
+  }
+  return -1;
+}
+
+//! The use of the user (as its wrapper stands for it now) by the kind.
+Use useBy(TarnwickInstanceWrapper* user, int kind)
+{
+  Use use;
+  use.kind = kind;
+  QObject* live = user->liveObject();
+  if (live && !user->plainObject) {
+    use.user = live;
+  } else {
+    use.userWrapper = user;
+  }
+  return use;
+}
+
+// ---------------------------------------------------------------- asking a user
+
+//! When a user is asked: now (a call from Python), or when a deferred deletion comes due, where a
+//! user whose own deferred deletion waits goes in the same pass.
+enum class Moment
+{
+  Now,
+  WhenDue
+};
+
+//! Whether the QObject can use a part of the kind now: it lives, is still of the kind's class
+//! (a QObject whose class's destructor has run is only its base) and is not being destroyed.
+bool livesAsUser(QObject* object, int kind, Moment moment)
+{
+  QObjectPrivate* d = QObjectPrivate::get(object);
+  if (d->wasDeleted || (moment == Moment::WhenDue && d->deleteLaterCalled)) {
+    return false;
+  }
+  if (object->isWidgetType() && QWidgetPrivate::get(static_cast<QWidget*>(object))->data.in_destructor) {
+    return false;
+  }
+  return object->inherits(s_kinds[kind].userClass);
+}
+
+//! The user's object as its kind's wrapper methods take it, else null: gone, or no user now.
+void* receiverOf(Use& use, Moment moment, QObject** object)
+{
+  void* user = userObject(use, object);
+  if (!user) {
+    return nullptr;
+  }
+  if (*object) {
+    // A QObject class's object starts with its QObject part (moc requires it first among the
+    // bases): its address is the object the method takes.
+    return livesAsUser(*object, use.kind, moment) ? user : nullptr;
+  }
+  KindMethods& methods = methodsOf(use.kind);
+  bool fits = false;
+  void* cast = methods.userInfo ? TarnwickConv::castWrapperTo(const_cast<TarnwickInstanceWrapper*>(use.userWrapper),
+                                                              methods.userInfo, fits)
+                                : nullptr;
+  return fits ? cast : nullptr;
+}
+
+//! Whether the getter, asked now with the numbers it was given, answers the part.
+bool answers(const Use& use, void* receiver, const void* part)
+{
+  KindMethods& methods = methodsOf(use.kind);
+  int numbers = int(use.numbers.size());
+  while (numbers > 0 && methods.getters[numbers] < 0) {
+    numbers--;   // the numbers are the setter's, and this getter takes fewer (a channel's world)
+  }
+  const int getter = methods.getters[numbers];
+  if (getter < 0 || !part) {
+    return false;
+  }
+  int given[s_mostNumbers] = {};
+  std::copy(use.numbers.cbegin(), use.numbers.cbegin() + numbers, given);
+  void* answer = nullptr;
+  void* arguments[] = {&answer, &receiver, &given[0], &given[1]};
+  try {
+    QMetaObject::metacall(methods.wrapperObject, QMetaObject::InvokeMetaMethod, getter, arguments);
+  } catch (...) {
+    return false;
+  }
+  return answer == part;
+}
+
+//! A user that answers a part now.
+struct User
+{
+  Use use;
+  QObject* object = nullptr;
+  void* receiver = nullptr;
+};
+
+//! Whether the part (a QObject Qt made, or any one for a kind whose deletion only its parent
+//! notices) may be asked about of the owner: its class is the getter's result's.
+bool mayAskAncestor(QObject* owner, QObject* part, int kind, bool madeByPython)
+{
+  const PartKind& row = s_kinds[kind];
+  if (row.deletion == WhenDeleted::ParentNotices) {
+    if (owner != part->parent()) {
+      return false;
+    }
+  } else if (madeByPython) {
+    // Some getters make their part on first use (a combo box's view builds its popup), which
+    // asking must not: what Python made is a part only as a setter gave it, which was recorded.
+    return false;
+  }
+  KindMethods& methods = methodsOf(kind);
+  return methods.getters[0] >= 0 && !methods.partClass.isEmpty() && part->inherits(methods.partClass.constData());
+}
+
+//! The users that answer the part now: those it was given to or answered by, and for a QObject
+//! part those among its ancestors whose getter answers it.
+QList<User> usersOf(const void* part, QObject* partObject, Moment moment)
+{
+  QList<User> found;
+  QList<Use> uses;
+  if (auto known = records().find(part); known != records().end()) {
+    known->uses.erase(std::remove_if(known->uses.begin(), known->uses.end(), userGone), known->uses.end());
+    // A copy: asking a getter may run code that records more.
+    uses = known->uses;
+  }
+  for (Use& use : uses) {
+    User user;
+    user.receiver = receiverOf(use, moment, &user.object);
+    if (user.receiver && answers(use, user.receiver, part)) {
+      user.use = use;
+      found.append(user);
+    }
+  }
+  if (!partObject) {
+    return found;
+  }
+  const bool madeByPython = TarnwickPartUses::madeByPython(partObject);
+  for (QObject* owner = partObject->parent(); owner; owner = owner->parent()) {
+    for (int kind : kindsUsedBy(owner)) {
+      if (!mayAskAncestor(owner, partObject, kind, madeByPython)) {
+        continue;
+      }
+      bool recorded = false;
+      for (const User& user : std::as_const(found)) {
+        recorded = recorded || (user.object == owner && user.use.kind == kind);
+      }
+      Use use;
+      use.kind = kind;
+      use.user = owner;
+      User user;
+      user.receiver = recorded ? nullptr : receiverOf(use, moment, &user.object);
+      if (user.receiver && answers(use, user.receiver, part)) {
+        user.use = use;
+        found.append(user);
+      }
+    }
+  }
+  return found;
+}
+
+// ---------------------------------------------------------------- letting go
+
+//! Whether the ancestor holds the object among its descendants (or is it).
+bool holds(const QObject* ancestor, const QObject* object)
+{
+  for (const QObject* above = object; above; above = above->parent()) {
+    if (above == ancestor) {
+      return true;
+    }
+  }
+  return false;
+}
+
+//! A fresh part a user is given in place of one that goes, made with the user as its parent; null
+//! for None. stood: false where the kind's user cannot take one now.
+QObject* standIn(const User& user, bool& stood)
+{
+  stood = true;
+  switch (s_kinds[user.use.kind].lettingGo) {
+  case LettingGo::GivenNone:
+    return nullptr;
+  case LettingGo::GivenStyledDelegate:
+    return new QStyledItemDelegate(user.object);
+  case LettingGo::GivenItemDelegate:
+    return new QItemDelegate(user.object);
+  case LettingGo::GivenSelectionModel:
+    // A view takes only a selection model of its own model.
+    if (auto* view = qobject_cast<QAbstractItemView*>(user.object); view && view->model()) {
+      return new QItemSelectionModel(view->model(), view);
+    }
+    break;
+  case LettingGo::CannotLetGo:
+    break;
+  }
+  stood = false;
+  return nullptr;
+}
+
+//! The user lets go of the part: its setter is given what stands in for it, with the numbers it
+//! was given the part with (a column).
+void letGo(const User& user, const void* part)
+{
+  KindMethods& methods = methodsOf(user.use.kind);
+  const int count = int(user.use.numbers.size()) + 1;
+  const int setter = methods.setters[count - 1];
+  if (setter < 0 || lettingGoNow().contains(part)) {
+    return;
+  }
+  bool stood = false;
+  QObject* replacement = standIn(user, stood);
+  if (!stood) {
+    return;
+  }
+  int numbers[s_mostNumbers] = {};
+  std::copy(user.use.numbers.cbegin(), user.use.numbers.cend(), numbers);
+  void* receiver = user.receiver;
+  void* arguments[s_mostNumbers + 3] = {nullptr, &receiver};
+  for (int i = 0, number = 0; i < count; i++) {
+    arguments[2 + i] = i == user.use.partPosition ? static_cast<void*>(&replacement) : &numbers[number++];
+  }
+  lettingGoNow().insert(part);
+  try {
+    QMetaObject::metacall(methods.wrapperObject, QMetaObject::InvokeMetaMethod, setter, arguments);
+  } catch (...) {
+    // A setter that refuses leaves the user as it was.
+  }
+  lettingGoNow().remove(part);
+}
+
+//! A part and its address: a QObject's, else a plain object's.
+struct Part
+{
+  const void* address;
+  QPointer<QObject> object;
+};
+
+//! The object and the recorded parts below it, which its deletion takes along.
+QList<Part> partsGoingWith(QObject* object)
+{
+  QList<Part> parts{{object, object}};
+  if (records().isEmpty()) {
+    return parts;
+  }
+  // Only the objects the deletion's walk meets are read: a record's address may be stale.
+  const QList<QObject*> below = object->findChildren<QObject*>();
+  if (below.isEmpty()) {
+    return parts;
+  }
+  const QSet<const void*> belowAddresses(below.cbegin(), below.cend());
+  for (auto it = records().cbegin(); it != records().cend(); ++it) {
+    if (it->isQObject && belowAddresses.contains(it.key())) {
+      auto* part = static_cast<QObject*>(const_cast<void*>(it.key()));
+      parts.append(Part{part, part});
+    }
+  }
+  return parts;
+}
+
+//! The users of the object, and of the parts below it, that live on let go of them; false when
+//! that deleted the object.
+bool letGoOf(QObject* object, Moment moment)
+{
+  QPointer<QObject> alive = object;
+  if (records().isEmpty() && !object->parent()) {
+    return true;   // nothing can use it unnoticed: nothing gave it, and no ancestor answers it
+  }
+  for (const Part& part : partsGoingWith(object)) {
+    QObject* partObject = part.object.data();
+    if (!partObject || !alive) {
+      continue;
+    }
+    for (const User& user : usersOf(part.address, partObject, moment)) {
+      if (!user.object || !holds(object, user.object)) {
+        letGo(user, part.address);
+      }
+    }
+  }
+  return !alive.isNull();
+}
+
+// ---------------------------------------------------------------- refusals
+
+//! The class name a refusal gives the user.
+QByteArray userName(const User& user)
+{
+  return user.object ? QByteArray(user.object->metaObject()->className())
+                     : QByteArray(Py_TYPE(user.use.userWrapper)->tp_name);
+}
+
+//! What frees the part, as a refusal advises it.
+QByteArray remedy(const User& user, const char* otherwise)
+{
+  const char* setter = s_kinds[user.use.kind].setter;
+  if (user.use.given) {
+    return QByteArray("give it another one with ") + setter + "(), or " + otherwise;
+  }
+  return (setter[0] ? QByteArray("give it another one with ") + setter + "() first, or " : QByteArray()) +
+         "delete the " + userName(user) + " instead";
+}
+
+QByteArray deletionRefusalOf(const char* name, const void* part, QObject* partObject, Moment moment)
+{
+  for (const User& user : usersOf(part, partObject, moment)) {
+    const PartKind& row = s_kinds[user.use.kind];
+    const bool childNoticed = row.deletion == WhenDeleted::ParentNotices && partObject &&
+                              TarnwickPartUses::madeByPython(partObject) && user.object == partObject->parent();
+    if (row.deletion == WhenDeleted::UserLetsGo || childNoticed) {
+      continue;
+    }
+    return QByteArray(name) + " cannot be deleted while a " + userName(user) + " uses it" +
+           (user.use.given ? "" : " as its own part") + ", which would not notice: " + remedy(user, "delete it first");
+  }
+  if (!partObject) {
+    return QByteArray();
+  }
+  // A part below it that a user outside reads and cannot let go of (a renderer items share).
+  const QList<Part> below = partsGoingWith(partObject);
+  for (qsizetype i = 1; i < below.size(); i++) {
+    for (const User& user : usersOf(below[i].address, below[i].object.data(), moment)) {
+      if (s_kinds[user.use.kind].lettingGo == LettingGo::CannotLetGo &&
+          (!user.object || !holds(partObject, user.object))) {
+        return QByteArray(name) + " cannot be deleted while a " + userName(user) + " uses its child " +
+               below[i].object->metaObject()->className() + ", which would not notice: " +
+               remedy(user, "give the child another parent first");
+      }
+    }
+  }
+  return QByteArray();
+}
+
+const char* nameOf(const TarnwickInstanceWrapper* self, QObject* object)
+{
+  return self ? Py_TYPE(self)->tp_name : object ? object->metaObject()->className() : "object";
+}
+
+// ---------------------------------------------------------------- deferred deletions
+
+//! The objects whose deferred deletion is decided when it comes due (any thread delivers it).
+QMutex s_dueMutex;
+QSet<const QObject*> s_due;
+std::atomic<bool> s_anyDue{false};
+
+//! Takes the object off the deletions decided when due; whether it was on them.
+bool forgetDue(const QObject* object)
+{
+  if (!s_anyDue.load(std::memory_order_relaxed)) {
+    return false;
+  }
+  QMutexLocker locker(&s_dueMutex);
+  const bool was = s_due.remove(object);
+  s_anyDue.store(!s_due.isEmpty(), std::memory_order_relaxed);
+  return was;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- what gave a part
+
+void TarnwickPartUses::given(TarnwickInstanceWrapper* user, PyObject* part, TarnwickSlotInfo* setter, PyObject* args,
+                             int position)
+{
+  if (!TarnwickInstanceWrapper_Check(part) || part == reinterpret_cast<PyObject*>(user)) {
+    return;
+  }
+  const TarnwickInstanceWrapper* partWrapper = TarnwickInstanceWrapper_Cast(part);
+  const void* address = partAddress(partWrapper);
+  const QByteArray name = setter->slotName(true);
+  const int kind = address ? kindOf(user, name, false) : -1;
+  if (kind < 0) {
+    return;
+  }
+  Use use = useBy(user, kind);
+  use.given = true;
+  if (!name.startsWith("new_")) {
+    // The numbers beside the part pick what is set (a column, a corner); other arguments
+    // (a URL) do not.
+    for (int i = 0; args && i < int(PyTuple_GET_SIZE(args)); i++) {
+      PyObject* argument = PyTuple_GET_ITEM(args, i);
+      if (i == position) {
+        use.partPosition = int(use.numbers.size());
+      } else if (PyIndex_Check(argument) && !PyBool_Check(argument) && use.numbers.size() < s_mostNumbers) {
+        const Py_ssize_t number = PyNumber_AsSsize_t(argument, nullptr);
+        if (number == -1 && PyErr_Occurred()) {
+          PyErr_Clear();
+          continue;
+        }
+        use.numbers.append(int(number));
+      }
+    }
+  }
+  record(address, !partWrapper->plainObject, std::move(use));
+}
+
+void TarnwickPartUses::answered(TarnwickInstanceWrapper* user, PyObject* part, TarnwickSlotInfo* getter)
+{
+  if (!TarnwickInstanceWrapper_Check(part) || part == reinterpret_cast<PyObject*>(user)) {
+    return;
+  }
+  const TarnwickInstanceWrapper* partWrapper = TarnwickInstanceWrapper_Cast(part);
+  const void* address = partAddress(partWrapper);
+  const int kind = address ? kindOf(user, getter->slotName(true), true) : -1;
+  if (kind >= 0) {
+    record(address, !partWrapper->plainObject, useBy(user, kind));
+  }
+}
+
+void TarnwickPartUses::wrapperGoes(const TarnwickInstanceWrapper* wrapper)
+{
+  QSet<const TarnwickInstanceWrapper*>& wrappers = wrapperUsers();
+  if (wrappers.isEmpty() || !wrappers.remove(wrapper)) {
+    return;
+  }
+  QHash<const void*, PartRecord>& parts = records();
+  for (auto part = parts.begin(); part != parts.end();) {
+    QList<Use>& uses = part->uses;
+    for (qsizetype i = 0; i < uses.size();) {
+      if (uses[i].userWrapper != wrapper) {
+        ++i;
+        continue;
+      }
+      QObject* object = nullptr;
+      // A QObject the wrapper stood for is remembered by itself; a plain object is no user
+      // without its wrapper.
+      if (userObject(uses[i], &object) && object) {
+        ++i;
+      } else {
+        uses.removeAt(i);
+      }
+    }
+    part = uses.isEmpty() ? parts.erase(part) : std::next(part);
+  }
+}
+
+// ---------------------------------------------------------------- decisions
+
+QByteArray TarnwickPartUses::deletionRefusal(const TarnwickInstanceWrapper* self, QObject* object, void* plainObject)
+{
+  const void* part = plainObject ? plainObject : object;
+  if (!part) {
+    return QByteArray();
+  }
+  return deletionRefusalOf(nameOf(self, object), part, plainObject ? nullptr : object, Moment::Now);
+}
+
+QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
+                                             const QObject* newParent)
+{
+  if (!object || newParent == object->parent()) {
+    return QByteArray();
+  }
+  const char* name = nameOf(self, object);
+  for (const User& user : usersOf(object, object, Moment::Now)) {
+    if (newParent && user.object == newParent) {
+      continue;   // its user as its parent deletes it with itself, and sees its deletion
+    }
+    const PartKind& row = s_kinds[user.use.kind];
+    if (row.deletion == WhenDeleted::ParentNotices) {
+      return QByteArray(name) + " cannot be given another parent while the " + userName(user) +
+             " it belongs to uses it" +
+             (madeByPython(object) ? ", which would notice only its deletion: delete it instead" : " as its own part");
+    }
+    const bool refused = newParent ? row.users == PartUsers::OneUser || row.lettingGo == LettingGo::CannotLetGo
+                                   : row.noParent == WhenGivenNoParent::Refused;
+    if (refused) {
+      return QByteArray(name) + " cannot be given another parent while a " + userName(user) + " uses it" +
+             (user.use.given ? "" : " as its own part") + ", which would not notice its deletion: " +
+             (row.setter[0] ? QByteArray("give it another one with ") + row.setter + "() first"
+                            : "give it no parent, or the " + userName(user));
+    }
+  }
+  return QByteArray();
+}
+
+bool TarnwickPartUses::keptAliveWithoutParent(QObject* object)
+{
+  for (const User& user : usersOf(object, object, Moment::Now)) {
+    if (s_kinds[user.use.kind].noParent == WhenGivenNoParent::KeptAlive) {
+      return true;
+    }
+  }
+  return false;
+}
+
+QByteArray TarnwickPartUses::sharingRefusal(TarnwickInstanceWrapper* user, TarnwickSlotInfo* setter, PyObject* part)
+{
+  if (!TarnwickInstanceWrapper_Check(part) || part == reinterpret_cast<PyObject*>(user)) {
+    return QByteArray();
+  }
+  const QByteArray name = setter->slotName(true);
+  const int kind = kindOf(user, name, false);
+  if (kind < 0 || s_kinds[kind].users != PartUsers::OneUser) {
+    return QByteArray();
+  }
+  const TarnwickInstanceWrapper* partWrapper = TarnwickInstanceWrapper_Cast(part);
+  const void* address = partAddress(partWrapper);
+  QObject* self = user->liveObject();
+  for (const User& other : usersOf(address, partWrapper->plainObject ? nullptr : partWrapper->liveObject(), Moment::Now)) {
+    if (other.object != self) {
+      return name + "(): this " + Py_TYPE(part)->tp_name + " is used by a " + userName(other) +
+             " already, which would read it after this " + Py_TYPE(user)->tp_name +
+             " deleted it: give each its own";
+    }
+  }
+  return QByteArray();
+}
+
+// ---------------------------------------------------------------- a part goes
+
+bool TarnwickPartUses::letGoBeforeDeletion(QObject* object)
+{
+  forgetDue(object);
+  return letGoOf(object, Moment::Now);
+}
+
+void TarnwickPartUses::deletionDeferred(QObject* object)
+{
+  if (object->thread() != QThread::currentThread()) {
+    return;   // delivered on another thread, whose objects this one does not read
+  }
+  bool used = !usersOf(object, object, Moment::Now).isEmpty();
+  for (const Part& part : records().isEmpty() ? QList<Part>() : partsGoingWith(object)) {
+    used = used || !usersOf(part.address, part.object.data(), Moment::Now).isEmpty();
+  }
+  if (used) {
+    QMutexLocker locker(&s_dueMutex);
+    s_due.insert(object);
+    s_anyDue.store(true, std::memory_order_relaxed);
+  }
+}
+
+bool TarnwickPartUses::deletionDue(QObject* object)
+{
+  if (!s_anyDue.load(std::memory_order_relaxed)) {
+    return false;
+  }
+  if (!forgetDue(object)) {
+    return false;
+  }
+  TarnwickGILScope lock;
+  if (!lock.tookLock() && !_PyThreadState_UncheckedGet()) {
+    return false;   // not the interpreter's thread, and no lock to take: Qt deletes it
+  }
+  const QByteArray refusal = deletionRefusalOf(object->metaObject()->className(), object, object, Moment::WhenDue);
+  if (!refusal.isEmpty()) {
+    PyErr_SetString(PyExc_RuntimeError, ("deleteLater(): " + refusal).constData());
+    TarnwickErrorReporter::report(false);
+    // The event is used up: Qt would drop a deletion posted again later as one already pending.
+    QObjectPrivate::get(object)->deleteLaterCalled = false;
+    return true;
+  }
+  // Letting go may delete it (a setter deletes the part it owns): then the event goes unused.
+  return !letGoOf(object, Moment::WhenDue);
+}
+
+void TarnwickPartUses::shellGoing(void* shell)
+{
+  QHash<const void*, PartRecord>& parts = records();
+  auto it = parts.find(shell);
+  if (it == parts.end() || lettingGoNow().contains(shell)) {
+    return;
+  }
+  QObject* object = it->isQObject ? static_cast<QObject*>(shell) : nullptr;
+  for (const User& user : usersOf(shell, nullptr, Moment::Now)) {
+    // A parent deleting its child does so knowingly: it replaces its part, or goes itself.
+    if (!object || user.object != object->parent()) {
+      letGo(user, shell);
+    }
+  }
+  records().remove(shell);
+}
+
+bool TarnwickPartUses::anyPartGiven()
+{
+  return s_anyPartGiven.load(std::memory_order_relaxed);
+}
+
+bool TarnwickPartUses::madeByPython(const QObject* object)
+{
+  // Python's constructors make the generated shell classes, and Qt never does.
+  const char* name = typeid(*object).name();
+  while (*name >= '0' && *name <= '9') {
+    ++name;   // the length the mangled name starts with
+  }
+  return std::strncmp(name, "TarnwickShell_", 14) == 0;
+}

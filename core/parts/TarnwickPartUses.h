@@ -1,0 +1,72 @@
+#pragma once
+// The parts objects use without noticing their deletion (a stream's device, an editor's
+// document, a view's header): who uses a part now, and what a deletion, another parent or a
+// second user does while a live user answers it. One table holds the rule for each kind of part
+// (TarnwickPartKinds.def); this is the one place that reads it.
+//
+// A user is found by asking its getter now, never by what was once given: the objects a part
+// was given to (by a setter or a constructor) or answered by (a getter whose result the
+// descriptions mark unwatched) are remembered by the part's address, and a part Qt made is also
+// asked about of its ancestors. A user counts while it lives and is still of its getter's class:
+// one inside its destructor will not read the part again. Everything here runs with the
+// interpreter lock held, on the thread the objects live in.
+#include "TarnwickWrapperRecords.h"
+
+#include <QByteArray>
+
+class QObject;
+class TarnwickSlotInfo;
+
+class TARNWICK_EXPORT TarnwickPartUses
+{
+public:
+  // ---------------------------------------------------------------- what gave a part
+
+  //! A setter or constructor of user's class gave user the part (a wrapper, else nothing is
+  //! noted) as its argument `position` of args (its other numbers pick what is set: a column).
+  static void given(TarnwickInstanceWrapper* user, PyObject* part, TarnwickSlotInfo* setter, PyObject* args,
+                    int position);
+  //! A getter of user's class answered the part (result), a part of user's own.
+  static void answered(TarnwickInstanceWrapper* user, PyObject* part, TarnwickSlotInfo* getter);
+  //! The wrapper of a user goes: what it alone stood for (a plain object, a constructor's object
+  //! not yet made) is no user any more; a QObject it wrapped is remembered by itself.
+  static void wrapperGoes(const TarnwickInstanceWrapper* wrapper);
+
+  // ---------------------------------------------------------------- decisions
+
+  //! Why Python may not delete the object (or plain object) now, else empty: a live user that
+  //! will not let go answers it. self: its wrapper, or null.
+  static QByteArray deletionRefusal(const TarnwickInstanceWrapper* self, QObject* object, void* plainObject);
+  //! Why the object may not have newParent (null: none), else empty. The same parent is no change.
+  static QByteArray reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object, const QObject* newParent);
+  //! Whether the object, given no parent, stays C++'s: a live user answers it and keeps it so.
+  static bool keptAliveWithoutParent(QObject* object);
+  //! Why the setter may not give user the part (a ValueError), else empty: Qt keeps such a part
+  //! for one user, and another live one answers it.
+  static QByteArray sharingRefusal(TarnwickInstanceWrapper* user, TarnwickSlotInfo* setter, PyObject* part);
+
+  // ---------------------------------------------------------------- a part goes
+
+  //! Python deletes the object now: the live users of it, and of the parts below it that it
+  //! takes along, let go where they can. False when letting go deleted the object already (a
+  //! setter deletes the part it replaces when it owns it).
+  static bool letGoBeforeDeletion(QObject* object);
+  //! Python put the object's deletion off (deleteLater()): it is decided, and its users let go,
+  //! when it comes due.
+  static void deletionDeferred(QObject* object);
+  //! A deferred deletion reaches the object (on any thread, before Qt deletes it): true when it
+  //! is refused now (reported as the RuntimeError of deleteLater()) or letting go deleted it, so
+  //! that the event goes unused.
+  static bool deletionDue(QObject* object);
+  //! An object Python made is being destroyed by whatever route (its shell's destructor, before
+  //! Qt's own): the users that live on let go, but the one deleting it as its parent.
+  static void shellGoing(void* shell);
+
+  //! Whether any part was ever recorded as given or answered (read without the lock: what is
+  //! destroyed before the first one needs no look).
+  static bool anyPartGiven();
+
+  //! Python made the object (it is one of the generated shell classes), whichever wrapper stands
+  //! for it now.
+  static bool madeByPython(const QObject* object);
+};

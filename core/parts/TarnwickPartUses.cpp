@@ -808,7 +808,7 @@ QByteArray TarnwickPartUses::sharingRefusal(TarnwickInstanceWrapper* user, Tarnw
   QObject* self = user->liveObject();
   for (const User& other : usersOf(address, partWrapper->plainObject ? nullptr : partWrapper->liveObject(), Moment::Now)) {
     if (other.object != self) {
-      return name + "(): this " + Py_TYPE(part)->tp_name + " is used by a " + userName(other) +
+      return name + "(): the " + Py_TYPE(part)->tp_name + " is used by a " + userName(other) +
              " already, which would read it after this " + Py_TYPE(user)->tp_name +
              " deleted it: give each its own";
     }

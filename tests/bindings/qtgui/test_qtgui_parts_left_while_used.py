@@ -1,7 +1,11 @@
-"""A part an object still uses, whoever made it, never leaves it unnoticed: deleting it (delete(),
-deleteLater()) or giving it another parent (none, which hands it to Python) is refused with what
-frees it, and None is refused where Qt stores the null and reads it later. Each script runs in a
-process of its own, so that a crash fails only its case."""
+"""A part an object uses without noticing its deletion never leaves it reading freed memory,
+whatever takes the part away: Python's delete() or deleteLater(), another parent, a second user,
+its own parent's deletion, the user's own end. Where Qt notices or the user can let go, the
+call goes through as in a plain Qt program (the user lets go first: no device, a fresh document
+or delegate); where neither holds, it is refused with what frees the part. Each script runs in
+a process of its own, with freed memory filled, so that a crash fails only its case; the
+processes run side by side."""
+import concurrent.futures
 import os
 import subprocess
 import tempfile
@@ -12,8 +16,9 @@ from Tarnwick.QtCore import QCoreApplication, QEvent
 
 PRELUDE = """
 import gc
-from Tarnwick.QtCore import QCoreApplication, QEvent, Qt
+from Tarnwick.QtCore import QBuffer, QCoreApplication, QEvent, QFile, QObject, QTemporaryDir, QTextStream, Qt
 from Tarnwick.QtGui import *
+from Tarnwick.QtNetwork import QNetworkAccessManager, QNetworkCookieJar
 
 
 def flush():
@@ -26,58 +31,221 @@ def attempt(call):
     except (RuntimeError, ValueError) as error:
         print("refused:", str(error).splitlines()[0])
 
+
+def opened(device):
+    device.open(QBuffer.OpenModeFlag.ReadWrite)
+    return device
+
 """
 
-# name: (script, what its refusal says). Each script ends by using the object the part belonged to.
+# name: (script, what it prints, stderr included). Each script ends by using the objects the
+# parts belonged to.
 CASES = {
-    # A part Python made and gave with a setter, then deleted.
+    # A user inside its destructor (its class's part already gone) is no user: a handler that
+    # deletes its part then goes through, as the user will not read it again.
+    "a text edit's child deletes its document as the edit goes": ("""
+        e = QTextEdit(); doc = QTextDocument(); e.setDocument(doc)
+        sib = QObject(); sib.setParent(e); sib.destroyed.connect(lambda *a: doc.delete()); del sib
+        e.delete(); print("document deleted:", not doc)
+        """, r"document deleted: True"),
+    "a tree view's child deletes its header as the view goes": ("""
+        v = QTreeView(); h = QHeaderView(Qt.Orientation.Horizontal); v.setHeader(h)
+        sib = QObject(); sib.setParent(v); sib.destroyed.connect(lambda *a: h and h.delete()); del sib
+        v.delete(); print("header deleted:", not h)
+        """, r"header deleted: True"),
+    "a text edit's own destroyed handler deletes its document": ("""
+        e = QTextEdit(); doc = QTextDocument(); e.setDocument(doc)
+        e.destroyed.connect(lambda *a: doc.delete()); e.delete(); print("document deleted:", not doc)
+        """, r"document deleted: True"),
+    "parts deleted later when their users go": ("""
+        e = QTextEdit(); d1 = QTextDocument(); e.setDocument(d1); e.destroyed.connect(d1.deleteLater)
+        p = QPlainTextEdit(); d2 = QTextDocument(); d2.setDocumentLayout(QPlainTextDocumentLayout(d2))
+        p.setDocument(d2); p.destroyed.connect(d2.deleteLater)
+        v = QListView(); v.setModel(QStringListModel(["a"])); sm = v.selectionModel(); v.destroyed.connect(sm.deleteLater)
+        e2 = QTextEdit(); d3 = e2.document; e2.destroyed.connect(d3.deleteLater)
+        p2 = QPlainTextEdit(); d4 = p2.document(); p2.destroyed.connect(d4.deleteLater)
+        for user in (e, p, v, e2, p2):
+            user.delete()
+        flush(); print("deleted:", [not part for part in (d1, d2, sm, d3, d4)])
+        """, r"deleted: \[True, True, True, True, True\]"),
+    "a part and its user both deleted later, the user first": ("""
+        v = QListView(); v.setModel(QStringListModel(["a"])); d = QStyledItemDelegate(); v.setItemDelegate(d)
+        window = QWidget(); e = QTextEdit(window); doc = QTextDocument(); e.setDocument(doc)
+        v.deleteLater(); d.deleteLater(); window.deleteLater(); doc.deleteLater()
+        flush(); print("deleted:", [not o for o in (v, d, window, e, doc)])
+        """, r"deleted: \[True, True, True, True, True\]"),
+    "a part and its user both deleted later, the part first": ("""
+        v = QListView(); v.setModel(QStringListModel(["a"])); d = QStyledItemDelegate(); v.setItemDelegate(d)
+        window = QWidget(); e = QTextEdit(window); doc = QTextDocument(); e.setDocument(doc)
+        d.deleteLater(); v.deleteLater(); doc.deleteLater(); window.deleteLater()
+        flush(); print("deleted:", [not o for o in (v, d, window, e, doc)])
+        """, r"deleted: \[True, True, True, True, True\]"),
+    "a header and its view both deleted later, the header first": ("""
+        v = QTreeView(); h = QHeaderView(Qt.Orientation.Horizontal); v.setHeader(h)
+        h.deleteLater(); v.deleteLater(); flush(); print("deleted:", not h, not v)
+        """, r"deleted: True True"),
+    # The README's recipe: a layout Python made, whatever wrapper stands for it now.
+    "a widget's layout deleted later or now": ("""
+        w = QWidget(); QVBoxLayout(w); w.layout().addWidget(QLabel("x"))
+        w.layout().deleteLater(); flush(); print("layout:", w.layout())
+        w2 = QWidget(); w2.setLayout(QVBoxLayout()); w2.layout().delete(); print("layout:", w2.layout())
+        w.setLayout(QGridLayout()); w.grab(); w2.grab()
+        """, r"layout: None\nlayout: None"),
+    # Devices: a user asked now, not by what it was once given; one that still uses the device
+    # lets go of it, and has none.
+    "a device its reader or stream let go of": ("""
+        b = opened(QBuffer()); r = QImageReader(b); r.setDevice(None); b.delete()
+        b = QBuffer(); other = QBuffer(); r = QImageReader(); r.setDevice(b); r.setDevice(other); b.delete()
+        b = opened(QBuffer()); s = QTextStream(b); s.setDevice(None); b.delete()
+        b = QBuffer(); m = QMovie(b); m.setDevice(None); b.delete()
+        r.canRead(); s.atEnd(); m.isValid(); print("attempts refused: 0")
+        """, r"^attempts refused: 0"),
+    "a file closed and deleted while its stream, reader or writer lives": ("""
+        folder = QTemporaryDir(); path = folder.path() + "/t.txt"
+        f = QFile(path); f.open(QFile.OpenModeFlag.WriteOnly); f.write(b"hello"); f.close(); f.delete()
+        def read_text():
+            f = QFile(path); f.open(QFile.OpenModeFlag.ReadOnly); s = QTextStream(f); text = s.readAll()
+            f.close(); f.delete(); return text, s
+        text, s = read_text(); print(text, s.device()); s.atEnd(); s.writeInt(1)
+        def image_reader():
+            f = QFile(path); f.open(QFile.OpenModeFlag.ReadOnly); r = QImageReader(f); r.read(); f.close(); f.delete()
+            return r
+        r = image_reader(); print(r.device()); r.canRead(); r.read()
+        def image_writer():
+            f = QFile(folder.path() + "/i.png"); f.open(QFile.OpenModeFlag.WriteOnly); w = QImageWriter(f, b"png")
+            w.write(QImage(2, 2, QImage.Format.Format_RGB32)); f.close(); f.delete(); return w
+        w = image_writer(); print(w.device()); w.canWrite(); w.write(QImage(2, 2, QImage.Format.Format_RGB32))
+        def document_writer():
+            f = QFile(folder.path() + "/d.html"); f.open(QFile.OpenModeFlag.WriteOnly)
+            w = QTextDocumentWriter(f, b"html"); w.write(QTextDocument("x")); f.close(); f.delete(); return w
+        w = document_writer(); print(w.device(), w.write(QTextDocument("y")))
+        """, r"hello None\nNone\nNone\nNone False"),
+    "a stream flushes into its file before letting go of it": ("""
+        folder = QTemporaryDir(); holder = QObject(); f = QFile(folder.path() + "/s.txt", holder)
+        f.open(QFile.OpenModeFlag.WriteOnly); s = QTextStream(f); s.writeInt(7)
+        holder.delete(); print("stream device:", s.device())
+        f = QFile(folder.path() + "/s.txt"); f.open(QFile.OpenModeFlag.ReadOnly); print("written:", bytes(f.readAll()))
+        """, r"stream device: None\nwritten: b'7'"),
+    # A part's own parent (not its user) deleted: the user lets go first.
+    "parts whose own parent is deleted": ("""
+        holder = QWidget()
+        e = QTextEdit(); e.setDocument(QTextDocument(holder))
+        p = QPlainTextEdit(); d = QTextDocument(holder); d.setDocumentLayout(QPlainTextDocumentLayout(d)); p.setDocument(d)
+        v = QTableView(); v.setModel(QStandardItemModel(2, 2)); v.setItemDelegate(QStyledItemDelegate(holder))
+        v.setItemDelegateForColumn(1, QStyledItemDelegate(holder))
+        s = QTextStream(opened(QBuffer(holder)))
+        r = QImageReader(); r.setDevice(opened(QBuffer(holder)))
+        m = QMovie(); m.setDevice(opened(QBuffer(holder)))
+        w = QTextDocumentWriter(); w.setDevice(opened(QBuffer(holder)))
+        holder.delete(); gc.collect()
+        e.setPlainText("x"); p.setPlainText("y"); e.grab(); p.grab()
+        v.sizeHintForColumn(0); v.sizeHintForColumn(1); v.show(); v.grab()
+        s.writeInt(3); s.flush(); r.canRead(); m.isValid(); print(w.write(QTextDocument("w")))
+        print(e.toPlainText(), p.toPlainText(), v.itemDelegate() is not None, v.itemDelegateForColumn(1))
+        """, r"False\nx y True None"),
+    "parts whose own parent is deleted later": ("""
+        holder = QObject()
+        e = QTextEdit(); e.setDocument(QTextDocument(holder)); s = QTextStream(opened(QBuffer(holder)))
+        holder.deleteLater(); flush()
+        e.setPlainText("x"); e.grab(); s.writeInt(3); s.flush(); print(e.toPlainText(), s.device())
+        """, r"x None"),
+    # A part given to a second user, whose deletion would take it: refused where Qt keeps a part
+    # for one object; a cookie jar, which Qt shares, is let go of by the first.
+    "a part Qt keeps for one object offered to a second": ("""
+        v1 = QTableView(); v2 = QTableView(); t = QTreeView(); h = QHeaderView(Qt.Orientation.Horizontal); t.setHeader(h)
+        attempt(lambda: v2.setHorizontalHeader(v1.horizontalHeader())); attempt(lambda: v2.setHorizontalHeader(h))
+        a1 = QScrollArea(); a2 = QScrollArea()
+        attempt(lambda: a2.setViewport(a1.viewport())); attempt(lambda: a2.setHorizontalScrollBar(a1.horizontalScrollBar()))
+        v2.delete(); a2.delete(); v1.show(); v1.grab(); t.grab(); a1.show(); a1.grab()
+        """, r"refused: setHorizontalHeader\(\): the QHeaderView is used by a QTableView already, .*give each its own"
+             r"(\n.*){2}refused: setViewport\(\): the QWidget is used by a QScrollArea already"),
+    "a cookie jar shared by two managers, the second deleted": ("""
+        nam1 = QNetworkAccessManager(); nam2 = QNetworkAccessManager()
+        jar = QNetworkCookieJar(); nam1.setCookieJar(jar); nam2.setCookieJar(jar); del jar
+        own = QNetworkAccessManager(); other = QNetworkAccessManager(); other.setCookieJar(own.cookieJar())
+        nam2.delete(); other.delete(); gc.collect()
+        print("jars:", nam1.cookieJar(), own.cookieJar())
+        """, r"jars: None None"),
+    "a cookie jar shared as Qt's reference says, given no parent": ("""
+        nam1 = QNetworkAccessManager(); nam2 = QNetworkAccessManager()
+        jar = QNetworkCookieJar(); nam1.setCookieJar(jar); nam2.setCookieJar(jar); jar.setParent(None)
+        del jar; gc.collect(); nam2.delete()
+        print("kept:", type(nam1.cookieJar()).__name__, nam1.cookieJar().parent())
+        """, r"kept: QNetworkCookieJar None"),
+    # Parts no user can let go of: refused while used, with what frees them.
     "tree view header, deleteLater": ("""
         view = QTreeView(); view.setModel(QStandardItemModel(3, 2))
         h = QHeaderView(Qt.Orientation.Horizontal); view.setHeader(h)
-        attempt(h.deleteLater); flush(); del h; gc.collect()
+        h.deleteLater(); flush(); del h; gc.collect()
         view.show(); view.grab()
-        """, r"QHeaderView cannot be deleted while a QTreeView uses it, .*give it another one with setHeader\(\)"),
+        """, r"RuntimeError: deleteLater\(\): QHeaderView cannot be deleted while a QTreeView uses it, "
+             r".*give it another one with setHeader\(\)"),
     "table view header, delete": ("""
         view = QTableView(); view.setModel(QStandardItemModel(3, 2))
         h = QHeaderView(Qt.Orientation.Horizontal); view.setHorizontalHeader(h)
         attempt(h.delete); del h; gc.collect()
         view.show(); view.grab()
-        """, r"QHeaderView cannot be deleted while a QTableView uses it, .*setHorizontalHeader\(\)"),
+        """, r"refused: QHeaderView cannot be deleted while a QTableView uses it, .*setHorizontalHeader\(\)"),
     "combo box line edit, deleteLater": ("""
         combo = QComboBox(); combo.setEditable(True); e = QLineEdit(); combo.setLineEdit(e)
-        attempt(e.deleteLater); flush(); del e; gc.collect()
+        e.deleteLater(); flush(); del e; gc.collect()
         combo.show(); combo.grab(); combo.setEditText("x")
-        """, r"QLineEdit cannot be deleted while a QComboBox uses it, .*setLineEdit\(\)"),
+        """, r"deleteLater\(\): QLineEdit cannot be deleted while a QComboBox uses it, .*setLineEdit\(\)"),
     "scroll area scroll bar, delete": ("""
         area = QScrollArea(); b = QScrollBar(); area.setHorizontalScrollBar(b)
         attempt(b.delete); del b; gc.collect()
         area.show(); area.grab()
-        """, r"QScrollBar cannot be deleted while a QScrollArea uses it, .*setHorizontalScrollBar\(\)"),
-    # The same parts given no parent, which would hand them to Python.
-    "tree view header Python made, setParent(None)": ("""
-        view = QTreeView(); view.setModel(QStandardItemModel(3, 2))
-        h = QHeaderView(Qt.Orientation.Horizontal); view.setHeader(h)
-        attempt(lambda: h.setParent(None)); del h; gc.collect()
+        """, r"refused: QScrollBar cannot be deleted while a QScrollArea uses it, .*setHorizontalScrollBar\(\)"),
+    "scroll area viewport Python made, deleteLater": ("""
+        area = QScrollArea(); v = QWidget(); area.setViewport(v)
+        v.deleteLater(); flush(); del v; gc.collect()
+        area.show(); area.grab()
+        """, r"deleteLater\(\): QWidget cannot be deleted while a QScrollArea uses it, .*setViewport\(\)"),
+    "column view preview widget, delete": ("""
+        view = QColumnView(); w = QWidget(); view.setPreviewWidget(w)
+        attempt(w.delete); del w; gc.collect()
         view.show(); view.grab()
-        """, r"QHeaderView cannot be given another parent while a QTreeView uses it, .*setHeader\(\) first"),
+        """, r"refused: QWidget cannot be deleted while a QColumnView uses it, .*setPreviewWidget\(\)"),
+    "completer popup, delete": ("""
+        completer = QCompleter(["a", "ab"]); edit = QLineEdit(); completer.setWidget(edit)
+        popup = QListView(); completer.setPopup(popup)
+        attempt(popup.delete); del popup; gc.collect()
+        completer.complete()
+        """, r"refused: QListView cannot be deleted while a QCompleter uses it, .*setPopup\(\)"),
+    "message box check box, delete": ("""
+        box = QMessageBox(); check = QCheckBox("x"); box.setCheckBox(check)
+        attempt(check.delete); del check; gc.collect()
+        box.show(); box.grab(); box.checkBox()
+        """, r"refused: QCheckBox cannot be deleted while a QMessageBox uses it, .*setCheckBox\(\)"),
+    "main window's own layout, delete": ("""
+        window = QMainWindow(); attempt(lambda: window.layout().delete()); gc.collect()
+        window.show(); window.grab()
+        """, r"refused: \w+ cannot be deleted while a QMainWindow uses it as its own part"),
+    "calendar's own view, delete": ("""
+        calendar = QCalendarWidget(); attempt(lambda: calendar.focusProxy().delete()); gc.collect()
+        calendar.show(); calendar.grab()
+        """, r"refused: \w+ cannot be deleted while a QCalendarWidget uses it as its own part"),
+    "tree widget's header item, delete": ("""
+        tree = QTreeWidget(); attempt(lambda: tree.headerItem().delete())
+        tree.show(); tree.grab(); tree.columnCount
+        """, r"refused: QTreeWidgetItem cannot be deleted while a QTreeWidget uses it as its own part"),
+    # No parent: the part stays C++'s while a user answers it, so Python's wrapper going does
+    # not delete it; a widget's layout, which its widget notices only as its child, keeps it.
+    "parts given no parent while used": ("""
+        view = QTreeView(); view.setModel(QStandardItemModel(3, 2))
+        h = QHeaderView(Qt.Orientation.Horizontal); view.setHeader(h); h.setParent(None); del h; gc.collect()
+        area = QScrollArea(); area.viewport().setParent(None); gc.collect()
+        table = QTableView(); table.setModel(QStandardItemModel(2, 2)); table.horizontalHeader().setParent(None)
+        edit = QTextEdit(); edit.document.setParent(None); gc.collect()
+        for user in (view, area, table, edit):
+            user.show(); user.grab()
+        edit.setPlainText("x"); print("kept:", view.header().parent(), edit.toPlainText())
+        """, r"kept: None x"),
     "layout of a widget, setParent(None)": ("""
         w = QWidget(); lay = QVBoxLayout(); lay.addWidget(QLabel("x")); w.setLayout(lay)
         attempt(lambda: lay.setParent(None)); del lay; gc.collect()
         w.show(); w.grab()
-        """, r"QVBoxLayout cannot be given another parent while the QWidget it belongs to uses it"),
-    "scroll area viewport, setParent(None)": ("""
-        area = QScrollArea(); attempt(lambda: area.viewport().setParent(None)); gc.collect()
-        area.show(); area.grab()
-        """, r"QWidget cannot be given another parent while a QScrollArea uses it"),
-    "table view header Qt made, setParent(None)": ("""
-        view = QTableView(); view.setModel(QStandardItemModel(2, 2))
-        attempt(lambda: view.horizontalHeader().setParent(None)); gc.collect()
-        view.show(); view.grab()
-        """, r"QHeaderView cannot be given another parent while a QTableView uses it as its own part"),
-    "text edit document, setParent(None)": ("""
-        edit = QTextEdit(); attempt(lambda: edit.document.setParent(None)); gc.collect()
-        edit.setPlainText("x"); edit.show(); edit.grab()
-        """, r"QTextDocument cannot be given another parent while a \w+ uses it"),
+        """, r"refused: QVBoxLayout cannot be given another parent while the QWidget it belongs to uses it"),
     # None that Qt stores and reads later.
     "tree view delegate None": ("""
         view = QTreeView(); view.setModel(QStandardItemModel(1, 1))
@@ -94,49 +262,16 @@ CASES = {
         mapper = QDataWidgetMapper(); mapper.setModel(QStandardItemModel(1, 1))
         attempt(lambda: mapper.setItemDelegate(None)); edit = QLineEdit(); mapper.addMapping(edit, 0); mapper.toFirst()
         """, r"Called setItemDelegate\(.* with wrong arguments: \(None,\)"),
-    # The same shapes elsewhere, as the sweep found them.
-    "scroll area viewport Python made, deleteLater": ("""
-        area = QScrollArea(); v = QWidget(); area.setViewport(v)
-        attempt(v.deleteLater); flush(); del v; gc.collect()
-        area.show(); area.grab()
-        """, r"QWidget cannot be deleted while a QScrollArea uses it, .*setViewport\(\)"),
+    # Checks found by the same search.
     "text edit given another viewport": ("""
         edit = QPlainTextEdit(); edit.setPlainText("x"); attempt(lambda: edit.setViewport(QWidget()))
         edit.show(); edit.grab()
         """, r"setViewport.*a scroll area that can change its viewport"),
-    "column view preview widget, delete": ("""
-        view = QColumnView(); w = QWidget(); view.setPreviewWidget(w)
-        attempt(w.delete); del w; gc.collect()
-        view.show(); view.grab()
-        """, r"QWidget cannot be deleted while a QColumnView uses it, .*setPreviewWidget\(\)"),
     "column view without a model, createColumn": ("""
         from Tarnwick.QtCore import QModelIndex
         view = QColumnView(); view.setModel(QStandardItemModel(1, 1)); view.setModel(None)
         attempt(lambda: view.createColumn(QModelIndex()))
         """, r"createColumn.*model"),
-    "completer popup, delete": ("""
-        completer = QCompleter(["a", "ab"]); edit = QLineEdit(); completer.setWidget(edit)
-        popup = QListView(); completer.setPopup(popup)
-        attempt(popup.delete); del popup; gc.collect()
-        completer.complete()
-        """, r"QListView cannot be deleted while a QCompleter uses it, .*setPopup\(\)"),
-    "message box check box, delete": ("""
-        box = QMessageBox(); check = QCheckBox("x"); box.setCheckBox(check)
-        attempt(check.delete); del check; gc.collect()
-        box.show(); box.grab(); box.checkBox()
-        """, r"QCheckBox cannot be deleted while a QMessageBox uses it, .*setCheckBox\(\)"),
-    "main window's own layout, delete": ("""
-        window = QMainWindow(); attempt(lambda: window.layout().delete()); gc.collect()
-        window.show(); window.grab()
-        """, r"cannot be deleted while a QMainWindow uses it as its own part"),
-    "calendar's own view, delete": ("""
-        calendar = QCalendarWidget(); attempt(lambda: calendar.focusProxy().delete()); gc.collect()
-        calendar.show(); calendar.grab()
-        """, r"cannot be deleted while a QCalendarWidget uses it as its own part"),
-    "tree widget's header item, delete": ("""
-        tree = QTreeWidget(); attempt(lambda: tree.headerItem().delete())
-        tree.show(); tree.grab(); tree.columnCount
-        """, r"QTreeWidgetItem cannot be deleted while a QTreeWidget uses it as its own part"),
     "the application's style, delete, deleteLater and setParent(None)": ("""
         attempt(lambda: QWidget().style().delete()); attempt(lambda: QApplication.style().setParent(None))
         attempt(lambda: QApplication.style().deleteLater()); flush(); gc.collect()
@@ -152,33 +287,31 @@ CASES = {
         attempt(lambda: group.setActiveStack(stack)); stack.delete()
         group.activeStack(); group.canUndo()
         """, r"setActiveStack.*a stack of the group"),
-    "text stream device, delete": ("""
-        from Tarnwick.QtCore import QBuffer, QTextStream
-        stream = QTextStream(); device = QBuffer(); device.open(QBuffer.OpenModeFlag.ReadWrite); stream.setDevice(device)
-        attempt(device.delete); del device; gc.collect()
-        stream.atEnd(); stream.writeInt(1); stream.flush()
-        """, r"QBuffer cannot be deleted while a QTextStream uses it, .*setDevice\(\)"),
 }
 
 
-def run_script(body):
-    """Runs body after the prelude with tarnwick-run; its result."""
+def run_script(body, *arguments):
+    """Runs body after the prelude with tarnwick-run, freed memory filled; its result."""
     runner = os.path.join(os.path.dirname(QCoreApplication.applicationFilePath()), "tarnwick-run")
     with tempfile.TemporaryDirectory() as folder:
         script = os.path.join(folder, "script.py")
         with open(script, "w") as f:
             f.write(PRELUDE + textwrap.dedent(body) + "\nprint('survived')\n")
-        return subprocess.run([runner, script], capture_output=True, text=True, timeout=120)
+        return subprocess.run([runner, script, *arguments], capture_output=True, text=True, timeout=240,
+                              env=dict(os.environ, MALLOC_PERTURB_="165"))
 
 
 class PartsLeftWhileUsed(unittest.TestCase):
-    def test_each_script_survives_with_its_refusal(self):
-        for name, (body, refusal) in CASES.items():
-            with self.subTest(name):
-                done = run_script(body)
-                self.assertEqual(done.returncode, 0, done.stderr[-3000:])
-                self.assertRegex(done.stdout, "refused: .*" + refusal)
-                self.assertTrue(done.stdout.endswith("survived\n"), done.stdout + done.stderr[-3000:])
+    def test_each_script_survives_as_it_says(self):
+        workers = max(2, os.cpu_count() or 2)
+        with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+            runs = {name: pool.submit(run_script, body) for name, (body, _) in CASES.items()}
+            for name, (_, expected) in CASES.items():
+                with self.subTest(name):
+                    done = runs[name].result()
+                    self.assertEqual(done.returncode, 0, done.stderr[-3000:])
+                    self.assertRegex(done.stdout + done.stderr, expected)
+                    self.assertTrue(done.stdout.endswith("survived\n"), done.stdout + done.stderr[-3000:])
 
 
 class WhatFreesAPart(unittest.TestCase):

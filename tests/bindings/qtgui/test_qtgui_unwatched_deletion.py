@@ -1,9 +1,13 @@
 """Objects that a view, an editor or a text item points to without noticing their deletion (a
-selection model, a delegate, a document): Python's delete() of one is refused while the object
-keeps it, and allowed once it has another. The same holds for the parts such an object made
-itself (a view's own selection model and headers, an editor's own document), and deleteLater()
-of either, whose deferred deletion the object would not notice either."""
+selection model, a delegate, a document). One the object can let go of goes when Python deletes
+it, the object given a fresh one (a delegate, a document) or none (a column's delegate); one it
+cannot (a selection model) is refused while the object uses it, now by delete() and by
+deleteLater() when its deletion comes due, and allowed once the object has another. The same
+holds for the parts such an object made itself (a view's own selection model and headers, an
+editor's own document)."""
 import unittest
+
+from reports import reported
 
 from Tarnwick.QtCore import QCoreApplication, QEvent, QObject
 from Tarnwick.QtGui import (QComboBox, QFrame, QGraphicsTextItem, QItemSelectionModel, QLineEdit, QListView,
@@ -18,37 +22,56 @@ def run_deferred_deletions():
     QCoreApplication.sendPostedEvents(None, QEvent.DeferredDelete)
 
 
+def refused_when_due(part):
+    """deleteLater() of the part and the pass of deferred deletions: what that reported."""
+    return reported(lambda: (part.deleteLater(), run_deferred_deletions()))[1]
+
+
 class ViewParts(unittest.TestCase):
-    def test_selection_model_and_delegates_of_a_view(self):
+    def test_selection_model_is_refused_while_used(self):
         model = QStandardItemModel(2, 2)
-        setters = [
-            ("selection model", lambda view, part: view.setSelectionModel(part),
-             lambda: QItemSelectionModel(model), lambda view: view.setSelectionModel(QItemSelectionModel(model))),
-            ("delegate", lambda view, part: view.setItemDelegate(part), QStyledItemDelegate,
-             lambda view: view.setItemDelegate(QStyledItemDelegate())),
-            ("column delegate", lambda view, part: view.setItemDelegateForColumn(0, part), QStyledItemDelegate,
-             lambda view: view.setItemDelegateForColumn(0, None)),
-            ("row delegate", lambda view, part: view.setItemDelegateForRow(1, part), QStyledItemDelegate,
-             lambda view: view.setItemDelegateForRow(1, None)),
+        view = QTableView()
+        view.setModel(model)
+        part = QItemSelectionModel(model)
+        view.setSelectionModel(part)
+        with self.assertRaisesRegex(RuntimeError, "QTableView " + STILL_USED):
+            part.delete()
+        self.assertRegex(refused_when_due(part), "RuntimeError: deleteLater\\(\\): .*QTableView " + STILL_USED)
+        self.assertTrue(part)
+        view.resize(100, 100)
+        view.grab()   # paints with it
+        view.setSelectionModel(QItemSelectionModel(model))
+        part.deleteLater()   # posted again: the refusal used the first one up
+        run_deferred_deletions()
+        self.assertFalse(part)
+        view.grab()
+
+    def test_delegates_go_and_the_view_has_a_fresh_one_or_none(self):
+        model = QStandardItemModel(2, 2)
+        delegates = [
+            ("delegate", lambda view, part: view.setItemDelegate(part), lambda view: view.itemDelegate()),
+            ("column delegate", lambda view, part: view.setItemDelegateForColumn(0, part),
+             lambda view: view.itemDelegateForColumn(0)),
+            ("row delegate", lambda view, part: view.setItemDelegateForRow(1, part),
+             lambda view: view.itemDelegateForRow(1)),
         ]
-        for name, give, make, replace in setters:
-            with self.subTest(name):
-                view = QTableView()
-                view.setModel(model)
-                part = make()
-                give(view, part)
-                with self.assertRaisesRegex(RuntimeError, "QTableView " + STILL_USED):
-                    part.delete()
-                with self.assertRaisesRegex(RuntimeError, "QTableView " + STILL_USED):
-                    part.deleteLater()
-                run_deferred_deletions()
-                self.assertTrue(part)
-                view.resize(100, 100)
-                view.grab()   # paints with it
-                replace(view)
-                part.delete()
-                self.assertFalse(part)
-                view.grab()
+        for name, give, get in delegates:
+            for delete in (lambda part: part.delete(), lambda part: (part.deleteLater(), run_deferred_deletions())):
+                with self.subTest(name):
+                    view = QTableView()
+                    view.setModel(model)
+                    part = QStyledItemDelegate()
+                    give(view, part)
+                    delete(part)
+                    self.assertFalse(part)
+                    now = get(view)
+                    if name == "delegate":
+                        self.assertIsInstance(now, QStyledItemDelegate)   # Qt reads it without a test
+                    else:
+                        self.assertIsNone(now)   # the view's own delegate serves the column again
+                    view.resize(100, 100)
+                    view.grab()
+                    view.resizeColumnsToContents()
 
 
 class EditedDocuments(unittest.TestCase):
@@ -63,11 +86,13 @@ class EditedDocuments(unittest.TestCase):
             with self.subTest(editor_class.__name__):
                 editor, document = editor_class(), make()
                 editor.setDocument(document)
-                with self.assertRaisesRegex(RuntimeError, STILL_USED):
-                    document.delete()
-                editor.setDocument(make())
                 document.delete()
                 self.assertFalse(document)
+                # The editor lets go first and makes a fresh document of its own.
+                fresh = editor.document if editor_class is QTextEdit else editor.document()
+                self.assertIsInstance(fresh, QTextDocument)
+                editor.setPlainText("after")
+                self.assertEqual(editor.toPlainText(), "after")
 
 
 class OwnParts(unittest.TestCase):
@@ -100,7 +125,7 @@ class OwnParts(unittest.TestCase):
             ("text document", lambda: QTextEdit("x"), lambda e: e.document, edited, "y"),
             ("plain text document", lambda: QPlainTextEdit("x"), lambda e: e.document(), edited, "y"),
             ("text item document", lambda: QGraphicsTextItem("x"), lambda i: i.document(),
-             lambda i: i.toPlainText(), "x"),
+             lambda i: i.setPlainText("z") or i.toPlainText(), "z"),
             ("combo box view", QComboBox, lambda c: c.view(), lambda c: c.addItem("a") or c.itemText(0), "a"),
             ("combo box line edit", lambda: (lambda c: c.setEditable(True) or c)(QComboBox()), lambda c: c.lineEdit(),
              lambda c: c.addItem("a") or c.currentText, "a"),
@@ -114,13 +139,16 @@ class OwnParts(unittest.TestCase):
             with self.subTest(name):
                 owner = make()
                 part = part_of(owner)
-                refusal = type(owner).__name__ + " " + STILL_USED + " as its own part"
-                with self.assertRaisesRegex(RuntimeError, refusal):
+                if isinstance(part, QTextDocument):
+                    # An editor lets go of its own document too, and makes a fresh one.
                     part.delete()
-                with self.assertRaisesRegex(RuntimeError, refusal):
-                    part.deleteLater()
-                run_deferred_deletions()
-                self.assertTrue(part)
+                    self.assertFalse(part)
+                else:
+                    refusal = type(owner).__name__ + " " + STILL_USED + " as its own part"
+                    with self.assertRaisesRegex(RuntimeError, refusal):
+                        part.delete()
+                    self.assertRegex(refused_when_due(part), refusal)
+                    self.assertTrue(part)
                 self.assertEqual(use(owner), used)
 
     def test_a_part_its_object_gave_up_may_be_deleted(self):
@@ -155,7 +183,7 @@ class WhatTheObjectStillUses(unittest.TestCase):
             view.setSelectionModel(given)
             # The refusal's advice works.
             with self.assertRaisesRegex(RuntimeError, r"give it another one with setSelectionModel\(\), or delete"):
-                given.deleteLater()
+                given.delete()
             view.setModel(second)   # Qt makes the view a selection model of its own
             self.assertIsNot(view.selectionModel(), given)
             delete(given)

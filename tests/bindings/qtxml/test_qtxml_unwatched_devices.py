@@ -1,12 +1,11 @@
-"""A stream reader or writer reads or writes its device through a pointer Qt never clears:
-Python's delete() of the device is refused while a stream keeps it."""
+"""A stream reader or writer reads or writes its device through a pointer Qt never clears: when
+Python deletes the device, the stream lets go of it first and has none, and reading or writing
+then fails as on a stream without a device."""
 import gc
 import unittest
 
 from Tarnwick.QtCore import QBuffer, QIODevice
 from Tarnwick.QtXml import QXmlStreamReader, QXmlStreamWriter
-
-STILL_USED = "uses it"
 
 
 def buffer(data=b"<a><b/></a>"):
@@ -22,34 +21,35 @@ def given(stream, device):
 
 
 class DeletingAStreamsDevice(unittest.TestCase):
-    def test_device_is_not_deleted_while_a_stream_keeps_it(self):
+    def test_stream_lets_go_of_a_device_python_deletes(self):
         streams = [
-            ("reader made with it", QXmlStreamReader),
-            ("reader given it", lambda device: given(QXmlStreamReader(), device)),
-            ("writer made with it", QXmlStreamWriter),
-            ("writer given it", lambda device: given(QXmlStreamWriter(), device)),
+            ("reader made with it", QXmlStreamReader, lambda s: s.readNext()),
+            ("reader given it", lambda device: given(QXmlStreamReader(), device), lambda s: s.readNext()),
+            ("writer made with it", QXmlStreamWriter, lambda s: s.writeStartDocument()),
+            ("writer given it", lambda device: given(QXmlStreamWriter(), device), lambda s: s.writeStartDocument()),
         ]
-        for name, make in streams:
+        for name, make, use in streams:
             with self.subTest(name):
                 device = buffer()
                 stream = make(device)
-                with self.assertRaisesRegex(RuntimeError, STILL_USED):
-                    device.delete()
-                self.assertTrue(device.isOpen())
-                del stream   # the stream goes: the device may go
-                gc.collect()
                 device.delete()
                 self.assertFalse(device)
+                self.assertIsNone(stream.device())
+                use(stream)
+                del stream
+                gc.collect()
 
-    def test_device_may_go_once_the_stream_has_another(self):
+    def test_device_the_stream_replaced_goes_alone(self):
         device, other = buffer(), buffer()
         reader = given(QXmlStreamReader(), device)
         self.assertEqual(reader.readNext(), QXmlStreamReader.StartDocument)
         reader.setDevice(other)
         device.delete()
+        self.assertIs(reader.device(), other)
         self.assertEqual(reader.readNext(), QXmlStreamReader.StartDocument)
-        with self.assertRaisesRegex(RuntimeError, STILL_USED):
-            other.delete()
+        other.delete()
+        self.assertIsNone(reader.device())
+        self.assertEqual(reader.readNext(), QXmlStreamReader.Invalid)
 
 
 if __name__ == "__main__":

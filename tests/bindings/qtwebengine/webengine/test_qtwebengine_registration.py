@@ -137,14 +137,14 @@ class Channel(ProfileCase, unittest.TestCase):
         page.setWebChannel(QWebChannel())
         gc.collect()
         self.assertIsInstance(page.webChannel(), QWebChannel)
-        # The page reads the channel through a raw pointer when it loads or saves.
+        # The page reads the channel through a raw pointer when it loads or saves: it lets go
+        # of a channel Python deletes.
         channel = page.webChannel()
-        with self.assertRaisesRegex(RuntimeError, "QWebChannel cannot be deleted while a \\w+ uses it, .*"
-                                                  "give it another one with setWebChannel\\(\\)"):
-            channel.delete()
-        page.setWebChannel(None)
-        self.assertIsNone(page.webChannel())
         channel.delete()
+        self.assertFalse(channel)
+        self.assertIsNone(page.webChannel())
+        page.setWebChannel(QWebChannel(page))
+        self.assertIsInstance(page.webChannel(), QWebChannel)
         view = QWebEngineView()
         view.setPage(self.page())
         self.assertIs(view.page(), self.pages[-1])

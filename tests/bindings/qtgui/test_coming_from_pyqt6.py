@@ -137,8 +137,10 @@ class ComingFromPyQt6(unittest.TestCase):
 
     def test_no_signal_subscript(self):
         spin = QSpinBox()
-        with self.assertRaises(TypeError):
-            spin.valueChanged[int]
+        for signal in (spin.valueChanged, QSpinBox.valueChanged):
+            with self.assertRaisesRegex(TypeError, "^a signal takes no \\[type\\] subscript: connect to the signal "
+                                                   "itself, as in 'obj.valueChanged.connect\\(f\\)'$"):
+                signal[int]
         seen = []
         spin.valueChanged.connect(seen.append)
         spin.setValue(5)

@@ -6,6 +6,21 @@
 
 bool TarnwickSlotInfo::_globalShouldAllowThreads = false;
 
+namespace {
+
+// A type as the signature declares it ("const char*", "QObject*", "QString&"), without the
+// runtime's markers of ownership and the like.
+QByteArray declaredType(const TarnwickMethodInfo::ParameterInfo& type)
+{
+  QByteArray text = type.constQualified ? "const " + type.plainTypeName : type.plainTypeName;
+  if (type.byReference) {
+    text += '&';
+  }
+  return text + QByteArray(type.pointerDepth, '*');
+}
+
+}  // namespace
+
 TarnwickSlotInfo::TarnwickSlotInfo(const TarnwickMethodInfo& info, int slotIndex, QObject* decoratorObject,
                                    SlotKind kind, const QMetaMethod& metaMethod, int baseOffset)
   : TarnwickMethodInfo(info),
@@ -107,7 +122,7 @@ QString TarnwickSlotInfo::fullSignature(bool skipReturnValue, int optionalArgsIn
     if (param.plainTypeName == "bool" && param.pointerDepth == 1) {
       text += "Tarnwick.BoolResult";
     } else {
-      text += QString::fromLatin1(param.plainTypeName);
+      text += QString::fromLatin1(declaredType(param));
     }
     const QByteArray paramName = i - 1 < names.size() ? names.at(i - 1) : QByteArray();
     if (!paramName.isEmpty()) {
@@ -125,6 +140,7 @@ QString TarnwickSlotInfo::fullSignature(bool skipReturnValue, int optionalArgsIn
     text = "~" + text;
   }
   if (!skipReturnValue && !_parameterInfos.isEmpty() && !_parameterInfos.at(0).plainTypeName.isEmpty()) {
+    // The result by its type alone: Python gets an object or a value either way.
     text += " -> " + QString::fromLatin1(_parameterInfos.at(0).plainTypeName);
   }
   return text;

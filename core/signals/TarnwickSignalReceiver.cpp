@@ -18,6 +18,7 @@
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMetaMethod>
 #include <QMutex>
@@ -423,7 +424,9 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
   }
   QMetaObject::connect(sender, signalIndex, this, _slotCount, Qt::AutoConnection, nullptr);
   if (destroyedSignalIndex != -1) {
-    QMetaObject::connect(sender, destroyedSignalIndex, this, _slotCount + 1, Qt::QueuedConnection, nullptr);
+    // Told in the sender's destruction when it dies in the receiver's thread, else queued, in
+    // that thread: a connection across threads must not call an object its thread may delete.
+    QMetaObject::connect(sender, destroyedSignalIndex, this, _slotCount + 1, Qt::AutoConnection, nullptr);
   }
 
   // A bound method of a wrapped QObject: the receiver lives and dies with that object.
@@ -544,9 +547,38 @@ int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** a
       _target.call(arguments);
     }
   } else if (id == _slotCount + 1) {
-    // The sender is gone (delivered queued, in this receiver's thread).
-    setParent(nullptr);
-    delete this;
+    // The sender is gone or going. The receiver itself goes at its thread's next event, as the
+    // notice would come across threads: a delivery of its own may be running below (a handler
+    // that deleted its sender).
+    letGoOfCallable();
+    QMetaObject::invokeMethod(
+      this,
+      [this] {
+        setParent(nullptr);
+        delete this;
+      },
+      Qt::QueuedConnection);
   }
   return 0;
+}
+
+void TarnwickSignalReceiver::letGoOfCallable()
+{
+  // On the application's thread, where what waits is let go of, and only while no delivery waits
+  // in the receiver's queue (a signal emitted on another thread just before), which would find
+  // no callable. The receiver leaves the registry under the interpreter lock, so that the
+  // collector sees the callable no longer; the callable goes once the deletion underway has
+  // returned (a delete(), a flush of deferred deletions). Else it goes with the receiver.
+  QCoreApplication* application = QCoreApplication::instance();
+  TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance();
+  if (_removed || !handlers || !application || thread() != application->thread() ||
+      d_ptr->postedEvents.loadRelaxed() != 0) {
+    return;
+  }
+  TarnwickGILScope gil;
+  if (!Py_IsInitialized() || !(gil.tookLock() || _PyThreadState_UncheckedGet())) {
+    return;
+  }
+  handlers->removeSignalReceiver(this);
+  TarnwickPendingReleases::add(detachCallable());
 }

@@ -98,6 +98,10 @@ public:
 private:
   friend class TarnwickSignalHandlers;
 
+  //! Once the sender is gone: leaves the registry and hands the callable to the pending releases
+  //! where that is safe now, so that it goes when the deletion has returned.
+  void letGoOfCallable();
+
   QObject* _sender;
   QObject* _owner;
   //! The neighbours in the registry's list of the receivers of one owner (it alone uses them).

@@ -6,6 +6,7 @@
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMemberDescriptor.h"
+#include "TarnwickNamesElsewhere.h"
 #include "TarnwickObjectWatching.h"
 #include "TarnwickOverrideCache.h"
 #include "TarnwickProtocolFlags.h"
@@ -212,8 +213,12 @@ PyObject* TarnwickClassWrapper_memberAttribute(PyObject* type, TarnwickClassInfo
 PyObject* TarnwickClassWrapper_raiseMissingAttribute(PyObject* type, TarnwickClassInfo* info, const char* utf8Name)
 {
   const QByteArray className = info ? info->className() : QByteArray(reinterpret_cast<PyTypeObject*>(type)->tp_name);
-  PyErr_SetString(PyExc_AttributeError,
-                  (className + " has no attribute named '" + QByteArray(utf8Name) + "'").constData());
+  QByteArray message = className + " has no attribute named '" + QByteArray(utf8Name) + "'";
+  const QByteArray instead = info ? TarnwickNamesElsewhere::insteadOfMember(info, utf8Name) : QByteArray();
+  if (!instead.isEmpty()) {
+    message += ": " + instead;
+  }
+  PyErr_SetString(PyExc_AttributeError, message.constData());
   return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "TarnwickEventLoopLock.h"
 #include "TarnwickIntegerRange.h"
 #include "TarnwickMemberDescriptor.h"
+#include "TarnwickNamesElsewhere.h"
 #include "TarnwickProperty.h"
 #include "TarnwickSignal.h"
 #include "TarnwickSignalHandlerRegistry.h"
@@ -1130,6 +1131,12 @@ PyObject* missingAttribute(TarnwickInstanceWrapper* self, TarnwickClassInfo* inf
   TarnwickWrapping* wrapping = TarnwickWrapping::instance();
   if (live && wrapping) {
     message += wrapping->missingAttributeText(live, QString::fromUtf8(utf8Name));
+  }
+  // A member that is not bound says what to write instead, rather than offer a near name.
+  const QByteArray instead = TarnwickNamesElsewhere::insteadOfMember(info, attribute);
+  if (!instead.isEmpty()) {
+    PyErr_SetString(PyExc_AttributeError, (message.toUtf8() + ": " + instead).constData());
+    return nullptr;
   }
   raiseAttributeError(object, name, message);
   return nullptr;

@@ -1,11 +1,17 @@
 // The table of names that are not here with what to write instead (TarnwickNamesElsewhere.def).
 #include "TarnwickNamesElsewhere.h"
 
-#include <iterator>
+#include "TarnwickClassInfo.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include <cstring>
 
 namespace {
 
-enum Kind { Module, Name };
+enum Kind { Module, Name, Member };
 
 struct NameElsewhere
 {
@@ -20,12 +26,17 @@ constexpr NameElsewhere s_namesElsewhere[] = {
 #undef TARNWICK_NAME_ELSEWHERE
 };
 
+// A message quotes code as Python's own messages do.
+QByteArray quoted(const char* instead)
+{
+  return QByteArray(instead).replace('`', '\'');
+}
+
 QByteArray insteadOf(Kind kind, const QByteArray& name)
 {
   for (const NameElsewhere& entry : s_namesElsewhere) {
     if (entry.kind == kind && name == entry.name) {
-      // A message quotes code as Python's own messages do.
-      return QByteArray(entry.instead).replace('`', '\'');
+      return quoted(entry.instead);
     }
   }
   return QByteArray();
@@ -43,6 +54,35 @@ QByteArray insteadOfName(const QByteArray& name)
 QByteArray insteadOfModule(const QByteArray& module)
 {
   return insteadOf(Module, module);
+}
+
+QByteArray insteadOfMember(const TarnwickClassInfo* info, const QByteArray& member)
+{
+  // The table names a member by the class that declares it ("QAction.setMenu"): the classes it
+  // names this member of, nearly always none, are looked for among the class and its bases.
+  QHash<QByteArray, const char*> declaring;
+  for (const NameElsewhere& entry : s_namesElsewhere) {
+    const char* dot = entry.kind == Member ? std::strchr(entry.name, '.') : nullptr;
+    if (dot && member == dot + 1) {
+      declaring.insert(QByteArray(entry.name, dot - entry.name), entry.instead);
+    }
+  }
+  QList<const TarnwickClassInfo*> classes{info};
+  QSet<const TarnwickClassInfo*> seen;
+  while (!declaring.isEmpty() && !classes.isEmpty()) {
+    const TarnwickClassInfo* next = classes.takeFirst();
+    if (!next || seen.contains(next)) {
+      continue;
+    }
+    seen.insert(next);
+    if (const char* instead = declaring.value(next->className())) {
+      return quoted(instead);
+    }
+    for (const TarnwickClassInfo::ParentClassInfo& parent : next->parentClasses()) {
+      classes.append(parent.parentInfo);
+    }
+  }
+  return QByteArray();
 }
 
 }  // namespace TarnwickNamesElsewhere

@@ -349,6 +349,20 @@ PyObject* signalSelfGetter(PyObject* object, void*)
   return self;
 }
 
+// signal[type], with which other Qt bindings choose an overload: a signal is connected as it is,
+// and its handler gets the signal's arguments.
+PyObject* signalSubscript(PyObject* object, PyObject*)
+{
+  auto* self = reinterpret_cast<TarnwickSignalObject*>(object);
+  const QByteArray name = self->slotChain ? self->slotChain->slotName(true) : QByteArray("signal");
+  PyErr_Format(PyExc_TypeError,
+               "a signal takes no [type] subscript: connect to the signal itself, as in 'obj.%s.connect(f)'",
+               name.constData());
+  return nullptr;
+}
+
+PyMappingMethods signalMapping = {nullptr, signalSubscript, nullptr};
+
 PyMethodDef signalMethods[] = {
   {"parameterTypes", signalParameterTypes, METH_NOARGS,
    "Returns a tuple of tuples of the C++ parameter types for all overloads of the signal"},
@@ -382,6 +396,7 @@ PyTypeObject TarnwickSignalFunction_Type = [] {
   type.tp_getattro = PyObject_GenericGetAttr;
   type.tp_traverse = signalTraverse;
   type.tp_richcompare = signalRichCompare;
+  type.tp_as_mapping = &signalMapping;
   type.tp_methods = signalMethods;
   type.tp_members = signalMembers;
   type.tp_getset = signalGetSet;

@@ -19,6 +19,7 @@ public slots:
   void delete_QRect(QRect* obj) { delete obj; }
   QDir static_QDir_home() { return QDir::home(); }
   bool check(bool* ok) { return ok; }
+  QObject* name(QObject* theWrappedObject, const char* name, const QString& text, int& count) { return nullptr; }
   void resize(int a) {}
   void resize(int a, int b) {}
   void pick(int a) {}
@@ -65,7 +66,12 @@ private slots:
 
     TarnwickSlotInfo* deleteRect = make("delete_QRect(QRect*)", TarnwickSlotInfo::ClassDecoratorSlot);
     QVERIFY(deleteRect);
-    QVERIFY(deleteRect->fullSignature().startsWith("~QRect(QRect obj)"));
+    QVERIFY(deleteRect->fullSignature().startsWith("~QRect(QRect* obj)"));
+
+    // Parameters as declared (moc makes a const reference the value), the result by its type.
+    TarnwickSlotInfo* name = make("name(QObject*,const char*,QString,int&)", TarnwickSlotInfo::InstanceDecoratorSlot);
+    QVERIFY(name);
+    QCOMPARE(name->fullSignature(), QString("name(const char* name, QString text, int& count) -> QObject"));
 
     TarnwickSlotInfo* home = make("static_QDir_home()", TarnwickSlotInfo::ClassDecoratorSlot);
     QVERIFY(home);

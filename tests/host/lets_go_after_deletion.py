@@ -60,6 +60,23 @@ def parent_deletion():
     make().delete()
 
 
+def handler_callables():
+    """A child's handlers, one of its destroyed signal, hold the last references to its parent:
+    they go once the deletion has returned, a delete() or a flush of deferred deletions."""
+    for deletion in ("delete", "flush"):
+        model = Model(["a"])
+        child = QObject(model)
+        child.objectNameChanged.connect(lambda name, model=model: None)
+        child.destroyed.connect(lambda obj, model=model: print("the destroyed handler ran"))
+        del model
+        if deletion == "delete":
+            child.delete()
+        else:
+            child.deleteLater()
+            run_deferred_deletions()
+        print(deletion, "returned")
+
+
 class Part(QObject):
     def __init__(self, parent):
         super().__init__(parent)

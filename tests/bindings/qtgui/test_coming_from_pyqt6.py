@@ -15,23 +15,25 @@ import unittest
 from functools import partial
 
 from Tarnwick import BoolResult
-from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEasingCurve, QEvent, QEventLoop,
-                             QIODevice, QLocale, QModelIndex, QObject, QPoint, QPointF, QPropertyAnimation, Qt,
-                             QTextStream, QTimer, QUrlQuery, Signal, Slot, Property)
+from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEasingCurve, QEvent, QEventLoop, QFile,
+                             QIODevice, QLocale, QMetaObject, QModelIndex, QObject, QPoint, QPointF, QPropertyAnimation,
+                             QSettings, Qt, QTextStream, QTimer, QUrlQuery, Signal, Slot, Property)
 from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QCheckBox, QColor, QComboBox,
                             QFileDialog, QFont, QFontMetrics, QGraphicsScene, QGraphicsView, QGuiApplication, QImage,
                             QKeySequence, QLabel, QLineEdit, QPainter, QPen, QPolygon, QPolygonF, QPushButton,
-                            QSortFilterProxyModel, QSpinBox, QStandardItemModel, QStringListModel, QWidget)
+                            QSortFilterProxyModel, QSpinBox, QStandardItemModel, QStringListModel, QVBoxLayout,
+                            QWidget)
 from Tarnwick.QtNetwork import QHostAddress, QNetworkRequest, QTcpServer
+from Tarnwick.QtUiTools import QUiLoader
 
 
-def run_script(runner, body):
+def run_script(runner, body, *arguments):
     """Runs the script body with the program runner; its CompletedProcess."""
     with tempfile.TemporaryDirectory() as folder:
         script = os.path.join(folder, "script.py")
         with open(script, "w") as f:
             f.write(textwrap.dedent(body))
-        return subprocess.run([runner, script], capture_output=True, text=True, timeout=60)
+        return subprocess.run([runner, script, *arguments], capture_output=True, text=True, timeout=60)
 
 
 def tarnwick_run():
@@ -137,8 +139,10 @@ class ComingFromPyQt6(unittest.TestCase):
 
     def test_no_signal_subscript(self):
         spin = QSpinBox()
-        with self.assertRaises(TypeError):
-            spin.valueChanged[int]
+        for signal in (spin.valueChanged, QSpinBox.valueChanged):
+            with self.assertRaisesRegex(TypeError, "^a signal takes no \\[type\\] subscript: connect to the signal "
+                                                   "itself, as in 'obj.valueChanged.connect\\(f\\)'$"):
+                signal[int]
         seen = []
         spin.valueChanged.connect(seen.append)
         spin.setValue(5)
@@ -620,6 +624,18 @@ class ComingFromPyQt6(unittest.TestCase):
         for call in (lambda: QLabel(Qt.AlignLeft), lambda: QLabel().setAlignment(Qt.Checked)):
             with self.assertRaises(ValueError):
                 call()
+        # A const char* takes a str or bytes-like object alone; the refusal spells it as declared.
+        holder = QObject()
+        translate = QCoreApplication.translate
+        for call, says in ((lambda name: holder.setProperty(name, 1), r"setProperty\(const char\* name, "),
+                           (lambda name: translate(name, "text"), r"translate\(const char\* context, "),
+                           (lambda name: holder.metaObject().indexOfSignal(name), r"indexOfSignal\(const char\* ")):
+            for value in (5, 2.5, object()):
+                with self.subTest(says, value=value), self.assertRaisesRegex(ValueError, says):
+                    call(value)
+            for value in ("destroyed()", b"destroyed()", bytearray(b"destroyed()")):
+                call(value)
+        self.assertEqual(holder.property("destroyed()"), 1)
         # The rewrite that keeps the type in the script's hands.
         spin.setValue(round(2.7))
         self.assertEqual((QLabel(str(5)).text, spin.value), ("5", 3))
@@ -699,6 +715,68 @@ class ComingFromPyQt6(unittest.TestCase):
         self.assertGreater(meta.indexOfSlot("take_wide(qlonglong)"), 0)
         self.assertGreater(meta.indexOfSignal("plain(int)"), 0)
         self.assertGreater(meta.indexOfSlot("take_plain(int)"), 0)
+
+    def test_a_deleted_object_is_false(self):
+        with self.assertRaisesRegex(ImportError, "^cannot import name 'sip' from 'Tarnwick': there is no 'sip' module: "
+                                                 "'not w' tells .*, 'w.delete\\(\\)' deletes it$"):
+            from Tarnwick import sip  # noqa: F401
+        # A class with a truth test of its own: an empty layout is false while it lives.
+        layout = QVBoxLayout()
+        self.assertEqual((bool(layout), QObject.__bool__(layout)), (False, True))
+        layout.delete()
+        self.assertEqual((bool(layout), QObject.__bool__(layout)), (False, False))
+        label = QLabel()
+        labels = {label}
+        hashed = hash(label)
+        self.assertTrue(label)
+        label.delete()
+        self.assertTrue(not label)
+        self.assertEqual((hash(label), label in labels, label == label), (hashed, True, True))
+        self.assertFalse(label == None)  # noqa: E711
+        other = QLabel()
+        other.delete()
+        self.assertNotEqual(label, other)
+
+    def test_settings_give_text_back_in_the_next_run(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "settings.ini")
+            settings = QSettings(path, QSettings.IniFormat)
+            with self.assertRaisesRegex(ValueError, "does not support kwargs"):
+                settings.value("dark", False, type=bool)
+            settings.setValue("dark", False)
+            settings.setValue("size", 14)
+            settings.sync()
+            del settings
+            read = run_script(tarnwick_run(), """
+                import sys
+                from Tarnwick.QtCore import QSettings
+                from Tarnwick.QtGui import QCheckBox
+                settings = QSettings(sys.argv[1], QSettings.IniFormat)
+                box = QCheckBox()
+                box.setChecked(settings.value("dark"))
+                print(repr(settings.value("dark")), box.isChecked())
+                print(settings.value("dark", False) in (True, "true"), int(settings.value("size", 12)),
+                      settings.value("missing", True) in (True, "true"), int(settings.value("missing", 12)))
+                """, path)
+        self.assertEqual(read.stdout, "'false' True\nFalse 14 True 12\n", read.stderr)
+
+    def test_a_form_loads_from_its_ui_file(self):
+        form = QWidget()
+        with self.assertRaisesRegex(ValueError, "does not support kwargs"):
+            QLineEdit(parent=form)
+        with self.assertRaisesRegex(AttributeError, r"connectSlotsByName': not bound: .*'QUiLoader\(\)"):
+            QMetaObject.connectSlotsByName(form)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "form.ui")
+            with open(path, "w") as f:
+                f.write('<ui version="4.0"><class>Form</class><widget class="QWidget" name="Form">'
+                        '<layout class="QVBoxLayout" name="column"><item><widget class="QLineEdit" name="nameEdit"/>'
+                        '</item><item><widget class="QPushButton" name="okButton"/></item></layout></widget></ui>')
+            form = QUiLoader().load(QFile(path))
+        pressed = []
+        form.findChild(QPushButton, "okButton").clicked.connect(lambda: pressed.append(True))
+        form.findChild(QPushButton, "okButton").click()
+        self.assertEqual((pressed, form.findChild(QLineEdit, "nameEdit").objectName), ([True], "nameEdit"))
 
     def test_a_call_on_a_destroyed_object_is_a_value_error(self):
         label = QLabel()

@@ -10,11 +10,11 @@ import textwrap
 import time
 import unittest
 
-from Tarnwick.QtCore import (QCborValue, QCoreApplication, QEvent, QEventLoop, QFile, QIODevice, QJsonDocument,
+from Tarnwick.QtCore import (QCborValue, QCoreApplication, QDate, QEvent, QEventLoop, QFile, QIODevice, QJsonDocument,
                              QLibraryInfo, QMetaObject, QObject, QPointF, QResource, Qt, QThread, QTimer,
                              QVersionNumber, qVersion)
 from Tarnwick.QtGui import (QAction, QApplication, QColor, QMatrix4x4, QMenu, QMenuBar, QMouseEvent, QPushButton,
-                            QShortcut, QToolButton, QTransform, QTreeWidget, QTreeWidgetItem, QWidget)
+                            QShortcut, QToolButton, QTransform, QTreeWidget, QTreeWidgetItem, QWidget, QWidgetAction)
 
 PACKAGES = [importlib.import_module("Tarnwick." + name) for name in ("Qt", "QtCore", "QtGui")]
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
@@ -67,6 +67,12 @@ class InsteadOfNotBound(unittest.TestCase):
                     with self.assertRaises(ModuleNotFoundError) as raised:
                         importlib.import_module("Tarnwick." + name)
                     self.assertTrue(str(raised.exception).endswith("; " + message), str(raised.exception))
+                elif kind == "Member":
+                    class_name, member = name.split(".")
+                    with self.assertRaises(AttributeError) as raised:
+                        getattr(getattr(PACKAGES[0], class_name), member)
+                    self.assertEqual(str(raised.exception),
+                                     "%s has no attribute named '%s': %s" % (class_name, member, message))
                 else:
                     with self.assertRaises(ImportError) as raised:
                         exec("from Tarnwick.QtGui import " + name, {})
@@ -75,8 +81,10 @@ class InsteadOfNotBound(unittest.TestCase):
                     with self.assertRaisesRegex(AttributeError, "^module 'Tarnwick.QtCore' has no attribute '%s': %s$"
                                                 % (name, re.escape(message))):
                         getattr(PACKAGES[1], name)
-                # The document's entries that name it hold every code the row gives.
-                naming = " ".join(e for e in entries(document) if re.search(r"\b%s\b" % name, e))
+                # The document's entries that name it (a member's: its class and it) hold every code
+                # the row gives.
+                words = name.split(".")
+                naming = " ".join(e for e in entries(document) if all(re.search(r"\b%s\b" % w, e) for w in words))
                 for code in re.findall(r"`([^`]+)`", instead):
                     self.assertIn(code, naming, "%s of %s" % (document, name))
 
@@ -99,6 +107,17 @@ class InsteadOfNotBound(unittest.TestCase):
         for name in ("setMenu", "menu", "associatedWidgets", "associatedGraphicsWidgets", "parentWidget"):
             with self.subTest(name):
                 self.assertFalse(hasattr(action, name))
+
+        # The objects of the class and of its subclasses say what the class does.
+        class MenuAction(QAction):
+            pass
+
+        for subject, start in ((action, "QAction has no attribute named"),
+                               (QWidgetAction(None), "QWidgetAction has no attribute named"),
+                               (MenuAction(), "'MenuAction' object has no attribute")):
+            with self.subTest(start), self.assertRaisesRegex(AttributeError, "^%s 'setMenu': not bound .*"
+                                                             "'menu.menuAction\\(\\)'$" % start):
+                subject.setMenu(QMenu())
         self.assertFalse(hasattr(QShortcut(QWidget()), "parentWidget"))
         self.assertFalse(any(hasattr(cls, name) for cls, name in ((QTimer, "callOnTimeout"), (QThread, "create"))))
         menu = QMenu("File")
@@ -123,6 +142,21 @@ class InsteadOfNotBound(unittest.TestCase):
         QTimer.singleShot(20, loop.quit)
         loop.exec()
         self.assertEqual(fired, [True])
+
+    def test_what_replaces_out_parameters_of_numbers(self):
+        colour = QColor(10, 20, 30, 40)
+        self.assertEqual((colour.red(), colour.green(), colour.blue(), colour.alpha()), (10, 20, 30, 40))
+        self.assertEqual((colour.hsvHue(), colour.hsvSaturation(), colour.value()), (210, 170, 30))
+        # The forms that are bound take None for each out-parameter and write nothing.
+        for name, count in (("getRgbF", 4), ("getHsl", 4), ("getHslF", 4), ("getHsvF", 4), ("getCmyk", 5),
+                            ("getCmykF", 5)):
+            with self.subTest(name):
+                self.assertIsNone(getattr(colour, name)(*[None] * count))
+        self.assertAlmostEqual(colour.redF(), 10 / 255, places=6)
+        self.assertEqual((colour.toHsl().hslHue(), colour.toCmyk().cyan()), (210, 170))
+        date = QDate(2026, 12, 24)
+        self.assertIsNone(date.getDate(None, None, None))
+        self.assertEqual((date.year(), date.month(), date.day()), (2026, 12, 24))
 
     def test_a_queued_call_replaces_invoke_method(self):
         target = QObject()

@@ -81,7 +81,8 @@ class ClearingSetters(unittest.TestCase):
     def test_a_pointer_qt_reads_refuses_none(self):
         cases = [
             # Qt redoes a pushed command, and reads a posted event, at once.
-            (lambda: QUndoStack().push(None), r"Called push\(QUndoCommand cmd\) -> void with wrong arguments: \(None,\)"),
+            (lambda: QUndoStack().push(None),
+             r"Called push\(QUndoCommand\* cmd\) -> void with wrong arguments: \(None,\)"),
             (lambda: QCoreApplication.postEvent(QObject(), None), r"postEvent"),
             # A property's name, read by Qt without a test (a slot of the runtime).
             (lambda: QObject().setProperty(None, 1), r"setProperty"),
@@ -104,11 +105,11 @@ class ClearingSetters(unittest.TestCase):
         deleted.delete()
         cases = [
             (lambda: QUndoStack().push(None),
-             "Called push(QUndoCommand cmd) -> void with wrong arguments: (None,): the parameter cmd" + NOT_NONE),
+             "Called push(QUndoCommand* cmd) -> void with wrong arguments: (None,): the parameter cmd" + NOT_NONE),
             (lambda: QCoreApplication.sendEvent(QObject(), None), "the parameter event" + NOT_NONE),
             # Of several overloads, the one that None alone keeps from the call.
             (lambda: QTextLayout("x").draw(None, QPointF()),
-             "\nOf draw(QPainter p, QPointF pos) -> void, the parameter p" + NOT_NONE + "\n"),
+             "\nOf draw(QPainter* p, QPointF pos) -> void, the parameter p" + NOT_NONE + "\n"),
         ]
         for call, says in cases:
             with self.subTest(says), self.assertRaises(ValueError) as raised:

@@ -65,12 +65,12 @@ class OneSlotPerFunction(unittest.TestCase):
              lambda s: s(0.0), ZeroDivisionError, "division by zero"),
             # The bytes a device reads into or writes from.
             (device.readData, ("qlonglong",),
-             lambda s: s(1), "Called readData(PyObject data, qlonglong maxlen) -> qlonglong with wrong number of "
+             lambda s: s(1), "Called readData(PyObject* data, qlonglong maxlen) -> qlonglong with wrong number of "
              "arguments: (1,)",
              lambda s: s(bytearray(2), 5), ValueError,
              "readData(char*, qint64): length 5 does not fit the 2 bytes given"),
             (device.writeData, ("qlonglong",),
-             lambda s: s(), "Called writeData(PyObject data, qlonglong len) -> qlonglong with wrong number of "
+             lambda s: s(), "Called writeData(PyObject* data, qlonglong len) -> qlonglong with wrong number of "
              "arguments: ()",
              lambda s: s(5, 5), TypeError, "writeData(const char*, qint64): expects a bytes-like object"),
             # A hand-written slot that stands before Qt's.

@@ -155,21 +155,27 @@ KindMethods& methodsOf(int kind)
   return found;
 }
 
-//! The kinds whose user class the QObject's class (its meta object) inherits, by meta object.
+//! The kinds whose user class the QObject's class inherits, by its meta object and the class name
+//! (an object's own dynamic meta object, a QML one's, may go, and another take its address).
 const QList<int>& kindsUsedBy(const QObject* user)
 {
-  static QHash<const QMetaObject*, QList<int>> known;
+  struct Kinds
+  {
+    QByteArray className;
+    QList<int> kinds;
+  };
+  static QHash<const QMetaObject*, Kinds> known;
   const QMetaObject* meta = user->metaObject();
-  if (auto it = known.constFind(meta); it != known.cend()) {
-    return *it;
+  if (auto it = known.constFind(meta); it != known.cend() && it->className == meta->className()) {
+    return it->kinds;
   }
-  QList<int> kinds;
+  Kinds found{meta->className(), {}};
   for (int kind = 0; kind < s_kindCount; kind++) {
     if (user->inherits(s_kinds[kind].userClass)) {
-      kinds.append(kind);
+      found.kinds.append(kind);
     }
   }
-  return *known.insert(meta, kinds);
+  return known.insert(meta, found)->kinds;
 }
 
 //! Set once a part is recorded; read without the lock.
@@ -198,8 +204,13 @@ struct Use
 //! The uses of one part, by its address.
 struct PartRecord
 {
+  //! A QObject part, while it lives: a record whose QObject died unseen (Qt deleted it) stands
+  //! for nothing, though another object may have its address now.
+  QPointer<QObject> object;
   bool isQObject = false;
   QList<Use> uses;
+
+  bool stale() const { return isQObject && !object; }
 };
 
 QHash<const void*, PartRecord>& records()
@@ -268,7 +279,7 @@ void sweepRecords()
   for (auto part = parts.begin(); part != parts.end();) {
     QList<Use>& uses = part->uses;
     uses.erase(std::remove_if(uses.begin(), uses.end(), userGone), uses.end());
-    part = uses.isEmpty() ? parts.erase(part) : std::next(part);
+    part = uses.isEmpty() || part->stale() ? parts.erase(part) : std::next(part);
   }
   sizeAtLastSweep() = parts.size();
 }
@@ -278,7 +289,13 @@ void record(const void* part, bool isQObject, Use use)
 {
   QHash<const void*, PartRecord>& parts = records();
   PartRecord& entry = parts[part];
+  if (entry.stale() || entry.isQObject != isQObject) {
+    entry = PartRecord();
+  }
   entry.isQObject = isQObject;
+  if (isQObject) {
+    entry.object = static_cast<QObject*>(const_cast<void*>(part));
+  }
   for (Use& known : entry.uses) {
     QObject* object = nullptr;
     QObject* knownObject = nullptr;
@@ -430,7 +447,9 @@ QList<User> usersOf(const void* part, QObject* partObject, Moment moment)
 {
   QList<User> found;
   QList<Use> uses;
-  if (auto known = records().find(part); known != records().end()) {
+  if (auto known = records().find(part); known != records().end() && known->stale()) {
+    records().erase(known);
+  } else if (known != records().end()) {
     known->uses.erase(std::remove_if(known->uses.begin(), known->uses.end(), userGone), known->uses.end());
     // A copy: asking a getter may run code that records more.
     uses = known->uses;
@@ -539,6 +558,31 @@ void letGo(const User& user, const void* part)
   lettingGoNow().remove(part);
 }
 
+//! The users of the part that may let go of it now, one after another: the users are asked again
+//! after each, as letting go runs Qt's code and the Python code it calls, which may delete
+//! another user. skip: whether a user goes along anyway.
+template <class Skip>
+void letGoEach(const void* part, QObject* partObject, Moment moment, Skip skip)
+{
+  QList<QPair<const void*, int>> done;
+  const QPointer<QObject> alive = partObject;
+  for (;;) {
+    if (partObject && !alive) {
+      return;   // letting go deleted it (a setter deletes the part it replaces when it owns it)
+    }
+    const QList<User> users = usersOf(part, partObject, moment);
+    auto next = std::find_if(users.cbegin(), users.cend(), [&](const User& user) {
+      return !skip(user) && s_kinds[user.use.kind].lettingGo != LettingGo::CannotLetGo &&
+             !done.contains(qMakePair(static_cast<const void*>(user.receiver), user.use.kind));
+    });
+    if (next == users.cend()) {
+      return;
+    }
+    done.append(qMakePair(static_cast<const void*>(next->receiver), next->use.kind));
+    letGo(*next, part);
+  }
+}
+
 //! A part and its address: a QObject's, else a plain object's.
 struct Part
 {
@@ -560,7 +604,7 @@ QList<Part> partsGoingWith(QObject* object)
   }
   const QSet<const void*> belowAddresses(below.cbegin(), below.cend());
   for (auto it = records().cbegin(); it != records().cend(); ++it) {
-    if (it->isQObject && belowAddresses.contains(it.key())) {
+    if (it->isQObject && !it->stale() && belowAddresses.contains(it.key())) {
       auto* part = static_cast<QObject*>(const_cast<void*>(it.key()));
       parts.append(Part{part, part});
     }
@@ -581,11 +625,8 @@ bool letGoOf(QObject* object, Moment moment)
     if (!partObject || !alive) {
       continue;
     }
-    for (const User& user : usersOf(part.address, partObject, moment)) {
-      if (!user.object || !holds(object, user.object)) {
-        letGo(user, part.address);
-      }
-    }
+    letGoEach(part.address, partObject, moment,
+              [&](const User& user) { return user.object && alive && holds(alive.data(), user.object); });
   }
   return !alive.isNull();
 }
@@ -647,9 +688,11 @@ const char* nameOf(const TarnwickInstanceWrapper* self, QObject* object)
 
 // ---------------------------------------------------------------- deferred deletions
 
-//! The objects whose deferred deletion is decided when it comes due (any thread delivers it).
+//! The objects whose deferred deletion Python asked for, decided when it comes due (a part may be
+//! given to a user meanwhile), by address: the guard tells an object that died some other way
+//! from one Qt made at its address since, whose deletion is not Python's.
 QMutex s_dueMutex;
-QSet<const QObject*> s_due;
+QHash<const QObject*, QPointer<QObject>> s_due;
 std::atomic<bool> s_anyDue{false};
 
 //! Takes the object off the deletions decided when due; whether it was on them.
@@ -659,9 +702,9 @@ bool forgetDue(const QObject* object)
     return false;
   }
   QMutexLocker locker(&s_dueMutex);
-  const bool was = s_due.remove(object);
+  const QPointer<QObject> was = s_due.take(object);
   s_anyDue.store(!s_due.isEmpty(), std::memory_order_relaxed);
-  return was;
+  return was == object;
 }
 
 }  // namespace
@@ -829,15 +872,9 @@ void TarnwickPartUses::deletionDeferred(QObject* object)
   if (object->thread() != QThread::currentThread()) {
     return;   // delivered on another thread, whose objects this one does not read
   }
-  bool used = !usersOf(object, object, Moment::Now).isEmpty();
-  for (const Part& part : records().isEmpty() ? QList<Part>() : partsGoingWith(object)) {
-    used = used || !usersOf(part.address, part.object.data(), Moment::Now).isEmpty();
-  }
-  if (used) {
-    QMutexLocker locker(&s_dueMutex);
-    s_due.insert(object);
-    s_anyDue.store(true, std::memory_order_relaxed);
-  }
+  QMutexLocker locker(&s_dueMutex);
+  s_due.insert(object, object);
+  s_anyDue.store(true, std::memory_order_relaxed);
 }
 
 bool TarnwickPartUses::deletionDue(QObject* object)
@@ -871,13 +908,13 @@ void TarnwickPartUses::shellGoing(void* shell)
   if (it == parts.end() || lettingGoNow().contains(shell)) {
     return;
   }
-  QObject* object = it->isQObject ? static_cast<QObject*>(shell) : nullptr;
-  for (const User& user : usersOf(shell, nullptr, Moment::Now)) {
-    // A parent deleting its child does so knowingly: it replaces its part, or goes itself.
-    if (!object || user.object != object->parent()) {
-      letGo(user, shell);
-    }
+  if (it->stale()) {
+    parts.erase(it);
+    return;
   }
+  QObject* object = it->isQObject ? static_cast<QObject*>(shell) : nullptr;
+  // A parent deleting its child does so knowingly: it replaces its part, or goes itself.
+  letGoEach(shell, nullptr, Moment::Now, [&](const User& user) { return object && user.object == object->parent(); });
   records().remove(shell);
 }
 

@@ -7,7 +7,7 @@ documents the null (a post without a body: test_qtnetwork_access.py)."""
 import unittest
 
 from modal import Modals
-from Tarnwick.QtCore import QCoreApplication, QObject
+from Tarnwick.QtCore import QCoreApplication, QObject, QPoint, QPointF
 from Tarnwick.QtGui import (QAction, QDialogButtonBox, QFont, QFontDialog, QFontMetrics, QFontMetricsF, QFormLayout,
                             QGraphicsScene, QLabel, QListWidget, QMainWindow, QMenu, QMenuBar, QProgressDialog,
                             QPushButton, QStandardItem, QStandardItemModel, QStatusBar, QTableWidget, QTableWidgetItem,
@@ -186,6 +186,23 @@ class NoneWhereQtTestsIt(unittest.TestCase):
                     self.assertIsInstance(result[1], answer[1])
                 else:
                     self.assertEqual(result, answer)
+
+    def test_mapping_to_no_widget_leaves_the_point(self):
+        # Qt maps through the widgets up to the one given; with none it leaves the point. A
+        # widget that holds neither the object nor is it stays refused: Qt would walk past the
+        # top for it.
+        parent = QWidget()
+        child = QWidget(parent)
+        child.move(3, 4)
+        self.assertEqual((child.mapTo(None, QPoint(1, 2)), child.mapFrom(None, QPoint(1, 2))),
+                         (QPoint(1, 2), QPoint(1, 2)))
+        self.assertEqual((child.mapTo(None, QPointF(1.5, 2)), child.mapFrom(None, QPointF(1.5, 2))),
+                         (QPointF(1.5, 2), QPointF(1.5, 2)))
+        self.assertEqual((child.mapTo(parent, QPoint(1, 2)), child.mapFrom(parent, QPoint(4, 6))),
+                         (QPoint(4, 6), QPoint(1, 2)))
+        for call in (lambda: child.mapTo(QWidget(), QPoint(1, 2)), lambda: parent.mapFrom(child, QPointF(1, 2))):
+            with self.assertRaisesRegex(ValueError, "the widget is neither the object nor one holding it"):
+                call()
 
     def test_the_font_dialog_without_its_flag(self):
         # getFont(ok, ...) with None for the flag: the font is answered all the same.

@@ -326,9 +326,38 @@ class BoundClass:
         return self.rule.c_name
 
 
+_HAND_WRITTEN_SLOT = re.compile(r"^  (?! )[^(/{}]*?\b(\w+)\(", re.M)
+
+
 def hand_written_slot_names(text):
     """Names of the slots a hand-written snippet declares, in order: every line indented
     by exactly two blanks that starts a declaration "type name(" (bodies are indented deeper),
     up to a private or protected section, where the snippet keeps its own helpers."""
     text = re.split(r"^(?:private|protected):", text, maxsplit=1, flags=re.M)[0]
-    return re.findall(r"^  (?! )[^(/{}]*?\b(\w+)\(", text, re.M)
+    return _HAND_WRITTEN_SLOT.findall(text)
+
+
+def hand_written_parameters(text, name):
+    """The parameters of every hand-written slot of that name, as (type, name) pairs."""
+    text = re.split(r"^(?:private|protected):", text, maxsplit=1, flags=re.M)[0]
+    out = []
+    for m in _HAND_WRITTEN_SLOT.finditer(text):
+        if m.group(1) != name:
+            continue
+        depth, i = 1, m.end()
+        while i < len(text) and depth:
+            depth += {"(": 1, ")": -1}.get(text[i], 0)
+            i += 1
+        params, current, angle = [], "", 0
+        for c in text[m.end():i - 1]:
+            angle += {"<": 1, ">": -1}.get(c, 0)
+            if c == "," and angle == 0:
+                params.append(current)
+                current = ""
+            else:
+                current += c
+        for p in params + [current]:
+            declared = re.match(r"(.*?)(\w+)$", p.split("=")[0].strip(), re.S)
+            if declared:
+                out.append((declared.group(1).strip(), declared.group(2)))
+    return out

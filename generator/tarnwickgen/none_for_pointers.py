@@ -52,11 +52,17 @@ The reading is mechanical and takes no evidence where it is unsure. The preproce
 conditionals are decided for Debian's release build (Linux, the features the installed
 `*-config.h` headers list); a function body an undecided one reaches into gives none. A body is
 followed as if the pointer were null: any use of it on the way (a dereference, a store, an
-assertion, a passing on to a function whose every definition of that name does not test it in
-turn, at most three calls deep) means no evidence; comparing its value and looking it up in a
-container are no uses. A reference comment counts when a sentence says what a null does and
-none says it must not be null. A virtual function counts only when every definition of its name
-and parameter types does. The build and the tests never need Qt's sources: the tables are part of
+assertion, a passing on to a function that does not test it in turn, at most three calls deep)
+means no evidence; comparing its value and looking it up in a container are no uses. A call
+reaches the definitions of its object's class where the source declares that class (a member's
+or a variable's type, `this`, `d_func()`): those of the nearest of the class and its bases that
+defines the name, and of the classes below it; elsewhere every definition of that name. What a
+function answers on every path the null takes (`return false;` after `if (!widget)`) is what its
+call gives there, so a caller that returns on that answer (`if (!d->checkWidget(widget))
+return;`) takes the null no further. A reference comment counts when a sentence says what a null
+does and none says it must not be null. A virtual function counts only when every definition of
+its name and parameter types, in its class and the classes below it, does. The build and the
+tests never need Qt's sources: the tables are part of
 the repository, and the generator refuses an entry that names no pointer parameter of a bound
 class, or one the rules 1-3 already let take None.
 

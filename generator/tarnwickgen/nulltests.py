@@ -10,20 +10,26 @@ A parameter has that evidence when
   its value (`p == this`) and looking it up in a container (`items.indexOf(p)`, which only
   compares it) are no uses. Passing it on to another function is evidence only when every
   definition that call could reach (by name, argument position and pointee) tests it itself,
-  following at most FORWARDING calls deep (`setCellWidget` -> `setIndexWidget`);
+  following at most FORWARDING calls deep (`setCellWidget` -> `setIndexWidget`). Where the
+  source declares the class of the call's object (a member's or a variable's type, `this`,
+  `d_func()`, the caller's own class), the call reaches only the definitions of the nearest of
+  that class and its bases defining the name and of the classes below it. What a function
+  answers on every path the null takes (`return false;` after `if (!w)`) is its call's value
+  there: `if (!d->checkWidget(w)) return;` takes the null no further;
 - or its reference comment (`/*! ... */`) says what a null does ("If \\a before is
   \\nullptr, the action is appended", "isVisibleTo(0) is identical to isVisible()"), and no
   sentence about the parameter says it must not be null.
 
 An assertion is no test: Qt's release build leaves it out. A virtual function gets the evidence
-only when every definition of that name and those parameters has it, since Python's call runs
-the object's own reimplementation. A body an undecided preprocessor condition reaches into gives
-none.
+only when every definition of that name and those parameters in its class and the classes below
+it has it, since Python's call runs the object's own reimplementation. A body an undecided
+preprocessor condition reaches into gives none.
 """
 import re
 from dataclasses import dataclass
+from typing import Optional
 
-from .qtsource import Configuration, SourceIndex, angle_start, matching, normal_type, split_top
+from .qtsource import Configuration, SourceIndex, angle_start, matching, normal_type, opening, split_top
 
 # How many calls passing the pointer on are followed, each into every definition they could reach
 # (QTreeWidget::removeItemWidget -> setItemWidget -> QTreeWidgetPrivate::index -> QTreeModel::index).
@@ -35,6 +41,12 @@ CASTS = {"static_cast", "const_cast", "reinterpret_cast", "dynamic_cast", "qobje
 # never follow it, when no function of Qt's sources by that name takes the pointer.
 LOOKUPS = {"indexOf", "lastIndexOf", "contains", "count", "removeAll", "removeOne", "remove", "value", "take",
            "find", "constFind", "key"}
+# Qt's and the standard containers, whose lookups (LOOKUPS) only compare what they are given.
+CONTAINERS = {"QList", "QVector", "QVarLengthArray", "QSet", "QHash", "QMultiHash", "QMap", "QMultiMap", "QStack",
+              "QQueue", "QContiguousCache", "vector", "map", "set", "unordered_map", "unordered_set"}
+# Pointers to an object of the class their template argument names.
+SMART_POINTERS = {"QPointer", "QScopedPointer", "QSharedPointer", "QWeakPointer", "QExplicitlySharedDataPointer",
+                  "QSharedDataPointer", "unique_ptr", "shared_ptr"}
 # Calls that neither read nor test: the pointer is left unused.
 UNUSED = {"Q_UNUSED"}
 # Calls that end the program or leave what follows undefined: the null path must not reach one.
@@ -54,6 +66,9 @@ class Evidence:
     how: str           # "tested", "forwarded" or "documented"
     where: str         # file:line of the definition
     via: str = ""      # forwarded: the functions the pointer is passed on to
+    # What the function answers on every path a null takes, as a truth value (`return false;`
+    # after `if (!w)`), or None: a caller testing that answer knows the null's way past it.
+    answers: Optional[bool] = None
 
     def note(self):
         if self.how == "forwarded":
@@ -114,7 +129,7 @@ class Reader:
             path = NullPath(self, definition, position, depth)
             if path.safe():
                 return Evidence("forwarded" if path.forwarded else "tested", definition.where,
-                                ", ".join(sorted(path.forwarded)))
+                                ", ".join(sorted(path.forwarded)), path.answer())
         if documented(definition, position):
             return Evidence("documented", definition.where)
         return None
@@ -143,6 +158,7 @@ class NullPath:
         self.depth = depth
         self.forwarded = set()
         self.reason = None
+        self.answers = set()           # the truth values of what the null path returns (None: unknown)
 
     def safe(self):
         body = self.definition.body
@@ -151,11 +167,16 @@ class NullPath:
                 raise Unsafe("a goto")
             for initializer in split_top(self.definition.initializers):
                 self.value(initializer)
-            self.statements(body, 0, len(body))
+            if self.statements(body, 0, len(body)):
+                self.answers.add(None)
             return True
         except Unsafe as e:
             self.reason = str(e)
             return False
+
+    def answer(self):
+        """The truth value every return on the null path gives, else None."""
+        return next(iter(self.answers)) if len(self.answers) == 1 else None
 
     # --- statements ------------------------------------------------------------------------
     def statements(self, toks, i, end):
@@ -269,8 +290,12 @@ class NullPath:
             j = _statement_end(toks, i, end)
             if check:
                 expression = toks[i + 1:j - 1]
-                if not self.is_null(self.collapse(expression)):
-                    self.value(expression)
+                if self.is_null(self.collapse(expression)):
+                    self.answers.add(False)
+                elif self.mentions(expression):
+                    self.answers.add(self.value(expression))
+                else:
+                    self.answers.add(_truth(expression))
             return j, False
         # A macro that loops (Q_FOREACH spelled otherwise): a call followed by a block.
         if _IDENTIFIER.fullmatch(t) and i + 1 < end and toks[i + 1] == "(":
@@ -361,8 +386,7 @@ class NullPath:
                     if not self.is_null(side):
                         self.check(side)
                 return None
-        self.check(toks)
-        return None
+        return self.check(toks)
 
     def assignment(self, left, operator, right):
         right_c = _unparenthesized(self.collapse(right))
@@ -407,11 +431,17 @@ class NullPath:
                             raise Unsafe("passed to a call through a pointer: %s" % " ".join(toks[:close + 1]))
                     elif callee is not None:
                         args = _split(inner, ",") if inner else []
+                        answers = set()
                         for k, arg in enumerate(args):
                             if self.is_null(_unparenthesized(self.collapse(arg))):
-                                self.forward(callee, k, len(args), arg)
+                                reaches = self.reaches(toks, i - 1) if toks[i - 1] == callee else None
+                                answers.add(self.forward(callee, k, len(args), arg, reaches))
                             else:
                                 self.value(arg)
+                        answers.discard(None)
+                        if close == len(toks) - 1 and len(answers) == 1 and _is_receiver(toks[:i - 1]):
+                            # The whole expression is the call: its answer to the null.
+                            return answers.pop()
                     else:
                         self.value(inner)
                 elif t == "[":
@@ -433,21 +463,29 @@ class NullPath:
                 if not (before == "!" or before in ("==", "!=") or after in ("==", "!=")):
                     raise Unsafe("used: %s" % " ".join(toks[max(0, i - 4):i + 4]))
             i += 1
+        return None
 
-    def forward(self, callee, position, count, arg):
-        """The pointer passed on as an argument: every function the call could reach tests it."""
+    def forward(self, callee, position, count, arg, reaches=None):
+        """The pointer passed on as an argument: every function the call could reach tests it
+        (of the definitions by that name, those of the classes `reaches` gives, where any is).
+        Returns what they all answer to the null (Evidence.answers), or None."""
         if callee in UNUSED:
-            return
+            return None
         if callee in FATAL:
             raise Unsafe("%s on the null path" % callee)
+        if reaches == LOOKUP and callee in LOOKUPS:
+            return None
         pointee = _cast_pointee(arg) or self.pointee.get(_unparenthesized(self.collapse(arg))[0])
         reader = self.reader
         candidates = [d for d in reader.index.by_name.get(callee, []) if len(d.params) >= count and
                       d.params[position].pointee is not None and
                       (pointee is None or reader.compatible(d.params[position].pointee, pointee))]
+        if reaches and reaches != LOOKUP:
+            candidates = [d for d in candidates if _class_of(d.qualified) in reaches or
+                          _class_of(d.qualified) not in reader.index.classes] or candidates
         if not candidates:
             if callee in LOOKUPS:
-                return
+                return None
             raise Unsafe("passed to %s, whose definition is not read" % callee)
         if self.depth >= FORWARDING:
             raise Unsafe("passed to %s, beyond the calls followed" % callee)
@@ -456,10 +494,70 @@ class NullPath:
         read = [d for d in candidates if not reader.reading(d, position)]
         if not read:
             raise Unsafe("passed to %s, of which only the definitions being read are found" % callee)
+        answers = set()
         for d in read:
-            if reader.evidence(d, position, self.depth + 1) is None:
+            evidence = reader.evidence(d, position, self.depth + 1)
+            if evidence is None:
                 raise Unsafe("passed to %s (%s), which does not test it" % (d.qualified, d.where))
+            answers.add(evidence.answers)
         self.forwarded |= {d.qualified for d in read}
+        # A call back into a definition being read answers what that reading finds: unknown.
+        return answers.pop() if len(answers) == 1 and len(read) == len(candidates) else None
+
+    # --- whose function a call calls ----------------------------------------------------------
+    def reaches(self, toks, k):
+        """The classes whose definitions of the function named at toks[k] the call can reach: of
+        the object's class (`d->stack->indexOf(w)`, `insertWidget(...)` in a member function),
+        the nearest that defines the name, it or a base, and the classes below it; of a class
+        named (`QLayout::addChildWidget(w)`), that nearest one alone. LOOKUP for a container's
+        function, None where the class is unknown."""
+        index = self.reader.index
+        name = toks[k]
+        before = toks[k - 1] if k > 0 else ""
+        if before in ("->", "."):
+            cls = self.class_of(toks, k - 2)
+            if cls in CONTAINERS:
+                return LOOKUP
+            return _reachable(index, cls, name, True) if cls in index.classes else None
+        if before == "::":
+            scope = toks[k - 2] if k > 1 else ""
+            return _reachable(index, scope, name, False) if scope in index.classes else None
+        own = _class_of(self.definition.qualified)
+        if own not in index.classes:
+            return None
+        # A member of the class or its bases hides any other function of that name.
+        return _reachable(index, own, name, True) or None
+
+    def class_of(self, toks, end):
+        """The class of the object the expression ending at toks[end] gives, or None: a name
+        declared in the function, a data member (`d->stack`), this, `d_func()`, `q_func()`."""
+        index = self.reader.index
+        own = _class_of(self.definition.qualified)
+        if end < 0:
+            return None
+        t = toks[end]
+        if t == ")":
+            start = opening(toks, end)
+            called = toks[start - 1] if start > 0 and start + 1 == end else ""
+            if called == "d_func" and own:
+                return _known(index, own + "Private")
+            if called == "q_func" and own and own.endswith("Private"):
+                return _known(index, own[:-len("Private")])
+            return None
+        if not _IDENTIFIER.fullmatch(t):
+            return None
+        before = toks[end - 1] if end > 0 else ""
+        if before in ("->", "."):
+            holder = self.class_of(toks, end - 2)
+            return _class_of_type(index.member_type(holder, t)) if holder else None
+        if before == "::":
+            return None
+        if t == "this":
+            return own
+        declared = _declared_classes(self.definition, t)
+        if declared:
+            return declared.pop() if len(declared) == 1 else None
+        return _class_of_type(index.member_type(own, t)) if own else None
 
     # --- names -----------------------------------------------------------------------------
     def mentions(self, toks):
@@ -534,6 +632,110 @@ def documented(definition, position):
         if len(args) > position and re.fullmatch(r"(?:\\c\s*)?(?:\\nullptr|nullptr|0|NULL|Q_NULLPTR)", args[position]):
             return m.group(0)
     return None
+
+
+# What reaches() gives for a container's function: a lookup.
+LOOKUP = "lookup"
+
+
+def _class_of(qualified):
+    """The last name of the class a qualified function name is a member of, or None."""
+    scopes = qualified.split("::")
+    return scopes[-2] if len(scopes) > 1 else None
+
+
+def _reachable(index, cls, name, below):
+    """The classes whose function of that name a call on an object of the class reaches: the
+    nearest of it and its bases that defines the name, and (below) every class below it."""
+    defining = {_class_of(d.qualified) for d in index.by_name.get(name, [])}
+    nearest = next((c for c in index.ancestors(cls) if c in defining), None)
+    if nearest is None:
+        return set()
+    return {nearest} | (index.descendants(cls) if below else set())
+
+
+def _known(index, name):
+    return name if name in index.classes else None
+
+
+def _class_of_type(type_tokens):
+    """The class an object of the type is or points to (`QStackedLayout *`: QStackedLayout,
+    `QPointer<QWidget>`: QWidget, `QList<T>`: QList), or None."""
+    if not type_tokens:
+        return None
+    words = [t for t in type_tokens if t not in ("const", "volatile", "mutable", "static", "typename", "struct",
+                                                 "class")]
+    if "<" in words:
+        k = words.index("<")
+        outer = words[k - 1] if k else None
+        if outer in SMART_POINTERS:
+            inner = [t for t in words[k + 1:] if _IDENTIFIER.fullmatch(t)]
+            return inner[0] if inner else None
+        return outer if outer and _IDENTIFIER.fullmatch(outer) else None
+    names = [t for t in words if _IDENTIFIER.fullmatch(t)]
+    return names[-1] if names and names[-1] not in ("auto", "void") else None
+
+
+def _declared_classes(definition, name):
+    """The classes the parameters and declarations of the name in the definition give it
+    (`Q_D(QTabWidget)`: d is a QTabWidgetPrivate); several where it is declared more than once."""
+    found = set()
+    for p in definition.params:
+        if p.name == name:
+            found.add(_class_of_type(p.type.split()))
+    body = definition.body
+    for j, t in enumerate(body):
+        if t in ("Q_D", "Q_Q") and j + 2 < len(body) and body[j + 1] == "(" and name == t[-1].lower():
+            words = [w for w in body[j + 2:matching(body, j + 1)] if _IDENTIFIER.fullmatch(w) and w != "const"]
+            if words:
+                found.add(words[-1] + "Private" if t == "Q_D" else words[-1])
+        elif t == name and j + 1 < len(body) and body[j + 1] in ("=", ";", "(", "{", ":", ",", ")"):
+            k = j - 1
+            while k >= 0 and body[k] in ("*", "&", "&&", "const"):
+                k -= 1
+            if k >= 0 and body[k] == ">":
+                k = angle_start(body, k) - 1
+            if k < 0 or not _IDENTIFIER.fullmatch(body[k]) or body[k] in _NOT_TYPES or body[k] in _NOT_CALLS:
+                continue
+            first = k
+            while first >= 2 and body[first - 1] == "::" and _IDENTIFIER.fullmatch(body[first - 2]):
+                first -= 2
+            while first >= 1 and body[first - 1] in ("const", "static", "volatile", "constexpr"):
+                first -= 1
+            opened = body[first - 1] if first else "{"
+            if opened in (";", "{", "}") or (opened == "(" and first >= 2 and body[first - 2] in _LOOPS | {"if",
+                                                                                                        "switch"}):
+                found.add(_class_of_type(body[first:j]))
+    return found
+
+
+def _truth(toks):
+    """The truth value of a literal (`false`, `nullptr`, `-1`), else None."""
+    toks = _unparenthesized(toks)
+    if toks in (["true"], ["false"]):
+        return toks == ["true"]
+    if _is_null_literal(toks):
+        return False
+    if toks and toks[0] == "-":
+        toks = toks[1:]
+    if len(toks) == 1 and re.fullmatch(r"\d+[uUlL]*", toks[0]):
+        return int(re.sub(r"[uUlL]", "", toks[0])) != 0
+    return None
+
+
+def _is_receiver(toks):
+    """Whether toks, before a called name, only say whose function it is (`d->`, `this->`,
+    `d_func()->`, `QLayout::`, `a.b->`): nothing applies to the call's answer."""
+    i = 0
+    while i < len(toks):
+        t = toks[i]
+        if t == "(" and i > 0 and _IDENTIFIER.fullmatch(toks[i - 1]):
+            i = matching(toks, i) + 1
+            continue
+        if not (_IDENTIFIER.fullmatch(t) or t in ("->", ".", "::")):
+            return False
+        i += 1
+    return True
 
 
 def _is_null_literal(toks):
@@ -689,11 +891,15 @@ def definitions_of(index, class_name, function, param_types):
 
 
 def reimplementations(index, definition):
-    """Every definition of the same name and parameter types (the reimplementations a virtual
-    call may reach, and more)."""
+    """Every definition of the same name and parameter types that a virtual call may reach: of
+    the definition's class and the classes below it, and of any class whose definition is not
+    read (every such definition where the definition's own class is not)."""
     wanted = [normal_type(p.type) for p in definition.params]
+    own = _class_of(definition.qualified)
+    below = {own} | index.descendants(own) if own in index.classes else None
     return [d for d in index.by_name.get(definition.name, [])
-            if [normal_type(p.type) for p in d.params] == wanted]
+            if [normal_type(p.type) for p in d.params] == wanted and
+            (below is None or _class_of(d.qualified) in below or _class_of(d.qualified) not in index.classes)]
 
 
 

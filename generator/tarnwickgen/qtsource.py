@@ -223,6 +223,18 @@ class Definition:
         return "%s:%d" % (self.path, self.line)
 
 
+@dataclass
+class ClassRecord:
+    """A class as its definition declares it: the classes it derives from and its data members."""
+    qualified: str
+    bases: List[str]           # the base classes' names without scopes and template arguments
+    fields: dict               # a data member's name: the tokens of its type
+
+    @property
+    def name(self):
+        return self.qualified.rsplit("::", 1)[-1]
+
+
 # Folders of the source trees whose files are not Qt's library code.
 _SKIPPED_FOLDERS = {"3rdparty", "snippets", "examples", "tests", "tools", "android", "doc-snippets"}
 _EXTENSIONS = (".cpp", ".h", ".mm", ".qdoc")
@@ -256,17 +268,25 @@ def matching(tokens, i):
     return len(tokens) - 1
 
 
-def angle_start(tokens, i):
-    """The index of the '<' opening the template arguments the '>' at i closes (-1 if none)."""
+def opening(tokens, i):
+    """The index of the bracket the one at i closes (a ')', ']', '}' or a template's '>'), -1 if
+    none."""
+    closing = tokens[i]
+    opened = {")": "(", "]": "[", "}": "{", ">": "<"}[closing]
     depth = 0
     for k in range(i, -1, -1):
-        if tokens[k] == ">":
+        if tokens[k] == closing:
             depth += 1
-        elif tokens[k] == "<":
+        elif tokens[k] == opened:
             depth -= 1
             if depth == 0:
                 return k
     return -1
+
+
+def angle_start(tokens, i):
+    """The index of the '<' opening the template arguments the '>' at i closes (-1 if none)."""
+    return opening(tokens, i)
 
 
 def matching_angle(tokens, i):
@@ -346,6 +366,7 @@ class SourceFile:
         self.tokens = [t for _, t, _ in triples]
         self.offsets = [o for _, _, o in triples]
         self.definitions = []
+        self.classes = []
         self.fn_docs = []      # (qualified name, parameter types, comment)
         for kind, t, _ in triples:
             if kind == "doc" and re.search(r"\\fn\b", t):
@@ -355,8 +376,9 @@ class SourceFile:
         if not relative.endswith(".qdoc"):
             self._scope(0, len(self.tokens), [], False)
 
-    def _scope(self, start, end, scopes, in_class):
-        """Reads the declarations between start and end at namespace (or class) scope."""
+    def _scope(self, start, end, scopes, in_class, record=None):
+        """Reads the declarations between start and end at namespace (or class) scope; a
+        class's data members go into its record."""
         tokens, kinds = self.tokens, self.kinds
         i, doc = start, None
         while i < end:
@@ -404,7 +426,7 @@ class SourceFile:
                 self._scope(i + 3, close, scopes, False)
                 i = close + 1
                 continue
-            i = self._declaration(i, end, scopes, in_class, doc)
+            i = self._declaration(i, end, scopes, in_class, doc, record)
             doc = None
 
     def _skip_statement(self, i, end):
@@ -415,9 +437,9 @@ class SourceFile:
             i += 1
         return i + 1
 
-    def _declaration(self, start, end, scopes, in_class, doc):
-        """Reads one declaration from start; a class or a function definition is recorded.
-        Returns the index after it."""
+    def _declaration(self, start, end, scopes, in_class, doc, record=None):
+        """Reads one declaration from start; a class, a function definition or a class's data
+        member is recorded. Returns the index after it."""
         tokens = self.tokens
         i = start
         head = []
@@ -426,6 +448,9 @@ class SourceFile:
         while i < end:
             t = tokens[i]
             if t == ";":
+                member = _data_member(head) if record is not None and paren_seen is None else None
+                if member:
+                    record.fields[member[0]] = member[1]
                 return i + 1
             if t in ("(", "["):
                 close = matching(tokens, i)
@@ -448,7 +473,11 @@ class SourceFile:
                 kind = _brace_kind(head, paren_seen)
                 if kind == "class":
                     name = _class_name(head)
-                    self._scope(i + 1, close, scopes + ([name] if name else ["<anonymous>"]), True)
+                    inner = scopes + ([name] if name else ["<anonymous>"])
+                    nested = ClassRecord("::".join(inner), _class_bases(head), {})
+                    if name:
+                        self.classes.append(nested)
+                    self._scope(i + 1, close, inner, True, nested)
                     return close + 1
                 if kind == "function":
                     self._record(head, paren_seen, initializers_at, i, close, scopes, doc, name_at)
@@ -555,6 +584,56 @@ def _class_name(head):
     return None
 
 
+def _class_bases(head):
+    """The base classes a class head names (`class QStackedWidget : public QFrame`), by their
+    last names."""
+    if ":" not in head:
+        return []
+    bases = []
+    for part in split_top(head[head.index(":") + 1:]):
+        words = []
+        for t in part:
+            if t == "<":
+                break
+            if re.fullmatch(r"[A-Za-z_]\w*", t) and t not in ("public", "protected", "private", "virtual"):
+                words.append(t)
+        if words:
+            bases.append(words[-1])
+    return bases
+
+
+def _data_member(head):
+    """A data member's name and type tokens from the head of its declaration
+    (`QStackedLayout *layout = nullptr`), else None; of several declarators, the first."""
+    if not head or head[0] in ("typedef", "using", "friend", "enum", "class", "struct", "union", "template",
+                               "static_assert", "operator") or _SCOPE_MACRO.fullmatch(head[0]):
+        return None
+    depth = angle = 0
+    end = len(head)
+    for k, t in enumerate(head):
+        if t in ("(", "[", "{"):
+            if depth == 0 and angle == 0:
+                end = k
+                break
+            depth += 1
+        elif t in (")", "]", "}"):
+            depth -= 1
+        elif t == "<":
+            angle += 1
+        elif t == ">" and angle:
+            angle -= 1
+        elif depth == 0 and angle == 0 and t in ("=", ":", ","):
+            end = k
+            break
+    declarator = head[:end]
+    if len(declarator) < 2 or not re.fullmatch(r"[A-Za-z_]\w*", declarator[-1]) or declarator[-1] in _TYPE_WORDS:
+        return None
+    type_tokens = [t for t in declarator[:-1] if t not in ("mutable", "static", "inline", "constexpr")]
+    if not type_tokens or type_tokens[-1] == "::":
+        return None
+    return declarator[-1], type_tokens
+
+
 def _fn_signature(comment):
     """The function a \\fn line names: (qualified name, parameter types), or None."""
     m = re.search(r"\\fn\s+(?:template\s*<[^\n]*?>\s*)?([^\n]*)", comment)
@@ -596,6 +675,8 @@ class SourceIndex:
     definitions: List[Definition] = field(default_factory=list)
     by_name: dict = field(default_factory=dict)
     by_qualified: dict = field(default_factory=dict)
+    classes: dict = field(default_factory=dict)     # a class's last name: its records
+    _derived: Optional[dict] = None
 
     @classmethod
     def read(cls, roots, config=None):
@@ -621,6 +702,8 @@ class SourceIndex:
         for f in files:
             index.definitions += f.definitions
             fn_docs += f.fn_docs
+            for c in f.classes:
+                index.classes.setdefault(c.name, []).append(c)
         for d in index.definitions:
             index.by_name.setdefault(d.name, []).append(d)
             index.by_qualified.setdefault(d.qualified, []).append(d)
@@ -637,6 +720,44 @@ class SourceIndex:
 
     def of(self, qualified):
         return self.by_qualified.get(qualified, []) + self.by_suffix(qualified)
+
+    def ancestors(self, name):
+        """The class of that last name and every class it derives from, nearest first."""
+        found, queue = [], [name]
+        while queue:
+            c = queue.pop(0)
+            if c not in found:
+                found.append(c)
+                queue += [b for record in self.classes.get(c, []) for b in record.bases]
+        return found
+
+    def descendants(self, name):
+        """Every class deriving from the class of that last name, itself left out."""
+        if self._derived is None:
+            self._derived = {}
+            for c, records in self.classes.items():
+                for record in records:
+                    for b in record.bases:
+                        self._derived.setdefault(b, set()).add(c)
+        found, queue = set(), [name]
+        while queue:
+            for c in self._derived.get(queue.pop(), ()):
+                if c not in found and c != name:
+                    found.add(c)
+                    queue.append(c)
+        return found
+
+    def member_type(self, name, member):
+        """The type tokens of the data member of that name that the class of that last name
+        sees (its own, else the nearest base's), or None; None too where the class's records
+        disagree."""
+        for c in self.ancestors(name):
+            types = {tuple(record.fields[member]) for record in self.classes.get(c, []) if member in record.fields}
+            if len(types) > 1:
+                return None
+            if types:
+                return list(types.pop())
+        return None
 
 
 def normal_type(t):

@@ -56,7 +56,9 @@ CHECKS = {
                "no painter, or the painter is not active (begin() was not called)"),
     "child": ("PyExc_ValueError", "{0} && tarnwickIsWithin(theWrappedObject, {0})",
               "the object cannot take in itself or an object that holds it"),
-    "ancestor": ("PyExc_ValueError", "!tarnwickIsWithin(theWrappedObject, {0})",
+    # None reaches the test only where the rules let the parameter take it: Qt then leaves
+    # the point as it is (mapTo(None, p) is p).
+    "ancestor": ("PyExc_ValueError", "{0} && !tarnwickIsWithin(theWrappedObject, {0})",
                  "the widget is neither the object nor one holding it"),
     "count": ("PyExc_IndexError", "{0} < 0 || {0} > theWrappedObject->size()", "count out of range"),
     "span": ("PyExc_IndexError", "{0} < 0 || {1} < 0 || {0} > theWrappedObject->size() - {1}",

@@ -221,6 +221,193 @@ void ListView::scrollTo(const Item *item)
                          ["ListView::scrollTo", "View::scrollTo"])
 
 
+# A guard one call down (a check answering false for a null), and calls whose object's class
+# tells which definitions they reach: a class beside it defining a function of that name that
+# reads the pointer is none of them.
+LAYOUTS = r"""
+class LayoutPrivate : public ObjectPrivate
+{
+public:
+    bool checkWidget(Widget *widget) const;
+    bool checkAny(Widget *widget) const;
+    bool accepts(Widget *widget) const;
+    QList<Widget *> list;
+};
+
+class StackPrivate : public FramePrivate
+{
+public:
+    StackLayout *layout;
+};
+
+class TabsPrivate : public WidgetPrivate
+{
+public:
+    Stack *stack;
+};
+
+class Layout : public Object
+{
+};
+
+class StackLayout : public Layout
+{
+};
+
+class Stack : public Frame
+{
+};
+
+class Tabs : public Widget
+{
+};
+
+class Dock : public Object
+{
+};
+
+bool LayoutPrivate::checkWidget(Widget *widget) const
+{
+    if (Q_UNLIKELY(!widget)) {
+        qWarning("Layout: Cannot add a null widget");
+        return false;
+    }
+    return widget != q_func()->parentWidget();
+}
+
+bool LayoutPrivate::checkAny(Widget *widget) const
+{
+    if (!widget)
+        return count > 0;
+    return true;
+}
+
+bool LayoutPrivate::accepts(Widget *widget) const
+{
+    if (!widget)
+        return true;
+    return widget->isVisible();
+}
+
+void Layout::insertWidget(int index, Widget *widget)
+{
+    Q_D(Layout);
+    if (!d->checkWidget(widget))
+        return;
+    addChildWidget(widget);
+}
+
+void Layout::addWidget(Widget *widget)
+{
+    insertWidget(-1, widget);
+}
+
+void Layout::appendWidget(Widget *widget)
+{
+    Q_D(Layout);
+    if (!d->checkAny(widget))
+        return;
+    widget->show();
+}
+
+void Layout::takeWidget(Widget *widget)
+{
+    Q_D(Layout);
+    if (d->accepts(widget))
+        widget->hide();
+}
+
+int Layout::indexOf(const Widget *widget) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (itemAt(i)->widget() == widget)
+            return i;
+    }
+    return -1;
+}
+
+int Layout::position(const Widget *widget) const
+{
+    Q_D(const Layout);
+    return d->list.indexOf(widget);
+}
+
+void Layout::addChildWidget(Widget *w)
+{
+    w->setParent(parentWidget());
+}
+
+int Stack::indexOf(const Widget *widget) const
+{
+    return d_func()->layout->indexOf(widget);
+}
+
+int Tabs::indexOf(const Widget *w) const
+{
+    Q_D(const Tabs);
+    return d->stack->indexOf(w);
+}
+
+int Dock::indexOf(const Widget *widget) const
+{
+    return widget->dockIndex();
+}
+
+void Dock::raise(Widget *widget)
+{
+    Q_D(Dock);
+    const int at = d->dock->indexOf(widget);
+    d->raiseAt(at);
+}
+"""
+
+
+class CallsOneDown(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.index = SourceIndex.of_files([SourceFile(LAYOUTS, "layouts.cpp", Configuration())])
+        cls.reader = nulltests.Reader(cls.index)
+
+    def evidence(self, qualified, position=0):
+        [d] = self.index.of(qualified)
+        return self.reader.evidence(d, position)
+
+    def why_not(self, qualified, position=0):
+        [d] = self.index.of(qualified)
+        return self.reader.why_not(d, position)
+
+    def test_a_guard_in_a_callee_stops_the_null(self):
+        # The check answers false on every path a null takes: the caller returns before its use.
+        self.assertIs(self.evidence("LayoutPrivate::checkWidget").answers, False)
+        evidence = self.evidence("Layout::insertWidget", 1)
+        self.assertEqual((evidence.how, evidence.via), ("forwarded", "LayoutPrivate::checkWidget"))
+        self.assertEqual(self.evidence("Layout::addWidget").via, "Layout::insertWidget")
+        # An answer that does not follow from the null, or one that lets it on, stops nothing.
+        self.assertIsNone(self.evidence("LayoutPrivate::checkAny").answers)
+        self.assertRegex(self.why_not("Layout::appendWidget"), r"used: .*widget -> show")
+        self.assertIs(self.evidence("LayoutPrivate::accepts").answers, True)
+        self.assertRegex(self.why_not("Layout::takeWidget"), r"used: .*widget -> hide")
+
+    def test_a_call_reaches_the_definitions_of_its_object_s_class(self):
+        # d_func()->layout is a StackLayout: Layout::indexOf, which only compares; the tab
+        # widget's stack a Stack. Dock::indexOf, which reads the widget, is of neither.
+        self.assertEqual(self.evidence("Stack::indexOf").via, "Layout::indexOf")
+        self.assertEqual(self.evidence("Tabs::indexOf").via, "Stack::indexOf")
+        self.assertEqual(self.evidence("Layout::position").how, "tested")   # a container's lookup
+        # Where the object's class is unknown, every definition of the name counts.
+        self.assertRegex(self.why_not("Dock::raise"), r"passed to Dock::indexOf .*, which does not test it")
+
+    def test_classes_and_their_members(self):
+        self.assertEqual(self.index.ancestors("StackLayout"), ["StackLayout", "Layout", "Object"])
+        self.assertEqual(self.index.descendants("Layout"), {"StackLayout"})
+        self.assertEqual(self.index.member_type("TabsPrivate", "stack"), ["Stack", "*"])
+        self.assertEqual(self.index.member_type("LayoutPrivate", "list"), ["QList", "<", "Widget", "*", ">"])
+        # A virtual function's reimplementations are its class's and those of the classes below.
+        [layout_index] = [d for d in self.index.of("Layout::indexOf")]
+        self.assertEqual(sorted(d.qualified for d in nulltests.reimplementations(self.index, layout_index)),
+                         ["Layout::indexOf"])
+
+
 class Tables(unittest.TestCase):
     def test_round_trip(self):
         entries = {nulltable.key("QListWidget", "row", ["const QListWidgetItem*"], "item"):

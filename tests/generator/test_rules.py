@@ -1736,6 +1736,28 @@ class PointerRules(unittest.TestCase):
                 with self.assertRaisesRegex(ValueError, says):
                     bind(table={entry: "tested  x.cpp:1"}, **keys)
 
+    def test_a_hand_written_slot_s_none_is_listed(self):
+        """An accepts_none entry may name a parameter of a function the class rejects and writes
+        by hand: it lists what that slot takes, and is an error where the slot refuses None."""
+        with tempfile.TemporaryDirectory() as folder:
+            def bind(declared, **keys):
+                with open(os.path.join(folder, "Holder.h"), "w") as f:
+                    f.write("  void watch(Holder* self, %s target)\n  {\n    self->watch(target);\n  }\n" % declared)
+                rule = ClassRule(name="Holder", reject=["watch"], hand_written="Holder.h", **keys)
+                description = self.description(rule)
+                description.path = os.path.join(folder, "test.toml")
+                return Binder(self.model, description).bind(rule)
+
+            b = bind("QObject*", accepts_none={"watch.target": "watches nothing"})
+            self.assertEqual((b.skipped, [s.name for s in b.slots if s.name == "watch"]), ([], []))
+            with self.assertRaisesRegex(ValueError, "accepts_none watch.target names a parameter its hand-written "
+                                                    "slot declares TarnwickNotNull"):
+                bind("TarnwickNotNull<QObject*>", accepts_none={"watch.target": "watches nothing"})
+            # A parameter the hand-written slot does not have is missing, as one of a generated slot.
+            self.assertEqual(bind("QObject*", accepts_none={"watch.other": "x"}).skipped,
+                             ["Holder: parameter watch.other (keep_alive, refuses_none, accepts_none, strict or "
+                              "child_parts) missing from the installed headers"])
+
     def test_unwatched_kept_arguments(self):
         b = self.bind(keep_alive=["Holder.target", "watch.target"], unwatched=["watch.target"])
         declared = {s.name: slottext.param_type(s.params[0]) for s in b.slots if s.name in ("watch", "new_Holder")

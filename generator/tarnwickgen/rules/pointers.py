@@ -59,7 +59,7 @@ in `strict` converts strictly in both passes.
 import re
 
 from .. import nulltable
-from ..bound import SlotKind
+from ..bound import SlotKind, hand_written_parameters
 from .core import ownership_key
 
 # Slots whose parameters are the arguments of a call: a field setter stores its pointer
@@ -172,6 +172,10 @@ def bind(ctx, b):
                 p.takes_none = LISTED
             else:
                 p.refuses_none, p.refuses_why = True, NO_EVIDENCE
+    for key in sorted(accept - used):
+        if _hand_written_takes_none(rule, b, key):
+            used.add(key)
+            needed.add(key)
     pointless = (used & (refuse | accept)) - needed
     if pointless:
         raise ValueError("%s: %s" % (rule.name, "; ".join(
@@ -267,6 +271,24 @@ def _inherited_null_defaults(ctx, b):
     return {(f.name, i, tuple(q.type for q in f.params)) for base in ctx.model.subclass_chain(b.cpp.name)[1:]
             for f in ctx.model.classes[base].functions if f.kind == "method"
             for i, p in enumerate(f.params) if p.default is not None and p.default.strip() in NULL_DEFAULTS}
+
+
+def _hand_written_takes_none(rule, b, key):
+    """Whether an accepts_none entry names a parameter of a slot the class writes by hand (of a
+    function it rejects), which then lists what that slot takes; an error where the slot refuses
+    None all the same."""
+    function, _, name = key.partition(".")
+    if function not in rule.reject:
+        return False
+    types = [t for t, n in hand_written_parameters(b.hand_written, function) if n == name]
+    if any(NOT_NULL_TYPE.search(t) for t in types):
+        raise ValueError("%s: accepts_none %s names a parameter its hand-written slot declares TarnwickNotNull"
+                         % (rule.name, key))
+    return bool(types)
+
+
+# How a slot's parameter that refuses None is declared.
+NOT_NULL_TYPE = re.compile(r"\bTarnwickNotNull\s*<")
 
 
 def _mark_removals(b):

@@ -7,11 +7,12 @@ documents the null (a post without a body: test_qtnetwork_access.py)."""
 import unittest
 
 from modal import Modals
-from Tarnwick.QtCore import QCoreApplication, QObject
+from Tarnwick.QtCore import QCoreApplication, QObject, QPoint, QPointF, QRect
 from Tarnwick.QtGui import (QAction, QDialogButtonBox, QFont, QFontDialog, QFontMetrics, QFontMetricsF, QFormLayout,
-                            QGraphicsScene, QLabel, QListWidget, QMainWindow, QMenu, QMenuBar, QProgressDialog,
-                            QPushButton, QStandardItem, QStandardItemModel, QStatusBar, QTableWidget, QTableWidgetItem,
-                            QToolBar, QTreeWidget, QTreeWidgetItem, QVBoxLayout, QWidget)
+                            QGraphicsScene, QGridLayout, QHBoxLayout, QLabel, QListWidget, QMainWindow, QMenu,
+                            QMenuBar, QProgressDialog, QPushButton, QScrollArea, QStackedWidget, QStandardItem,
+                            QStandardItemModel, QStatusBar, QTableWidget, QTableWidgetItem, QTabWidget, QToolBar,
+                            QTreeWidget, QTreeWidgetItem, QVBoxLayout, QWidget)
 
 
 def list_widget():
@@ -83,6 +84,20 @@ def form_after(call):
     form = QFormLayout()
     call(form)
     return (form.rowCount(), form.itemAt(0, QFormLayout.LabelRole).widget().text, form.itemAt(0, QFormLayout.FieldRole))
+
+
+def layout_after(make, call):
+    """What a layout holding a button holds after call(layout), and whether its widget, shown
+    with it, still paints."""
+    layout = make()
+    layout.addWidget(QPushButton("b"))
+    call(layout)
+    widget = QWidget()
+    widget.setLayout(layout)
+    widget.show()
+    painted = not widget.grab().isNull()
+    widget.hide()
+    return layout.count(), painted
 
 
 def moved_to_no_thread():
@@ -186,6 +201,58 @@ class NoneWhereQtTestsIt(unittest.TestCase):
                     self.assertIsInstance(result[1], answer[1])
                 else:
                     self.assertEqual(result, answer)
+
+    def test_checks_one_call_down(self):
+        # Qt tests the null in the function the call passes it to: a layout's check of what it
+        # is given warns and adds nothing, a lookup only compares.
+        cases = [
+            ("QBoxLayout.addWidget", lambda: layout_after(QVBoxLayout, lambda l: l.addWidget(None)), (1, True)),
+            ("QBoxLayout.insertWidget", lambda: layout_after(QHBoxLayout, lambda l: l.insertWidget(0, None)),
+             (1, True)),
+            ("QBoxLayout.addLayout", lambda: layout_after(QVBoxLayout, lambda l: l.addLayout(None)), (1, True)),
+            ("QBoxLayout.addLayout(stretch)", lambda: layout_after(QVBoxLayout, lambda l: l.addLayout(None, 2)),
+             (1, True)),
+            ("QBoxLayout.insertLayout", lambda: layout_after(QHBoxLayout, lambda l: l.insertLayout(0, None)),
+             (1, True)),
+            ("QGridLayout.addLayout", lambda: layout_after(QGridLayout, lambda l: l.addLayout(None, 1, 0)), (1, True)),
+            ("QGridLayout.addLayout(span)", lambda: layout_after(QGridLayout, lambda l: l.addLayout(None, 1, 0, 1, 2)),
+             (1, True)),
+            ("QGridLayout.addWidget", lambda: layout_after(QGridLayout, lambda l: l.addWidget(None, 1, 0)), (1, True)),
+            ("QFormLayout.takeRow", lambda: layout_after(QFormLayout, lambda l: l.takeRow(None).labelItem),
+             (1, True)),
+            ("QFormLayout.isRowVisible", lambda: QFormLayout().isRowVisible(None), False),
+            ("removeChild", lambda: then(QTreeWidgetItem(), lambda i: i.childCount())(
+                lambda i: (i.addChild(QTreeWidgetItem(["a"])), i.removeChild(None))), 1),
+            ("QStackedWidget.indexOf", lambda: then(QStackedWidget(), lambda w: w.indexOf(None))(
+                lambda w: w.addWidget(QLabel())), -1),
+            ("QTabWidget.indexOf", lambda: then(QTabWidget(), lambda w: w.indexOf(None))(
+                lambda w: w.addTab(QLabel(), "t")), -1),
+            ("QLayout.indexOf", lambda: then(QVBoxLayout(), lambda l: l.indexOf(None))(
+                lambda l: l.addWidget(QLabel())), -1),
+            ("ensureWidgetVisible", lambda: then(QScrollArea(), lambda a: a.ensureWidgetVisible(None))(
+                lambda a: a.setWidget(QLabel("w"))), None),
+            ("QMenu.actionGeometry", lambda: QMenu().actionGeometry(None), QRect()),
+        ]
+        for name, call, answer in cases:
+            with self.subTest(name):
+                self.assertEqual(call(), answer)
+
+    def test_mapping_to_no_widget_leaves_the_point(self):
+        # Qt maps through the widgets up to the one given; with none it leaves the point. A
+        # widget that holds neither the object nor is it stays refused: Qt would walk past the
+        # top for it.
+        parent = QWidget()
+        child = QWidget(parent)
+        child.move(3, 4)
+        self.assertEqual((child.mapTo(None, QPoint(1, 2)), child.mapFrom(None, QPoint(1, 2))),
+                         (QPoint(1, 2), QPoint(1, 2)))
+        self.assertEqual((child.mapTo(None, QPointF(1.5, 2)), child.mapFrom(None, QPointF(1.5, 2))),
+                         (QPointF(1.5, 2), QPointF(1.5, 2)))
+        self.assertEqual((child.mapTo(parent, QPoint(1, 2)), child.mapFrom(parent, QPoint(4, 6))),
+                         (QPoint(4, 6), QPoint(1, 2)))
+        for call in (lambda: child.mapTo(QWidget(), QPoint(1, 2)), lambda: parent.mapFrom(child, QPointF(1, 2))):
+            with self.assertRaisesRegex(ValueError, "the widget is neither the object nor one holding it"):
+                call()
 
     def test_the_font_dialog_without_its_flag(self):
         # getFont(ok, ...) with None for the flag: the font is answered all the same.

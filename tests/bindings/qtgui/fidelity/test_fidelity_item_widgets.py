@@ -70,7 +70,9 @@ class ItemWidgetFidelity(ModuleFidelity, DeclaresEnums, unittest.TestCase):
     def test_hand_written_remove_child(self):
         header = self.gui.files()["TarnwickWrapper_QTreeWidgetItem.h"]
         hand_written = header[header.index("// Hand-written slots."):]
-        self.assertIn("void removeChild(QTreeWidgetItem* self, TarnwickNotNull<QTreeWidgetItem*> child)", hand_written)
+        # None removes nothing (Qt only compares the item): the description lists it.
+        self.assertIn("void removeChild(QTreeWidgetItem* self, QTreeWidgetItem* child)", hand_written)
+        self.assertEqual(self.bound("QTreeWidgetItem").rule.accepts_none["removeChild.child"], "nothing is removed")
         self.assertEqual(self.bound("QTreeWidgetItem").slot_names()[-1], "removeChild")
 
 

@@ -29,12 +29,14 @@ text included, only where there is evidence that Qt tests it:
    source"; where their evidence comes from is said at the end.
 
 Everywhere else None does not convert, and a call no other overload takes raises ValueError
-naming the call (`QUndoStack().push(None)`: "Called push(QUndoCommand cmd) -> void with wrong
+naming the call (`QUndoStack().push(None)`: "Called push(QUndoCommand* cmd) -> void with wrong
 arguments: (None,)"). Every event (a pointer to QEvent or a class below it) refuses None whatever
 the rules say (`event(None)`, `sendEvent(obj, None)`). The parameters under "Refuses None
 despite the rules" are those rules 1-3 or 5 would let take None whose null Qt reads all the
-same, as the hostile-argument sweep found them. An entry of a function holds for its
-reimplementations in the classes below (rule 5 excepted: a reimplementation's own source is read).
+same, as the hostile-argument sweep found them, and one whose None goes on to another overload
+as a script written for other Qt bindings expects (`QWidget.addAction(None)`, an action with no
+text). An entry of a function holds for its reimplementations in the classes below (rule 5
+excepted: a reimplementation's own source is read).
 """
 
 EVIDENCE = """## Where the evidence of rule 5 comes from

@@ -170,6 +170,8 @@ class NoneWhereQtTestsIt(unittest.TestCase):
             # Removing or adding nothing.
             ("removeItem", lambda: QGraphicsScene().removeItem(None), None),
             ("removeAction", lambda: actions_after(lambda w: w.removeAction(None)), ["b"]),
+            # The text overload: an action with no text, as PyQt6 adds.
+            ("addAction", lambda: actions_after(lambda w: w.addAction(None)), ["b", ""]),
             ("removeToolBar", lambda: QMainWindow().removeToolBar(None), None),
             ("removeDockWidget", lambda: QMainWindow().removeDockWidget(None), None),
             ("QStatusBar.removeWidget", lambda: QStatusBar().removeWidget(None), None),

@@ -1756,7 +1756,7 @@ class PointerRules(unittest.TestCase):
             # A parameter the hand-written slot does not have is missing, as one of a generated slot.
             self.assertEqual(bind("QObject*", accepts_none={"watch.other": "x"}).skipped,
                              ["Holder: parameter watch.other (keep_alive, refuses_none, accepts_none, strict or "
-                              "child_parts) missing from the installed headers"])
+                              "unwatched) missing from the installed headers"])
 
     def test_unwatched_kept_arguments(self):
         b = self.bind(keep_alive=["Holder.target", "watch.target"], unwatched=["watch.target"])

@@ -310,6 +310,18 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     ownership->startCollecting();
   }
   TarnwickPassThisOwnershipType request = KeepThisOwnership;
+  // A refusal of an argument, given its text (empty: none), raises and ends the call.
+  auto refused = [&](PyObject* error, const QByteArray& refusal) {
+    if (refusal.isEmpty()) {
+      return false;
+    }
+    PyErr_SetString(error, refusal.constData());
+    if (ownership) {
+      ownership->stopCollecting();
+    }
+    releaseFrame();
+    return true;
+  };
   // Numbers, bools, enums and pointers are written into these 8-byte cells; everything else
   // lives in the frame.
   quint64 cells[TarnwickSlotInfo::MaxInvocationArguments];
@@ -346,13 +358,8 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
         if (!owner && !callee->parent()) {
           request = KeepThisOwnership;
         }
-        const QByteArray refusal = TarnwickInstanceWrapper_reparentRefusal(keeper, callee, static_cast<QObject*>(owner));
-        if (!refusal.isEmpty()) {
-          PyErr_SetString(PyExc_RuntimeError, refusal.constData());
-          if (ownership) {
-            ownership->stopCollecting();
-          }
-          releaseFrame();
+        if (refused(PyExc_RuntimeError,
+                    TarnwickInstanceWrapper_reparentRefusal(keeper, callee, static_cast<QObject*>(owner)))) {
           return false;
         }
         // A part an object still uses stays C++'s without a parent: Python's wrapper going
@@ -364,13 +371,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
     }
     if (parameter.keptUnwatched && keeper) {
       // A part Qt keeps for one object may not go to a second one, whose deletion would take it.
-      const QByteArray refusal = TarnwickPartUses::sharingRefusal(keeper, info, argument);
-      if (!refusal.isEmpty()) {
-        PyErr_SetString(PyExc_ValueError, refusal.constData());
-        if (ownership) {
-          ownership->stopCollecting();
-        }
-        releaseFrame();
+      if (refused(PyExc_ValueError, TarnwickPartUses::sharingRefusal(keeper, info, argument))) {
         return false;
       }
     }

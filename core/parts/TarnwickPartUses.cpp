@@ -265,8 +265,7 @@ void* userObject(Use& use, QObject** object)
   return *object;
 }
 
-//! Whether the user's object is no user any more: gone, or its class's destructor has run (a
-//! QObject in its destructor is no longer of its getter's class, a widget's is marked).
+//! Whether the user is gone: its QObject deleted, or the wrapper of a plain one let go of it.
 bool userGone(Use& use)
 {
   QObject* object = nullptr;
@@ -640,14 +639,16 @@ QByteArray userName(const User& user)
                      : QByteArray(Py_TYPE(user.use.userWrapper)->tp_name);
 }
 
-//! What frees the part, as a refusal advises it.
+//! What frees the part, as a refusal advises it: a setter that replaces it (not a widget's,
+//! which takes no second layout), else the user's own end.
 QByteArray remedy(const User& user, const char* otherwise)
 {
-  const char* setter = s_kinds[user.use.kind].setter;
-  if (user.use.given) {
-    return QByteArray("give it another one with ") + setter + "(), or " + otherwise;
+  const PartKind& row = s_kinds[user.use.kind];
+  const bool replaceable = row.setter[0] && row.deletion != WhenDeleted::ParentNotices;
+  if (user.use.given && replaceable) {
+    return QByteArray("give it another one with ") + row.setter + "(), or " + otherwise;
   }
-  return (setter[0] ? QByteArray("give it another one with ") + setter + "() first, or " : QByteArray()) +
+  return (replaceable ? QByteArray("give it another one with ") + row.setter + "() first, or " : QByteArray()) +
          "delete the " + userName(user) + " instead";
 }
 
@@ -897,8 +898,9 @@ bool TarnwickPartUses::deletionDue(QObject* object)
     QObjectPrivate::get(object)->deleteLaterCalled = false;
     return true;
   }
-  // Letting go may delete it (a setter deletes the part it owns): then the event goes unused.
-  return !letGoOf(object, Moment::WhenDue);
+  // A user waiting to be deleted lets go too: its deletion may come at another pass. Letting go
+  // may delete the object (a setter deletes the part it owns): then the event goes unused.
+  return !letGoOf(object, Moment::Now);
 }
 
 void TarnwickPartUses::shellGoing(void* shell)

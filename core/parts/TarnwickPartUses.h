@@ -51,8 +51,8 @@ public:
   //! takes along, let go where they can. False when letting go deleted the object already (a
   //! setter deletes the part it replaces when it owns it).
   static bool letGoBeforeDeletion(QObject* object);
-  //! Python put the object's deletion off (deleteLater()): it is decided, and its users let go,
-  //! when it comes due.
+  //! Python put the object's deletion off (deleteLater()): it is decided when it comes due (a part
+  //! may be given to a user meanwhile), and its users let go then.
   static void deletionDeferred(QObject* object);
   //! A deferred deletion reaches the object (on any thread, before Qt deletes it): true when it
   //! is refused now (reported as the RuntimeError of deleteLater()) or letting go deleted it, so

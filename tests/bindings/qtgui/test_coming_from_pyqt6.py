@@ -557,6 +557,26 @@ class ComingFromPyQt6(unittest.TestCase):
         button.click()
         self.assertEqual(alive_in_handler, [False])
 
+    def test_a_part_still_used_is_let_go_of_or_replaced_first(self):
+        from reports import reported
+        from Tarnwick.QtGui import QHeaderView, QTextDocument, QTextEdit, QTreeView
+        stream, editor, document = QTextStream(QBuffer()), QTextEdit(), QTextDocument()
+        editor.setDocument(document)
+        stream.device().delete()
+        document.delete()
+        self.assertIsNone(stream.device())
+        self.assertIsInstance(editor.document, QTextDocument)
+        view = QTreeView()
+        view.setModel(QStandardItemModel(2, 2))
+        header = view.header()
+        flush = lambda: QCoreApplication.sendPostedEvents(None, QEvent.DeferredDelete)
+        self.assertRegex(reported(lambda: (header.deleteLater(), flush()))[1],
+                         "RuntimeError: deleteLater\\(\\): QHeaderView cannot be deleted while a QTreeView uses it")
+        self.assertTrue(header)
+        view.setHeader(QHeaderView(Qt.Horizontal))   # Qt deletes the one it replaces, its own
+        self.assertFalse(header)
+        view.grab()
+
     def test_a_widgets_layout_is_dropped_by_another_widget(self):
         from Tarnwick.QtGui import QGridLayout, QVBoxLayout
         window = QWidget()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The sweep's batches: a batch's process that stops in one target leaves the targets before
-it done, reports the stop against that target, and sweeps the targets after it. The deferred
-deletions the runtime refuses as they come due are no findings.
+it done, reports the stop against that target, and sweeps the targets after it. The parts of the
+runtime's table taken from a user of a class in each way, and the deferred deletions the runtime
+refuses as they come due, which are no findings.
 
   test_run_sweep.py RUNNER
 """
@@ -36,6 +37,17 @@ class SweepBatches(unittest.TestCase):
         alone = self.sweep(["QtCore.QLine"])
         self.assertEqual(together["QtCore.QLine"]["calls"], alone["QtCore.QLine"]["calls"])
         self.assertEqual(together["QtCore.QLine"]["findings"], [])
+
+    def test_part_kinds_are_taken_from_their_users(self):
+        with tempfile.TemporaryDirectory() as work:
+            found, _, _, done = run_sweep.run_once(RUNNER, work, 0, "QtGui.QMovie", 0, 120)
+            with open(os.path.join(work, "run0-trace.txt")) as f:
+                trace = f.read()
+        self.assertEqual(found, [])
+        self.assertTrue(done)
+        missing = [shape for shape in ("user_gone", "shared_part", "holder_gone", "let_go", "both_later")
+                   if "\tused(%s(lambda: QMovie(), ('setDevice', [...]), QBuffer()" % shape not in trace]
+        self.assertEqual(missing, [])
 
     def test_only_refused_deferred_deletions_leave_a_process_clean(self):
         refused = "RuntimeError: deleteLater(): QHeaderView cannot be deleted while a QTreeView uses it"

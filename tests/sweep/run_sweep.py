@@ -99,6 +99,19 @@ def selected(targets, patterns, shard):
 SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|"
                        r"runtime error:|==\d+==.*exceeded")
 FATAL = re.compile(r"ASSERT|[Ff]atal|terminate called|what\(\)")
+# An error the runtime reports (its traceback, or its last line), which fails the runner's process;
+# the unittest runner's own text may stand before it on the line.
+REPORTED = re.compile(r"^(Traceback \(most recent call last\)|[\w.]+(Error|Exception|Exit|Interrupt)(: |$))")
+# A deferred deletion the runtime refuses as it comes due is reported so: the call's answer, as a
+# RuntimeError is a call's.
+REFUSED_LATER = "RuntimeError: deleteLater(): "
+
+
+def only_refused_deletions(text):
+    """Whether the errors the output shows reported are all deferred deletions refused (and there
+    is one): a process that made every call, and failed only by these, swept cleanly."""
+    reported = [line.split(" ... ")[-1] for line in text.splitlines() if REPORTED.match(line.split(" ... ")[-1])]
+    return bool(reported) and all(line.startswith(REFUSED_LATER) for line in reported)
 FRAME = re.compile(r"^\s*#(\d+) 0x[0-9a-f]+ (?:in )?(.*)$")
 
 
@@ -223,7 +236,8 @@ def run_once(runner, folder, run, target, skip, stall):
         said = [l.split(" ... ")[-1][:300] for l in text.splitlines() if FATAL.search(l)]
         findings.append({"kind": "signal %s" % signal.Signals(-code).name, "call": where,
                          "detail": said[-2:]})
-    elif not done or code != 0:
+    elif not done or (code != 0 and not (code == 1 and re.search(r"^OK$", text, re.M)
+                                         and only_refused_deletions(text))):
         tail = [l for l in text.strip().splitlines() if l.strip()][-6:]
         findings.append({"kind": "ended early (exit %s)" % code, "call": where, "detail": tail})
     return findings, number, last, done

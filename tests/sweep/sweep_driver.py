@@ -668,8 +668,7 @@ def settled(obj, call):
 # writes each member called as a comment line before it.
 PART_EXITS = {
     "delete": lambda part: part.delete(),
-    "deleteLater": lambda part: (part.deleteLater(), QCORE().QCoreApplication.sendPostedEvents(
-        None, QCORE().QEvent.Type.DeferredDelete)),
+    "deleteLater": lambda part: (part.deleteLater(), flush()),
     "setParent(None)": lambda part: part.setParent(None),
 }
 # The exits tried with a part Python made and gave, and with the object's own part; after a
@@ -716,6 +715,135 @@ def cleared(owner, setter):
     """The owner given None by the setter."""
     getattr(owner, setter)(None)
     return owner
+
+
+def flush():
+    """Delivers the deferred deletions posted so far."""
+    QCORE().QCoreApplication.sendPostedEvents(None, QCORE().QEvent.Type.DeferredDelete)
+
+
+# The kinds of parts the runtime watches (a user class, its getter and setter, and what a
+# deletion, no parent and letting go do), one row each of the runtime's own table; read as text.
+PART_KINDS_FILE = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                               "core", "parts", "TarnwickPartKinds.def")
+PartKind = collections.namedtuple("PartKind", "user getter setter users deletion no_parent letting_go")
+PART_KIND_ROW = re.compile(r'TARNWICK_PART_KIND\("(\w+)", "(\w+)", "(\w*)", (\w+), (\w+), (\w+), (\w+)\)$')
+
+
+def part_kinds(path=PART_KINDS_FILE):
+    """The table's rows; a row this cannot read stops the sweep rather than leaving its kind out."""
+    rows = []
+    with open(path) as f:
+        for line in f:
+            if line.startswith("TARNWICK_PART_KIND("):
+                match = PART_KIND_ROW.match(line.strip())
+                if match is None:
+                    raise ValueError("%s: a row the sweep cannot read: %s" % (path, line.strip()))
+                rows.append(PartKind(*match.groups()))
+    return rows
+
+
+PART_KINDS = part_kinds()
+
+
+# How a user gets its part in the states below (a way): (setter, its arguments with ... where the
+# part goes), a part Python made given to it; or the getter's name, for the part the user made.
+def part_of(user, way, part=None):
+    """The part the user uses, given to it or its own (way)."""
+    if isinstance(way, str):
+        return getattr(user, way)()
+    setter, arguments = way
+    getattr(user, setter)(*[part if a is ... else a for a in arguments])
+    return part
+
+
+def quietly(call, *args):
+    """call(*args), what it raises its answer."""
+    try:
+        call(*args)
+    except Exception:
+        pass
+
+
+# Each state below takes the part away from a user of a kind in a way of its own, and answers a
+# user to use (used): the user itself while it lives, else a fresh one of make. A trace spells
+# them used(user_gone(lambda: QTextEdit(), ('setDocument', [...]), QTextDocument(), 'child', 'delete')).
+def user_gone(make, way, part, watcher, exit):
+    """The part is deleted (exit "delete"), or deleted later and the deletion flushed once the user
+    has gone ("deleteLater"), by a handler of destroyed while the user is being deleted: a child
+    QObject's, made before the part is given (watcher "child"), or the user's own ("own"). The
+    part's wrapper is read after; a fresh user."""
+    user = make()
+    source = QCORE().QObject(user) if watcher == "child" else user
+    part = part_of(user, way, part)
+    source.destroyed.connect(lambda *_: quietly(lambda: getattr(part, exit)()))
+    del source
+    user.delete()
+    del user
+    if exit == "deleteLater":
+        flush()
+    quietly(repr, part)
+    quietly(lambda: part.objectName())
+    del part
+    gc.collect()
+    return make()
+
+
+def shared_part(make, way, part):
+    """The part given to a first user, then to a second (refused where Qt keeps it for one), which
+    is deleted; the first user."""
+    first = make()
+    part_of(first, way, part)
+    second = make()
+    quietly(part_of, second, way, part)
+    second.delete()
+    del second, part
+    gc.collect()
+    return first
+
+
+def holder_gone(make, way, part, exit):
+    """The part, a child of a holder (a widget for a widget or a layout), given to the user; then
+    the holder is deleted or deleted later (exit), refused or not; the user."""
+    widget = isinstance(part, (_gui("QWidget"), _gui("QLayout")))
+    holder = _gui("QWidget")() if widget else QCORE().QObject()
+    part.setParent(holder)
+    user = make()
+    part_of(user, way, part)
+    del part
+    quietly(PART_EXITS[exit], holder)
+    del holder
+    gc.collect()
+    return user
+
+
+def let_go(make, way, part, other):
+    """The part given to the user, which then lets go of it (given None, or where None is refused
+    the other part), and the part deleted; the user."""
+    user = make()
+    part_of(user, way, part)
+    try:
+        part_of(user, way, None)
+    except Exception:
+        part_of(user, way, other)
+    del other
+    quietly(part.delete)
+    del part
+    gc.collect()
+    return user
+
+
+def both_later(make, way, part, first):
+    """The user and its part both deleted later, the user first (first "user") or the part, and the
+    deletions flushed; a fresh user."""
+    user = make()
+    part = part_of(user, way, part)
+    for obj in ((user, part) if first == "user" else (part, user)):
+        quietly(lambda: obj.deleteLater())
+    del user, part
+    flush()
+    gc.collect()
+    return make()
 
 
 def uses(name):
@@ -845,6 +973,8 @@ class Sweep:
         self.skipped_group = None
         self.rng = random.Random(zlib.crc32(target.encode()))
         self.itself = {}
+        # The members of a class its users are used by (uses), by its C++ name.
+        self.members = {}
         USE_LOG[0] = self.log
 
     def log(self, line):
@@ -998,6 +1128,7 @@ class Sweep:
                     self.sweep_slot(cls, full, name, member, limit=POPULATED_CALLS_PER_OVERLOAD, settles=settles)
         if full or maker:
             self.sweep_parts(cls, full or maker)
+            self.sweep_part_kinds(cls, full or maker)
 
     def part_setters(self, cls):
         """The setters of the class (its bases' too) whose first parameter is a pointer to an object
@@ -1034,8 +1165,6 @@ class Sweep:
     def sweep_parts(self, cls, owner):
         """Each part a setter gives leaves while the owner uses it (part_left), and None is given
         (cleared); then the owner is shown, and used by its members (uses)."""
-        name = qualified(cls).replace(".", "::")
-        members = None
         for setter, getter, part in self.part_setters(cls):
             made = self.part_maker(part)
             states = []
@@ -1046,14 +1175,86 @@ class Sweep:
             states += [("part_left(%s, %r, %r)" % (owner.spelling, getter, exit), exit,
                         lambda exit=exit: part_left(owner.make(), getter, exit)) for exit in OWN_PART_EXITS]
             states.append(("cleared(%s, %r)" % (owner.spelling, setter), None, lambda: cleared(owner.make(), setter)))
-            for spelling, exit, state in states:
-                self.next_group()
-                self.call("used(%s)" % spelling, lambda: used(state()))
-                if exit in SHOWN_ONLY_EXITS:
-                    continue
-                if members is None:
-                    members = uses(name)
-                self.call("used(%s, uses(%r))" % (spelling, name), lambda: used(state(), members))
+            self.use_states(cls, states)
+
+    def use_states(self, cls, states):
+        """Each state (its spelling, its part's exit, the function that makes it) in a group of its
+        own: the user it answers shown, then, but after a deferred deletion, used by its members."""
+        name = qualified(cls).replace(".", "::")
+        for spelling, exit, state in states:
+            self.next_group()
+            self.call("used(%s)" % spelling, lambda: used(state()))
+            if exit in SHOWN_ONLY_EXITS:
+                continue
+            if name not in self.members:
+                self.members[name] = uses(name)
+            self.call("used(%s, uses(%r))" % (spelling, name), lambda: used(state(), self.members[name]))
+
+    def kind_way(self, cls, kind):
+        """How a user of the class gets the kind's part (a way, see part_of) as (the way, its
+        spelling, a maker of the part or None for the user's own, the part's class or None), or
+        None: by the setter, with ordinary numbers beside the part, where the class binds it and a
+        part can be made; else by the getter."""
+        for name in (kind.setter, "py_q_" + kind.setter) if kind.setter else ():
+            setter = getattr(cls, name, None)
+            if not isinstance(setter, SLOT_TYPE) or denied(self.owner, name):
+                continue
+            for types in sorted(own_overloads(setter), key=len):
+                for i, t in enumerate(types):
+                    part_name, pointer = plain(unmarked(t))
+                    part = self.values.resolve(part_name) if pointer else None
+                    made = self.part_maker(part) if isinstance(part, CLASS_WRAPPER) else None
+                    if made is None:
+                        continue
+                    arguments = [constant(..., "...") if j == i else self.values.sane(u) or constant(None)
+                                 for j, u in enumerate(types)]
+                    spelling = "(%r, [%s])" % (name, ", ".join(a.spelling for a in arguments))
+                    return (lambda: (name, [a.make() for a in arguments])), spelling, made, part
+            break   # no part to give: the user's own, as below
+        getter = getattr(cls, kind.getter, None)
+        if isinstance(getter, SLOT_TYPE) and () in own_overloads(getter) and not denied(self.owner, kind.getter):
+            return (lambda: kind.getter), repr(kind.getter), None, None
+        return None
+
+    def sweep_part_kinds(self, cls, owner):
+        """For each row of the runtime's table of parts whose user class the class inherits, the
+        part taken from the user in the ways a script can: deleted by a destroyed handler while the
+        user is being deleted (user_gone), offered to a second user which is deleted (shared_part),
+        gone with a parent of its own (holder_gone), let go of and deleted (let_go), and deleted
+        later with the user in either order (both_later). One group of states per row."""
+        qobject = self.values.names["QObject"]
+        user_is_qobject = issubclass(cls, qobject)
+        for kind in PART_KINDS:
+            user_class = self.values.names.get(kind.user)
+            found = self.kind_way(cls, kind) if isinstance(user_class, CLASS_WRAPPER) and issubclass(cls, user_class) \
+                else None
+            if found is None:
+                continue
+            way, way_spelling, made, part_class = found
+            # The user's own part is a QObject in every row without a setter.
+            part_is_qobject = part_class is None or issubclass(part_class, qobject)
+            part = made or constant(None)
+            head = "lambda: %s, %s, %s" % (owner.spelling, way_spelling, part.spelling)
+            exits = ("delete", "deleteLater") if part_is_qobject else ("delete",)
+            states = []
+            if user_is_qobject:
+                states += [("user_gone(%s, %r, %r)" % (head, watcher, exit), exit,
+                            lambda watcher=watcher, exit=exit: user_gone(owner.make, way(), part.make(), watcher, exit))
+                           for watcher in ("child", "own") for exit in exits]
+            if made is not None:
+                states.append(("shared_part(%s)" % head, None, lambda: shared_part(owner.make, way(), made.make())))
+                if part_is_qobject:
+                    states += [("holder_gone(%s, %r)" % (head, exit), exit,
+                                lambda exit=exit: holder_gone(owner.make, way(), made.make(), exit))
+                               for exit in ("delete", "deleteLater")]
+                states.append(("let_go(%s, %s)" % (head, made.spelling), None,
+                               lambda: let_go(owner.make, way(), made.make(), made.make())))
+            if user_is_qobject and part_is_qobject:
+                # Nothing of either is left to use: only a fresh user is shown.
+                states += [("both_later(%s, %r)" % (head, first), "deleteLater",
+                            lambda first=first: both_later(owner.make, way(), part.make(), first))
+                           for first in ("user", "part")]
+            self.use_states(cls, states)
 
     def probe(self, cls, made, spelling):
         # The same calls whether or not the constructor succeeded (then they raise), so that

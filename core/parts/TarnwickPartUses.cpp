@@ -186,8 +186,10 @@ std::atomic<bool> s_anyPartGiven{false};
 //! One object a part was given to or answered by, and how it was given.
 struct Use
 {
-  //! A QObject user.
+  //! A QObject user, and its address: once Qt's destructor of QObject has begun, the guard is
+  //! null, while Python's handlers of its destroyed() still run in its destruction.
   QPointer<QObject> user;
+  const QObject* userAddress = nullptr;
   //! Else the wrapper that stands for it: a plain object's (a stream), or a constructor's whose
   //! object is not yet made when it takes the part.
   const TarnwickInstanceWrapper* userWrapper = nullptr;
@@ -259,17 +261,39 @@ void* userObject(Use& use, QObject** object)
       return use.userWrapper->plainObject;
     }
     use.user = live;
+    use.userAddress = live;
     use.userWrapper = nullptr;
   }
   *object = use.user.data();
   return *object;
 }
 
+//! The objects whose destruction Python code runs in now on this thread (their destroyed()
+//! handlers), innermost last. Each one, and its ancestors, is whole in memory until that returns.
+thread_local QVarLengthArray<const QObject*, 4> t_destructions;
+
+//! Whether the QObject user, its guard gone, is in a destruction Python code runs in now: the
+//! object whose destroyed() is handled, or one of its ancestors (deleting it as a child).
+bool inDestructionNow(const Use& use)
+{
+  if (!use.userAddress || t_destructions.isEmpty()) {
+    return false;
+  }
+  for (const QObject* dying : t_destructions) {
+    for (const QObject* above = dying; above; above = QObjectPrivate::get(const_cast<QObject*>(above))->parent) {
+      if (above == use.userAddress) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 //! Whether the user is gone: its QObject deleted, or the wrapper of a plain one let go of it.
 bool userGone(Use& use)
 {
   QObject* object = nullptr;
-  return !userObject(use, &object) && !use.userWrapper;
+  return !userObject(use, &object) && !use.userWrapper && !inDestructionNow(use);
 }
 
 void sweepRecords()
@@ -340,6 +364,7 @@ Use useBy(TarnwickInstanceWrapper* user, int kind)
   QObject* live = user->liveObject();
   if (live && !user->plainObject) {
     use.user = live;
+    use.userAddress = live;
   } else {
     use.userWrapper = user;
   }
@@ -348,39 +373,47 @@ Use useBy(TarnwickInstanceWrapper* user, int kind)
 
 // ---------------------------------------------------------------- asking a user
 
-//! When a user is asked: now (a call from Python), or when a deferred deletion comes due, where a
-//! user whose own deferred deletion waits goes in the same pass.
-enum class Moment
+//! Whether the ancestor holds the object among its descendants (or is it).
+bool holds(const QObject* ancestor, const QObject* object)
 {
-  Now,
-  WhenDue
-};
-
-//! Whether the QObject can use a part of the kind now: it lives, is still of the kind's class
-//! (a QObject whose class's destructor has run is only its base) and is not being destroyed.
-bool livesAsUser(QObject* object, int kind, Moment moment)
-{
-  QObjectPrivate* d = QObjectPrivate::get(object);
-  if (d->wasDeleted || (moment == Moment::WhenDue && d->deleteLaterCalled)) {
-    return false;
+  for (const QObject* above = object; above; above = above->parent()) {
+    if (above == ancestor) {
+      return true;
+    }
   }
-  if (object->isWidgetType() && QWidgetPrivate::get(static_cast<QWidget*>(object))->data.in_destructor) {
-    return false;
-  }
-  return object->inherits(s_kinds[kind].userClass);
+  return false;
 }
 
-//! The user's object as its kind's wrapper methods take it, else null: gone, or no user now.
-void* receiverOf(Use& use, Moment moment, QObject** object)
+//! How a QObject user stands: alive; alive with its own deferred deletion waiting (it may still read
+//! the part until it goes, in its destructor too); or inside its destructor, no longer of its
+//! getter's class (its class's destructor has run), where only what is left of its destruction
+//! may read the part.
+enum class UserState
+{
+  Lives,
+  DeletionWaits,
+  InDestructor
+};
+
+UserState stateOf(QObject* object, int kind)
+{
+  QObjectPrivate* d = QObjectPrivate::get(object);
+  if (d->wasDeleted || !object->inherits(s_kinds[kind].userClass) ||
+      (object->isWidgetType() && QWidgetPrivate::get(static_cast<QWidget*>(object))->data.in_destructor)) {
+    return UserState::InDestructor;
+  }
+  return d->deleteLaterCalled ? UserState::DeletionWaits : UserState::Lives;
+}
+
+//! The user's object as its kind's wrapper methods take it, else null: gone. *object is its
+//! QObject, null for a plain user.
+void* receiverOf(Use& use, QObject** object)
 {
   void* user = userObject(use, object);
-  if (!user) {
-    return nullptr;
-  }
-  if (*object) {
+  if (!user || *object) {
     // A QObject class's object starts with its QObject part (moc requires it first among the
     // bases): its address is the object the method takes.
-    return livesAsUser(*object, use.kind, moment) ? user : nullptr;
+    return user;
   }
   KindMethods& methods = methodsOf(use.kind);
   bool fits = false;
@@ -420,6 +453,9 @@ struct User
   Use use;
   QObject* object = nullptr;
   void* receiver = nullptr;
+  //! Its QObject's state; a user in its destructor is not asked (its getter's class is gone), nor
+  //! does it let go: it counts as using what it was given until its destruction is over.
+  UserState state = UserState::Lives;
 };
 
 //! Whether the part (a QObject Qt made, or any one for a kind whose deletion only its parent
@@ -441,8 +477,11 @@ bool mayAskAncestor(QObject* owner, QObject* part, int kind, bool madeByPython)
 }
 
 //! The users that answer the part now: those it was given to or answered by, and for a QObject
-//! part those among its ancestors whose getter answers it.
-QList<User> usersOf(const void* part, QObject* partObject, Moment moment)
+//! part those among its ancestors whose getter answers it. A user inside its destructor is one
+//! still, without being asked, for a part it cannot let go of: what is left of Qt's destruction
+//! may read it or delete it yet (a completer deletes its popup, a view's engine reads its root
+//! context); a part it lets go of it does not read there.
+QList<User> usersOf(const void* part, QObject* partObject)
 {
   QList<User> found;
   QList<Use> uses;
@@ -455,8 +494,18 @@ QList<User> usersOf(const void* part, QObject* partObject, Moment moment)
   }
   for (Use& use : uses) {
     User user;
-    user.receiver = receiverOf(use, moment, &user.object);
-    if (user.receiver && answers(use, user.receiver, part)) {
+    user.receiver = receiverOf(use, &user.object);
+    user.state = user.object ? stateOf(user.object, use.kind) : UserState::Lives;
+    if (!user.receiver && !use.userWrapper) {
+      user.state = UserState::InDestructor;   // in a destruction its destroyed() handlers run in
+    }
+    if (user.state == UserState::InDestructor) {
+      if (s_kinds[use.kind].deletion != WhenDeleted::UserLetsGo) {
+        user.use = use;
+        user.receiver = nullptr;
+        found.append(user);
+      }
+    } else if (user.receiver && answers(use, user.receiver, part)) {
       user.use = use;
       found.append(user);
     }
@@ -474,13 +523,15 @@ QList<User> usersOf(const void* part, QObject* partObject, Moment moment)
       for (const User& user : std::as_const(found)) {
         recorded = recorded || (user.object == owner && user.use.kind == kind);
       }
-      Use use;
-      use.kind = kind;
-      use.user = owner;
       User user;
-      user.receiver = recorded ? nullptr : receiverOf(use, moment, &user.object);
-      if (user.receiver && answers(use, user.receiver, part)) {
-        user.use = use;
+      user.use.kind = kind;
+      user.use.user = owner;
+      user.use.userAddress = owner;
+      user.object = owner;
+      user.receiver = owner;
+      // An owner in its destructor goes on with its children as Qt deletes them.
+      user.state = stateOf(owner, kind);
+      if (!recorded && user.state != UserState::InDestructor && answers(user.use, user.receiver, part)) {
         found.append(user);
       }
     }
@@ -489,17 +540,6 @@ QList<User> usersOf(const void* part, QObject* partObject, Moment moment)
 }
 
 // ---------------------------------------------------------------- letting go
-
-//! Whether the ancestor holds the object among its descendants (or is it).
-bool holds(const QObject* ancestor, const QObject* object)
-{
-  for (const QObject* above = object; above; above = above->parent()) {
-    if (above == ancestor) {
-      return true;
-    }
-  }
-  return false;
-}
 
 //! A fresh part a user is given in place of one that goes, made with the user as its parent; null
 //! for None. stood: false where the kind's user cannot take one now.
@@ -561,7 +601,7 @@ void letGo(const User& user, const void* part)
 //! after each, as letting go runs Qt's code and the Python code it calls, which may delete
 //! another user. skip: whether a user goes along anyway.
 template <class Skip>
-void letGoEach(const void* part, QObject* partObject, Moment moment, Skip skip)
+void letGoEach(const void* part, QObject* partObject, Skip skip)
 {
   QList<QPair<const void*, int>> done;
   const QPointer<QObject> alive = partObject;
@@ -569,9 +609,10 @@ void letGoEach(const void* part, QObject* partObject, Moment moment, Skip skip)
     if (partObject && !alive) {
       return;   // letting go deleted it (a setter deletes the part it replaces when it owns it)
     }
-    const QList<User> users = usersOf(part, partObject, moment);
+    const QList<User> users = usersOf(part, partObject);
     auto next = std::find_if(users.cbegin(), users.cend(), [&](const User& user) {
-      return !skip(user) && s_kinds[user.use.kind].lettingGo != LettingGo::CannotLetGo &&
+      return !skip(user) && user.state != UserState::InDestructor &&
+             s_kinds[user.use.kind].lettingGo != LettingGo::CannotLetGo &&
              !done.contains(qMakePair(static_cast<const void*>(user.receiver), user.use.kind));
     });
     if (next == users.cend()) {
@@ -613,7 +654,7 @@ QList<Part> partsGoingWith(QObject* object)
 
 //! The users of the object, and of the parts below it, that live on let go of them; false when
 //! that deleted the object.
-bool letGoOf(QObject* object, Moment moment)
+bool letGoOf(QObject* object)
 {
   QPointer<QObject> alive = object;
   if (records().isEmpty() && !object->parent()) {
@@ -624,7 +665,7 @@ bool letGoOf(QObject* object, Moment moment)
     if (!partObject || !alive) {
       continue;
     }
-    letGoEach(part.address, partObject, moment,
+    letGoEach(part.address, partObject,
               [&](const User& user) { return user.object && alive && holds(alive.data(), user.object); });
   }
   return !alive.isNull();
@@ -632,9 +673,13 @@ bool letGoOf(QObject* object, Moment moment)
 
 // ---------------------------------------------------------------- refusals
 
-//! The class name a refusal gives the user.
+//! The class name a refusal gives the user (of its kind, for one in its destructor, whose
+//! meta object is its base's by then).
 QByteArray userName(const User& user)
 {
+  if (user.state == UserState::InDestructor) {
+    return s_kinds[user.use.kind].userClass;
+  }
   return user.object ? QByteArray(user.object->metaObject()->className())
                      : QByteArray(Py_TYPE(user.use.userWrapper)->tp_name);
 }
@@ -652,34 +697,56 @@ QByteArray remedy(const User& user, const char* otherwise)
          "delete the " + userName(user) + " instead";
 }
 
-QByteArray deletionRefusalOf(const char* name, const void* part, QObject* partObject, Moment moment)
+//! What keeps a part from going now: a user that cannot let go of it answers it, or one of a part
+//! below it that its deletion takes along.
+struct Keepers
 {
-  for (const User& user : usersOf(part, partObject, moment)) {
+  //! The refusal that names the first keeper; empty when none keeps it.
+  QByteArray refusal;
+  //! The keepers' states: one lives on; one waits for its own deferred deletion; one is inside its
+  //! destructor (both of these may read the part until they are gone).
+  bool living = false;
+  bool waiting = false;
+  bool inDestructor = false;
+};
+
+Keepers keepersOf(const char* name, const void* part, QObject* partObject)
+{
+  Keepers keepers;
+  const auto keptBy = [&](const User& user, const QByteArray& text) {
+    if (keepers.refusal.isEmpty()) {
+      keepers.refusal = text;
+    }
+    keepers.living = keepers.living || user.state == UserState::Lives;
+    keepers.waiting = keepers.waiting || user.state == UserState::DeletionWaits;
+    keepers.inDestructor = keepers.inDestructor || user.state == UserState::InDestructor;
+  };
+  for (const User& user : usersOf(part, partObject)) {
     const PartKind& row = s_kinds[user.use.kind];
     const bool childNoticed = row.deletion == WhenDeleted::ParentNotices && partObject &&
                               TarnwickPartUses::madeByPython(partObject) && user.object == partObject->parent();
-    if (row.deletion == WhenDeleted::UserLetsGo || childNoticed) {
-      continue;
+    if (row.deletion != WhenDeleted::UserLetsGo && !childNoticed) {
+      keptBy(user, QByteArray(name) + " cannot be deleted while a " + userName(user) + " uses it" +
+                     (user.use.given ? "" : " as its own part") + ", which would not notice: " +
+                     remedy(user, "delete it first"));
     }
-    return QByteArray(name) + " cannot be deleted while a " + userName(user) + " uses it" +
-           (user.use.given ? "" : " as its own part") + ", which would not notice: " + remedy(user, "delete it first");
   }
   if (!partObject) {
-    return QByteArray();
+    return keepers;
   }
   // A part below it that a user outside reads and cannot let go of (a renderer items share).
   const QList<Part> below = partsGoingWith(partObject);
   for (qsizetype i = 1; i < below.size(); i++) {
-    for (const User& user : usersOf(below[i].address, below[i].object.data(), moment)) {
+    for (const User& user : usersOf(below[i].address, below[i].object.data())) {
       if (s_kinds[user.use.kind].lettingGo == LettingGo::CannotLetGo &&
           (!user.object || !holds(partObject, user.object))) {
-        return QByteArray(name) + " cannot be deleted while a " + userName(user) + " uses its child " +
-               below[i].object->metaObject()->className() + ", which would not notice: " +
-               remedy(user, "give the child another parent first");
+        keptBy(user, QByteArray(name) + " cannot be deleted while a " + userName(user) + " uses its child " +
+                       below[i].object->metaObject()->className() + ", which would not notice: " +
+                       remedy(user, "give the child another parent first"));
       }
     }
   }
-  return QByteArray();
+  return keepers;
 }
 
 const char* nameOf(const TarnwickInstanceWrapper* self, QObject* object)
@@ -689,23 +756,40 @@ const char* nameOf(const TarnwickInstanceWrapper* self, QObject* object)
 
 // ---------------------------------------------------------------- deferred deletions
 
-//! The objects whose deferred deletion Python asked for, decided when it comes due (a part may be
-//! given to a user meanwhile), by address: the guard tells an object that died some other way
-//! from one Qt made at its address since, whose deletion is not Python's.
+//! A deferred deletion Python asked for, decided when it comes due (a part may be given to a user
+//! meanwhile). The guard tells an object that died some other way from one Qt made at its address
+//! since, whose deletion is not Python's.
+struct DueDeletion
+{
+  QPointer<QObject> object;
+  //! It came due once already and was put after a user's own deferred deletion.
+  bool putAfterUsers = false;
+};
+
 QMutex s_dueMutex;
-QHash<const QObject*, QPointer<QObject>> s_due;
+QHash<const QObject*, DueDeletion> s_due;
 std::atomic<bool> s_anyDue{false};
 
-//! Takes the object off the deletions decided when due; whether it was on them.
-bool forgetDue(const QObject* object)
+void noteDue(QObject* object, bool putAfterUsers)
+{
+  QMutexLocker locker(&s_dueMutex);
+  s_due.insert(object, DueDeletion{object, putAfterUsers});
+  s_anyDue.store(true, std::memory_order_relaxed);
+}
+
+//! Takes the object off the deletions decided when due; whether it was on them (and *due then).
+bool forgetDue(const QObject* object, DueDeletion* due = nullptr)
 {
   if (!s_anyDue.load(std::memory_order_relaxed)) {
     return false;
   }
   QMutexLocker locker(&s_dueMutex);
-  const QPointer<QObject> was = s_due.take(object);
+  const DueDeletion was = s_due.take(object);
   s_anyDue.store(!s_due.isEmpty(), std::memory_order_relaxed);
-  return was == object;
+  if (due) {
+    *due = was;
+  }
+  return was.object == object;
 }
 
 }  // namespace
@@ -795,7 +879,20 @@ QByteArray TarnwickPartUses::deletionRefusal(const TarnwickInstanceWrapper* self
   if (!part) {
     return QByteArray();
   }
-  return deletionRefusalOf(nameOf(self, object), part, plainObject ? nullptr : object, Moment::Now);
+  const Keepers keepers = keepersOf(nameOf(self, object), part, plainObject ? nullptr : object);
+  // A keeper in its destructor only keeps it until that is over (deletionPutOff()).
+  return keepers.living || keepers.waiting ? keepers.refusal : QByteArray();
+}
+
+bool TarnwickPartUses::deletionPutOff(QObject* object)
+{
+  const Keepers keepers = keepersOf("", object, object);
+  if (keepers.refusal.isEmpty() || keepers.living || keepers.waiting) {
+    return false;
+  }
+  object->deleteLater();
+  noteDue(object, false);
+  return true;
 }
 
 QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
@@ -805,8 +902,8 @@ QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self
     return QByteArray();
   }
   const char* name = nameOf(self, object);
-  for (const User& user : usersOf(object, object, Moment::Now)) {
-    if (newParent && user.object == newParent) {
+  for (const User& user : usersOf(object, object)) {
+    if ((newParent && user.object == newParent) || user.state == UserState::InDestructor) {
       continue;   // its user as its parent deletes it with itself, and sees its deletion
     }
     const PartKind& row = s_kinds[user.use.kind];
@@ -829,8 +926,8 @@ QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self
 
 bool TarnwickPartUses::keptAliveWithoutParent(QObject* object)
 {
-  for (const User& user : usersOf(object, object, Moment::Now)) {
-    if (s_kinds[user.use.kind].noParent == WhenGivenNoParent::KeptAlive) {
+  for (const User& user : usersOf(object, object)) {
+    if (user.state != UserState::InDestructor && s_kinds[user.use.kind].noParent == WhenGivenNoParent::KeptAlive) {
       return true;
     }
   }
@@ -850,8 +947,8 @@ QByteArray TarnwickPartUses::sharingRefusal(TarnwickInstanceWrapper* user, Tarnw
   const TarnwickInstanceWrapper* partWrapper = TarnwickInstanceWrapper_Cast(part);
   const void* address = partAddress(partWrapper);
   QObject* self = user->liveObject();
-  for (const User& other : usersOf(address, partWrapper->plainObject ? nullptr : partWrapper->liveObject(), Moment::Now)) {
-    if (other.object != self) {
+  for (const User& other : usersOf(address, partWrapper->plainObject ? nullptr : partWrapper->liveObject())) {
+    if (other.object != self && other.state != UserState::InDestructor) {
       return name + "(): the " + Py_TYPE(part)->tp_name + " is used by a " + userName(other) +
              " already, which would read it after this " + Py_TYPE(user)->tp_name +
              " deleted it: give each its own";
@@ -865,7 +962,7 @@ QByteArray TarnwickPartUses::sharingRefusal(TarnwickInstanceWrapper* user, Tarnw
 bool TarnwickPartUses::letGoBeforeDeletion(QObject* object)
 {
   forgetDue(object);
-  return letGoOf(object, Moment::Now);
+  return letGoOf(object);
 }
 
 void TarnwickPartUses::deletionDeferred(QObject* object)
@@ -873,9 +970,7 @@ void TarnwickPartUses::deletionDeferred(QObject* object)
   if (object->thread() != QThread::currentThread()) {
     return;   // delivered on another thread, whose objects this one does not read
   }
-  QMutexLocker locker(&s_dueMutex);
-  s_due.insert(object, object);
-  s_anyDue.store(true, std::memory_order_relaxed);
+  noteDue(object, false);
 }
 
 bool TarnwickPartUses::deletionDue(QObject* object)
@@ -883,24 +978,33 @@ bool TarnwickPartUses::deletionDue(QObject* object)
   if (!s_anyDue.load(std::memory_order_relaxed)) {
     return false;
   }
-  if (!forgetDue(object)) {
+  DueDeletion due;
+  if (!forgetDue(object, &due)) {
     return false;
   }
   TarnwickGILScope lock;
   if (!lock.tookLock() && !_PyThreadState_UncheckedGet()) {
     return false;   // not the interpreter's thread, and no lock to take: Qt deletes it
   }
-  const QByteArray refusal = deletionRefusalOf(object->metaObject()->className(), object, object, Moment::WhenDue);
-  if (!refusal.isEmpty()) {
-    PyErr_SetString(PyExc_RuntimeError, ("deleteLater(): " + refusal).constData());
-    TarnwickErrorReporter::report(false);
-    // The event is used up: Qt would drop a deletion posted again later as one already pending.
+  const Keepers keepers = keepersOf(object->metaObject()->className(), object, object);
+  if (!keepers.refusal.isEmpty()) {
+    // The event is used up: Qt would drop a deletion posted again as one already pending.
     QObjectPrivate::get(object)->deleteLaterCalled = false;
+    if (!keepers.living && !due.putAfterUsers) {
+      // Its users go themselves, and their destructors may read it yet (a file dialog's proxy
+      // model) or delete it (a completer's popup): it goes after them, in the same pass where
+      // their deferred deletions come in it.
+      object->deleteLater();
+      noteDue(object, true);
+      return true;
+    }
+    PyErr_SetString(PyExc_RuntimeError, ("deleteLater(): " + keepers.refusal).constData());
+    TarnwickErrorReporter::report(false);
     return true;
   }
   // A user waiting to be deleted lets go too: its deletion may come at another pass. Letting go
   // may delete the object (a setter deletes the part it owns): then the event goes unused.
-  return !letGoOf(object, Moment::Now);
+  return !letGoOf(object);
 }
 
 void TarnwickPartUses::shellGoing(void* shell)
@@ -916,8 +1020,18 @@ void TarnwickPartUses::shellGoing(void* shell)
   }
   QObject* object = it->isQObject ? static_cast<QObject*>(shell) : nullptr;
   // A parent deleting its child does so knowingly: it replaces its part, or goes itself.
-  letGoEach(shell, nullptr, Moment::Now, [&](const User& user) { return object && user.object == object->parent(); });
+  letGoEach(shell, nullptr, [&](const User& user) { return object && user.object == object->parent(); });
   records().remove(shell);
+}
+
+TarnwickPartUses::HandlingDestruction::HandlingDestruction(const QObject* object)
+{
+  t_destructions.append(object);
+}
+
+TarnwickPartUses::HandlingDestruction::~HandlingDestruction()
+{
+  t_destructions.removeLast();
 }
 
 bool TarnwickPartUses::anyPartGiven()

@@ -47,6 +47,10 @@ public:
 
   // ---------------------------------------------------------------- a part goes
 
+  //! Python deletes the object now, while a user inside its own destructor still uses it (a
+  //! completer deleting its popup there, an engine reading its root context): the deletion is put
+  //! off to when that is over (deleteLater()), and true. False where no such user keeps it.
+  static bool deletionPutOff(QObject* object);
   //! Python deletes the object now: the live users of it, and of the parts below it that it
   //! takes along, let go where they can. False when letting go deleted the object already (a
   //! setter deletes the part it replaces when it owns it).
@@ -61,6 +65,18 @@ public:
   //! An object Python made is being destroyed by whatever route (its shell's destructor, before
   //! Qt's own): the users that live on let go, but the one deleting it as its parent.
   static void shellGoing(void* shell);
+
+  //! Marks, for its lifetime on this thread, that Python code handles the object's destroyed():
+  //! the object, or an ancestor deleting it as its child, is being destroyed. A user among them
+  //! still uses what it cannot let go of, which its destruction may read or delete yet.
+  class HandlingDestruction
+  {
+  public:
+    explicit HandlingDestruction(const QObject* object);
+    ~HandlingDestruction();
+    HandlingDestruction(const HandlingDestruction&) = delete;
+    HandlingDestruction& operator=(const HandlingDestruction&) = delete;
+  };
 
   //! Whether any part was ever recorded as given or answered (read without the lock: what is
   //! destroyed before the first one needs no look).

@@ -11,6 +11,7 @@
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickPainting.h"
+#include "TarnwickPartUses.h"
 #include "TarnwickPendingReleases.h"
 #include "TarnwickRunningCall.h"
 #include "TarnwickSignalDeliveries.h"
@@ -29,6 +30,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 // ---------------------------------------------------------------- QObject arguments queued
 
@@ -408,6 +410,7 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
 
   // The guards of QObject arguments are set first: Qt calls a sender's connections in order.
   const QMetaMethod signal = meta->method(signalIndex);
+  _handlesDestruction = signal.enclosingMetaObject() == &QObject::staticMetaObject && signal.name() == "destroyed";
   QList<int> objectPositions;
   for (int i = 0; i < signal.parameterCount(); i++) {
     if (signal.parameterMetaType(i).flags() & QMetaType::PointerToQObject) {
@@ -538,6 +541,12 @@ int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** a
         guardedArguments[position] = &guardedObjects[i];
       }
       arguments = guardedArguments.data();
+    }
+    // A handler of destroyed() runs in the sender's destruction, where what the sender cannot let
+    // go of stays until that is over.
+    std::optional<TarnwickPartUses::HandlingDestruction> destruction;
+    if (_handlesDestruction && queuedDelivery != this) {
+      destruction.emplace(_sender);
     }
     if (parent()) {
       // The receiver lives with the object whose method it calls, which may ask who sent it.

@@ -111,6 +111,8 @@ private:
   //! How a delivery of a signal Qt emits marks the sender (TarnwickRunningCall): decided by the
   //! signal once.
   TarnwickRunningCall::Kind _senderMark;
+  //! The signal is the sender's destroyed(): its handler runs in the sender's destruction.
+  bool _handlesDestruction = false;
   bool _removed = false;
   TarnwickSignalTarget _target;
   //! For a signal with QObject arguments: the guards each emission on another thread than the

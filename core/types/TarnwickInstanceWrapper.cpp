@@ -573,9 +573,10 @@ void deleteQObject(QObject* object)
     object->deleteLater();
     return;
   }
-  // The objects using it, or a part it takes along, without noticing let go first; one may delete
-  // it then (a setter deletes the part it replaces when it owns it).
-  if (!TarnwickPartUses::letGoBeforeDeletion(object)) {
+  // A user inside its destructor may read it or delete it yet: it goes when that is over. The
+  // objects using it, or a part it takes along, without noticing let go first; one may delete it
+  // then (a setter deletes the part it replaces when it owns it).
+  if (TarnwickPartUses::deletionPutOff(object) || !TarnwickPartUses::letGoBeforeDeletion(object)) {
     return;
   }
   // A pool's destructor waits for its jobs, which may need the lock to finish.
@@ -631,9 +632,13 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
       // The shell forgets its wrapper before anything else happens to it.
       info->shellBinder()(live, nullptr);
     }
+    // An object Python lets go of that a user still reads and cannot let go of (itself, or a part
+    // below it: a side widget a wizard reads) stays, as after a refused delete(): C++ keeps it.
+    const bool keptForUsers = !force && self->ownedByRuntime && !live->parent() &&
+                              !TarnwickPartUses::deletionRefusal(self, live, nullptr).isEmpty();
     if (force) {
       deleteQObject(live);
-    } else if (self->ownedByRuntime) {
+    } else if (self->ownedByRuntime && !keptForUsers) {
       if (!live->parent()) {
         deleteQObject(live);
       }

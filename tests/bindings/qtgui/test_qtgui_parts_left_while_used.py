@@ -57,6 +57,51 @@ CASES = {
         e = QTextEdit(); doc = QTextDocument(); e.setDocument(doc)
         e.destroyed.connect(lambda *a: doc.delete()); e.delete(); print("document deleted:", not doc)
         """, r"document deleted: True"),
+    # But what it cannot let go of, the rest of its destruction may read or delete yet (a
+    # completer deletes its popup, a view's engine reads its root context): it goes after that.
+    "a completer's destroyed handler deletes its popup": ("""
+        completer = QCompleter(); popup = QListView(); completer.setPopup(popup)
+        completer.destroyed.connect(lambda *a: popup.delete()); completer.delete(); flush()
+        print("popup deleted:", not popup)
+        """, r"popup deleted: True"),
+    "a Quick view's child deletes its root context as the view goes": ("""
+        from Tarnwick.QtQuick import QQuickView
+        view = QQuickView(); context = view.rootContext(); child = QObject(view)
+        child.destroyed.connect(lambda *a: context.delete()); del child; view.delete(); flush()
+        print("context deleted:", not context)
+        """, r"context deleted: True"),
+    # Deleted later before users that are deleted later too, whose destructors still use them:
+    # they go after their users, in the same pass.
+    "parts deleted later before their users' own deferred deletions": ("""
+        from Tarnwick.QtQml import QQmlEngine
+        from Tarnwick.QtQuick import QQuickView, QQuickWidget
+        completer = QCompleter(); popup = QListView(); completer.setPopup(popup)
+        dialog = QFileDialog(); dialog.setOption(QFileDialog.Option.DontUseNativeDialog)
+        proxy = QSortFilterProxyModel(); dialog.setProxyModel(proxy)
+        engine = QQmlEngine(); context = engine.rootContext()
+        view = QQuickView(); view_context = view.rootContext()
+        widget = QQuickWidget(); window = widget.quickWindow()
+        for part, user in ((popup, completer), (proxy, dialog), (context, engine), (view_context, view), (window, widget)):
+            part.deleteLater(); user.deleteLater()
+        flush(); print("deleted:", all(not o for o in (popup, completer, proxy, dialog, context, engine, view_context,
+                                                       view, window, widget)))
+        """, r"deleted: True"),
+    # A holder Python lets go of whose child a user reads and cannot let go of stays, as after
+    # a refused delete().
+    "a holder let go of while a user reads its child": ("""
+        from Tarnwick.QtSvg import QGraphicsSvgItem, QSvgRenderer
+        holder = QWidget(); side = QWidget(holder); wizard = QWizard(); wizard.setSideWidget(side)
+        attempt(holder.delete); del side, holder; gc.collect()
+        owner = QObject(); renderer = QSvgRenderer(owner); item = QGraphicsSvgItem(); item.setSharedRenderer(renderer)
+        del renderer, owner; gc.collect()
+        wizard.show(); wizard.grab(); print(type(wizard.sideWidget()).__name__, type(item.renderer()).__name__)
+        """, r"refused: QWidget cannot be deleted while a QWizard uses its child QWidget(.|\n)*QWidget QSvgRenderer"),
+    "a QML file selector given None": ("""
+        from Tarnwick.QtCore import QFileSelector
+        from Tarnwick.QtQml import QQmlEngine, QQmlFileSelector
+        engine = QQmlEngine(); selector = QQmlFileSelector(engine); selector.setSelector(QFileSelector())
+        attempt(lambda: selector.setSelector(None)); selector.delete()
+        """, r"refused: Called setSelector\(.* with wrong arguments: \(None,\)"),
     "parts deleted later when their users go": ("""
         e = QTextEdit(); d1 = QTextDocument(); e.setDocument(d1); e.destroyed.connect(d1.deleteLater)
         p = QPlainTextEdit(); d2 = QTextDocument(); d2.setDocumentLayout(QPlainTextDocumentLayout(d2))

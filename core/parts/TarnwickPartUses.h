@@ -7,9 +7,12 @@
 // A user is found by asking its getter now, never by what was once given: the objects a part
 // was given to (by a setter or a constructor) or answered by (a getter whose result the
 // descriptions mark unwatched) are remembered by the part's address, and a part Qt made is also
-// asked about of its ancestors. A user counts while it lives and is still of its getter's class:
-// one inside its destructor will not read the part again. Everything here runs with the
-// interpreter lock held, on the thread the objects live in.
+// asked about of its ancestors. A user inside its destructor (no longer of its getter's class)
+// is not asked: it lets go of nothing and reads no part it could let go of, but what it cannot
+// let go of the rest of its destruction may read or delete yet, so that part's deletion waits
+// until the destruction is over; a part deleted later goes after its users' own deferred
+// deletions. Everything here runs with the interpreter lock held, on the thread the objects live
+// in.
 #include "TarnwickWrapperRecords.h"
 
 #include <QByteArray>

@@ -44,8 +44,6 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   //! name (a style option by its type and version): whenever it is an argument of a call or
   //! handed back to Python by C++, its fields must name a class it is.
   bool castByFields;
-  //! Python's call of the class made the object (not Qt, nor a C++ call that returned it).
-  bool madeInPython;
   //! Arguments the C++ object points to (keep-alive parameters), by address; null while
   //! there are none. Released only after the C++ object.
   PyObject* keptArguments;
@@ -134,7 +132,6 @@ inline void TarnwickInstanceWrapper::startEmpty()
   keptArguments = nullptr;
   watchesObject = false;
   castByFields = false;
-  madeInPython = false;
   identityHash = 0;
 }
 
@@ -142,7 +139,6 @@ inline void TarnwickInstanceWrapper::madeByPython(void* created, bool isQObject,
 {
   ownedByRuntime = true;
   destroyViaMetaType = false;
-  madeInPython = true;
   if (isQObject) {
     guardedObject = static_cast<QObject*>(created);
     objectKey = static_cast<QObject*>(created);
@@ -159,7 +155,6 @@ inline void TarnwickInstanceWrapper::wrappedForCpp(QObject* object, void* plain)
   plainObject = plain;
   ownedByRuntime = false;
   destroyViaMetaType = false;
-  madeInPython = false;
 }
 
 inline void TarnwickInstanceWrapper::passOwnershipToPython()

@@ -510,7 +510,7 @@ QList<User> usersOf(const void* part, QObject* partObject)
       found.append(user);
     }
   }
-  if (!partObject) {
+  if (!partObject || !partObject->parent()) {
     return found;
   }
   const bool madeByPython = TarnwickPartUses::madeByPython(partObject);
@@ -657,9 +657,6 @@ QList<Part> partsGoingWith(QObject* object)
 bool letGoOf(QObject* object)
 {
   QPointer<QObject> alive = object;
-  if (records().isEmpty() && !object->parent()) {
-    return true;   // nothing can use it unnoticed: nothing gave it, and no ancestor answers it
-  }
   for (const Part& part : partsGoingWith(object)) {
     QObject* partObject = part.object.data();
     if (!partObject || !alive) {
@@ -703,11 +700,10 @@ struct Keepers
 {
   //! The refusal that names the first keeper; empty when none keeps it.
   QByteArray refusal;
-  //! The keepers' states: one lives on; one waits for its own deferred deletion; one is inside its
-  //! destructor (both of these may read the part until they are gone).
+  //! The keepers' states: one lives on; one waits for its own deferred deletion (and may read the
+  //! part until it goes). The others are inside their destructors.
   bool living = false;
   bool waiting = false;
-  bool inDestructor = false;
 };
 
 Keepers keepersOf(const char* name, const void* part, QObject* partObject)
@@ -719,7 +715,6 @@ Keepers keepersOf(const char* name, const void* part, QObject* partObject)
     }
     keepers.living = keepers.living || user.state == UserState::Lives;
     keepers.waiting = keepers.waiting || user.state == UserState::DeletionWaits;
-    keepers.inDestructor = keepers.inDestructor || user.state == UserState::InDestructor;
   };
   for (const User& user : usersOf(part, partObject)) {
     const PartKind& row = s_kinds[user.use.kind];
@@ -884,17 +879,6 @@ QByteArray TarnwickPartUses::deletionRefusal(const TarnwickInstanceWrapper* self
   return keepers.living || keepers.waiting ? keepers.refusal : QByteArray();
 }
 
-bool TarnwickPartUses::deletionPutOff(QObject* object)
-{
-  const Keepers keepers = keepersOf("", object, object);
-  if (keepers.refusal.isEmpty() || keepers.living || keepers.waiting) {
-    return false;
-  }
-  object->deleteLater();
-  noteDue(object, false);
-  return true;
-}
-
 QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
                                              const QObject* newParent)
 {
@@ -959,10 +943,22 @@ QByteArray TarnwickPartUses::sharingRefusal(TarnwickInstanceWrapper* user, Tarnw
 
 // ---------------------------------------------------------------- a part goes
 
-bool TarnwickPartUses::letGoBeforeDeletion(QObject* object)
+TarnwickPartUses::DeletionNow TarnwickPartUses::deletionNow(QObject* object)
 {
   forgetDue(object);
-  return letGoOf(object);
+  if (records().isEmpty() && !object->parent()) {
+    return DeletionNow::Goes;   // nothing can use it unnoticed: nothing gave it, and no ancestor answers it
+  }
+  const Keepers keepers = keepersOf("", object, object);
+  if (!keepers.refusal.isEmpty()) {
+    if (keepers.living || keepers.waiting) {
+      return DeletionNow::Kept;
+    }
+    object->deleteLater();
+    noteDue(object, false);
+    return DeletionNow::PutOff;
+  }
+  return letGoOf(object) ? DeletionNow::Goes : DeletionNow::AlreadyGone;
 }
 
 void TarnwickPartUses::deletionDeferred(QObject* object)

@@ -11,8 +11,8 @@
 // is not asked: it lets go of nothing and reads no part it could let go of, but what it cannot
 // let go of the rest of its destruction may read or delete yet, so that part's deletion waits
 // until the destruction is over; a part deleted later goes after its users' own deferred
-// deletions. Everything here runs with the interpreter lock held, on the thread the objects live
-// in.
+// deletions. The rest runs with the interpreter lock held, on the thread the objects live in; the
+// deferred deletions' bookkeeping (deletionDeferred, deletionDue) takes what it needs itself.
 #include "TarnwickWrapperRecords.h"
 
 #include <QByteArray>
@@ -50,16 +50,23 @@ public:
 
   // ---------------------------------------------------------------- a part goes
 
-  //! Python deletes the object now, while a user inside its own destructor still uses it (a
-  //! completer deleting its popup there, an engine reading its root context): the deletion is put
-  //! off to when that is over (deleteLater()), and true. False where no such user keeps it.
-  static bool deletionPutOff(QObject* object);
-  //! Python deletes the object now: the live users of it, and of the parts below it that it
-  //! takes along, let go where they can. False when letting go deleted the object already (a
-  //! setter deletes the part it replaces when it owns it).
-  static bool letGoBeforeDeletion(QObject* object);
+  //! What Python deleting the object now (delete(), or the last reference to a wrapper that owns
+  //! it) comes to, decided once.
+  enum class DeletionNow
+  {
+    //! Its users, and those of the parts below it that it takes along, let go: delete it.
+    Goes,
+    //! Letting go deleted it already (a setter deletes the part it replaces when it owns it).
+    AlreadyGone,
+    //! Only users inside their own destructors keep it (a completer deleting its popup there, an
+    //! engine reading its root context): it goes when that is over (deleteLater(), done).
+    PutOff,
+    //! A living user that cannot let go reads it, or a part below it: it stays.
+    Kept
+  };
+  static DeletionNow deletionNow(QObject* object);
   //! Python put the object's deletion off (deleteLater()): it is decided when it comes due (a part
-  //! may be given to a user meanwhile), and its users let go then.
+  //! may be given to a user meanwhile), and its users let go then. Needs no interpreter lock.
   static void deletionDeferred(QObject* object);
   //! A deferred deletion reaches the object (on any thread, before Qt deletes it): true when it
   //! is refused now (reported as the RuntimeError of deleteLater()) or letting go deleted it, so

@@ -158,9 +158,6 @@ void TarnwickBindingSupport::deletionDeferred(QObject* object)
                                                 " belongs to the application, which deletes it itself; Python may "
                                                 "not delete it");
   }
-  // deleteLater() runs with the interpreter lock given up (a pool job's deleteLater() while the
-  // GUI thread makes and deletes wrappers): the parts' records are read under the lock.
-  TarnwickGILScope lock;
   TarnwickPartUses::deletionDeferred(object);
 }
 

@@ -546,17 +546,18 @@ void destroyPlainObject(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
   self->plainObjectGone();
 }
 
-// Deletes a QObject the runtime lets go of, where and when Qt allows it. Qt ends the process
-// when a thread object is destroyed while its thread runs: a running thread is asked to quit
-// and deleted once it has finished.
-void deleteQObject(QObject* object)
+// Deletes a QObject the runtime lets go of, where and when Qt allows it; false where it stays, as
+// a user that cannot let go still reads it or a part below it. Qt ends the process when a thread
+// object is destroyed while its thread runs: a running thread is asked to quit and deleted once it
+// has finished.
+bool deleteQObject(QObject* object)
 {
   if (TarnwickRunningCall::involves(object)) {
     // Qt is running a function of the object, or of one it owns, and reads it again once
     // Python returns: it goes when control is back in the event loop, where its users let go.
     object->deleteLater();
     TarnwickPartUses::deletionDeferred(object);
-    return;
+    return true;
   }
   if (QThread* thread = qobject_cast<QThread*>(object); thread && thread->isRunning()) {
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -565,19 +566,24 @@ void deleteQObject(QObject* object)
       // It finished before the connection was made.
       thread->deleteLater();
     }
-    return;
+    return true;
   }
   if (QThread* home = object->thread(); home && home != QThread::currentThread() && home->isRunning()) {
     // Let go of on another thread (a pool job's end releasing what it kept): its own thread may
     // be delivering its events right now, a deferred deletion among them. It goes there.
     object->deleteLater();
-    return;
+    return true;
   }
-  // A user inside its destructor may read it or delete it yet: it goes when that is over. The
-  // objects using it, or a part it takes along, without noticing let go first; one may delete it
-  // then (a setter deletes the part it replaces when it owns it).
-  if (TarnwickPartUses::deletionPutOff(object) || !TarnwickPartUses::letGoBeforeDeletion(object)) {
-    return;
+  // The objects using it, or a part it takes along, without noticing let go first, or it waits
+  // for a user inside its destructor, which may read it or delete it yet.
+  switch (TarnwickPartUses::deletionNow(object)) {
+  case TarnwickPartUses::DeletionNow::Kept:
+    return false;
+  case TarnwickPartUses::DeletionNow::PutOff:
+  case TarnwickPartUses::DeletionNow::AlreadyGone:
+    return true;
+  case TarnwickPartUses::DeletionNow::Goes:
+    break;
   }
   // A pool's destructor waits for its jobs, which may need the lock to finish.
   std::optional<TarnwickEventLoopLock::LockFreeWait> withoutLock;
@@ -585,6 +591,7 @@ void deleteQObject(QObject* object)
     withoutLock.emplace();
   }
   delete object;
+  return true;
 }
 
 // A QObject that outlives its wrapper (a parent or C++ owns it) goes on pointing to the
@@ -632,17 +639,11 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
       // The shell forgets its wrapper before anything else happens to it.
       info->shellBinder()(live, nullptr);
     }
-    // An object Python lets go of that a user still reads and cannot let go of (itself, or a part
-    // below it: a side widget a wizard reads) stays, as after a refused delete(): C++ keeps it.
-    const bool keptForUsers = !force && self->ownedByRuntime && !live->parent() &&
-                              !TarnwickPartUses::deletionRefusal(self, live, nullptr).isEmpty();
-    if (force) {
-      deleteQObject(live);
-    } else if (self->ownedByRuntime && !keptForUsers) {
-      if (!live->parent()) {
-        deleteQObject(live);
-      }
-    } else if (!live->parent()) {
+    // An object a user still reads and cannot let go of (itself, or a part below it: a side
+    // widget a wizard reads) stays, as after a refused delete(): C++ keeps it.
+    const bool deletes = force || (self->ownedByRuntime && !live->parent());
+    const bool kept = deletes && !deleteQObject(live);
+    if ((!deletes || kept) && !live->parent()) {
       if (TarnwickWrapping* wrapping = TarnwickWrapping::instance()) {
         wrapping->objectNoLongerWrapped(live);
       }

@@ -139,12 +139,15 @@ CASES = {
     # Devices: a user asked now, not by what it was once given; one that still uses the device
     # lets go of it, and has none.
     "a device its reader or stream let go of": ("""
-        b = opened(QBuffer()); r = QImageReader(b); r.setDevice(None); b.delete()
+        deleted = []
+        b = opened(QBuffer()); r = QImageReader(b); r.setDevice(None); b.delete(); deleted.append(not b)
         b = QBuffer(); other = QBuffer(); r = QImageReader(); r.setDevice(b); r.setDevice(other); b.delete()
-        b = opened(QBuffer()); s = QTextStream(b); s.setDevice(None); b.delete()
-        b = QBuffer(); m = QMovie(b); m.setDevice(None); b.delete()
-        r.canRead(); s.atEnd(); m.isValid(); print("attempts refused: 0")
-        """, r"^attempts refused: 0"),
+        deleted.append(not b)
+        b = opened(QBuffer()); s = QTextStream(b); s.setDevice(None); b.delete(); deleted.append(not b)
+        b = QBuffer(); m = QMovie(b); m.setDevice(None); b.delete(); deleted.append(not b)
+        r.canRead(); s.atEnd(); m.isValid()
+        print("deleted:", deleted, "the reader's device kept:", r.device() is other)
+        """, r"deleted: \[True, True, True, True\] the reader's device kept: True"),
     "a file closed and deleted while its stream, reader or writer lives": ("""
         folder = QTemporaryDir(); path = folder.path() + "/t.txt"
         f = QFile(path); f.open(QFile.OpenModeFlag.WriteOnly); f.write(b"hello"); f.close(); f.delete()

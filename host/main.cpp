@@ -67,6 +67,11 @@ ScriptEnd runScript(int argc, char** argv)
       && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  // Qt's web engine shares its OpenGL contexts with the application's, which is asked for before
+  // the application exists. A script meets the engine when it uses it, and also when it loads a
+  // form: the form loader loads every widget plugin, the engine's among them, and the engine
+  // warns on standard error when it finds the contexts unshared.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   const QString script = QString::fromLocal8Bit(argv[1]);
   if (!QFileInfo(script).isFile()) {

@@ -24,6 +24,10 @@
 
 int main(int argc, char** argv)
 {
+  // Asked for before the application exists: Qt's web engine shares its OpenGL contexts with
+  // the application's. A script meets the engine also when it loads a form (QUiLoader loads
+  // every widget plugin, the engine's among them, which warns on standard error without this).
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   const QStringList arguments = app.arguments();
 

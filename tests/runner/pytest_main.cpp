@@ -2,12 +2,15 @@
 // embedded runtime, with every binding and the test fixtures registered and the shared Python
 // helpers importable. Exit status 0 when all pass.
 //
-// --web-engine: the runner is also the host the web engine needs. Qt's web engine shares its
-// OpenGL contexts with the application's, which must be asked for before the application
-// object exists; Chromium's sandbox refuses to start for root (the tests' user), so it is off;
-// the engine writes its profile data, caches and runtime files under the home and XDG folders,
-// which point into a temporary folder removed at the end. After the other bindings the runner
-// registers the web engine's, which Tarnwick_Fullset::init leaves to the host.
+// The runner shares OpenGL contexts, as the web engine asks of its host before the application
+// object exists: a test that loads a form meets the engine too (the form loader loads every
+// widget plugin, the engine's among them), which warns on standard error without them.
+//
+// --web-engine: the runner is also the host the web engine needs. Chromium's sandbox refuses to
+// start for root (the tests' user), so it is off; the engine writes its profile data, caches and
+// runtime files under the home and XDG folders, which point into a temporary folder removed at
+// the end. After the other bindings the runner registers the web engine's, which
+// Tarnwick_Fullset::init leaves to the host.
 #include "Tarnwick.h"
 #include "TarnwickFullset.h"
 #include "TestFixtures.h"
@@ -48,10 +51,10 @@ int main(int argc, char** argv)
                              "XDG_RUNTIME_DIR"}) {
       qputenv(name, home);
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     arguments.push_back(chromiumArguments);
     arguments.push_back(noSandbox);
   }
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   int applicationArgc = int(arguments.size());
   arguments.push_back(nullptr);
   QApplication app(applicationArgc, arguments.data());

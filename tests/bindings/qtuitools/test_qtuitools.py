@@ -4,10 +4,13 @@ every element, what they make passes to C++ (the form keeps it), and the py_q_ c
 the loader's own objects without consulting Python."""
 import gc
 import os
+import subprocess
+import tempfile
+import textwrap
 import unittest
 
 from reports import reported
-from Tarnwick.QtCore import QDir, QFile, QIODevice
+from Tarnwick.QtCore import QCoreApplication, QDir, QFile, QIODevice
 from Tarnwick.QtGui import QAction, QActionGroup, QLabel, QPushButton, QVBoxLayout, QWidget
 from Tarnwick.QtUiTools import QUiLoader
 
@@ -44,6 +47,42 @@ class Loading(unittest.TestCase):
         device = QFile("/nonexistent.ui")
         self.assertIsNone(loader.load(device))
         self.assertTrue(loader.errorString())
+
+
+class QuietLoad(unittest.TestCase):
+    """The loader loads every widget plugin, the web engine's among them, which warns on standard
+    error when the application does not share OpenGL contexts: both runners share them, so a
+    script or a test that loads a form writes nothing there."""
+
+    def run_loading(self, program, name, body):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, name)
+            with open(path, "w") as f:
+                f.write(textwrap.dedent(body))
+            # Qt's note on a missing runtime folder would be the one line written otherwise.
+            runtime = os.path.join(folder, "runtime")
+            os.mkdir(runtime, 0o700)
+            runner = os.path.join(os.path.dirname(QCoreApplication.applicationFilePath()), program)
+            environment = dict(os.environ, FORM=FORM, XDG_RUNTIME_DIR=runtime)
+            return subprocess.run([runner, path], capture_output=True, text=True, timeout=120, env=environment)
+
+    def test_a_form_loads_quietly_under_either_runner(self):
+        load = """
+            import os
+            from Tarnwick.QtCore import QFile
+            from Tarnwick.QtUiTools import QUiLoader
+            form = QUiLoader().load(QFile(os.environ["FORM"]))
+            """
+        script = self.run_loading("tarnwick-run", "script.py", load + 'print(form.objectName)\n')
+        self.assertEqual((script.returncode, script.stdout, script.stderr), (0, "Form\n", ""))
+        test = self.run_loading("tarnwick-pytest", "test_form.py", load + """
+            import unittest
+            class Loaded(unittest.TestCase):
+                def test_loaded(self):
+                    self.assertEqual(form.objectName, "Form")
+            """)
+        self.assertEqual(test.returncode, 0, test.stderr)
+        self.assertTrue(test.stderr.startswith("test_loaded"), test.stderr)
 
 
 class Overrides(unittest.TestCase):

@@ -100,12 +100,42 @@ QByteArray TarnwickClassRegistration::otherPackageHolding(PyObject* module, cons
     if (other == module || package == "Qt" || package == "private") {
       continue;
     }
-    PyObject* dict = PyModule_GetDict(other);  // borrowed
-    if (_deferredNames.value(other).contains(name) || (dict && PyDict_GetItemString(dict, name.constData()))) {
+    if (holds(other, name)) {
       return _runtimeModuleName + "." + package;
     }
   }
   return QByteArray();
+}
+
+bool TarnwickClassRegistration::holds(PyObject* module, const QByteArray& name) const
+{
+  PyObject* dict = PyModule_GetDict(module);  // borrowed
+  return _deferredNames.value(module).contains(name) || (dict && PyDict_GetItemString(dict, name.constData()));
+}
+
+QByteArray TarnwickClassRegistration::missingNameHint(PyObject* module, const QByteArray& name) const
+{
+  const QByteArray holder = name.startsWith('_') ? QByteArray() : otherPackageHolding(module, name);
+  if (!holder.isEmpty()) {
+    return "it is in " + holder;
+  }
+  return TarnwickNamesElsewhere::insteadOfName(name);
+}
+
+QByteArray TarnwickClassRegistration::namespaceMissingHint(const TarnwickClassInfo* info, const QByteArray& name) const
+{
+  PyObject* module = _namespaceModules.value(info);
+  if (!module || name.startsWith('_')) {
+    return QByteArray();
+  }
+  if (!holds(module, name)) {
+    return missingNameHint(module, name);
+  }
+  const QByteArray moduleName(PyModule_GetName(module));
+  const qsizetype dot = moduleName.lastIndexOf('.');
+  return "this " + info->className() + " is the class of the global enums of the module " + moduleName +
+         ", which a star import brings under the module's name: write 'from " + moduleName.left(dot) + " import " +
+         moduleName.mid(dot + 1) + "' after it, or 'from " + moduleName + " import " + name + "'";
 }
 
 void TarnwickClassRegistration::markPackageBound(const char* package)
@@ -347,16 +377,12 @@ PyObject* TarnwickClassRegistration::moduleGetattr(PyObject* module, PyObject* n
     }
   }
   PyErr_Clear();
-  const QByteArray holder = self && utf8 && utf8[0] != '_' ? self->otherPackageHolding(module, utf8) : QByteArray();
-  if (!holder.isEmpty()) {
-    PyErr_Format(PyExc_AttributeError, "module '%s' has no attribute '%U': it is in %s", PyModule_GetName(module),
-                 name, holder.constData());
-    return nullptr;
-  }
-  const QByteArray instead = utf8 ? TarnwickNamesElsewhere::insteadOfName(utf8) : QByteArray();
-  if (!instead.isEmpty()) {
+  const QByteArray hint = !utf8 ? QByteArray()
+                          : self ? self->missingNameHint(module, utf8)
+                                 : TarnwickNamesElsewhere::insteadOfName(utf8);
+  if (!hint.isEmpty()) {
     PyErr_Format(PyExc_AttributeError, "module '%s' has no attribute '%U': %s", PyModule_GetName(module), name,
-                 instead.constData());
+                 hint.constData());
     return nullptr;
   }
   PyErr_Format(PyExc_AttributeError, "module '%s' has no attribute '%U'", PyModule_GetName(module), name);
@@ -482,6 +508,7 @@ void TarnwickClassRegistration::registerGlobalNamespace(const char* className, c
   // Known as a global namespace before its enum types are made below, so that they go by
   // their plain names, as descriptions name global enums.
   TarnwickClassInfo::addGlobalNamespaceWrapper(info);
+  _namespaceModules.insert(info, target);
   const char* packageName = package ? package : "";
   auto publish = [&](const QByteArray& name, PyObject* value) {
     // PyModule_AddObject takes the reference on success only.

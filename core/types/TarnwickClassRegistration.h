@@ -42,6 +42,14 @@ public:
   //! made or not, or another attribute): the first in the order of the package names, leaving out
   //! the union package "Qt" and the classes without package. Empty when none does.
   QByteArray otherPackageHolding(PyObject* module, const QByteArray& name) const;
+  //! What an attribute error of a package module says of a name it lacks, after a colon: the
+  //! package that holds it ("it is in Tarnwick.QtGui"), or what to write instead (the names
+  //! elsewhere). Empty when neither is known.
+  QByteArray missingNameHint(PyObject* module, const QByteArray& name) const;
+  //! The same for a name the namespace class of a package lacks (the class of its global enums,
+  //! which a star import brings under the package's name, "QtCore"): when the package holds the
+  //! name, that the package module is meant and how to reach it. Empty for another class.
+  QByteArray namespaceMissingHint(const TarnwickClassInfo* info, const QByteArray& name) const;
   //! Notes that a binding library registered classes in the package (and so in "Qt" for a Qt
   //! package): until then a Qt package holds only the built-in value types, and a class
   //! missing from it tells the script that the host has not registered the bindings.
@@ -80,6 +88,8 @@ private:
   void addContextManagerMethods(TarnwickClassInfo* info);
   //! Whether the module is a Qt package that holds only the built-in value types.
   bool holdsOnlyBuiltins(PyObject* module) const;
+  //! Whether the module holds name (a class, made or not, or another attribute).
+  bool holds(PyObject* module, const QByteArray& name) const;
 
   TarnwickClassRegistry& _classes;
   //! Classes whose class object is still to be made, and the package that publishes it.
@@ -88,6 +98,8 @@ private:
   QHash<PyObject*, QHash<QByteArray, TarnwickClassInfo*>> _deferredNames;
   //! The packages a binding library registered classes in (markPackageBound).
   QSet<QByteArray> _boundPackages;
+  //! The namespace classes and the package module of each (borrowed from sys.modules).
+  QHash<const TarnwickClassInfo*, PyObject*> _namespaceModules;
   //! Hand-over slot for the class object being created.
   TarnwickClassInfo* _currentClassInfoForClassWrapperCreation = nullptr;
   inline static TarnwickClassRegistration* _instance = nullptr;

@@ -213,10 +213,15 @@ PyObject* TarnwickClassWrapper_memberAttribute(PyObject* type, TarnwickClassInfo
 PyObject* TarnwickClassWrapper_raiseMissingAttribute(PyObject* type, TarnwickClassInfo* info, const char* utf8Name)
 {
   const QByteArray className = info ? info->className() : QByteArray(reinterpret_cast<PyTypeObject*>(type)->tp_name);
-  QByteArray message = className + " has no attribute named '" + QByteArray(utf8Name) + "'";
-  const QByteArray instead = info ? TarnwickNamesElsewhere::insteadOfMember(info, utf8Name) : QByteArray();
+  const QByteArray message = className + " has no attribute named '" + QByteArray(utf8Name) + "'";
+  QByteArray instead = info ? TarnwickNamesElsewhere::insteadOfMember(info, utf8Name) : QByteArray();
+  TarnwickClassRegistration* registration = TarnwickClassRegistration::instance();
+  if (instead.isEmpty() && info && registration) {
+    instead = registration->namespaceMissingHint(info, utf8Name);
+  }
   if (!instead.isEmpty()) {
-    message += ": " + instead;
+    TarnwickInstanceWrapper_raiseAttributeError(type, nullptr, message + ": " + instead);
+    return nullptr;
   }
   PyErr_SetString(PyExc_AttributeError, message.constData());
   return nullptr;

@@ -1070,24 +1070,6 @@ PyObject* boundDeclaredSignal(TarnwickInstanceWrapper* self, PyObject* declarati
   return declaration;
 }
 
-// Raises AttributeError with the attribute's name and object, which Python's error display
-// reads to offer the closest existing name ("Did you mean: 'row'?").
-void raiseAttributeError(PyObject* object, PyObject* name, const QString& message)
-{
-  TarnwickObjectPtr text;
-  text.setNewRef(PyUnicode_FromString(message.toUtf8().constData()));
-  TarnwickObjectPtr error;
-  if (text) {
-    error.setNewRef(PyObject_CallOneArg(PyExc_AttributeError, text));
-  }
-  if (!error || PyObject_SetAttrString(error, "name", name) < 0 || PyObject_SetAttrString(error, "obj", object) < 0) {
-    PyErr_Clear();
-    PyErr_SetString(PyExc_AttributeError, message.toUtf8().constData());
-    return;
-  }
-  PyErr_SetObject(PyExc_AttributeError, error);
-}
-
 PyObject* missingAttribute(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, PyObject* name,
                            const char* utf8Name)
 {
@@ -1141,14 +1123,33 @@ PyObject* missingAttribute(TarnwickInstanceWrapper* self, TarnwickClassInfo* inf
   // A member that is not bound says what to write instead, rather than offer a near name.
   const QByteArray instead = TarnwickNamesElsewhere::insteadOfMember(info, attribute);
   if (!instead.isEmpty()) {
-    PyErr_SetString(PyExc_AttributeError, (message.toUtf8() + ": " + instead).constData());
+    TarnwickInstanceWrapper_raiseAttributeError(object, nullptr, message.toUtf8() + ": " + instead);
     return nullptr;
   }
-  raiseAttributeError(object, name, message);
+  TarnwickInstanceWrapper_raiseAttributeError(object, name, message.toUtf8());
   return nullptr;
 }
 
 }  // namespace
+
+void TarnwickInstanceWrapper_raiseAttributeError(PyObject* object, PyObject* name, const QByteArray& message)
+{
+  // Python's attribute lookup adds the name and the object to an AttributeError that carries
+  // neither; one that carries the object it leaves as it is.
+  TarnwickObjectPtr text;
+  text.setNewRef(PyUnicode_FromStringAndSize(message.constData(), message.size()));
+  TarnwickObjectPtr error;
+  if (text) {
+    error.setNewRef(PyObject_CallOneArg(PyExc_AttributeError, text));
+  }
+  if (!error || (name && PyObject_SetAttrString(error, "name", name) < 0) ||
+      PyObject_SetAttrString(error, "obj", object) < 0) {
+    PyErr_Clear();
+    PyErr_SetString(PyExc_AttributeError, message.constData());
+    return;
+  }
+  PyErr_SetObject(PyExc_AttributeError, error);
+}
 
 PyObject* TarnwickInstanceWrapper_memberValue(PyObject* object, PyObject* name, const char* utf8Name)
 {

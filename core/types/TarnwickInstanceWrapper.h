@@ -47,6 +47,11 @@ TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_getattro(PyObject* self, PyObj
 //! an enum, a property's value); null without an exception when the name is no such member.
 PyObject* TarnwickInstanceWrapper_memberValue(PyObject* self, PyObject* name, const char* utf8Name);
 TARNWICK_EXPORT int TarnwickInstanceWrapper_setattro(PyObject* self, PyObject* name, PyObject* value);
+//! Raises the AttributeError of a name asked of object (a wrapped object or class). It carries
+//! the object, and the name when one is given, from which Python's display offers the object's
+//! nearest name ("Did you mean: 'row'?"); a message that says what to write instead is raised
+//! without the name, so that no near name is offered beside it.
+void TarnwickInstanceWrapper_raiseAttributeError(PyObject* object, PyObject* name, const QByteArray& message);
 
 //! True between start-up and cleanup, while the runtime's wrapping part exists.
 bool tarnwickRuntimeIsUp();

@@ -1,6 +1,7 @@
 """What docs/bound.md offers instead of names that are not bound: the names are missing, what it
 tells a user to write works, and the import of such a name says what the documents say, from the
 one table they share (core/types/TarnwickNamesElsewhere.def)."""
+import enum
 import importlib
 import os
 import re
@@ -8,11 +9,12 @@ import subprocess
 import tempfile
 import textwrap
 import time
+import traceback
 import unittest
 
 from Tarnwick.QtCore import (QCborValue, QCoreApplication, QDate, QEvent, QEventLoop, QFile, QIODevice, QJsonDocument,
-                             QLibraryInfo, QMetaObject, QObject, QPointF, QResource, Qt, QThread, QTimer,
-                             QVersionNumber, qVersion)
+                             QLibraryInfo, QMetaObject, QObject, QPoint, QPointF, QRect, QRectF, QResource, Qt, QThread,
+                             QTimer, QVersionNumber, Property, Signal, qVersion)
 from Tarnwick.QtGui import (QAction, QApplication, QColor, QMatrix4x4, QMenu, QMenuBar, QMouseEvent, QPushButton,
                             QShortcut, QToolButton, QTransform, QTreeWidget, QTreeWidgetItem, QWidget, QWidgetAction)
 
@@ -157,6 +159,80 @@ class InsteadOfNotBound(unittest.TestCase):
         date = QDate(2026, 12, 24)
         self.assertIsNone(date.getDate(None, None, None))
         self.assertEqual((date.year(), date.month(), date.day()), (2026, 12, 24))
+
+    def test_what_replaces_out_parameters_of_rectangles_and_points(self):
+        # PyQt6's getRect() and getCoords(): (1, 2, 3, 4) and (1, 2, 3, 5); (1.5, 2, 3, 4) and (1.5, 2, 4.5, 6).
+        rect = QRect(1, 2, 3, 4)
+        self.assertEqual((rect.x(), rect.y(), rect.width(), rect.height()), (1, 2, 3, 4))
+        self.assertEqual((rect.left(), rect.top(), rect.right(), rect.bottom()), (1, 2, 3, 5))
+        rect = QRectF(1.5, 2, 3, 4)
+        self.assertEqual((rect.x(), rect.y(), rect.width(), rect.height()), (1.5, 2, 3, 4))
+        self.assertEqual((rect.left(), rect.top(), rect.right(), rect.bottom()), (1.5, 2, 4.5, 6))
+        # PyQt6's t.map(1.5, 2.0) and t.map(1, 2): (11.5, 22.0) and (11, 22).
+        transform = QTransform.fromTranslate(10, 20)
+        with self.assertRaisesRegex(ValueError, r"(?s)^Could not find matching overload.*map\(QPointF p\) -> QPointF"):
+            transform.map(1.5, 2.0)
+        mapped = transform.map(QPointF(1.5, 2))
+        self.assertEqual((mapped.x(), mapped.y()), (11.5, 22))
+        self.assertEqual(transform.map(QPoint(1, 2)), QPoint(11, 22))
+
+    def test_what_replaces_bound_signals_and_enums(self):
+        class Mode(enum.IntEnum):
+            Off = 0
+            On = 1
+
+        class Lamp(QObject):
+            toggled = Signal()
+
+            def __init__(self):
+                super().__init__()
+                self.mode_ = Mode.Off
+
+            mode = Property(int, lambda self: self.mode_, lambda self, mode: setattr(self, "mode_", Mode(mode)))
+
+        lamp = Lamp()
+        self.assertTrue(all(isinstance(signal, Signal) for signal in (lamp.toggled, lamp.destroyed)))
+        self.assertTrue(lamp.setProperty("mode", Mode.On))
+        self.assertIs(lamp.mode_, Mode.On)
+        self.assertEqual(lamp.property("mode"), 1)
+        self.assertIs(Mode(lamp.property("mode")), Mode.On)
+
+    def test_messages_name_the_fix(self):
+        scope = {}
+        exec("from Tarnwick.Qt import *", scope)
+        namespace = ("this QtCore is the class of the global enums of the module Tarnwick.QtCore, which a star "
+                     "import brings under the module's name: write 'from Tarnwick import QtCore' after it, or "
+                     "'from Tarnwick.QtCore import QTimer'")
+        signal = "it is 'Signal' here: write 'from Tarnwick.QtCore import Signal, Slot, Property'"
+        rect = "not bound: 'rect.x()', 'rect.y()', 'rect.width()' and 'rect.height()'"
+        rgb = "not bound: 'color.red()', 'color.green()', 'color.blue()' and 'color.alpha()'"
+        # What Python shows: the message, and no near name where it says what to write instead.
+        for code, shown in (
+                ("QtCore.QTimer", "AttributeError: QtCore has no attribute named 'QTimer': " + namespace),
+                ("QtCore.QLabel", "AttributeError: QtCore has no attribute named 'QLabel': it is in Tarnwick.QtGui"),
+                ("QtCore.pyqtSignal", "AttributeError: QtCore has no attribute named 'pyqtSignal': " + signal),
+                ("QtNetwork.QTcpSocket", "AttributeError: QtNetwork has no attribute named 'QTcpSocket': "
+                 + namespace.replace("QtCore", "QtNetwork").replace("QTimer", "QTcpSocket")),
+                ("from Tarnwick.QtCore import pyqtBoundSignal",
+                 "ModuleNotFoundError: cannot import name 'pyqtBoundSignal' from 'Tarnwick.QtCore': not bound: a "
+                 "signal of an object is a 'Signal' here: 'isinstance(button.clicked, Signal)' "
+                 "('from Tarnwick.QtCore import Signal')"),
+                ("from Tarnwick.QtCore import pyqtEnum",
+                 "ModuleNotFoundError: cannot import name 'pyqtEnum' from 'Tarnwick.QtCore': not bound: a Python "
+                 "'enum.IntEnum' serves as it is; declare a property of one 'Property(int, ...)', whose number Qt "
+                 "reads and writes, and 'Mode(obj.property(\"mode\"))' gives the member back"),
+                ("QRectF.getRect", "AttributeError: QRectF has no attribute named 'getRect': " + rect),
+                ("QRectF(0, 0, 1, 1).getRect()", "AttributeError: QRectF has no attribute named 'getRect': " + rect),
+                ("QRect.getRect", "AttributeError: QRect has no attribute named 'getRect': " + rect),
+                ("QColor().getRgb()", "AttributeError: QColor has no attribute named 'getRgb': " + rgb),
+                # A name the table does not hold is offered the nearest one, as Python offers it.
+                ("QRectF().setRct", "AttributeError: QRectF has no attribute named 'setRct'. Did you mean: 'setRect'?"),
+                ("QtCore.QtDebugMs", "AttributeError: QtCore has no attribute named 'QtDebugMs'. "
+                 "Did you mean: 'QtDebugMsg'?")):
+            with self.subTest(code):
+                with self.assertRaises(Exception) as raised:
+                    exec(code, scope)
+                self.assertEqual("".join(traceback.format_exception_only(raised.exception)).strip(), shown)
 
     def test_a_queued_call_replaces_invoke_method(self):
         target = QObject()

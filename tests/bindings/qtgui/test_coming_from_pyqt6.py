@@ -20,9 +20,10 @@ from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEas
                              QSettings, Qt, QTextStream, QTimer, QUrlQuery, Signal, Slot, Property)
 from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QCheckBox, QColor, QComboBox,
                             QFileDialog, QFont, QFontMetrics, QGraphicsScene, QGraphicsView, QGuiApplication, QImage,
-                            QKeySequence, QLabel, QLineEdit, QPainter, QPen, QPolygon, QPolygonF, QPushButton,
-                            QSortFilterProxyModel, QSpinBox, QStandardItemModel, QStringListModel, QVBoxLayout,
-                            QWidget)
+                            QKeySequence, QLabel, QLineEdit, QListWidget, QListWidgetItem, QPainter, QPen, QPolygon,
+                            QPolygonF, QPushButton, QSortFilterProxyModel, QSpinBox, QStandardItem,
+                            QStandardItemModel, QStringListModel, QTableWidget, QTableWidgetItem, QTreeWidget,
+                            QTreeWidgetItem, QVBoxLayout, QWidget)
 from Tarnwick.QtNetwork import QHostAddress, QNetworkRequest, QTcpServer
 from Tarnwick.QtUiTools import QUiLoader
 
@@ -447,25 +448,100 @@ class ComingFromPyQt6(unittest.TestCase):
         class Gauge(QObject):
             def __init__(self):
                 super().__init__()
-                self.values = {"wide": 0, "plain": 0}
+                self.written = {"wide": [], "plain": []}
 
-            wide = Property(int, lambda self: self.values["wide"], lambda self, v: self.values.update(wide=v))
-            plain = Property("int", lambda self: self.values["plain"], lambda self, v: self.values.update(plain=v))
+            wide = Property(int, lambda self: 7, lambda self, v: self.written["wide"].append(v))
+            plain = Property("int", lambda self: 7, lambda self, v: self.written["plain"].append(v))
 
         gauge = Gauge()
         meta = gauge.metaObject()
         self.assertEqual(meta.property(meta.indexOfProperty("wide")).typeName(), "qlonglong")
-        for name, end in (("wide", 0), ("plain", 100)):
-            with self.subTest(name):
-                animation = QPropertyAnimation(gauge, name.encode())
-                animation.setStartValue(0)
-                animation.setEndValue(100)
-                animation.setDuration(20)
-                loop = QEventLoop()
-                animation.finished.connect(loop.quit)
-                animation.start()
-                loop.exec()
-                self.assertEqual(gauge.values[name], end)
+        animations = {}
+        for name in ("wide", "plain"):
+            animation = QPropertyAnimation(gauge, name.encode())
+            animation.setStartValue(0)
+            animation.setEndValue(100)
+            animation.setDuration(40)
+            sent = []
+            animation.valueChanged.connect(sent.append)
+            loop = QEventLoop()
+            animation.finished.connect(loop.quit)
+            animation.start()
+            loop.exec()
+            animations[name] = (animation, sent)
+        # A 64-bit property: 0 on every step, None sent once, no current value.
+        animation, sent = animations["wide"]
+        self.assertGreater(len(gauge.written["wide"]), 1)
+        self.assertEqual(set(gauge.written["wide"]), {0})
+        self.assertEqual((sent, animation.currentValue), ([None], None))
+        animation, sent = animations["plain"]
+        self.assertEqual((gauge.written["plain"][-1], sent[-1], animation.currentValue), (100, 100, 100))
+        self.assertEqual(gauge.written["plain"], sorted(gauge.written["plain"]))
+
+    def test_qt_sorts_items_by_their_data_not_by_a_python_lt(self):
+        def by_number(item, other):
+            return int(item.text()) < int(other.text())
+
+        class NumberCell(QTableWidgetItem):
+            __lt__ = by_number
+
+        class NumberItem(QStandardItem):
+            __lt__ = by_number
+
+        texts = ["10", "9", "100"]
+        table = QTableWidget(3, 1)
+        for row, text in enumerate(texts):
+            table.setItem(row, 0, NumberCell(text))
+        self.assertTrue(table.item(1, 0) < table.item(0, 0))
+        table.sortItems(0)
+        self.assertEqual([table.item(row, 0).text() for row in range(3)], ["10", "100", "9"])
+        model = QStandardItemModel()
+        for text in texts:
+            model.appendRow(NumberItem(text))
+        model.sort(0)
+        self.assertEqual([model.item(row).text() for row in range(3)], ["10", "100", "9"])
+
+        # The number itself as the display data, which shows as its text.
+        numbers = [10, 9, 100]
+        table = QTableWidget(3, 1)
+        listed = QListWidget()
+        tree = QTreeWidget()
+        for row, number in enumerate(numbers):
+            item = QTableWidgetItem()
+            item.setData(Qt.DisplayRole, number)
+            table.setItem(row, 0, item)
+            item = QListWidgetItem(listed)
+            item.setData(Qt.DisplayRole, number)
+            QTreeWidgetItem(tree).setData(0, Qt.DisplayRole, number)
+        table.sortItems(0)
+        listed.sortItems()
+        tree.sortItems(0, Qt.AscendingOrder)
+        self.assertEqual([table.item(row, 0).text() for row in range(3)], ["9", "10", "100"])
+        self.assertEqual([listed.item(row).text() for row in range(3)], ["9", "10", "100"])
+        self.assertEqual([tree.topLevelItem(row).text(0) for row in range(3)], ["9", "10", "100"])
+
+        # A standard item model's sort role.
+        model = QStandardItemModel()
+        for number in numbers:
+            item = QStandardItem(str(number))
+            item.setData(number, Qt.UserRole)
+            model.appendRow(item)
+        model.setSortRole(Qt.UserRole)
+        model.sort(0)
+        self.assertEqual([model.item(row).text() for row in range(3)], ["9", "10", "100"])
+
+        # A proxy model that compares as Python says.
+        class ByNumber(QSortFilterProxyModel):
+            def lessThan(self, left, right):
+                return int(left.data()) < int(right.data())
+
+        model = QStandardItemModel()
+        for text in texts:
+            model.appendRow(QStandardItem(text))
+        proxy = ByNumber()
+        proxy.setSourceModel(model)
+        proxy.sort(0)
+        self.assertEqual([proxy.index(row, 0).data() for row in range(3)], ["9", "10", "100"])
 
     def test_a_char_parameter_takes_the_characters_code(self):
         stream = QTextStream()

@@ -748,7 +748,9 @@ void* TarnwickConv::convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo
       }
       if (parameter.keepsArgumentAlive && parameter.constQualified) {
         // The object goes on reading the text after the call: it points into the str's own
-        // UTF-8 form, which lives as long as the str that the object keeps alive.
+        // UTF-8 form (a bytes object's own buffer above), which lives as long as the argument
+        // the object keeps alive. A bytearray or a view could change or be freed under it: no
+        // text here.
         if (!PyUnicode_Check(object)) {
           ok = false;
           return nullptr;
@@ -765,13 +767,7 @@ void* TarnwickConv::convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo
         }
         return putPointer(const_cast<char*>(text), storage, frame);
       }
-      // A text or bytes in either pass: these are all a char pointer takes. Read as a byte
-      // array is, never through another object's text.
-      QByteArray bytes = PyObjGetBytes(object, strict, ok);
-      if (!ok) {
-        const QString text = PyObjGetString(object, true, ok);
-        bytes = text.toUtf8();
-      }
+      QByteArray bytes = PyObjGetCharText(object, ok);
       if (!ok || !frame || (cutAtZero && bytes.contains('\0'))) {
         return nullptr;
       }
@@ -1156,6 +1152,33 @@ QByteArray TarnwickConv::PyObjGetBytes(PyObject* object, bool /*strict*/, bool& 
   }
   ok = false;
   return QByteArray();
+}
+
+QByteArray TarnwickConv::PyObjGetCharText(PyObject* object, bool& ok)
+{
+  // A text or bytes in either pass: these are all a char pointer takes. Read as a byte array
+  // is, never through another object's text.
+  QByteArray bytes = PyObjGetBytes(object, true, ok);
+  if (!ok) {
+    bytes = PyObjGetString(object, true, ok).toUtf8();
+  }
+  return bytes;
+}
+
+int TarnwickConv::charTextArgument(PyObject* object, void* text)
+{
+  bool ok = false;
+  QByteArray& bytes = *static_cast<QByteArray*>(text);
+  bytes = PyObjGetCharText(object, ok);
+  if (!ok) {
+    PyErr_Format(PyExc_TypeError, "expected str or a bytes-like object, not %s", Py_TYPE(object)->tp_name);
+    return 0;
+  }
+  if (bytes.contains('\0')) {
+    PyErr_SetString(PyExc_ValueError, "embedded null character");
+    return 0;
+  }
+  return 1;
 }
 
 QByteArray TarnwickConv::PyObjGetBytesAllowString(PyObject* object, bool strict, bool& ok)

@@ -69,6 +69,12 @@ public:
   //! the lenient pass a str's UTF-8 form and None as the empty byte array. Nothing else, never
   //! an object's text.
   static QByteArray PyObjGetBytesAllowString(PyObject* object, bool strict, bool& ok);
+  //! What a `const char*` text takes, in either pass: the bytes above or a str's UTF-8 form.
+  //! Nothing else, never an object's text (None is the caller's to decide).
+  static QByteArray PyObjGetCharText(PyObject* object, bool& ok);
+  //! PyObjGetCharText as a converter of PyArg_ParseTuple's "O&" (into a QByteArray): TypeError
+  //! for any other object, ValueError for a text holding a zero byte, which C would cut short.
+  static int charTextArgument(PyObject* object, void* text);
   static QStringList PyObjToStringList(PyObject* object, bool strict, bool& ok);
   //! Item `index` of a sequence read up to its reported size (new reference). A sequence that
   //! raises IndexError there ends early, as iteration takes it: null, no error set and `ended`

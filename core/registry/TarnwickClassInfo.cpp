@@ -832,12 +832,17 @@ TarnwickMemberInfo TarnwickClassInfo::methodMember(const char* name)
 }
 
 TarnwickSlotInfo* TarnwickClassInfo::recursiveFindDecoratorSlotsFromDecoratorProvider(
-  const char* name, TarnwickSlotInfo* tail, bool& found, QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset)
+  const char* name, TarnwickSlotInfo* tail, bool& found, QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset,
+  TarnwickSlotInfo* belowLast)
 {
-  tail = findDecoratorSlotsFromDecoratorProvider(name, tail, found, cache, upcastOffset);
+  TarnwickSlotInfo* const before = tail;
+  tail = findDecoratorSlotsFromDecoratorProvider(name, tail, found, cache, upcastOffset, belowLast);
+  // For the bases, this class is below too; another base's overloads (before it) are not.
+  TarnwickSlotInfo* const belowBases = tail != before ? tail : belowLast;
   for (const ParentClassInfo& parent : qAsConst(_parentClasses)) {
     tail = parent.parentInfo->recursiveFindDecoratorSlotsFromDecoratorProvider(name, tail, found, cache,
-                                                                               upcastOffset + parent.upcastOffset);
+                                                                               upcastOffset + parent.upcastOffset,
+                                                                               belowBases);
   }
   return tail;
 }
@@ -854,18 +859,21 @@ bool sameParameterType(const TarnwickMethodInfo::ParameterInfo& a, const Tarnwic
   return (a.enumType && a.enumType == b.enumType) || a.plainTypeName == b.plainTypeName;
 }
 
-// Whether one of the wrapper slots first..last takes the arguments the meta method takes.
-bool takenByWrapperSlot(const TarnwickMethodInfo& method, const TarnwickSlotInfo* first,
-                        const TarnwickSlotInfo* last)
+// Whether one of the wrapper slots first..last (of instance methods only, with instanceOnly)
+// takes the arguments that method takes from Python, its parameters from methodFirst on.
+bool takenByWrapperSlot(const TarnwickMethodInfo& method, int methodFirst, const TarnwickSlotInfo* first,
+                        const TarnwickSlotInfo* last, bool instanceOnly = false)
 {
   const QList<TarnwickMethodInfo::ParameterInfo>& wanted = method.parameterInfos();
+  const qsizetype count = wanted.size() - methodFirst;
   for (const TarnwickSlotInfo* slot = first; slot; slot = slot->nextOverload()) {
     const QList<TarnwickMethodInfo::ParameterInfo>& taken = slot->parameterInfos();
-    const int offset = slot->firstPythonArgumentIndex() - 1;
-    if (slot->decoratorObject() && taken.size() - offset == wanted.size()) {
+    const int slotFirst = slot->firstPythonArgumentIndex();
+    if (slot->decoratorObject() && (!instanceOnly || slot->isInstanceDecorator()) &&
+        taken.size() - slotFirst == count) {
       bool same = true;
-      for (int i = 1; same && i < wanted.size(); i++) {
-        same = sameParameterType(taken.at(i + offset), wanted.at(i));
+      for (qsizetype i = 0; same && i < count; i++) {
+        same = sameParameterType(taken.at(slotFirst + i), wanted.at(methodFirst + i));
       }
       if (same) {
         return true;
@@ -881,7 +889,8 @@ bool takenByWrapperSlot(const TarnwickMethodInfo& method, const TarnwickSlotInfo
 }  // namespace
 
 TarnwickSlotInfo* TarnwickClassInfo::findDecoratorSlotsFromDecoratorProvider(
-  const char* name, TarnwickSlotInfo* tail, bool& found, QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset)
+  const char* name, TarnwickSlotInfo* tail, bool& found, QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset,
+  TarnwickSlotInfo* belowLast)
 {
   TarnwickSlotInfo* const chainStart = tail;   // the overloads this class adds follow it
   // Slots of the class's own wrapper object; QObject's own methods are skipped.
@@ -902,8 +911,15 @@ TarnwickSlotInfo* TarnwickClassInfo::findDecoratorSlotsFromDecoratorProvider(
         kind = TarnwickSlotInfo::ClassDecoratorSlot;
       }
       if (pythonName == name) {
-        auto* slot = new TarnwickSlotInfo(*TarnwickMethodInfo::getCachedMethodInfo(method, this), i, provider, kind,
-                                          method, upcastOffset);
+        const TarnwickMethodInfo* info = TarnwickMethodInfo::getCachedMethodInfo(method, this);
+        // A class below whose own function reimplements or hides this one has a slot of it
+        // (QApplication's notify, whose source tests a null receiver): that slot is the
+        // function's one overload, as C++ calls the object's own function either way.
+        if (kind == TarnwickSlotInfo::InstanceDecoratorSlot && belowLast &&
+            takenByWrapperSlot(*info, 2, cache.value(QByteArray(name)).slot, belowLast, true)) {
+          continue;
+        }
+        auto* slot = new TarnwickSlotInfo(*info, i, provider, kind, method, upcastOffset);
         tail = appendOverload(slot, name, tail, found, cache);
       }
     }
@@ -931,7 +947,7 @@ TarnwickSlotInfo* TarnwickClassInfo::findDecoratorSlotsFromDecoratorProvider(
       if (method.name() == name) {
         const TarnwickMethodInfo* info = TarnwickMethodInfo::getCachedMethodInfo(method, this);
         if (method.methodType() != QMetaMethod::Signal && firstWrapperSlot
-            && takenByWrapperSlot(*info, firstWrapperSlot, tail)) {
+            && takenByWrapperSlot(*info, 1, firstWrapperSlot, tail)) {
           continue;
         }
         auto* slot = new TarnwickSlotInfo(*info, i, nullptr, TarnwickSlotInfo::MetaObjectSlot, method, 0);

@@ -189,10 +189,14 @@ public:
   //! lookForEnumAndCache that stores a key only over one of a lower rank (of equal rank within
   //! one meta object, where the last one wins) and raises rank to the key stored.
   bool lookForEnumAndCache(const QMetaObject* meta, const char* name, EnumKeyRank& rank);
+  //! Appends the overloads of name that the class and its bases offer to the chain ending at
+  //! tail; belowLast is the last one a class below it (the one looked up, down to it) added.
   TarnwickSlotInfo* recursiveFindDecoratorSlotsFromDecoratorProvider(const char* name, TarnwickSlotInfo* tail, bool& found,
-                                                                     QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset);
+                                                                     QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset,
+                                                                     TarnwickSlotInfo* belowLast = nullptr);
   TarnwickSlotInfo* findDecoratorSlotsFromDecoratorProvider(const char* name, TarnwickSlotInfo* tail, bool& found,
-                                                            QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset);
+                                                            QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset,
+                                                            TarnwickSlotInfo* belowLast);
   TarnwickSlotInfo* findDecoratorSlots(const char* name, TarnwickSlotInfo* tail, bool& found,
                                        QHash<QByteArray, TarnwickMemberInfo>& cache, int upcastOffset);
   static QByteArray escapeReservedNames(const QByteArray& name);

@@ -94,11 +94,13 @@ QString TarnwickSlotInfo::fullSignature(bool skipReturnValue, int optionalArgsIn
   const QList<QByteArray> names = _metaMethod.parameterNames();
   bool isStatic = false;
   bool isDestructor = false;
-  if (_slotKind == ClassDecoratorSlot) {
+  if (name.startsWith("py_q_")) {
+    // The class's own implementation, which super() and the class's function call: the
+    // function's own name.
+    name = name.mid(5);
+  } else if (_slotKind == ClassDecoratorSlot) {
     if (name.startsWith("new_")) {
       name = name.mid(4);
-    } else if (name.startsWith("py_q_")) {
-      name = name.mid(5);
     } else if (name.startsWith("delete_")) {
       name = name.mid(7);
       isDestructor = true;

@@ -430,12 +430,9 @@ void TarnwickStdDecorators::static_Qt_qsrand(uint a)
   scriptRandomGenerator().seed(quint32(a));
 }
 
-QString TarnwickStdDecorators::tr(QObject* obj, const QString& text, const QString& ambig, int n)
+QString TarnwickStdDecorators::tr(QObject* obj, TarnwickNotNull<const char*> text, const char* ambig, int n)
 {
-  const QByteArray source = text.toUtf8();
-  const QByteArray disambiguation = ambig.toUtf8();
-  return QCoreApplication::translate(obj->metaObject()->className(), source.constData(),
-                                     disambiguation.isEmpty() ? nullptr : disambiguation.constData(), n);
+  return QCoreApplication::translate(obj->metaObject()->className(), text, ambig && *ambig ? ambig : nullptr, n);
 }
 
 QString TarnwickStdDecorators::static_Qt_SIGNAL(const QString& s)

@@ -13,6 +13,7 @@
 #include "TarnwickPainting.h"
 #include "TarnwickPartUses.h"
 #include "TarnwickPendingReleases.h"
+#include "TarnwickQtSlotConnection.h"
 #include "TarnwickRunningCall.h"
 #include "TarnwickSignalDeliveries.h"
 #include "TarnwickSignalHandlers.h"
@@ -148,73 +149,6 @@ void initReceiverNumbers()
   });
 }
 
-using ParameterInfo = TarnwickMethodInfo::ParameterInfo;
-
-// Whether a signal argument passes to a slot parameter as Qt pairs a signal with a slot: of
-// the same type, or both numbers (a Python Signal(int) carries a qint64).
-bool pairsWith(const ParameterInfo& given, const ParameterInfo& taken)
-{
-  const auto isNumber = [](const ParameterInfo& p) {
-    if (p.pointerDepth != 0) {
-      return false;
-    }
-    if (p.enumType) {
-      return true;
-    }
-    switch (p.qtTypeId) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Double:
-    case QMetaType::Float:
-      return true;
-    default:
-      return false;
-    }
-  };
-  if (given.pointerDepth != taken.pointerDepth) {
-    return isNumber(given) && isNumber(taken);
-  }
-  return given.plainTypeName == taken.plainTypeName ||
-         (given.qtTypeId == taken.qtTypeId && given.qtTypeId != TarnwickTypeId::Unknown) ||
-         (isNumber(given) && isNumber(taken));
-}
-
-// How many of the signal's arguments a wrapped C++ method (a slot object) takes, as Qt hands
-// a slot the first arguments of its signal: the most that an overload takes whose parameters
-// pair with the signal's (hide() for clicked(bool); update() rather than update(QRect)), else
-// the most that any overload takes up to the signal's count. -2 (all of them) for a method
-// not bound to an object and when every overload wants more.
-int wrappedMethodLimit(PyObject* callable, const QList<ParameterInfo>& signalParameters)
-{
-  TarnwickSlotInfo* chain = TarnwickSlotFunction_GetSlotInfo(callable);
-  PyObject* self = TarnwickSlotFunction_GetSelf(callable);
-  if (!chain || !self || (!TarnwickInstanceWrapper_Check(self) && !chain->isClassDecorator())) {
-    return -2;
-  }
-  const int given = int(signalParameters.size()) - 1;
-  int paired = -1;
-  int fitting = -1;
-  for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
-    const int first = o->firstPythonArgumentIndex();
-    const int taken = o->parameterCount() - first;
-    if (taken > given) {
-      continue;
-    }
-    fitting = qMax(fitting, taken);
-    if (taken <= paired) {
-      continue;
-    }
-    bool pairs = true;
-    for (int i = 0; i < taken && pairs; i++) {
-      pairs = pairsWith(signalParameters.at(i + 1), o->parameterInfos().at(first + i));
-    }
-    if (pairs) {
-      paired = taken;
-    }
-  }
-  return paired >= 0 ? paired : fitting >= 0 ? fitting : -2;
-}
-
 // How many positional parameters a Python function takes, or -2 for no limit.
 int positionalLimit(PyObject* callable)
 {
@@ -270,8 +204,9 @@ PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInf
   const QList<TarnwickMethodInfo::ParameterInfo>& parameters = methodInfo->parameterInfos();
   const int n = int(parameters.size());
   int count = n;
-  int limit = Py_TYPE(callable) == &TarnwickSlotFunction_Type ? wrappedMethodLimit(callable, parameters)
-                                                                : positionalLimit(callable);
+  int limit = Py_TYPE(callable) == &TarnwickSlotFunction_Type
+                ? TarnwickQtSlotConnection::argumentsTaken(callable, parameters)
+                : positionalLimit(callable);
   if (self && limit >= 0) {
     limit--;   // the function's first parameter takes self
   }
@@ -406,7 +341,11 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
     // Creates the class's enum types, which argument conversion may need.
     info->decorator();
   }
-  _target = TarnwickSignalTarget(TarnwickMethodInfo::getCachedMethodInfo(meta->method(signalIndex), info), callable);
+  const TarnwickMethodInfo* signalInfo = TarnwickMethodInfo::getCachedMethodInfo(meta->method(signalIndex), info);
+  _target = TarnwickSignalTarget(signalInfo, callable);
+  // A Qt slot of a wrapped object that Qt can call with the signal's arguments is called by Qt,
+  // which tells the slot its sender: the receiver only keeps the connection.
+  const bool deliveredByQt = _qtSlot.connect(sender, signalIndex, callable, signalInfo);
 
   // The guards of QObject arguments are set first: Qt calls a sender's connections in order.
   const QMetaMethod signal = meta->method(signalIndex);
@@ -417,7 +356,7 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
       objectPositions.append(i + 1);
     }
   }
-  if (!objectPositions.isEmpty()) {
+  if (!objectPositions.isEmpty() && !deliveredByQt) {
     _queuedObjects = std::make_shared<TarnwickQueuedObjectArguments>();
     _queuedObjects->positions = objectPositions;
     _queuedObjects->argumentCount = signal.parameterCount() + 1;
@@ -425,7 +364,9 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
     _guardingConnection = QObjectPrivate::connect(sender, signalIndex, new GuardingSlot(_queuedObjects),
                                                   Qt::DirectConnection);
   }
-  QMetaObject::connect(sender, signalIndex, this, _slotCount, Qt::AutoConnection, nullptr);
+  if (!deliveredByQt) {
+    QMetaObject::connect(sender, signalIndex, this, _slotCount, Qt::AutoConnection, nullptr);
+  }
   if (destroyedSignalIndex != -1) {
     // Told in the sender's destruction when it dies in the receiver's thread, else queued, in
     // that thread: a connection across threads must not call an object its thread may delete.
@@ -453,6 +394,7 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
 TarnwickSignalReceiver::~TarnwickSignalReceiver()
 {
   QObject::disconnect(_guardingConnection);
+  _qtSlot.disconnect();
   TarnwickSignalDeliveries::forget(this);
   if (!_removed) {
     if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
@@ -482,6 +424,7 @@ void TarnwickSignalReceiver::markAsRemoved()
 {
   _removed = true;
   QObject::disconnect(_guardingConnection);
+  _qtSlot.disconnect();
   setParent(nullptr);
 }
 
@@ -508,6 +451,7 @@ bool TarnwickSignalReceiver::event(QEvent* event)
 PyObject* TarnwickSignalReceiver::detachCallable()
 {
   _removed = true;
+  _qtSlot.disconnect();
   return _target.takeCallable();
 }
 

@@ -5,6 +5,7 @@
 // shell overrides and the meta calls of Python subclasses call Python with C++ arguments.
 #include "TarnwickExport.h"
 #include "TarnwickObjectPtr.h"
+#include "TarnwickQtSlotConnection.h"
 #include "TarnwickRunningCall.h"
 
 #include <QObject>
@@ -120,4 +121,6 @@ private:
   //! and the connection that sets them.
   std::shared_ptr<TarnwickQueuedObjectArguments> _queuedObjects;
   QMetaObject::Connection _guardingConnection;
+  //! The connection of a Qt slot that Qt calls itself, if the callable is one.
+  TarnwickQtSlotConnection _qtSlot;
 };

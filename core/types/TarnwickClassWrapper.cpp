@@ -330,12 +330,13 @@ PyObject* classClassName(PyObject* type, PyObject*)
 PyObject* classInherits(PyObject*, PyObject* args)
 {
   PyObject* object = nullptr;
-  char* name = nullptr;
-  if (!PyArg_ParseTuple(args, "O!s:TarnwickClassWrapper.inherits", &TarnwickInstanceWrapper_Type, &object, &name)) {
+  QByteArray name;
+  if (!PyArg_ParseTuple(args, "O!O&:inherits", &TarnwickInstanceWrapper_Type, &object, TarnwickConv::charTextArgument,
+                        &name)) {
     return nullptr;
   }
   TarnwickClassInfo* info = reinterpret_cast<TarnwickInstanceWrapper*>(object)->classInfo();
-  return PyBool_FromLong(info && info->inherits(name));
+  return PyBool_FromLong(info && info->inherits(name.constData()));
 }
 
 PyObject* classHelp(PyObject* type, PyObject*)

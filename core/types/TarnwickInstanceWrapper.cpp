@@ -419,12 +419,13 @@ PyObject* wrapperInherits(PyObject* object, PyObject* args)
     PyErr_SetString(PyExc_RuntimeError, "Tarnwick is not initialized (or has been finalized)");
     return nullptr;
   }
-  char* name = nullptr;
-  if (!PyArg_ParseTuple(args, "s:TarnwickInstanceWrapper.inherits", &name)) {
+  // A class name as Qt's inherits(const char*) takes it: a str or bytes.
+  QByteArray name;
+  if (!PyArg_ParseTuple(args, "O&:inherits", TarnwickConv::charTextArgument, &name)) {
     return nullptr;
   }
   TarnwickClassInfo* info = TarnwickInstanceWrapper_Cast(object)->classInfo();
-  return TarnwickConv::GetPyBool(info && info->inherits(name));
+  return TarnwickConv::GetPyBool(info && info->inherits(name.constData()));
 }
 
 PyObject* wrapperHelp(PyObject* object, PyObject*)

@@ -785,6 +785,19 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
     if (PyErr_Occurred()) {
       return nullptr;
     }
+    // One overload takes that many arguments and refuses a None among them: the call is refused
+    // as a call of that overload alone is (QGridLayout().addWidget(None)).
+    TarnwickSlotInfo* only = nullptr;
+    int ofThatLength = 0;
+    for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
+      if (o->pythonArgumentCount() == argc) {
+        only = o;
+        ofThatLength++;
+      }
+    }
+    if (ofThatLength == 1 && !noneRefusalText(only, args).isEmpty()) {
+      return refuseArguments(only, args);
+    }
     QString message = "Could not find matching overload for given arguments:\n" + argumentText(args) +
                       "\n The following slots are available:\n";
     for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {

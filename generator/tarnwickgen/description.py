@@ -157,6 +157,8 @@ class Description:
     # The table beside the description of the pointer parameters whose null Qt's own source
     # tests (nulltable.py): key -> how the source shows it.
     null_tested: Dict[str, str] = field(default_factory=dict)
+    # False while generate.py --null-tested makes that table anew: the rules bind without it.
+    null_tested_read: bool = True
 
     @property
     def directory(self):

@@ -40,6 +40,7 @@ class ModuleBuild:
         self.description = description_mod.load(description_path)
         if not null_tested:
             self.description.null_tested = {}
+            self.description.null_tested_read = False
         everything = description_mod.discover(REPO_ROOT)
         other_known = description_mod.names_visible_from(self.description, everything)
         other_bound = description_mod.names_visible_from(self.description, everything, pending=False)

@@ -33,10 +33,14 @@ naming the call (`QUndoStack().push(None)`: "Called push(QUndoCommand* cmd) -> v
 arguments: (None,)"). Every event (a pointer to QEvent or a class below it) refuses None whatever
 the rules say (`event(None)`, `sendEvent(obj, None)`). The parameters under "Refuses None
 despite the rules" are those rules 1-3 or 5 would let take None whose null Qt reads all the
-same, as the hostile-argument sweep found them, and one whose None goes on to another overload
+same, as the hostile-argument sweep found them, and those whose None goes on to another overload
 as a script written for other Qt bindings expects (`QWidget.addAction(None)`, an action with no
-text). An entry of a function holds for its reimplementations in the classes below (rule 5
-excepted: a reimplementation's own source is read).
+text; `layout.setAlignment(None, alignment)`, which looks for no widget); the lists above leave
+them out. An entry names the parameter in its class's overloads of
+the function and holds for their reimplementations in the classes below, never for another
+overload there (`QLineEdit.addAction(None, position)` takes None, `QWidget.addAction(None)` goes
+on); rule 5 is read for each class's own function, which Python reaches however it calls it
+(`app.notify(None, event)` as `QApplication.notify(app, None, event)` and `super().notify`).
 """
 
 EVIDENCE = """## Where the evidence of rule 5 comes from
@@ -55,7 +59,9 @@ conditionals are decided for Debian's release build (Linux, the features the ins
 `*-config.h` headers list); a function body an undecided one reaches into gives none. A body is
 followed as if the pointer were null: any use of it on the way (a dereference, a store, an
 assertion, a passing on to a function that does not test it in turn, at most three calls deep)
-means no evidence; comparing its value and looking it up in a container are no uses. A call
+means no evidence; comparing its value and looking it up in a container are no uses, but
+another pointer it is compared with holds the null too where they are equal (`o == d->widget`,
+and after `if (o != d->widget) return;`), so a use of that pointer there counts. A call
 reaches the definitions of its object's class where the source declares that class (a member's
 or a variable's type, `this`, `d_func()`): those of the nearest of the class and its bases that
 defines the name, and of the classes below it; elsewhere every definition of that name. What a
@@ -102,13 +108,18 @@ def _section(descriptions, title, entries):
 
 def _source_section(descriptions):
     """The parameters the tables of Qt's source name, by module and class, as function.parameter
-    (overloads once)."""
+    (overloads once), but those their class's refuses_none entry refuses all the same."""
     lines, total = ["## Takes None by Qt's source\n"], 0
     for module in sorted(descriptions):
         by_class = {}
+        classes = descriptions[module].classes
         for key in descriptions[module].null_tested:
             m = nulltable.parse_key(key)
-            by_class.setdefault(m["cls"], set()).add("%s.%s" % (m["function"], m["param"]))
+            entry = "%s.%s" % (m["function"], m["param"])
+            rule = classes.get(m["cls"])
+            if rule is not None and entry in rule.refuses_none:
+                continue
+            by_class.setdefault(m["cls"], set()).add(entry)
             total += 1
         if not by_class:
             continue

@@ -8,7 +8,10 @@ A parameter has that evidence when
   the body is followed as if the pointer were null, branch by branch, and any use of it on
   the way (a dereference, a store, a passing on, an assertion) means no evidence; comparing
   its value (`p == this`) and looking it up in a container (`items.indexOf(p)`, which only
-  compares it) are no uses. Passing it on to another function is evidence only when every
+  compares it) are no uses. A comparison with another pointer that may be null is no test of
+  that other one: where they are equal (`if (o == d->widget)`, and after `if (o != d->widget)
+  return;`) it holds the null too, and a use of it (`d->widget->palette()`) is a use of the
+  null. Passing it on to another function is evidence only when every
   definition that call could reach (by name, argument position and pointee) tests it itself,
   following at most FORWARDING calls deep (`setCellWidget` -> `setIndexWidget`). Where the
   source declares the class of the call's object (a member's or a variable's type, `this`,
@@ -51,6 +54,9 @@ SMART_POINTERS = {"QPointer", "QScopedPointer", "QSharedPointer", "QWeakPointer"
 UNUSED = {"Q_UNUSED"}
 # Calls that end the program or leave what follows undefined: the null path must not reach one.
 FATAL = {"qFatal", "Q_UNREACHABLE", "Q_UNREACHABLE_RETURN", "abort", "qt_assert", "qt_assert_x"}
+# What a pointer compared with the null surely is not null as: the object itself, its public
+# object, an address taken, a new object.
+NOT_NULL = {"this", "q", "q_ptr", "q_func", "&", "new"}
 # Assertions, left out of Qt's release build: one naming the pointer says it must not be null.
 ASSERTS = {"Q_ASSERT", "Q_ASSERT_X", "Q_CHECK_PTR"}
 _NOT_CALLS = {"if", "for", "while", "switch", "return", "sizeof", "alignof", "decltype", "noexcept", "catch",
@@ -155,6 +161,9 @@ class NullPath:
         self.pointee = {param.name: param.pointee}
         self.sure = {param.name}       # names that hold the null here
         self.maybe = {param.name}      # names that may hold it: every use of them counts
+        # Expressions compared equal to the null (`d->widget` of `o == d->widget`), as token
+        # tuples, and the name standing for each where it holds the null (collapse()).
+        self.aliases = {}
         self.depth = depth
         self.forwarded = set()
         self.reason = None
@@ -221,14 +230,25 @@ class NullPath:
             if len(parts) == 2:
                 self.value(parts[0])
             value = self.value(parts[-1])
-            falls = False
+            equal = {truth: self.equal_to_null(parts[-1], truth) for truth in (True, False)}
+            falls = {True: False, False: False}
             if value is not False:
-                falls |= self.scoped(lambda: self.statement(toks, close + 1, end, True)[1])
+                falls[True] = self.scoped(lambda: self.as_null(
+                    equal[True], lambda: self.statement(toks, close + 1, end, True)[1]))
             if value is not True:
-                falls |= self.scoped(lambda: self.statement(toks, else_at + 1, end, True)[1]) \
+                falls[False] = self.scoped(lambda: self.as_null(
+                    equal[False], lambda: self.statement(toks, else_at + 1, end, True)[1])) \
                     if else_at is not None else True
             self.restore(saved)
-            return after, falls
+            # Past the statement, what a branch the path leaves it by compared equal to the null
+            # holds it (surely when that branch is the only way on).
+            for truth in (True, False):
+                if falls[truth]:
+                    names = self.alias_names(equal[truth])
+                    self.maybe |= names
+                    if not falls[not truth]:
+                        self.sure |= names
+            return after, falls[True] or falls[False]
         if t in _LOOPS or (t == "while"):
             close = matching(toks, i + 1)
             header = toks[i + 2:close]
@@ -331,6 +351,58 @@ class NullPath:
         self.restore(saved)
         return result
 
+    def equal_to_null(self, condition, truth):
+        """The expressions the condition shows equal to the null where it has the truth value:
+        the other side of `p == x` (true; of each part joined by &&) or of `p != x` (false; of
+        each part joined by ||), unless x is a null literal or surely no null (`this`, `&v`)."""
+        operator, joined = ("==", "&&") if truth else ("!=", "||")
+        found = []
+        for part in _split(_unparenthesized(self.collapse(condition)), joined):
+            part = _unparenthesized(part)
+            k = _first(part, {operator})
+            if k is None or _first(part[k + 1:], {"==", "!="}) is not None:
+                continue
+            left, right = _unparenthesized(part[:k]), _unparenthesized(part[k + 1:])
+            for mine, other in ((left, right), (right, left)):
+                if self.is_null(mine) and other and _truth(other) is None and not self.mentions(other) and \
+                        other[0] not in NOT_NULL and not other[0].startswith(('"', "'")):
+                    found.append(tuple(other))
+        return found
+
+    def alias_names(self, expressions):
+        return {self.aliases.setdefault(e, "<%s>" % " ".join(e)) for e in expressions}
+
+    def as_null(self, expressions, walk):
+        """walk() where each of the expressions holds the null: every use of it is a use of the
+        null, and passing it on passes the null."""
+        names = self.alias_names(expressions) - self.maybe
+        self.sure |= names
+        self.maybe |= names
+        try:
+            return walk()
+        finally:
+            self.sure -= names
+            self.maybe -= names
+
+    def aliased(self, toks):
+        """toks with each expression that may hold the null (aliases) replaced by its name."""
+        active = sorted(((e, n) for e, n in self.aliases.items() if n in self.maybe), key=lambda a: -len(a[0]))
+        if not active:
+            return toks
+        out, i = [], 0
+        while i < len(toks):
+            for e, name in active:
+                k = len(e)
+                if tuple(toks[i:i + k]) == e and (i == 0 or toks[i - 1] not in (".", "->", "::")) and \
+                        (i + k == len(toks) or toks[i + k] not in ("::", "(")):
+                    out.append(name)
+                    i += k
+                    break
+            else:
+                out.append(toks[i])
+                i += 1
+        return out
+
     # --- expressions -----------------------------------------------------------------------
     def value(self, toks):
         """Checks an expression on the null path: its truth value there (True, False, or None
@@ -350,8 +422,10 @@ class NullPath:
         if q is not None:
             c = _colon(toks, q, len(toks))
             condition = self.value(toks[:q])
-            a = self.scoped(lambda: self.value(toks[q + 1:c])) if condition is not False else None
-            b = self.scoped(lambda: self.value(toks[c + 1:])) if condition is not True else None
+            a = self.scoped(lambda: self.as_null(self.equal_to_null(toks[:q], True), lambda: self.value(
+                toks[q + 1:c]))) if condition is not False else None
+            b = self.scoped(lambda: self.as_null(self.equal_to_null(toks[:q], False), lambda: self.value(
+                toks[c + 1:]))) if condition is not True else None
             if condition is True:
                 return a
             if condition is False:
@@ -360,14 +434,15 @@ class NullPath:
         for operator, stops in (("||", True), ("&&", False)):
             parts = _split(toks, operator)
             if len(parts) > 1:
-                result = not stops
-                for part in parts:
-                    v = self.value(part)
-                    if v is stops:
-                        return stops
-                    if v is None:
-                        result = None
-                return result
+                # Each part is read where the ones before it did not decide: what they compared
+                # equal to the null holds it there.
+                def read(k):
+                    v = self.value(parts[k])
+                    if v is stops or k + 1 == len(parts):
+                        return v
+                    rest = self.as_null(self.equal_to_null(parts[k], not stops), lambda: read(k + 1))
+                    return rest if rest is stops or v is not None else None
+                return read(0)
         if toks[0] == "!":
             v = self.value(toks[1:])
             return None if v is None else not v
@@ -561,6 +636,7 @@ class NullPath:
 
     # --- names -----------------------------------------------------------------------------
     def mentions(self, toks):
+        toks = self.aliased(toks)
         return any(self.is_name(toks, i) for i in range(len(toks)))
 
     def is_name(self, toks, i):
@@ -579,6 +655,7 @@ class NullPath:
     def collapse(self, toks):
         """toks with each cast of the pointer, and each parenthesis around it, replaced by the
         pointer: a cast of null is null."""
+        toks = self.aliased(toks)
         out, i = [], 0
         while i < len(toks):
             if toks[i] == "(" and (i == 0 or not _IDENTIFIER.fullmatch(toks[i - 1]) or toks[i - 1] == "return"):
@@ -905,12 +982,13 @@ def reimplementations(index, definition):
 
 def build_tables(root, qt_flags, source_roots, progress=print):
     """Reads Qt's sources and writes each description's table of the pointer parameters that
-    refuse None for want of evidence but whose null the source shows tested (rule 5). Returns
-    {module: number of entries}."""
+    refuse None for want of evidence (or by the class's own refuses_none entry alone, which needs
+    the table's entry) but whose null the source shows tested (rule 5). Returns {module: number
+    of entries}."""
     from . import description as description_mod, nulltable
     from .bound import SlotKind
     from .module import ModuleBuild
-    from .rules.pointers import NO_EVIDENCE
+    from .rules.pointers import NO_EVIDENCE, REFUSED_OVER_SOURCE
     index = SourceIndex.read(source_roots, Configuration.read(qt_flags.include_dirs))
     progress("read %d definitions from %s" % (len(index.definitions), ", ".join(source_roots)))
     counts = {}
@@ -927,7 +1005,7 @@ def build_tables(root, qt_flags, source_roots, progress=print):
                 function = short if s.kind == SlotKind.CONSTRUCT else s.member
                 types = [q.type for q in s.params]
                 for i, p in enumerate(s.params):
-                    if p.refuses_why != NO_EVIDENCE:
+                    if p.refuses_why not in (NO_EVIDENCE, REFUSED_OVER_SOURCE):
                         continue
                     key = nulltable.key(b.cpp.name, function, types, p.name)
                     if key in entries:

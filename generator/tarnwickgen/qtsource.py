@@ -764,6 +764,7 @@ def normal_type(t):
     """A type as text in a form the headers' and the sources' spellings share: no blanks, no
     const, no qualifiers of names, typedefs of numbers resolved."""
     t = re.sub(r"\b(const|volatile|struct|class|typename|enum)\b", "", t)
+    t = re.sub(r"\s*::\s*", "::", t)   # the sources' tokens are joined by blanks: Qt :: Alignment
     t = re.sub(r"\b\w+::", "", t)
     t = re.sub(r"\s+", "", t)
     t = re.sub(r"\bqreal\b", "double", t)

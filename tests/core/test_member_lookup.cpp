@@ -188,6 +188,16 @@ private slots:
     QCOMPARE(info("TestFixtureCircle")->member("label").slot->baseOffset(), testFixtureCircleNamedOffset());
   }
 
+  void slotOfAClassBelowStandsForItsBasesOfTheSameArguments()
+  {
+    // The class's own name() takes what the shape's takes: one overload, the class's. Two bases'
+    // slots of one name (describe, above) both stay.
+    const QList<TarnwickSlotInfo*> overloads = chain(info("TestFixtureCircle")->member("name"));
+    QCOMPARE(overloads.size(), 1);
+    QCOMPARE(overloads.at(0)->getImplementingClassName(), QByteArray("TestFixtureCircle"));
+    QCOMPARE(chain(info("TestFixtureShape")->member("name")).size(), 1);
+  }
+
   void enumValuesAndTypes()
   {
     TarnwickClassInfo* object = info("TestFixtureObject");

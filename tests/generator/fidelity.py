@@ -151,6 +151,16 @@ def slot_list_problems(expected_lists, differences, bound):
     return problems
 
 
+def own_slots_of_reimplementations(entries):
+    """Differences of reimplementations whose own source tests a pointer's null (the table of
+    Qt's source names it) while their base's slot refuses None or may: each is a slot of its own
+    too, before its py_q_ slot, so that the object's method takes what super() takes (entries:
+    (class, function))."""
+    return [(cls, "py_q_" + function, [function, "py_q_" + function],
+             "its own source tests the null of a pointer: the object's method is its own")
+            for cls, function in entries]
+
+
 def hashed_by_value(entries):
     """Differences of classes whose values C++ compares and hashes with qHash: each gets a
     __hash__ slot, after its text form or truth value (entries: (class, the entry it follows)),

@@ -61,6 +61,49 @@ bool View::holds(const Item *item) const
     return item == d->current || d->items.contains(item);
 }
 
+bool View::filter(Item *watched, Event *e)
+{
+    if (watched == d->current) {
+        if (e->type() == Event::Palette)
+            setPalette(d->current->palette());
+    }
+    return false;
+}
+
+void View::follow(Item *item)
+{
+    if (item != currentItem())
+        return;
+    currentItem()->show();
+}
+
+bool View::owns(Item *item) const
+{
+    return item == d->current && d->current->owner() == this;
+}
+
+void View::forget(Item *item)
+{
+    if (item == d->current)
+        d->current = nullptr;
+    if (item == d->hovered || !d->hovered)
+        return;
+    d->hovered->leave();
+    if (item == this)
+        d->count = 0;
+}
+
+void View::align(Item *item, Qt::Alignment alignment)
+{
+    if (item)
+        item->align(alignment);
+}
+
+void View::align(View *view, Qt::Alignment alignment)
+{
+    view->align(alignment);
+}
+
 void View::scrollTo(const Item *item)
 {
     scrollToIndex(index(item));
@@ -169,6 +212,7 @@ class Reading(unittest.TestCase):
                 ("View::holds", "item", "tested"),          # compared and looked up only
                 ("View::index", "item_", "tested"),         # a cast of it tested under another name
                 ("View::walk", "item", "tested"),           # a loop the null never enters
+                ("View::forget", "item", "tested"),         # compared, the others not used where equal
                 ("View::scrollTo", "item", "forwarded"),    # passed to View::index, which tests it
                 ("View::isVisibleTo", "ancestor", "tested"),   # defined in the class
                 ("View::cancel", "item", "tested")]:
@@ -185,6 +229,11 @@ class Reading(unittest.TestCase):
                 ("View::select", "item", "used: .*item -> deselect"),  # tested in one branch only
                 ("View::keep", "item", "it is stored: d -> kept"),
                 ("View::expand", "item", "asserted"),                  # an assertion is no test
+                # A pointer compared equal to it holds the null too, which its use reads: in the
+                # branch, after the branch that leaves, and in the rest of a condition.
+                ("View::filter", "watched", r"used: .*<d -> current> -> palette"),
+                ("View::follow", "item", r"used: .*<currentItem \( \)> -> show"),
+                ("View::owns", "item", r"used: .*<d -> current> -> owner"),
                 ("View::insert", "action", "passed to insertBefore, whose definition is not read")]:
             with self.subTest(qualified):
                 self.assertIsNone(self.evidence(qualified, param))
@@ -198,6 +247,13 @@ class Reading(unittest.TestCase):
         self.assertIsNone(self.evidence("View::own", "owner"))
         [d] = self.index.of("View::isVisibleTo")
         self.assertEqual(nulltests.documented(d, 0), "isVisibleTo(0)")
+
+    def test_overloads_by_their_types_as_the_headers_spell_them(self):
+        # The sources' qualified names come as tokens (Qt :: Alignment): the same type.
+        [d] = nulltests.definitions_of(self.index, "View", "align", ["View*", "Qt::Alignment"])
+        self.assertEqual(d.params[0].name, "view")
+        self.assertIsNotNone(self.reader.evidence(
+            nulltests.definitions_of(self.index, "View", "align", ["Item*", "Qt::Alignment"])[0], 0))
 
     def test_preprocessor_branches(self):
         # A feature the configuration turns off leaves its code out; an unknown one marks what

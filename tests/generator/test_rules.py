@@ -1572,6 +1572,7 @@ public:
     void adopt(QObject* owner);
     void label(const char* text, const char* hint = nullptr);
     virtual void attach(QObject* to = nullptr);
+    virtual void drop(QObject* item);
     static void global(QObject* o);
     static Holder* make(QObject* parent);
     void give(const QList<QObject*>& items);
@@ -1591,7 +1592,9 @@ public:
     virtual void watch(QObject* target);
     void watch(int target);
     void label(const char* caption, const char* hint = nullptr);
+    void label(int size, const char* hint = nullptr);
     void attach(QObject* other) override;
+    void drop(QObject* item) override;
 };
 
 class Item {
@@ -1649,6 +1652,8 @@ class PointerRules(unittest.TestCase):
             ("label", "const char* text, const char* hint"): "TarnwickNotNull<const char*>, const char*",
             ("attach", "QObject* to"): "QObject*",
             ("py_q_attach", "QObject* to"): "QObject*",
+            ("drop", "QObject* item"): "TarnwickNotNull<QObject*>",
+            ("py_q_drop", "QObject* item"): "TarnwickNotNull<QObject*>",
             ("static_Holder_global", "QObject* o"): "TarnwickNotNull<QObject*>",
             ("static_Holder_make", "QObject* parent"): "QObject*",
             # An event refuses None, whatever its class.
@@ -1678,8 +1683,9 @@ class PointerRules(unittest.TestCase):
 
     def test_marks_hold_for_reimplementations(self):
         """A base's refusal or listing holds for the same function and parameter of the classes
-        below, also declared again under another name, and for a non-pointer overload of that
-        name not at all; a constructor's stays the base's. So does a base's null default."""
+        below, also declared again under another name, and for another overload of that name
+        not at all, whatever its parameter is called; a constructor's stays the base's. So does a
+        base's null default."""
         base = ClassRule(name="Holder", refuses_none=["label.hint"], accepts_none={"watch.target": "watches nothing"})
         below = ClassRule(name="Watcher", shell=True)
         b = Binder(self.model, self.description(base, below)).bind(below)
@@ -1691,8 +1697,11 @@ class PointerRules(unittest.TestCase):
             # Declared again under other names: the marked position still refuses.
             ("label", "const char* caption, const char* hint"):
                 "TarnwickNotNull<const char*>, TarnwickNotNull<const char*>",
+            # Another overload's parameter of the listed name follows its own rules.
+            ("label", "int size, const char* hint"): "int, const char*",
             # The override leaves the default out: the base's declaration still has it.
             ("py_q_attach", "QObject* other"): "QObject*",
+            ("py_q_drop", "QObject* item"): "TarnwickNotNull<QObject*>",
         })
 
     def test_entries_the_rules_make_pointless_are_refused(self):
@@ -1719,6 +1728,12 @@ class PointerRules(unittest.TestCase):
             description.null_tested = dict(table)
             return Binder(self.model, description).bind(description.classes[name])
 
+        # A reimplementation the table names gets a plain slot of its own beside its py_q_ slot:
+        # the object's method takes what its class's function takes.
+        watcher = bind("Watcher", table=dict(table, **{"Watcher::drop(QObject*).item": "tested  x.cpp:1"}))
+        self.assertEqual([(s.name, slottext.param_type(s.params[0])) for s in watcher.slots if s.member == "drop"],
+                         [("drop", "QObject*"), ("py_q_drop", "QObject*")])
+        self.assertEqual([s.name for s in bind("Watcher").slots if s.member == "drop"], ["py_q_drop"])
         b = bind(refuses_none=["count.total"])
         reasons = {(s.name, p.name): p.takes_none or p.refuses_why for s in b.slots for p in s.params
                    if p.type.endswith("*") and p.name != "parent" and s.name in ("watch", "new_Holder", "count")}
@@ -1735,6 +1750,17 @@ class PointerRules(unittest.TestCase):
             with self.subTest(entry):
                 with self.assertRaisesRegex(ValueError, says):
                     bind(table={entry: "tested  x.cpp:1"}, **keys)
+
+    def test_refusals_the_table_being_made_may_need(self):
+        """While --null-tested makes the table anew, a refuses_none entry of a parameter the rules
+        1-3 give no evidence is no error: the table it reads may name the parameter, which the
+        entry then refuses all the same."""
+        rule = ClassRule(name="Holder", refuses_none=["watch.target"])
+        description = self.description(rule)
+        description.null_tested_read = False
+        b = Binder(self.model, description).bind(rule)
+        self.assertEqual([p.refuses_why for s in b.slots if s.name == "watch" for p in s.params],
+                         ["refuses_none over Qt's source"])
 
     def test_a_hand_written_slot_s_none_is_listed(self):
         """An accepts_none entry may name a parameter of a function the class rejects and writes

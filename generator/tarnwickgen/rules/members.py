@@ -1,6 +1,6 @@
 """Slots of member functions: plain calls, statics, protected ones through the access class,
 and py_q_ slots calling the class's own implementation of a virtual."""
-from .. import typespell
+from .. import nulltable, typespell
 from ..bound import Check, Handling, Result, Slot, SlotKind, SlotParam
 from . import checks, pointers
 from .core import (BOILERPLATE, SHARING_INTERNALS, VALUE_BUILTINS, is_rejected, is_string_view_twin, member_type_of,
@@ -76,7 +76,11 @@ def bind(ctx, b):
             b.slots.append(Slot("static_%s_%s" % (rule.c_name, f.name), kind, f.name, params, result, guards,
                                 sort_name=f.name))
             continue
-        overrides = f.is_virtual and ctx.overrides_base(cls, f) and f.name not in rule.own_slots
+        # A reimplementation whose own source tests a pointer's null (QApplication::notify's
+        # receiver) is a slot of its own, which the member lookup finds before the base's slot
+        # that refuses None: the object's own function takes it, however it is called.
+        overrides = f.is_virtual and ctx.overrides_base(cls, f) and f.name not in rule.own_slots and \
+            not _source_tests_a_null(ctx, cls, f)
         member_type = member_type_of(cls.name, f) if f.access == "protected" else None
         if (checked_slot or not is_signal_or_slot) and not overrides:
             kind = SlotKind.CALL
@@ -93,6 +97,13 @@ def bind(ctx, b):
                 kind = SlotKind.BASE_CALL
             b.slots.append(Slot("py_q_" + f.name, kind, f.name, params, result, guards, sort_name=f.name, subrank=1,
                                 member_type=member_type))
+
+
+def _source_tests_a_null(ctx, cls, f):
+    """Whether the table of Qt's source names a pointer parameter of the class's own definition
+    of f (rule 5 of rules/pointers.py, which holds for that class's slots alone)."""
+    types = [p.type for p in f.params]
+    return any(nulltable.key(cls.name, f.name, types, p.name) in ctx.description.null_tested for p in f.params)
 
 
 def slot_params(rule, f):

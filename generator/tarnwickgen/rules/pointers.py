@@ -83,6 +83,9 @@ QT_SOURCE = "Qt's source"
 EVENT = "event"
 REFUSED = "refuses_none"
 NO_EVIDENCE = "no evidence"
+# While the table of Qt's source is being made: a refuses_none entry of the class's own whose
+# parameter the rules 1-3 give no evidence, needed only where the table names it.
+REFUSED_OVER_SOURCE = "refuses_none over Qt's source"
 NULL_DEFAULTS = {"nullptr", "0", "NULL", "Q_NULLPTR"}
 
 
@@ -106,6 +109,7 @@ def bind(ctx, b):
     adding |= set(rule.setters_that_add)
     used, needed = set(), set()
     table = ctx.description.null_tested
+    table_unread = not ctx.description.null_tested_read
     table_used = set()
     for s in b.slots:
         if s.kind == SlotKind.FIELD_SET:
@@ -160,13 +164,17 @@ def bind(ctx, b):
                 if key in accept:
                     raise ValueError("%s: accepts_none %s names an event, which Qt reads" % (rule.name, key))
                 p.refuses_none, p.refuses_why = True, EVENT
-            elif key in refuse or (below and (key in refused_below[0] or below in refused_below[1])):
-                if key in refuse and (evidence or (below and (key in accepted_below[0] or below in accepted_below[1]))):
-                    needed.add(key)
+            elif key in refuse or (below and below in refused_below):
                 p.refuses_none, p.refuses_why = True, REFUSED
+                if key in refuse and (evidence or (below and below in accepted_below)):
+                    needed.add(key)
+                elif key in refuse and table_unread:
+                    # Needed where the table being made names the parameter, which it reads.
+                    needed.add(key)
+                    p.refuses_why = REFUSED_OVER_SOURCE
             elif evidence:
                 p.takes_none = evidence
-            elif key in accept or (below and (key in accepted_below[0] or below in accepted_below[1])):
+            elif key in accept or (below and below in accepted_below):
                 if key in accept:
                     needed.add(key)
                 p.takes_none = LISTED
@@ -249,20 +257,21 @@ def _inherited_keeps(ctx, b):
 
 
 def _inherited_marks(ctx, b, attr):
-    """The bases' refuses_none (or accepts_none) marks, never their constructors' ones: as their
-    keys, and as the parameters they name, (function, position, parameter types), which a
-    reimplementation declares again under names of its own."""
-    keys, params = set(), set()
+    """The bases' refuses_none (or accepts_none) marks, never their constructors' ones, as the
+    parameters they name in their own class, (function, position, parameter types): a mark
+    holds for the reimplementations of those functions, which may name the parameter otherwise,
+    and for no other overload of the name below (QLineEdit's addAction(action, position) is not
+    QWidget's addAction(action))."""
+    params = set()
     for base in ctx.model.subclass_chain(b.cpp.name)[1:]:
         rule = ctx.class_rule(base)
         if rule is None:
             continue
         short = base.split("::")[-1]
         marks = {k for k in getattr(rule, attr) if not k.startswith(short + ".")}
-        keys |= marks
         params |= {(f.name, i, tuple(q.type for q in f.params)) for f in ctx.model.classes[base].functions
                    for i, p in enumerate(f.params) if ownership_key(f.name, p.name) in marks}
-    return keys, params
+    return params
 
 
 def _inherited_null_defaults(ctx, b):

@@ -4,12 +4,14 @@ ownership of posted events).
 
 A Qt property hides a wrapper slot of the same name: objectName and applicationName are
 read and written as attributes, not called."""
+import threading
 import unittest
 
 from event_loop import process_until
 from Tarnwick.QtCore import (QApplicationStateChangeEvent, QChildEvent, QCoreApplication,
-                             QDynamicPropertyChangeEvent, QEvent, QObject, QPauseAnimation, Qt, QTimer,
-                             QTimerEvent, Slot)
+                             QDynamicPropertyChangeEvent, QEvent, QObject, QPauseAnimation, QSignalMapper, Qt,
+                             QThread, QTimer, QTimerEvent, Slot)
+from Tarnwick.TestFixtures import TestFixtureSenderNote
 
 
 class Recorder(QObject):
@@ -336,3 +338,74 @@ class SenderOfTheSignal(unittest.TestCase):
         emitter.setObjectName("b")
         emitter.setObjectName("c")
         self.assertEqual(listener.seen, [emitter])
+
+
+class QtSlotOfTheSignal(unittest.TestCase):
+    """A signal connected to a Qt slot of a wrapped object calls it as a connection made in C++
+    does: the slot's object answers sender() and senderSignalIndex() (QSignalMapper::map() reads
+    them), the slot takes the signal's first arguments, runs in its object's thread, and runs no
+    more once disconnected, not even for an emission queued before."""
+
+    def test_signal_mapper_maps_its_senders(self):
+        mapper = QSignalMapper()
+        mapped = []
+        mapper.mappedInt.connect(mapped.append)
+        mapper.mappedString.connect(mapped.append)
+        first, second = QObject(), QObject()
+        mapper.setMapping(first, 3)
+        mapper.setMapping(second, "two")
+        for sender in (first, second):
+            # objectNameChanged's text goes to no parameter of map().
+            self.assertTrue(sender.objectNameChanged.connect(mapper.map))
+        first.setObjectName("a")
+        second.setObjectName("b")
+        self.assertEqual(mapped, [3, "two"])
+        self.assertTrue(first.objectNameChanged.disconnect(mapper.map))
+        first.setObjectName("c")
+        second.setObjectName("d")
+        self.assertEqual(mapped, [3, "two", "two"])
+
+    def test_sender_index_and_arguments(self):
+        emitter, note = QSignalMapper(), TestFixtureSenderNote()
+        mapped = emitter.metaObject().indexOfSignal("mappedInt(int)")
+        emitter.mappedInt.connect(note.noteValue)
+        emitter.setMapping(emitter, 4)
+        emitter.map(emitter)
+        self.assertEqual((note.count(), note.lastSender(), note.lastSignalIndex(), note.lastValue()),
+                         (1, emitter, mapped, 4))
+        # A slot taking fewer arguments gets the first ones; a Python emission is Qt's too.
+        emitter.mappedInt.connect(note.note)
+        emitter.mappedInt.emit(5)
+        self.assertEqual((note.count(), note.lastSender(), note.lastValue()), (3, emitter, -1))
+        self.assertEqual((note.sender(), note.senderSignalIndex()), (None, -1))
+
+    def test_queued_to_its_own_thread(self):
+        emitter, note = QSignalMapper(), TestFixtureSenderNote()
+        worker = QThread()
+        worker.start()
+        try:
+            note.moveToThread(worker)
+            emitter.mappedInt.connect(note.noteValue)
+            emitter.mappedInt.emit(7)
+            self.assertTrue(process_until(lambda: note.count() == 1))
+            self.assertEqual((note.lastSender(), note.lastValue(), note.ranInItsThread()), (emitter, 7, True))
+        finally:
+            worker.quit()
+            self.assertTrue(worker.wait(5000))
+
+    def test_disconnected_before_a_queued_emission_is_delivered(self):
+        emitter, note = QSignalMapper(), TestFixtureSenderNote()
+        emitter.mappedInt.connect(note.noteValue)
+        emitting = threading.Thread(target=lambda: emitter.mappedInt.emit(9))
+        emitting.start()
+        emitting.join()
+        self.assertTrue(emitter.mappedInt.disconnect(note.noteValue))
+        QCoreApplication.processEvents()
+        self.assertEqual(note.count(), 0)
+        # Connected again, the emission from the other thread arrives in the note's thread.
+        emitter.mappedInt.connect(note.noteValue)
+        emitting = threading.Thread(target=lambda: emitter.mappedInt.emit(10))
+        emitting.start()
+        emitting.join()
+        self.assertTrue(process_until(lambda: note.count() == 1))
+        self.assertEqual((note.lastValue(), note.ranInItsThread()), (10, True))

@@ -6,9 +6,9 @@ import struct
 import tempfile
 import unittest
 
-from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QMetaClassInfo, QMetaEnum, QMetaMethod,
-                             QMetaProperty, QMetaType, QModelIndex, QModelRoleData, QModelRoleDataSpan, QObject,
-                             QSignalMapper, Qt, QTimer, QTranslator)
+from Tarnwick.QtCore import (QAbstractListModel, QCommandLineParser, QCoreApplication, QMetaClassInfo, QMetaEnum,
+                             QMetaMethod, QMessageLogger, QMetaProperty, QMetaType, QModelIndex, QModelRoleData,
+                             QModelRoleDataSpan, QObject, QSignalMapper, Qt, QTimer, QTranslator)
 
 
 class MetaInformation(unittest.TestCase):
@@ -133,6 +133,55 @@ class Translators(unittest.TestCase):
         self.assertFalse(Shouting())
         self.assertTrue(NotEmpty())
         self.assertTrue(QTranslator.isEmpty(NotEmpty()))   # Qt's own test
+
+
+class CharTexts(unittest.TestCase):
+    """A `const char*` parameter takes a str or a bytes-like object, and nothing by its str(), as
+    PyQt6 6.4.2's do, however the parameter is reached: a runtime decorator of every QObject, the
+    instance's own methods, a generated method, static or constructor, the meta object's."""
+
+    def test_a_text_or_bytes_and_nothing_else(self):
+        o = QObject()
+
+        def set_and_read(name):
+            o.setProperty(name, 1)
+            return o.property("p")
+
+        routes = [
+            ("setProperty", set_and_read, 1),
+            ("property", lambda name: QObject().property(name), None),
+            ("tr", lambda text: o.tr(text), "p"),
+            ("tr's disambiguation", lambda text: o.tr("x", text), "x"),
+            ("inherits", lambda name: o.inherits(name), False),
+            ("unbound inherits", lambda name: QObject.inherits(o, name), False),
+            ("translate", lambda text: QCoreApplication.translate(text, "x"), "x"),
+            ("a static tr", lambda text: QCommandLineParser.tr(text), "p"),
+            ("indexOfSignal", lambda text: o.metaObject().indexOfSignal(text), -1),
+        ]
+        given = [("str", "p"), ("bytes", b"p"), ("bytearray", bytearray(b"p")), ("memoryview", memoryview(b"p"))]
+        for route, call, answer in routes:
+            for kind, value in given:
+                with self.subTest(route, given=kind):
+                    self.assertEqual(call(value), answer)
+            for refused in (5, 1.5, object(), ["p"], QObject()):
+                with self.subTest(route, refused=refused):
+                    with self.assertRaises((ValueError, TypeError)):
+                        call(refused)
+        self.assertTrue(o.inherits(b"QObject"))
+        self.assertTrue(QTimer().inherits(bytearray(b"QObject")))
+        self.assertEqual(o.metaObject().indexOfSignal(b"destroyed(QObject*)"), 0)
+
+    def test_a_text_the_object_keeps_reading(self):
+        # The logger points at its file and function names as long as it lives: a str or bytes,
+        # whose text cannot change under it, not a bytearray or view (which PyQt6 lets it point
+        # into).
+        for text in ("file.py", b"file.py"):
+            with self.subTest(given=type(text).__name__):
+                self.assertIsInstance(QMessageLogger(text, 1, text), QMessageLogger)
+        for text in (bytearray(b"file.py"), memoryview(b"file.py"), 5):
+            with self.subTest(refused=type(text).__name__):
+                with self.assertRaises(ValueError):
+                    QMessageLogger(text, 1, "f")
 
 
 class Names(QAbstractListModel):

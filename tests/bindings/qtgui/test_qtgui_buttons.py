@@ -6,7 +6,7 @@ and button groups with their automatic ids."""
 import unittest
 
 from reports import reported
-from Tarnwick.QtCore import QCoreApplication, QEvent, QPoint, QPointF, QSize, Qt
+from Tarnwick.QtCore import QCoreApplication, QEvent, QPoint, QPointF, QSignalMapper, QSize, Qt
 from Tarnwick.QtGui import (QAbstractButton, QButtonGroup, QCheckBox, QColor, QCommandLinkButton, QIcon,
                             QKeySequence, QMouseEvent, QPainter, QPixmap, QProxyStyle, QPushButton, QRadioButton,
                             QStyle, QStyleOptionButton, QToolButton, QWidget)
@@ -256,6 +256,20 @@ class PushButtons(unittest.TestCase):
                           Qt.ToolButtonStyle.ToolButtonIconOnly))
         b.setShortcut(QKeySequence("Ctrl+K"))
         self.assertEqual(b.shortcut.toString(), "Ctrl+K")
+
+
+class ButtonsMapped(unittest.TestCase):
+    def test_a_signal_mapper_maps_the_clicked_button(self):
+        # map() reads Qt's sender(): the clicked signal is delivered to it by Qt.
+        mapper, mapped = QSignalMapper(), []
+        mapper.mappedInt.connect(mapped.append)
+        buttons = [QPushButton(str(i)) for i in range(2)]
+        for i, button in enumerate(buttons):
+            mapper.setMapping(button, i + 3)
+            button.clicked.connect(mapper.map)
+        buttons[1].click()
+        buttons[0].click()
+        self.assertEqual(mapped, [4, 3])
 
 
 class ButtonGroups(unittest.TestCase):

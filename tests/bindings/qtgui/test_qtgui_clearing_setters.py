@@ -107,9 +107,10 @@ class ClearingSetters(unittest.TestCase):
             (lambda: QUndoStack().push(None),
              "Called push(QUndoCommand* cmd) -> void with wrong arguments: (None,): the parameter cmd" + NOT_NONE),
             (lambda: QCoreApplication.sendEvent(QObject(), None), "the parameter event" + NOT_NONE),
-            # Of several overloads, the one that None alone keeps from the call.
+            # Of several overloads, the only one of that many arguments: as a call of it alone.
             (lambda: QTextLayout("x").draw(None, QPointF()),
-             "\nOf draw(QPainter* p, QPointF pos) -> void, the parameter p" + NOT_NONE + "\n"),
+             "Called draw(QPainter* p, QPointF pos) -> void with wrong arguments: (None, "),
+            (lambda: QTextLayout("x").draw(None, QPointF()), "the parameter p" + NOT_NONE),
         ]
         for call, says in cases:
             with self.subTest(says), self.assertRaises(ValueError) as raised:

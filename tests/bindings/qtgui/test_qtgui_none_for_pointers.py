@@ -6,12 +6,13 @@ null one."""
 import unittest
 
 from prepared_objects import laid_out, painted_picture
-from Tarnwick.QtCore import QBuffer, QCoreApplication, QPoint, QPointF, QRect, Qt
+from Tarnwick.QtCore import QBuffer, QCoreApplication, QEvent, QPoint, QPointF, QRect, Qt
 from Tarnwick.QtGui import (QAbstractTextDocumentLayout, QActionGroup, QApplication, QColorDialog, QDragEnterEvent,
-                            QFileDialog, QFontDialog, QFormLayout, QGraphicsRectItem, QGraphicsScene, QGridLayout,
-                            QHBoxLayout, QHeaderView, QInputDialog, QLabel, QLineEdit, QMessageBox, QProgressDialog,
-                            QPushButton, QStandardItemModel, QStyle, QStyleOptionButton, QStyleOptionViewItem,
-                            QTextDocument, QTextDocumentWriter, QTreeView, QVBoxLayout, QWidget)
+                            QFileDialog, QFocusFrame, QFontDialog, QFormLayout, QGraphicsRectItem, QGraphicsScene,
+                            QGridLayout, QHBoxLayout, QHeaderView, QInputDialog, QLabel, QLineEdit, QMessageBox,
+                            QProgressDialog, QPushButton, QStackedLayout, QStandardItemModel, QStyle,
+                            QStyleOptionButton, QStyleOptionViewItem, QTextDocument, QTextDocumentWriter, QTreeView,
+                            QVBoxLayout, QWidget)
 
 
 def item_in_scene():
@@ -64,6 +65,30 @@ class NoneRefusedWhereQtReadsIt(unittest.TestCase):
             with self.subTest(name):
                 with self.assertRaisesRegex(ValueError, r"\b%s\(" % name):
                     call()
+
+    def test_a_null_compared_with_one_qt_then_reads(self):
+        # The frame compares the watched object with its widget, which is null too, and then
+        # reads the widget's palette: refused however the filter is reached.
+        class Frame(QFocusFrame):
+            def eventFilter(self, watched, event):
+                return super().eventFilter(watched, event)
+
+        for frame in (Frame(), QFocusFrame()):
+            with self.subTest(type(frame).__name__):
+                with self.assertRaisesRegex(ValueError, r"\beventFilter\(.*does not take None"):
+                    frame.eventFilter(None, QEvent(QEvent.Type.PaletteChange))
+                with self.assertRaisesRegex(ValueError, r"\beventFilter\(.*does not take None"):
+                    QFocusFrame.eventFilter(frame, None, QEvent(QEvent.Type.PaletteChange))
+
+    def test_the_refusal_names_the_one_overload_of_that_many_arguments(self):
+        # The text every refusal of None gives, also where other overloads take other counts.
+        refusal = "Called addWidget(QWidget* w) -> %s with wrong arguments: (None,): the parameter w does not take " \
+                  "None (docs/none-for-pointers.md tells which pointer parameters do)"
+        for layout, result in ((QGridLayout(), "void"), (QStackedLayout(), "int")):
+            with self.subTest(type(layout).__name__):
+                with self.assertRaises(ValueError) as raised:
+                    layout.addWidget(None)
+                self.assertEqual(str(raised.exception), refusal % result)
 
     def test_a_layout_shown_after_a_refused_item_is_whole(self):
         cases = [(QHBoxLayout, "addSpacerItem", lambda layout: layout.addSpacerItem(None)),

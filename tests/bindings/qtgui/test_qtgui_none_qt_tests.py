@@ -7,12 +7,15 @@ documents the null (a post without a body: test_qtnetwork_access.py)."""
 import unittest
 
 from modal import Modals
-from Tarnwick.QtCore import QCoreApplication, QObject, QPoint, QPointF, QRect
-from Tarnwick.QtGui import (QAction, QDialogButtonBox, QFont, QFontDialog, QFontMetrics, QFontMetricsF, QFormLayout,
-                            QGraphicsScene, QGridLayout, QHBoxLayout, QLabel, QListWidget, QMainWindow, QMenu,
-                            QMenuBar, QProgressDialog, QPushButton, QScrollArea, QStackedWidget, QStandardItem,
-                            QStandardItemModel, QStatusBar, QTableWidget, QTableWidgetItem, QTabWidget, QToolBar,
-                            QTreeWidget, QTreeWidgetItem, QVBoxLayout, QWidget)
+from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QEvent, QModelIndex, QObject, QPoint, QPointF,
+                             QRect, Qt)
+from Tarnwick.QtGui import (QAbstractTableModel, QAction, QDialogButtonBox, QFont, QFontDialog, QFontMetrics,
+                            QFontMetricsF, QFormLayout, QGraphicsScene, QGraphicsView, QGridLayout, QHBoxLayout,
+                            QItemDelegate, QLabel, QLineEdit, QListWidget, QMainWindow, QMenu, QMenuBar,
+                            QOpenGLWidget, QProgressDialog, QPushButton, QScrollArea, QStackedWidget, QStandardItem,
+                            QStandardItemModel, QStatusBar, QStyledItemDelegate, QStyleOptionViewItem, QTableWidget,
+                            QTableWidgetItem, QTabWidget, QToolBar, QTreeWidget, QTreeWidgetItem, QVBoxLayout,
+                            QWidget)
 
 
 def list_widget():
@@ -98,6 +101,25 @@ def layout_after(make, call):
     painted = not widget.grab().isNull()
     widget.hide()
     return layout.count(), painted
+
+
+class OneRow(QAbstractListModel):
+    def rowCount(self, parent=QModelIndex()):
+        return 1
+
+    def data(self, index, role=0):
+        return None
+
+
+class OneCell(QAbstractTableModel):
+    def rowCount(self, parent=QModelIndex()):
+        return 1
+
+    def columnCount(self, parent=QModelIndex()):
+        return 1
+
+    def data(self, index, role=0):
+        return None
 
 
 def moved_to_no_thread():
@@ -188,6 +210,26 @@ class NoneWhereQtTestsIt(unittest.TestCase):
             ("QFormLayout.addRow", lambda: form_after(lambda f: f.addRow("text", None)), (1, "text", None)),
             ("setLabel", lambda: then(QProgressDialog(), lambda d: (d.labelText, d.sizeHint.isValid()))(
                 lambda d: d.setLabel(None)), ("", True)),
+            # Reimplementations whose own source tests the null, called on the object as the class
+            # and super() call them; an overload of another class (QLineEdit's own addAction).
+            ("QLineEdit.addAction", lambda: then(QLineEdit(), lambda e: len(e.actions()))(
+                lambda e: e.addAction(None, QLineEdit.ActionPosition.TrailingPosition)), 0),
+            ("notify", lambda: QCoreApplication.instance().notify(None, QEvent(QEvent.Type.User)), True),
+            ("QFormLayout.addItem", lambda: then(QFormLayout(), lambda f: f.count())(lambda f: f.addItem(None)), 0),
+            ("setupViewport", lambda: QGraphicsView().setupViewport(None), None),
+            ("QItemDelegate.updateEditorGeometry", lambda: QItemDelegate().updateEditorGeometry(
+                None, QStyleOptionViewItem(), QModelIndex()), None),
+            ("QStyledItemDelegate.updateEditorGeometry", lambda: QStyledItemDelegate().updateEditorGeometry(
+                None, QStyleOptionViewItem(), QModelIndex()), None),
+            ("QAbstractListModel.dropMimeData", lambda: OneRow().dropMimeData(
+                None, Qt.DropAction.CopyAction, 0, 0, QModelIndex()), False),
+            ("QAbstractTableModel.dropMimeData", lambda: OneCell().dropMimeData(
+                None, Qt.DropAction.CopyAction, 0, 0, QModelIndex()), False),
+            ("QWidget.redirected", lambda: QWidget().redirected(None), None),
+            ("QOpenGLWidget.redirected", lambda: QOpenGLWidget().redirected(None), None),
+            # The widget overload: no widget found (the layout's would match a widget's item).
+            ("setAlignment", lambda: then(QVBoxLayout(), lambda l: l.setAlignment(None, Qt.AlignmentFlag.AlignLeft))(
+                lambda l: l.addWidget(QPushButton())), False),
             # Documented nulls.
             ("moveToThread", moved_to_no_thread, None),
             ("QFontMetrics", lambda: QFontMetrics(QFont(), None).height() > 0, True),

@@ -314,7 +314,7 @@ CASES = {
     "text edit given another viewport": ("""
         edit = QPlainTextEdit(); edit.setPlainText("x"); attempt(lambda: edit.setViewport(QWidget()))
         edit.show(); edit.grab()
-        """, r"setViewport.*a scroll area that can change its viewport"),
+        """, r"setViewport.*keeps the viewport it was made with"),
     "column view without a model, createColumn": ("""
         from Tarnwick.QtCore import QModelIndex
         view = QColumnView(); view.setModel(QStandardItemModel(1, 1)); view.setModel(None)

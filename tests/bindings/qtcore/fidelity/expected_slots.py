@@ -5,7 +5,7 @@ A list entry is a slot name, or "name (n)" for n consecutive meta methods of tha
 (C++ overloads plus the clones moc makes for default arguments).
 """
 
-from fidelity import hashed_by_value
+from fidelity import hashed_by_value, own_slots_of_reimplementations
 
 EXPECTED = {
     "QObject": [
@@ -1140,4 +1140,8 @@ QT64_DIFFERENCES += hashed_by_value([
     ("QUrlQuery", "__nonzero__"),
     ("QUuid", "__nonzero__"),
     ("QVersionNumber", "__nonzero__"),
+])
+
+QT64_DIFFERENCES += own_slots_of_reimplementations([
+    ("QAbstractListModel", "dropMimeData"),
 ])

@@ -4,7 +4,7 @@ desktop-services classes of QtGui, and the differences the installed Qt 6.4.2 ex
 A list entry is a slot name, or "name (n)" for n consecutive meta methods of that name
 (C++ overloads plus the clones moc makes for default arguments).
 """
-from fidelity import QOBJECT_OVERRIDES
+from fidelity import QOBJECT_OVERRIDES, own_slots_of_reimplementations
 
 EXPECTED = {
     "QGuiApplication": [
@@ -149,3 +149,7 @@ WINDOW_OVERRIDES = [("event", ["bool", "QEvent*"], "QWindow")] + QOBJECT_OVERRID
 ] + [(name, ["", event], "QWindow") for name, event in WINDOW_EVENT_HANDLERS] + [
     ("nativeEvent", ["bool", "const QByteArray&", "void*", "qintptr*"], "QWindow"),
 ]
+
+QT64_DIFFERENCES += own_slots_of_reimplementations([
+    ("QApplication", "notify"),
+])

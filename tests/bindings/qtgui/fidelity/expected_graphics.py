@@ -4,7 +4,7 @@ differences the installed Qt 6.4.2 and the hand-written slots explain. Entries a
 expected_actions.py: a slot name, or "name (n)" for n consecutive meta methods of that name."""
 from expected_main_windows import FALLBACK_CHAINS, SCROLL_AREA_SET
 from expected_widgets import widget_set
-from fidelity import QOBJECT_OVERRIDES
+from fidelity import QOBJECT_OVERRIDES, own_slots_of_reimplementations
 
 EXPECTED = {
     "QGraphicsItem": [
@@ -645,3 +645,18 @@ OWNERSHIP = [(name, "new_" + name, "parent", "this") for name, count in _MADE_WI
     ("QGraphicsGridLayout", "addItem", "item", "cpp"),
     ("QGraphicsGridLayout", "addItem", "item", "cpp"),
 ]
+
+QT64_DIFFERENCES += own_slots_of_reimplementations([
+    ("QAbstractGraphicsShapeItem", "isObscuredBy"),
+    ("QGraphicsEllipseItem", "isObscuredBy"),
+    ("QGraphicsRectItem", "isObscuredBy"),
+    ("QGraphicsLineItem", "isObscuredBy"),
+    ("QGraphicsPathItem", "isObscuredBy"),
+    ("QGraphicsPolygonItem", "isObscuredBy"),
+    ("QGraphicsPixmapItem", "isObscuredBy"),
+    ("QGraphicsSimpleTextItem", "isObscuredBy"),
+    ("QGraphicsTextItem", "isObscuredBy"),
+    ("QGraphicsItemGroup", "isObscuredBy"),
+    ("QGraphicsScene", "eventFilter"),
+    ("QGraphicsView", "setupViewport"),
+])

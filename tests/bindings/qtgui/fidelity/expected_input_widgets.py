@@ -3,7 +3,7 @@ spin boxes, validators, date and time edits, the calendar, combo boxes, line edi
 sequence edits and completers (written against Qt 6.11), and the differences the installed
 Qt 6.4.2 explains. Entries as in expected_actions.py: a slot name, or "name (n)" for n
 consecutive meta methods of that name (overloads and default-argument clones)."""
-from fidelity import QOBJECT_OVERRIDES
+from fidelity import QOBJECT_OVERRIDES, own_slots_of_reimplementations
 from expected_widgets import widget_set
 
 EXPECTED = {
@@ -274,3 +274,7 @@ SHELLS = {
 # Overrides whose texts and numbers by non-const reference reach Python as values, handed
 # back in the result: {name: positions among the parameters}.
 IN_OUT = {"validate": [0, 1], "fixup": [0]}
+
+QT64_DIFFERENCES += own_slots_of_reimplementations([
+    ("QDateTimeEdit", "initStyleOption"),
+])

@@ -4,7 +4,7 @@ differences the installed Qt 6.4.2 explains. Entries as in
 tests/bindings/qtcore/fidelity/expected_slots.py: a slot name, or "name (n)" for n
 consecutive meta methods of that name."""
 
-from fidelity import list_element_members
+from fidelity import list_element_members, own_slots_of_reimplementations
 
 EXPECTED = {
     "QItemSelectionRange": [
@@ -136,4 +136,8 @@ QT64_DIFFERENCES += list_element_members("QItemSelection", [
     ("move", ["move", "__ne__", "__eq__"]),
     ("pop_front", ["pop_front", "prepend", "push_back", "push_front"]),
     ("value", "value (2)"),
+])
+
+QT64_DIFFERENCES += own_slots_of_reimplementations([
+    ("QAbstractTableModel", "dropMimeData"),
 ])

@@ -4,7 +4,7 @@ and creator and the data widget mapper (written against Qt 6.11), and the differ
 installed Qt 6.4.2 and this binding explain. Entries as in expected_actions.py: a slot name, or
 "name (n)" for n consecutive meta methods of that name (overloads and default-argument clones);
 a hand-written slot counts once."""
-from fidelity import QOBJECT_OVERRIDES
+from fidelity import QOBJECT_OVERRIDES, own_slots_of_reimplementations
 from expected_item_views import VIEW_SET
 
 EXPECTED = {
@@ -341,3 +341,10 @@ KEEP_ALIVE = [("QListWidget", "py_q_setSelectionModel", "selectionModel"),
 # Pointer results of Python overrides that C++ goes on using: they pass to C++.
 RESULT_TO_CPP = {"paintEngine", "redirected", "sharedPainter", "itemDelegateForIndex", "mimeData", "clone",
                  "createEditor", "createWidget"}
+
+QT64_DIFFERENCES += own_slots_of_reimplementations([
+    ("QItemDelegate", "eventFilter"),
+    ("QItemDelegate", "updateEditorGeometry"),
+    ("QStyledItemDelegate", "eventFilter"),
+    ("QStyledItemDelegate", "updateEditorGeometry"),
+])

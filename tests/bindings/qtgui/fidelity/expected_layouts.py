@@ -2,7 +2,7 @@
 layout items (written against Qt 6.11), and the differences the installed Qt 6.4.2 explains.
 Entries as in expected_actions.py: a slot name, or "name (n)" for n consecutive meta methods
 of that name (overloads and default-argument clones)."""
-from fidelity import QOBJECT_OVERRIDES
+from fidelity import QOBJECT_OVERRIDES, own_slots_of_reimplementations
 
 _ITEM_VIRTUALS = ["controlTypes", "expandingDirections", "geometry", "hasHeightForWidth", "heightForWidth",
                   "invalidate", "isEmpty", "layout", "maximumSize", "minimumHeightForWidth", "minimumSize"]
@@ -226,3 +226,7 @@ SHELLS = {
 }
 # Overrides whose results (pointers to wrapped objects) pass to C++ when Python owns them.
 RESULT_TO_CPP = {"itemAt", "takeAt", "replaceWidget", "layout", "spacerItem", "widget"}
+
+QT64_DIFFERENCES += own_slots_of_reimplementations([
+    ("QFormLayout", "addItem"),
+])

@@ -3,6 +3,8 @@ main window, its bars and the container widgets (written against Qt 6.11), and t
 the installed Qt 6.4.2 explains. Entries as in expected_actions.py: a slot name, or "name (n)"
 for n consecutive meta methods of that name (overloads and default-argument clones); a
 hand-written slot counts once, whatever defaults it has."""
+
+from fidelity import own_slots_of_reimplementations
 from expected_widgets import WIDGET_SET as WIDGET_SHELL
 
 EXPECTED = {
@@ -344,3 +346,7 @@ PARAMETER_NAMES = [
     ("QTabWidget", "insertTab", ["index", "widget", "arg__3"]),
     ("QGroupBox", "setAlignment", ["alignment"]),
 ]
+
+QT64_DIFFERENCES += own_slots_of_reimplementations([
+    ("QMenuBar", "eventFilter"),
+])

@@ -5,7 +5,7 @@ the differences the installed Qt 6.4.2 and the generator's rules explain. Entrie
 expected_actions.py: a slot name, or "name (n)" for n consecutive meta methods of that name."""
 from expected_application import WINDOW_OVERRIDES
 from expected_widgets import widget_set
-from fidelity import QOBJECT_OVERRIDES, hashed_by_value
+from fidelity import QOBJECT_OVERRIDES, hashed_by_value, own_slots_of_reimplementations
 
 _VECTOR_OPERATORS = ["__ne__", "__mul__ (2)", "__imul__ (2)", "__add__", "__iadd__", "__sub__ (2)", "__isub__",
                      "__div__ (2)", "__idiv__ (2)", "__eq__", "operator_subscript"]
@@ -273,4 +273,8 @@ SUBSCRIPT_BOUNDS = {"QVector2D": "2", "QVector3D": "3", "QVector4D": "4"}
 # Values C++ hashes hash so in Python too.
 QT64_DIFFERENCES += hashed_by_value([
     ("QOpenGLVersionProfile", "__nonzero__"),
+])
+
+QT64_DIFFERENCES += own_slots_of_reimplementations([
+    ("QOpenGLWidget", "redirected"),
 ])

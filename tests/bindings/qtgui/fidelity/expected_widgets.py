@@ -2,7 +2,7 @@
 the display widgets (written against Qt 6.11), and the differences the installed Qt 6.4.2
 explains. Entries as in expected_actions.py: a slot name, or "name (n)" for n consecutive meta
 methods of that name (overloads and default-argument clones)."""
-from fidelity import QOBJECT_OVERRIDES
+from fidelity import QOBJECT_OVERRIDES, own_slots_of_reimplementations
 
 EXPECTED = {
     "QWidget": [
@@ -233,3 +233,7 @@ SHELLS = {
     "QSplashScreen": widget_set("QSplashScreen", ["event", "mousePressEvent"]) +
     [("drawContents", ["", "QPainter*"], "QSplashScreen")],
 }
+
+QT64_DIFFERENCES += own_slots_of_reimplementations([
+    ("QWidget", "redirected"),
+])

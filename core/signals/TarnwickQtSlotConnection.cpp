@@ -1,0 +1,157 @@
+// Signals connected to Qt slots of wrapped QObjects that Qt calls itself, and the number of a
+// signal's arguments a wrapped method takes.
+#include "TarnwickQtSlotConnection.h"
+
+#include "TarnwickInstanceWrapper.h"
+#include "TarnwickSlot.h"
+#include "TarnwickSlotInfo.h"
+#include "TarnwickTypeIds.h"
+
+#include <QMetaMethod>
+#include <QtCore/private/qobject_p.h>
+
+namespace {
+
+using ParameterInfo = TarnwickMethodInfo::ParameterInfo;
+
+// Whether a signal argument passes to a slot parameter as Qt pairs a signal with a slot: of
+// the same type, or both numbers (a Python Signal(int) carries a qint64).
+bool pairsWith(const ParameterInfo& given, const ParameterInfo& taken)
+{
+  const auto isNumber = [](const ParameterInfo& p) {
+    if (p.pointerDepth != 0) {
+      return false;
+    }
+    if (p.enumType) {
+      return true;
+    }
+    switch (p.qtTypeId) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Double:
+    case QMetaType::Float:
+      return true;
+    default:
+      return false;
+    }
+  };
+  if (given.pointerDepth != taken.pointerDepth) {
+    return isNumber(given) && isNumber(taken);
+  }
+  return given.plainTypeName == taken.plainTypeName ||
+         (given.qtTypeId == taken.qtTypeId && given.qtTypeId != TarnwickTypeId::Unknown) ||
+         (isNumber(given) && isNumber(taken));
+}
+
+//! The call of one slot of the connection's context object (the slot's own object, which Qt
+//! tells the sender to while it runs) with the signal's first arguments.
+class SlotCall : public QtPrivate::QSlotObjectBase
+{
+public:
+  SlotCall(int methodIndex, int argumentCount, std::shared_ptr<std::atomic<bool>> ended)
+    : QSlotObjectBase(&impl), _methodIndex(methodIndex), _argumentCount(argumentCount), _ended(std::move(ended))
+  {
+  }
+
+private:
+  static void impl(int which, QSlotObjectBase* self, QObject* object, void** arguments, bool* /*result*/)
+  {
+    auto* call = static_cast<SlotCall*>(self);
+    if (which == Destroy) {
+      delete call;
+    } else if (which == Call && !call->_ended->load(std::memory_order_acquire)) {
+      // The slot's result, if any, goes nowhere: the signal's own result slot is not the slot's type.
+      void* slotArguments[TarnwickSlotInfo::MaxInvocationArguments] = {nullptr};
+      for (int i = 1; i <= call->_argumentCount; i++) {
+        slotArguments[i] = arguments[i];
+      }
+      QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, call->_methodIndex, slotArguments);
+    }
+  }
+
+  int _methodIndex;
+  int _argumentCount;
+  std::shared_ptr<std::atomic<bool>> _ended;
+};
+
+}  // namespace
+
+int TarnwickQtSlotConnection::argumentsTaken(PyObject* callable, const QList<ParameterInfo>& signalParameters)
+{
+  TarnwickSlotInfo* chain = TarnwickSlotFunction_GetSlotInfo(callable);
+  PyObject* self = TarnwickSlotFunction_GetSelf(callable);
+  if (!chain || !self || (!TarnwickInstanceWrapper_Check(self) && !chain->isClassDecorator())) {
+    return -2;
+  }
+  const int given = int(signalParameters.size()) - 1;
+  int paired = -1;
+  int fitting = -1;
+  for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
+    const int first = o->firstPythonArgumentIndex();
+    const int taken = o->parameterCount() - first;
+    if (taken > given) {
+      continue;
+    }
+    fitting = qMax(fitting, taken);
+    if (taken <= paired) {
+      continue;
+    }
+    bool pairs = true;
+    for (int i = 0; i < taken && pairs; i++) {
+      pairs = pairsWith(signalParameters.at(i + 1), o->parameterInfos().at(first + i));
+    }
+    if (pairs) {
+      paired = taken;
+    }
+  }
+  return paired >= 0 ? paired : fitting >= 0 ? fitting : -2;
+}
+
+bool TarnwickQtSlotConnection::connect(QObject* sender, int signalIndex, PyObject* callable,
+                                       const TarnwickMethodInfo* signal)
+{
+  if (Py_TYPE(callable) != &TarnwickSlotFunction_Type) {
+    return false;
+  }
+  PyObject* self = TarnwickSlotFunction_GetSelf(callable);
+  TarnwickSlotInfo* chain = TarnwickSlotFunction_GetSlotInfo(callable);
+  if (!chain || !self || !TarnwickInstanceWrapper_Check(self)) {
+    return false;
+  }
+  auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(self);
+  QObject* object = wrapper->plainObject ? nullptr : wrapper->liveObject();
+  const int taken = argumentsTaken(callable, signal->parameterInfos());
+  if (!object || taken < 0 || taken >= TarnwickSlotInfo::MaxInvocationArguments) {
+    return false;
+  }
+  // The overload its delivery calls: the first one taking that many arguments that converts
+  // them, which for arguments of its own types is the first one of that length.
+  TarnwickSlotInfo* slot = chain;
+  while (slot && slot->pythonArgumentCount() != taken) {
+    slot = slot->nextOverload();
+  }
+  if (!slot || slot->slotKind() != TarnwickSlotInfo::MetaObjectSlot || slot->decoratorObject()) {
+    return false;
+  }
+  const QMetaMethod method = object->metaObject()->method(slot->slotIndex());
+  if (method != slot->metaMethod() || method.parameterCount() != taken ||
+      !QMetaObject::checkConnectArgs(sender->metaObject()->method(signalIndex), method)) {
+    return false;
+  }
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  _connection = QObjectPrivate::connect(sender, signalIndex, object, new SlotCall(slot->slotIndex(), taken, ended),
+                                        Qt::AutoConnection);
+  if (!_connection) {
+    return false;
+  }
+  _ended = std::move(ended);
+  return true;
+}
+
+void TarnwickQtSlotConnection::disconnect()
+{
+  if (_ended) {
+    _ended->store(true, std::memory_order_release);
+    QObject::disconnect(_connection);
+  }
+}

@@ -3,6 +3,7 @@
 #include "TarnwickObjectPtr.h"
 
 #include "TarnwickEvaluator.h"
+#include "TarnwickInterpreterEnd.h"
 #include "TarnwickLockRequest.h"
 
 bool TarnwickGILScope::_enableGILScope = false;
@@ -10,21 +11,32 @@ bool TarnwickGILScope::_enableGILScope = false;
 TarnwickGILScope::TarnwickGILScope()
   : _state(PyGILState_UNLOCKED), _ensured(false)
 {
-  // Once cleanup has ended the interpreter there is no lock to take: what still runs (a
-  // console or a handle the host destroys after cleanup) lets its Python objects go untouched.
-  if (_enableGILScope && Py_IsInitialized()) {
+  if (!_enableGILScope) {
+    return;
+  }
+  // Another thread that comes in once the interpreter's end has begun stops here for good: it
+  // would find the interpreter ending, or ended, and go on into it without the lock.
+  TarnwickInterpreterEnd::admit();
+  // Once cleanup has ended the interpreter there is no lock to take: what still runs on its
+  // thread (a console or a handle the host destroys after cleanup) lets its Python objects go
+  // untouched.
+  if (Py_IsInitialized()) {
     // A Qt callback on a thread that released the lock for a call, or a C++ thread entering
     // Python, need not wait the switch interval behind a thread running pure Python.
     const int shortened = TarnwickLock_beginWait(1);
     _state = PyGILState_Ensure();
     TarnwickLock_endWait(shortened);
     _ensured = true;
+    if (_state == PyGILState_UNLOCKED) {
+      TarnwickInterpreterEnd::entered();
+    }
   }
 }
 
 void TarnwickThreadStateSaver::restore()
 {
   if (_state) {
+    TarnwickInterpreterEnd::admit();
     const int shortened = TarnwickLock_beginWait(0);
     PyEval_RestoreThread(_state);
     TarnwickLock_endWait(shortened);
@@ -40,8 +52,14 @@ TarnwickGILScope::~TarnwickGILScope()
 void TarnwickGILScope::release()
 {
   if (_ensured) {
-    PyGILState_Release(_state);
+    // A scope around the host's own cleanup outlives the interpreter: nothing is left to give.
+    if (Py_IsInitialized()) {
+      PyGILState_Release(_state);
+    }
     _ensured = false;
+    if (_state == PyGILState_UNLOCKED) {
+      TarnwickInterpreterEnd::left();
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "TarnwickDiagnostics.h"
 #include "TarnwickErrorReporter.h"
 #include "TarnwickEventLoopLock.h"
+#include "TarnwickInterpreterEnd.h"
 #include "TarnwickEvaluator.h"
 #include "TarnwickImport.h"
 #include "TarnwickImportFileInterface.h"
@@ -350,6 +351,9 @@ void Tarnwick::cleanup()
     finishPythonProgram();
     // Jobs the atexit handlers queued.
     TarnwickEventLoopLock::waitForGlobalThreadPool();
+    // Threads still inside Python (a QThread's run(), a worker's handler) get a moment to leave
+    // it; then none enters it again, nor takes the lock back, while the interpreter ends.
+    TarnwickInterpreterEnd::holdThenClose();
   }
   // Receivers first: they release their callables while the runtime still exists. None is
   // connected after them.

@@ -1,0 +1,44 @@
+#pragma once
+// The interpreter's end while other threads still run Python (inside the core only: the lock
+// scopes and the runtime's cleanup use it).
+//
+// The runtime ends the interpreter on one thread. Other threads may still be inside Python
+// then: a QThread's Python run(), a handler or slot Qt calls on a worker thread, each entered
+// through a TarnwickGILScope. The end first holds: it waits a bounded time, without the lock,
+// for those threads to leave Python. Then it closes: from then on a thread other than the
+// ending one that tries to enter Python, or to take the lock back after a call that released
+// it, stops there for good instead of running in an interpreter that is being torn down. A
+// thread that the interpreter itself stops as it finalizes (one waiting for the lock inside
+// Python's own code, a sleep's say) stops the same way: it is never unwound. The process ends
+// with the ending thread; stopped threads are never resumed.
+#include <atomic>
+
+namespace TarnwickInterpreterEnd {
+
+namespace detail {
+extern std::atomic<bool> closed;
+[[noreturn]] void stopShutOutThread();
+bool isEndingThread();
+}  // namespace detail
+
+//! Called right before this thread takes the interpreter lock: returns at once while the end
+//! has not closed, and on the thread that ends the interpreter; never returns on any other
+//! thread once it has.
+inline void admit()
+{
+  if (detail::closed.load(std::memory_order_acquire) && !detail::isEndingThread()) {
+    detail::stopShutOutThread();
+  }
+}
+
+//! A lock scope took the lock for a thread that held none (its outermost entry into Python),
+//! and gave it back: the hold waits while any such scope is open.
+void entered();
+void left();
+
+//! Run by the thread that is about to finalize the interpreter, holding the lock: waits up to
+//! two seconds in all, the lock given up meanwhile, until no other thread is inside a lock
+//! scope, then closes (see above). Once per process; the interpreter must then be finalized.
+void holdThenClose();
+
+}  // namespace TarnwickInterpreterEnd

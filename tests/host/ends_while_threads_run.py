@@ -1,0 +1,94 @@
+# "SHAPE [exit:N | raise]": the script ends while another thread still runs Python, in one of
+# the shapes scripts take, then by running out, by SystemExit(N) or by an uncaught exception.
+#   run-forever      a QThread's Python run() that never returns
+#   run-finishing    a QThread's run() that returns a moment after the script's end
+#   progress         a worker's run() emits progress to the application thread while a timer
+#                    quits app.exec()
+#   worker-timer     a plain QThread's event loop calls a Python slot of an object moved to it
+#   daemon           a daemon threading.Thread that calls into Qt and sleeps, for ever
+# Each thread prints once it runs Python; the script prints last, without a line end.
+import sys
+import threading
+import time
+
+from Tarnwick.QtCore import QCoreApplication, QObject, QThread, QTimer, Signal
+
+shape = sys.argv[1]
+ending = sys.argv[2] if len(sys.argv) > 2 else ""
+started = threading.Event()
+
+
+class Forever(QThread):
+    def run(self):
+        started.set()
+        while True:
+            time.sleep(0.01)
+
+
+class Finishing(QThread):
+    def run(self):
+        started.set()
+        time.sleep(0.3)
+        print("run() returned")
+
+
+class Progress(QThread):
+    progress = Signal(int)
+
+    def run(self):
+        started.set()
+        for i in range(100000):
+            self.progress.emit(i)
+            time.sleep(0.002)
+
+
+class Ticker(QObject):
+    def tick(self):
+        started.set()
+        time.sleep(0.005)
+
+
+def call_qt_for_ever():
+    started.set()
+    while True:
+        QThread.msleep(1)
+        time.sleep(0.001)
+
+
+if shape == "run-forever":
+    thread = Forever()
+    thread.start()
+elif shape == "run-finishing":
+    thread = Finishing()
+    thread.start()
+elif shape == "progress":
+    app = QCoreApplication.instance()
+    seen = []
+    thread = Progress()
+    thread.progress.connect(seen.append)
+    thread.start()
+    QTimer.singleShot(200, app.quit)
+    app.exec()
+    print("progress seen:", bool(seen))
+elif shape == "worker-timer":
+    thread = QThread()
+    ticker = Ticker()
+    ticker.moveToThread(thread)
+    timer = QTimer()
+    timer.setInterval(1)
+    timer.moveToThread(thread)
+    timer.timeout.connect(ticker.tick)
+    thread.started.connect(timer.start)
+    thread.start()
+elif shape == "daemon":
+    threading.Thread(target=call_qt_for_ever, daemon=True).start()
+else:
+    raise ValueError(shape)
+
+print("the thread runs Python:", started.wait(10))
+time.sleep(0.1)
+if ending.startswith("exit:"):
+    sys.exit(int(ending[5:]))
+elif ending == "raise":
+    raise ValueError("raised at the end")
+print("the script ends", end="")

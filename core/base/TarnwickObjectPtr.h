@@ -16,7 +16,8 @@ class TarnwickSafeObjectPtr;
 //! A host needs one wherever its own code calls Python (Tarnwick's evaluation, variables and
 //! calls, TarnwickObjectPtr, Python's C API) on a thread that may not hold the lock: any
 //! thread but the one that started the runtime, and that one too inside a
-//! TarnwickThreadStateSaver of its own (around app.exec(), say).
+//! TarnwickThreadStateSaver of its own (around app.exec(), say). Once Tarnwick::cleanup ends
+//! the interpreter, a scope made on any other thread than cleanup's never returns.
 class TARNWICK_EXPORT TarnwickGILScope
 {
 public:

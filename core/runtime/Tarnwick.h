@@ -61,7 +61,11 @@ public:
   //! on the lock is given up while they run). If the runtime started the interpreter, Python
   //! then ends as a plain program does: non-daemon threads are joined, atexit handlers run,
   //! and the interpreter is finalized, releasing every object (files are flushed and closed,
-  //! C++ objects Python owns are deleted). With HostOwnsInterpreter the interpreter keeps
+  //! C++ objects Python owns are deleted). Before it is finalized, other threads still inside
+  //! a TarnwickGILScope get up to two seconds in all to leave it (the lock is given up
+  //! meanwhile); from then on any other thread that enters a scope, or takes the lock back
+  //! after a call, stops there for good: stop the host's threads that run Python first. With
+  //! HostOwnsInterpreter the interpreter keeps
   //! running and ending it is the host's. The runtime starts once per process: init after cleanup is refused.
   //! Lock: held. Failure: none; a second call does nothing.
   static void cleanup();

@@ -5,7 +5,37 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
 #include <utility>
+
+namespace {
+
+std::atomic<int> s_threadsInPython{0};
+
+// A thread of the host that enters Python and, at the script's end, is still there: it runs
+// Python for ever, keeps entering it, or keeps calling C++ with the lock given up.
+void startHostThread(int kind)
+{
+  std::thread([kind] {
+    TarnwickGILScope gil;
+    s_threadsInPython++;
+    for (;;) {
+      if (kind == 0) {
+        PyRun_SimpleString("while True: time.sleep(0.01)\n");
+      } else if (kind == 1) {
+        gil.release();
+        TarnwickGILScope again;
+        PyRun_SimpleString("pass\n");
+      } else {
+        TarnwickThreadStateSaver released;
+        QThread::msleep(1);
+      }
+    }
+  }).detach();
+}
+
+}  // namespace
 
 class TestStartup : public QObject
 {
@@ -133,6 +163,16 @@ private Q_SLOTS:
                     "    open(os.path.join(folder, 'thread.txt'), 'w').write('joined')\n"
                     "threading.Thread(target=late).start()\n");
     QVERIFY(!runtime()->hadError());
+    // The end waits a moment for threads still inside Python, then stops them where they stand,
+    // and ends as without them.
+    Tarnwick::setEnableThreadSupport(true);
+    for (int kind : {0, 1, 2}) {
+      startHostThread(kind);
+    }
+    {
+      TarnwickThreadStateSaver released;
+      QTRY_COMPARE(s_threadsInPython.load(), 3);
+    }
     Tarnwick::cleanup();
     QVERIFY(!Tarnwick::self());
     QVERIFY(!Py_IsInitialized());

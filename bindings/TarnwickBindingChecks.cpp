@@ -104,11 +104,6 @@ bool isOwnedByPython(const void* object)
   return TarnwickBindingSupport::ownership(object) == TarnwickBindingSupport::OwnedByPython;
 }
 
-bool isParentlessCppObject(const QObject* object)
-{
-  return object && !object->parent() && !isOwnedByPython(object);
-}
-
 bool animationGroupCanTake(const QAbstractAnimation* group, const QAbstractAnimation* animation)
 {
   for (const QAbstractAnimation* a = group; a; a = a->group()) {

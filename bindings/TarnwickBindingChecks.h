@@ -78,9 +78,6 @@ bool hasNoCppOwner(const void* object);
 //! Whether Python owns the object (it has a Python object that will destroy it): what a call
 //! may take over that the caller must not keep.
 bool isOwnedByPython(const void* object);
-//! Whether the object has no parent and Python does not own it: kept by a raw pointer of the C++
-//! object that made it (a file selector's own selector), not given by Python.
-bool isParentlessCppObject(const QObject* object);
 
 // ---------------------------------------------------------------- trees of objects
 //! Whether the group may take the animation: the animation is neither the group nor a group

@@ -62,7 +62,6 @@ from .core import signature_types
 NAMED_CHECKS = {
     "no_cpp_owner": ("hasNoCppOwner", False),
     "python_owned": ("isOwnedByPython", False),
-    "parentless_cpp": ("isParentlessCppObject", False),
     "animation_child": ("animationGroupCanTake", True),
     "tree_child": ("treeItemCanTake", True),
     "free_tree_item": ("isFreeTreeItem", False),

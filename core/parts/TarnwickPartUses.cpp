@@ -923,6 +923,15 @@ bool forgetDue(const QObject* object, DueDeletion* due = nullptr)
   return was.object == object;
 }
 
+//! Whether nothing can use the object unnoticed: it has no ancestor that could answer it, and
+//! nothing gave it or answered it, nor a child it takes along. Most deletions are of such
+//! objects, whatever the parts recorded elsewhere.
+bool standsAlone(QObject* object)
+{
+  const QObjectPrivate* d = QObjectPrivate::get(object);
+  return !d->parent && (records().isEmpty() || (d->children.isEmpty() && !records().contains(object)));
+}
+
 //! The parts whose deferred deletion waits for the deferred deletions of users that still read
 //! them, by user: they go right after it, in the same pass.
 struct WaitingPart
@@ -1113,7 +1122,7 @@ void TarnwickPartUses::wrapperGoes(const TarnwickInstanceWrapper* wrapper)
 QByteArray TarnwickPartUses::deletionRefusal(const TarnwickInstanceWrapper* self, QObject* object, void* plainObject)
 {
   const void* part = plainObject ? plainObject : object;
-  if (!part) {
+  if (!part || (!plainObject && standsAlone(object))) {
     return QByteArray();
   }
   const Keepers keepers = keepersOf(nameOf(self, object), part, plainObject ? nullptr : object);
@@ -1194,8 +1203,8 @@ TarnwickPartUses::DeletionNow TarnwickPartUses::deletionNow(QObject* object)
   // What is decided here holds only until Qt's code runs again: the deletion, or whatever comes.
   const auto closed = qScopeGuard([] { asking().close(); });
   forgetDue(object);
-  if (records().isEmpty() && !object->parent()) {
-    return DeletionNow::Goes;   // nothing can use it unnoticed: nothing gave it, and no ancestor answers it
+  if (standsAlone(object)) {
+    return DeletionNow::Goes;
   }
   const Keepers keepers = keepersOf("", object, object);
   if (!keepers.refusal.isEmpty()) {

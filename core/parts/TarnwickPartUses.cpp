@@ -10,6 +10,8 @@
 #include "TarnwickSlotInfo.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QItemDelegate>
 #include <QItemSelectionModel>
@@ -17,6 +19,7 @@
 #include <QMetaMethod>
 #include <QMutex>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QThread>
@@ -346,14 +349,22 @@ int kindOf(const TarnwickInstanceWrapper* user, const QByteArray& method, bool b
   TarnwickClassInfo* info = user->classInfo();
   QObject* live = user->plainObject ? nullptr : user->liveObject();
   const bool constructor = method.startsWith("new_");
+  const auto usedBy = [&](const PartKind& row) {
+    return live ? live->inherits(row.userClass) : info && info->inherits(row.userClass);
+  };
+  int onlyByConstructor = -1;
   for (int kind = 0; kind < s_kindCount; kind++) {
     const PartKind& row = s_kinds[kind];
     const bool named = constructor ? row.setter[0] != '\0' : method == (byGetter ? row.getter : row.setter);
-    if (named && (live ? live->inherits(row.userClass) : info && info->inherits(row.userClass))) {
+    if (named && usedBy(row)) {
       return kind;
     }
+    if (constructor && onlyByConstructor < 0 && usedBy(row)) {
+      onlyByConstructor = kind;
+    }
   }
-  return -1;
+  // A part no setter gives: the constructor alone does (an expression's scope).
+  return onlyByConstructor;
 }
 
 //! The use of the user (as its wrapper stands for it now) by the kind.
@@ -395,14 +406,44 @@ enum class UserState
   InDestructor
 };
 
+//! The objects whose deferred deletion waits for their own users' (see putAfterUsers()), by
+//! address; the guard tells one deleted meanwhile from another made at its address since.
+QHash<const QObject*, QPointer<QObject>>& waitingAfterUsers()
+{
+  static QHash<const QObject*, QPointer<QObject>> objects;
+  return objects;
+}
+
+bool waitsAfterUsers(const QObject* object)
+{
+  QHash<const QObject*, QPointer<QObject>>& waiting = waitingAfterUsers();
+  if (waiting.isEmpty()) {
+    return false;
+  }
+  const auto it = waiting.constFind(object);
+  return it != waiting.cend() && it->data() == object;
+}
+
+//! Whether the object, or an ancestor deleting it as its child, is being destroyed.
+bool inDestruction(const QObject* object)
+{
+  for (const QObject* above = object; above; above = QObjectPrivate::get(const_cast<QObject*>(above))->parent) {
+    if (QObjectPrivate::get(const_cast<QObject*>(above))->wasDeleted ||
+        (above->isWidgetType() &&
+         QWidgetPrivate::get(static_cast<QWidget*>(const_cast<QObject*>(above)))->data.in_destructor)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 UserState stateOf(QObject* object, int kind)
 {
   QObjectPrivate* d = QObjectPrivate::get(object);
-  if (d->wasDeleted || !object->inherits(s_kinds[kind].userClass) ||
-      (object->isWidgetType() && QWidgetPrivate::get(static_cast<QWidget*>(object))->data.in_destructor)) {
+  if (d->wasDeleted || !object->inherits(s_kinds[kind].userClass) || inDestruction(object)) {
     return UserState::InDestructor;
   }
-  return d->deleteLaterCalled ? UserState::DeletionWaits : UserState::Lives;
+  return d->deleteLaterCalled || waitsAfterUsers(object) ? UserState::DeletionWaits : UserState::Lives;
 }
 
 //! The user's object as its kind's wrapper methods take it, else null: gone. *object is its
@@ -423,9 +464,56 @@ void* receiverOf(Use& use, QObject** object)
   return fits ? cast : nullptr;
 }
 
+//! What a getter answered while one deletion is decided (TarnwickPartUses::DecidingDeletion): each
+//! user is asked once. No other code runs meanwhile but a user letting go, after which the
+//! others are asked again.
+struct Asked
+{
+  const void* receiver;
+  int kind;
+  const void* part;
+  QVarLengthArray<int, s_mostNumbers> numbers;
+  bool answer;
+};
+
+struct Asking
+{
+  int depth = 0;
+  bool open = false;
+  QVarLengthArray<Asked, 8> answers;
+
+  void close()
+  {
+    open = false;
+    answers.clear();
+  }
+};
+
+Asking& asking()
+{
+  static Asking decision;
+  return decision;
+}
+
+//! Notes what the user answers now, while a deletion is decided.
+void noteAnswer(const Use& use, const void* receiver, const void* part, bool answer)
+{
+  Asking& decision = asking();
+  if (decision.open) {
+    decision.answers.append(Asked{receiver, use.kind, part, use.numbers, answer});
+  }
+}
+
 //! Whether the getter, asked now with the numbers it was given, answers the part.
 bool answers(const Use& use, void* receiver, const void* part)
 {
+  if (const Asking& decision = asking(); decision.open) {
+    for (const Asked& asked : decision.answers) {
+      if (asked.receiver == receiver && asked.kind == use.kind && asked.part == part && asked.numbers == use.numbers) {
+        return asked.answer;
+      }
+    }
+  }
   KindMethods& methods = methodsOf(use.kind);
   int numbers = int(use.numbers.size());
   while (numbers > 0 && methods.getters[numbers] < 0) {
@@ -444,6 +532,7 @@ bool answers(const Use& use, void* receiver, const void* part)
   } catch (...) {
     return false;
   }
+  noteAnswer(use, receiver, part, answer == part);
   return answer == part;
 }
 
@@ -589,12 +678,20 @@ void letGo(const User& user, const void* part)
     arguments[2 + i] = i == user.use.partPosition ? static_cast<void*>(&replacement) : &numbers[number++];
   }
   lettingGoNow().insert(part);
+  bool letGo = true;
   try {
     QMetaObject::metacall(methods.wrapperObject, QMetaObject::InvokeMetaMethod, setter, arguments);
   } catch (...) {
     // A setter that refuses leaves the user as it was.
+    letGo = false;
   }
   lettingGoNow().remove(part);
+  // Qt's code and the Python code it called may have changed what the others answer.
+  Asking& decision = asking();
+  if (decision.open) {
+    decision.answers.clear();
+    noteAnswer(user.use, receiver, part, !letGo);
+  }
 }
 
 //! The users of the part that may let go of it now, one after another: the users are asked again
@@ -642,10 +739,8 @@ QList<Part> partsGoingWith(QObject* object)
   if (below.isEmpty()) {
     return parts;
   }
-  const QSet<const void*> belowAddresses(below.cbegin(), below.cend());
-  for (auto it = records().cbegin(); it != records().cend(); ++it) {
-    if (it->isQObject && !it->stale() && belowAddresses.contains(it.key())) {
-      auto* part = static_cast<QObject*>(const_cast<void*>(it.key()));
+  for (QObject* part : below) {
+    if (const auto it = records().constFind(part); it != records().cend() && it->isQObject && !it->stale()) {
       parts.append(Part{part, part});
     }
   }
@@ -704,7 +799,40 @@ struct Keepers
   //! part until it goes). The others are inside their destructors.
   bool living = false;
   bool waiting = false;
+  //! The keepers waiting for their deferred deletions.
+  QList<QObject*> waitingUsers;
 };
+
+//! Whether the widget, the part's parent, keeps its layout nowhere but as its child, whose
+//! deletion it notices: not where the widget's own class made the layout and keeps a pointer to
+//! it besides (a main window's, a message box's), as a layout Python made never is.
+bool parentAloneKeeps(const QObject* widget, QObject* layout)
+{
+  if (TarnwickPartUses::madeByPython(layout)) {
+    return true;
+  }
+  static const char* const keepingOwnLayout[] = {
+    "QMainWindow", "QMessageBox", "QDockWidget", "QToolBar", "QStatusBar", "QMdiSubWindow", "QToolBox",
+    "QStackedWidget", "QDialogButtonBox", "QSplitter", "QCalendarWidget", "QAbstractSpinBox", "QKeySequenceEdit",
+    "QInputDialog", "QWizard", "QColorDialog", "QErrorMessage", "QFontDialog", "QFileDialog", "QAbstractScrollArea",
+    "QProgressDialog", "QPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog"};
+  return std::none_of(std::cbegin(keepingOwnLayout), std::cend(keepingOwnLayout),
+                      [&](const char* name) { return widget->inherits(name); });
+}
+
+//! The preview column of a column view that another preview replaced, which Qt deletes later and
+//! which reads the preview it showed (its descendant) until then; else null.
+QObject* replacedPreviewColumn(QObject* object)
+{
+  for (QObject* above = object->parent(); above; above = above->parent()) {
+    QObjectPrivate* d = QObjectPrivate::get(above);
+    if (d->deleteLaterCalled && !d->wasDeleted && above->inherits("QAbstractItemView") &&
+        std::strstr(typeid(*above).name(), "QColumnViewPreviewColumn")) {
+      return above;
+    }
+  }
+  return nullptr;
+}
 
 Keepers keepersOf(const char* name, const void* part, QObject* partObject)
 {
@@ -715,11 +843,14 @@ Keepers keepersOf(const char* name, const void* part, QObject* partObject)
     }
     keepers.living = keepers.living || user.state == UserState::Lives;
     keepers.waiting = keepers.waiting || user.state == UserState::DeletionWaits;
+    if (user.state == UserState::DeletionWaits && user.object && !keepers.waitingUsers.contains(user.object)) {
+      keepers.waitingUsers.append(user.object);
+    }
   };
   for (const User& user : usersOf(part, partObject)) {
     const PartKind& row = s_kinds[user.use.kind];
     const bool childNoticed = row.deletion == WhenDeleted::ParentNotices && partObject &&
-                              TarnwickPartUses::madeByPython(partObject) && user.object == partObject->parent();
+                              user.object == partObject->parent() && parentAloneKeeps(user.object, partObject);
     if (row.deletion != WhenDeleted::UserLetsGo && !childNoticed) {
       keptBy(user, QByteArray(name) + " cannot be deleted while a " + userName(user) + " uses it" +
                      (user.use.given ? "" : " as its own part") + ", which would not notice: " +
@@ -728,6 +859,11 @@ Keepers keepersOf(const char* name, const void* part, QObject* partObject)
   }
   if (!partObject) {
     return keepers;
+  }
+  if (QObject* column = replacedPreviewColumn(partObject)) {
+    keptBy(User{Use{}, column, nullptr, UserState::DeletionWaits},
+           QByteArray(name) + " cannot be deleted while the QColumnView's replaced preview column shows it: "
+                              "it goes with that column");
   }
   // A part below it that a user outside reads and cannot let go of (a renderer items share).
   const QList<Part> below = partsGoingWith(partObject);
@@ -785,6 +921,121 @@ bool forgetDue(const QObject* object, DueDeletion* due = nullptr)
     *due = was;
   }
   return was.object == object;
+}
+
+//! Whether nothing can use the object unnoticed: it has no ancestor that could answer it, and
+//! nothing gave it or answered it, nor a child it takes along. Most deletions are of such
+//! objects, whatever the parts recorded elsewhere.
+bool standsAlone(QObject* object)
+{
+  const QObjectPrivate* d = QObjectPrivate::get(object);
+  return !d->parent && (records().isEmpty() || (d->children.isEmpty() && !records().contains(object)));
+}
+
+//! The parts whose deferred deletion waits for the deferred deletions of users that still read
+//! them, by user: they go right after it, in the same pass.
+struct WaitingPart
+{
+  const QObject* address;
+  QPointer<QObject> object;
+};
+
+QHash<const QObject*, QList<WaitingPart>>& partsAfterUser()
+{
+  static QHash<const QObject*, QList<WaitingPart>> parts;
+  return parts;
+}
+
+std::atomic<bool> s_anyPartAfterUser{false};
+
+//! The object whose deletion is being delivered here, which its own event does not decide again.
+thread_local const QObject* t_delivering = nullptr;
+
+//! The object whose deletion deletionNow() decided last, its users let go: its shell, destroyed
+//! next, need not ask them again. The guard forgets one that was no shell.
+QPointer<QObject> s_decidedGoing;
+
+//! The part goes right after the deferred deletions of the users that wait for theirs (their
+//! destructors may still read it), decided again then. A user deleted by another route leaves
+//! it a deferred deletion of its own.
+void putAfterUsers(QObject* part, const QList<QObject*>& users)
+{
+  waitingAfterUsers().insert(part, part);
+  QHash<const QObject*, QList<WaitingPart>>& after = partsAfterUser();
+  for (QObject* user : users) {
+    if (!after.contains(user)) {
+      QObject::connect(user, &QObject::destroyed, [user]() {
+        TarnwickGILScope lock;
+        const QList<WaitingPart> parts = partsAfterUser().take(user);
+        for (const WaitingPart& part : parts) {
+          // Gone unseen, or its deletion delivered: nothing waits. Else it is decided once the
+          // user's destruction is over.
+          if (waitingAfterUsers().remove(part.address) && part.object) {
+            part.object->deleteLater();
+            noteDue(part.object.data(), true);
+          }
+        }
+      });
+    }
+    QList<WaitingPart>& parts = after[user];
+    if (std::none_of(parts.cbegin(), parts.cend(), [&](const WaitingPart& known) { return known.object == part; })) {
+      parts.append(WaitingPart{part, part});
+    }
+  }
+  s_anyPartAfterUser.store(true, std::memory_order_relaxed);
+}
+
+//! Deletes the object as its deferred deletion would, here and now.
+void deliverDeletion(QObject* object)
+{
+  const QObject* outer = t_delivering;
+  t_delivering = object;
+  QDeferredDeleteEvent event;
+  QCoreApplication::sendEvent(object, &event);
+  t_delivering = outer;
+}
+
+//! Decides a deferred deletion that came due (due: how it was noted): true when it is refused,
+//! put off, or letting go deleted it, so that the event goes unused; false when Qt deletes it.
+bool decideDue(QObject* object, const DueDeletion& due)
+{
+  const Keepers keepers = keepersOf(object->metaObject()->className(), object, object);
+  if (!keepers.refusal.isEmpty()) {
+    // The event is used up: Qt would drop a deletion posted again as one already pending.
+    QObjectPrivate::get(object)->deleteLaterCalled = false;
+    if (!keepers.living && keepers.waiting) {
+      putAfterUsers(object, keepers.waitingUsers);
+      return true;
+    }
+    if (!keepers.living && !due.putAfterUsers) {
+      // Its users are inside their destructors, which may read it yet (a file dialog's proxy
+      // model) or delete it (a completer's popup): it goes after them.
+      object->deleteLater();
+      noteDue(object, true);
+      return true;
+    }
+    PyErr_SetString(PyExc_RuntimeError, ("deleteLater(): " + keepers.refusal).constData());
+    TarnwickErrorReporter::report(false);
+    return true;
+  }
+  // A user waiting to be deleted lets go too: its deletion may come at another pass. Letting go
+  // may delete the object (a setter deletes the part it owns): then the event goes unused.
+  return !letGoOf(object);
+}
+
+//! The parts that waited for a user's deferred deletion are decided now that it is over (or that
+//! it was refused).
+void decideAfterUser(const QList<WaitingPart>& parts)
+{
+  for (const WaitingPart& part : parts) {
+    if (!waitingAfterUsers().remove(part.address) || !part.object) {
+      continue;   // decided already, or gone unseen
+    }
+    QObject* object = part.object.data();
+    if (!decideDue(object, DueDeletion{object, false})) {
+      deliverDeletion(object);
+    }
+  }
 }
 
 }  // namespace
@@ -871,12 +1122,13 @@ void TarnwickPartUses::wrapperGoes(const TarnwickInstanceWrapper* wrapper)
 QByteArray TarnwickPartUses::deletionRefusal(const TarnwickInstanceWrapper* self, QObject* object, void* plainObject)
 {
   const void* part = plainObject ? plainObject : object;
-  if (!part) {
+  if (!part || (!plainObject && standsAlone(object))) {
     return QByteArray();
   }
   const Keepers keepers = keepersOf(nameOf(self, object), part, plainObject ? nullptr : object);
-  // A keeper in its destructor only keeps it until that is over (deletionPutOff()).
-  return keepers.living || keepers.waiting ? keepers.refusal : QByteArray();
+  // A keeper in its destructor only keeps it until that is over, and a QObject goes right after
+  // the keepers that wait for their own deferred deletions (deletionNow()).
+  return keepers.living || (keepers.waiting && plainObject) ? keepers.refusal : QByteArray();
 }
 
 QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
@@ -894,7 +1146,9 @@ QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self
     if (row.deletion == WhenDeleted::ParentNotices) {
       return QByteArray(name) + " cannot be given another parent while the " + userName(user) +
              " it belongs to uses it" +
-             (madeByPython(object) ? ", which would notice only its deletion: delete it instead" : " as its own part");
+             (user.object == object->parent() && parentAloneKeeps(user.object, object)
+                ? ", which would notice only its deletion: delete it instead"
+                : " as its own part");
     }
     const bool refused = newParent ? row.users == PartUsers::OneUser || row.lettingGo == LettingGo::CannotLetGo
                                    : row.noParent == WhenGivenNoParent::Refused;
@@ -945,20 +1199,31 @@ QByteArray TarnwickPartUses::sharingRefusal(TarnwickInstanceWrapper* user, Tarnw
 
 TarnwickPartUses::DeletionNow TarnwickPartUses::deletionNow(QObject* object)
 {
+  DecidingDeletion deciding;
+  // What is decided here holds only until Qt's code runs again: the deletion, or whatever comes.
+  const auto closed = qScopeGuard([] { asking().close(); });
   forgetDue(object);
-  if (records().isEmpty() && !object->parent()) {
-    return DeletionNow::Goes;   // nothing can use it unnoticed: nothing gave it, and no ancestor answers it
+  if (standsAlone(object)) {
+    return DeletionNow::Goes;
   }
   const Keepers keepers = keepersOf("", object, object);
   if (!keepers.refusal.isEmpty()) {
-    if (keepers.living || keepers.waiting) {
+    if (keepers.living) {
       return DeletionNow::Kept;
+    }
+    if (keepers.waiting) {
+      putAfterUsers(object, keepers.waitingUsers);
+      return DeletionNow::PutOff;
     }
     object->deleteLater();
     noteDue(object, false);
     return DeletionNow::PutOff;
   }
-  return letGoOf(object) ? DeletionNow::Goes : DeletionNow::AlreadyGone;
+  if (!letGoOf(object)) {
+    return DeletionNow::AlreadyGone;
+  }
+  s_decidedGoing = object;
+  return DeletionNow::Goes;
 }
 
 void TarnwickPartUses::deletionDeferred(QObject* object)
@@ -971,36 +1236,38 @@ void TarnwickPartUses::deletionDeferred(QObject* object)
 
 bool TarnwickPartUses::deletionDue(QObject* object)
 {
-  if (!s_anyDue.load(std::memory_order_relaxed)) {
+  const bool anyAfterUser = s_anyPartAfterUser.load(std::memory_order_relaxed);
+  if ((!s_anyDue.load(std::memory_order_relaxed) && !anyAfterUser) || object == t_delivering) {
     return false;
   }
   DueDeletion due;
-  if (!forgetDue(object, &due)) {
+  const bool noted = forgetDue(object, &due);
+  if (!noted && !anyAfterUser) {
     return false;
   }
   TarnwickGILScope lock;
   if (!lock.tookLock() && !_PyThreadState_UncheckedGet()) {
     return false;   // not the interpreter's thread, and no lock to take: Qt deletes it
   }
-  const Keepers keepers = keepersOf(object->metaObject()->className(), object, object);
-  if (!keepers.refusal.isEmpty()) {
-    // The event is used up: Qt would drop a deletion posted again as one already pending.
-    QObjectPrivate::get(object)->deleteLaterCalled = false;
-    if (!keepers.living && !due.putAfterUsers) {
-      // Its users go themselves, and their destructors may read it yet (a file dialog's proxy
-      // model) or delete it (a completer's popup): it goes after them, in the same pass where
-      // their deferred deletions come in it.
-      object->deleteLater();
-      noteDue(object, true);
-      return true;
-    }
-    PyErr_SetString(PyExc_RuntimeError, ("deleteLater(): " + keepers.refusal).constData());
-    TarnwickErrorReporter::report(false);
-    return true;
+  const QPointer<QObject> alive = object;
+  const bool unused = noted && decideDue(object, due);
+  QHash<const QObject*, QList<WaitingPart>>& after = partsAfterUser();
+  const auto waiting = alive ? after.find(object) : after.end();
+  if (waiting == after.end()) {
+    return unused;
   }
-  // A user waiting to be deleted lets go too: its deletion may come at another pass. Letting go
-  // may delete the object (a setter deletes the part it owns): then the event goes unused.
-  return !letGoOf(object);
+  if (unused && (QObjectPrivate::get(object)->deleteLaterCalled || waitsAfterUsers(object))) {
+    return true;   // it waits again, and its parts with it
+  }
+  const QList<WaitingPart> parts = *waiting;
+  after.erase(waiting);
+  s_anyPartAfterUser.store(!after.isEmpty(), std::memory_order_relaxed);
+  if (!unused) {
+    // It goes now, and the parts that waited for it go right after it, in the same pass.
+    deliverDeletion(object);
+  }
+  decideAfterUser(parts);
+  return true;
 }
 
 void TarnwickPartUses::shellGoing(void* shell)
@@ -1008,6 +1275,12 @@ void TarnwickPartUses::shellGoing(void* shell)
   QHash<const void*, PartRecord>& parts = records();
   auto it = parts.find(shell);
   if (it == parts.end() || lettingGoNow().contains(shell)) {
+    return;
+  }
+  if (s_decidedGoing == static_cast<QObject*>(shell) && it->isQObject) {
+    // Its deletion was decided just now, its users let go: nothing ran since.
+    s_decidedGoing = nullptr;
+    parts.erase(it);
     return;
   }
   if (it->stale()) {
@@ -1023,6 +1296,24 @@ void TarnwickPartUses::shellGoing(void* shell)
 TarnwickPartUses::HandlingDestruction::HandlingDestruction(const QObject* object)
 {
   t_destructions.append(object);
+  asking().close();
+}
+
+TarnwickPartUses::DecidingDeletion::DecidingDeletion()
+{
+  Asking& decision = asking();
+  if (decision.depth++ == 0) {
+    decision.answers.clear();
+    decision.open = true;
+  }
+}
+
+TarnwickPartUses::DecidingDeletion::~DecidingDeletion()
+{
+  Asking& decision = asking();
+  if (--decision.depth == 0) {
+    decision.close();
+  }
 }
 
 TarnwickPartUses::HandlingDestruction::~HandlingDestruction()

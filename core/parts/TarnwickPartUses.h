@@ -59,7 +59,8 @@ public:
     //! Letting go deleted it already (a setter deletes the part it replaces when it owns it).
     AlreadyGone,
     //! Only users inside their own destructors keep it (a completer deleting its popup there, an
-    //! engine reading its root context): it goes when that is over (deleteLater(), done).
+    //! engine reading its root context): it goes when that is over (deleteLater(), done). Or users
+    //! waiting for their own deferred deletions: it goes right after theirs.
     PutOff,
     //! A living user that cannot let go reads it, or a part below it: it stays.
     Kept
@@ -86,6 +87,17 @@ public:
     ~HandlingDestruction();
     HandlingDestruction(const HandlingDestruction&) = delete;
     HandlingDestruction& operator=(const HandlingDestruction&) = delete;
+  };
+
+  //! Marks, for its lifetime, that Python decides one deletion (deletionRefusal(), then
+  //! deletionNow()): each user's getter is asked once, as nothing else runs meanwhile.
+  class DecidingDeletion
+  {
+  public:
+    DecidingDeletion();
+    ~DecidingDeletion();
+    DecidingDeletion(const DecidingDeletion&) = delete;
+    DecidingDeletion& operator=(const DecidingDeletion&) = delete;
   };
 
   //! Whether any part was ever recorded as given or answered (read without the lock: what is

@@ -607,6 +607,36 @@ void keepUntilDestroyed(QObject* object, PyObject* kept)
                    [held = std::move(held)]() mutable { TarnwickPendingReleases::add(held.takeObject()); });
 }
 
+// What the wrapper kept alive that is an ancestor of its object (a model a selection model was
+// given and made its child of) goes with the wrapper: the ancestor holds the object anyway, and
+// keeping it until the object is destroyed would keep both for ever.
+void releaseKeptAncestors(TarnwickInstanceWrapper* self, const QPointer<QObject>& object)
+{
+  PyObject* key;
+  PyObject* value;
+  Py_ssize_t position = 0;
+  QList<PyObject*> ancestors;
+  while (PyDict_Next(self->keptArguments, &position, &key, &value)) {
+    if (!TarnwickInstanceWrapper_Check(value)) {
+      continue;
+    }
+    const QObject* kept = TarnwickInstanceWrapper_Cast(value)->liveObject();
+    for (const QObject* above = object->parent(); kept && above; above = above->parent()) {
+      if (above == kept) {
+        ancestors.append(Py_NewRef(value));
+        break;
+      }
+    }
+  }
+  // Released after the walk: the last reference may delete the ancestor, and the object with it.
+  for (PyObject* ancestor : std::as_const(ancestors)) {
+    if (object && self->keptArguments) {
+      self->releaseKept(ancestor);
+    }
+    Py_DECREF(ancestor);
+  }
+}
+
 }  // namespace
 
 void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force)
@@ -671,6 +701,9 @@ void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
     // interpreter ends, with the lock released around its destructor, is taken for one deleted
     // on another thread. It is let go now, before the wrapper's memory is.
     TarnwickWrapping::instance()->releasePendingShellWrappers();
+    if (object && self->keptArguments) {
+      releaseKeptAncestors(self, object);
+    }
     if (object && self->keptArguments) {
       keepUntilDestroyed(object, self->keptArguments);
     }
@@ -845,6 +878,8 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
                                                       : "belongs to the application, which deletes it itself");
     return nullptr;
   }
+  // Decided once: the users asked for the refusal are not asked again for the deletion.
+  std::optional<TarnwickPartUses::DecidingDeletion> deciding(std::in_place);
   if (const QByteArray refusal = TarnwickPartUses::deletionRefusal(self, self->liveObject(), self->plainObject);
       !refusal.isEmpty()) {
     PyErr_SetString(PyExc_RuntimeError, refusal.constData());
@@ -858,6 +893,7 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
   TarnwickClassInfo* info = self->classInfo();
   const TarnwickMemberInfo member = info ? info->member("py_delete") : TarnwickMemberInfo();
   if (member.kind == TarnwickMemberInfo::MethodMember) {
+    deciding.reset();   // the class's own deletion runs code of its own
     PyObject* result =
       TarnwickSlotFunction_CallImpl(info, self->liveObject(), member.slot, nullptr, nullptr, self->plainObject);
     if (!result) {
@@ -866,6 +902,9 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
     }
     Py_DECREF(result);
     Py_RETURN_NONE;
+  }
+  if (self->plainObject) {
+    deciding.reset();   // a plain object's destructor is all that is left, and may run code
   }
   TarnwickInstanceWrapper_deleteObject(self, true);
   TarnwickPendingReleases::release();

@@ -124,6 +124,7 @@ KNOWN_MEMBERS = {
     "QStringList": _SIZED,
     "QList": _SIZED,
     "QVariant": {"isValid": "bool", "isNull": "bool"},
+    "QFileSelector": {"parent": "QObject*"},
 }
 
 _TOKEN = re.compile(r"\s*(?:(?P<number>\d+)|(?P<name>[A-Za-z_]\w*)|(?P<op><<|>>|==|!=|<=|>=|[<>+\-*/().,]))")

@@ -64,7 +64,7 @@ class PartKindsTable(unittest.TestCase):
                 continue
             covered = any(issubclass(cls, user) for user in [bound_class(row[0]) for row in self.rows
                                                               if (row[1] == member if kind == "getter" else
-                                                                  row[2] == member if kind == "setter" else row[2])]
+                                                                  row[2] == member if kind == "setter" else True)]
                           if user is not None)
             if not covered:
                 missing.append("%s.%s (%s)" % (class_name, member, kind))

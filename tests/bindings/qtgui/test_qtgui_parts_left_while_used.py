@@ -96,12 +96,25 @@ CASES = {
         del renderer, owner; gc.collect()
         wizard.show(); wizard.grab(); print(type(wizard.sideWidget()).__name__, type(item.renderer()).__name__)
         """, r"refused: QWidget cannot be deleted while a QWizard uses its child QWidget(.|\n)*QWidget QSvgRenderer"),
+    # The README's recipe for a loaded form: Qt made its layout, which the widget keeps nowhere else.
+    "a loaded form's layout deleted now or later": ("""
+        from Tarnwick.QtUiTools import QUiLoader
+        ui = (b'<ui version="4.0"><class>Form</class><widget class="QWidget" name="Form">'
+              b'<layout class="QVBoxLayout" name="l"><item><widget class="QLabel" name="x"/></item></layout>'
+              b'</widget></ui>')
+        def load():
+            b = QBuffer(); b.setData(ui); b.open(QBuffer.OpenModeFlag.ReadOnly); return QUiLoader().load(b)
+        form = load(); form.layout().delete(); print("layout:", form.layout())
+        later = load(); later.layout().deleteLater(); flush(); print("layout:", later.layout())
+        form.setLayout(QGridLayout()); later.setLayout(QGridLayout()); form.grab(); later.grab()
+        """, r"layout: None\nlayout: None"),
     "a QML file selector given None": ("""
         from Tarnwick.QtCore import QFileSelector
         from Tarnwick.QtQml import QQmlEngine, QQmlFileSelector
-        engine = QQmlEngine(); selector = QQmlFileSelector(engine); selector.setSelector(QFileSelector())
+        engine = QQmlEngine(); own = QQmlFileSelector(engine); own.setSelector(None); print("own:", own.selector())
+        own.delete(); selector = QQmlFileSelector(engine); selector.setSelector(QFileSelector())
         attempt(lambda: selector.setSelector(None)); selector.delete()
-        """, r"refused: Called setSelector\(.* with wrong arguments: \(None,\)"),
+        """, r"own: .*QFileSelector.*\n(.|\n)*refused: .*a selector given before"),
     "parts deleted later when their users go": ("""
         e = QTextEdit(); d1 = QTextDocument(); e.setDocument(d1); e.destroyed.connect(d1.deleteLater)
         p = QPlainTextEdit(); d2 = QTextDocument(); d2.setDocumentLayout(QPlainTextDocumentLayout(d2))
@@ -125,6 +138,48 @@ CASES = {
         d.deleteLater(); v.deleteLater(); doc.deleteLater(); window.deleteLater()
         flush(); print("deleted:", [not o for o in (v, d, window, e, doc)])
         """, r"deleted: \[True, True, True, True, True\]"),
+    "a selection model and its view both deleted later, the model first, in one pass": ("""
+        v = QListView(); m = QStringListModel(["a"]); v.setModel(m); sm = QItemSelectionModel(m); v.setSelectionModel(sm)
+        sm.deleteLater(); v.deleteLater(); flush(); print("deleted:", not sm, not v)
+        """, r"deleted: True True"),
+    # A kept argument that is the object's own ancestor keeps neither alive.
+    "a selection model made the child of its model, both dropped": ("""
+        m = QStandardItemModel(2, 2); sm = QItemSelectionModel(m, m); gone = []
+        m.destroyed.connect(lambda *a: gone.append("model")); sm.destroyed.connect(lambda *a: gone.append("selection"))
+        del m, sm; gc.collect(); flush(); print("freed:", sorted(gone))
+        """, r"freed: \['model', 'selection'\]"),
+    # Deleted now while its users wait for their own deferred deletions: it goes right after them.
+    "parts deleted while their users are deleted later": ("""
+        def tree():
+            v = QTreeView(); return v, v.header()
+        def area():
+            a = QScrollArea(); return a, a.viewport()
+        def tabs():
+            t = QTabWidget(); return t, t.tabBar()
+        def selection():
+            v = QListView(); m = QStringListModel(["a"]); v.setModel(m); s = QItemSelectionModel(m)
+            v.setSelectionModel(s); return v, s
+        gone = []
+        for make in (tree, area, tabs, selection):
+            user, part = make(); user.deleteLater(); part.delete(); flush(); gone.append(not user and not part)
+        print("deleted:", gone)
+        """, r"deleted: \[True, True, True, True\]"),
+    # A view destroyed with its window is no user that could read its header again.
+    "a window's destroyed handler deletes the header of a view inside it": ("""
+        win = QWidget(); view = QTreeView(win); h = view.header()
+        win.destroyed.connect(lambda *a: h.delete()); win.delete(); flush(); print("header deleted:", not h)
+        """, r"header deleted: True"),
+    "a completer given a view that has a parent": ("""
+        holder = QWidget(); view = QListView(holder); c = QCompleter(["a", "ab"]); c.setWidget(QLineEdit())
+        c.setPopup(view); holder.delete(); print("popup:", c.popup() is view, view.parent()); c.complete()
+        """, r"popup: True None"),
+    # The old preview column Qt deletes later still shows the preview it replaced.
+    "column view preview replaced, the old one deleted": ("""
+        view = QColumnView(); m = QStandardItemModel(); m.appendRow(QStandardItem("a")); view.setModel(m)
+        old = QWidget(); view.setPreviewWidget(old); view.setCurrentIndex(m.index(0, 0)); view.show(); view.grab()
+        view.setPreviewWidget(QWidget()); old.delete(); view.resize(300, 200); view.grab(); flush(); view.grab()
+        print("old deleted:", not old)
+        """, r"old deleted: True"),
     "a header and its view both deleted later, the header first": ("""
         v = QTreeView(); h = QHeaderView(Qt.Orientation.Horizontal); v.setHeader(h)
         h.deleteLater(); v.deleteLater(); flush(); print("deleted:", not h, not v)
@@ -234,6 +289,21 @@ CASES = {
         attempt(h.delete); del h; gc.collect()
         view.show(); view.grab()
         """, r"refused: QHeaderView cannot be deleted while a QTableView uses it, .*setHorizontalHeader\(\)"),
+    "combo box line edit, setParent(None)": ("""
+        combo = QComboBox(); combo.setEditable(True); combo.addItems(["a", "b"])
+        attempt(lambda: combo.lineEdit().setParent(None)); gc.collect(); combo.setCurrentIndex(1)
+        print(combo.currentText())
+        """, r"refused: QLineEdit cannot be given another parent while a QComboBox uses it(.|\n)*\nb\n"),
+    "a QML expression's scope, delete and deleteLater": ("""
+        from Tarnwick.QtQml import QQmlComponent, QQmlEngine, QQmlExpression
+        from Tarnwick.QtCore import QUrl
+        engine = QQmlEngine(); scope = QObject(); scope.setObjectName("s")
+        e = QQmlExpression(engine.rootContext(), scope, "objectName + '!'")
+        attempt(scope.delete); scope.deleteLater(); flush(); print(e.evaluate())
+        c = QQmlComponent(engine); c.setData(b"import QtQml\nQtObject { objectName: 'q' }", QUrl())
+        made = c.create(); e2 = QQmlExpression(engine.rootContext(), made, "objectName + '!'")
+        attempt(made.delete); print(e2.evaluate())
+        """, r"refused: QObject cannot be deleted while a QQmlExpression uses it(.|\n)*s!\n(.|\n)*refused: (.|\n)*q!"),
     "combo box line edit, deleteLater": ("""
         combo = QComboBox(); combo.setEditable(True); e = QLineEdit(); combo.setLineEdit(e)
         e.deleteLater(); flush(); del e; gc.collect()

@@ -21,115 +21,13 @@
 #include "TarnwickSlotInfo.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QMetaMethod>
-#include <QMutex>
-#include <QPointer>
 #include <QThread>
 #include <QVarLengthArray>
 #include <QtCore/private/qobject_p.h>
 
-#include <atomic>
 #include <mutex>
 #include <optional>
-
-// ---------------------------------------------------------------- QObject arguments queued
-
-//! The QObject arguments of one receiver's emissions on another thread, guarded from the
-//! emission on: Qt queues a pointer, and its object may be deleted before the delivery (always,
-//! for destroyed()). Shared by the receiver and the connection that sets the guards, which
-//! outlives it while Qt ends an emission.
-struct TarnwickQueuedObjectArguments
-{
-  //! The positions of the signal's QObject arguments in Qt's argument array (1 and up), and the
-  //! array's length (the result's place and the signal's arguments).
-  QList<int> positions;
-  int argumentCount = 0;
-  //! The thread the receiver delivers in.
-  std::atomic<QThread*> receiverThread{nullptr};
-
-  //! In the emitting thread: guards the QObject arguments of an emission delivered queued.
-  void guard(void** arguments)
-  {
-    if (QThread::currentThread() == receiverThread.load(std::memory_order_relaxed)) {
-      return;   // delivered now, while the emitter holds its arguments
-    }
-    QMutexLocker locker(&_mutex);
-    for (int position : std::as_const(positions)) {
-      QObject* object = *static_cast<QObject**>(arguments[position]);
-      if (!object) {
-        continue;
-      }
-      Guard& guard = _guards[object];
-      // An object in its QObject destructor (the argument of its destroyed()) can no longer be
-      // guarded: it is gone at the delivery. So is one whose earlier emission found it gone and
-      // whose address came back meanwhile: its deliveries pending see none.
-      if (guard.pending == 0) {
-        guard.object = QObjectPrivate::get(object)->wasDeleted ? nullptr : object;
-      } else if (guard.object && QObjectPrivate::get(object)->wasDeleted) {
-        guard.object = nullptr;
-      }
-      guard.pending++;
-    }
-  }
-
-  //! In the receiver's thread: the object a queued delivery's argument points to while it lives,
-  //! else null.
-  QObject* take(QObject* object)
-  {
-    QMutexLocker locker(&_mutex);
-    auto it = _guards.find(object);
-    if (it == _guards.end()) {
-      return nullptr;
-    }
-    QObject* alive = it->object.data();
-    if (--it->pending == 0) {
-      _guards.erase(it);
-    }
-    return alive;
-  }
-
-private:
-  struct Guard
-  {
-    QPointer<QObject> object;
-    int pending = 0;
-  };
-  QMutex _mutex;
-  QHash<const QObject*, Guard> _guards;
-};
-
-namespace {
-
-//! The connection that guards the QObject arguments of each emission: a function of the
-//! sender's connection list, which Qt calls in the emitting thread without a receiver object
-//! that could be deleted meanwhile.
-class GuardingSlot : public QtPrivate::QSlotObjectBase
-{
-public:
-  explicit GuardingSlot(std::shared_ptr<TarnwickQueuedObjectArguments> arguments)
-    : QSlotObjectBase(&impl), _arguments(std::move(arguments))
-  {
-  }
-
-private:
-  static void impl(int which, QSlotObjectBase* self, QObject* /*receiver*/, void** arguments, bool* /*result*/)
-  {
-    auto* slot = static_cast<GuardingSlot*>(self);
-    if (which == Destroy) {
-      delete slot;
-    } else if (which == Call) {
-      slot->_arguments->guard(arguments);
-    }
-  }
-
-  std::shared_ptr<TarnwickQueuedObjectArguments> _arguments;
-};
-
-//! The receiver whose queued delivery runs on this thread now.
-thread_local const TarnwickSignalReceiver* queuedDelivery = nullptr;
-
-}  // namespace
 
 int TarnwickSignalReceiver::_slotCount = 0;
 
@@ -191,12 +89,22 @@ bool lentForTheCall(PyObject* value, const TarnwickMethodInfo::ParameterInfo& pa
          !info->referenceCountingRefCB();
 }
 
-}  // namespace
+// The guard of the QObject argument at position i of a queued delivery, if it is one.
+const QPointer<QObject>* guardAt(const TarnwickGuardedObjects* objects, int i)
+{
+  if (objects) {
+    for (const TarnwickGuardedObject& object : *objects) {
+      if (object.position == i) {
+        return &object.object;
+      }
+    }
+  }
+  return nullptr;
+}
 
-// ---------------------------------------------------------------- target
-
-PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
-                                     PyObject* self)
+// TarnwickSignalTarget::call, the QObject arguments of a queued delivery read through objects.
+PyObject* callPython(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments, PyObject* self,
+                     const TarnwickGuardedObjects* objects)
 {
   // Qt may be inside a destruction: what the Python code's calls into Qt delete lets go of
   // waits for it.
@@ -241,6 +149,11 @@ PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInf
         value = Py_None;
       }
       Py_INCREF(value);
+    } else if (const QPointer<QObject>* guard = guardAt(objects, i)) {
+      // Read with the lock held, just before it is wrapped: a Python thread deletes an object
+      // only while it holds the lock.
+      QObject* object = guard->data();
+      value = TarnwickConv::ConvertQtValueToPython(parameter, &object);
     } else {
       value = TarnwickConv::ConvertQtValueToPython(parameter, arguments[i]);
     }
@@ -278,7 +191,17 @@ PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInf
   return result;
 }
 
-void TarnwickSignalTarget::call(void** arguments) const
+}  // namespace
+
+// ---------------------------------------------------------------- target
+
+PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
+                                     PyObject* self)
+{
+  return callPython(callable, methodInfo, arguments, self, nullptr);
+}
+
+void TarnwickSignalTarget::call(void** arguments, const TarnwickGuardedObjects* objects) const
 {
   TarnwickGILScope gil;
   // A connection the collector removed has no callable. One it has not removed yet may hold a
@@ -290,7 +213,7 @@ void TarnwickSignalTarget::call(void** arguments) const
   }
   // Held for the call: the collector may remove the connection while the arguments convert.
   Py_INCREF(callable);
-  PyObject* result = call(callable, _methodInfo, arguments);
+  PyObject* result = callPython(callable, _methodInfo, arguments, nullptr, objects);
   Py_DECREF(callable);
   if (result) {
     if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
@@ -347,25 +270,26 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
   // which tells the slot its sender: the receiver only keeps the connection.
   const bool deliveredByQt = _qtSlot.connect(sender, signalIndex, callable, signalInfo);
 
-  // The guards of QObject arguments are set first: Qt calls a sender's connections in order.
   const QMetaMethod signal = meta->method(signalIndex);
   _handlesDestruction = signal.enclosingMetaObject() == &QObject::staticMetaObject && signal.name() == "destroyed";
-  QList<int> objectPositions;
-  for (int i = 0; i < signal.parameterCount(); i++) {
-    if (signal.parameterMetaType(i).flags() & QMetaType::PointerToQObject) {
-      objectPositions.append(i + 1);
-    }
-  }
-  if (!objectPositions.isEmpty() && !deliveredByQt) {
-    _queuedObjects = std::make_shared<TarnwickQueuedObjectArguments>();
-    _queuedObjects->positions = objectPositions;
-    _queuedObjects->argumentCount = signal.parameterCount() + 1;
-    _queuedObjects->receiverThread.store(thread(), std::memory_order_relaxed);
-    _guardingConnection = QObjectPrivate::connect(sender, signalIndex, new GuardingSlot(_queuedObjects),
-                                                  Qt::DirectConnection);
-  }
   if (!deliveredByQt) {
-    QMetaObject::connect(sender, signalIndex, this, _slotCount, Qt::AutoConnection, nullptr);
+    // A signal with QObject arguments joins the other Python handlers of that signal, whose
+    // emissions guard those arguments for what they queue.
+    const TarnwickGuardedHandler* sibling = nullptr;
+    if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
+      const auto key = qMakePair(sender, signalIndex);
+      qsizetype left = handlers->_signalReceivers.count(key);
+      for (auto it = handlers->_signalReceivers.constFind(key); left > 0 && !sibling; --left) {
+        sibling = it.value()->_guarded.get();
+        if (left > 1) {
+          ++it;
+        }
+      }
+    }
+    _guarded = TarnwickGuardedHandler::connect(sender, signalIndex, this, sibling);
+    if (!_guarded) {
+      QMetaObject::connect(sender, signalIndex, this, _slotCount, Qt::AutoConnection, nullptr);
+    }
   }
   if (destroyedSignalIndex != -1) {
     // Told in the sender's destruction when it dies in the receiver's thread, else queued, in
@@ -383,8 +307,8 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
         moveToThread(owner->thread());
         setParent(owner);
         _owner = owner;
-        if (_queuedObjects) {
-          _queuedObjects->receiverThread.store(thread(), std::memory_order_relaxed);
+        if (_guarded) {
+          _guarded->threadChanged(thread());
         }
       }
     }
@@ -393,7 +317,9 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
 
 TarnwickSignalReceiver::~TarnwickSignalReceiver()
 {
-  QObject::disconnect(_guardingConnection);
+  if (_guarded) {
+    _guarded->leave();
+  }
   _qtSlot.disconnect();
   TarnwickSignalDeliveries::forget(this);
   if (!_removed) {
@@ -423,34 +349,31 @@ int TarnwickSignalReceiver::getSignalIndex(QObject* object, const char* signal)
 void TarnwickSignalReceiver::markAsRemoved()
 {
   _removed = true;
-  QObject::disconnect(_guardingConnection);
+  if (_guarded) {
+    _guarded->leave();
+  }
   _qtSlot.disconnect();
   setParent(nullptr);
 }
 
 bool TarnwickSignalReceiver::event(QEvent* event)
 {
-  if (event->type() == QEvent::ThreadChange && _queuedObjects) {
-    // Moved with the object it lives with: its deliveries are queued until the move is done,
-    // and those of the emissions meanwhile are not guarded (no receiver thread matches).
-    _queuedObjects->receiverThread.store(nullptr, std::memory_order_relaxed);
+  if (event->type() == QEvent::ThreadChange && _guarded) {
+    // Moved with the object it lives with: its deliveries are queued until it runs in the new
+    // thread, and move with it.
+    _guarded->threadChanging();
     QMetaObject::invokeMethod(
-      this, [this] { _queuedObjects->receiverThread.store(thread(), std::memory_order_relaxed); },
-      Qt::QueuedConnection);
+      this, [this] { _guarded->threadChanged(thread()); }, Qt::QueuedConnection);
   }
-  if (event->type() != QEvent::MetaCall || !_queuedObjects) {
-    return QObject::event(event);
-  }
-  const TarnwickSignalReceiver* outer = queuedDelivery;
-  queuedDelivery = this;
-  const bool handled = QObject::event(event);
-  queuedDelivery = outer;
-  return handled;
+  return QObject::event(event);
 }
 
 PyObject* TarnwickSignalReceiver::detachCallable()
 {
   _removed = true;
+  if (_guarded) {
+    _guarded->leave();
+  }
   _qtSlot.disconnect();
   return _target.takeCallable();
 }
@@ -464,41 +387,7 @@ int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** a
     return 0;
   }
   if (id == _slotCount) {
-    // The sender is emitting, and Qt goes on in its function once the handler returns
-    // (setChecked after toggled): Python deleting it meanwhile must wait.
-    TarnwickRunningCall running(_sender, TarnwickRunningCall::pythonEmits(_sender, _signalIndex)
-                                           ? TarnwickRunningCall::SignalHandler
-                                           : _senderMark);
-    // What the handler's calls make Qt emit is Qt's, whatever Python emitted to call it.
-    TarnwickRunningCall::PythonEmits handling(nullptr, nullptr);
-    // A queued emission's QObject arguments are read through the guards its emission set: the
-    // objects may be gone (None then).
-    QVarLengthArray<void*, 8> guardedArguments;
-    QVarLengthArray<QObject*, 4> guardedObjects;
-    if (queuedDelivery == this) {
-      guardedArguments.append(arguments, _queuedObjects->argumentCount);
-      guardedObjects.resize(_queuedObjects->positions.size());
-      for (qsizetype i = 0; i < _queuedObjects->positions.size(); i++) {
-        const int position = _queuedObjects->positions.at(i);
-        QObject* object = *static_cast<QObject**>(arguments[position]);
-        guardedObjects[i] = object ? _queuedObjects->take(object) : nullptr;
-        guardedArguments[position] = &guardedObjects[i];
-      }
-      arguments = guardedArguments.data();
-    }
-    // A handler of destroyed() runs in the sender's destruction, where what the sender cannot let
-    // go of stays until that is over.
-    std::optional<TarnwickPartUses::HandlingDestruction> destruction;
-    if (_handlesDestruction && queuedDelivery != this) {
-      destruction.emplace(_sender);
-    }
-    if (parent()) {
-      // The receiver lives with the object whose method it calls, which may ask who sent it.
-      TarnwickSignalDeliveries::Scope delivery(this, _owner);
-      _target.call(arguments);
-    } else {
-      _target.call(arguments);
-    }
+    deliver(arguments, nullptr);
   } else if (id == _slotCount + 1) {
     // The sender is gone or going. The receiver itself goes at its thread's next event, as the
     // notice would come across threads: a delivery of its own may be running below (a handler
@@ -513,6 +402,44 @@ int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** a
       Qt::QueuedConnection);
   }
   return 0;
+}
+
+void TarnwickSignalReceiver::deliverDirect(void** arguments)
+{
+  if (!_removed) {
+    deliver(arguments, nullptr);
+  }
+}
+
+void TarnwickSignalReceiver::deliverQueued(void** arguments, const TarnwickGuardedObjects& objects)
+{
+  if (!_removed) {
+    deliver(arguments, &objects);
+  }
+}
+
+void TarnwickSignalReceiver::deliver(void** arguments, const TarnwickGuardedObjects* objects)
+{
+  // The sender is emitting, and Qt goes on in its function once the handler returns
+  // (setChecked after toggled): Python deleting it meanwhile must wait.
+  TarnwickRunningCall running(_sender, TarnwickRunningCall::pythonEmits(_sender, _signalIndex)
+                                         ? TarnwickRunningCall::SignalHandler
+                                         : _senderMark);
+  // What the handler's calls make Qt emit is Qt's, whatever Python emitted to call it.
+  TarnwickRunningCall::PythonEmits handling(nullptr, nullptr);
+  // A handler of destroyed() runs in the sender's destruction, where what the sender cannot let
+  // go of stays until that is over.
+  std::optional<TarnwickPartUses::HandlingDestruction> destruction;
+  if (_handlesDestruction && !objects) {
+    destruction.emplace(_sender);
+  }
+  if (parent()) {
+    // The receiver lives with the object whose method it calls, which may ask who sent it.
+    TarnwickSignalDeliveries::Scope delivery(this, _owner);
+    _target.call(arguments, objects);
+  } else {
+    _target.call(arguments, objects);
+  }
 }
 
 void TarnwickSignalReceiver::letGoOfCallable()

@@ -4,6 +4,7 @@
 // TarnwickSignalTarget. TarnwickSignalTarget::call is also the one entry through which
 // shell overrides and the meta calls of Python subclasses call Python with C++ arguments.
 #include "TarnwickExport.h"
+#include "TarnwickGuardedSignal.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickQtSlotConnection.h"
 #include "TarnwickRunningCall.h"
@@ -13,7 +14,6 @@
 #include <memory>
 
 class TarnwickMethodInfo;
-struct TarnwickQueuedObjectArguments;
 
 //! The Python side of one connection: the callable and the signal's parameter types.
 class TARNWICK_EXPORT TarnwickSignalTarget
@@ -25,8 +25,9 @@ public:
   {
   }
 
-  //! Delivers one emission (Qt's argument array) to the callable.
-  void call(void** arguments) const;
+  //! Delivers one emission (Qt's argument array) to the callable. The QObject arguments of a
+  //! queued delivery are read through their guards, with the interpreter lock held.
+  void call(void** arguments, const TarnwickGuardedObjects* objects = nullptr) const;
 
   //! Calls callable with the arguments 1..k of a Qt argument array described by
   //! methodInfo, passing only as many as the callable accepts. A new reference to the
@@ -65,9 +66,13 @@ public:
   ~TarnwickSignalReceiver() override;
 
   int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
-  //! A queued emission's delivery is marked, so that its QObject arguments are taken through
-  //! the guards their emission set.
+  //! Follows a move to another thread, for the guards of a signal with QObject arguments.
   bool event(QEvent* event) override;
+
+  //! The deliveries of a signal with QObject arguments (TarnwickGuardedHandler): at once, in the
+  //! emitting thread, or queued, with the guards the emission set on the objects.
+  void deliverDirect(void** arguments);
+  void deliverQueued(void** arguments, const TarnwickGuardedObjects& objects);
 
   //! The method index of the signal text (with its leading code character) on object's
   //! meta object, also found through the normalised form; -1 when absent.
@@ -102,6 +107,8 @@ private:
   //! Once the sender is gone: leaves the registry and hands the callable to the pending releases
   //! where that is safe now, so that it goes when the deletion has returned.
   void letGoOfCallable();
+  //! Calls the target with one emission's arguments; objects are the guards of a queued one.
+  void deliver(void** arguments, const TarnwickGuardedObjects* objects);
 
   QObject* _sender;
   QObject* _owner;
@@ -116,11 +123,9 @@ private:
   bool _handlesDestruction = false;
   bool _removed = false;
   TarnwickSignalTarget _target;
-  //! For a signal with QObject arguments: the guards each emission on another thread than the
-  //! receiver's sets on them, which its queued delivery reads (the object may be gone by then),
-  //! and the connection that sets them.
-  std::shared_ptr<TarnwickQueuedObjectArguments> _queuedObjects;
-  QMetaObject::Connection _guardingConnection;
+  //! For a signal with QObject arguments, its connection: among the handlers of that signal
+  //! whose emissions guard their QObject arguments for the deliveries they queue.
+  std::shared_ptr<TarnwickGuardedHandler> _guarded;
   //! The connection of a Qt slot that Qt calls itself, if the callable is one.
   TarnwickQtSlotConnection _qtSlot;
 };

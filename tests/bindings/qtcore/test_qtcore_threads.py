@@ -1,6 +1,7 @@
 """Threads, pools, locks and deadlines: Python run methods in threads Qt starts, blocking
 calls that give the other threads their turn, the interpreter lock taken back ahead of a
-Python thread, lockers as context managers and the deadline values the waiting calls take."""
+Python thread, QObjects a signal hands to another thread, lockers as context managers and the
+deadline values the waiting calls take."""
 import faulthandler
 import os
 import subprocess
@@ -382,6 +383,123 @@ print("every object went")
         self.deferred_deletions()
         self.assertFalse(child)
         self.assertEqual(deletions.threads, [QThread.currentThread()])   # not deleted on the worker
+
+
+class Sender(QObject):
+    sent = Signal(QObject)
+
+
+class Arrivals(QObject):
+    """Keeps what each delivery handed over, reading nothing of it (another thread may be
+    deleting it)."""
+
+    def __init__(self):
+        super().__init__()
+        self.got = []
+
+    def note(self, obj):
+        self.got.append(obj)
+
+
+class QueuedObjectArguments(unittest.TestCase):
+    """A QObject a signal hands to a handler in another thread arrives as itself while it lives
+    and as None once it is gone, whoever deleted it and whatever lives at its address by then.
+    Each case gives what arrived and, for each delivery, what it may be."""
+
+    def address_reused(self):
+        # Every other object is deleted at once, and the next one takes its memory; the
+        # deliveries run once the worker is done.
+        sender, arrivals = Sender(), Arrivals()
+        sender.sent.connect(arrivals.note)
+        made = []
+
+        def work():
+            for i in range(400):
+                made.append(QObject())
+                sender.sent.emit(made[-1])
+                if i % 2:
+                    made[-1].delete()
+
+        worker = threading.Thread(target=work)
+        worker.start()
+        worker.join()
+        self.assertTrue(process_until(lambda: len(arrivals.got) == 400))
+        return arrivals.got, [(None,) if i % 2 else (obj,) for i, obj in enumerate(made)]
+
+    def deleted_by_a_direct_handler(self):
+        # A handler in the emitting thread deletes every other object before the emission
+        # reaches the handler of an object living in a worker thread.
+        sender, arrivals = Sender(), Arrivals()
+        sender.sent.connect(lambda obj: obj.objectName == "gone" and obj.delete())
+        thread = QThread()
+        thread.start()
+        try:
+            arrivals.moveToThread(thread)
+            sender.sent.connect(arrivals.note)
+            made = [QObject() for _ in range(20)]
+            for i, obj in enumerate(made):
+                obj.setObjectName("gone" if i % 2 else "kept")
+                sender.sent.emit(obj)
+            self.assertTrue(process_until(lambda: len(arrivals.got) == 20))
+        finally:
+            thread.quit()
+            self.assertTrue(thread.wait(5000))
+        return arrivals.got, [(None,) if i % 2 else (obj,) for i, obj in enumerate(made)]
+
+    def emitted_again_by_the_handler(self):
+        # The handler of a queued delivery emits in its own thread: that emission's object is
+        # handed over at once, as itself.
+        sender, arrivals = Sender(), Arrivals()
+        first, second = QObject(), QObject()
+
+        def note(obj):
+            arrivals.note(obj)
+            if len(arrivals.got) == 1:
+                sender.sent.emit(second)
+
+        sender.sent.connect(note)
+        worker = threading.Thread(target=lambda: sender.sent.emit(first))
+        worker.start()
+        worker.join()
+        self.assertTrue(process_until(lambda: len(arrivals.got) == 2))
+        return arrivals.got, [(first,), (second,)]
+
+    def deleted_by_the_emitting_thread_meanwhile(self):
+        # The worker deletes each object right after emitting it while this thread delivers:
+        # an object arrives as itself or as None, never as what took its memory.
+        sender, arrivals = Sender(), Arrivals()
+        sender.sent.connect(arrivals.note)
+        made = []
+        done = threading.Event()
+
+        def work():
+            for _ in range(500):
+                made.append(QObject())
+                sender.sent.emit(made[-1])
+                made[-1].delete()
+            done.set()
+
+        interval = sys.getswitchinterval()
+        sys.setswitchinterval(1e-5)
+        try:
+            worker = threading.Thread(target=work)
+            worker.start()
+            while not done.is_set():
+                QCoreApplication.processEvents()
+            worker.join()
+        finally:
+            sys.setswitchinterval(interval)
+        self.assertTrue(process_until(lambda: len(arrivals.got) == 500))
+        return arrivals.got, [(obj, None) for obj in made]
+
+    def test_live_objects_arrive_as_themselves_and_deleted_ones_as_none(self):
+        for case in (self.address_reused, self.deleted_by_a_direct_handler, self.emitted_again_by_the_handler,
+                     self.deleted_by_the_emitting_thread_meanwhile):
+            with self.subTest(case.__name__):
+                got, expected = case()
+                self.assertEqual(len(got), len(expected))
+                self.assertEqual([(i, obj) for i, (obj, allowed) in enumerate(zip(got, expected))
+                                  if not any(obj is one for one in allowed)], [])
 
 
 class Locks(unittest.TestCase):

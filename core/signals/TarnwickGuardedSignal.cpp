@@ -1,0 +1,304 @@
+// The guards of the QObject arguments of signals Python handles, set by each emission before any
+// of its Python handlers runs and carried by each delivery it queues.
+#include "TarnwickGuardedSignal.h"
+
+#include "TarnwickSignalReceiver.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QMetaMethod>
+#include <QMutex>
+#include <QThread>
+#include <QtCore/private/qmetaobject_p.h>
+#include <QtCore/private/qobject_p.h>
+
+#include <atomic>
+
+namespace {
+
+// Where Qt reports an argument it cannot queue.
+Q_LOGGING_CATEGORY(tarnwickQueuedConnect, "qt.core.qobject.connect")
+
+}  // namespace
+
+//! The Python handlers of one signal of one sender, and the connection, ahead of theirs, that
+//! guards the QObject arguments of each emission.
+class TarnwickGuardedSignal
+{
+public:
+  TarnwickGuardedSignal(QObject* sender, const QMetaMethod& signal, QList<int> positions)
+    : _sender(sender), _signalIndex(QMetaObjectPrivate::signalIndex(signal)), _positions(std::move(positions))
+  {
+    // The argument array as Qt queues it: the result's place, then each argument's type, a
+    // pointer of any kind as a plain pointer.
+    _types.append(QMetaType());
+    for (int i = 0; i < signal.parameterCount(); i++) {
+      const QMetaType type = signal.parameterMetaType(i);
+      _types.append(type.flags() & QMetaType::IsPointer ? QMetaType::fromType<void*>() : type);
+      if (!_types.last().isValid() && _unqueueable.isEmpty()) {
+        _unqueueable = signal.parameterTypeName(i);
+      }
+    }
+  }
+
+  //! In the emitting thread, ahead of every handler: each handler in this thread gets the
+  //! emission at its place, the others get it queued now, with the guards of the objects.
+  void emitted(void** arguments);
+
+  QObject* const _sender;
+  //! The signal's index among the sender's signals, as a queued delivery tells Qt's sender().
+  const int _signalIndex;
+  //! The positions of the QObject arguments in Qt's argument array (1 and up).
+  const QList<int> _positions;
+  QList<QMetaType> _types;
+  //! The type of the first argument Qt cannot copy, if any: nothing is queued then.
+  QByteArray _unqueueable;
+  std::atomic<bool> _warned{false};
+
+  QMutex _mutex;
+  // Under the mutex:
+  QList<TarnwickGuardedHandler*> _handlers;
+  //! Cleared when the last handler leaves: a new handler starts anew, behind the connections
+  //! made since.
+  bool _connected = true;
+  QMetaObject::Connection _guarding;
+};
+
+namespace {
+
+//! The connection that guards: a function of the sender's connection list, called in the
+//! emitting thread, with no receiver object that could be deleted meanwhile.
+class TarnwickGuardingSlot : public QtPrivate::QSlotObjectBase
+{
+public:
+  explicit TarnwickGuardingSlot(std::shared_ptr<TarnwickGuardedSignal> signal)
+    : QSlotObjectBase(&impl), _signal(std::move(signal))
+  {
+  }
+
+private:
+  static void impl(int which, QSlotObjectBase* self, QObject* /*receiver*/, void** arguments, bool* /*result*/)
+  {
+    auto* slot = static_cast<TarnwickGuardingSlot*>(self);
+    if (which == Destroy) {
+      delete slot;
+    } else if (which == Call) {
+      slot->_signal->emitted(arguments);
+    }
+  }
+
+  std::shared_ptr<TarnwickGuardedSignal> _signal;
+};
+
+//! A delivery queued to a receiver: Qt's queued call with copies of the arguments, and the
+//! guards of the QObject arguments, which the delivery reads in place of the copied pointers.
+class TarnwickQueuedDelivery : public QMetaCallEvent
+{
+public:
+  TarnwickQueuedDelivery(const TarnwickGuardedSignal& signal, void** arguments, const TarnwickGuardedObjects& objects)
+    : QMetaCallEvent(0, 0, nullptr, signal._sender, signal._signalIndex, int(signal._types.size())),
+      _objects(objects)
+  {
+    void** copies = args();
+    QMetaType* types = this->types();
+    types[0] = QMetaType();
+    copies[0] = nullptr;
+    for (qsizetype i = 1; i < signal._types.size(); i++) {
+      types[i] = signal._types.at(i);
+      copies[i] = types[i].create(arguments[i]);
+    }
+  }
+
+  void placeMetaCall(QObject* object) override
+  {
+    static_cast<TarnwickSignalReceiver*>(object)->deliverQueued(args(), _objects);
+  }
+
+private:
+  TarnwickGuardedObjects _objects;
+};
+
+}  // namespace
+
+void TarnwickGuardedSignal::emitted(void** arguments)
+{
+  QThread* const here = QThread::currentThread();
+  QVarLengthArray<std::shared_ptr<TarnwickGuardedHandler>, 4> queued;
+  {
+    QMutexLocker locker(&_mutex);
+    for (TarnwickGuardedHandler* handler : std::as_const(_handlers)) {
+      if (handler->_thread == here) {
+        handler->_directEmissions.append(arguments);
+      } else {
+        queued.append(handler->shared_from_this());
+      }
+    }
+  }
+  if (queued.isEmpty()) {
+    return;
+  }
+  TarnwickGuardedObjects objects;
+  for (int position : _positions) {
+    QObject* object = *static_cast<QObject**>(arguments[position]);
+    // An object in its QObject destructor (the argument of its destroyed()) can no longer be
+    // guarded: it is gone at the delivery.
+    objects.append({position, object && !QObjectPrivate::get(object)->wasDeleted ? object : nullptr});
+  }
+  for (const std::shared_ptr<TarnwickGuardedHandler>& handler : queued) {
+    handler->queue(arguments, objects);
+  }
+}
+
+// ---------------------------------------------------------------- handlers
+
+//! The handler's own connection, with its receiver as context, so that Qt skips it once the
+//! receiver is gone. Called in the emitting thread whichever thread the receiver lives in.
+class TarnwickGuardedHandler::HandlerSlot : public QtPrivate::QSlotObjectBase
+{
+public:
+  explicit HandlerSlot(std::shared_ptr<TarnwickGuardedHandler> handler)
+    : QSlotObjectBase(&impl), _handler(std::move(handler))
+  {
+  }
+
+private:
+  static void impl(int which, QSlotObjectBase* self, QObject* receiver, void** arguments, bool* /*result*/)
+  {
+    auto* slot = static_cast<HandlerSlot*>(self);
+    if (which == Destroy) {
+      delete slot;
+    } else if (which == Call) {
+      slot->_handler->reached(receiver, arguments);
+    }
+  }
+
+  std::shared_ptr<TarnwickGuardedHandler> _handler;
+};
+
+std::shared_ptr<TarnwickGuardedHandler> TarnwickGuardedHandler::connect(QObject* sender, int methodIndex,
+                                                                        TarnwickSignalReceiver* receiver,
+                                                                        const TarnwickGuardedHandler* sibling)
+{
+  const QMetaMethod signal = sender->metaObject()->method(methodIndex);
+  QList<int> positions;
+  for (int i = 0; i < signal.parameterCount(); i++) {
+    if (signal.parameterMetaType(i).flags() & QMetaType::PointerToQObject) {
+      positions.append(i + 1);
+    }
+  }
+  if (positions.isEmpty()) {
+    return nullptr;
+  }
+  auto handler = std::make_shared<TarnwickGuardedHandler>();
+  handler->_receiver = receiver;
+  handler->_thread = QThread::currentThread();
+  // Once listed, the handler is seen by emissions in other threads at once.
+  if (sibling && sibling->_signal) {
+    handler->_signal = sibling->_signal;
+    QMutexLocker locker(&handler->_signal->_mutex);
+    // A sender deleted while its handlers wait for the notice has disconnected the guards, and
+    // a new object may have its address now.
+    if (handler->_signal->_connected && handler->_signal->_guarding) {
+      handler->_signal->_handlers.append(handler.get());
+    } else {
+      handler->_signal = nullptr;
+    }
+  }
+  if (!handler->_signal) {
+    // The guarding connection goes ahead of the handlers', which Qt calls after it, in order.
+    handler->_signal = std::make_shared<TarnwickGuardedSignal>(sender, signal, std::move(positions));
+    handler->_signal->_handlers.append(handler.get());
+    const QMetaObject::Connection guarding = QObjectPrivate::connect(
+      sender, methodIndex, new TarnwickGuardingSlot(handler->_signal), Qt::DirectConnection);
+    QMutexLocker locker(&handler->_signal->_mutex);
+    handler->_signal->_guarding = guarding;
+  }
+  handler->_connection =
+    QObjectPrivate::connect(sender, methodIndex, receiver, new HandlerSlot(handler), Qt::DirectConnection);
+  return handler;
+}
+
+void TarnwickGuardedHandler::leave()
+{
+  QObject::disconnect(_connection);
+  QMetaObject::Connection guarding;
+  {
+    QMutexLocker locker(&_signal->_mutex);
+    if (!_receiver) {
+      return;
+    }
+    _receiver = nullptr;
+    _directEmissions.clear();
+    _signal->_handlers.removeOne(this);
+    if (_signal->_handlers.isEmpty()) {
+      _signal->_connected = false;
+      guarding = std::move(_signal->_guarding);
+    }
+  }
+  QObject::disconnect(guarding);
+}
+
+void TarnwickGuardedHandler::threadChanging()
+{
+  QMutexLocker locker(&_signal->_mutex);
+  _thread = nullptr;
+}
+
+void TarnwickGuardedHandler::threadChanged(QThread* thread)
+{
+  QMutexLocker locker(&_signal->_mutex);
+  _thread = thread;
+}
+
+void TarnwickGuardedHandler::reached(QObject* receiver, void** arguments)
+{
+  bool moved;
+  {
+    QMutexLocker locker(&_signal->_mutex);
+    // Emissions nested in this one, and any that ended without reaching the handler (its sender
+    // deleted by an earlier handler), are over: their places go with this one's.
+    qsizetype found = _directEmissions.size() - 1;
+    while (found >= 0 && _directEmissions.at(found) != arguments) {
+      found--;
+    }
+    if (found < 0) {
+      return;   // queued by the guards, or connected after the emission began
+    }
+    _directEmissions.resize(found);
+    moved = _thread != QThread::currentThread();
+  }
+  if (!moved) {
+    static_cast<TarnwickSignalReceiver*>(receiver)->deliverDirect(arguments);
+    return;
+  }
+  // An earlier handler of this emission moved the receiver to another thread: queued as Qt would
+  // queue it, but no object can be told alive any more (an earlier handler may have deleted it).
+  TarnwickGuardedObjects unknown;
+  for (int position : _signal->_positions) {
+    unknown.append({position, nullptr});
+  }
+  queue(arguments, unknown);
+}
+
+void TarnwickGuardedHandler::queue(void** arguments, const TarnwickGuardedObjects& objects)
+{
+  if (!_signal->_unqueueable.isEmpty()) {
+    if (!_signal->_warned.exchange(true)) {
+      const QByteArray& type = _signal->_unqueueable;
+      qCWarning(tarnwickQueuedConnect,
+                "QObject::connect: Cannot queue arguments of type '%s'\n"
+                "(Make sure '%s' is registered using qRegisterMetaType().)",
+                type.constData(), type.constData());
+    }
+    return;
+  }
+  // The copies are made without the mutex: copying a value may take the interpreter lock.
+  auto* delivery = new TarnwickQueuedDelivery(*_signal, arguments, objects);
+  QMutexLocker locker(&_signal->_mutex);
+  if (_receiver) {
+    QCoreApplication::postEvent(_receiver, delivery);
+    return;
+  }
+  locker.unlock();
+  delete delivery;
+}

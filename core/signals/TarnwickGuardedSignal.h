@@ -1,0 +1,71 @@
+#pragma once
+// The Python handlers of a signal whose arguments include QObjects. Qt queues such an argument as
+// a bare pointer, and its object may be gone before the delivery runs: deleted by the emitter, by
+// a handler of the same emission, by another thread meanwhile, or always, for destroyed(). So each
+// emission guards its QObject arguments before any of these handlers runs, while the objects are
+// known alive, and every delivery it queues to another thread carries its own guards: the
+// delivery reads an object that is gone as None and a live one as itself, whatever object lives
+// at the same address by then. Deliveries in the emitting thread run at once, as Qt makes them,
+// with the emitter's arguments.
+#include "TarnwickExport.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QVarLengthArray>
+
+#include <memory>
+
+class QThread;
+class TarnwickGuardedSignal;
+class TarnwickSignalReceiver;
+
+//! A QObject argument of a queued delivery: its position in Qt's argument array and the guard its
+//! emission set on it.
+struct TarnwickGuardedObject
+{
+  int position;
+  QPointer<QObject> object;
+};
+using TarnwickGuardedObjects = QVarLengthArray<TarnwickGuardedObject, 2>;
+
+//! One receiver's place among the handlers of a signal with QObject arguments, and its connection.
+class TarnwickGuardedHandler : public std::enable_shared_from_this<TarnwickGuardedHandler>
+{
+public:
+  //! Connects receiver to signal methodIndex of sender when that signal has QObject arguments:
+  //! among the handlers of the signal that sibling (another receiver's place, or null) belongs
+  //! to while they are connected, else as the first of them. Null for a signal without QObject
+  //! arguments, which the caller connects as usual. The receiver lives in the calling thread.
+  static std::shared_ptr<TarnwickGuardedHandler> connect(QObject* sender, int methodIndex,
+                                                         TarnwickSignalReceiver* receiver,
+                                                         const TarnwickGuardedHandler* sibling);
+
+  //! Disconnects: nothing is delivered or queued from now on (what is queued already stays, for
+  //! the receiver to ignore or its deletion to drop). Any thread; the receiver calls it before
+  //! it is deleted.
+  void leave();
+  //! The receiver is about to move to another thread: until threadChanged, every emission is
+  //! queued (the queued ones move with it).
+  void threadChanging();
+  void threadChanged(QThread* thread);
+
+private:
+  friend class TarnwickGuardedSignal;
+  class HandlerSlot;
+
+  //! In the emitting thread, at the handler's place among the signal's connections.
+  void reached(QObject* receiver, void** arguments);
+  //! Queues a delivery of the arguments to the receiver, with the guards of their objects.
+  void queue(void** arguments, const TarnwickGuardedObjects& objects);
+
+  std::shared_ptr<TarnwickGuardedSignal> _signal;
+  QMetaObject::Connection _connection;
+  // Under the signal's mutex:
+  //! The receiver, until it leaves.
+  TarnwickSignalReceiver* _receiver = nullptr;
+  //! The thread it delivers in; null while it moves.
+  QThread* _thread = nullptr;
+  //! The emissions in its thread whose guards found it there, innermost last (Qt's argument
+  //! arrays): each is delivered at once when it reaches the handler, the others were queued.
+  QVarLengthArray<void**, 2> _directEmissions;
+};

@@ -3,6 +3,7 @@
 #include "TarnwickClassRegistry.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickEnumRange.h"
+#include "TarnwickPropertyAccessors.h"
 #include "TarnwickProtocolFlags.h"
 #include "TarnwickSlotInfo.h"
 
@@ -1125,9 +1126,38 @@ TarnwickSlotInfo* TarnwickClassInfo::setterForPythonName(PyObject* name, const c
   return prefixedMethodForPythonName(_settersByPythonName, "py_set_", name, utf8Name);
 }
 
-TarnwickSlotInfo* TarnwickClassInfo::getterForPythonName(PyObject* name, const char* utf8Name)
+TarnwickSlotInfo* TarnwickClassInfo::propertyAccessorForPythonName(QHash<PyObject*, TarnwickSlotInfo*>& cache,
+                                                                  bool setter, PyObject* name,
+                                                                  const QMetaProperty& property)
 {
-  return prefixedMethodForPythonName(_gettersByPythonName, "py_get_", name, utf8Name);
+  auto cached = cache.constFind(name);
+  if (cached != cache.constEnd()) {
+    return cached.value();
+  }
+  TarnwickSlotInfo* method = nullptr;
+  if (const TarnwickPropertyAccessors* accessors = TarnwickPropertyAccessors::of(property)) {
+    const QByteArray& function = setter ? accessors->setter : accessors->getter;
+    if (!function.isEmpty()) {
+      // The chain as the object's class offers it (a subclass's own slot of the function,
+      // the methods of further bases), which the property's name hides on objects.
+      method = methodMember(function.constData()).slot;
+    }
+  }
+  if (PyUnicode_CHECK_INTERNED(name)) {
+    Py_INCREF(name);
+    cache.insert(name, method);
+  }
+  return method;
+}
+
+TarnwickSlotInfo* TarnwickClassInfo::propertyGetterForPythonName(PyObject* name, const QMetaProperty& property)
+{
+  return propertyAccessorForPythonName(_propertyGettersByPythonName, false, name, property);
+}
+
+TarnwickSlotInfo* TarnwickClassInfo::propertySetterForPythonName(PyObject* name, const QMetaProperty& property)
+{
+  return propertyAccessorForPythonName(_propertySettersByPythonName, true, name, property);
 }
 
 namespace {
@@ -1160,7 +1190,8 @@ void TarnwickClassInfo::clearPythonNameCache()
   forgetRecentNames();
   clearNameKeyedCache(_classAttributeChains);
   clearNameKeyedCache(_settersByPythonName);
-  clearNameKeyedCache(_gettersByPythonName);
+  clearNameKeyedCache(_propertyGettersByPythonName);
+  clearNameKeyedCache(_propertySettersByPythonName);
 }
 
 void TarnwickClassInfo::clearCachedMembers()

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 class QMetaObject;
+class QMetaProperty;
 class QObject;
 class TarnwickOverrideCache;
 class TarnwickSlotInfo;
@@ -172,9 +173,12 @@ public:
   //! The checked setter "py_set_<name>" a write of the attribute goes through, else null. Kept
   //! per interned name like memberForPythonName: every attribute write asks.
   TarnwickSlotInfo* setterForPythonName(PyObject* name, const char* utf8Name);
-  //! The checked getter "py_get_<name>" a read of the attribute goes through, else null; kept
-  //! like setterForPythonName.
-  TarnwickSlotInfo* getterForPythonName(PyObject* name, const char* utf8Name);
+  //! The getter and setter of the Qt property (of the name, found by the member lookup) that a
+  //! read and a write of it call: the method chains of the functions its READ and WRITE name
+  //! (TarnwickPropertyAccessors), else null (none recorded, or the class binds no such method).
+  //! Kept like setterForPythonName: every property read and write asks.
+  TarnwickSlotInfo* propertyGetterForPythonName(PyObject* name, const QMetaProperty& property);
+  TarnwickSlotInfo* propertySetterForPythonName(PyObject* name, const QMetaProperty& property);
   void clearCachedMembers();
   void clearNotFoundCachedMembers();
   bool lookForPropertyAndCache(const char* name);
@@ -230,10 +234,15 @@ private:
   TarnwickMemberInfo _uncachedAnswer;
   //! classAttributeChainForPythonName's answers; keys hold references. Emptied with it.
   QHash<PyObject*, TarnwickSlotInfo*> _classAttributeChains;
-  //! setterForPythonName's and getterForPythonName's answers, null ones too; keys hold
-  //! references. Emptied with it.
+  //! setterForPythonName's, propertyGetterForPythonName's and propertySetterForPythonName's
+  //! answers, null ones too; keys hold references. Emptied with it.
   QHash<PyObject*, TarnwickSlotInfo*> _settersByPythonName;
-  QHash<PyObject*, TarnwickSlotInfo*> _gettersByPythonName;
+  QHash<PyObject*, TarnwickSlotInfo*> _propertyGettersByPythonName;
+  QHash<PyObject*, TarnwickSlotInfo*> _propertySettersByPythonName;
+  //! The method chain of the accessor of the property (getter or setter), kept in cache by the
+  //! interned name it was asked for.
+  TarnwickSlotInfo* propertyAccessorForPythonName(QHash<PyObject*, TarnwickSlotInfo*>& cache, bool setter,
+                                                  PyObject* name, const QMetaProperty& property);
   //! The method of the prefixed name ("py_q_", "py_set_", "py_get_"), else null, kept in cache by the
   //! interned name it was asked for.
   TarnwickSlotInfo* prefixedMethodForPythonName(QHash<PyObject*, TarnwickSlotInfo*>& cache, const char* prefix,

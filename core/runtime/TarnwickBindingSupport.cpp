@@ -11,6 +11,7 @@
 #include "TarnwickPackageFinder.h"
 #include "TarnwickPartUses.h"
 #include "TarnwickPrivate.h"
+#include "TarnwickPropertyAccessors.h"
 #include "TarnwickRunningCall.h"
 
 #include <QCoreApplication>
@@ -110,6 +111,12 @@ void TarnwickBindingSupport::emitterTestsObjectAfter(const QMetaObject* metaObje
       TarnwickRunningCall::emitterTestsObjectAfter(method);
     }
   }
+}
+
+void TarnwickBindingSupport::addPropertyAccessors(const QMetaObject* metaObject, const char* property,
+                                                  const char* getter, const char* setter)
+{
+  TarnwickPropertyAccessors::add(metaObject, property, getter, setter);
 }
 
 void TarnwickBindingSupport::addOpenEnum(const char* qualifiedName)

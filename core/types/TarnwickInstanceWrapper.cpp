@@ -13,6 +13,7 @@
 #include "TarnwickMemberDescriptor.h"
 #include "TarnwickNamesElsewhere.h"
 #include "TarnwickProperty.h"
+#include "TarnwickPropertyAccessors.h"
 #include "TarnwickSignal.h"
 #include "TarnwickSignalHandlerRegistry.h"
 #include "TarnwickSlot.h"
@@ -958,6 +959,19 @@ TarnwickSlotInfo* methodOf(TarnwickClassInfo* info, const QByteArray& name)
   return member.kind == TarnwickMemberInfo::MethodMember ? member.slot : nullptr;
 }
 
+// Calls the method chain on the wrapper exactly as a script's call of it by name does
+// (object.name(*args)): a Qt property's read and write are its getter's and setter's calls.
+PyObject* callByName(TarnwickInstanceWrapper* self, TarnwickSlotInfo* chain, PyObject* const* args, size_t count)
+{
+  PyObject* method = TarnwickSlotFunction_New(chain, reinterpret_cast<PyObject*>(self), nullptr);
+  if (!method) {
+    return nullptr;
+  }
+  PyObject* result = PyObject_Vectorcall(method, args, count, nullptr);
+  Py_DECREF(method);
+  return result;
+}
+
 // Reports a Qt property access to the host's profiling hook around the access.
 class PropertyProfiling
 {
@@ -999,10 +1013,12 @@ PyObject* readProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, c
                  info->className().constData());
     return nullptr;
   }
-  // A property whose getter the bindings check is read through that check (every property
-  // read asks: the answer is kept by the interned name).
-  if (TarnwickSlotInfo* getter = info->getterForPythonName(pythonName, name)) {
-    return callSlot(self, info, getter, nullptr);
+  // A bound getter is the read: its checks, its conversion and what it records of its result
+  // (a part the object uses) are the call's by name. Every property read asks: the answer is
+  // kept by the interned name.
+  if (TarnwickSlotInfo* getter = info->propertyGetterForPythonName(pythonName, property)) {
+    PropertyProfiling profiling(live, "getProperty", name);
+    return callByName(self, getter, nullptr, 0);
   }
   if (property.userType() == 0) {
     Py_RETURN_NONE;
@@ -1406,6 +1422,32 @@ int callSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickS
   return PyErr_Occurred() ? -1 : 0;
 }
 
+// Writes the property through its bound setter: the conversion, the checks, what the object
+// keeps alive or takes over and the part it is given are the call's by name.
+int writePropertyThroughSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickSlotInfo* setter,
+                               const char* name, PyObject* value)
+{
+  QObject* live = self->liveObject();
+  if (!live) {
+    return failWrite("Trying to set property '" + QString::fromUtf8(name) + "' on a destroyed " +
+                     QString::fromUtf8(info->className()) + " object");
+  }
+  if (!value) {
+    return failWrite("Property '" + QString::fromUtf8(name) + "' of " + QString::fromUtf8(Py_TYPE(self)->tp_name) +
+                     " object can not be deleted");
+  }
+  PyObject* result = nullptr;
+  {
+    PropertyProfiling profiling(live, "setProperty", name);
+    result = callByName(self, setter, &value, 1);
+  }
+  if (!result) {
+    return -1;
+  }
+  Py_DECREF(result);
+  return 0;
+}
+
 int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const QMetaProperty& property,
                   const QString& name, PyObject* value)
 {
@@ -1420,6 +1462,13 @@ int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const 
   }
   if (!property.isWritable()) {
     return failWrite("Property '" + name + "' of " + typeName + " object is not writable");
+  }
+  // The bindings leave its setter out (what it would keep or check is not known to them): the
+  // meta object's write would do what Python cannot call.
+  const TarnwickPropertyAccessors* accessors = TarnwickPropertyAccessors::of(property);
+  if (accessors && !accessors->setter.isEmpty()) {
+    return failWrite("Property '" + name + "' of " + typeName + " object is not writable from Python: its setter " +
+                     QString::fromUtf8(accessors->setter) + "() is not bound");
   }
   // The conversion to the property's integer type would cut a number to the type's width.
   TarnwickIntegerRange range;
@@ -1503,9 +1552,10 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
     kindText = "Nested class '";
     break;
   case TarnwickMemberInfo::PropertyMember:
-    // A property whose setter the bindings check is written through that check.
-    if (TarnwickSlotInfo* setter = info->setterForPythonName(name, utf8Name)) {
-      return callSetter(self, info, setter, attribute(), typeName(), value);
+    // A bound setter is the write; a property the bindings record no setter of (a host's class,
+    // one written by MEMBER) is written through the meta object.
+    if (TarnwickSlotInfo* setter = info->propertySetterForPythonName(name, member.property)) {
+      return writePropertyThroughSetter(self, info, setter, utf8Name, value);
     }
     return writeProperty(self, info, member.property, attribute(), value);
   default:

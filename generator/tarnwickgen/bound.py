@@ -133,6 +133,14 @@ class Result:
 
 
 @dataclass
+class PropertyAccessors:
+    """The functions a Qt property's READ and WRITE name ("" for none)."""
+    name: str
+    getter: str
+    setter: str
+
+
+@dataclass
 class MemberType:
     """The exact type of a non-static member function, so that a pointer to it names one
     overload: R (owner::*)(params) const &."""
@@ -293,6 +301,8 @@ class BoundClass:
     hand_written_constructors: str = ""
     watch: Optional[Watch] = None
     field_cast: Optional[FieldCast] = None
+    # The Qt properties the class declares, with their getters and setters, which the init records.
+    property_accessors: List[PropertyAccessors] = field(default_factory=list)
     skipped: List[str] = field(default_factory=list)  # human-readable notes for the report
 
     @property

@@ -524,6 +524,9 @@ class ModuleWriter:
                 out.append('  Tarnwick::self()->addParentClass("%s", "%s", int(reinterpret_cast<char*>(static_cast<%s*>('
                            'reinterpret_cast<%s*>(0x1000))) - reinterpret_cast<char*>(0x1000)));\n'
                            % (b.name, base, base, b.cpp.name))
+            for p in b.property_accessors:
+                out.append('  %s::addPropertyAccessors(&%s::staticMetaObject, "%s", "%s", "%s");\n'
+                           % (CORE, b.cpp.name, p.name, p.getter, p.setter))
         for entry, parent in self.base_entries:
             # The rows naming the entry as their base made it; its parent starts the object.
             out.append('  Tarnwick::self()->addParentClass("%s", "%s", 0);\n' % (entry, parent))

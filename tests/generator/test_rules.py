@@ -773,10 +773,10 @@ public Q_SLOTS:
 
 
 class CheckedQObjectRules(unittest.TestCase):
-    def test_checked_qt_slots_and_property_setters_get_slots(self):
+    def test_checked_qt_slots_get_slots_and_properties_name_their_accessors(self):
         """A Qt slot the description checks gets a wrapper slot (found before the meta
-        object's); a property whose setter or getter it checks gets a py_set_ or py_get_ slot
-        with those checks, through which the runtime writes or reads the property."""
+        object's); each property records the getter and setter its READ and WRITE name, which
+        the runtime calls for a read or write of it (their checks are theirs): no slot of its own."""
         model = parse_with_qt(CHECKED_QOBJECT_SOURCE)
         self.assertEqual(model.classes["Grid"].properties, {"rows": "setRows", "columns": "setColumns", "title": ""})
         self.assertEqual(model.classes["Grid"].property_readers, {"rows": "rows", "columns": "columns", "title": "title"})
@@ -789,16 +789,10 @@ class CheckedQObjectRules(unittest.TestCase):
         slots = {s.name: s for s in grid.slots}
         self.assertNotIn("clear", slots)                    # unchecked: Qt's meta object serves it
         self.assertEqual([[checktext.cpp(n) for n in c.names] for c in slots["removeRow"].checks], [["row < INT_MAX"]])
-        setter = slots["py_set_rows"]
-        self.assertEqual((setter.member, setter.param_key(), [[checktext.cpp(n) for n in c.names] for c in setter.checks]),
-                         ("setRows", "int rows", [["rows < 100"]]))
-        self.assertNotIn("py_set_columns", slots)           # its setter has no check
-        self.assertIn("theWrappedObject->setRows(rows)", slottext.body(grid, setter))
-        getter = slots["py_get_title"]
-        self.assertEqual((getter.member, getter.params, getter.result.type, [c.kind for c in getter.checks]),
-                         ("title", [], "QString", ["requires"]))
-        self.assertIn("return theWrappedObject->title();", slottext.body(grid, getter))
-        self.assertNotIn("py_get_rows", slots)              # its getter has no check
+        self.assertEqual([[checktext.cpp(n) for n in c.names] for c in slots["setRows"].checks], [["rows < 100"]])
+        self.assertFalse([n for n in slots if n.startswith(("py_set_", "py_get_"))])
+        self.assertEqual([(p.name, p.getter, p.setter) for p in grid.property_accessors],
+                         [("columns", "columns", "setColumns"), ("rows", "rows", "setRows"), ("title", "title", "")])
 
 
 # A class Qt declares only as a member alias of another.

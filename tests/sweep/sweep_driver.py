@@ -662,7 +662,9 @@ def settled(obj, call):
 # A part an object uses, given by a setter whose getter answers it (setHeader and header,
 # setViewport, setItemDelegate, setLayout, setDocument), that leaves while the object still uses
 # it: a part Python made and gave, or the object's own, deleted, deleted later, or given no parent
-# and let go of; or None given where Qt stores it. The object is used after it: shown and
+# and let go of; or None given where Qt stores it. Where a Qt property of the getter's name hides
+# the getter on objects (a text edit's document), the part is also written to and read from the
+# property, which calls the setter and the getter. The object is used after it: shown and
 # grabbed, and then, in one call, each of its members that reads what it holds (uses) in turn.
 # A trace spells these calls used(part_left(...)) and used(cleared(...), uses("Class")), and
 # writes each member called as a comment line before it.
@@ -694,12 +696,22 @@ def QCORE():
     return sys.modules["Tarnwick.QtCore"]
 
 
-def part_left(owner, getter, exit, setter=None, part=None):
-    """Gives the owner the part with its setter (without one: the part it has), which then leaves
-    by exit, refused or not, and is let go of; the owner."""
+def answered(owner, getter, as_property=False):
+    """What the getter answers: read as the Qt property of its name (as_property), else called
+    through the class, where such a property does not hide it."""
+    return getattr(owner, getter) if as_property else getattr(type(owner), getter)(owner)
+
+
+def part_left(owner, getter, exit, setter=None, part=None, as_property=False):
+    """Gives the owner the part with its setter, or written to the Qt property of the getter's name
+    (as_property), or without either the part it has, which then leaves by exit, refused or not,
+    and is let go of; the owner."""
     if setter is not None:
-        getattr(owner, setter)(part)
-    current = getattr(owner, getter)()
+        if as_property:
+            setattr(owner, getter, part)
+        else:
+            getattr(owner, setter)(part)
+    current = answered(owner, getter, as_property)
     del part
     if current is not None:
         try:
@@ -747,13 +759,17 @@ PART_KINDS = part_kinds()
 
 
 # How a user gets its part in the states below (a way): (setter, its arguments with ... where the
-# part goes), a part Python made given to it; or the getter's name, for the part the user made.
+# part goes), a part Python made given to it; (the name of a Qt property, None), the part written
+# to the property; or the getter's name, for the part the user made.
 def part_of(user, way, part=None):
     """The part the user uses, given to it or its own (way)."""
     if isinstance(way, str):
-        return getattr(user, way)()
+        return answered(user, way)
     setter, arguments = way
-    getattr(user, setter)(*[part if a is ... else a for a in arguments])
+    if arguments is None:
+        setattr(user, setter, part)
+    else:
+        getattr(user, setter)(*[part if a is ... else a for a in arguments])
     return part
 
 
@@ -1174,6 +1190,17 @@ class Sweep:
                            for exit in GIVEN_PART_EXITS]
             states += [("part_left(%s, %r, %r)" % (owner.spelling, getter, exit), exit,
                         lambda exit=exit: part_left(owner.make(), getter, exit)) for exit in OWN_PART_EXITS]
+            if getter in properties(cls):
+                # The property's write and read: the setter's and the getter's calls.
+                if made is not None:
+                    states += [("part_left(%s, %r, %r, %r, %s, as_property=True)" % (
+                                    owner.spelling, getter, exit, setter, made.spelling), exit,
+                                lambda exit=exit, made=made: part_left(owner.make(), getter, exit, setter, made.make(),
+                                                                       as_property=True))
+                               for exit in GIVEN_PART_EXITS]
+                states += [("part_left(%s, %r, %r, as_property=True)" % (owner.spelling, getter, exit), exit,
+                            lambda exit=exit: part_left(owner.make(), getter, exit, as_property=True))
+                           for exit in OWN_PART_EXITS]
             states.append(("cleared(%s, %r)" % (owner.spelling, setter), None, lambda: cleared(owner.make(), setter)))
             self.use_states(cls, states)
 
@@ -1221,7 +1248,9 @@ class Sweep:
         part taken from the user in the ways a script can: deleted by a destroyed handler while the
         user is being deleted (user_gone), offered to a second user which is deleted (shared_part),
         gone with a parent of its own (holder_gone), let go of and deleted (let_go), and deleted
-        later with the user in either order (both_later). One group of states per row."""
+        later with the user in either order (both_later). One group of states per row and way the
+        user gets the part: by its setter and, where a Qt property of the getter's name hides the
+        getter on objects, written to that property."""
         qobject = self.values.names["QObject"]
         user_is_qobject = issubclass(cls, qobject)
         for kind in PART_KINDS:
@@ -1230,31 +1259,41 @@ class Sweep:
                 else None
             if found is None:
                 continue
-            way, way_spelling, made, part_class = found
-            # The user's own part is a QObject in every row without a setter.
-            part_is_qobject = part_class is None or issubclass(part_class, qobject)
-            part = made or constant(None)
-            head = "lambda: %s, %s, %s" % (owner.spelling, way_spelling, part.spelling)
-            exits = ("delete", "deleteLater") if part_is_qobject else ("delete",)
-            states = []
-            if user_is_qobject:
-                states += [("user_gone(%s, %r, %r)" % (head, watcher, exit), exit,
-                            lambda watcher=watcher, exit=exit: user_gone(owner.make, way(), part.make(), watcher, exit))
-                           for watcher in ("child", "own") for exit in exits]
-            if made is not None:
-                states.append(("shared_part(%s)" % head, None, lambda: shared_part(owner.make, way(), made.make())))
-                if part_is_qobject:
-                    states += [("holder_gone(%s, %r)" % (head, exit), exit,
-                                lambda exit=exit: holder_gone(owner.make, way(), made.make(), exit))
-                               for exit in ("delete", "deleteLater")]
-                states.append(("let_go(%s, %s)" % (head, made.spelling), None,
-                               lambda: let_go(owner.make, way(), made.make(), made.make())))
-            if user_is_qobject and part_is_qobject:
-                # Nothing of either is left to use: only a fresh user is shown.
-                states += [("both_later(%s, %r)" % (head, first), "deleteLater",
-                            lambda first=first: both_later(owner.make, way(), part.make(), first))
-                           for first in ("user", "part")]
-            self.use_states(cls, states)
+            ways = [found]
+            if found[2] is not None and kind.getter in properties(cls) and \
+                    kind.setter == "set" + kind.getter[:1].upper() + kind.getter[1:]:
+                # The part written to the Qt property of the getter's name: the setter's call.
+                ways.append(((lambda name=kind.getter: (name, None)), "(%r, None)" % kind.getter) + found[2:])
+            for way in ways:
+                self.sweep_part_kind_way(cls, owner, user_is_qobject, *way)
+
+    def sweep_part_kind_way(self, cls, owner, user_is_qobject, way, way_spelling, made, part_class):
+        """The states of sweep_part_kinds for one way the user gets the part."""
+        qobject = self.values.names["QObject"]
+        # The user's own part is a QObject in every row without a setter.
+        part_is_qobject = part_class is None or issubclass(part_class, qobject)
+        part = made or constant(None)
+        head = "lambda: %s, %s, %s" % (owner.spelling, way_spelling, part.spelling)
+        exits = ("delete", "deleteLater") if part_is_qobject else ("delete",)
+        states = []
+        if user_is_qobject:
+            states += [("user_gone(%s, %r, %r)" % (head, watcher, exit), exit,
+                        lambda watcher=watcher, exit=exit: user_gone(owner.make, way(), part.make(), watcher, exit))
+                       for watcher in ("child", "own") for exit in exits]
+        if made is not None:
+            states.append(("shared_part(%s)" % head, None, lambda: shared_part(owner.make, way(), made.make())))
+            if part_is_qobject:
+                states += [("holder_gone(%s, %r)" % (head, exit), exit,
+                            lambda exit=exit: holder_gone(owner.make, way(), made.make(), exit))
+                           for exit in ("delete", "deleteLater")]
+            states.append(("let_go(%s, %s)" % (head, made.spelling), None,
+                           lambda: let_go(owner.make, way(), made.make(), made.make())))
+        if user_is_qobject and part_is_qobject:
+            # Nothing of either is left to use: only a fresh user is shown.
+            states += [("both_later(%s, %r)" % (head, first), "deleteLater",
+                        lambda first=first: both_later(owner.make, way(), part.make(), first))
+                       for first in ("user", "part")]
+        self.use_states(cls, states)
 
     def probe(self, cls, made, spelling):
         # The same calls whether or not the constructor succeeded (then they raise), so that

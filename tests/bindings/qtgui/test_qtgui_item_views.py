@@ -10,8 +10,8 @@ import weakref
 from reports import reported
 from Tarnwick.QtCore import QModelIndex, QPoint, QRect, QSize, Qt
 from Tarnwick.QtGui import (QAbstractItemView, QColumnView, QHeaderView, QItemSelection, QItemSelectionModel,
-                            QListView, QStandardItem, QStandardItemModel, QStringListModel, QStyledItemDelegate,
-                            QTableView, QTreeView, QUndoCommand, QUndoGroup, QUndoStack,
+                            QListView, QSortFilterProxyModel, QStandardItem, QStandardItemModel, QStringListModel,
+                            QStyledItemDelegate, QTableView, QTreeView, QUndoCommand, QUndoGroup, QUndoStack,
                             QUndoView, QWidget)
 
 
@@ -233,6 +233,23 @@ class AbstractView(unittest.TestCase):
         view.setModel(None)
         collect()
         self.assertIsNone(second())
+
+    def test_models_written_as_properties_are_kept_as_their_setters_keep_them(self):
+        # A property write is its setter's call: the model given and nothing else keeps lives on.
+        proxy = QSortFilterProxyModel()
+        proxy.sourceModel = QStringListModel(["b", "a", "c"])
+        selection = QItemSelectionModel()
+        selection.model = QStringListModel(["x", "y"])
+        collect()
+        self.assertEqual(proxy.rowCount(), 3)
+        self.assertEqual(proxy.sourceModel.rowCount(), 3)
+        self.assertIsInstance(selection.model, QStringListModel)
+        self.assertEqual(selection.model.rowCount(), 2)
+        # Another one lets the first go, as the setter does.
+        first = weakref.ref(proxy.sourceModel)
+        proxy.sourceModel = QStringListModel(["z"])
+        collect()
+        self.assertEqual((first(), proxy.rowCount()), (None, 1))
 
     def test_a_subclass_setting_its_model_through_the_base_keeps_it(self):
         class Setting(QTableView):

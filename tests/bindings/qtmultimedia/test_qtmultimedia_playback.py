@@ -75,6 +75,14 @@ class Player(unittest.TestCase):
         player.stop()
         self.assertEqual(player.playbackState, QMediaPlayer.StoppedState)
 
+    def test_an_output_written_as_the_property_is_kept(self):
+        player = QMediaPlayer()
+        player.audioOutput = QAudioOutput()   # the setter's call: the player keeps the output
+        player.audioOutput.volume = 0.25
+        gc.collect()
+        self.assertIsInstance(player.audioOutput, QAudioOutput)
+        self.assertEqual(player.audioOutput.volume, 0.25)
+
     def test_playing_to_the_end_without_an_audio_device(self):
         # Qt's default backend here (GStreamer) plays through an audio output without a device,
         # silently, to the end; in a process of its own, since this one runs the FFmpeg backend.

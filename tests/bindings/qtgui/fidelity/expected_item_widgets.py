@@ -136,15 +136,11 @@ QT64_DIFFERENCES = [
      "Qt 6.4's QTableWidget declares isSortingEnabled again, beside QTableView's"),
     ("QTableWidget", "setRowCount", ["setRowCount", "setSortingEnabled"],
      "Qt 6.4's QTableWidget declares setSortingEnabled again, beside QTableView's"),
-    # Slots the checks add: Qt removes a row or column computing the one after it, and the
-    # count properties are written through their checked setters.
+    # Slots the checks add: Qt removes a row or column computing the one after it.
     ("QTableWidget", "removeCellWidget", ["removeCellWidget", "removeColumn", "removeRow"],
      "checked Qt slots, found before the meta object's"),
-    ("QTableWidget", None, "py_set_columnCount", "the columnCount property through its checked setter"),
-    ("QTableWidget", None, "py_set_rowCount", "the rowCount property through its checked setter"),
     ("QTableWidget", None, "setHorizontalHeaderLabels", "hand-written: the header items made are shells"),
     ("QTableWidget", None, "setVerticalHeaderLabels", "hand-written: the header items made are shells"),
-    ("QTreeWidget", None, "py_set_columnCount", "the columnCount property through its checked setter"),
     # Only a child it takes out passes to Python (hand-written, after the generated slots).
     ("QTreeWidgetItem", "removeChild", None, "hand-written, after the generated slots"),
     ("QTreeWidgetItem", None, "removeChild", "hand-written: ownership moves only for a child"),

@@ -275,8 +275,6 @@ EXPECTED = {
 QT64_DIFFERENCES = [
     # Python compares these values as C++ does, by value (their operators are bound).
     ("QMediaTimeRange::Interval", "start", ["__ne__", "__eq__", "start"], "compares by value, as C++ does"),
-    ("QCamera", None, "py_get_exposureTime", "the exposureTime property through its checked getter"),
-    ("QCamera", None, "py_get_flashReady", "the flashReady property through its checked getter"),
     ("QMediaDevices", "connectNotify", None, "QMediaDevices does not override connectNotify in Qt 6.4"),
     ("QMediaDevices", "py_q_connectNotify", None, "QMediaDevices does not override connectNotify in Qt 6.4"),
     *[("QAudioSink", e, None, "Qt 6.4 has no frame-count API of sinks")

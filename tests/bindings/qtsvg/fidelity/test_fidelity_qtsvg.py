@@ -42,11 +42,8 @@ DIFFERENCES = [
     ("QSvgGenerator", "new_QSvgGenerator (2)", "new_QSvgGenerator", "Qt 6.4 has no QSvgGenerator::SvgVersion"),
     ("QSvgGenerator", "svgVersion", None, "Qt 6.4 has no QSvgGenerator::SvgVersion"),
     ("QSvgGenerator", "py_q_initPainter", None, "Qt 6.4's generator keeps QPaintDevice's initPainter"),
-    # Checked here: the Qt slot load(QXmlStreamReader*) refuses a null reader, and the property
-    # currentFrame a renderer without a document.
+    # Checked here: the Qt slot load(QXmlStreamReader*) refuses a null reader.
     ("QSvgRenderer", "isValid", ["isValid", "load"], "a checked Qt slot"),
-    ("QSvgRenderer", "__nonzero__", ["__nonzero__", "py_get_currentFrame", "py_set_currentFrame"],
-     "a checked property"),
     # A Qt slot taking a pointer gets a wrapper slot, where None is refused unless the rules let it pass.
     ("QSvgRenderer", "setAspectRatioMode", ["render (4)", "setAspectRatioMode"], "a Qt slot taking a pointer gets a wrapper slot"),
 ]

@@ -1434,6 +1434,12 @@ int writePropertyThroughSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo*
   if (!result) {
     if (argumentsRefused()) {
       PyErr_Clear();
+      if (property.isEnumType() && PyLong_Check(value)) {
+        // A number that is none of the enum's values (for flags, not a combination of its bits).
+        PyErr_Format(PyExc_ValueError, "Property '%s' of type '%s' does not accept the value %S", name,
+                     property.typeName(), value);
+        return -1;
+      }
       return failWrite("Property '" + QString::fromUtf8(name) + "' of type '" + QString::fromUtf8(property.typeName()) +
                        "' does not accept an object of type " + valueDescription(value));
     }

@@ -963,6 +963,15 @@ TarnwickSlotInfo* methodOf(TarnwickClassInfo* info, const QByteArray& name)
 // (object.name(*args)): a Qt property's read and write are its getter's and setter's calls.
 PyObject* callByName(TarnwickInstanceWrapper* self, TarnwickSlotInfo* chain, PyObject* const* args, size_t count)
 {
+  if (!chain->nextOverload()) {
+    // The short path the bound method's own call takes first (a number or a text read), without
+    // making the bound method; any other call goes through it.
+    const TarnwickPendingReleases::ReleaseOnReturn releaseOnReturn;
+    PyObject* result = nullptr;
+    if (TarnwickCallPlainSlot(self, chain, args, Py_ssize_t(count), &result) == TarnwickPlainCall::Called) {
+      return result;
+    }
+  }
   PyObject* method = TarnwickSlotFunction_New(chain, reinterpret_cast<PyObject*>(self), nullptr);
   if (!method) {
     return nullptr;
@@ -1422,10 +1431,30 @@ int callSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickS
   return PyErr_Occurred() ? -1 : 0;
 }
 
+// Whether the pending error is the call's refusal of its arguments (no overload takes them, or
+// one refuses a None among them), as the slot call words it, rather than a check's refusal or
+// an error of the call itself.
+bool argumentsRefused()
+{
+  if (!PyErr_ExceptionMatches(PyExc_ValueError)) {
+    return false;
+  }
+  PyObject* raised = PyErr_GetRaisedException();
+  PyObject* text = raised ? PyObject_Str(raised) : nullptr;
+  const char* message = text ? PyUnicode_AsUTF8(text) : nullptr;
+  const QByteArray refusal = message ? QByteArray(message) : QByteArray();
+  Py_XDECREF(text);
+  PyErr_Clear();
+  PyErr_SetRaisedException(raised);
+  return refusal.startsWith("Could not find matching overload for given arguments") ||
+         (refusal.startsWith("Called ") && refusal.contains(" with wrong arguments: "));
+}
+
 // Writes the property through its bound setter: the conversion, the checks, what the object
-// keeps alive or takes over and the part it is given are the call's by name.
+// keeps alive or takes over and the part it is given are the call's by name. A value the setter
+// takes in no form is refused as a property's assignment is.
 int writePropertyThroughSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickSlotInfo* setter,
-                               const char* name, PyObject* value)
+                               const QMetaProperty& property, const char* name, PyObject* value)
 {
   QObject* live = self->liveObject();
   if (!live) {
@@ -1442,6 +1471,17 @@ int writePropertyThroughSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo*
     result = callByName(self, setter, &value, 1);
   }
   if (!result) {
+    if (argumentsRefused()) {
+      PyErr_Clear();
+      if (property.isEnumType() && PyLong_Check(value)) {
+        // A number that is none of the enum's values (for flags, not a combination of its bits).
+        PyErr_Format(PyExc_ValueError, "Property '%s' of type '%s' does not accept the value %S", name,
+                     property.typeName(), value);
+        return -1;
+      }
+      return failWrite("Property '" + QString::fromUtf8(name) + "' of type '" + QString::fromUtf8(property.typeName()) +
+                       "' does not accept an object of type " + valueDescription(value));
+    }
     return -1;
   }
   Py_DECREF(result);
@@ -1555,7 +1595,7 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
     // A bound setter is the write; a property the bindings record no setter of (a host's class,
     // one written by MEMBER) is written through the meta object.
     if (TarnwickSlotInfo* setter = info->propertySetterForPythonName(name, member.property)) {
-      return writePropertyThroughSetter(self, info, setter, utf8Name, value);
+      return writePropertyThroughSetter(self, info, setter, member.property, utf8Name, value);
     }
     return writeProperty(self, info, member.property, attribute(), value);
   default:

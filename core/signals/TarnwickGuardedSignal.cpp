@@ -124,25 +124,32 @@ void TarnwickGuardedSignal::emitted(void** arguments)
 {
   QThread* const here = QThread::currentThread();
   QVarLengthArray<std::shared_ptr<TarnwickGuardedHandler>, 4> queued;
+  // The guards, taken once the emission has a handler: for the handlers in this thread, of the
+  // objects alive now (one in its QObject destructor, the argument of its destroyed(), is handed
+  // over as it is); for the deliveries queued, of each object, one in its destructor as gone.
+  TarnwickGuardedObjects direct;
+  TarnwickGuardedObjects objects;
   {
     QMutexLocker locker(&_mutex);
+    if (_handlers.isEmpty()) {
+      return;
+    }
+    for (int position : _positions) {
+      QObject* object = *static_cast<QObject**>(arguments[position]);
+      if (object && QObjectPrivate::get(object)->wasDeleted) {
+        object = nullptr;
+      } else {
+        direct.append({position, object});
+      }
+      objects.append({position, object});
+    }
     for (TarnwickGuardedHandler* handler : std::as_const(_handlers)) {
       if (handler->_thread == here) {
-        handler->_directEmissions.append(arguments);
+        handler->_directEmissions.append({arguments, direct});
       } else {
         queued.append(handler->shared_from_this());
       }
     }
-  }
-  if (queued.isEmpty()) {
-    return;
-  }
-  TarnwickGuardedObjects objects;
-  for (int position : _positions) {
-    QObject* object = *static_cast<QObject**>(arguments[position]);
-    // An object in its QObject destructor (the argument of its destroyed()) can no longer be
-    // guarded: it is gone at the delivery.
-    objects.append({position, object && !QObjectPrivate::get(object)->wasDeleted ? object : nullptr});
   }
   for (const std::shared_ptr<TarnwickGuardedHandler>& handler : queued) {
     handler->queue(arguments, objects);
@@ -253,31 +260,39 @@ void TarnwickGuardedHandler::threadChanged(QThread* thread)
 void TarnwickGuardedHandler::reached(QObject* receiver, void** arguments)
 {
   bool moved;
+  TarnwickGuardedObjects objects;
   {
     QMutexLocker locker(&_signal->_mutex);
     // Emissions nested in this one, and any that ended without reaching the handler (its sender
     // deleted by an earlier handler), are over: their places go with this one's.
     qsizetype found = _directEmissions.size() - 1;
-    while (found >= 0 && _directEmissions.at(found) != arguments) {
+    while (found >= 0 && _directEmissions.at(found).arguments != arguments) {
       found--;
     }
     if (found < 0) {
       return;   // queued by the guards, or connected after the emission began
     }
+    objects = std::move(_directEmissions[found].objects);
     _directEmissions.resize(found);
     moved = _thread != QThread::currentThread();
   }
   if (!moved) {
-    static_cast<TarnwickSignalReceiver*>(receiver)->deliverDirect(arguments);
+    static_cast<TarnwickSignalReceiver*>(receiver)->deliverDirect(arguments, objects);
     return;
   }
   // An earlier handler of this emission moved the receiver to another thread: queued as Qt would
-  // queue it, but no object can be told alive any more (an earlier handler may have deleted it).
-  TarnwickGuardedObjects unknown;
+  // queue it, with the emission's guards (an object in its destruction at the emission is gone).
+  TarnwickGuardedObjects queuedObjects;
   for (int position : _signal->_positions) {
-    unknown.append({position, nullptr});
+    QObject* object = nullptr;
+    for (const TarnwickGuardedObject& guarded : objects) {
+      if (guarded.position == position) {
+        object = guarded.object.data();
+      }
+    }
+    queuedObjects.append({position, object});
   }
-  queue(arguments, unknown);
+  queue(arguments, queuedObjects);
 }
 
 void TarnwickGuardedHandler::queue(void** arguments, const TarnwickGuardedObjects& objects)

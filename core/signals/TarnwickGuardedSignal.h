@@ -6,7 +6,9 @@
 // known alive, and every delivery it queues to another thread carries its own guards: the
 // delivery reads an object that is gone as None and a live one as itself, whatever object lives
 // at the same address by then. Deliveries in the emitting thread run at once, as Qt makes them,
-// with the emitter's arguments.
+// with the emitter's arguments, each QObject among them read through the emission's guard too
+// (an earlier handler may have deleted it), but for one already in its destruction at the
+// emission (the argument of destroyed()), which is handed over as it is.
 #include "TarnwickExport.h"
 
 #include <QMetaObject>
@@ -19,7 +21,7 @@ class QThread;
 class TarnwickGuardedSignal;
 class TarnwickSignalReceiver;
 
-//! A QObject argument of a queued delivery: its position in Qt's argument array and the guard its
+//! A QObject argument of a delivery: its position in Qt's argument array and the guard its
 //! emission set on it.
 struct TarnwickGuardedObject
 {
@@ -65,7 +67,14 @@ private:
   TarnwickSignalReceiver* _receiver = nullptr;
   //! The thread it delivers in; null while it moves.
   QThread* _thread = nullptr;
-  //! The emissions in its thread whose guards found it there, innermost last (Qt's argument
-  //! arrays): each is delivered at once when it reaches the handler, the others were queued.
-  QVarLengthArray<void**, 2> _directEmissions;
+  //! An emission in its thread whose guards found it there: Qt's argument array and the guards
+  //! of the objects alive at the emission, which an earlier handler may delete.
+  struct DirectEmission
+  {
+    void** arguments;
+    TarnwickGuardedObjects objects;
+  };
+  //! Innermost last: each is delivered at once when it reaches the handler, the others were
+  //! queued.
+  QVarLengthArray<DirectEmission, 2> _directEmissions;
 };

@@ -89,7 +89,7 @@ bool lentForTheCall(PyObject* value, const TarnwickMethodInfo::ParameterInfo& pa
          !info->referenceCountingRefCB();
 }
 
-// The guard of the QObject argument at position i of a queued delivery, if it is one.
+// The guard of the QObject argument at position i of a delivery, if it has one.
 const QPointer<QObject>* guardAt(const TarnwickGuardedObjects* objects, int i)
 {
   if (objects) {
@@ -102,7 +102,7 @@ const QPointer<QObject>* guardAt(const TarnwickGuardedObjects* objects, int i)
   return nullptr;
 }
 
-// TarnwickSignalTarget::call, the QObject arguments of a queued delivery read through objects.
+// TarnwickSignalTarget::call, the QObject arguments of a delivery read through objects.
 PyObject* callPython(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments, PyObject* self,
                      const TarnwickGuardedObjects* objects)
 {
@@ -151,7 +151,7 @@ PyObject* callPython(PyObject* callable, const TarnwickMethodInfo* methodInfo, v
       Py_INCREF(value);
     } else if (const QPointer<QObject>* guard = guardAt(objects, i)) {
       // Read with the lock held, just before it is wrapped: a Python thread deletes an object
-      // only while it holds the lock.
+      // only while it holds the lock, and an earlier handler of the emission may have.
       QObject* object = guard->data();
       value = TarnwickConv::ConvertQtValueToPython(parameter, &object);
     } else {
@@ -387,7 +387,7 @@ int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** a
     return 0;
   }
   if (id == _slotCount) {
-    deliver(arguments, nullptr);
+    deliver(arguments, nullptr, false);
   } else if (id == _slotCount + 1) {
     // The sender is gone or going. The receiver itself goes at its thread's next event, as the
     // notice would come across threads: a delivery of its own may be running below (a handler
@@ -404,21 +404,21 @@ int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** a
   return 0;
 }
 
-void TarnwickSignalReceiver::deliverDirect(void** arguments)
+void TarnwickSignalReceiver::deliverDirect(void** arguments, const TarnwickGuardedObjects& objects)
 {
   if (!_removed) {
-    deliver(arguments, nullptr);
+    deliver(arguments, &objects, false);
   }
 }
 
 void TarnwickSignalReceiver::deliverQueued(void** arguments, const TarnwickGuardedObjects& objects)
 {
   if (!_removed) {
-    deliver(arguments, &objects);
+    deliver(arguments, &objects, true);
   }
 }
 
-void TarnwickSignalReceiver::deliver(void** arguments, const TarnwickGuardedObjects* objects)
+void TarnwickSignalReceiver::deliver(void** arguments, const TarnwickGuardedObjects* objects, bool queued)
 {
   // The sender is emitting, and Qt goes on in its function once the handler returns
   // (setChecked after toggled): Python deleting it meanwhile must wait.
@@ -430,7 +430,7 @@ void TarnwickSignalReceiver::deliver(void** arguments, const TarnwickGuardedObje
   // A handler of destroyed() runs in the sender's destruction, where what the sender cannot let
   // go of stays until that is over.
   std::optional<TarnwickPartUses::HandlingDestruction> destruction;
-  if (_handlesDestruction && !objects) {
+  if (_handlesDestruction && !queued) {
     destruction.emplace(_sender);
   }
   if (parent()) {

@@ -25,8 +25,8 @@ public:
   {
   }
 
-  //! Delivers one emission (Qt's argument array) to the callable. The QObject arguments of a
-  //! queued delivery are read through their guards, with the interpreter lock held.
+  //! Delivers one emission (Qt's argument array) to the callable. The QObject arguments that
+  //! objects guards are read through their guards, with the interpreter lock held.
   void call(void** arguments, const TarnwickGuardedObjects* objects = nullptr) const;
 
   //! Calls callable with the arguments 1..k of a Qt argument array described by
@@ -71,7 +71,7 @@ public:
 
   //! The deliveries of a signal with QObject arguments (TarnwickGuardedHandler): at once, in the
   //! emitting thread, or queued, with the guards the emission set on the objects.
-  void deliverDirect(void** arguments);
+  void deliverDirect(void** arguments, const TarnwickGuardedObjects& objects);
   void deliverQueued(void** arguments, const TarnwickGuardedObjects& objects);
 
   //! The method index of the signal text (with its leading code character) on object's
@@ -107,8 +107,9 @@ private:
   //! Once the sender is gone: leaves the registry and hands the callable to the pending releases
   //! where that is safe now, so that it goes when the deletion has returned.
   void letGoOfCallable();
-  //! Calls the target with one emission's arguments; objects are the guards of a queued one.
-  void deliver(void** arguments, const TarnwickGuardedObjects* objects);
+  //! Calls the target with one emission's arguments, its QObjects read through objects where
+  //! given; queued for a delivery in a later event than the emission's.
+  void deliver(void** arguments, const TarnwickGuardedObjects* objects, bool queued);
 
   QObject* _sender;
   QObject* _owner;

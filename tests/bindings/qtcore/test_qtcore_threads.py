@@ -402,9 +402,21 @@ class Arrivals(QObject):
 
 
 class QueuedObjectArguments(unittest.TestCase):
-    """A QObject a signal hands to a handler in another thread arrives as itself while it lives
-    and as None once it is gone, whoever deleted it and whatever lives at its address by then.
-    Each case gives what arrived and, for each delivery, what it may be."""
+    """A QObject a signal hands to a handler in another thread, or to one after an earlier handler
+    in its own, arrives as itself while it lives and as None once it is gone, whoever deleted it
+    and whatever lives at its address by then. Each case gives what arrived and, for each
+    delivery, what it may be."""
+
+    def deleted_by_an_earlier_handler_in_the_same_thread(self):
+        # Both handlers run at once, in the emitting thread; the first deletes every other object.
+        sender, arrivals = Sender(), Arrivals()
+        sender.sent.connect(lambda obj: obj.objectName == "gone" and obj.delete())
+        sender.sent.connect(arrivals.note)
+        made = [QObject() for _ in range(6)]
+        for i, obj in enumerate(made):
+            obj.setObjectName("gone" if i % 2 else "kept")
+            sender.sent.emit(obj)
+        return arrivals.got, [(None,) if i % 2 else (obj,) for i, obj in enumerate(made)]
 
     def address_reused(self):
         # Every other object is deleted at once, and the next one takes its memory; the
@@ -494,7 +506,8 @@ class QueuedObjectArguments(unittest.TestCase):
 
     def test_live_objects_arrive_as_themselves_and_deleted_ones_as_none(self):
         for case in (self.address_reused, self.deleted_by_a_direct_handler, self.emitted_again_by_the_handler,
-                     self.deleted_by_the_emitting_thread_meanwhile):
+                     self.deleted_by_the_emitting_thread_meanwhile,
+                     self.deleted_by_an_earlier_handler_in_the_same_thread):
             with self.subTest(case.__name__):
                 got, expected = case()
                 self.assertEqual(len(got), len(expected))

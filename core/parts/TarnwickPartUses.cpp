@@ -9,6 +9,7 @@
 #include "TarnwickObjectPtr.h"
 #include "TarnwickSlotInfo.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QHash>
 #include <QItemDelegate>
@@ -652,8 +653,16 @@ QList<Part> partsGoingWith(QObject* object)
   return parts;
 }
 
-//! The users of the object, and of the parts below it, that live on let go of them; false when
-//! that deleted the object.
+//! Whether the user lives in another thread than this one, which runs: it lets go there, where
+//! its own code may be using it right now (a thread that runs nothing leaves it to this one).
+bool livesElsewhere(const User& user)
+{
+  QThread* home = user.object ? user.object->thread() : nullptr;
+  return home && home != QThread::currentThread() && home->isRunning();
+}
+
+//! The users of the object, and of the parts below it, that live on let go of them (but those
+//! living in another thread); false when that deleted the object.
 bool letGoOf(QObject* object)
 {
   QPointer<QObject> alive = object;
@@ -662,10 +671,29 @@ bool letGoOf(QObject* object)
     if (!partObject || !alive) {
       continue;
     }
-    letGoEach(part.address, partObject,
-              [&](const User& user) { return user.object && alive && holds(alive.data(), user.object); });
+    letGoEach(part.address, partObject, [&](const User& user) {
+      return (user.object && alive && holds(alive.data(), user.object)) || livesElsewhere(user);
+    });
   }
   return !alive.isNull();
+}
+
+//! A user living in another thread that has to let go of the object, or of a part below it that
+//! its deletion takes along, before it goes; else null.
+QObject* userElsewhere(QObject* object)
+{
+  for (const Part& part : partsGoingWith(object)) {
+    if (!part.object) {
+      continue;
+    }
+    for (const User& user : usersOf(part.address, part.object.data())) {
+      if (livesElsewhere(user) && user.state != UserState::InDestructor && !holds(object, user.object) &&
+          s_kinds[user.use.kind].lettingGo != LettingGo::CannotLetGo) {
+        return user.object;
+      }
+    }
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- refusals
@@ -759,16 +787,18 @@ struct DueDeletion
   QPointer<QObject> object;
   //! It came due once already and was put after a user's own deferred deletion.
   bool putAfterUsers = false;
+  //! It came due once already, and its users in another thread were asked to let go there.
+  bool usersAskedAway = false;
 };
 
 QMutex s_dueMutex;
 QHash<const QObject*, DueDeletion> s_due;
 std::atomic<bool> s_anyDue{false};
 
-void noteDue(QObject* object, bool putAfterUsers)
+void noteDue(QObject* object, bool putAfterUsers, bool usersAskedAway = false)
 {
   QMutexLocker locker(&s_dueMutex);
-  s_due.insert(object, DueDeletion{object, putAfterUsers});
+  s_due.insert(object, DueDeletion{object, putAfterUsers, usersAskedAway});
   s_anyDue.store(true, std::memory_order_relaxed);
 }
 
@@ -785,6 +815,31 @@ bool forgetDue(const QObject* object, DueDeletion* due = nullptr)
     *due = was;
   }
   return was.object == object;
+}
+
+//! The object's deletion waits for its users in another thread: the user's thread lets them go
+//! (and those of the parts below it) at its next event, then deletes the object later again, to
+//! be decided anew when due. Nothing blocks: either thread may be waiting for the other. A user
+//! deleted before then let go by going.
+void askUsersAway(QObject* object, QObject* user)
+{
+  QAbstractEventDispatcher* userThread = QAbstractEventDispatcher::instance(user->thread());
+  if (!userThread) {
+    return;   // its thread has not started its events yet: the object stays (none is read freed)
+  }
+  QMetaObject::invokeMethod(
+    userThread,
+    [part = QPointer<QObject>(object)]() {
+      TarnwickGILScope lock;
+      if (!lock.tookLock() && !_PyThreadState_UncheckedGet()) {
+        return;   // the interpreter has ended: Qt's own end deletes it
+      }
+      if (part && letGoOf(part.data())) {
+        noteDue(part.data(), false, true);
+        part->deleteLater();
+      }
+    },
+    Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -958,14 +1013,18 @@ TarnwickPartUses::DeletionNow TarnwickPartUses::deletionNow(QObject* object)
     noteDue(object, false);
     return DeletionNow::PutOff;
   }
+  if (userElsewhere(object)) {
+    // A user in another thread lets go there first: decided when the deletion comes due.
+    object->deleteLater();
+    noteDue(object, false);
+    return DeletionNow::PutOff;
+  }
   return letGoOf(object) ? DeletionNow::Goes : DeletionNow::AlreadyGone;
 }
 
 void TarnwickPartUses::deletionDeferred(QObject* object)
 {
-  if (object->thread() != QThread::currentThread()) {
-    return;   // delivered on another thread, whose objects this one does not read
-  }
+  // Whichever thread asks, it is decided on the object's own thread when due.
   noteDue(object, false);
 }
 
@@ -976,7 +1035,7 @@ bool TarnwickPartUses::deletionDue(QObject* object)
   }
   DueDeletion due;
   if (!forgetDue(object, &due)) {
-    return false;
+    return false;   // not asked for by a script: Qt's own code knows what it deletes
   }
   TarnwickGILScope lock;
   if (!lock.tookLock() && !_PyThreadState_UncheckedGet()) {
@@ -995,6 +1054,20 @@ bool TarnwickPartUses::deletionDue(QObject* object)
       return true;
     }
     PyErr_SetString(PyExc_RuntimeError, ("deleteLater(): " + keepers.refusal).constData());
+    TarnwickErrorReporter::report(false);
+    return true;
+  }
+  if (QObject* user = userElsewhere(object)) {
+    // The event is used up: the deletion is posted again once the users there let go.
+    QObjectPrivate::get(object)->deleteLaterCalled = false;
+    if (!due.usersAskedAway) {
+      askUsersAway(object, user);
+      return true;
+    }
+    PyErr_SetString(PyExc_RuntimeError,
+                    (QByteArray("deleteLater(): ") + object->metaObject()->className() + " is used by a " +
+                     user->metaObject()->className() + " in another thread, which did not let go of it there")
+                      .constData());
     TarnwickErrorReporter::report(false);
     return true;
   }

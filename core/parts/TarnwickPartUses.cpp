@@ -9,7 +9,6 @@
 #include "TarnwickObjectPtr.h"
 #include "TarnwickSlotInfo.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QHash>
 #include <QItemDelegate>
@@ -29,6 +28,7 @@
 #include <atomic>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <typeinfo>
 
 namespace {
@@ -818,25 +818,30 @@ bool forgetDue(const QObject* object, DueDeletion* due = nullptr)
 }
 
 //! The object's deletion waits for its users in another thread: the user's thread lets them go
-//! (and those of the parts below it) at its next event, then deletes the object later again, to
-//! be decided anew when due. Nothing blocks: either thread may be waiting for the other. A user
-//! deleted before then let go by going.
+//! (and those of the parts below it) at its next event, even one not yet started, then deletes
+//! the object later again, to be decided anew when due. Nothing blocks: either thread may be
+//! waiting for the other. A user deleted before then lets go by going.
 void askUsersAway(QObject* object, QObject* user)
 {
-  QAbstractEventDispatcher* userThread = QAbstractEventDispatcher::instance(user->thread());
-  if (!userThread) {
-    return;   // its thread has not started its events yet: the object stays (none is read freed)
-  }
+  auto goneFirst = std::make_shared<QMetaObject::Connection>();
+  const QPointer<QObject> part = object;
+  const auto deleteAgain = [part]() {
+    if (part) {
+      noteDue(part.data(), false, true);
+      part->deleteLater();
+    }
+  };
+  *goneFirst = QObject::connect(user, &QObject::destroyed, deleteAgain);
   QMetaObject::invokeMethod(
-    userThread,
-    [part = QPointer<QObject>(object)]() {
+    user,
+    [part, goneFirst, deleteAgain]() {
+      QObject::disconnect(*goneFirst);
       TarnwickGILScope lock;
       if (!lock.tookLock() && !_PyThreadState_UncheckedGet()) {
         return;   // the interpreter has ended: Qt's own end deletes it
       }
       if (part && letGoOf(part.data())) {
-        noteDue(part.data(), false, true);
-        part->deleteLater();
+        deleteAgain();
       }
     },
     Qt::QueuedConnection);

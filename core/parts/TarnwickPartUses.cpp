@@ -31,6 +31,7 @@
 #include <atomic>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <typeinfo>
 
 namespace {
@@ -747,8 +748,16 @@ QList<Part> partsGoingWith(QObject* object)
   return parts;
 }
 
-//! The users of the object, and of the parts below it, that live on let go of them; false when
-//! that deleted the object.
+//! Whether the user lives in another thread than this one, which runs: it lets go there, where
+//! its own code may be using it right now (a thread that runs nothing leaves it to this one).
+bool livesElsewhere(const User& user)
+{
+  QThread* home = user.object ? user.object->thread() : nullptr;
+  return home && home != QThread::currentThread() && home->isRunning();
+}
+
+//! The users of the object, and of the parts below it, that live on let go of them (but those
+//! living in another thread); false when that deleted the object.
 bool letGoOf(QObject* object)
 {
   QPointer<QObject> alive = object;
@@ -757,10 +766,29 @@ bool letGoOf(QObject* object)
     if (!partObject || !alive) {
       continue;
     }
-    letGoEach(part.address, partObject,
-              [&](const User& user) { return user.object && alive && holds(alive.data(), user.object); });
+    letGoEach(part.address, partObject, [&](const User& user) {
+      return (user.object && alive && holds(alive.data(), user.object)) || livesElsewhere(user);
+    });
   }
   return !alive.isNull();
+}
+
+//! A user living in another thread that has to let go of the object, or of a part below it that
+//! its deletion takes along, before it goes; else null.
+QObject* userElsewhere(QObject* object)
+{
+  for (const Part& part : partsGoingWith(object)) {
+    if (!part.object) {
+      continue;
+    }
+    for (const User& user : usersOf(part.address, part.object.data())) {
+      if (livesElsewhere(user) && user.state != UserState::InDestructor && !holds(object, user.object) &&
+          s_kinds[user.use.kind].lettingGo != LettingGo::CannotLetGo) {
+        return user.object;
+      }
+    }
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- refusals
@@ -895,16 +923,18 @@ struct DueDeletion
   QPointer<QObject> object;
   //! It came due once already and was put after a user's own deferred deletion.
   bool putAfterUsers = false;
+  //! It came due once already, and its users in another thread were asked to let go there.
+  bool usersAskedAway = false;
 };
 
 QMutex s_dueMutex;
 QHash<const QObject*, DueDeletion> s_due;
 std::atomic<bool> s_anyDue{false};
 
-void noteDue(QObject* object, bool putAfterUsers)
+void noteDue(QObject* object, bool putAfterUsers, bool usersAskedAway = false)
 {
   QMutexLocker locker(&s_dueMutex);
-  s_due.insert(object, DueDeletion{object, putAfterUsers});
+  s_due.insert(object, DueDeletion{object, putAfterUsers, usersAskedAway});
   s_anyDue.store(true, std::memory_order_relaxed);
 }
 
@@ -921,6 +951,36 @@ bool forgetDue(const QObject* object, DueDeletion* due = nullptr)
     *due = was;
   }
   return was.object == object;
+}
+
+//! The object's deletion waits for its users in another thread: the user's thread lets them go
+//! (and those of the parts below it) at its next event, even one not yet started, then deletes
+//! the object later again, to be decided anew when due. Nothing blocks: either thread may be
+//! waiting for the other. A user deleted before then lets go by going.
+void askUsersAway(QObject* object, QObject* user)
+{
+  auto goneFirst = std::make_shared<QMetaObject::Connection>();
+  const QPointer<QObject> part = object;
+  const auto deleteAgain = [part]() {
+    if (part) {
+      noteDue(part.data(), false, true);
+      part->deleteLater();
+    }
+  };
+  *goneFirst = QObject::connect(user, &QObject::destroyed, deleteAgain);
+  QMetaObject::invokeMethod(
+    user,
+    [part, goneFirst, deleteAgain]() {
+      QObject::disconnect(*goneFirst);
+      TarnwickGILScope lock;
+      if (!lock.tookLock() && !_PyThreadState_UncheckedGet()) {
+        return;   // the interpreter has ended: Qt's own end deletes it
+      }
+      if (part && letGoOf(part.data())) {
+        deleteAgain();
+      }
+    },
+    Qt::QueuedConnection);
 }
 
 //! Whether nothing can use the object unnoticed: it has no ancestor that could answer it, and
@@ -997,7 +1057,8 @@ void deliverDeletion(QObject* object)
 
 //! Decides a deferred deletion that came due (due: how it was noted): true when it is refused,
 //! put off, or letting go deleted it, so that the event goes unused; false when Qt deletes it.
-bool decideDue(QObject* object, const DueDeletion& due)
+//! askedAway: set when it waits for users in another thread to let go there.
+bool decideDue(QObject* object, const DueDeletion& due, bool* askedAway = nullptr)
 {
   const Keepers keepers = keepersOf(object->metaObject()->className(), object, object);
   if (!keepers.refusal.isEmpty()) {
@@ -1015,6 +1076,23 @@ bool decideDue(QObject* object, const DueDeletion& due)
       return true;
     }
     PyErr_SetString(PyExc_RuntimeError, ("deleteLater(): " + keepers.refusal).constData());
+    TarnwickErrorReporter::report(false);
+    return true;
+  }
+  if (QObject* user = userElsewhere(object)) {
+    // The event is used up: the deletion is posted again once the users there let go.
+    QObjectPrivate::get(object)->deleteLaterCalled = false;
+    if (!due.usersAskedAway) {
+      askUsersAway(object, user);
+      if (askedAway) {
+        *askedAway = true;
+      }
+      return true;
+    }
+    PyErr_SetString(PyExc_RuntimeError,
+                    (QByteArray("deleteLater(): ") + object->metaObject()->className() + " is used by a " +
+                     user->metaObject()->className() + " in another thread, which did not let go of it there")
+                      .constData());
     TarnwickErrorReporter::report(false);
     return true;
   }
@@ -1219,6 +1297,12 @@ TarnwickPartUses::DeletionNow TarnwickPartUses::deletionNow(QObject* object)
     noteDue(object, false);
     return DeletionNow::PutOff;
   }
+  if (userElsewhere(object)) {
+    // A user in another thread lets go there first: decided when the deletion comes due.
+    object->deleteLater();
+    noteDue(object, false);
+    return DeletionNow::PutOff;
+  }
   if (!letGoOf(object)) {
     return DeletionNow::AlreadyGone;
   }
@@ -1228,9 +1312,7 @@ TarnwickPartUses::DeletionNow TarnwickPartUses::deletionNow(QObject* object)
 
 void TarnwickPartUses::deletionDeferred(QObject* object)
 {
-  if (object->thread() != QThread::currentThread()) {
-    return;   // delivered on another thread, whose objects this one does not read
-  }
+  // Whichever thread asks, it is decided on the object's own thread when due.
   noteDue(object, false);
 }
 
@@ -1243,20 +1325,21 @@ bool TarnwickPartUses::deletionDue(QObject* object)
   DueDeletion due;
   const bool noted = forgetDue(object, &due);
   if (!noted && !anyAfterUser) {
-    return false;
+    return false;   // not asked for by a script: Qt's own code knows what it deletes
   }
   TarnwickGILScope lock;
   if (!lock.tookLock() && !_PyThreadState_UncheckedGet()) {
     return false;   // not the interpreter's thread, and no lock to take: Qt deletes it
   }
   const QPointer<QObject> alive = object;
-  const bool unused = noted && decideDue(object, due);
+  bool askedAway = false;
+  const bool unused = noted && decideDue(object, due, &askedAway);
   QHash<const QObject*, QList<WaitingPart>>& after = partsAfterUser();
   const auto waiting = alive ? after.find(object) : after.end();
   if (waiting == after.end()) {
     return unused;
   }
-  if (unused && (QObjectPrivate::get(object)->deleteLaterCalled || waitsAfterUsers(object))) {
+  if (unused && (QObjectPrivate::get(object)->deleteLaterCalled || waitsAfterUsers(object) || askedAway)) {
     return true;   // it waits again, and its parts with it
   }
   const QList<WaitingPart> parts = *waiting;

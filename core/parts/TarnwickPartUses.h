@@ -12,7 +12,8 @@
 // let go of the rest of its destruction may read or delete yet, so that part's deletion waits
 // until the destruction is over; a part deleted later goes after its users' own deferred
 // deletions. The rest runs with the interpreter lock held, on the thread the objects live in; the
-// deferred deletions' bookkeeping (deletionDeferred, deletionDue) takes what it needs itself.
+// deferred deletions' bookkeeping (deletionDeferred, deletionDue) takes what it needs itself. A
+// user living in another thread lets go on its own thread, never on the part's.
 #include "TarnwickWrapperRecords.h"
 
 #include <QByteArray>
@@ -66,12 +67,14 @@ public:
     Kept
   };
   static DeletionNow deletionNow(QObject* object);
-  //! Python put the object's deletion off (deleteLater()): it is decided when it comes due (a part
-  //! may be given to a user meanwhile), and its users let go then. Needs no interpreter lock.
+  //! A script put the object's deletion off, on any thread (deleteLater(), a DeferredDelete event
+  //! it made, a close() of a widget with WA_DeleteOnClose, delete() of an object of another
+  //! thread): it is decided when it comes due (a part may be given to a user meanwhile), and its
+  //! users let go then. Qt's own deferred deletions are not decided. Needs no interpreter lock.
   static void deletionDeferred(QObject* object);
-  //! A deferred deletion reaches the object (on any thread, before Qt deletes it): true when it
-  //! is refused now (reported as the RuntimeError of deleteLater()) or letting go deleted it, so
-  //! that the event goes unused.
+  //! A deferred deletion reaches the object, on its own thread before Qt deletes it: true when it
+  //! is refused now (reported as the RuntimeError of deleteLater()), letting go deleted it, or it
+  //! waits for users in another thread to let go there, so that the event goes unused.
   static bool deletionDue(QObject* object);
   //! An object Python made is being destroyed by whatever route (its shell's destructor, before
   //! Qt's own): the users that live on let go, but the one deleting it as its parent.

@@ -572,7 +572,9 @@ bool deleteQObject(QObject* object)
   }
   if (QThread* home = object->thread(); home && home != QThread::currentThread() && home->isRunning()) {
     // Let go of on another thread (a pool job's end releasing what it kept): its own thread may
-    // be delivering its events right now, a deferred deletion among them. It goes there.
+    // be delivering its events right now, a deferred deletion among them. It goes there, decided
+    // when due.
+    TarnwickPartUses::deletionDeferred(object);
     object->deleteLater();
     return true;
   }

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QWidget>
 #include <QtCore/private/qobject_p.h>
 
 namespace {
@@ -47,10 +48,23 @@ constexpr unsigned everyKind = (1u << TarnwickRunningCall::QtReadsAfter) | (1u <
 bool TarnwickRunningCall::holdDeferredDeletion(void** data)
 {
   auto* event = static_cast<QEvent*>(data[1]);
+  auto* receiver = static_cast<QObject*>(data[0]);
+  if (event->type() == QEvent::Close) {
+    // A widget closed with WA_DeleteOnClose deletes itself later: a script set the attribute (Qt
+    // sets it on no object another reads unnoticed), so that deletion is decided as its own.
+    if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->testAttribute(Qt::WA_DeleteOnClose)) {
+      TarnwickPartUses::deletionDeferred(receiver);
+    }
+    return false;
+  }
   if (event->type() != QEvent::DeferredDelete) {
     return false;
   }
-  auto* receiver = static_cast<QObject*>(data[0]);
+  if (!dynamic_cast<QDeferredDeleteEvent*>(event)) {
+    // Qt's deleteLater() posts its own class of event; a plain QEvent of the type is one a script
+    // posted or sent, and decided as its deleteLater() is.
+    TarnwickPartUses::deletionDeferred(receiver);
+  }
   if (!innermost || !involves(receiver, 1u << QtReadsAfter)) {
     // Due now: where objects use it without noticing, it is decided now (refused, or its users
     // let go first).

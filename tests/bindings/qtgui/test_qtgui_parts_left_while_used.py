@@ -428,6 +428,81 @@ CASES = {
         """, r"setActiveStack.*a stack of the group"),
 }
 
+# Every route to a deferred deletion is decided where it comes due, on the object's own thread,
+# whoever asked for it; a user living in another thread lets go on its own. Each script ends by
+# using the users.
+VIEW_AND_HEADERS = """
+import threading, time
+from Tarnwick.QtCore import QThread
+def views():
+    own = QTreeView(); own.setModel(QStandardItemModel(3, 2))
+    given = QTreeView(); given.setModel(QStandardItemModel(3, 2)); given.setHeader(QHeaderView(Qt.Orientation.Horizontal))
+    return [(own, own.header()), (given, given.header())]
+def use(view, header):
+    flush(); view.show(); view.grab(); print("header kept:", bool(header))
+"""
+REFUSED = (r"(?s)^(?=.*header kept: True\nheader kept: True\n)"
+           r"(?=.*RuntimeError: deleteLater\(\): QHeaderView cannot be deleted while a QTreeView uses it as its own part)"
+           r"(?=.*RuntimeError: deleteLater\(\): QHeaderView cannot be deleted while a QTreeView uses it, "
+           r"[^\n]*setHeader\(\))")
+ROUTES = {
+    "deleteLater() from a Python thread": ("""
+        for view, header in views():
+            t = threading.Thread(target=header.deleteLater); t.start(); t.join(); use(view, header)
+        """, REFUSED),
+    "deleteLater() from QThread.run()": ("""
+        class Deleting(QThread):
+            def run(self):
+                self.header.deleteLater()
+        for view, header in views():
+            t = Deleting(); t.header = header; t.start(); t.wait(); use(view, header)
+        """, REFUSED),
+    "a posted DeferredDelete": ("""
+        for view, header in views():
+            QCoreApplication.postEvent(header, QEvent(QEvent.Type.DeferredDelete)); use(view, header)
+        """, REFUSED),
+    "WA_DeleteOnClose and close()": ("""
+        for view, header in views():
+            header.setAttribute(Qt.WidgetAttribute.WA_DeleteOnClose); header.close(); use(view, header)
+        """, REFUSED),
+    # A stream, living in no thread, lets go on the device's; a manager or a movie on its own.
+    "a stream's device moved to a running thread, deleteLater() and delete()": ("""
+        worker = QThread(); worker.start()
+        for delete in ("deleteLater", "delete"):
+            device = opened(QBuffer()); stream = QTextStream(device); device.moveToThread(worker)
+            getattr(device, delete)()
+            for _ in range(200):
+                if stream.device() is None and not device: break
+                time.sleep(0.01)
+            stream.writeInt(3); stream.flush(); print(delete, "device:", stream.device(), bool(device))
+        worker.quit(); worker.wait()
+        """, r"deleteLater device: None False\ndelete device: None False"),
+    "a manager's cookie jar moved to a running thread, deleteLater() and delete()": ("""
+        worker = QThread(); worker.start()
+        for delete in ("deleteLater", "delete"):
+            jar = QNetworkCookieJar(); jar.moveToThread(worker); manager = QNetworkAccessManager(); manager.setCookieJar(jar)
+            getattr(jar, delete)()
+            for _ in range(200):
+                QCoreApplication.processEvents()
+                if manager.cookieJar() is None and not jar: break
+                time.sleep(0.01)
+            print(delete, "jar:", manager.cookieJar(), bool(jar))
+        worker.quit(); worker.wait()
+        """, r"deleteLater jar: None False\ndelete jar: None False"),
+    "a movie moved to a running thread, its device deleted here": ("""
+        worker = QThread(); worker.start()
+        for delete in ("deleteLater", "delete"):
+            device = opened(QBuffer()); movie = QMovie(); movie.setDevice(device); movie.moveToThread(worker)
+            getattr(device, delete)()
+            for _ in range(200):
+                QCoreApplication.processEvents(); flush()
+                if movie.device() is None and not device: break
+                time.sleep(0.01)
+            print(delete, "device:", movie.device(), bool(device))
+        worker.quit(); worker.wait()
+        """, r"deleteLater device: None False\ndelete device: None False"),
+}
+
 
 def run_script(body, *arguments):
     """Runs body after the prelude with tarnwick-run, freed memory filled; its result."""
@@ -446,6 +521,19 @@ class PartsLeftWhileUsed(unittest.TestCase):
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
             runs = {name: pool.submit(run_script, body) for name, (body, _) in CASES.items()}
             for name, (_, expected) in CASES.items():
+                with self.subTest(name):
+                    done = runs[name].result()
+                    self.assertEqual(done.returncode, 0, done.stderr[-3000:])
+                    self.assertRegex(done.stdout + done.stderr, expected)
+                    self.assertTrue(done.stdout.endswith("survived\n"), done.stdout + done.stderr[-3000:])
+
+
+class DeletionRoutes(unittest.TestCase):
+    def test_each_route_is_decided_as_deleteLater_on_the_objects_thread(self):
+        with concurrent.futures.ThreadPoolExecutor(max(2, os.cpu_count() or 2)) as pool:
+            runs = {name: pool.submit(run_script, VIEW_AND_HEADERS + textwrap.dedent(body))
+                    for name, (body, _) in ROUTES.items()}
+            for name, (_, expected) in ROUTES.items():
                 with self.subTest(name):
                     done = runs[name].result()
                     self.assertEqual(done.returncode, 0, done.stderr[-3000:])

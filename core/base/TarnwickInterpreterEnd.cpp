@@ -5,6 +5,7 @@
 
 #include "TarnwickEventLoopLock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -25,6 +26,10 @@ namespace {
 // finishing (writing its result, leaving its loop), short enough that a script whose thread
 // never ends still ends promptly.
 constexpr std::chrono::milliseconds kHoldTime{2000};
+// How long the close then waits for the threads it let in just before it to finish the scope
+// they were entering: a handler that a worker's event loop was starting, whose receiver the end
+// takes off next.
+constexpr std::chrono::milliseconds kLateEntryTime{250};
 
 std::atomic<int> s_scopesInside{0};  // open outermost lock scopes, on any thread
 thread_local int t_scopesInside = 0;  // those of this thread
@@ -54,7 +59,7 @@ pthread_t s_endingThread;  // written before closed is set, read after it is see
 
 [[noreturn]] void exitOrStop(void* result)
 {
-  if (detail::closed.load(std::memory_order_acquire) && !detail::isEndingThread()) {
+  if (detail::closed.load() && !detail::isEndingThread()) {
     detail::stopShutOutThread();
   }
   pthread_exit(result);
@@ -185,6 +190,7 @@ void stopThreadsTheInterpreterEnds()
 namespace detail {
 
 std::atomic<bool> closed{false};
+std::atomic<int> entering{0};
 
 bool isEndingThread()
 {
@@ -197,6 +203,15 @@ void stopShutOutThread()
   // still handled; nothing wakes it for good.
   for (;;) {
     pause();
+  }
+}
+
+void enteringDone()
+{
+  entering.fetch_sub(1);
+  if (s_holding.load()) {
+    std::lock_guard<std::mutex> lock(s_holdMutex);
+    s_allLeft.notify_all();
   }
 }
 
@@ -223,16 +238,19 @@ void holdThenClose()
   s_endingThread = pthread_self();
   // A host may end the runtime inside a lock scope of its own.
   const int own = t_scopesInside;
-  {
-    // Threads inside Python need the lock to get out.
-    TarnwickEventLoopLock::LockFreeWait withoutLock;
-    std::unique_lock<std::mutex> lock(s_holdMutex);
-    s_holding.store(true);
-    s_allLeft.wait_for(lock, kHoldTime, [own] { return s_scopesInside.load() == own; });
-    s_holding.store(false);
-  }
+  auto allOut = [own] { return s_scopesInside.load() == own && detail::entering.load() == 0; };
+  const auto deadline = std::chrono::steady_clock::now() + kHoldTime;
+  // Threads inside Python need the lock to get out.
+  TarnwickEventLoopLock::LockFreeWait withoutLock;
+  std::unique_lock<std::mutex> lock(s_holdMutex);
+  s_holding.store(true);
+  s_allLeft.wait_until(lock, deadline, allOut);
   stopThreadsTheInterpreterEnds();
-  detail::closed.store(true, std::memory_order_release);
+  detail::closed.store(true);
+  // A thread let in just before is inside a scope, or taking the lock for one, and would still
+  // be there when the end takes off the handler it runs.
+  s_allLeft.wait_until(lock, std::max(deadline, std::chrono::steady_clock::now() + kLateEntryTime), allOut);
+  s_holding.store(false);
 }
 
 }  // namespace TarnwickInterpreterEnd

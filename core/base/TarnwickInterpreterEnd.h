@@ -17,18 +17,27 @@ namespace TarnwickInterpreterEnd {
 
 namespace detail {
 extern std::atomic<bool> closed;
+extern std::atomic<int> entering;
 [[noreturn]] void stopShutOutThread();
 bool isEndingThread();
+void enteringDone();
 }  // namespace detail
 
 //! Called right before this thread takes the interpreter lock: returns at once while the end
 //! has not closed, and on the thread that ends the interpreter; never returns on any other
-//! thread once it has.
+//! thread once it has. Once the lock is taken, the caller calls admitted(): the close waits for
+//! the threads it let in just before.
 inline void admit()
 {
-  if (detail::closed.load(std::memory_order_acquire) && !detail::isEndingThread()) {
+  detail::entering.fetch_add(1);
+  if (detail::closed.load() && !detail::isEndingThread()) {
+    detail::entering.fetch_sub(1);
     detail::stopShutOutThread();
   }
+}
+inline void admitted()
+{
+  detail::enteringDone();
 }
 
 //! A lock scope took the lock for a thread that held none (its outermost entry into Python),
@@ -38,7 +47,9 @@ void left();
 
 //! Run by the thread that is about to finalize the interpreter, holding the lock: waits up to
 //! two seconds in all, the lock given up meanwhile, until no other thread is inside a lock
-//! scope, then closes (see above). Once per process; the interpreter must then be finalized.
+//! scope, then closes (see above), and lets the threads that were coming in as it closed finish
+//! their scope (a moment more at most). Once per process; the interpreter must then be
+//! finalized.
 void holdThenClose();
 
 }  // namespace TarnwickInterpreterEnd

@@ -31,6 +31,7 @@ TarnwickGILScope::TarnwickGILScope()
       TarnwickInterpreterEnd::entered();
     }
   }
+  TarnwickInterpreterEnd::admitted();
 }
 
 void TarnwickThreadStateSaver::restore()
@@ -40,6 +41,7 @@ void TarnwickThreadStateSaver::restore()
     const int shortened = TarnwickLock_beginWait(0);
     PyEval_RestoreThread(_state);
     TarnwickLock_endWait(shortened);
+    TarnwickInterpreterEnd::admitted();
     _state = nullptr;
   }
 }

@@ -144,6 +144,9 @@ void TarnwickGuardedSignal::emitted(void** arguments)
       objects.append({position, object});
     }
     for (TarnwickGuardedHandler* handler : std::as_const(_handlers)) {
+      if (!handler->_delivers) {
+        continue;
+      }
       if (handler->_thread == here) {
         handler->_directEmissions.append({arguments, direct});
       } else {
@@ -182,9 +185,9 @@ private:
   std::shared_ptr<TarnwickGuardedHandler> _handler;
 };
 
-std::shared_ptr<TarnwickGuardedHandler> TarnwickGuardedHandler::connect(QObject* sender, int methodIndex,
-                                                                        TarnwickSignalReceiver* receiver,
-                                                                        const TarnwickGuardedHandler* sibling)
+std::shared_ptr<TarnwickGuardedHandler> TarnwickGuardedHandler::join(QObject* sender, int methodIndex,
+                                                                     TarnwickSignalReceiver* receiver,
+                                                                     const TarnwickGuardedHandler* sibling)
 {
   const QMetaMethod signal = sender->metaObject()->method(methodIndex);
   QList<int> positions;
@@ -220,9 +223,15 @@ std::shared_ptr<TarnwickGuardedHandler> TarnwickGuardedHandler::connect(QObject*
     QMutexLocker locker(&handler->_signal->_mutex);
     handler->_signal->_guarding = guarding;
   }
-  handler->_connection =
-    QObjectPrivate::connect(sender, methodIndex, receiver, new HandlerSlot(handler), Qt::DirectConnection);
   return handler;
+}
+
+void TarnwickGuardedHandler::connect(QObject* sender, int methodIndex)
+{
+  _connection = QObjectPrivate::connect(sender, methodIndex, _receiver, new HandlerSlot(shared_from_this()),
+                                        Qt::DirectConnection);
+  QMutexLocker locker(&_signal->_mutex);
+  _delivers = true;
 }
 
 void TarnwickGuardedHandler::leave()

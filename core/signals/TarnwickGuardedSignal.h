@@ -34,13 +34,18 @@ using TarnwickGuardedObjects = QVarLengthArray<TarnwickGuardedObject, 2>;
 class TarnwickGuardedHandler : public std::enable_shared_from_this<TarnwickGuardedHandler>
 {
 public:
-  //! Connects receiver to signal methodIndex of sender when that signal has QObject arguments:
-  //! among the handlers of the signal that sibling (another receiver's place, or null) belongs
-  //! to while they are connected, else as the first of them. Null for a signal without QObject
-  //! arguments, which the caller connects as usual. The receiver lives in the calling thread.
-  static std::shared_ptr<TarnwickGuardedHandler> connect(QObject* sender, int methodIndex,
-                                                         TarnwickSignalReceiver* receiver,
-                                                         const TarnwickGuardedHandler* sibling);
+  //! Lists receiver among the handlers of signal methodIndex of sender when that signal has
+  //! QObject arguments: with those of the signal that sibling (another receiver's place, or null)
+  //! belongs to while they are connected, else as the first of them, behind a new guarding
+  //! connection. Null for a signal without QObject arguments. The receiver lives in the calling
+  //! thread. It is delivered nothing until connect(); one that Qt delivers to itself (a Qt slot)
+  //! only keeps the guarding connection ahead of its own, so that its slot, which may delete an
+  //! argument, runs after the guards are taken.
+  static std::shared_ptr<TarnwickGuardedHandler> join(QObject* sender, int methodIndex,
+                                                      TarnwickSignalReceiver* receiver,
+                                                      const TarnwickGuardedHandler* sibling);
+  //! Connects the handler behind the guarding connection: the emissions reach it from now on.
+  void connect(QObject* sender, int methodIndex);
 
   //! Disconnects: nothing is delivered or queued from now on (what is queued already stays, for
   //! the receiver to ignore or its deletion to drop). Any thread; the receiver calls it before
@@ -65,6 +70,8 @@ private:
   // Under the signal's mutex:
   //! The receiver, until it leaves.
   TarnwickSignalReceiver* _receiver = nullptr;
+  //! Whether its own connection is made (else Qt delivers to its receiver itself).
+  bool _delivers = false;
   //! The thread it delivers in; null while it moves.
   QThread* _thread = nullptr;
   //! An emission in its thread whose guards found it there: Qt's argument array and the guards

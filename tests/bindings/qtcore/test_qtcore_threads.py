@@ -13,7 +13,7 @@ import unittest
 from event_loop import process_until
 from qtcore_fixtures import Task
 from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QDeadlineTimer, QEvent, QModelIndex, QMutex, QObject, QPoint,
-                             QRect, QReadLocker, QReadWriteLock, QRecursiveMutex, QRunnable, QSemaphore, QSignalBlocker, QThread, QThreadPool,
+                             QRect, QReadLocker, QReadWriteLock, QRecursiveMutex, QRunnable, QSemaphore, QSignalBlocker, QSignalMapper, QThread, QThreadPool,
                              QWaitCondition, QWriteLocker, Qt, Signal, Slot)
 
 
@@ -438,6 +438,18 @@ class QueuedObjectArguments(unittest.TestCase):
         self.assertTrue(process_until(lambda: len(arrivals.got) == 400))
         return arrivals.got, [(None,) if i % 2 else (obj,) for i, obj in enumerate(made)]
 
+    def deleted_through_a_qt_slot_connected_first(self):
+        # Qt calls the mapper's slot itself, ahead of the Python handler; the handler of what
+        # the mapper emits deletes the object.
+        sender, arrivals, mapper = Sender(), Arrivals(), QSignalMapper()
+        sender.sent.connect(mapper.map)
+        mapper.mappedObject.connect(lambda obj: obj.delete())
+        sender.sent.connect(arrivals.note)
+        obj = QObject()
+        mapper.setMapping(obj, obj)
+        sender.sent.emit(obj)
+        return arrivals.got, [(None,)]
+
     def deleted_by_a_direct_handler(self):
         # A handler in the emitting thread deletes every other object before the emission
         # reaches the handler of an object living in a worker thread.
@@ -507,7 +519,8 @@ class QueuedObjectArguments(unittest.TestCase):
     def test_live_objects_arrive_as_themselves_and_deleted_ones_as_none(self):
         for case in (self.address_reused, self.deleted_by_a_direct_handler, self.emitted_again_by_the_handler,
                      self.deleted_by_the_emitting_thread_meanwhile,
-                     self.deleted_by_an_earlier_handler_in_the_same_thread):
+                     self.deleted_by_an_earlier_handler_in_the_same_thread,
+                     self.deleted_through_a_qt_slot_connected_first):
             with self.subTest(case.__name__):
                 got, expected = case()
                 self.assertEqual(len(got), len(expected))

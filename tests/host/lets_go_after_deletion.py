@@ -18,15 +18,19 @@ def run_deferred_deletions():
 
 
 holder = QObject()
+# Python's references to the selection models, let go of once they are deleted: a wrapper going
+# lets go of the model that is its object's parent, which would take the selection model along.
+selection_models = []
 
 
 def replaced_selection_model(delete_later=False):
     """A selection model whose model is its parent, its view given another model: once this
-    returns, the view and the selection model's wrapper are gone, and the selection model alone
-    keeps its model alive. The holder's property finds it again."""
+    returns, the view is gone, and the selection model keeps its model alive while Python holds
+    it. The holder's property finds it again."""
     view = QTableView(); m1 = Model(["a", "b"]); m2 = QStringListModel(["c"])
     view.setModel(m1); sm = QItemSelectionModel(m1); view.setSelectionModel(sm); view.setModel(m2)
     holder.setProperty("part", sm)
+    selection_models.append(sm)
     if delete_later:
         sm.deleteLater()
 
@@ -34,6 +38,7 @@ def replaced_selection_model(delete_later=False):
 def deferred_deletion():
     replaced_selection_model(delete_later=True)
     run_deferred_deletions()
+    selection_models.clear()
 
 
 def deferred_deletion_in_event_loop():
@@ -41,11 +46,13 @@ def deferred_deletion_in_event_loop():
     app = QApplication.instance()
     QTimer.singleShot(50, app.quit)
     app.exec()
+    selection_models.clear()
 
 
 def delete():
     replaced_selection_model()
     part = holder.property("part")
+    selection_models.clear()
     part.delete()
     print("deleted:", not part)
 

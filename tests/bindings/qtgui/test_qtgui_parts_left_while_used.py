@@ -170,7 +170,8 @@ CASES = {
         win.destroyed.connect(lambda *a: h.delete()); win.delete(); flush(); print("header deleted:", not h)
         """, r"header deleted: True"),
     "a completer given a view that has a parent": ("""
-        holder = QWidget(); view = QListView(holder); c = QCompleter(["a", "ab"]); c.setWidget(QLineEdit())
+        holder = QWidget(); view = QListView(holder); c = QCompleter(["a", "ab"])
+        edit = QLineEdit(); c.setWidget(edit)
         c.setPopup(view); holder.delete(); print("popup:", c.popup() is view, view.parent()); c.complete()
         """, r"popup: True None"),
     # The old preview column Qt deletes later still shows the preview it replaced.
@@ -313,7 +314,7 @@ CASES = {
     "combo box line edit, setParent(None)": ("""
         combo = QComboBox(); combo.setEditable(True); combo.addItems(["a", "b"])
         attempt(lambda: combo.lineEdit().setParent(None)); gc.collect(); combo.setCurrentIndex(1)
-        print(combo.currentText())
+        print(combo.currentText)
         """, r"refused: QLineEdit cannot be given another parent while a QComboBox uses it(.|\n)*\nb\n"),
     "a QML expression's scope, delete and deleteLater": ("""
         from Tarnwick.QtQml import QQmlComponent, QQmlEngine, QQmlExpression
@@ -321,7 +322,7 @@ CASES = {
         engine = QQmlEngine(); scope = QObject(); scope.setObjectName("s")
         e = QQmlExpression(engine.rootContext(), scope, "objectName + '!'")
         attempt(scope.delete); scope.deleteLater(); flush(); print(e.evaluate())
-        c = QQmlComponent(engine); c.setData(b"import QtQml\nQtObject { objectName: 'q' }", QUrl())
+        c = QQmlComponent(engine); c.setData(b"import QtQml\\nQtObject { objectName: 'q' }", QUrl())
         made = c.create(); e2 = QQmlExpression(engine.rootContext(), made, "objectName + '!'")
         attempt(made.delete); print(e2.evaluate())
         """, r"refused: QObject cannot be deleted while a QQmlExpression uses it(.|\n)*s!\n(.|\n)*refused: (.|\n)*q!"),

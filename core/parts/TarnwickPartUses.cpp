@@ -843,7 +843,9 @@ bool parentAloneKeeps(const QObject* widget, QObject* layout)
     "QMainWindow", "QMessageBox", "QDockWidget", "QToolBar", "QStatusBar", "QMdiSubWindow", "QToolBox",
     "QStackedWidget", "QDialogButtonBox", "QSplitter", "QCalendarWidget", "QAbstractSpinBox", "QKeySequenceEdit",
     "QInputDialog", "QWizard", "QColorDialog", "QErrorMessage", "QFontDialog", "QFileDialog", "QAbstractScrollArea",
-    "QProgressDialog", "QPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog"};
+    "QProgressDialog", "QPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog",
+    // Adds the page's render widget to the layout it made, reading it through layout().
+    "QWebEngineView"};
   return std::none_of(std::cbegin(keepingOwnLayout), std::cend(keepingOwnLayout),
                       [&](const char* name) { return widget->inherits(name); });
 }

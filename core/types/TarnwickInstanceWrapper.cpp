@@ -1433,25 +1433,6 @@ int callSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickS
   return PyErr_Occurred() ? -1 : 0;
 }
 
-// Whether the pending error is the call's refusal of its arguments (no overload takes them, or
-// one refuses a None among them), as the slot call words it, rather than a check's refusal or
-// an error of the call itself.
-bool argumentsRefused()
-{
-  if (!PyErr_ExceptionMatches(PyExc_ValueError)) {
-    return false;
-  }
-  PyObject* raised = PyErr_GetRaisedException();
-  PyObject* text = raised ? PyObject_Str(raised) : nullptr;
-  const char* message = text ? PyUnicode_AsUTF8(text) : nullptr;
-  const QByteArray refusal = message ? QByteArray(message) : QByteArray();
-  Py_XDECREF(text);
-  PyErr_Clear();
-  PyErr_SetRaisedException(raised);
-  return refusal.startsWith("Could not find matching overload for given arguments") ||
-         (refusal.startsWith("Called ") && refusal.contains(" with wrong arguments: "));
-}
-
 // Writes the property through its bound setter: the conversion, the checks, what the object
 // keeps alive or takes over and the part it is given are the call's by name. A value the setter
 // takes in no form is refused as a property's assignment is.
@@ -1473,7 +1454,7 @@ int writePropertyThroughSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo*
     result = callByName(self, setter, &value, 1);
   }
   if (!result) {
-    if (argumentsRefused()) {
+    if (TarnwickArgumentsRefused()) {
       PyErr_Clear();
       if (property.isEnumType() && PyLong_Check(value)) {
         // A number that is none of the enum's values (for flags, not a combination of its bits).

@@ -444,6 +444,10 @@ Q_DECL_COLD_FUNCTION QString argumentText(PyObject* args)
   return shortenArgumentText(TarnwickConv::PyObjGetString(args, false, ok));
 }
 
+// The wording of a call's refusal of its arguments, which TarnwickArgumentsRefused() knows.
+const char kNoOverloadMatches[] = "Could not find matching overload for given arguments";
+const char kWrongArguments[] = " with wrong arguments: ";
+
 Q_DECL_COLD_FUNCTION PyObject* raiseValueError(const QString& message)
 {
   PyErr_SetString(PyExc_ValueError, message.toUtf8().constData());
@@ -503,7 +507,7 @@ Q_DECL_COLD_FUNCTION QString noneRefusalText(TarnwickSlotInfo* overload, PyObjec
 // The error of an overload called alone whose arguments do not convert.
 Q_DECL_COLD_FUNCTION PyObject* refuseArguments(TarnwickSlotInfo* slot, PyObject* args)
 {
-  const QString message = "Called " + slot->fullSignature() + " with wrong arguments: " + argumentText(args);
+  const QString message = "Called " + slot->fullSignature() + kWrongArguments + argumentText(args);
   const QString none = noneRefusalText(slot, args);
   return raiseValueError(none.isEmpty() ? message : message + ": " + none);
 }
@@ -741,7 +745,7 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
                                      directReturnValuePointer, passThisOwnership, keeper);
     Py_DECREF(extended);
     if (!ok && !PyErr_Occurred()) {
-      raiseValueError("Called " + chain->fullSignature() + " with wrong arguments: " + argumentText(args));
+      raiseValueError("Called " + chain->fullSignature() + kWrongArguments + argumentText(args));
     }
     return result;
   }
@@ -798,7 +802,7 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
     if (ofThatLength == 1 && !noneRefusalText(only, args).isEmpty()) {
       return refuseArguments(only, args);
     }
-    QString message = "Could not find matching overload for given arguments:\n" + argumentText(args) +
+    QString message = QString::fromLatin1(kNoOverloadMatches) + ":\n" + argumentText(args) +
                       "\n The following slots are available:\n";
     for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
       message += o->fullSignature() + "\n";
@@ -813,4 +817,19 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
   }
   return callOnlyOverload(classInfo, objectToCall, chain, args, firstArgument, directReturnValuePointer,
                           passThisOwnership, keeper);
+}
+
+bool TarnwickArgumentsRefused()
+{
+  if (!PyErr_ExceptionMatches(PyExc_ValueError)) {
+    return false;
+  }
+  PyObject* raised = PyErr_GetRaisedException();
+  PyObject* text = PyObject_Str(raised);
+  const char* message = text ? PyUnicode_AsUTF8(text) : nullptr;
+  const QByteArray refusal = message ? QByteArray(message) : QByteArray();
+  Py_XDECREF(text);
+  PyErr_Clear();
+  PyErr_SetRaisedException(raised);
+  return refusal.startsWith(kNoOverloadMatches) || (refusal.startsWith("Called ") && refusal.contains(kWrongArguments));
 }

@@ -72,6 +72,10 @@ TARNWICK_EXPORT bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* obj
 //! (tried without effect). Empty when no such None was given or another argument fails too. For
 //! the error text of a refused call, which an exception must not be pending for.
 QList<int> TarnwickNoneRefusedArguments(TarnwickSlotInfo* info, PyObject* args);
+//! Whether the pending error is a call's refusal of its arguments (no overload takes them, or the
+//! only one refuses them or a None among them), rather than a check's refusal or an error the
+//! called function raised.
+bool TarnwickArgumentsRefused();
 
 //! What a call on the short path came to: not taken (nothing converted, no exception: the
 //! general path makes the call), called (the result, or null with the exception a conversion

@@ -430,7 +430,7 @@ void TarnwickStdDecorators::static_Qt_qsrand(uint a)
   scriptRandomGenerator().seed(quint32(a));
 }
 
-QString TarnwickStdDecorators::tr(QObject* obj, TarnwickNotNull<const char*> text, const char* ambig, int n)
+QString TarnwickStdDecorators::tr(QObject* obj, const char* text, const char* ambig, int n)
 {
   return QCoreApplication::translate(obj->metaObject()->className(), text, ambig && *ambig ? ambig : nullptr, n);
 }

@@ -65,8 +65,9 @@ public Q_SLOTS:
   int static_Qt_qrand();
   void static_Qt_qsrand(uint a);
 
-  //! QObject::tr's texts are `const char*`: a str or bytes, never another object's text.
-  QString tr(QObject* obj, TarnwickNotNull<const char*> text, const char* ambig = nullptr, int n = -1);
+  //! QObject::tr's texts are `const char*`: a str or bytes, never another object's text. None
+  //! is the null text, which Qt's translate tests and translates to the empty text.
+  QString tr(QObject* obj, const char* text, const char* ambig = nullptr, int n = -1);
   QString static_Qt_SIGNAL(const QString& s);
   QString static_Qt_SLOT(const QString& s);
   void static_QTimer_singleShot(int msec, PyObject* callable);

@@ -147,19 +147,23 @@ class CharTexts(unittest.TestCase):
             o.setProperty(name, 1)
             return o.property("p")
 
+        # Each route's answer for "p", and for None where it is decided here: Qt's null text
+        # where Qt tests it (a translation of no text is empty, as PyQt6's), a refusal where Qt
+        # reads it.
         routes = [
-            ("setProperty", set_and_read, 1),
-            ("property", lambda name: QObject().property(name), None),
-            ("tr", lambda text: o.tr(text), "p"),
-            ("tr's disambiguation", lambda text: o.tr("x", text), "x"),
-            ("inherits", lambda name: o.inherits(name), False),
-            ("unbound inherits", lambda name: QObject.inherits(o, name), False),
-            ("translate", lambda text: QCoreApplication.translate(text, "x"), "x"),
-            ("a static tr", lambda text: QCommandLineParser.tr(text), "p"),
-            ("indexOfSignal", lambda text: o.metaObject().indexOfSignal(text), -1),
+            ("setProperty", set_and_read, 1, None),
+            ("property", lambda name: QObject().property(name), None, None),
+            ("tr", lambda text: o.tr(text), "p", ""),
+            ("tr's disambiguation", lambda text: o.tr("x", text), "x", "x"),
+            ("inherits", lambda name: o.inherits(name), False, None),
+            ("unbound inherits", lambda name: QObject.inherits(o, name), False, None),
+            ("translate", lambda text: QCoreApplication.translate(text, "x"), "x", None),
+            ("translate's text", lambda text: QCoreApplication.translate("c", text), "p", ""),
+            ("a static tr", lambda text: QCommandLineParser.tr(text), "p", None),
+            ("indexOfSignal", lambda text: o.metaObject().indexOfSignal(text), -1, ValueError),
         ]
         given = [("str", "p"), ("bytes", b"p"), ("bytearray", bytearray(b"p")), ("memoryview", memoryview(b"p"))]
-        for route, call, answer in routes:
+        for route, call, answer, of_none in routes:
             for kind, value in given:
                 with self.subTest(route, given=kind):
                     self.assertEqual(call(value), answer)
@@ -167,6 +171,14 @@ class CharTexts(unittest.TestCase):
                 with self.subTest(route, refused=refused):
                     with self.assertRaises((ValueError, TypeError)):
                         call(refused)
+            if of_none is None:
+                continue
+            with self.subTest(route, given=None):
+                if isinstance(of_none, str):
+                    self.assertEqual(call(None), of_none)
+                else:
+                    with self.assertRaises(of_none):
+                        call(None)
         self.assertTrue(o.inherits(b"QObject"))
         self.assertTrue(QTimer().inherits(bytearray(b"QObject")))
         self.assertEqual(o.metaObject().indexOfSignal(b"destroyed(QObject*)"), 0)

@@ -1181,6 +1181,15 @@ int TarnwickConv::charTextArgument(PyObject* object, void* text)
   return 1;
 }
 
+int TarnwickConv::charTextOrNoneArgument(PyObject* object, void* text)
+{
+  if (object == Py_None) {
+    *static_cast<QByteArray*>(text) = QByteArray();
+    return 1;
+  }
+  return charTextArgument(object, text);
+}
+
 QByteArray TarnwickConv::PyObjGetBytesAllowString(PyObject* object, bool strict, bool& ok)
 {
   QByteArray bytes = PyObjGetBytes(object, strict, ok);

@@ -75,6 +75,9 @@ public:
   //! PyObjGetCharText as a converter of PyArg_ParseTuple's "O&" (into a QByteArray): TypeError
   //! for any other object, ValueError for a text holding a zero byte, which C would cut short.
   static int charTextArgument(PyObject* object, void* text);
+  //! charTextArgument that also takes None, as the null text (a null QByteArray): for a name
+  //! Qt tests for null and answers as one nothing has.
+  static int charTextOrNoneArgument(PyObject* object, void* text);
   static QStringList PyObjToStringList(PyObject* object, bool strict, bool& ok);
   //! Item `index` of a sequence read up to its reported size (new reference). A sequence that
   //! raises IndexError there ends early, as iteration takes it: null, no error set and `ended`

@@ -341,7 +341,7 @@ PyObject* TarnwickStdDecorators::setProperty(QObject* o, const char* name, const
 {
   // A typed property refuses a number its type cannot hold, as the attribute write does.
   const QMetaObject* meta = o->metaObject();
-  const int index = meta->indexOfProperty(name);
+  const int index = name ? meta->indexOfProperty(name) : -1;
   if (index >= 0) {
     const QMetaProperty property = meta->property(index);
     TarnwickIntegerRange range;

@@ -331,12 +331,12 @@ PyObject* classInherits(PyObject*, PyObject* args)
 {
   PyObject* object = nullptr;
   QByteArray name;
-  if (!PyArg_ParseTuple(args, "O!O&:inherits", &TarnwickInstanceWrapper_Type, &object, TarnwickConv::charTextArgument,
-                        &name)) {
+  if (!PyArg_ParseTuple(args, "O!O&:inherits", &TarnwickInstanceWrapper_Type, &object,
+                        TarnwickConv::charTextOrNoneArgument, &name)) {
     return nullptr;
   }
   TarnwickClassInfo* info = reinterpret_cast<TarnwickInstanceWrapper*>(object)->classInfo();
-  return PyBool_FromLong(info && info->inherits(name.constData()));
+  return PyBool_FromLong(info && !name.isNull() && info->inherits(name.constData()));
 }
 
 PyObject* classHelp(PyObject* type, PyObject*)

@@ -420,13 +420,14 @@ PyObject* wrapperInherits(PyObject* object, PyObject* args)
     PyErr_SetString(PyExc_RuntimeError, "Tarnwick is not initialized (or has been finalized)");
     return nullptr;
   }
-  // A class name as Qt's inherits(const char*) takes it: a str or bytes.
+  // A class name as Qt's inherits(const char*) takes it: a str or bytes, or None, the null
+  // name, which no class has.
   QByteArray name;
-  if (!PyArg_ParseTuple(args, "O&:inherits", TarnwickConv::charTextArgument, &name)) {
+  if (!PyArg_ParseTuple(args, "O&:inherits", TarnwickConv::charTextOrNoneArgument, &name)) {
     return nullptr;
   }
   TarnwickClassInfo* info = TarnwickInstanceWrapper_Cast(object)->classInfo();
-  return TarnwickConv::GetPyBool(info && info->inherits(name.constData()));
+  return TarnwickConv::GetPyBool(info && !name.isNull() && info->inherits(name.constData()));
 }
 
 PyObject* wrapperHelp(PyObject* object, PyObject*)

@@ -135,6 +135,9 @@ class Translators(unittest.TestCase):
         self.assertTrue(QTranslator.isEmpty(NotEmpty()))   # Qt's own test
 
 
+UNDECIDED = object()
+
+
 class CharTexts(unittest.TestCase):
     """A `const char*` parameter takes a str or a bytes-like object, and nothing by its str(), as
     PyQt6 6.4.2's do, however the parameter is reached: a runtime decorator of every QObject, the
@@ -144,22 +147,24 @@ class CharTexts(unittest.TestCase):
         o = QObject()
 
         def set_and_read(name):
-            o.setProperty(name, 1)
-            return o.property("p")
+            target = QObject()
+            target.setProperty(name, 1)
+            return target.property("p")
 
-        # Each route's answer for "p", and for None where it is decided here: Qt's null text
-        # where Qt tests it (a translation of no text is empty, as PyQt6's), a refusal where Qt
-        # reads it.
+        # Each route's answer for "p", and for None: Qt's null text where Qt tests it (a
+        # translation of no text is empty, a null name that of no property or class, as PyQt6
+        # answers), a refusal where Qt reads it; UNDECIDED where no table decides it.
         routes = [
             ("setProperty", set_and_read, 1, None),
+            ("setProperty's answer", lambda name: QObject().setProperty(name, 1), False, False),
             ("property", lambda name: QObject().property(name), None, None),
             ("tr", lambda text: o.tr(text), "p", ""),
             ("tr's disambiguation", lambda text: o.tr("x", text), "x", "x"),
-            ("inherits", lambda name: o.inherits(name), False, None),
-            ("unbound inherits", lambda name: QObject.inherits(o, name), False, None),
-            ("translate", lambda text: QCoreApplication.translate(text, "x"), "x", None),
+            ("inherits", lambda name: o.inherits(name), False, False),
+            ("unbound inherits", lambda name: QObject.inherits(o, name), False, False),
+            ("translate", lambda text: QCoreApplication.translate(text, "x"), "x", "x"),
             ("translate's text", lambda text: QCoreApplication.translate("c", text), "p", ""),
-            ("a static tr", lambda text: QCommandLineParser.tr(text), "p", None),
+            ("a static tr", lambda text: QCommandLineParser.tr(text), "p", UNDECIDED),
             ("indexOfSignal", lambda text: o.metaObject().indexOfSignal(text), -1, ValueError),
         ]
         given = [("str", "p"), ("bytes", b"p"), ("bytearray", bytearray(b"p")), ("memoryview", memoryview(b"p"))]
@@ -171,14 +176,14 @@ class CharTexts(unittest.TestCase):
                 with self.subTest(route, refused=refused):
                     with self.assertRaises((ValueError, TypeError)):
                         call(refused)
-            if of_none is None:
+            if of_none is UNDECIDED:
                 continue
             with self.subTest(route, given=None):
-                if isinstance(of_none, str):
-                    self.assertEqual(call(None), of_none)
-                else:
+                if isinstance(of_none, type) and issubclass(of_none, Exception):
                     with self.assertRaises(of_none):
                         call(None)
+                else:
+                    self.assertEqual(call(None), of_none)
         self.assertTrue(o.inherits(b"QObject"))
         self.assertTrue(QTimer().inherits(bytearray(b"QObject")))
         self.assertEqual(o.metaObject().indexOfSignal(b"destroyed(QObject*)"), 0)

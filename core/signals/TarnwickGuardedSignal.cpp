@@ -122,40 +122,24 @@ private:
 
 void TarnwickGuardedSignal::emitted(void** arguments)
 {
-  QThread* const here = QThread::currentThread();
-  QVarLengthArray<std::shared_ptr<TarnwickGuardedHandler>, 4> queued;
-  // The guards, taken once the emission has a handler: for the handlers in this thread, of the
-  // objects alive now (one in its QObject destructor, the argument of its destroyed(), is handed
-  // over as it is); for the deliveries queued, of each object, one in its destructor as gone.
-  TarnwickGuardedObjects direct;
+  QMutexLocker locker(&_mutex);
+  if (_handlers.isEmpty()) {
+    return;
+  }
+  // The guards, taken once the emission has a handler, of the objects alive now: one in its
+  // QObject destructor (the argument of its destroyed()) is left out, handed over as it is.
   TarnwickGuardedObjects objects;
-  {
-    QMutexLocker locker(&_mutex);
-    if (_handlers.isEmpty()) {
-      return;
-    }
-    for (int position : _positions) {
-      QObject* object = *static_cast<QObject**>(arguments[position]);
-      if (object && QObjectPrivate::get(object)->wasDeleted) {
-        object = nullptr;
-      } else {
-        direct.append({position, object});
-      }
+  for (int position : _positions) {
+    QObject* object = *static_cast<QObject**>(arguments[position]);
+    if (!object || !QObjectPrivate::get(object)->wasDeleted) {
       objects.append({position, object});
     }
-    for (TarnwickGuardedHandler* handler : std::as_const(_handlers)) {
-      if (!handler->_delivers) {
-        continue;
-      }
-      if (handler->_thread == here) {
-        handler->_directEmissions.append({arguments, direct});
-      } else {
-        queued.append(handler->shared_from_this());
-      }
-    }
   }
-  for (const std::shared_ptr<TarnwickGuardedHandler>& handler : queued) {
-    handler->queue(arguments, objects);
+  const Qt::HANDLE here = QThread::currentThreadId();
+  for (TarnwickGuardedHandler* handler : std::as_const(_handlers)) {
+    if (handler->_delivers) {
+      handler->_pendingEmissions.append({here, arguments, objects});
+    }
   }
 }
 
@@ -244,7 +228,7 @@ void TarnwickGuardedHandler::leave()
       return;
     }
     _receiver = nullptr;
-    _directEmissions.clear();
+    _pendingEmissions.clear();
     _signal->_handlers.removeOne(this);
     if (_signal->_handlers.isEmpty()) {
       _signal->_connected = false;
@@ -272,25 +256,33 @@ void TarnwickGuardedHandler::reached(QObject* receiver, void** arguments)
   TarnwickGuardedObjects objects;
   {
     QMutexLocker locker(&_signal->_mutex);
-    // Emissions nested in this one, and any that ended without reaching the handler (its sender
-    // deleted by an earlier handler), are over: their places go with this one's.
-    qsizetype found = _directEmissions.size() - 1;
-    while (found >= 0 && _directEmissions.at(found).arguments != arguments) {
+    const Qt::HANDLE here = QThread::currentThreadId();
+    qsizetype found = _pendingEmissions.size() - 1;
+    while (found >= 0
+           && (_pendingEmissions.at(found).arguments != arguments || _pendingEmissions.at(found).thread != here)) {
       found--;
     }
     if (found < 0) {
-      return;   // queued by the guards, or connected after the emission began
+      return;   // connected after the emission began
     }
-    objects = std::move(_directEmissions[found].objects);
-    _directEmissions.resize(found);
+    objects = std::move(_pendingEmissions[found].objects);
+    // The emissions of this thread nested in this one, and any that ended without reaching the
+    // handler (its sender deleted by an earlier handler), are over: their places go with this
+    // one's. Those of other threads go on.
+    for (qsizetype i = _pendingEmissions.size() - 1; i >= found; i--) {
+      if (_pendingEmissions.at(i).thread == here) {
+        _pendingEmissions.remove(i);
+      }
+    }
     moved = _thread != QThread::currentThread();
   }
   if (!moved) {
     static_cast<TarnwickSignalReceiver*>(receiver)->deliverDirect(arguments, objects);
     return;
   }
-  // An earlier handler of this emission moved the receiver to another thread: queued as Qt would
-  // queue it, with the emission's guards (an object in its destruction at the emission is gone).
+  // The receiver lives in another thread (or an earlier handler of this emission moved it there):
+  // queued as Qt queues it, with the emission's guards (an object in its destruction at the
+  // emission is gone).
   TarnwickGuardedObjects queuedObjects;
   for (int position : _signal->_positions) {
     QObject* object = nullptr;

@@ -3,12 +3,13 @@
 // a bare pointer, and its object may be gone before the delivery runs: deleted by the emitter, by
 // a handler of the same emission, by another thread meanwhile, or always, for destroyed(). So each
 // emission guards its QObject arguments before any of these handlers runs, while the objects are
-// known alive, and every delivery it queues to another thread carries its own guards: the
-// delivery reads an object that is gone as None and a live one as itself, whatever object lives
-// at the same address by then. Deliveries in the emitting thread run at once, as Qt makes them,
-// with the emitter's arguments, each QObject among them read through the emission's guard too
-// (an earlier handler may have deleted it), but for one already in its destruction at the
-// emission (the argument of destroyed()), which is handed over as it is.
+// known alive, and each handler reads them through those guards when the emission reaches its
+// place among the signal's connections: a handler in the emitting thread is called at once, as
+// Qt calls it, one in another thread is queued then, as Qt queues it (after what the earlier
+// handlers did), its delivery carrying the guards. An object that is gone arrives as None and a
+// live one as itself, whatever object lives at the same address by then; one already in its
+// destruction at the emission (the argument of destroyed()) is handed over as it is in the
+// emitting thread and as gone to another.
 #include "TarnwickExport.h"
 
 #include <QMetaObject>
@@ -60,7 +61,8 @@ private:
   friend class TarnwickGuardedSignal;
   class HandlerSlot;
 
-  //! In the emitting thread, at the handler's place among the signal's connections.
+  //! In the emitting thread, at the handler's place among the signal's connections: delivers
+  //! the emission at once, or queues it to the receiver's thread.
   void reached(QObject* receiver, void** arguments);
   //! Queues a delivery of the arguments to the receiver, with the guards of their objects.
   void queue(void** arguments, const TarnwickGuardedObjects& objects);
@@ -74,14 +76,15 @@ private:
   bool _delivers = false;
   //! The thread it delivers in; null while it moves.
   QThread* _thread = nullptr;
-  //! An emission in its thread whose guards found it there: Qt's argument array and the guards
-  //! of the objects alive at the emission, which an earlier handler may delete.
-  struct DirectEmission
+  //! An emission whose guards found the handler connected, until it reaches the handler: the
+  //! emitting thread, Qt's argument array and the guards of the objects alive at the emission,
+  //! which an earlier handler may delete.
+  struct PendingEmission
   {
+    Qt::HANDLE thread;
     void** arguments;
     TarnwickGuardedObjects objects;
   };
-  //! Innermost last: each is delivered at once when it reaches the handler, the others were
-  //! queued.
-  QVarLengthArray<DirectEmission, 2> _directEmissions;
+  //! In the order the guards saw them; in each thread, innermost last.
+  QVarLengthArray<PendingEmission, 2> _pendingEmissions;
 };

@@ -450,11 +450,23 @@ class QueuedObjectArguments(unittest.TestCase):
         sender.sent.emit(obj)
         return arrivals.got, [(None,)]
 
-    def deleted_by_a_direct_handler(self):
-        # A handler in the emitting thread deletes every other object before the emission
-        # reaches the handler of an object living in a worker thread.
-        sender, arrivals = Sender(), Arrivals()
-        sender.sent.connect(lambda obj: obj.objectName == "gone" and obj.delete())
+    def deleted_or_named_by_a_direct_handler(self):
+        # A handler in the emitting thread, taking its time, deletes every other object and names
+        # the rest before the emission reaches the handler of an object living in a worker thread:
+        # that delivery is queued at its place, after the first handler, and finds the name.
+        class Named(Arrivals):
+            def note(self, obj):
+                super().note(obj if obj is None or obj.objectName == "named" else "not named yet")
+
+        def handle(obj):
+            QThread.msleep(1)
+            if obj.objectName == "gone":
+                obj.delete()
+            else:
+                obj.setObjectName("named")
+
+        sender, arrivals = Sender(), Named()
+        sender.sent.connect(handle)
         thread = QThread()
         thread.start()
         try:
@@ -517,7 +529,7 @@ class QueuedObjectArguments(unittest.TestCase):
         return arrivals.got, [(obj, None) for obj in made]
 
     def test_live_objects_arrive_as_themselves_and_deleted_ones_as_none(self):
-        for case in (self.address_reused, self.deleted_by_a_direct_handler, self.emitted_again_by_the_handler,
+        for case in (self.address_reused, self.deleted_or_named_by_a_direct_handler, self.emitted_again_by_the_handler,
                      self.deleted_by_the_emitting_thread_meanwhile,
                      self.deleted_by_an_earlier_handler_in_the_same_thread,
                      self.deleted_through_a_qt_slot_connected_first):

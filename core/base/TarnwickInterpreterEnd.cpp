@@ -5,6 +5,8 @@
 
 #include "TarnwickEventLoopLock.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -231,6 +233,28 @@ void left()
     std::lock_guard<std::mutex> lock(s_holdMutex);
     s_allLeft.notify_all();
   }
+}
+
+bool deletionWaitsForStoppedThreads(QObject* object)
+{
+  if (!detail::closed.load()) {
+    return false;
+  }
+  QList<QThreadPool*> pools = object->findChildren<QThreadPool*>();
+  if (QThreadPool* pool = qobject_cast<QThreadPool*>(object)) {
+    pools.append(pool);
+  }
+  if (pools.isEmpty()) {
+    return false;
+  }
+  // Joining a pool's idle threads needs no lock, and they take none.
+  TarnwickEventLoopLock::LockFreeWait withoutLock;
+  for (QThreadPool* pool : std::as_const(pools)) {
+    if (!pool->waitForDone(0)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void holdThenClose()

@@ -1,6 +1,6 @@
 #pragma once
 // The interpreter's end while other threads still run Python (inside the core only: the lock
-// scopes and the runtime's cleanup use it).
+// scopes, the runtime's cleanup and the deletion of what waits for threads use it).
 //
 // The runtime ends the interpreter on one thread. Other threads may still be inside Python
 // then: a QThread's Python run(), a handler or slot Qt calls on a worker thread, each entered
@@ -12,6 +12,8 @@
 // Python's own code, a sleep's say) stops the same way: it is never unwound. The process ends
 // with the ending thread; stopped threads are never resumed.
 #include <atomic>
+
+class QObject;
 
 namespace TarnwickInterpreterEnd {
 
@@ -44,6 +46,12 @@ inline void admitted()
 //! and gave it back: the hold waits while any such scope is open.
 void entered();
 void left();
+
+//! Whether deleting object now would wait for ever for a thread the end stopped: once the end
+//! has closed, a thread pool it is or owns that has a job still running or queued (a job runs
+//! Python, so its thread stops on its way in or out, and the pool's destructor waits for every
+//! job). Called with the lock held; the pools' idle threads are joined when none is left.
+bool deletionWaitsForStoppedThreads(QObject* object);
 
 //! Run by the thread that is about to finalize the interpreter, holding the lock: waits up to
 //! two seconds in all, the lock given up meanwhile, until no other thread is inside a lock

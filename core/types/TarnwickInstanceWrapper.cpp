@@ -10,6 +10,7 @@
 #include "TarnwickDiagnostics.h"
 #include "TarnwickEventLoopLock.h"
 #include "TarnwickIntegerRange.h"
+#include "TarnwickInterpreterEnd.h"
 #include "TarnwickMemberDescriptor.h"
 #include "TarnwickNamesElsewhere.h"
 #include "TarnwickProperty.h"
@@ -593,6 +594,11 @@ bool deleteQObject(QObject* object)
   // A pool's destructor waits for its jobs, which may need the lock to finish.
   std::optional<TarnwickEventLoopLock::LockFreeWait> withoutLock;
   if (TarnwickGILScope::isGILScopeEnabled() && TarnwickEventLoopLock::ownsThreadPool(object)) {
+    if (TarnwickInterpreterEnd::deletionWaitsForStoppedThreads(object)) {
+      // A job that the interpreter's end stopped never finishes: the pool stays, as a thread
+      // that stopped does, and the process ends without it.
+      return true;
+    }
     withoutLock.emplace();
   }
   delete object;

@@ -6,12 +6,13 @@
 #                    quits app.exec()
 #   worker-timer     a plain QThread's event loop calls a Python slot of an object moved to it
 #   daemon           a daemon threading.Thread that calls into Qt and sleeps, for ever
+#   pool-forever     a job that never returns, on a thread pool the script's module holds
 # Each thread prints once it runs Python; the script prints last, without a line end.
 import sys
 import threading
 import time
 
-from Tarnwick.QtCore import QCoreApplication, QObject, QThread, QTimer, Signal
+from Tarnwick.QtCore import QCoreApplication, QObject, QRunnable, QThread, QThreadPool, QTimer, Signal
 
 shape = sys.argv[1]
 ending = sys.argv[2] if len(sys.argv) > 2 else ""
@@ -48,6 +49,13 @@ class Ticker(QObject):
         time.sleep(0.005)
 
 
+class Job(QRunnable):
+    def run(self):
+        started.set()
+        while True:
+            time.sleep(0.01)
+
+
 def call_qt_for_ever():
     started.set()
     while True:
@@ -82,6 +90,9 @@ elif shape == "worker-timer":
     thread.start()
 elif shape == "daemon":
     threading.Thread(target=call_qt_for_ever, daemon=True).start()
+elif shape == "pool-forever":
+    pool = QThreadPool()
+    pool.start(Job())
 else:
     raise ValueError(shape)
 

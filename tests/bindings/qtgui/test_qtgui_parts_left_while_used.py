@@ -247,6 +247,13 @@ CASES = {
         s.writeInt(3); s.flush(); r.canRead(); m.isValid(); print(w.write(QTextDocument("w")))
         print(e.toPlainText(), p.toPlainText(), v.itemDelegate() is not None, v.itemDelegateForColumn(1))
         """, r"False\nx y True None"),
+    # The records of users that went are swept as they pile up; what still has a user stays found.
+    "a part whose user lives on while the records are swept": ("""
+        keep = QTextEdit(); doc = QTextDocument(); keep.setDocument(doc); documents = []
+        for _ in range(300):
+            e = QTextEdit(); d = QTextDocument(); e.setDocument(d); documents.append(d); del e
+        doc.delete(); keep.setPlainText("x"); keep.grab(); print(keep.toPlainText(), len(documents))
+        """, r"x 300"),
     "parts whose own parent is deleted later": ("""
         holder = QObject()
         e = QTextEdit(); e.setDocument(QTextDocument(holder)); s = QTextStream(opened(QBuffer(holder)))

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -225,6 +226,39 @@ QHash<const void*, PartRecord>& records()
   return parts;
 }
 
+//! One bit per slot of an address's hash, set for every address recorded since the records were
+//! last swept. A clear bit says that an address has no record from a table small enough to stay
+//! in the cache, where the records' own lookup reads memory that grows with them: deleting an
+//! object that is no part (most deletions) costs the same however many parts are recorded.
+class RecordedAddresses
+{
+public:
+  void add(const void* address) { _bits.set(slot(address)); }
+  bool mayHold(const void* address) const { return _bits.test(slot(address)); }
+  void clear() { _bits.reset(); }
+
+private:
+  static constexpr int s_slotBits = 18;
+  static size_t slot(const void* address)
+  {
+    return size_t((quint64(quintptr(address)) * 0x9E3779B97F4A7C15ull) >> (64 - s_slotBits));
+  }
+  std::bitset<size_t(1) << s_slotBits> _bits;
+};
+
+RecordedAddresses& recordedAddresses()
+{
+  static RecordedAddresses addresses;
+  return addresses;
+}
+
+//! The record of the address, else the records' end.
+QHash<const void*, PartRecord>::iterator recordOf(const void* address)
+{
+  QHash<const void*, PartRecord>& parts = records();
+  return recordedAddresses().mayHold(address) ? parts.find(address) : parts.end();
+}
+
 //! The wrappers that stand for a user in some use: only their going looks through the records.
 QSet<const TarnwickInstanceWrapper*>& wrapperUsers()
 {
@@ -309,6 +343,11 @@ void sweepRecords()
     part = uses.isEmpty() || part->stale() ? parts.erase(part) : std::next(part);
   }
   sizeAtLastSweep() = parts.size();
+  RecordedAddresses& addresses = recordedAddresses();
+  addresses.clear();
+  for (auto part = parts.cbegin(); part != parts.cend(); ++part) {
+    addresses.add(part.key());
+  }
 }
 
 //! Records the use unless the part has the same one already (a getter read again and again).
@@ -316,6 +355,7 @@ void record(const void* part, bool isQObject, Use use)
 {
   QHash<const void*, PartRecord>& parts = records();
   PartRecord& entry = parts[part];
+  recordedAddresses().add(part);
   if (entry.stale() || entry.isQObject != isQObject) {
     entry = PartRecord();
   }
@@ -575,7 +615,7 @@ QList<User> usersOf(const void* part, QObject* partObject)
 {
   QList<User> found;
   QList<Use> uses;
-  if (auto known = records().find(part); known != records().end() && known->stale()) {
+  if (auto known = recordOf(part); known != records().end() && known->stale()) {
     records().erase(known);
   } else if (known != records().end()) {
     known->uses.erase(std::remove_if(known->uses.begin(), known->uses.end(), userGone), known->uses.end());
@@ -741,7 +781,7 @@ QList<Part> partsGoingWith(QObject* object)
     return parts;
   }
   for (QObject* part : below) {
-    if (const auto it = records().constFind(part); it != records().cend() && it->isQObject && !it->stale()) {
+    if (const auto it = recordOf(part); it != records().end() && it->isQObject && !it->stale()) {
       parts.append(Part{part, part});
     }
   }
@@ -991,7 +1031,7 @@ void askUsersAway(QObject* object, QObject* user)
 bool standsAlone(QObject* object)
 {
   const QObjectPrivate* d = QObjectPrivate::get(object);
-  return !d->parent && (records().isEmpty() || (d->children.isEmpty() && !records().contains(object)));
+  return !d->parent && (records().isEmpty() || (d->children.isEmpty() && recordOf(object) == records().end()));
 }
 
 //! The parts whose deferred deletion waits for the deferred deletions of users that still read
@@ -1358,7 +1398,7 @@ bool TarnwickPartUses::deletionDue(QObject* object)
 void TarnwickPartUses::shellGoing(void* shell)
 {
   QHash<const void*, PartRecord>& parts = records();
-  auto it = parts.find(shell);
+  auto it = recordOf(shell);
   if (it == parts.end() || lettingGoNow().contains(shell)) {
     return;
   }

@@ -2,8 +2,9 @@
 // The functions a bound class's Qt properties name for their READ and WRITE, as the bindings
 // read them from the headers' declarations. A script's read or write of such a property is a
 // call of that getter or setter through its slot (TarnwickInstanceWrapper), so that it
-// converts, keeps alive and records what the call by name does; the meta object's own read and
-// write do none of that. Module inits record them; the lookups run with the interpreter lock.
+// converts, keeps alive and records what the call by name does, by the attribute and, for a
+// property that holds a QObject, by QObject.property() and setProperty() (TarnwickStdDecorators);
+// the meta object's own read and write do none of that. Module inits record them; the lookups run with the interpreter lock.
 #include "TarnwickExport.h"
 
 #include <QByteArray>

@@ -1,8 +1,10 @@
 // The standard decorators of every QObject and the Qt helper functions.
 #include "TarnwickStdDecorators.h"
 
+#include "TarnwickBindingSupport.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
+#include "TarnwickConversion.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickIntegerRange.h"
@@ -337,25 +339,61 @@ QList<QObject*> TarnwickStdDecorators::findChildren(QObject* parent, PyObject* t
   return result;
 }
 
-PyObject* TarnwickStdDecorators::setProperty(QObject* o, const char* name, const QVariant& value)
+namespace {
+
+// The wrapper whose bound getter or setter reads or writes the property of the object, where its
+// type is a pointer to a QObject: such a value is what the object keeps alive, takes over or uses
+// as a part as its setter or getter says, by whichever route a script reads or writes it. Other
+// values go through the meta object, whose conversions QObject.property() and setProperty() keep.
+TarnwickInstanceWrapper* accessedThroughWrapper(QObject* o, const QMetaProperty& property)
 {
-  // A typed property refuses a number its type cannot hold, as the attribute write does.
+  return property.metaType().flags().testFlag(QMetaType::PointerToQObject) ? TarnwickBindingSupport::findWrapper(o)
+                                                                           : nullptr;
+}
+
+}  // namespace
+
+PyObject* TarnwickStdDecorators::setProperty(QObject* o, const char* name, PyObject* value)
+{
   const QMetaObject* meta = o->metaObject();
   const int index = name ? meta->indexOfProperty(name) : -1;
+  if (index >= 0 && TarnwickInstanceWrapper_Check(value)) {
+    if (TarnwickInstanceWrapper* self = accessedThroughWrapper(o, meta->property(index))) {
+      // A value the setter takes in no form is left to Qt's write, which converts it or says False.
+      if (const int written = TarnwickInstanceWrapper_writePropertyBySetter(self, meta->property(index), value);
+          written != 0) {
+        return written < 0 ? nullptr : Py_NewRef(Py_True);
+      }
+    }
+  }
+  const QVariant variant = TarnwickConv::PyObjToQVariant(value, TarnwickTypeId::Unknown);
+  if (PyErr_Occurred()) {
+    return nullptr;   // the object has no QVariant (it contains itself, or is an int beyond 64 bits)
+  }
+  // A typed property refuses a number its type cannot hold, as the attribute write does.
   if (index >= 0) {
     const QMetaProperty property = meta->property(index);
     TarnwickIntegerRange range;
-    if (TarnwickIntegerRange::ofMetaType(property.userType(), range) && !range.contains(value)) {
-      TarnwickIntegerRange::raisePropertyOverflow(property, value.toString());
+    if (TarnwickIntegerRange::ofMetaType(property.userType(), range) && !range.contains(variant)) {
+      TarnwickIntegerRange::raisePropertyOverflow(property, variant.toString());
       return nullptr;
     }
   }
-  return PyBool_FromLong(o->setProperty(name, value));
+  return PyBool_FromLong(o->setProperty(name, variant));
 }
 
-QVariant TarnwickStdDecorators::property(QObject* o, const char* name)
+PyObject* TarnwickStdDecorators::property(QObject* o, const char* name)
 {
-  return o->property(name);
+  const QMetaObject* meta = o->metaObject();
+  if (const int index = name ? meta->indexOfProperty(name) : -1; index >= 0) {
+    if (TarnwickInstanceWrapper* self = accessedThroughWrapper(o, meta->property(index))) {
+      if (PyObject* value = TarnwickInstanceWrapper_readPropertyByGetter(self, meta->property(index));
+          value || PyErr_Occurred()) {
+        return value;
+      }
+    }
+  }
+  return TarnwickConv::QVariantToPyObject(o->property(name));
 }
 
 // ---------------------------------------------------------------- Qt helper functions

@@ -46,9 +46,11 @@ public Q_SLOTS:
   QList<QObject*> findChildren(QObject* parent, PyObject* type, const QString& name = QString());
   QList<QObject*> findChildren(QObject* parent, PyObject* type, const QRegularExpression& regExp);
   //! QObject::setProperty's result as a bool; null with OverflowError for a number that a
-  //! typed property cannot hold. None is the null name, which Qt tests: no property has it.
-  PyObject* setProperty(QObject* o, const char* name, const QVariant& value);
-  QVariant property(QObject* o, const char* name);
+  //! typed property cannot hold. None is the null name, which Qt tests: no property has it. A
+  //! QObject written to, or read from, a property of a QObject pointer type goes through the
+  //! property's bound setter or getter, as the attribute's write and read do.
+  PyObject* setProperty(QObject* o, const char* name, PyObject* value);
+  PyObject* property(QObject* o, const char* name);
 
   double static_Qt_qAbs(double a);
   double static_Qt_qBound(double a, double b, double c);

@@ -1440,6 +1440,28 @@ int callSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickS
   return PyErr_Occurred() ? -1 : 0;
 }
 
+// The property's bound setter called with the value of the live object, as a call of it by
+// name: 1 written, 0 where the setter takes the value in no form (nothing raised), -1 with what it
+// raised.
+int callPropertySetter(TarnwickInstanceWrapper* self, TarnwickSlotInfo* setter, QObject* live, const char* name,
+                       PyObject* value)
+{
+  PyObject* result = nullptr;
+  {
+    PropertyProfiling profiling(live, "setProperty", name);
+    result = callByName(self, setter, &value, 1);
+  }
+  if (!result) {
+    if (TarnwickArgumentsRefused()) {
+      PyErr_Clear();
+      return 0;
+    }
+    return -1;
+  }
+  Py_DECREF(result);
+  return 1;
+}
+
 // Writes the property through its bound setter: the conversion, the checks, what the object
 // keeps alive or takes over and the part it is given are the call's by name. A value the setter
 // takes in no form is refused as a property's assignment is.
@@ -1455,27 +1477,17 @@ int writePropertyThroughSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo*
     return failWrite("Property '" + QString::fromUtf8(name) + "' of " + QString::fromUtf8(Py_TYPE(self)->tp_name) +
                      " object can not be deleted");
   }
-  PyObject* result = nullptr;
-  {
-    PropertyProfiling profiling(live, "setProperty", name);
-    result = callByName(self, setter, &value, 1);
+  if (const int written = callPropertySetter(self, setter, live, name, value); written != 0) {
+    return written < 0 ? -1 : 0;
   }
-  if (!result) {
-    if (TarnwickArgumentsRefused()) {
-      PyErr_Clear();
-      if (property.isEnumType() && PyLong_Check(value)) {
-        // A number that is none of the enum's values (for flags, not a combination of its bits).
-        PyErr_Format(PyExc_ValueError, "Property '%s' of type '%s' does not accept the value %S", name,
-                     property.typeName(), value);
-        return -1;
-      }
-      return failWrite("Property '" + QString::fromUtf8(name) + "' of type '" + QString::fromUtf8(property.typeName()) +
-                       "' does not accept an object of type " + valueDescription(value));
-    }
+  if (property.isEnumType() && PyLong_Check(value)) {
+    // A number that is none of the enum's values (for flags, not a combination of its bits).
+    PyErr_Format(PyExc_ValueError, "Property '%s' of type '%s' does not accept the value %S", name,
+                 property.typeName(), value);
     return -1;
   }
-  Py_DECREF(result);
-  return 0;
+  return failWrite("Property '" + QString::fromUtf8(name) + "' of type '" + QString::fromUtf8(property.typeName()) +
+                   "' does not accept an object of type " + valueDescription(value));
 }
 
 int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const QMetaProperty& property,
@@ -1637,4 +1649,36 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
   }
   PyErr_Clear();
   return PyBaseObject_Type.tp_setattro(object, name, value);
+}
+
+int TarnwickInstanceWrapper_writePropertyBySetter(TarnwickInstanceWrapper* self, const QMetaProperty& property,
+                                                  PyObject* value)
+{
+  TarnwickClassInfo* info = self->classInfo();
+  PyObject* name = info ? PyUnicode_InternFromString(property.name()) : nullptr;
+  if (!name) {
+    PyErr_Clear();
+    return 0;
+  }
+  TarnwickSlotInfo* setter = info->propertySetterForPythonName(name, property);
+  Py_DECREF(name);
+  QObject* live = self->liveObject();
+  return setter && live ? callPropertySetter(self, setter, live, property.name(), value) : 0;
+}
+
+PyObject* TarnwickInstanceWrapper_readPropertyByGetter(TarnwickInstanceWrapper* self, const QMetaProperty& property)
+{
+  TarnwickClassInfo* info = self->classInfo();
+  PyObject* name = info ? PyUnicode_InternFromString(property.name()) : nullptr;
+  if (!name) {
+    PyErr_Clear();
+    return nullptr;
+  }
+  TarnwickSlotInfo* getter = info->propertyGetterForPythonName(name, property);
+  Py_DECREF(name);
+  if (!getter || !self->liveObject()) {
+    return nullptr;
+  }
+  PropertyProfiling profiling(self->liveObject(), "getProperty", property.name());
+  return callByName(self, getter, nullptr, 0);
 }

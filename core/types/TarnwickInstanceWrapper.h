@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QMetaProperty;
 class QObject;
 class TarnwickSlotInfo;
 
@@ -47,6 +48,17 @@ TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_getattro(PyObject* self, PyObj
 //! an enum, a property's value); null without an exception when the name is no such member.
 PyObject* TarnwickInstanceWrapper_memberValue(PyObject* self, PyObject* name, const char* utf8Name);
 TARNWICK_EXPORT int TarnwickInstanceWrapper_setattro(PyObject* self, PyObject* name, PyObject* value);
+//! Writes the Qt property as an assignment of its attribute does where the bindings bind its
+//! setter (TarnwickPropertyAccessors): the setter's call, which converts, keeps alive and records
+//! as a part what it is given. 1 written; 0 where no setter is bound or it takes the value in no
+//! form, for the caller to write through the meta object; -1 with the setter's exception.
+TARNWICK_EXPORT int TarnwickInstanceWrapper_writePropertyBySetter(TarnwickInstanceWrapper* self,
+                                                                  const QMetaProperty& property, PyObject* value);
+//! Reads the Qt property as a read of its attribute does, through its bound getter, which records
+//! the part it answers: a new reference, or null with the getter's exception; null without one
+//! where no getter is bound, for the caller to read through the meta object.
+TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_readPropertyByGetter(TarnwickInstanceWrapper* self,
+                                                                       const QMetaProperty& property);
 //! Raises the AttributeError of a name asked of object (a wrapped object or class). It carries
 //! the object, and the name when one is given, from which Python's display offers the object's
 //! nearest name ("Did you mean: 'row'?"); a message that says what to write instead is raised

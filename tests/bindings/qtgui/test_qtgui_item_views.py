@@ -251,6 +251,19 @@ class AbstractView(unittest.TestCase):
         collect()
         self.assertEqual((first(), proxy.rowCount()), (None, 1))
 
+    def test_models_given_with_setProperty_are_kept_as_their_setters_keep_them(self):
+        # setProperty() of a property that holds a QObject is the setter's call too; a value the
+        # setter takes in no form is left to Qt, which refuses it with False, and None to Qt's write.
+        proxy = QSortFilterProxyModel()
+        self.assertTrue(proxy.setProperty("sourceModel", QStringListModel(["b", "a", "c"])))
+        collect()
+        self.assertEqual(proxy.rowCount(), 3)
+        self.assertIsInstance(proxy.property("sourceModel"), QStringListModel)
+        self.assertFalse(proxy.setProperty("sourceModel", QWidget()))
+        self.assertEqual(proxy.rowCount(), 3)
+        self.assertTrue(proxy.setProperty("sourceModel", None))
+        self.assertEqual((proxy.rowCount(), proxy.property("sourceModel")), (0, None))
+
     def test_a_subclass_setting_its_model_through_the_base_keeps_it(self):
         class Setting(QTableView):
             def setModel(self, model):

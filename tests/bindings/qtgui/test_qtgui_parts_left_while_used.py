@@ -247,33 +247,19 @@ CASES = {
         s.writeInt(3); s.flush(); r.canRead(); m.isValid(); print(w.write(QTextDocument("w")))
         print(e.toPlainText(), p.toPlainText(), v.itemDelegate() is not None, v.itemDelegateForColumn(1))
         """, r"False\nx y True None"),
+    # The records of users that went are swept as they pile up; what still has a user stays found.
+    "a part whose user lives on while the records are swept": ("""
+        keep = QTextEdit(); doc = QTextDocument(); keep.setDocument(doc); documents = []
+        for _ in range(300):
+            e = QTextEdit(); d = QTextDocument(); e.setDocument(d); documents.append(d); del e
+        doc.delete(); keep.setPlainText("x"); keep.grab(); print(keep.toPlainText(), len(documents))
+        """, r"x 300"),
     "parts whose own parent is deleted later": ("""
         holder = QObject()
         e = QTextEdit(); e.setDocument(QTextDocument(holder)); s = QTextStream(opened(QBuffer(holder)))
         holder.deleteLater(); flush()
         e.setPlainText("x"); e.grab(); s.writeInt(3); s.flush(); print(e.toPlainText(), s.device())
         """, r"x None"),
-    # A property's write is its setter's call and its read its getter's: the part is recorded the
-    # same, whatever takes it away then.
-    "a document written as the property, then taken away": ("""
-        def given():
-            e = QTextEdit(); doc = QTextDocument(); e.document = doc; return e, doc
-        e1, doc = given(); doc.delete()
-        e2, doc = given(); doc.deleteLater(); flush()
-        holder = QObject(); e3 = QTextEdit(); e3.document = QTextDocument(holder); holder.delete()
-        e4, doc = given(); doc.setParent(None); del doc; gc.collect()
-        for e in (e1, e2, e3, e4):
-            e.setPlainText("x"); e.grab()
-        print([e.toPlainText() for e in (e1, e2, e3, e4)], e4.document.parent())
-        """, r"\['x', 'x', 'x', 'x'\] None"),
-    "a document read as the property, given a parent that is deleted": ("""
-        e = QTextEdit(); doc = e.document; other = QObject(); doc.setParent(other); del doc; other.delete()
-        p = QTextBrowser(); doc = p.document; other = QObject(); doc.setParent(other); del doc
-        other.deleteLater(); flush()
-        for user in (e, p):
-            user.setPlainText("y"); user.grab()
-        print(e.toPlainText(), p.toPlainText())
-        """, r"y y"),
     # A part given to a second user, whose deletion would take it: refused where Qt keeps a part
     # for one object; a cookie jar, which Qt shares, is let go of by the first.
     "a part Qt keeps for one object offered to a second": ("""
@@ -428,6 +414,40 @@ CASES = {
         group.activeStack(); group.canUndo()
         """, r"setActiveStack.*a stack of the group"),
 }
+
+# A Qt property's write is its setter's call and its read its getter's, by either route a script
+# takes: the part is recorded the same, whatever takes it away then.
+PROPERTY_ROUTES = {
+    "as the property": ("setattr(user, name, value)", "getattr(user, name)"),
+    "with setProperty() and property()": ("print(user.setProperty(name, value))", "user.property(name)"),
+}
+for route, (write, read) in PROPERTY_ROUTES.items():
+    accessors = """
+        def write(user, name, value):
+            %s
+        def read(user, name):
+            return %s
+        """ % (write, read)
+    CASES["a document written " + route + ", then taken away"] = (accessors + """
+        def given():
+            e = QTextEdit(); doc = QTextDocument(); write(e, "document", doc); return e, doc
+        e1, doc = given(); doc.delete()
+        e2, doc = given(); doc.deleteLater(); flush()
+        holder = QObject(); e3 = QTextEdit(); write(e3, "document", QTextDocument(holder)); holder.delete()
+        e4, doc = given(); doc.setParent(None); del doc; gc.collect()
+        proxy = QSortFilterProxyModel(); write(proxy, "sourceModel", QStringListModel(["b", "a", "c"])); gc.collect()
+        for e in (e1, e2, e3, e4):
+            e.setPlainText("x"); e.grab()
+        print([e.toPlainText() for e in (e1, e2, e3, e4)], read(e4, "document").parent(), proxy.rowCount())
+        """, r"\['x', 'x', 'x', 'x'\] None 3")
+    CASES["a document read " + route + ", given a parent that is deleted"] = (accessors + """
+        e = QTextEdit(); doc = read(e, "document"); other = QObject(); doc.setParent(other); del doc; other.delete()
+        p = QTextBrowser(); doc = read(p, "document"); other = QObject(); doc.setParent(other); del doc
+        other.deleteLater(); flush()
+        for user in (e, p):
+            user.setPlainText("y"); user.grab()
+        print(e.toPlainText(), p.toPlainText())
+        """, r"y y")
 
 # Every route to a deferred deletion is decided where it comes due, on the object's own thread,
 # whoever asked for it; a user living in another thread lets go on its own. Each script ends by

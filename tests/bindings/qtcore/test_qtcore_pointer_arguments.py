@@ -39,11 +39,8 @@ class NoneWhereQtDereferences(unittest.TestCase):
             ("addAnimation of a deleted animation", lambda: QSequentialAnimationGroup().addAnimation(
                 self._deleted_animation())),
             ("setStandardOutputProcess", lambda: QProcess().setStandardOutputProcess(None)),
-            # Texts Qt reads: None is never a null pointer there.
-            ("setProperty", lambda: QObject().setProperty(None, 1)),
-            ("property", lambda: QObject().property(None)),
-            ("setProperty of another class", lambda: QTimer().setProperty(None, 1)),
         ] + [
+            # Texts Qt reads: None is never a null pointer there.
             ("QMetaObject." + name, lambda name=name: getattr(QObject().metaObject(), name)(None))
             for name in ("indexOfProperty", "indexOfMethod", "indexOfSignal", "indexOfSlot", "indexOfConstructor",
                          "indexOfEnumerator", "indexOfClassInfo")

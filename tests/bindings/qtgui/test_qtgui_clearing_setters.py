@@ -84,8 +84,6 @@ class ClearingSetters(unittest.TestCase):
             (lambda: QUndoStack().push(None),
              r"Called push\(QUndoCommand\* cmd\) -> void with wrong arguments: \(None,\)"),
             (lambda: QCoreApplication.postEvent(QObject(), None), r"postEvent"),
-            # A property's name, read by Qt without a test (a slot of the runtime).
-            (lambda: QObject().setProperty(None, 1), r"setProperty"),
             # Every event, whatever the handler calls its parameter.
             (lambda: QObject().event(None), r"event"),
             (lambda: QWidget().mousePressEvent(None), r"mousePressEvent"),

@@ -1282,6 +1282,16 @@ QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self
   return QByteArray();
 }
 
+bool TarnwickPartUses::plainUserLetsGoUnderLock(const char* className)
+{
+  for (const PartKind& kind : s_kinds) {
+    if (kind.lettingGo != LettingGo::CannotLetGo && qstrcmp(kind.userClass, className) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool TarnwickPartUses::keptAliveWithoutParent(QObject* object)
 {
   for (const User& user : usersOf(object, object)) {

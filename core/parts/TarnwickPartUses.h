@@ -45,6 +45,11 @@ public:
   static QByteArray reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object, const QObject* newParent);
   //! Whether the object, given no parent, stays C++'s: a live user answers it and keeps it so.
   static bool keptAliveWithoutParent(QObject* object);
+  //! Whether calls on objects of the plain (not QObject) class must keep the interpreter lock:
+  //! the class uses a part it lets go of, and such a user, of no thread, lets go on the part's
+  //! own thread under the lock, which must not run in the middle of a call that gave it up (the
+  //! call would go on with the part that goes, or wrap it freed).
+  static bool plainUserLetsGoUnderLock(const char* className);
   //! Why the setter may not give user the part (a ValueError), else empty: Qt keeps such a part
   //! for one user, and another live one answers it.
   static QByteArray sharingRefusal(TarnwickInstanceWrapper* user, TarnwickSlotInfo* setter, PyObject* part);

@@ -490,11 +490,12 @@ ROUTES = {
     "a stream's device moved to a running thread, deleteLater() and delete()": ("""
         worker = QThread(); worker.start()
         for delete in ("deleteLater", "delete"):
-            device = opened(QBuffer()); stream = QTextStream(device); device.moveToThread(worker)
-            getattr(device, delete)()
-            for _ in range(200):
-                if stream.device() is None and not device: break
-                time.sleep(0.01)
+            for _ in range(20):   # asked here again and again while the worker lets it go
+                device = opened(QBuffer()); stream = QTextStream(device); device.moveToThread(worker)
+                getattr(device, delete)()
+                deadline = time.monotonic() + 10
+                while (stream.device() is not None or device) and time.monotonic() < deadline:
+                    pass
             stream.writeInt(3); stream.flush(); print(delete, "device:", stream.device(), bool(device))
         worker.quit(); worker.wait()
         """, r"deleteLater device: None False\ndelete device: None False"),

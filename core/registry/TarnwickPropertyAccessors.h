@@ -3,7 +3,8 @@
 // read them from the headers' declarations. A script's read or write of such a property is a
 // call of that getter or setter through its slot (TarnwickInstanceWrapper), so that it
 // converts, keeps alive and records what the call by name does, by the attribute and, for a
-// property that holds a QObject, by QObject.property() and setProperty() (TarnwickStdDecorators);
+// property that holds a QObject, by the routes of Qt's own that Python calls (QObject.property()
+// and setProperty(), QMetaProperty's and QQmlProperty's read and write: TarnwickBindingSupport);
 // the meta object's own read and write do none of that. Module inits record them; the lookups run with the interpreter lock.
 #include "TarnwickExport.h"
 

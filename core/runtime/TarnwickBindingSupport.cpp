@@ -4,6 +4,7 @@
 
 #include "Tarnwick.h"
 #include "TarnwickClassInfo.h"
+#include "TarnwickConversion.h"
 #include "TarnwickEnumRange.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QMetaMethod>
+#include <QMetaProperty>
 
 #include <optional>
 #include <vector>
@@ -167,6 +169,54 @@ void TarnwickBindingSupport::deletionDeferred(QObject* object)
                                                 "not delete it");
   }
   TarnwickPartUses::deletionDeferred(object);
+}
+
+namespace {
+
+// The wrapper through whose bound getter and setter Python reads and writes the property of the
+// object, as it reads and writes its attribute. Only a property that holds a QObject: such a value
+// is what the object keeps alive, takes over or uses as a part as its setter or getter says; other
+// values keep the conversions of Qt's routes. And only the property the object's class answers by
+// its name: one of another class's meta object, or one a subclass hides, is Qt's to read and write.
+TarnwickInstanceWrapper* wrapperAccessing(const QObject* object, const QMetaProperty& property)
+{
+  if (!object || !property.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
+    return nullptr;
+  }
+  const QMetaObject* meta = object->metaObject();
+  if (!meta->inherits(property.enclosingMetaObject()) ||
+      meta->indexOfProperty(property.name()) != property.propertyIndex()) {
+    return nullptr;
+  }
+  return TarnwickBindingSupport::findWrapper(const_cast<QObject*>(object));
+}
+
+}  // namespace
+
+int TarnwickBindingSupport::writePropertyBySetter(QObject* object, const QMetaProperty& property, PyObject* value)
+{
+  if (!TarnwickInstanceWrapper_Check(value)) {
+    return 0;
+  }
+  TarnwickInstanceWrapper* wrapper = wrapperAccessing(object, property);
+  return wrapper ? TarnwickInstanceWrapper_writePropertyBySetter(wrapper, property, value) : 0;
+}
+
+PyObject* TarnwickBindingSupport::readPropertyByGetter(const QObject* object, const QMetaProperty& property)
+{
+  TarnwickInstanceWrapper* wrapper = wrapperAccessing(object, property);
+  return wrapper ? TarnwickInstanceWrapper_readPropertyByGetter(wrapper, property) : nullptr;
+}
+
+bool TarnwickBindingSupport::variantFromPython(PyObject* value, QVariant& variant)
+{
+  variant = TarnwickConv::PyObjToQVariant(value, TarnwickTypeId::Unknown);
+  return !PyErr_Occurred();
+}
+
+PyObject* TarnwickBindingSupport::variantToPython(const QVariant& variant)
+{
+  return TarnwickConv::QVariantToPyObject(variant);
 }
 
 PyObject* TarnwickBindingSupport::wrapPtr(void* pointer, const char* className)

@@ -29,7 +29,9 @@
 #include <QMetaObject>
 
 class QByteArray;
+class QMetaProperty;
 class QObject;
+class QVariant;
 class TarnwickMethodInfo;
 struct TarnwickInstanceWrapper;
 
@@ -112,6 +114,28 @@ TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, TarnwickClassInfo* classInfo);
 //! deletion is decided when it comes due: refused then (reported) while a user that cannot let go
 //! still answers it, else its users let go first. Takes the interpreter lock.
 TARNWICK_EXPORT void deletionDeferred(QObject* object);
+
+// ---------------------------------------------------------------- Qt properties (slots)
+// Python reads and writes a Qt property by its attribute through the property's bound getter and
+// setter, which convert, keep alive and record as a part what they answer and are given. Qt's own
+// routes to a property that Python calls (QObject::property() and setProperty(), QMetaProperty's
+// read and write, QQmlProperty's) take the same route where the property holds a QObject.
+
+//! Writes the property of the object through its bound setter, as the assignment of its attribute
+//! does, where the property holds a QObject, is the one the object's own class answers by its name,
+//! the object has a Python wrapper and the value is a wrapped object: 1 written, -1 with the
+//! setter's exception; 0 where it takes no such route, or the setter takes the value in no form,
+//! for the caller to write through Qt.
+TARNWICK_EXPORT int writePropertyBySetter(QObject* object, const QMetaProperty& property, PyObject* value);
+//! Reads the property of the object through its bound getter, as a read of its attribute does,
+//! under the same conditions but the value's: a new reference, or null with the getter's exception;
+//! null without one for the caller to read through Qt.
+TARNWICK_EXPORT PyObject* readPropertyByGetter(const QObject* object, const QMetaProperty& property);
+//! The value as a slot's QVariant parameter takes it (None is the invalid QVariant): false with the
+//! exception where it has no QVariant (an int beyond 64 bits, a container holding itself).
+TARNWICK_EXPORT bool variantFromPython(PyObject* value, QVariant& variant);
+//! The QVariant as a slot's QVariant result reaches Python (new reference).
+TARNWICK_EXPORT PyObject* variantToPython(const QVariant& variant);
 
 // ---------------------------------------------------------------- shells
 //! A shell object is being destroyed: its Python wrapper is cut loose. `wrapper` is the one

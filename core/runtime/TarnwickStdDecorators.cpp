@@ -339,31 +339,15 @@ QList<QObject*> TarnwickStdDecorators::findChildren(QObject* parent, PyObject* t
   return result;
 }
 
-namespace {
-
-// The wrapper whose bound getter or setter reads or writes the property of the object, where its
-// type is a pointer to a QObject: such a value is what the object keeps alive, takes over or uses
-// as a part as its setter or getter says, by whichever route a script reads or writes it. Other
-// values go through the meta object, whose conversions QObject.property() and setProperty() keep.
-TarnwickInstanceWrapper* accessedThroughWrapper(QObject* o, const QMetaProperty& property)
-{
-  return property.metaType().flags().testFlag(QMetaType::PointerToQObject) ? TarnwickBindingSupport::findWrapper(o)
-                                                                           : nullptr;
-}
-
-}  // namespace
-
 PyObject* TarnwickStdDecorators::setProperty(QObject* o, const char* name, PyObject* value)
 {
   const QMetaObject* meta = o->metaObject();
   const int index = name ? meta->indexOfProperty(name) : -1;
-  if (index >= 0 && TarnwickInstanceWrapper_Check(value)) {
-    if (TarnwickInstanceWrapper* self = accessedThroughWrapper(o, meta->property(index))) {
-      // A value the setter takes in no form is left to Qt's write, which converts it or says False.
-      if (const int written = TarnwickInstanceWrapper_writePropertyBySetter(self, meta->property(index), value);
-          written != 0) {
-        return written < 0 ? nullptr : Py_NewRef(Py_True);
-      }
+  if (index >= 0) {
+    // A value the setter takes in no form is left to Qt's write, which converts it or says False.
+    if (const int written = TarnwickBindingSupport::writePropertyBySetter(o, meta->property(index), value);
+        written != 0) {
+      return written < 0 ? nullptr : Py_NewRef(Py_True);
     }
   }
   const QVariant variant = TarnwickConv::PyObjToQVariant(value, TarnwickTypeId::Unknown);
@@ -386,11 +370,9 @@ PyObject* TarnwickStdDecorators::property(QObject* o, const char* name)
 {
   const QMetaObject* meta = o->metaObject();
   if (const int index = name ? meta->indexOfProperty(name) : -1; index >= 0) {
-    if (TarnwickInstanceWrapper* self = accessedThroughWrapper(o, meta->property(index))) {
-      if (PyObject* value = TarnwickInstanceWrapper_readPropertyByGetter(self, meta->property(index));
-          value || PyErr_Occurred()) {
-        return value;
-      }
+    if (PyObject* value = TarnwickBindingSupport::readPropertyByGetter(o, meta->property(index));
+        value || PyErr_Occurred()) {
+      return value;
     }
   }
   return TarnwickConv::QVariantToPyObject(o->property(name));

@@ -415,16 +415,29 @@ CASES = {
         """, r"setActiveStack.*a stack of the group"),
 }
 
-# A Qt property's write is its setter's call and its read its getter's, by either route a script
-# takes: the part is recorded the same, whatever takes it away then.
+# A Qt property's write is its setter's call and its read its getter's, by every route a script
+# takes, its attribute and the routes of Qt's own it calls: the part is recorded the same, whatever
+# takes it away then. (write, read) of each route, Python expressions of user, name and value.
 PROPERTY_ROUTES = {
     "as the property": ("setattr(user, name, value)", "getattr(user, name)"),
-    "with setProperty() and property()": ("print(user.setProperty(name, value))", "user.property(name)"),
+    "with setProperty() and property()": ("user.setProperty(name, value)", "user.property(name)"),
+    "with QMetaProperty's write() and read()": ("meta(user, name).write(user, value)", "meta(user, name).read(user)"),
+    "with QQmlProperty.write() and read()": ("QQmlProperty.write(user, name, value)", "QQmlProperty.read(user, name)"),
+    "with QQmlProperty.write() and read() in a context": ("QQmlProperty.write(user, name, value, engine.rootContext())",
+                                                          "QQmlProperty.read(user, name, engine.rootContext())"),
+    "with QQmlProperty.write() and read() of an engine": ("QQmlProperty.write(user, name, value, engine)",
+                                                          "QQmlProperty.read(user, name, engine)"),
+    "with a QQmlProperty's write() and read()": ("QQmlProperty(user, name).write(value)",
+                                                 "QQmlProperty(user, name).read()"),
 }
 for route, (write, read) in PROPERTY_ROUTES.items():
     accessors = """
+        from Tarnwick.QtQml import QQmlEngine, QQmlProperty
+        engine = QQmlEngine()
+        def meta(user, name):
+            return user.metaObject().property(user.metaObject().indexOfProperty(name))
         def write(user, name, value):
-            %s
+            return %s
         def read(user, name):
             return %s
         """ % (write, read)
@@ -448,6 +461,15 @@ for route, (write, read) in PROPERTY_ROUTES.items():
             user.setPlainText("y"); user.grab()
         print(e.toPlainText(), p.toPlainText())
         """, r"y y")
+    if route != "as the property":
+        # What no setter takes as it is, Qt's own routes still convert as Qt's write does, and
+        # answer as it does: a float rounded, a number as a text, a text no number, no document.
+        CASES["a number and a text written " + route] = (accessors + """
+        e = QTextEdit()
+        print([write(e, "lineWrapColumnOrWidth", 2.7), write(e, "lineWrapColumnOrWidth", "zz"),
+               write(e, "placeholderText", 5), write(e, "document", 5), write(e, "document", QObject())],
+              read(e, "lineWrapColumnOrWidth"), repr(read(e, "placeholderText")), type(read(e, "document")).__name__)
+        """, r"\[True, False, True, False, False\] 3 '5' QTextDocument")
 
 # Every route to a deferred deletion is decided where it comes due, on the object's own thread,
 # whoever asked for it; a user living in another thread lets go on its own. Each script ends by

@@ -7,7 +7,7 @@ import unittest
 from event_loop import process_until
 from Tarnwick.QtCore import QCoreApplication, QEvent, QPoint, QPointF, QRectF, QSize, QSizeF, QTimerEvent, QUrl, Qt
 from Tarnwick.QtGui import QColor, QImage, QMouseEvent
-from Tarnwick.QtQml import QQmlError
+from Tarnwick.QtQml import QQmlComponent, QQmlEngine, QQmlError, QQmlProperty
 from Tarnwick.QtQuick import (QQuickGraphicsConfiguration, QQuickItem, QQuickPaintedItem, QQuickRenderControl,
                               QQuickRenderTarget, QQuickTextDocument, QQuickView, QQuickWidget, QQuickWindow, QSGNode,
                               QSGRendererInterface)
@@ -147,6 +147,47 @@ class Items(unittest.TestCase):
         window.delete()   # Qt deletes the item's nodes, once
         process_until(lambda: not node, 1000)
         self.assertFalse(node)
+
+
+# An item whose parent QML binds to one of two others, as the flag says.
+BOUND_PARENT = b"""
+import QtQuick
+Item {
+  id: root
+  property bool flag: false
+  Item { id: a; objectName: "a" }
+  Item { id: b; objectName: "b" }
+  Item { objectName: "c" }
+  Item { objectName: "child"; parent: root.flag ? a : b }
+}
+"""
+
+
+class PropertyRoutes(unittest.TestCase):
+    def test_a_qml_write_through_the_setter_drops_the_binding_as_qt_does(self):
+        # QQmlProperty's write of an item's parent is its setParentItem() call, and drops the
+        # binding QML holds on the property, as Qt's own write does; QMetaProperty's write and
+        # setProperty() leave it, as in C++.
+        def meta(child):
+            return child.metaObject().property(child.metaObject().indexOfProperty("parent"))
+        routes = [
+            (lambda child, c: QQmlProperty.write(child, "parent", c), "c"),
+            (lambda child, c: QQmlProperty(child, "parent").write(c), "c"),
+            (lambda child, c: meta(child).write(child, c), "a"),
+            (lambda child, c: child.setProperty("parent", c), "a"),
+        ]
+        engine = QQmlEngine()
+        component = QQmlComponent(engine)
+        component.setData(BOUND_PARENT, QUrl.fromLocalFile("/nonexistent/parents.qml"))
+        for n, (write, after_flag) in enumerate(routes):
+            with self.subTest(n):
+                root = component.create()
+                child = root.findChild(QQuickItem, "child")
+                self.assertTrue(write(child, root.findChild(QQuickItem, "c")))
+                self.assertEqual(QQmlProperty.read(child, "parent").objectName, "c")
+                root.setProperty("flag", True)
+                self.assertEqual(QQmlProperty(child, "parent").read().objectName, after_flag)
+                root.delete()
 
 
 class Windows(unittest.TestCase):

@@ -1,14 +1,15 @@
 """Calls and overrides from Python that break what Qt takes for granted, refused or stopped with
 a Python error instead of crashing or hanging the host: an item made the parent of its own
 ancestor, an itemChange that removes its item again or makes Qt call it again without end, one layout item given to two
-layouts, a Python layout without an item below its count."""
+layouts, a Python layout without an item below its count, a property of one class that Qt would read or write on an
+object of another as a value of another type."""
 import unittest
 
 from reports import reported
 from Tarnwick.QtCore import QBitArray, QCborStreamReader, QObject, QSize, Qt
 from Tarnwick.QtGui import (QGraphicsItem, QGraphicsItemGroup, QGraphicsRectItem, QGraphicsScene, QGridLayout, QHBoxLayout,
-                            QHeaderView, QIcon, QLabel, QLayout, QMargins, QPainter, QSpacerItem, QStandardItem,
-                            QStandardItemModel, QStyleOptionHeader,
+                            QHeaderView, QIcon, QLabel, QLayout, QMargins, QPainter, QPlainTextEdit, QSpacerItem,
+                            QStandardItem, QStandardItemModel, QStyleOptionHeader, QTextDocument, QTextEdit,
                             QVBoxLayout, QWidget)
 
 
@@ -161,6 +162,31 @@ class PythonLayoutItems(unittest.TestCase):
         self.assertIn("itemAt(1) returned None below count()", report)
         self.assertIsNone(layout.itemAt(1))   # Python's own answer
         self.assertIs(layout.itemAt(0).widget().parent(), window)
+
+
+class PropertiesOfAnotherClass(unittest.TestCase):
+    def test_a_property_qt_would_take_for_another_type_is_refused(self):
+        # Qt reads and writes a property by its index through the object's own class: QTextEdit's
+        # tabChangesFocus is a text edit's bool, and a plain text edit's documentTitle, a text.
+        edit, plain = QTextEdit(), QPlainTextEdit()
+        meta = edit.metaObject()
+
+        def named(name):
+            return meta.property(meta.indexOfProperty(name))
+        tab = named("tabChangesFocus")
+        for call in (lambda: tab.write(plain, True), lambda: tab.read(plain)):
+            with self.assertRaisesRegex(ValueError, "tabChangesFocus is a property of QTextEdit, and the object is a "
+                                                    "QPlainTextEdit: take the property from its own metaObject"):
+                call()
+        self.assertEqual(plain.documentTitle, "")
+        # Where the object's class has a property of the same type at that index, Qt writes that
+        # one; beyond its properties, none: Qt's answers stand.
+        self.assertTrue(named("readOnly").write(plain, True))
+        self.assertEqual((plain.overwriteMode, plain.readOnly, named("readOnly").read(plain)), (True, False, True))
+        document = plain.document()
+        self.assertTrue(named("document").write(plain, QTextDocument()))
+        self.assertIs(plain.document(), document)
+        self.assertIsNone(named("document").read(plain))
 
 
 class NumbersQtDoesNotTest(unittest.TestCase):

@@ -508,6 +508,19 @@ def _sql_class(name):
     return getattr(sys.modules["Tarnwick.QtSql"], name)
 
 
+# A property of a live object that holds a QObject, which Qt's routes from Python write and read
+# through its setter and getter: an animation's target, as a meta property and as a QML property.
+def _target_property():
+    animation = QCORE().QPropertyAnimation()
+    return _held(animation, animation.metaObject().property(animation.metaObject().indexOfProperty("targetObject")))
+
+
+def _qml_target_property():
+    from Tarnwick.QtQml import QQmlProperty
+    animation = QCORE().QPropertyAnimation()
+    return _held(animation, QQmlProperty(animation, "targetObject"))
+
+
 POPULATED = {
     "QSqlQuery": _query,
     "QSqlQueryModel": lambda: _query_model(_sql_class("QSqlQueryModel")),
@@ -524,6 +537,8 @@ POPULATED = {
         [_gui("QTreeWidgetItem")(["a"]), _gui("QTreeWidgetItem")(["b"])])),
     "QTabWidget": lambda: _filled(_gui("QTabWidget"), lambda w: [w.addTab(_gui("QWidget")(), t) for t in "ab"]),
     "QLineEdit": lambda: _filled(_gui("QLineEdit"), lambda w: w.setText("some text")),
+    "QMetaProperty": _target_property,
+    "QQmlProperty": _qml_target_property,
 }
 
 

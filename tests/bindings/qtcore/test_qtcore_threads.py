@@ -450,6 +450,29 @@ class QueuedObjectArguments(unittest.TestCase):
         sender.sent.emit(obj)
         return arrivals.got, [(None,)]
 
+    def deleted_through_a_qt_slot_after_a_handler_left(self):
+        # The Qt slot stays the signal's only connection from Python for a while, its emissions
+        # taking no guard; a handler connected then is guarded again.
+        sender, arrivals, mapper = Sender(), Arrivals(), QSignalMapper()
+        sender.sent.connect(mapper.map)
+        mapper.mappedObject.connect(lambda obj: obj.delete())
+        left = Arrivals()
+        sender.sent.connect(left.note)
+        sender.sent.disconnect(left.note)
+        made = [QObject() for _ in range(3)]
+        for obj in made:
+            mapper.setMapping(obj, obj)
+        sender.sent.emit(made[0])
+        sender.sent.connect(arrivals.note)
+        sender.sent.emit(made[1])
+        sender.sent.disconnect(arrivals.note)
+        sender.sent.emit(made[2])
+        sender.sent.connect(arrivals.note)
+        unmapped = QObject()
+        sender.sent.emit(unmapped)
+        self.assertEqual((left.got, [bool(obj) for obj in made]), ([], [False] * 3))
+        return arrivals.got, [(None,), (unmapped,)]
+
     def deleted_or_named_by_a_direct_handler(self):
         # A handler in the emitting thread, taking its time, deletes every other object and names
         # the rest before the emission reaches the handler of an object living in a worker thread:
@@ -532,7 +555,8 @@ class QueuedObjectArguments(unittest.TestCase):
         for case in (self.address_reused, self.deleted_or_named_by_a_direct_handler, self.emitted_again_by_the_handler,
                      self.deleted_by_the_emitting_thread_meanwhile,
                      self.deleted_by_an_earlier_handler_in_the_same_thread,
-                     self.deleted_through_a_qt_slot_connected_first):
+                     self.deleted_through_a_qt_slot_connected_first,
+                     self.deleted_through_a_qt_slot_after_a_handler_left):
             with self.subTest(case.__name__):
                 got, expected = case()
                 self.assertEqual(len(got), len(expected))

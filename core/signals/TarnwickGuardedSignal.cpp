@@ -111,6 +111,11 @@ public:
       types[i] = signal._types.at(i);
       copies[i] = types[i].create(arguments[i]);
     }
+    // The copied pointers are null: an object without a guard (in its destruction at the
+    // emission) is gone by the delivery, which hands it over as None.
+    for (int position : signal._positions) {
+      *static_cast<void**>(copies[position]) = nullptr;
+    }
   }
 
   void placeMetaCall(QObject* object) override
@@ -290,19 +295,8 @@ void TarnwickGuardedHandler::reached(QObject* receiver, void** arguments)
     return;
   }
   // The receiver lives in another thread (or an earlier handler of this emission moved it there):
-  // queued as Qt queues it, with the emission's guards (an object in its destruction at the
-  // emission is gone).
-  TarnwickGuardedObjects queuedObjects;
-  for (int position : _signal->_positions) {
-    QObject* object = nullptr;
-    for (const TarnwickGuardedObject& guarded : objects) {
-      if (guarded.position == position) {
-        object = guarded.object.data();
-      }
-    }
-    queuedObjects.append({position, object});
-  }
-  queue(arguments, queuedObjects);
+  // queued as Qt queues it, with the emission's guards.
+  queue(arguments, objects);
 }
 
 void TarnwickGuardedHandler::queue(void** arguments, const TarnwickGuardedObjects& objects)

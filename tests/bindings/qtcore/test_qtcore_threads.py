@@ -505,6 +505,26 @@ class QueuedObjectArguments(unittest.TestCase):
             self.assertTrue(thread.wait(5000))
         return arrivals.got, [(None,) if i % 2 else (obj,) for i, obj in enumerate(made)]
 
+    def destroyed_reaching_handlers_in_both_threads(self):
+        # The argument of destroyed() is in its destruction: handed over as it is in the emitting
+        # thread (the handler reads nothing of it), gone by the time a worker's handler runs.
+        here, there = Arrivals(), Arrivals()
+        thread = QThread()
+        thread.start()
+        try:
+            there.moveToThread(thread)
+            obj = QObject()
+            obj.destroyed.connect(here.note)
+            obj.destroyed.connect(there.note)
+            obj.delete()
+            self.assertTrue(process_until(lambda: len(there.got) == 1))
+        finally:
+            thread.quit()
+            self.assertTrue(thread.wait(5000))
+        self.assertEqual(len(here.got), 1)
+        self.assertIsNotNone(here.got[0])
+        return there.got, [(None,)]
+
     def emitted_again_by_the_handler(self):
         # The handler of a queued delivery emits in its own thread: that emission's object is
         # handed over at once, as itself.
@@ -556,7 +576,8 @@ class QueuedObjectArguments(unittest.TestCase):
                      self.deleted_by_the_emitting_thread_meanwhile,
                      self.deleted_by_an_earlier_handler_in_the_same_thread,
                      self.deleted_through_a_qt_slot_connected_first,
-                     self.deleted_through_a_qt_slot_after_a_handler_left):
+                     self.deleted_through_a_qt_slot_after_a_handler_left,
+                     self.destroyed_reaching_handlers_in_both_threads):
             with self.subTest(case.__name__):
                 got, expected = case()
                 self.assertEqual(len(got), len(expected))

@@ -2,6 +2,7 @@
 calls that give the other threads their turn, the interpreter lock taken back ahead of a
 Python thread, QObjects a signal hands to another thread, lockers as context managers and the
 deadline values the waiting calls take."""
+import ctypes
 import faulthandler
 import os
 import subprocess
@@ -385,6 +386,10 @@ print("every object went")
         self.assertEqual(deletions.threads, [QThread.currentThread()])   # not deleted on the worker
 
 
+# The address sanitizer holds freed memory back: no new object takes a deleted one's address.
+SANITIZED = hasattr(ctypes.CDLL(None), "__asan_init")
+
+
 class Sender(QObject):
     sent = Signal(QObject)
 
@@ -420,14 +425,16 @@ class QueuedObjectArguments(unittest.TestCase):
 
     def address_reused(self):
         # Every other object is deleted at once, and the next one takes its memory; the
-        # deliveries run once the worker is done.
+        # deliveries run once the worker is done. Each object's address (a QObject's hash) is
+        # noted while it lives.
         sender, arrivals = Sender(), Arrivals()
         sender.sent.connect(arrivals.note)
-        made = []
+        made, addresses = [], []
 
         def work():
             for i in range(400):
                 made.append(QObject())
+                addresses.append(hash(made[-1]))
                 sender.sent.emit(made[-1])
                 if i % 2:
                     made[-1].delete()
@@ -436,6 +443,10 @@ class QueuedObjectArguments(unittest.TestCase):
         worker.start()
         worker.join()
         self.assertTrue(process_until(lambda: len(arrivals.got) == 400))
+        # Kept objects made at the address of one deleted before them, its delivery pending.
+        reused = [i for i in range(0, 400, 2) if addresses[i] in addresses[1:i:2]]
+        if not SANITIZED:
+            self.assertGreater(len(reused), 100)
         return arrivals.got, [(None,) if i % 2 else (obj,) for i, obj in enumerate(made)]
 
     def deleted_through_a_qt_slot_connected_first(self):

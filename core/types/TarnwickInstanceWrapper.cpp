@@ -1416,7 +1416,7 @@ bool isDynamicPropertyOf(const QObject* object, const char* name)
   return false;
 }
 
-// Assigns value through a py_set_ slot of the wrapper (a field, or a checked property).
+// Assigns value to a field through its py_set_ slot.
 int callSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickSlotInfo* setter,
                const QString& attribute, const QString& typeName, PyObject* value)
 {

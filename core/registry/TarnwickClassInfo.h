@@ -175,8 +175,8 @@ public:
   //! methodChain, the method's own. Kept per interned name like memberForPythonName.
   TarnwickSlotInfo* classAttributeChainForPythonName(PyObject* name, const char* utf8Name,
                                                      TarnwickSlotInfo* methodChain);
-  //! The checked setter "py_set_<name>" a write of the attribute goes through, else null. Kept
-  //! per interned name like memberForPythonName: every attribute write asks.
+  //! The setter "py_set_<name>" of the field a write of the attribute goes through, else null.
+  //! Kept per interned name like memberForPythonName: every attribute write asks.
   TarnwickSlotInfo* setterForPythonName(PyObject* name, const char* utf8Name);
   //! The getter and setter of the Qt property (of the name, found by the member lookup) that a
   //! read and a write of it call: the method chains of the functions its READ and WRITE name

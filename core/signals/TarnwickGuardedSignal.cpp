@@ -55,6 +55,10 @@ public:
   QByteArray _unqueueable;
   std::atomic<bool> _warned{false};
 
+  //! How many of the handlers are delivered by their own connection, changed under the mutex: an
+  //! emission whose handlers are all Qt slots, which Qt delivers itself, takes no guard.
+  std::atomic<int> _delivering{0};
+
   QMutex _mutex;
   // Under the mutex:
   QList<TarnwickGuardedHandler*> _handlers;
@@ -107,6 +111,11 @@ public:
       types[i] = signal._types.at(i);
       copies[i] = types[i].create(arguments[i]);
     }
+    // The copied pointers are null: an object without a guard (in its destruction at the
+    // emission) is gone by the delivery, which hands it over as None.
+    for (int position : signal._positions) {
+      *static_cast<void**>(copies[position]) = nullptr;
+    }
   }
 
   void placeMetaCall(QObject* object) override
@@ -122,12 +131,13 @@ private:
 
 void TarnwickGuardedSignal::emitted(void** arguments)
 {
-  QMutexLocker locker(&_mutex);
-  if (_handlers.isEmpty()) {
+  // Qt delivers to a Qt slot itself: the guards are taken only for handlers it does not.
+  if (_delivering.load(std::memory_order_acquire) == 0) {
     return;
   }
-  // The guards, taken once the emission has a handler, of the objects alive now: one in its
-  // QObject destructor (the argument of its destroyed()) is left out, handed over as it is.
+  QMutexLocker locker(&_mutex);
+  // The guards of the objects alive now: one in its QObject destructor (the argument of its
+  // destroyed()) is left out, handed over as it is.
   TarnwickGuardedObjects objects;
   for (int position : _positions) {
     QObject* object = *static_cast<QObject**>(arguments[position]);
@@ -216,6 +226,7 @@ void TarnwickGuardedHandler::connect(QObject* sender, int methodIndex)
                                         Qt::DirectConnection);
   QMutexLocker locker(&_signal->_mutex);
   _delivers = true;
+  _signal->_delivering++;
 }
 
 void TarnwickGuardedHandler::leave()
@@ -230,6 +241,9 @@ void TarnwickGuardedHandler::leave()
     _receiver = nullptr;
     _pendingEmissions.clear();
     _signal->_handlers.removeOne(this);
+    if (_delivers) {
+      _signal->_delivering--;
+    }
     if (_signal->_handlers.isEmpty()) {
       _signal->_connected = false;
       guarding = std::move(_signal->_guarding);
@@ -281,19 +295,8 @@ void TarnwickGuardedHandler::reached(QObject* receiver, void** arguments)
     return;
   }
   // The receiver lives in another thread (or an earlier handler of this emission moved it there):
-  // queued as Qt queues it, with the emission's guards (an object in its destruction at the
-  // emission is gone).
-  TarnwickGuardedObjects queuedObjects;
-  for (int position : _signal->_positions) {
-    QObject* object = nullptr;
-    for (const TarnwickGuardedObject& guarded : objects) {
-      if (guarded.position == position) {
-        object = guarded.object.data();
-      }
-    }
-    queuedObjects.append({position, object});
-  }
-  queue(arguments, queuedObjects);
+  // queued as Qt queues it, with the emission's guards.
+  queue(arguments, objects);
 }
 
 void TarnwickGuardedHandler::queue(void** arguments, const TarnwickGuardedObjects& objects)

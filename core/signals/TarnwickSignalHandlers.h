@@ -28,6 +28,11 @@ public:
   void removeOwnedHandlers(QObject* object) override;
   //! Forgets a receiver that is being destroyed.
   void removeSignalReceiver(TarnwickSignalReceiver* receiver);
+  //! A receiver of signal signalIndex of sender (the one connected last), else null.
+  TarnwickSignalReceiver* receiverOf(QObject* sender, int signalIndex) const
+  {
+    return _signalReceivers.value(qMakePair(sender, signalIndex), nullptr);
+  }
   //! Removes and deletes every receiver (at shutdown).
   void removeAllSignalReceivers();
   //! Takes no further handler: addSignalHandler answers false from now on. The runtime's cleanup

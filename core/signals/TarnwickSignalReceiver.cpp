@@ -267,19 +267,11 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
   const TarnwickMethodInfo* signalInfo = TarnwickMethodInfo::getCachedMethodInfo(meta->method(signalIndex), info);
   _target = TarnwickSignalTarget(signalInfo, callable);
   // A signal with QObject arguments joins the other Python handlers of that signal, whose
-  // emissions guard those arguments, ahead of every connection made for them.
-  const TarnwickGuardedHandler* sibling = nullptr;
-  if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
-    const auto key = qMakePair(sender, signalIndex);
-    qsizetype left = handlers->_signalReceivers.count(key);
-    for (auto it = handlers->_signalReceivers.constFind(key); left > 0 && !sibling; --left) {
-      sibling = it.value()->_guarded.get();
-      if (left > 1) {
-        ++it;
-      }
-    }
-  }
-  _guarded = TarnwickGuardedHandler::join(sender, signalIndex, this, sibling);
+  // emissions guard those arguments, ahead of every connection made for them: any receiver of
+  // the signal has its place among them.
+  TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance();
+  const TarnwickSignalReceiver* sibling = handlers ? handlers->receiverOf(sender, signalIndex) : nullptr;
+  _guarded = TarnwickGuardedHandler::join(sender, signalIndex, this, sibling ? sibling->_guarded.get() : nullptr);
   // A Qt slot of a wrapped object that Qt can call with the signal's arguments is called by Qt,
   // which tells the slot its sender: the receiver only keeps the connection.
   const bool deliveredByQt = _qtSlot.connect(sender, signalIndex, callable, signalInfo);

@@ -970,23 +970,14 @@ TarnwickSlotInfo* methodOf(TarnwickClassInfo* info, const QByteArray& name)
 
 // Calls the method chain on the wrapper exactly as a script's call of it by name does
 // (object.name(*args)): a Qt property's read and write are its getter's and setter's calls.
-PyObject* callByName(TarnwickInstanceWrapper* self, TarnwickSlotInfo* chain, PyObject* const* args, size_t count)
+// With refused, *refused tells whether no overload took the arguments.
+PyObject* callByName(TarnwickInstanceWrapper* self, TarnwickSlotInfo* chain, PyObject* const* args, size_t count,
+                     bool* refused = nullptr)
 {
-  if (!chain->nextOverload()) {
-    // The short path the bound method's own call takes first (a number or a text read), without
-    // making the bound method; any other call goes through it.
-    const TarnwickPendingReleases::ReleaseOnReturn releaseOnReturn;
-    PyObject* result = nullptr;
-    if (TarnwickCallPlainSlot(self, chain, args, Py_ssize_t(count), &result) == TarnwickPlainCall::Called) {
-      return result;
-    }
-  }
-  PyObject* method = TarnwickSlotFunction_New(chain, reinterpret_cast<PyObject*>(self), nullptr);
-  if (!method) {
-    return nullptr;
-  }
-  PyObject* result = PyObject_Vectorcall(method, args, count, nullptr);
-  Py_DECREF(method);
+  // Held for the call, as the bound method would hold it.
+  Py_INCREF(self);
+  PyObject* result = TarnwickMemberFunction_CallByPosition(chain, self, args, Py_ssize_t(count), refused);
+  Py_DECREF(self);
   return result;
 }
 
@@ -1425,7 +1416,7 @@ bool isDynamicPropertyOf(const QObject* object, const char* name)
   return false;
 }
 
-// Assigns value through a py_set_ slot of the wrapper (a field, or a checked property).
+// Assigns value to a field through its py_set_ slot.
 int callSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickSlotInfo* setter,
                const QString& attribute, const QString& typeName, PyObject* value)
 {
@@ -1447,12 +1438,13 @@ int callPropertySetter(TarnwickInstanceWrapper* self, TarnwickSlotInfo* setter, 
                        PyObject* value)
 {
   PyObject* result = nullptr;
+  bool refused = false;
   {
     PropertyProfiling profiling(live, "setProperty", name);
-    result = callByName(self, setter, &value, 1);
+    result = callByName(self, setter, &value, 1, &refused);
   }
   if (!result) {
-    if (TarnwickArgumentsRefused()) {
+    if (refused) {
       PyErr_Clear();
       return 0;
     }

@@ -444,7 +444,7 @@ Q_DECL_COLD_FUNCTION QString argumentText(PyObject* args)
   return shortenArgumentText(TarnwickConv::PyObjGetString(args, false, ok));
 }
 
-// The wording of a call's refusal of its arguments, which TarnwickArgumentsRefused() knows.
+// The wording of a call's refusal of its arguments.
 const char kNoOverloadMatches[] = "Could not find matching overload for given arguments";
 const char kWrongArguments[] = " with wrong arguments: ";
 
@@ -452,6 +452,17 @@ Q_DECL_COLD_FUNCTION PyObject* raiseValueError(const QString& message)
 {
   PyErr_SetString(PyExc_ValueError, message.toUtf8().constData());
   return nullptr;
+}
+
+// Raises the call's refusal of its arguments and tells the caller that asked (refused): no
+// overload took them, which a caller may answer otherwise than an error that a conversion or
+// the called function raised, whatever its text.
+Q_DECL_COLD_FUNCTION PyObject* raiseRefusal(const QString& message, bool* refused)
+{
+  if (refused) {
+    *refused = true;
+  }
+  return raiseValueError(message);
 }
 
 // A new tuple of args without its first item.
@@ -505,11 +516,11 @@ Q_DECL_COLD_FUNCTION QString noneRefusalText(TarnwickSlotInfo* overload, PyObjec
 }
 
 // The error of an overload called alone whose arguments do not convert.
-Q_DECL_COLD_FUNCTION PyObject* refuseArguments(TarnwickSlotInfo* slot, PyObject* args)
+Q_DECL_COLD_FUNCTION PyObject* refuseArguments(TarnwickSlotInfo* slot, PyObject* args, bool* refused)
 {
   const QString message = "Called " + slot->fullSignature() + kWrongArguments + argumentText(args);
   const QString none = noneRefusalText(slot, args);
-  return raiseValueError(none.isEmpty() ? message : message + ": " + none);
+  return raiseRefusal(none.isEmpty() ? message : message + ": " + none, refused);
 }
 
 // A chain of one overload called with its arguments by position: there is nothing to
@@ -518,7 +529,7 @@ Q_DECL_COLD_FUNCTION PyObject* refuseArguments(TarnwickSlotInfo* slot, PyObject*
 Q_ALWAYS_INLINE PyObject* callOnlyOverload(TarnwickClassInfo* classInfo, QObject* objectToCall, TarnwickSlotInfo* slot,
                                            PyObject* args, void* firstArgument, void** directReturnValuePointer,
                                            TarnwickPassThisOwnershipType* passThisOwnership,
-                                           TarnwickInstanceWrapper* keeper)
+                                           TarnwickInstanceWrapper* keeper, bool* refused)
 {
   if (slot->pythonArgumentCount() != (args ? int(PyTuple_GET_SIZE(args)) : 0)) {
     return raiseValueError("Called " + slot->fullSignature() + " with wrong number of arguments: " +
@@ -527,7 +538,7 @@ Q_ALWAYS_INLINE PyObject* callOnlyOverload(TarnwickClassInfo* classInfo, QObject
   PyObject* result = nullptr;
   if (!TarnwickCallSlot(classInfo, objectToCall, args, false, slot, firstArgument, &result, directReturnValuePointer,
                         passThisOwnership, keeper)) {
-    return PyErr_Occurred() ? nullptr : refuseArguments(slot, args);
+    return PyErr_Occurred() ? nullptr : refuseArguments(slot, args, refused);
   }
   return result;
 }
@@ -538,7 +549,7 @@ Q_ALWAYS_INLINE PyObject* callOnlyOverload(TarnwickClassInfo* classInfo, QObject
 // object comes here, which is never made while an exception is pending: unlike
 // TarnwickSlotFunction_CallImpl, which C++ code calls as well, it clears none.
 Q_ALWAYS_INLINE PyObject* callOnWrapper(TarnwickSlotInfo* chain, TarnwickInstanceWrapper* wrapper, PyObject* args,
-                                        PyObject* kwargs)
+                                        PyObject* kwargs, bool* refused = nullptr)
 {
   TarnwickClassInfo* info = wrapper->classInfo();
   QObject* live = wrapper->liveObject();
@@ -552,10 +563,32 @@ Q_ALWAYS_INLINE PyObject* callOnWrapper(TarnwickSlotInfo* chain, TarnwickInstanc
   TarnwickPassThisOwnershipType request = KeepThisOwnership;
   PyObject* result =
     !kwargs && !chain->nextOverload()
-      ? callOnlyOverload(info, live, chain, args, wrapper->plainObject, nullptr, &request, wrapper)
-      : TarnwickSlotFunction_CallImpl(info, live, chain, args, kwargs, wrapper->plainObject, nullptr, &request, wrapper);
+      ? callOnlyOverload(info, live, chain, args, wrapper->plainObject, nullptr, &request, wrapper, refused)
+      : TarnwickSlotFunction_CallImpl(info, live, chain, args, kwargs, wrapper->plainObject, nullptr, &request, wrapper,
+                                      refused);
   applyOwnershipRequest(wrapper, request);
   return result;
+}
+
+// A call of the chain on a wrapper's object with its arguments by position. Inlined into the
+// interpreter's call of a bound method: it is most calls' path from Python.
+Q_ALWAYS_INLINE PyObject* callByPosition(TarnwickSlotInfo* chain, TarnwickInstanceWrapper* wrapper,
+                                         PyObject* const* args, Py_ssize_t count, bool* refused)
+{
+  PyObject* result = nullptr;
+  // The commonest call of all (one overload, numbers or objects of the parameter's class in,
+  // numbers, pointers or text out) skips the tuple and the general path; any other goes on
+  // to them.
+  const TarnwickPlainCall plain =
+    chain->nextOverload() ? TarnwickPlainCall::NotTaken : TarnwickCallPlainSlot(wrapper, chain, args, count, &result);
+  if (plain == TarnwickPlainCall::Called) {
+    return result;
+  }
+  const TarnwickArgumentTuple tuple(args, count);
+  if (plain == TarnwickPlainCall::Refused) {
+    return tuple.get() ? refuseArguments(chain, tuple.get(), refused) : nullptr;
+  }
+  return tuple.get() ? callOnWrapper(chain, wrapper, tuple.get(), nullptr, refused) : nullptr;
 }
 
 // The interpreter's calls come here directly rather than through its generic path for
@@ -568,22 +601,7 @@ PyObject* slotVectorcall(PyObject* callable, PyObject* const* args, size_t nargs
   const Py_ssize_t count = PyVectorcall_NARGS(nargsf);
   TarnwickSlotObject* op = asSlot(callable);
   if (!kwnames && op->slotChain && op->selfObject && TarnwickInstanceWrapper_Check(op->selfObject)) {
-    TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(op->selfObject);
-    PyObject* result = nullptr;
-    // The commonest call of all (one overload, numbers or objects of the parameter's class in,
-    // numbers, pointers or text out) skips the tuple and the general path; any other goes on
-    // to them.
-    const TarnwickPlainCall plain = op->slotChain->nextOverload()
-                                      ? TarnwickPlainCall::NotTaken
-                                      : TarnwickCallPlainSlot(wrapper, op->slotChain, args, count, &result);
-    if (plain == TarnwickPlainCall::Called) {
-      return result;
-    }
-    const TarnwickArgumentTuple tuple(args, count);
-    if (plain == TarnwickPlainCall::Refused) {
-      return tuple.get() ? refuseArguments(op->slotChain, tuple.get()) : nullptr;
-    }
-    return tuple.get() ? callOnWrapper(op->slotChain, wrapper, tuple.get(), nullptr) : nullptr;
+    return callByPosition(op->slotChain, TarnwickInstanceWrapper_Cast(op->selfObject), args, count, nullptr);
   }
   if (count == 0 && !kwnames) {
     return TarnwickSlotFunction_Call(callable, TarnwickArgumentTuple::empty(), nullptr);
@@ -615,6 +633,16 @@ QString shortenArgumentText(const QString& text, const QString& ellipsis)
   const int head = (maxLength - int(ellipsis.size())) / 2;
   const int tail = maxLength - head - int(ellipsis.size());
   return text.left(head) + ellipsis + text.right(tail);
+}
+
+PyObject* TarnwickMemberFunction_CallByPosition(TarnwickSlotInfo* chain, TarnwickInstanceWrapper* wrapper,
+                                                PyObject* const* args, Py_ssize_t count, bool* refused)
+{
+  const TarnwickPendingReleases::ReleaseOnReturn releaseOnReturn;
+  if (refused) {
+    *refused = false;
+  }
+  return callByPosition(chain, wrapper, args, count, refused);
 }
 
 PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, PyObject* args, PyObject* kwargs)
@@ -694,9 +722,12 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
                                         PyObject* args, PyObject* kwargs, void* firstArgument,
                                         void** directReturnValuePointer,
                                         TarnwickPassThisOwnershipType* passThisOwnership,
-                                        TarnwickInstanceWrapper* keeper)
+                                        TarnwickInstanceWrapper* keeper, bool* refused)
 {
   const int argc = args ? int(PyTuple_GET_SIZE(args)) : 0;
+  if (refused) {
+    *refused = false;
+  }
   if (passThisOwnership) {
     *passThisOwnership = KeepThisOwnership;
   }
@@ -745,7 +776,7 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
                                      directReturnValuePointer, passThisOwnership, keeper);
     Py_DECREF(extended);
     if (!ok && !PyErr_Occurred()) {
-      raiseValueError("Called " + chain->fullSignature() + kWrongArguments + argumentText(args));
+      raiseRefusal("Called " + chain->fullSignature() + kWrongArguments + argumentText(args), refused);
     }
     return result;
   }
@@ -800,7 +831,7 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
       }
     }
     if (ofThatLength == 1 && !noneRefusalText(only, args).isEmpty()) {
-      return refuseArguments(only, args);
+      return refuseArguments(only, args, refused);
     }
     QString message = QString::fromLatin1(kNoOverloadMatches) + ":\n" + argumentText(args) +
                       "\n The following slots are available:\n";
@@ -813,23 +844,8 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
         message += "Of " + o->fullSignature() + ", " + none + "\n";
       }
     }
-    return raiseValueError(message);
+    return raiseRefusal(message, refused);
   }
   return callOnlyOverload(classInfo, objectToCall, chain, args, firstArgument, directReturnValuePointer,
-                          passThisOwnership, keeper);
-}
-
-bool TarnwickArgumentsRefused()
-{
-  if (!PyErr_ExceptionMatches(PyExc_ValueError)) {
-    return false;
-  }
-  PyObject* raised = PyErr_GetRaisedException();
-  PyObject* text = PyObject_Str(raised);
-  const char* message = text ? PyUnicode_AsUTF8(text) : nullptr;
-  const QByteArray refusal = message ? QByteArray(message) : QByteArray();
-  Py_XDECREF(text);
-  PyErr_Clear();
-  PyErr_SetRaisedException(raised);
-  return refusal.startsWith(kNoOverloadMatches) || (refusal.startsWith("Called ") && refusal.contains(kWrongArguments));
+                          passThisOwnership, keeper, refused);
 }

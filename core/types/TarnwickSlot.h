@@ -47,17 +47,29 @@ TARNWICK_EXPORT PyObject* TarnwickMemberFunction_typeName(TarnwickSlotInfo* chai
 //! Resolves the receiver of a bound or unbound call and calls the chain on it.
 TARNWICK_EXPORT PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, PyObject* args,
                                                       PyObject* kwargs);
+//! Calls the chain on a wrapper's object with count arguments by position, as the bound method's
+//! call (object.name(*args)) does. With refused, *refused tells whether the call failed because
+//! no overload takes the arguments (its ValueError is the call's refusal of them), rather than
+//! with an error a conversion or the called function raised.
+TARNWICK_EXPORT PyObject* TarnwickMemberFunction_CallByPosition(TarnwickSlotInfo* chain,
+                                                                TarnwickInstanceWrapper* wrapper,
+                                                                PyObject* const* args, Py_ssize_t count,
+                                                                bool* refused = nullptr);
 
 //! Chooses the overload of chain for args / kwargs and calls it. With
 //! directReturnValuePointer the C++ result pointer is stored there and the Python result
-//! is null on success too. Null with a Python exception on failure. keeper, the Python
-//! object of the object called or made, holds the arguments of keep-alive parameters.
+//! is null on success too. Null with a Python exception on failure; with refused, *refused
+//! tells whether that failure is the call's refusal of its arguments (no overload takes them, or
+//! the only one refuses them or a None among them) rather than an error a conversion, a check or
+//! the called function raised. keeper, the Python object of the object called or made, holds the
+//! arguments of keep-alive parameters.
 TARNWICK_EXPORT PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* objectToCall,
                                                         TarnwickSlotInfo* chain, PyObject* args, PyObject* kwargs,
                                                         void* firstArgument = nullptr,
                                                         void** directReturnValuePointer = nullptr,
                                                         TarnwickPassThisOwnershipType* passThisOwnership = nullptr,
-                                                        TarnwickInstanceWrapper* keeper = nullptr);
+                                                        TarnwickInstanceWrapper* keeper = nullptr,
+                                                        bool* refused = nullptr);
 
 //! One attempt to call one overload; args holds exactly its Python-supplied arguments.
 //! False when an argument did not convert (no exception of its own) or the call failed.
@@ -72,10 +84,6 @@ TARNWICK_EXPORT bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* obj
 //! (tried without effect). Empty when no such None was given or another argument fails too. For
 //! the error text of a refused call, which an exception must not be pending for.
 QList<int> TarnwickNoneRefusedArguments(TarnwickSlotInfo* info, PyObject* args);
-//! Whether the pending error is a call's refusal of its arguments (no overload takes them, or the
-//! only one refuses them or a None among them), rather than a check's refusal or an error the
-//! called function raised.
-bool TarnwickArgumentsRefused();
 
 //! What a call on the short path came to: not taken (nothing converted, no exception: the
 //! general path makes the call), called (the result, or null with the exception a conversion

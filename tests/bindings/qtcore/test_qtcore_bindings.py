@@ -10,7 +10,7 @@ import unittest
 from event_loop import process_until
 from Tarnwick.QtCore import (QApplicationStateChangeEvent, QChildEvent, QCoreApplication,
                              QDynamicPropertyChangeEvent, QEvent, QObject, QPauseAnimation, QSignalMapper, Qt,
-                             QThread, QTimer, QTimerEvent, Slot)
+                             QThread, QTimer, QTimerEvent, QVariantAnimation, Slot)
 from Tarnwick.TestFixtures import TestFixtureSenderNote
 
 
@@ -65,6 +65,21 @@ class ObjectAndApplication(unittest.TestCase):
                                (lambda: QCoreApplication.applicationName(), app.applicationName)]:
             self.assertEqual(call(), expected)
         self.assertEqual((child.objectName, timer.interval), ("child", 250))
+
+    def test_an_error_the_value_raises_is_the_property_writes(self):
+        # Reading the value makes a call whose arguments are refused: its ValueError is what the
+        # write raises however it is written, not taken for the setter's refusal of the value.
+        class Settings(dict):
+            def items(self):
+                return QTimer().setInterval("soon")
+
+        animation = QVariantAnimation()
+        for write in (lambda: setattr(animation, "startValue", Settings(x=1)),
+                      lambda: animation.setProperty("startValue", Settings(x=1)),
+                      lambda: animation.setStartValue(Settings(x=1))):
+            with self.assertRaisesRegex(ValueError, r"^Called setInterval\(int msec\) -> void with wrong arguments"):
+                write()
+        self.assertIsNone(animation.startValue)
 
     def test_members_read_on_objects_of_a_python_subclass(self):
         # The subclass gives its bases' members class entries (for super()); reading on its

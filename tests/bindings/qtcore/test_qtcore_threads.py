@@ -2,6 +2,7 @@
 calls that give the other threads their turn, the interpreter lock taken back ahead of a
 Python thread, QObjects a signal hands to another thread, lockers as context managers and the
 deadline values the waiting calls take."""
+import ctypes
 import faulthandler
 import os
 import subprocess
@@ -385,6 +386,10 @@ print("every object went")
         self.assertEqual(deletions.threads, [QThread.currentThread()])   # not deleted on the worker
 
 
+# The address sanitizer holds freed memory back: no new object takes a deleted one's address.
+SANITIZED = hasattr(ctypes.CDLL(None), "__asan_init")
+
+
 class Sender(QObject):
     sent = Signal(QObject)
 
@@ -420,14 +425,16 @@ class QueuedObjectArguments(unittest.TestCase):
 
     def address_reused(self):
         # Every other object is deleted at once, and the next one takes its memory; the
-        # deliveries run once the worker is done.
+        # deliveries run once the worker is done. Each object's address (a QObject's hash) is
+        # noted while it lives.
         sender, arrivals = Sender(), Arrivals()
         sender.sent.connect(arrivals.note)
-        made = []
+        made, addresses = [], []
 
         def work():
             for i in range(400):
                 made.append(QObject())
+                addresses.append(hash(made[-1]))
                 sender.sent.emit(made[-1])
                 if i % 2:
                     made[-1].delete()
@@ -436,6 +443,10 @@ class QueuedObjectArguments(unittest.TestCase):
         worker.start()
         worker.join()
         self.assertTrue(process_until(lambda: len(arrivals.got) == 400))
+        # Kept objects made at the address of one deleted before them, its delivery pending.
+        reused = [i for i in range(0, 400, 2) if addresses[i] in addresses[1:i:2]]
+        if not SANITIZED:
+            self.assertGreater(len(reused), 100)
         return arrivals.got, [(None,) if i % 2 else (obj,) for i, obj in enumerate(made)]
 
     def deleted_through_a_qt_slot_connected_first(self):
@@ -449,6 +460,29 @@ class QueuedObjectArguments(unittest.TestCase):
         mapper.setMapping(obj, obj)
         sender.sent.emit(obj)
         return arrivals.got, [(None,)]
+
+    def deleted_through_a_qt_slot_after_a_handler_left(self):
+        # The Qt slot stays the signal's only connection from Python for a while, its emissions
+        # taking no guard; a handler connected then is guarded again.
+        sender, arrivals, mapper = Sender(), Arrivals(), QSignalMapper()
+        sender.sent.connect(mapper.map)
+        mapper.mappedObject.connect(lambda obj: obj.delete())
+        left = Arrivals()
+        sender.sent.connect(left.note)
+        sender.sent.disconnect(left.note)
+        made = [QObject() for _ in range(3)]
+        for obj in made:
+            mapper.setMapping(obj, obj)
+        sender.sent.emit(made[0])
+        sender.sent.connect(arrivals.note)
+        sender.sent.emit(made[1])
+        sender.sent.disconnect(arrivals.note)
+        sender.sent.emit(made[2])
+        sender.sent.connect(arrivals.note)
+        unmapped = QObject()
+        sender.sent.emit(unmapped)
+        self.assertEqual((left.got, [bool(obj) for obj in made]), ([], [False] * 3))
+        return arrivals.got, [(None,), (unmapped,)]
 
     def deleted_or_named_by_a_direct_handler(self):
         # A handler in the emitting thread, taking its time, deletes every other object and names
@@ -481,6 +515,26 @@ class QueuedObjectArguments(unittest.TestCase):
             thread.quit()
             self.assertTrue(thread.wait(5000))
         return arrivals.got, [(None,) if i % 2 else (obj,) for i, obj in enumerate(made)]
+
+    def destroyed_reaching_handlers_in_both_threads(self):
+        # The argument of destroyed() is in its destruction: handed over as it is in the emitting
+        # thread (the handler reads nothing of it), gone by the time a worker's handler runs.
+        here, there = Arrivals(), Arrivals()
+        thread = QThread()
+        thread.start()
+        try:
+            there.moveToThread(thread)
+            obj = QObject()
+            obj.destroyed.connect(here.note)
+            obj.destroyed.connect(there.note)
+            obj.delete()
+            self.assertTrue(process_until(lambda: len(there.got) == 1))
+        finally:
+            thread.quit()
+            self.assertTrue(thread.wait(5000))
+        self.assertEqual(len(here.got), 1)
+        self.assertIsNotNone(here.got[0])
+        return there.got, [(None,)]
 
     def emitted_again_by_the_handler(self):
         # The handler of a queued delivery emits in its own thread: that emission's object is
@@ -532,7 +586,9 @@ class QueuedObjectArguments(unittest.TestCase):
         for case in (self.address_reused, self.deleted_or_named_by_a_direct_handler, self.emitted_again_by_the_handler,
                      self.deleted_by_the_emitting_thread_meanwhile,
                      self.deleted_by_an_earlier_handler_in_the_same_thread,
-                     self.deleted_through_a_qt_slot_connected_first):
+                     self.deleted_through_a_qt_slot_connected_first,
+                     self.deleted_through_a_qt_slot_after_a_handler_left,
+                     self.destroyed_reaching_handlers_in_both_threads):
             with self.subTest(case.__name__):
                 got, expected = case()
                 self.assertEqual(len(got), len(expected))

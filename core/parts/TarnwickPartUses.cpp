@@ -506,8 +506,10 @@ void* receiverOf(Use& use, QObject** object)
 }
 
 //! What a getter answered while one deletion is decided (TarnwickPartUses::DecidingDeletion): each
-//! user is asked once. No other code runs meanwhile but a user letting go, after which the
-//! others are asked again.
+//! user is asked once. Only getters run meanwhile, but for a user letting go (letGo()): that runs
+//! Qt's code and the Python code it calls (a handler of a signal the setter emits), which may give,
+//! take or delete parts. The answers are put away while it runs, so that a deletion decided in
+//! there asks afresh, and the others are asked again after it.
 struct Asked
 {
   const void* receiver;
@@ -519,7 +521,6 @@ struct Asked
 
 struct Asking
 {
-  int depth = 0;
   bool open = false;
   QVarLengthArray<Asked, 8> answers;
 
@@ -706,9 +707,15 @@ void letGo(const User& user, const void* part)
   if (setter < 0 || lettingGoNow().contains(part)) {
     return;
   }
+  // From here Qt's code runs (a fresh delegate's child event, the setter and the signals it
+  // emits), and the Python code it calls: nothing answered before holds in there, or after.
+  Asking& decision = asking();
+  const bool deciding = decision.open;
+  decision.open = false;
   bool stood = false;
   QObject* replacement = standIn(user, stood);
   if (!stood) {
+    decision.open = deciding;   // nothing was made, nothing ran
     return;
   }
   int numbers[s_mostNumbers] = {};
@@ -727,12 +734,9 @@ void letGo(const User& user, const void* part)
     letGo = false;
   }
   lettingGoNow().remove(part);
-  // Qt's code and the Python code it called may have changed what the others answer.
-  Asking& decision = asking();
-  if (decision.open) {
-    decision.answers.clear();
-    noteAnswer(user.use, receiver, part, !letGo);
-  }
+  decision.close();
+  decision.open = deciding;
+  noteAnswer(user.use, receiver, part, !letGo);
 }
 
 //! The users of the part that may let go of it now, one after another: the users are asked again
@@ -1436,18 +1440,20 @@ TarnwickPartUses::HandlingDestruction::HandlingDestruction(const QObject* object
 
 TarnwickPartUses::DecidingDeletion::DecidingDeletion()
 {
+  // Inside another decision it asks what that one asked (deletionNow() inside delete()), unless
+  // Qt's code runs there, which put the answers away (a user letting go): then it asks afresh.
   Asking& decision = asking();
-  if (decision.depth++ == 0) {
+  if (!decision.open) {
     decision.answers.clear();
     decision.open = true;
+    _opened = true;
   }
 }
 
 TarnwickPartUses::DecidingDeletion::~DecidingDeletion()
 {
-  Asking& decision = asking();
-  if (--decision.depth == 0) {
-    decision.close();
+  if (_opened) {
+    asking().close();
   }
 }
 

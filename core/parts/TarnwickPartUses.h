@@ -98,7 +98,8 @@ public:
   };
 
   //! Marks, for its lifetime, that Python decides one deletion (deletionRefusal(), then
-  //! deletionNow()): each user's getter is asked once, as nothing else runs meanwhile.
+  //! deletionNow()): each user's getter is asked once, until a user lets go, whose setter runs
+  //! code that may change what the others answer.
   class DecidingDeletion
   {
   public:
@@ -106,6 +107,10 @@ public:
     ~DecidingDeletion();
     DecidingDeletion(const DecidingDeletion&) = delete;
     DecidingDeletion& operator=(const DecidingDeletion&) = delete;
+
+  private:
+    //! It keeps the answers its deletion's users give, as no decision around it does.
+    bool _opened = false;
   };
 
   //! Whether any part was ever recorded as given or answered (read without the lock: what is

@@ -115,6 +115,18 @@ CASES = {
         own.delete(); selector = QQmlFileSelector(engine); selector.setSelector(QFileSelector())
         attempt(lambda: selector.setSelector(None)); selector.delete()
         """, r"own: .*QFileSelector.*\n(.|\n)*refused: .*a selector given before"),
+    # A user letting go runs Qt's code, and the Python code it calls: what the other users
+    # answered before does not hold after.
+    "a handler of a user's letting go gives another user a document and deletes its old one": ("""
+        holder = QObject(); first = QTextDocument(holder); old = QTextDocument(holder)
+        e1 = QTextEdit(); e1.setDocument(first); e2 = QTextEdit(); e2.setDocument(old)
+        other = QTextDocument(); other.setPlainText("other"); done = []
+        def handler():
+            if not done:
+                done.append(1); e2.setDocument(other); old.delete()
+        e1.textChanged.connect(handler); holder.delete()
+        print("kept:", e2.document is other, e2.toPlainText())
+        """, r"kept: True other"),
     "parts deleted later when their users go": ("""
         e = QTextEdit(); d1 = QTextDocument(); e.setDocument(d1); e.destroyed.connect(d1.deleteLater)
         p = QPlainTextEdit(); d2 = QTextDocument(); d2.setDocumentLayout(QPlainTextDocumentLayout(d2))

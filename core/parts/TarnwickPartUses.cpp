@@ -104,7 +104,11 @@ struct KindMethods
 {
   bool resolved = false;
   TarnwickClassInfo* userInfo = nullptr;
+  //! The wrapper object of the user class, which serves the setter, and the one that serves the
+  //! getter: a base class's, at the same address, where the user class inherits it (a main
+  //! window's layout()).
   QObject* wrapperObject = nullptr;
+  QObject* getterObject = nullptr;
   //! The class the getter answers.
   QByteArray partClass;
   int getters[s_mostNumbers + 1] = {-1, -1, -1};
@@ -143,19 +147,27 @@ KindMethods& methodsOf(int kind)
   found.resolved = true;
   found.userInfo = info;
   found.wrapperObject = wrapperObject;
-  const QMetaObject* meta = wrapperObject->metaObject();
   const QByteArray getter = s_kinds[kind].getter;
   const QByteArray setter = s_kinds[kind].setter;
-  for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); i++) {
-    const QMetaMethod method = meta->method(i);
-    const int beside = method.parameterCount() - 1;
-    if (method.name() == getter && beside >= 0 && beside <= s_mostNumbers && found.getters[beside] < 0) {
-      found.getters[beside] = i;
-      found.partClass = resultClass(method.typeName());
-    } else if (!setter.isEmpty() && method.name() == setter && beside >= 1 && beside <= s_mostNumbers + 1 &&
-               found.setters[beside - 1] < 0) {
-      found.setters[beside - 1] = i;
+  // A wrapper object serves the methods its own class declares; an inherited getter is looked
+  // for along the bases that start at the object's own address.
+  for (TarnwickClassInfo* declaring = info; declaring && !found.getterObject;) {
+    QObject* candidate = declaring == info ? wrapperObject : declaring->decorator();
+    const QMetaObject* meta = candidate ? candidate->metaObject() : nullptr;
+    for (int i = QObject::staticMetaObject.methodCount(); meta && i < meta->methodCount(); i++) {
+      const QMetaMethod method = meta->method(i);
+      const int beside = method.parameterCount() - 1;
+      if (method.name() == getter && beside >= 0 && beside <= s_mostNumbers && found.getters[beside] < 0) {
+        found.getters[beside] = i;
+        found.partClass = resultClass(method.typeName());
+        found.getterObject = candidate;
+      } else if (declaring == info && !setter.isEmpty() && method.name() == setter && beside >= 1 &&
+                 beside <= s_mostNumbers + 1 && found.setters[beside - 1] < 0) {
+        found.setters[beside - 1] = i;
+      }
     }
+    const QList<TarnwickClassInfo::ParentClassInfo>& bases = declaring->parentClasses();
+    declaring = !bases.isEmpty() && bases.first().upcastOffset == 0 ? bases.first().parentInfo : nullptr;
   }
   return found;
 }
@@ -570,7 +582,7 @@ bool answers(const Use& use, void* receiver, const void* part)
   void* answer = nullptr;
   void* arguments[] = {&answer, &receiver, &given[0], &given[1]};
   try {
-    QMetaObject::metacall(methods.wrapperObject, QMetaObject::InvokeMetaMethod, getter, arguments);
+    QMetaObject::metacall(methods.getterObject, QMetaObject::InvokeMetaMethod, getter, arguments);
   } catch (...) {
     return false;
   }
@@ -875,25 +887,6 @@ struct Keepers
   QList<QObject*> waitingUsers;
 };
 
-//! Whether the widget, the part's parent, keeps its layout nowhere but as its child, whose
-//! deletion it notices: not where the widget's own class made the layout and keeps a pointer to
-//! it besides (a main window's, a message box's), as a layout Python made never is.
-bool parentAloneKeeps(const QObject* widget, QObject* layout)
-{
-  if (TarnwickPartUses::madeByPython(layout)) {
-    return true;
-  }
-  static const char* const keepingOwnLayout[] = {
-    "QMainWindow", "QMessageBox", "QDockWidget", "QToolBar", "QStatusBar", "QMdiSubWindow", "QToolBox",
-    "QStackedWidget", "QDialogButtonBox", "QSplitter", "QCalendarWidget", "QAbstractSpinBox", "QKeySequenceEdit",
-    "QInputDialog", "QWizard", "QColorDialog", "QErrorMessage", "QFontDialog", "QFileDialog", "QAbstractScrollArea",
-    "QProgressDialog", "QPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog",
-    // Adds the page's render widget to the layout it made, reading it through layout().
-    "QWebEngineView"};
-  return std::none_of(std::cbegin(keepingOwnLayout), std::cend(keepingOwnLayout),
-                      [&](const char* name) { return widget->inherits(name); });
-}
-
 //! The preview column of a column view that another preview replaced, which Qt deletes later and
 //! which reads the preview it showed (its descendant) until then; else null.
 QObject* replacedPreviewColumn(QObject* object)
@@ -923,8 +916,9 @@ Keepers keepersOf(const char* name, const void* part, QObject* partObject)
   };
   for (const User& user : usersOf(part, partObject)) {
     const PartKind& row = s_kinds[user.use.kind];
-    const bool childNoticed = row.deletion == WhenDeleted::ParentNotices && partObject &&
-                              user.object == partObject->parent() && parentAloneKeeps(user.object, partObject);
+    // A widget's own class that keeps its layout besides (a main window) has a row of its own.
+    const bool childNoticed =
+      row.deletion == WhenDeleted::ParentNotices && partObject && user.object == partObject->parent();
     if (row.deletion != WhenDeleted::UserLetsGo && !childNoticed) {
       keptBy(user, QByteArray(name) + " cannot be deleted while a " + userName(user) + " uses it" +
                      (user.use.given ? "" : " as its own part") + ", which would not notice: " +
@@ -1262,7 +1256,14 @@ QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self
     return QByteArray();
   }
   const char* name = nameOf(self, object);
-  for (const User& user : usersOf(object, object)) {
+  const QList<User> users = usersOf(object, object);
+  // Whether the user's own class keeps the part besides (a main window its layout): a row of its.
+  const auto keptBesides = [&](const User& user) {
+    return std::any_of(users.cbegin(), users.cend(), [&](const User& other) {
+      return other.object == user.object && s_kinds[other.use.kind].deletion != WhenDeleted::ParentNotices;
+    });
+  };
+  for (const User& user : users) {
     if ((newParent && user.object == newParent) || user.state == UserState::InDestructor) {
       continue;   // its user as its parent deletes it with itself, and sees its deletion
     }
@@ -1270,7 +1271,7 @@ QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self
     if (row.deletion == WhenDeleted::ParentNotices) {
       return QByteArray(name) + " cannot be given another parent while the " + userName(user) +
              " it belongs to uses it" +
-             (user.object == object->parent() && parentAloneKeeps(user.object, object)
+             (user.object == object->parent() && !keptBesides(user)
                 ? ", which would notice only its deletion: delete it instead"
                 : " as its own part");
     }

@@ -363,6 +363,30 @@ CASES = {
         calendar = QCalendarWidget(); attempt(lambda: calendar.focusProxy().delete()); gc.collect()
         calendar.show(); calendar.grab()
         """, r"refused: \w+ cannot be deleted while a QCalendarWidget uses it as its own part"),
+    # A layout Qt made that its widget keeps nowhere else goes as one Python made; one that the
+    # widget's own class keeps besides, or reads again without testing it, is refused.
+    "layouts Qt made that their widgets keep nowhere else, delete": ("""
+        widgets = [QCalendarWidget(), QKeySequenceEdit(), QErrorMessage(), QFontDialog(), QColorDialog(), QFileDialog(),
+                   QMdiSubWindow(), QPrintPreviewDialog()]
+        for w in widgets:
+            w.layout().delete(); w.show(); w.grab(); w.resize(500, 400); w.grab()
+        print("layouts:", [w.layout() for w in widgets])
+        """, r"layouts: \[None(, None){7}\]"),
+    "layouts Qt made that their widgets keep besides, delete": ("""
+        box = QMessageBox(); box.setCheckBox(QCheckBox("a")); dock = QDockWidget(); bar = QStatusBar()
+        tools = QToolBox(); stack = QStackedWidget(); buttons = QDialogButtonBox(); toolbar = QToolBar()
+        ask = QInputDialog(); ask.show(); printing = QPrintDialog()
+        users = (box, dock, bar, tools, stack, buttons, toolbar, ask, printing)
+        for w in users:
+            attempt(lambda: w.layout().delete())
+        box.setCheckBox(QCheckBox("b")); dock.setWidget(QLabel("x")); bar.addPermanentWidget(QLabel("y"))
+        tools.addItem(QLabel("x"), "x"); stack.addWidget(QLabel("x")); toolbar.addAction("a")
+        buttons.addButton(QDialogButtonBox.StandardButton.Ok); ask.setComboBoxItems(["a"])
+        options = [b for b in printing.findChildren(QPushButton) if "Options" in b.text][0]
+        options.click(); options.click()
+        for w in users:
+            w.show(); w.grab()
+        """, r"(refused: \w+ cannot be deleted while a \w+ uses it as its own part.*\n){9}"),
     "tree widget's header item, delete": ("""
         tree = QTreeWidget(); attempt(lambda: tree.headerItem().delete())
         tree.show(); tree.grab(); tree.columnCount

@@ -34,6 +34,7 @@
 #include <iterator>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -197,6 +198,10 @@ const QList<int>& kindsUsedBy(const QObject* user)
 
 //! Set once a part is recorded; read without the lock.
 std::atomic<bool> s_anyPartGiven{false};
+
+//! How many times a use was recorded (given or answered, first or again): what was decided from
+//! the records holds while it is unchanged.
+quint64 s_recordings = 0;
 
 // ---------------------------------------------------------------- what gave a part
 
@@ -368,6 +373,7 @@ void record(const void* part, bool isQObject, Use use)
   QHash<const void*, PartRecord>& parts = records();
   PartRecord& entry = parts[part];
   recordedAddresses().add(part);
+  s_recordings++;
   if (entry.stale() || entry.isQObject != isQObject) {
     entry = PartRecord();
   }
@@ -1051,9 +1057,26 @@ std::atomic<bool> s_anyPartAfterUser{false};
 //! The object whose deletion is being delivered here, which its own event does not decide again.
 thread_local const QObject* t_delivering = nullptr;
 
-//! The object whose deletion deletionNow() decided last, its users let go: its shell, destroyed
-//! next, need not ask them again. The guard forgets one that was no shell.
-QPointer<QObject> s_decidedGoing;
+//! The objects Python deletes with the interpreter lock given up (TarnwickPartUses::
+//! DeletedWithoutLock), by address, read and changed with it held. Known by address alone until
+//! the deletion returns: another thread may have converted its wrapper to the object an instant
+//! before its destruction cleared the guards.
+QVarLengthArray<const QObject*, 2>& deletedWithoutLock()
+{
+  static QVarLengthArray<const QObject*, 2> objects;
+  return objects;
+}
+
+//! The object whose deletion deletionNow() decided last, its users let go, and the count of
+//! recordings then: its shell, destroyed next, need not ask them again while nothing was recorded
+//! since. Between the two another thread may run (a pool's deletion waits for its jobs without
+//! the interpreter lock) and give it to a user. The guard forgets one that was no shell.
+struct DecidedGoing
+{
+  QPointer<QObject> object;
+  quint64 recordings = 0;
+};
+DecidedGoing s_decidedGoing;
 
 //! The part goes right after the deferred deletions of the users that wait for theirs (their
 //! destructors may still read it), decided again then. A user deleted by another route leaves
@@ -1307,17 +1330,24 @@ bool TarnwickPartUses::keptAliveWithoutParent(QObject* object)
   return false;
 }
 
-QByteArray TarnwickPartUses::sharingRefusal(TarnwickInstanceWrapper* user, TarnwickSlotInfo* setter, PyObject* part)
+QByteArray TarnwickPartUses::givingRefusal(TarnwickInstanceWrapper* user, TarnwickSlotInfo* setter, PyObject* part,
+                                           const void* converted)
 {
   if (!TarnwickInstanceWrapper_Check(part) || part == reinterpret_cast<PyObject*>(user)) {
     return QByteArray();
   }
   const QByteArray name = setter->slotName(true);
   const int kind = kindOf(user, name, false);
-  if (kind < 0 || s_kinds[kind].users != PartUsers::OneUser) {
+  if (kind < 0) {
     return QByteArray();
   }
   const TarnwickInstanceWrapper* partWrapper = TarnwickInstanceWrapper_Cast(part);
+  if (!partWrapper->plainObject && deletedWithoutLock().contains(static_cast<const QObject*>(converted))) {
+    return name + "(): the " + Py_TYPE(part)->tp_name + " is being deleted on another thread: give another one";
+  }
+  if (s_kinds[kind].users != PartUsers::OneUser) {
+    return QByteArray();
+  }
   const void* address = partAddress(partWrapper);
   QObject* self = user->liveObject();
   for (const User& other : usersOf(address, partWrapper->plainObject ? nullptr : partWrapper->liveObject())) {
@@ -1363,7 +1393,7 @@ TarnwickPartUses::DeletionNow TarnwickPartUses::deletionNow(QObject* object)
   if (!letGoOf(object)) {
     return DeletionNow::AlreadyGone;
   }
-  s_decidedGoing = object;
+  s_decidedGoing = DecidedGoing{object, s_recordings};
   return DeletionNow::Goes;
 }
 
@@ -1417,9 +1447,9 @@ void TarnwickPartUses::shellGoing(void* shell)
   if (it == parts.end() || lettingGoNow().contains(shell)) {
     return;
   }
-  if (s_decidedGoing == static_cast<QObject*>(shell) && it->isQObject) {
-    // Its deletion was decided just now, its users let go: nothing ran since.
-    s_decidedGoing = nullptr;
+  if (const DecidedGoing decided = std::exchange(s_decidedGoing, DecidedGoing());
+      decided.object == static_cast<QObject*>(shell) && decided.recordings == s_recordings && it->isQObject) {
+    // Its deletion was decided just now, its users let go, and no one was given it since.
     parts.erase(it);
     return;
   }
@@ -1431,6 +1461,16 @@ void TarnwickPartUses::shellGoing(void* shell)
   // A parent deleting its child does so knowingly: it replaces its part, or goes itself.
   letGoEach(shell, nullptr, [&](const User& user) { return object && user.object == object->parent(); });
   records().remove(shell);
+}
+
+TarnwickPartUses::DeletedWithoutLock::DeletedWithoutLock(const QObject* object) : _object(object)
+{
+  deletedWithoutLock().append(object);
+}
+
+TarnwickPartUses::DeletedWithoutLock::~DeletedWithoutLock()
+{
+  deletedWithoutLock().removeOne(_object);
 }
 
 TarnwickPartUses::HandlingDestruction::HandlingDestruction(const QObject* object)

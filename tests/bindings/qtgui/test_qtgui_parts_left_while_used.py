@@ -127,6 +127,26 @@ CASES = {
         e1.textChanged.connect(handler); holder.delete()
         print("kept:", e2.document is other, e2.toPlainText())
         """, r"kept: True other"),
+    # Deleting an object that holds a thread pool gives up the lock while the pool waits for its
+    # jobs: another thread may not give it to a user meanwhile.
+    "a device given to a reader on another thread while it is deleted with its pool": ("""
+        import threading
+        from Tarnwick.QtCore import QThreadPool
+        kept = 0
+        def give(go):
+            go.wait()
+            while device:
+                try:
+                    reader.setDevice(device)
+                except ValueError:
+                    pass
+        for _ in range(1000):
+            device = opened(QBuffer()); QThreadPool(device); reader = QImageReader(); reader.setDevice(device)
+            go = threading.Event(); t = threading.Thread(target=give, args=(go,)); t.start()
+            go.set(); device.delete(); t.join()
+            kept += reader.device() is not None; reader.canRead()
+        print("kept:", kept)
+        """, r"kept: 0"),
     "parts deleted later when their users go": ("""
         e = QTextEdit(); d1 = QTextDocument(); e.setDocument(d1); e.destroyed.connect(d1.deleteLater)
         p = QPlainTextEdit(); d2 = QTextDocument(); d2.setDocumentLayout(QPlainTextDocumentLayout(d2))

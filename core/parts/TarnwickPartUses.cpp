@@ -883,7 +883,10 @@ QByteArray remedy(const User& user, const char* otherwise)
 //! below it that its deletion takes along.
 struct Keepers
 {
-  //! The refusal that names the first keeper; empty when none keeps it.
+  //! Whether any user keeps it.
+  bool kept = false;
+  //! The refusal that names the first keeper a refusal can name (one that only puts the deletion
+  //! off has none).
   QByteArray refusal;
   //! The keepers' states: one lives on; one waits for its own deferred deletion (and may read the
   //! part until it goes). The others are inside their destructors.
@@ -911,6 +914,7 @@ Keepers keepersOf(const char* name, const void* part, QObject* partObject)
 {
   Keepers keepers;
   const auto keptBy = [&](const User& user, const QByteArray& text) {
+    keepers.kept = true;
     if (keepers.refusal.isEmpty()) {
       keepers.refusal = text;
     }
@@ -935,9 +939,8 @@ Keepers keepersOf(const char* name, const void* part, QObject* partObject)
     return keepers;
   }
   if (QObject* column = replacedPreviewColumn(partObject)) {
-    keptBy(User{Use{}, column, nullptr, UserState::DeletionWaits},
-           QByteArray(name) + " cannot be deleted while the QColumnView's replaced preview column shows it: "
-                              "it goes with that column");
+    // Its deletion waits for the column's, which Qt always put off: no refusal names it.
+    keptBy(User{Use{}, column, nullptr, UserState::DeletionWaits}, QByteArray());
   }
   // A part below it that a user outside reads and cannot let go of (a renderer items share).
   const QList<Part> below = partsGoingWith(partObject);
@@ -967,8 +970,9 @@ const char* nameOf(const TarnwickInstanceWrapper* self, QObject* object)
 struct DueDeletion
 {
   QPointer<QObject> object;
-  //! It came due once already and was put after a user's own deferred deletion.
-  bool putAfterUsers = false;
+  //! It came due once already and waited for its users to be over: their destructions, or their
+  //! own deferred deletions.
+  bool waitedForUsers = false;
   //! It came due once already, and its users in another thread were asked to let go there.
   bool usersAskedAway = false;
 };
@@ -977,10 +981,10 @@ QMutex s_dueMutex;
 QHash<const QObject*, DueDeletion> s_due;
 std::atomic<bool> s_anyDue{false};
 
-void noteDue(QObject* object, bool putAfterUsers, bool usersAskedAway = false)
+void noteDue(QObject* object, bool waitedForUsers, bool usersAskedAway = false)
 {
   QMutexLocker locker(&s_dueMutex);
-  s_due.insert(object, DueDeletion{object, putAfterUsers, usersAskedAway});
+  s_due.insert(object, DueDeletion{object, waitedForUsers, usersAskedAway});
   s_anyDue.store(true, std::memory_order_relaxed);
 }
 
@@ -1124,14 +1128,14 @@ void deliverDeletion(QObject* object)
 bool decideDue(QObject* object, const DueDeletion& due, bool* askedAway = nullptr)
 {
   const Keepers keepers = keepersOf(object->metaObject()->className(), object, object);
-  if (!keepers.refusal.isEmpty()) {
+  if (keepers.kept) {
     // The event is used up: Qt would drop a deletion posted again as one already pending.
     QObjectPrivate::get(object)->deleteLaterCalled = false;
     if (!keepers.living && keepers.waiting) {
       putAfterUsers(object, keepers.waitingUsers);
       return true;
     }
-    if (!keepers.living && !due.putAfterUsers) {
+    if (!keepers.living && !due.waitedForUsers) {
       // Its users are inside their destructors, which may read it yet (a file dialog's proxy
       // model) or delete it (a completer's popup): it goes after them.
       object->deleteLater();
@@ -1372,7 +1376,7 @@ TarnwickPartUses::DeletionNow TarnwickPartUses::deletionNow(QObject* object)
     return DeletionNow::Goes;
   }
   const Keepers keepers = keepersOf("", object, object);
-  if (!keepers.refusal.isEmpty()) {
+  if (keepers.kept) {
     if (keepers.living) {
       return DeletionNow::Kept;
     }

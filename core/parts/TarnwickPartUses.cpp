@@ -625,12 +625,33 @@ bool mayAskAncestor(QObject* owner, QObject* part, int kind, bool madeByPython)
   return methods.getters[0] >= 0 && !methods.partClass.isEmpty() && part->inherits(methods.partClass.constData());
 }
 
+//! Whether the object lives in another thread than this one, which runs: its own code may be
+//! using it right now (a thread that runs nothing leaves it to this one).
+bool runsElsewhere(const QObject* object)
+{
+  QThread* home = object->thread();
+  return home && home != QThread::currentThread() && home->isRunning();
+}
+
+//! Whom usersOf() asks.
+enum class Whom
+{
+  //! Every user it was given to or answered by, and the part's ancestors. A user living in
+  //! another thread that runs is not asked, as its own thread may be changing it: it counts as
+  //! using the part until it let go there (askUsersAway()).
+  Everyone,
+  //! Only the users it was given to or answered by that live in this thread, on behalf of the
+  //! part's own thread, which runs: a user that does not answer it is forgotten, and neither the
+  //! part nor its ancestors are read.
+  LivingHere
+};
+
 //! The users that answer the part now: those it was given to or answered by, and for a QObject
 //! part those among its ancestors whose getter answers it. A user inside its destructor is one
 //! still, without being asked, for a part it cannot let go of: what is left of Qt's destruction
 //! may read it or delete it yet (a completer deletes its popup, a view's engine reads its root
 //! context); a part it lets go of it does not read there.
-QList<User> usersOf(const void* part, QObject* partObject)
+QList<User> usersOf(const void* part, QObject* partObject, Whom whom = Whom::Everyone)
 {
   QList<User> found;
   QList<Use> uses;
@@ -641,9 +662,19 @@ QList<User> usersOf(const void* part, QObject* partObject)
     // A copy: asking a getter may run code that records more.
     uses = known->uses;
   }
+  QList<Use> forgotten;
   for (Use& use : uses) {
     User user;
     user.receiver = receiverOf(use, &user.object);
+    const bool elsewhere = user.object && runsElsewhere(user.object);
+    if (whom == Whom::LivingHere && (!user.object || elsewhere)) {
+      continue;
+    }
+    if (elsewhere) {
+      user.use = use;
+      found.append(user);
+      continue;
+    }
     user.state = user.object ? stateOf(user.object, use.kind) : UserState::Lives;
     if (!user.receiver && !use.userWrapper) {
       user.state = UserState::InDestructor;   // in a destruction its destroyed() handlers run in
@@ -657,9 +688,23 @@ QList<User> usersOf(const void* part, QObject* partObject)
     } else if (user.receiver && answers(use, user.receiver, part)) {
       user.use = use;
       found.append(user);
+    } else if (whom == Whom::LivingHere) {
+      forgotten.append(use);
     }
   }
-  if (!partObject || !partObject->parent()) {
+  if (!forgotten.isEmpty()) {
+    if (auto known = recordOf(part); known != records().end()) {
+      const auto isForgotten = [&](Use& use) {
+        QObject* object = nullptr;
+        userObject(use, &object);
+        return object && std::any_of(forgotten.cbegin(), forgotten.cend(), [&](const Use& gone) {
+                 return gone.user == object && gone.kind == use.kind;
+               });
+      };
+      known->uses.erase(std::remove_if(known->uses.begin(), known->uses.end(), isForgotten), known->uses.end());
+    }
+  }
+  if (whom == Whom::LivingHere || !partObject || !partObject->parent()) {
     return found;
   }
   const bool madeByPython = TarnwickPartUses::madeByPython(partObject);
@@ -761,7 +806,7 @@ void letGo(const User& user, const void* part)
 //! after each, as letting go runs Qt's code and the Python code it calls, which may delete
 //! another user. skip: whether a user goes along anyway.
 template <class Skip>
-void letGoEach(const void* part, QObject* partObject, Skip skip)
+void letGoEach(const void* part, QObject* partObject, Skip skip, Whom whom = Whom::Everyone)
 {
   QList<QPair<const void*, int>> done;
   const QPointer<QObject> alive = partObject;
@@ -769,7 +814,7 @@ void letGoEach(const void* part, QObject* partObject, Skip skip)
     if (partObject && !alive) {
       return;   // letting go deleted it (a setter deletes the part it replaces when it owns it)
     }
-    const QList<User> users = usersOf(part, partObject);
+    const QList<User> users = usersOf(part, partObject, whom);
     auto next = std::find_if(users.cbegin(), users.cend(), [&](const User& user) {
       return !skip(user) && user.state != UserState::InDestructor &&
              s_kinds[user.use.kind].lettingGo != LettingGo::CannotLetGo &&
@@ -810,12 +855,10 @@ QList<Part> partsGoingWith(QObject* object)
   return parts;
 }
 
-//! Whether the user lives in another thread than this one, which runs: it lets go there, where
-//! its own code may be using it right now (a thread that runs nothing leaves it to this one).
+//! Whether the user lives in another thread than this one, which runs: it lets go there.
 bool livesElsewhere(const User& user)
 {
-  QThread* home = user.object ? user.object->thread() : nullptr;
-  return home && home != QThread::currentThread() && home->isRunning();
+  return user.object && runsElsewhere(user.object);
 }
 
 //! The users of the object, and of the parts below it, that live on let go of them (but those
@@ -1006,11 +1049,13 @@ bool forgetDue(const QObject* object, DueDeletion* due = nullptr)
 //! The object's deletion waits for its users in another thread: the user's thread lets them go
 //! (and those of the parts below it) at its next event, even one not yet started, then deletes
 //! the object later again, to be decided anew when due. Nothing blocks: either thread may be
-//! waiting for the other. A user deleted before then lets go by going.
+//! waiting for the other. A user deleted before then lets go by going. The parts are found here,
+//! on their own thread: the user's thread reads only their records.
 void askUsersAway(QObject* object, QObject* user)
 {
   auto goneFirst = std::make_shared<QMetaObject::Connection>();
   const QPointer<QObject> part = object;
+  const QList<Part> parts = partsGoingWith(object);
   const auto deleteAgain = [part]() {
     if (part) {
       noteDue(part.data(), false, true);
@@ -1020,15 +1065,18 @@ void askUsersAway(QObject* object, QObject* user)
   *goneFirst = QObject::connect(user, &QObject::destroyed, deleteAgain);
   QMetaObject::invokeMethod(
     user,
-    [part, goneFirst, deleteAgain]() {
+    [parts, goneFirst, deleteAgain]() {
       QObject::disconnect(*goneFirst);
       TarnwickGILScope lock;
       if (!lock.tookLock() && !_PyThreadState_UncheckedGet()) {
         return;   // the interpreter has ended: Qt's own end deletes it
       }
-      if (part && letGoOf(part.data())) {
-        deleteAgain();
+      for (const Part& each : parts) {
+        if (each.object) {
+          letGoEach(each.address, nullptr, [](const User&) { return false; }, Whom::LivingHere);
+        }
       }
+      deleteAgain();
     },
     Qt::QueuedConnection);
 }

@@ -34,6 +34,7 @@
 #include <iterator>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -104,7 +105,11 @@ struct KindMethods
 {
   bool resolved = false;
   TarnwickClassInfo* userInfo = nullptr;
+  //! The wrapper object of the user class, which serves the setter, and the one that serves the
+  //! getter: a base class's, at the same address, where the user class inherits it (a main
+  //! window's layout()).
   QObject* wrapperObject = nullptr;
+  QObject* getterObject = nullptr;
   //! The class the getter answers.
   QByteArray partClass;
   int getters[s_mostNumbers + 1] = {-1, -1, -1};
@@ -143,19 +148,27 @@ KindMethods& methodsOf(int kind)
   found.resolved = true;
   found.userInfo = info;
   found.wrapperObject = wrapperObject;
-  const QMetaObject* meta = wrapperObject->metaObject();
   const QByteArray getter = s_kinds[kind].getter;
   const QByteArray setter = s_kinds[kind].setter;
-  for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); i++) {
-    const QMetaMethod method = meta->method(i);
-    const int beside = method.parameterCount() - 1;
-    if (method.name() == getter && beside >= 0 && beside <= s_mostNumbers && found.getters[beside] < 0) {
-      found.getters[beside] = i;
-      found.partClass = resultClass(method.typeName());
-    } else if (!setter.isEmpty() && method.name() == setter && beside >= 1 && beside <= s_mostNumbers + 1 &&
-               found.setters[beside - 1] < 0) {
-      found.setters[beside - 1] = i;
+  // A wrapper object serves the methods its own class declares; an inherited getter is looked
+  // for along the bases that start at the object's own address.
+  for (TarnwickClassInfo* declaring = info; declaring && !found.getterObject;) {
+    QObject* candidate = declaring == info ? wrapperObject : declaring->decorator();
+    const QMetaObject* meta = candidate ? candidate->metaObject() : nullptr;
+    for (int i = QObject::staticMetaObject.methodCount(); meta && i < meta->methodCount(); i++) {
+      const QMetaMethod method = meta->method(i);
+      const int beside = method.parameterCount() - 1;
+      if (method.name() == getter && beside >= 0 && beside <= s_mostNumbers && found.getters[beside] < 0) {
+        found.getters[beside] = i;
+        found.partClass = resultClass(method.typeName());
+        found.getterObject = candidate;
+      } else if (declaring == info && !setter.isEmpty() && method.name() == setter && beside >= 1 &&
+                 beside <= s_mostNumbers + 1 && found.setters[beside - 1] < 0) {
+        found.setters[beside - 1] = i;
+      }
     }
+    const QList<TarnwickClassInfo::ParentClassInfo>& bases = declaring->parentClasses();
+    declaring = !bases.isEmpty() && bases.first().upcastOffset == 0 ? bases.first().parentInfo : nullptr;
   }
   return found;
 }
@@ -185,6 +198,10 @@ const QList<int>& kindsUsedBy(const QObject* user)
 
 //! Set once a part is recorded; read without the lock.
 std::atomic<bool> s_anyPartGiven{false};
+
+//! How many times a use was recorded (given or answered, first or again): what was decided from
+//! the records holds while it is unchanged.
+quint64 s_recordings = 0;
 
 // ---------------------------------------------------------------- what gave a part
 
@@ -356,6 +373,7 @@ void record(const void* part, bool isQObject, Use use)
   QHash<const void*, PartRecord>& parts = records();
   PartRecord& entry = parts[part];
   recordedAddresses().add(part);
+  s_recordings++;
   if (entry.stale() || entry.isQObject != isQObject) {
     entry = PartRecord();
   }
@@ -506,8 +524,10 @@ void* receiverOf(Use& use, QObject** object)
 }
 
 //! What a getter answered while one deletion is decided (TarnwickPartUses::DecidingDeletion): each
-//! user is asked once. No other code runs meanwhile but a user letting go, after which the
-//! others are asked again.
+//! user is asked once. Only getters run meanwhile, but for a user letting go (letGo()): that runs
+//! Qt's code and the Python code it calls (a handler of a signal the setter emits), which may give,
+//! take or delete parts. The answers are put away while it runs, so that a deletion decided in
+//! there asks afresh, and the others are asked again after it.
 struct Asked
 {
   const void* receiver;
@@ -519,7 +539,6 @@ struct Asked
 
 struct Asking
 {
-  int depth = 0;
   bool open = false;
   QVarLengthArray<Asked, 8> answers;
 
@@ -569,7 +588,7 @@ bool answers(const Use& use, void* receiver, const void* part)
   void* answer = nullptr;
   void* arguments[] = {&answer, &receiver, &given[0], &given[1]};
   try {
-    QMetaObject::metacall(methods.wrapperObject, QMetaObject::InvokeMetaMethod, getter, arguments);
+    QMetaObject::metacall(methods.getterObject, QMetaObject::InvokeMetaMethod, getter, arguments);
   } catch (...) {
     return false;
   }
@@ -606,12 +625,33 @@ bool mayAskAncestor(QObject* owner, QObject* part, int kind, bool madeByPython)
   return methods.getters[0] >= 0 && !methods.partClass.isEmpty() && part->inherits(methods.partClass.constData());
 }
 
+//! Whether the object lives in another thread than this one, which runs: its own code may be
+//! using it right now (a thread that runs nothing leaves it to this one).
+bool runsElsewhere(const QObject* object)
+{
+  QThread* home = object->thread();
+  return home && home != QThread::currentThread() && home->isRunning();
+}
+
+//! Whom usersOf() asks.
+enum class Whom
+{
+  //! Every user it was given to or answered by, and the part's ancestors. A user living in
+  //! another thread that runs is not asked, as its own thread may be changing it: it counts as
+  //! using the part until it let go there (askUsersAway()).
+  Everyone,
+  //! Only the users it was given to or answered by that live in this thread, on behalf of the
+  //! part's own thread, which runs: a user that does not answer it is forgotten, and neither the
+  //! part nor its ancestors are read.
+  LivingHere
+};
+
 //! The users that answer the part now: those it was given to or answered by, and for a QObject
 //! part those among its ancestors whose getter answers it. A user inside its destructor is one
 //! still, without being asked, for a part it cannot let go of: what is left of Qt's destruction
 //! may read it or delete it yet (a completer deletes its popup, a view's engine reads its root
 //! context); a part it lets go of it does not read there.
-QList<User> usersOf(const void* part, QObject* partObject)
+QList<User> usersOf(const void* part, QObject* partObject, Whom whom = Whom::Everyone)
 {
   QList<User> found;
   QList<Use> uses;
@@ -622,9 +662,19 @@ QList<User> usersOf(const void* part, QObject* partObject)
     // A copy: asking a getter may run code that records more.
     uses = known->uses;
   }
+  QList<Use> forgotten;
   for (Use& use : uses) {
     User user;
     user.receiver = receiverOf(use, &user.object);
+    const bool elsewhere = user.object && runsElsewhere(user.object);
+    if (whom == Whom::LivingHere && (!user.object || elsewhere)) {
+      continue;
+    }
+    if (elsewhere) {
+      user.use = use;
+      found.append(user);
+      continue;
+    }
     user.state = user.object ? stateOf(user.object, use.kind) : UserState::Lives;
     if (!user.receiver && !use.userWrapper) {
       user.state = UserState::InDestructor;   // in a destruction its destroyed() handlers run in
@@ -638,9 +688,23 @@ QList<User> usersOf(const void* part, QObject* partObject)
     } else if (user.receiver && answers(use, user.receiver, part)) {
       user.use = use;
       found.append(user);
+    } else if (whom == Whom::LivingHere) {
+      forgotten.append(use);
     }
   }
-  if (!partObject || !partObject->parent()) {
+  if (!forgotten.isEmpty()) {
+    if (auto known = recordOf(part); known != records().end()) {
+      const auto isForgotten = [&](Use& use) {
+        QObject* object = nullptr;
+        userObject(use, &object);
+        return object && std::any_of(forgotten.cbegin(), forgotten.cend(), [&](const Use& gone) {
+                 return gone.user == object && gone.kind == use.kind;
+               });
+      };
+      known->uses.erase(std::remove_if(known->uses.begin(), known->uses.end(), isForgotten), known->uses.end());
+    }
+  }
+  if (whom == Whom::LivingHere || !partObject || !partObject->parent()) {
     return found;
   }
   const bool madeByPython = TarnwickPartUses::madeByPython(partObject);
@@ -706,9 +770,15 @@ void letGo(const User& user, const void* part)
   if (setter < 0 || lettingGoNow().contains(part)) {
     return;
   }
+  // From here Qt's code runs (a fresh delegate's child event, the setter and the signals it
+  // emits), and the Python code it calls: nothing answered before holds in there, or after.
+  Asking& decision = asking();
+  const bool deciding = decision.open;
+  decision.open = false;
   bool stood = false;
   QObject* replacement = standIn(user, stood);
   if (!stood) {
+    decision.open = deciding;   // nothing was made, nothing ran
     return;
   }
   int numbers[s_mostNumbers] = {};
@@ -727,19 +797,16 @@ void letGo(const User& user, const void* part)
     letGo = false;
   }
   lettingGoNow().remove(part);
-  // Qt's code and the Python code it called may have changed what the others answer.
-  Asking& decision = asking();
-  if (decision.open) {
-    decision.answers.clear();
-    noteAnswer(user.use, receiver, part, !letGo);
-  }
+  decision.close();
+  decision.open = deciding;
+  noteAnswer(user.use, receiver, part, !letGo);
 }
 
 //! The users of the part that may let go of it now, one after another: the users are asked again
 //! after each, as letting go runs Qt's code and the Python code it calls, which may delete
 //! another user. skip: whether a user goes along anyway.
 template <class Skip>
-void letGoEach(const void* part, QObject* partObject, Skip skip)
+void letGoEach(const void* part, QObject* partObject, Skip skip, Whom whom = Whom::Everyone)
 {
   QList<QPair<const void*, int>> done;
   const QPointer<QObject> alive = partObject;
@@ -747,7 +814,7 @@ void letGoEach(const void* part, QObject* partObject, Skip skip)
     if (partObject && !alive) {
       return;   // letting go deleted it (a setter deletes the part it replaces when it owns it)
     }
-    const QList<User> users = usersOf(part, partObject);
+    const QList<User> users = usersOf(part, partObject, whom);
     auto next = std::find_if(users.cbegin(), users.cend(), [&](const User& user) {
       return !skip(user) && user.state != UserState::InDestructor &&
              s_kinds[user.use.kind].lettingGo != LettingGo::CannotLetGo &&
@@ -788,12 +855,10 @@ QList<Part> partsGoingWith(QObject* object)
   return parts;
 }
 
-//! Whether the user lives in another thread than this one, which runs: it lets go there, where
-//! its own code may be using it right now (a thread that runs nothing leaves it to this one).
+//! Whether the user lives in another thread than this one, which runs: it lets go there.
 bool livesElsewhere(const User& user)
 {
-  QThread* home = user.object ? user.object->thread() : nullptr;
-  return home && home != QThread::currentThread() && home->isRunning();
+  return user.object && runsElsewhere(user.object);
 }
 
 //! The users of the object, and of the parts below it, that live on let go of them (but those
@@ -861,7 +926,10 @@ QByteArray remedy(const User& user, const char* otherwise)
 //! below it that its deletion takes along.
 struct Keepers
 {
-  //! The refusal that names the first keeper; empty when none keeps it.
+  //! Whether any user keeps it.
+  bool kept = false;
+  //! The refusal that names the first keeper a refusal can name (one that only puts the deletion
+  //! off has none).
   QByteArray refusal;
   //! The keepers' states: one lives on; one waits for its own deferred deletion (and may read the
   //! part until it goes). The others are inside their destructors.
@@ -870,25 +938,6 @@ struct Keepers
   //! The keepers waiting for their deferred deletions.
   QList<QObject*> waitingUsers;
 };
-
-//! Whether the widget, the part's parent, keeps its layout nowhere but as its child, whose
-//! deletion it notices: not where the widget's own class made the layout and keeps a pointer to
-//! it besides (a main window's, a message box's), as a layout Python made never is.
-bool parentAloneKeeps(const QObject* widget, QObject* layout)
-{
-  if (TarnwickPartUses::madeByPython(layout)) {
-    return true;
-  }
-  static const char* const keepingOwnLayout[] = {
-    "QMainWindow", "QMessageBox", "QDockWidget", "QToolBar", "QStatusBar", "QMdiSubWindow", "QToolBox",
-    "QStackedWidget", "QDialogButtonBox", "QSplitter", "QCalendarWidget", "QAbstractSpinBox", "QKeySequenceEdit",
-    "QInputDialog", "QWizard", "QColorDialog", "QErrorMessage", "QFontDialog", "QFileDialog", "QAbstractScrollArea",
-    "QProgressDialog", "QPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog",
-    // Adds the page's render widget to the layout it made, reading it through layout().
-    "QWebEngineView"};
-  return std::none_of(std::cbegin(keepingOwnLayout), std::cend(keepingOwnLayout),
-                      [&](const char* name) { return widget->inherits(name); });
-}
 
 //! The preview column of a column view that another preview replaced, which Qt deletes later and
 //! which reads the preview it showed (its descendant) until then; else null.
@@ -908,6 +957,7 @@ Keepers keepersOf(const char* name, const void* part, QObject* partObject)
 {
   Keepers keepers;
   const auto keptBy = [&](const User& user, const QByteArray& text) {
+    keepers.kept = true;
     if (keepers.refusal.isEmpty()) {
       keepers.refusal = text;
     }
@@ -919,8 +969,9 @@ Keepers keepersOf(const char* name, const void* part, QObject* partObject)
   };
   for (const User& user : usersOf(part, partObject)) {
     const PartKind& row = s_kinds[user.use.kind];
-    const bool childNoticed = row.deletion == WhenDeleted::ParentNotices && partObject &&
-                              user.object == partObject->parent() && parentAloneKeeps(user.object, partObject);
+    // A widget's own class that keeps its layout besides (a main window) has a row of its own.
+    const bool childNoticed =
+      row.deletion == WhenDeleted::ParentNotices && partObject && user.object == partObject->parent();
     if (row.deletion != WhenDeleted::UserLetsGo && !childNoticed) {
       keptBy(user, QByteArray(name) + " cannot be deleted while a " + userName(user) + " uses it" +
                      (user.use.given ? "" : " as its own part") + ", which would not notice: " +
@@ -931,9 +982,8 @@ Keepers keepersOf(const char* name, const void* part, QObject* partObject)
     return keepers;
   }
   if (QObject* column = replacedPreviewColumn(partObject)) {
-    keptBy(User{Use{}, column, nullptr, UserState::DeletionWaits},
-           QByteArray(name) + " cannot be deleted while the QColumnView's replaced preview column shows it: "
-                              "it goes with that column");
+    // Its deletion waits for the column's, which Qt always put off: no refusal names it.
+    keptBy(User{Use{}, column, nullptr, UserState::DeletionWaits}, QByteArray());
   }
   // A part below it that a user outside reads and cannot let go of (a renderer items share).
   const QList<Part> below = partsGoingWith(partObject);
@@ -963,8 +1013,9 @@ const char* nameOf(const TarnwickInstanceWrapper* self, QObject* object)
 struct DueDeletion
 {
   QPointer<QObject> object;
-  //! It came due once already and was put after a user's own deferred deletion.
-  bool putAfterUsers = false;
+  //! It came due once already and waited for its users to be over: their destructions, or their
+  //! own deferred deletions.
+  bool waitedForUsers = false;
   //! It came due once already, and its users in another thread were asked to let go there.
   bool usersAskedAway = false;
 };
@@ -973,10 +1024,10 @@ QMutex s_dueMutex;
 QHash<const QObject*, DueDeletion> s_due;
 std::atomic<bool> s_anyDue{false};
 
-void noteDue(QObject* object, bool putAfterUsers, bool usersAskedAway = false)
+void noteDue(QObject* object, bool waitedForUsers, bool usersAskedAway = false)
 {
   QMutexLocker locker(&s_dueMutex);
-  s_due.insert(object, DueDeletion{object, putAfterUsers, usersAskedAway});
+  s_due.insert(object, DueDeletion{object, waitedForUsers, usersAskedAway});
   s_anyDue.store(true, std::memory_order_relaxed);
 }
 
@@ -998,11 +1049,13 @@ bool forgetDue(const QObject* object, DueDeletion* due = nullptr)
 //! The object's deletion waits for its users in another thread: the user's thread lets them go
 //! (and those of the parts below it) at its next event, even one not yet started, then deletes
 //! the object later again, to be decided anew when due. Nothing blocks: either thread may be
-//! waiting for the other. A user deleted before then lets go by going.
+//! waiting for the other. A user deleted before then lets go by going. The parts are found here,
+//! on their own thread: the user's thread reads only their records.
 void askUsersAway(QObject* object, QObject* user)
 {
   auto goneFirst = std::make_shared<QMetaObject::Connection>();
   const QPointer<QObject> part = object;
+  const QList<Part> parts = partsGoingWith(object);
   const auto deleteAgain = [part]() {
     if (part) {
       noteDue(part.data(), false, true);
@@ -1012,15 +1065,18 @@ void askUsersAway(QObject* object, QObject* user)
   *goneFirst = QObject::connect(user, &QObject::destroyed, deleteAgain);
   QMetaObject::invokeMethod(
     user,
-    [part, goneFirst, deleteAgain]() {
+    [parts, goneFirst, deleteAgain]() {
       QObject::disconnect(*goneFirst);
       TarnwickGILScope lock;
       if (!lock.tookLock() && !_PyThreadState_UncheckedGet()) {
         return;   // the interpreter has ended: Qt's own end deletes it
       }
-      if (part && letGoOf(part.data())) {
-        deleteAgain();
+      for (const Part& each : parts) {
+        if (each.object) {
+          letGoEach(each.address, nullptr, [](const User&) { return false; }, Whom::LivingHere);
+        }
       }
+      deleteAgain();
     },
     Qt::QueuedConnection);
 }
@@ -1053,9 +1109,26 @@ std::atomic<bool> s_anyPartAfterUser{false};
 //! The object whose deletion is being delivered here, which its own event does not decide again.
 thread_local const QObject* t_delivering = nullptr;
 
-//! The object whose deletion deletionNow() decided last, its users let go: its shell, destroyed
-//! next, need not ask them again. The guard forgets one that was no shell.
-QPointer<QObject> s_decidedGoing;
+//! The objects Python deletes with the interpreter lock given up (TarnwickPartUses::
+//! DeletedWithoutLock), by address, read and changed with it held. Known by address alone until
+//! the deletion returns: another thread may have converted its wrapper to the object an instant
+//! before its destruction cleared the guards.
+QVarLengthArray<const QObject*, 2>& deletedWithoutLock()
+{
+  static QVarLengthArray<const QObject*, 2> objects;
+  return objects;
+}
+
+//! The object whose deletion deletionNow() decided last, its users let go, and the count of
+//! recordings then: its shell, destroyed next, need not ask them again while nothing was recorded
+//! since. Between the two another thread may run (a pool's deletion waits for its jobs without
+//! the interpreter lock) and give it to a user. The guard forgets one that was no shell.
+struct DecidedGoing
+{
+  QPointer<QObject> object;
+  quint64 recordings = 0;
+};
+DecidedGoing s_decidedGoing;
 
 //! The part goes right after the deferred deletions of the users that wait for theirs (their
 //! destructors may still read it), decided again then. A user deleted by another route leaves
@@ -1103,14 +1176,14 @@ void deliverDeletion(QObject* object)
 bool decideDue(QObject* object, const DueDeletion& due, bool* askedAway = nullptr)
 {
   const Keepers keepers = keepersOf(object->metaObject()->className(), object, object);
-  if (!keepers.refusal.isEmpty()) {
+  if (keepers.kept) {
     // The event is used up: Qt would drop a deletion posted again as one already pending.
     QObjectPrivate::get(object)->deleteLaterCalled = false;
     if (!keepers.living && keepers.waiting) {
       putAfterUsers(object, keepers.waitingUsers);
       return true;
     }
-    if (!keepers.living && !due.putAfterUsers) {
+    if (!keepers.living && !due.waitedForUsers) {
       // Its users are inside their destructors, which may read it yet (a file dialog's proxy
       // model) or delete it (a completer's popup): it goes after them.
       object->deleteLater();
@@ -1258,7 +1331,14 @@ QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self
     return QByteArray();
   }
   const char* name = nameOf(self, object);
-  for (const User& user : usersOf(object, object)) {
+  const QList<User> users = usersOf(object, object);
+  // Whether the user's own class keeps the part besides (a main window its layout): a row of its.
+  const auto keptBesides = [&](const User& user) {
+    return std::any_of(users.cbegin(), users.cend(), [&](const User& other) {
+      return other.object == user.object && s_kinds[other.use.kind].deletion != WhenDeleted::ParentNotices;
+    });
+  };
+  for (const User& user : users) {
     if ((newParent && user.object == newParent) || user.state == UserState::InDestructor) {
       continue;   // its user as its parent deletes it with itself, and sees its deletion
     }
@@ -1266,7 +1346,7 @@ QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self
     if (row.deletion == WhenDeleted::ParentNotices) {
       return QByteArray(name) + " cannot be given another parent while the " + userName(user) +
              " it belongs to uses it" +
-             (user.object == object->parent() && parentAloneKeeps(user.object, object)
+             (user.object == object->parent() && !keptBesides(user)
                 ? ", which would notice only its deletion: delete it instead"
                 : " as its own part");
     }
@@ -1302,17 +1382,24 @@ bool TarnwickPartUses::keptAliveWithoutParent(QObject* object)
   return false;
 }
 
-QByteArray TarnwickPartUses::sharingRefusal(TarnwickInstanceWrapper* user, TarnwickSlotInfo* setter, PyObject* part)
+QByteArray TarnwickPartUses::givingRefusal(TarnwickInstanceWrapper* user, TarnwickSlotInfo* setter, PyObject* part,
+                                           const void* converted)
 {
   if (!TarnwickInstanceWrapper_Check(part) || part == reinterpret_cast<PyObject*>(user)) {
     return QByteArray();
   }
   const QByteArray name = setter->slotName(true);
   const int kind = kindOf(user, name, false);
-  if (kind < 0 || s_kinds[kind].users != PartUsers::OneUser) {
+  if (kind < 0) {
     return QByteArray();
   }
   const TarnwickInstanceWrapper* partWrapper = TarnwickInstanceWrapper_Cast(part);
+  if (!partWrapper->plainObject && deletedWithoutLock().contains(static_cast<const QObject*>(converted))) {
+    return name + "(): the " + Py_TYPE(part)->tp_name + " is being deleted on another thread: give another one";
+  }
+  if (s_kinds[kind].users != PartUsers::OneUser) {
+    return QByteArray();
+  }
   const void* address = partAddress(partWrapper);
   QObject* self = user->liveObject();
   for (const User& other : usersOf(address, partWrapper->plainObject ? nullptr : partWrapper->liveObject())) {
@@ -1337,7 +1424,7 @@ TarnwickPartUses::DeletionNow TarnwickPartUses::deletionNow(QObject* object)
     return DeletionNow::Goes;
   }
   const Keepers keepers = keepersOf("", object, object);
-  if (!keepers.refusal.isEmpty()) {
+  if (keepers.kept) {
     if (keepers.living) {
       return DeletionNow::Kept;
     }
@@ -1358,7 +1445,7 @@ TarnwickPartUses::DeletionNow TarnwickPartUses::deletionNow(QObject* object)
   if (!letGoOf(object)) {
     return DeletionNow::AlreadyGone;
   }
-  s_decidedGoing = object;
+  s_decidedGoing = DecidedGoing{object, s_recordings};
   return DeletionNow::Goes;
 }
 
@@ -1412,9 +1499,9 @@ void TarnwickPartUses::shellGoing(void* shell)
   if (it == parts.end() || lettingGoNow().contains(shell)) {
     return;
   }
-  if (s_decidedGoing == static_cast<QObject*>(shell) && it->isQObject) {
-    // Its deletion was decided just now, its users let go: nothing ran since.
-    s_decidedGoing = nullptr;
+  if (const DecidedGoing decided = std::exchange(s_decidedGoing, DecidedGoing());
+      decided.object == static_cast<QObject*>(shell) && decided.recordings == s_recordings && it->isQObject) {
+    // Its deletion was decided just now, its users let go, and no one was given it since.
     parts.erase(it);
     return;
   }
@@ -1428,6 +1515,16 @@ void TarnwickPartUses::shellGoing(void* shell)
   records().remove(shell);
 }
 
+TarnwickPartUses::DeletedWithoutLock::DeletedWithoutLock(const QObject* object) : _object(object)
+{
+  deletedWithoutLock().append(object);
+}
+
+TarnwickPartUses::DeletedWithoutLock::~DeletedWithoutLock()
+{
+  deletedWithoutLock().removeOne(_object);
+}
+
 TarnwickPartUses::HandlingDestruction::HandlingDestruction(const QObject* object)
 {
   t_destructions.append(object);
@@ -1436,18 +1533,20 @@ TarnwickPartUses::HandlingDestruction::HandlingDestruction(const QObject* object
 
 TarnwickPartUses::DecidingDeletion::DecidingDeletion()
 {
+  // Inside another decision it asks what that one asked (deletionNow() inside delete()), unless
+  // Qt's code runs there, which put the answers away (a user letting go): then it asks afresh.
   Asking& decision = asking();
-  if (decision.depth++ == 0) {
+  if (!decision.open) {
     decision.answers.clear();
     decision.open = true;
+    _opened = true;
   }
 }
 
 TarnwickPartUses::DecidingDeletion::~DecidingDeletion()
 {
-  Asking& decision = asking();
-  if (--decision.depth == 0) {
-    decision.close();
+  if (_opened) {
+    asking().close();
   }
 }
 

@@ -50,9 +50,11 @@ public:
   //! own thread under the lock, which must not run in the middle of a call that gave it up (the
   //! call would go on with the part that goes, or wrap it freed).
   static bool plainUserLetsGoUnderLock(const char* className);
-  //! Why the setter may not give user the part (a ValueError), else empty: Qt keeps such a part
-  //! for one user, and another live one answers it.
-  static QByteArray sharingRefusal(TarnwickInstanceWrapper* user, TarnwickSlotInfo* setter, PyObject* part);
+  //! Why the setter may not give user the part (a ValueError; converted: what its wrapper was
+  //! converted to for the call), else empty: another thread is deleting the part (see
+  //! DeletedWithoutLock); or Qt keeps such a part for one user, and another live one answers it.
+  static QByteArray givingRefusal(TarnwickInstanceWrapper* user, TarnwickSlotInfo* setter, PyObject* part,
+                                  const void* converted);
 
   // ---------------------------------------------------------------- a part goes
 
@@ -97,8 +99,25 @@ public:
     HandlingDestruction& operator=(const HandlingDestruction&) = delete;
   };
 
+  //! Marks, for its lifetime, that Python deletes the object with the interpreter lock given up
+  //! (a pool's destructor waits for its jobs, which may need it): its users let go as the
+  //! deletion was decided and as its shell went, and another thread may give it to none
+  //! meanwhile, which would read it freed. Made and ended with the lock held.
+  class DeletedWithoutLock
+  {
+  public:
+    explicit DeletedWithoutLock(const QObject* object);
+    ~DeletedWithoutLock();
+    DeletedWithoutLock(const DeletedWithoutLock&) = delete;
+    DeletedWithoutLock& operator=(const DeletedWithoutLock&) = delete;
+
+  private:
+    const QObject* _object;
+  };
+
   //! Marks, for its lifetime, that Python decides one deletion (deletionRefusal(), then
-  //! deletionNow()): each user's getter is asked once, as nothing else runs meanwhile.
+  //! deletionNow()): each user's getter is asked once, until a user lets go, whose setter runs
+  //! code that may change what the others answer.
   class DecidingDeletion
   {
   public:
@@ -106,6 +125,10 @@ public:
     ~DecidingDeletion();
     DecidingDeletion(const DecidingDeletion&) = delete;
     DecidingDeletion& operator=(const DecidingDeletion&) = delete;
+
+  private:
+    //! It keeps the answers its deletion's users give, as no decision around it does.
+    bool _opened = false;
   };
 
   //! Whether any part was ever recorded as given or answered (read without the lock: what is

@@ -592,6 +592,7 @@ bool deleteQObject(QObject* object)
     break;
   }
   // A pool's destructor waits for its jobs, which may need the lock to finish.
+  std::optional<TarnwickPartUses::DeletedWithoutLock> going;
   std::optional<TarnwickEventLoopLock::LockFreeWait> withoutLock;
   if (TarnwickGILScope::isGILScopeEnabled() && TarnwickEventLoopLock::ownsThreadPool(object)) {
     if (TarnwickInterpreterEnd::deletionWaitsForStoppedThreads(object)) {
@@ -599,6 +600,7 @@ bool deleteQObject(QObject* object)
       // that stopped does, and the process ends without it.
       return true;
     }
+    going.emplace(object);
     withoutLock.emplace();
   }
   delete object;

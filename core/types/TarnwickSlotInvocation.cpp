@@ -370,8 +370,10 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
       }
     }
     if (parameter.keptUnwatched && keeper) {
-      // A part Qt keeps for one object may not go to a second one, whose deletion would take it.
-      if (refused(PyExc_ValueError, TarnwickPartUses::sharingRefusal(keeper, info, argument))) {
+      // A part Qt keeps for one object may not go to a second one, whose deletion would take it,
+      // nor one another thread is deleting to any.
+      const void* converted = parameter.pointerDepth == 1 ? *static_cast<void* const*>(value) : nullptr;
+      if (refused(PyExc_ValueError, TarnwickPartUses::givingRefusal(keeper, info, argument, converted))) {
         return false;
       }
     }

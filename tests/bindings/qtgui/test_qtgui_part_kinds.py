@@ -16,6 +16,10 @@ ROW = re.compile(r'^TARNWICK_PART_KIND\("(\w+)", "(\w+)", "(\w*)", (\w+), (\w+),
 # A wrapper slot taking the object: its name and the object's class; a constructor: its name.
 METHOD = re.compile(r"\b(\w+)\((?:const )?(\w+)\* (?:theWrappedObject|self)\b")
 CONSTRUCTOR = re.compile(r"\bnew_(\w+)\(")
+# A slot's result class, its name and the object's class.
+RESULT = re.compile(r"^\s*(?:TarnwickUnwatched<)?(?:const )?(\w+)\*>? (?:py_q_)?(\w+)\((?:const )?(\w+)\* theWrappedObject\b")
+# The class of a part a marked parameter takes, inside the markers.
+MARKED_CLASS = re.compile(r"TarnwickUnwatched<(?:\w+<)*(?:const )?(\w+)\s*\*")
 
 
 def bound_class(name):
@@ -30,12 +34,17 @@ def bound_class(name):
     return None
 
 
-def marked_members():
-    """(class, member, kind) of each slot of the generated bindings whose result or a parameter is
-    marked as a part: kind "getter", "setter" or "constructor"."""
+def generated_headers():
     build = os.path.dirname(os.path.dirname(QCoreApplication.applicationFilePath()))
+    return glob.glob(os.path.join(build, "bindings", "generated", "*", "TarnwickWrapper_*.h"))
+
+
+def marked_members():
+    """(class, member, kind, part class) of each slot of the generated bindings whose result or a
+    parameter is marked as a part: kind "getter", "setter" or "constructor"; the part class a
+    constructor takes (else None)."""
     marked = set()
-    for header in glob.glob(os.path.join(build, "bindings", "generated", "*", "TarnwickWrapper_*.h")):
+    for header in generated_headers():
         with open(header, encoding="utf-8") as f:
             for line in f:
                 if "TarnwickUnwatched<" not in line:
@@ -43,12 +52,25 @@ def marked_members():
                 constructor = CONSTRUCTOR.search(line)
                 method = METHOD.search(line)
                 if constructor and constructor.start() < line.index("TarnwickUnwatched<"):
-                    marked.add((constructor.group(1), constructor.group(1), "constructor"))
+                    part = MARKED_CLASS.search(line, constructor.end()).group(1)
+                    marked.add((constructor.group(1), constructor.group(1), "constructor", part))
                 elif method:
                     name = method.group(1)[len("py_q_"):] if method.group(1).startswith("py_q_") else method.group(1)
                     result_marked = line.index("TarnwickUnwatched<") < method.start()
-                    marked.add((method.group(2), name, "getter" if result_marked else "setter"))
+                    marked.add((method.group(2), name, "getter" if result_marked else "setter", None))
     return marked
+
+
+def getter_results():
+    """The class each wrapper slot answers a pointer of, by (the object's class, its name)."""
+    results = {}
+    for header in generated_headers():
+        with open(header, encoding="utf-8") as f:
+            for line in f:
+                found = RESULT.match(line)
+                if found:
+                    results.setdefault((found.group(3), found.group(2)), found.group(1))
+    return results
 
 
 class PartKindsTable(unittest.TestCase):
@@ -56,16 +78,30 @@ class PartKindsTable(unittest.TestCase):
         with open(TABLE, encoding="utf-8") as f:
             self.rows = ROW.findall(f.read())
 
+    def constructor_row(self, cls):
+        """The row a constructor of the class gives its part by, as the runtime picks it: the first
+        of the class's rows with a setter (it gives what the setter gives), else the first of its
+        rows (a part only the constructor gives: an expression's scope); else None."""
+        rows = [row for row in self.rows if bound_class(row[0]) is not None and issubclass(cls, bound_class(row[0]))]
+        return next((row for row in rows if row[2]), rows[0] if rows else None)
+
     def test_every_marked_member_has_its_row(self):
         missing = []
-        for class_name, member, kind in sorted(marked_members()):
+        results = getter_results()
+        for class_name, member, kind, part_class in sorted(marked_members()):
             cls = bound_class(class_name)
             if cls is None:
                 continue
-            covered = any(issubclass(cls, user) for user in [bound_class(row[0]) for row in self.rows
-                                                              if (row[1] == member if kind == "getter" else
-                                                                  row[2] == member if kind == "setter" else True)]
-                          if user is not None)
+            if kind == "constructor":
+                # The row's getter answers what the constructor gives, or it would never be found.
+                row = self.constructor_row(cls)
+                answered = row and bound_class(results.get((row[0], row[1]), ""))
+                part = bound_class(part_class)
+                covered = bool(answered and part and issubclass(part, answered))
+            else:
+                covered = any(issubclass(cls, user) for user in [bound_class(row[0]) for row in self.rows
+                                                                  if row[1 if kind == "getter" else 2] == member]
+                              if user is not None)
             if not covered:
                 missing.append("%s.%s (%s)" % (class_name, member, kind))
         self.assertEqual(missing, [], "add a row to core/parts/TarnwickPartKinds.def for each")

@@ -115,6 +115,38 @@ CASES = {
         own.delete(); selector = QQmlFileSelector(engine); selector.setSelector(QFileSelector())
         attempt(lambda: selector.setSelector(None)); selector.delete()
         """, r"own: .*QFileSelector.*\n(.|\n)*refused: .*a selector given before"),
+    # A user letting go runs Qt's code, and the Python code it calls: what the other users
+    # answered before does not hold after.
+    "a handler of a user's letting go gives another user a document and deletes its old one": ("""
+        holder = QObject(); first = QTextDocument(holder); old = QTextDocument(holder)
+        e1 = QTextEdit(); e1.setDocument(first); e2 = QTextEdit(); e2.setDocument(old)
+        other = QTextDocument(); other.setPlainText("other"); done = []
+        def handler():
+            if not done:
+                done.append(1); e2.setDocument(other); old.delete()
+        e1.textChanged.connect(handler); holder.delete()
+        print("kept:", e2.document is other, e2.toPlainText())
+        """, r"kept: True other"),
+    # Deleting an object that holds a thread pool gives up the lock while the pool waits for its
+    # jobs: another thread may not give it to a user meanwhile.
+    "a device given to a reader on another thread while it is deleted with its pool": ("""
+        import threading
+        from Tarnwick.QtCore import QThreadPool
+        kept = 0
+        def give(go):
+            go.wait()
+            while device:
+                try:
+                    reader.setDevice(device)
+                except ValueError:
+                    pass
+        for _ in range(1000):
+            device = opened(QBuffer()); QThreadPool(device); reader = QImageReader(); reader.setDevice(device)
+            go = threading.Event(); t = threading.Thread(target=give, args=(go,)); t.start()
+            go.set(); device.delete(); t.join()
+            kept += reader.device() is not None; reader.canRead()
+        print("kept:", kept)
+        """, r"kept: 0"),
     "parts deleted later when their users go": ("""
         e = QTextEdit(); d1 = QTextDocument(); e.setDocument(d1); e.destroyed.connect(d1.deleteLater)
         p = QPlainTextEdit(); d2 = QTextDocument(); d2.setDocumentLayout(QPlainTextDocumentLayout(d2))
@@ -351,6 +383,30 @@ CASES = {
         calendar = QCalendarWidget(); attempt(lambda: calendar.focusProxy().delete()); gc.collect()
         calendar.show(); calendar.grab()
         """, r"refused: \w+ cannot be deleted while a QCalendarWidget uses it as its own part"),
+    # A layout Qt made that its widget keeps nowhere else goes as one Python made; one that the
+    # widget's own class keeps besides, or reads again without testing it, is refused.
+    "layouts Qt made that their widgets keep nowhere else, delete": ("""
+        widgets = [QCalendarWidget(), QKeySequenceEdit(), QErrorMessage(), QFontDialog(), QColorDialog(), QFileDialog(),
+                   QMdiSubWindow(), QPrintPreviewDialog()]
+        for w in widgets:
+            w.layout().delete(); w.show(); w.grab(); w.resize(500, 400); w.grab()
+        print("layouts:", [w.layout() for w in widgets])
+        """, r"layouts: \[None(, None){7}\]"),
+    "layouts Qt made that their widgets keep besides, delete": ("""
+        box = QMessageBox(); box.setCheckBox(QCheckBox("a")); dock = QDockWidget(); bar = QStatusBar()
+        tools = QToolBox(); stack = QStackedWidget(); buttons = QDialogButtonBox(); toolbar = QToolBar()
+        ask = QInputDialog(); ask.show(); printing = QPrintDialog()
+        users = (box, dock, bar, tools, stack, buttons, toolbar, ask, printing)
+        for w in users:
+            attempt(lambda: w.layout().delete())
+        box.setCheckBox(QCheckBox("b")); dock.setWidget(QLabel("x")); bar.addPermanentWidget(QLabel("y"))
+        tools.addItem(QLabel("x"), "x"); stack.addWidget(QLabel("x")); toolbar.addAction("a")
+        buttons.addButton(QDialogButtonBox.StandardButton.Ok); ask.setComboBoxItems(["a"])
+        options = [b for b in printing.findChildren(QPushButton) if "Options" in b.text][0]
+        options.click(); options.click()
+        for w in users:
+            w.show(); w.grab()
+        """, r"(refused: \w+ cannot be deleted while a \w+ uses it as its own part.*\n){9}"),
     "tree widget's header item, delete": ("""
         tree = QTreeWidget(); attempt(lambda: tree.headerItem().delete())
         tree.show(); tree.grab(); tree.columnCount

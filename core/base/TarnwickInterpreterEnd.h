@@ -42,6 +42,13 @@ inline void admitted()
   detail::enteringDone();
 }
 
+//! Whether the end has closed: a thread other than the ending one that takes the lock back from
+//! now on stops there (a wait for another thread's call to end waits no longer).
+inline bool hasClosed()
+{
+  return detail::closed.load();
+}
+
 //! A lock scope took the lock for a thread that held none (its outermost entry into Python),
 //! and gave it back: the hold waits while any such scope is open.
 void entered();

@@ -6,6 +6,7 @@
 #include "TarnwickClassRegistry.h"
 #include "TarnwickConversion.h"
 #include "TarnwickErrorReporter.h"
+#include "TarnwickInterpreterEnd.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickSlotInfo.h"
 
@@ -24,6 +25,7 @@
 #include <QStyledItemDelegate>
 #include <QThread>
 #include <QVarLengthArray>
+#include <QWaitCondition>
 #include <QtCore/private/qobject_p.h>
 #include <QtWidgets/private/qwidget_p.h>
 
@@ -462,8 +464,46 @@ enum class UserState
 {
   Lives,
   DeletionWaits,
-  InDestructor
+  InDestructor,
+  //! A plain user that a call works on now (see TarnwickPartUses::CallOnUsers): it is not asked,
+  //! and lets go once the call is over.
+  InCall
 };
+
+//! A call that works on a plain user now, and the thread it runs on.
+struct CallOnUser
+{
+  const void* user;
+  Qt::HANDLE thread;
+};
+
+QVarLengthArray<CallOnUser, 8>& callsOnUsers()
+{
+  static QVarLengthArray<CallOnUser, 8> calls;
+  return calls;
+}
+
+//! The thread whose calls on plain users are no hindrance to letting go now, else null: a
+//! destruction's own (those calls are below it, and it cannot wait for them), or the thread a
+//! destruction that waits runs on, while another call's end lets go for it.
+thread_local Qt::HANDLE t_callsNoHindranceOn = nullptr;
+
+//! Whether a call works on the plain user now that its letting go may not run in the middle of.
+bool inCall(const void* user)
+{
+  for (const CallOnUser& call : callsOnUsers()) {
+    if (call.user == user && call.thread != t_callsNoHindranceOn) {
+      return true;
+    }
+  }
+  return false;
+}
+
+//! The plain user a use stands for, else null (a QObject user, or a constructor's not yet made).
+const void* plainUser(const Use& use)
+{
+  return use.userWrapper ? use.userWrapper->plainObject : nullptr;
+}
 
 //! The objects whose deferred deletion waits for their own users' (see putAfterUsers()), by
 //! address; the guard tells one deleted meanwhile from another made at its address since.
@@ -676,6 +716,13 @@ QList<User> usersOf(const void* part, QObject* partObject, Whom whom = Whom::Eve
       continue;
     }
     user.state = user.object ? stateOf(user.object, use.kind) : UserState::Lives;
+    if (user.receiver && !user.object && inCall(plainUser(use))) {
+      // Its getter would read the object while the call may change it: it counts as a user.
+      user.use = use;
+      user.state = UserState::InCall;
+      found.append(user);
+      continue;
+    }
     if (!user.receiver && !use.userWrapper) {
       user.state = UserState::InDestructor;   // in a destruction its destroyed() handlers run in
     }
@@ -816,7 +863,7 @@ void letGoEach(const void* part, QObject* partObject, Skip skip, Whom whom = Who
     }
     const QList<User> users = usersOf(part, partObject, whom);
     auto next = std::find_if(users.cbegin(), users.cend(), [&](const User& user) {
-      return !skip(user) && user.state != UserState::InDestructor &&
+      return !skip(user) && user.state != UserState::InDestructor && user.state != UserState::InCall &&
              s_kinds[user.use.kind].lettingGo != LettingGo::CannotLetGo &&
              !done.contains(qMakePair(static_cast<const void*>(user.receiver), user.use.kind));
     });
@@ -961,7 +1008,7 @@ Keepers keepersOf(const char* name, const void* part, QObject* partObject)
     if (keepers.refusal.isEmpty()) {
       keepers.refusal = text;
     }
-    keepers.living = keepers.living || user.state == UserState::Lives;
+    keepers.living = keepers.living || user.state == UserState::Lives || user.state == UserState::InCall;
     keepers.waiting = keepers.waiting || user.state == UserState::DeletionWaits;
     if (user.state == UserState::DeletionWaits && user.object && !keepers.waitingUsers.contains(user.object)) {
       keepers.waitingUsers.append(user.object);
@@ -1170,6 +1217,223 @@ void deliverDeletion(QObject* object)
   t_delivering = outer;
 }
 
+// ---------------------------------------------------------------- calls on plain users
+
+//! What the end of the calls on a plain user lets it go of (see TarnwickPartUses::CallOnUsers).
+struct LetGoAtCallEnd
+{
+  const void* user;
+  //! The object whose deferred deletion waits (the user lets go of it and of the parts below it,
+  //! then it is posted again), or the part a destruction on waitingThread waits for.
+  const void* part;
+  QPointer<QObject> object;
+  Qt::HANDLE waitingThread = nullptr;
+  //! The waiting destruction's requests not yet done, counted off under s_callEndMutex.
+  std::shared_ptr<int> waiting;
+  //! How the deferred deletion was noted, as it is posted again so.
+  bool usersAskedAway = false;
+};
+
+QList<LetGoAtCallEnd>& lettingGoAtCallEnd()
+{
+  static QList<LetGoAtCallEnd> requests;
+  return requests;
+}
+
+QMutex s_callEndMutex;
+QWaitCondition s_callEnded;
+
+//! Marks, for its lifetime, the calls on plain users of this thread as no hindrance.
+class CallsHereNoHindrance
+{
+public:
+  CallsHereNoHindrance() : _outer(t_callsNoHindranceOn) { t_callsNoHindranceOn = QThread::currentThreadId(); }
+  ~CallsHereNoHindrance() { t_callsNoHindranceOn = _outer; }
+
+private:
+  Qt::HANDLE _outer;
+};
+
+//! The plain users in a call now among the users of the part.
+QList<const void*> usersInCalls(const void* part, QObject* partObject)
+{
+  QList<const void*> users;
+  for (const User& user : usersOf(part, partObject)) {
+    if (user.state == UserState::InCall && !users.contains(plainUser(user.use))) {
+      users.append(plainUser(user.use));
+    }
+  }
+  return users;
+}
+
+//! The plain users in a call now that use the object or a part below it that its deletion takes
+//! along.
+QList<const void*> usersInCalls(QObject* object)
+{
+  QList<const void*> users;
+  if (callsOnUsers().isEmpty()) {
+    return users;
+  }
+  for (const Part& part : partsGoingWith(object)) {
+    for (const void* user : part.object ? usersInCalls(part.address, part.object.data()) : QList<const void*>()) {
+      if (!users.contains(user)) {
+        users.append(user);
+      }
+    }
+  }
+  return users;
+}
+
+//! The object's deletion waits for the calls on the users to end: the last end lets go of it and
+//! posts it again (see letGoAtCallEnd()).
+void deleteAfterCalls(QObject* object, const QList<const void*>& users, bool usersAskedAway)
+{
+  QList<LetGoAtCallEnd>& requests = lettingGoAtCallEnd();
+  for (const void* user : users) {
+    const bool known = std::any_of(requests.cbegin(), requests.cend(), [&](const LetGoAtCallEnd& request) {
+      return request.user == user && request.object == object && !request.waiting;
+    });
+    if (!known) {
+      requests.append(LetGoAtCallEnd{user, object, object, nullptr, nullptr, usersAskedAway});
+    }
+  }
+}
+
+//! The part's destruction, which cannot be put off, waits until the calls on its plain users on
+//! other threads have let go of it at their end, the lock given up meanwhile (those calls need
+//! it to end). Users in a call below on this thread are no hindrance (t_callsNoHindranceOn).
+void waitForCallsElsewhere(const void* part)
+{
+  while (!callsOnUsers().isEmpty()) {
+    const QList<const void*> users = usersInCalls(part, nullptr);
+    if (users.isEmpty()) {
+      return;
+    }
+    const auto waiting = std::make_shared<int>(int(users.size()));
+    for (const void* user : users) {
+      lettingGoAtCallEnd().append(LetGoAtCallEnd{user, part, nullptr, QThread::currentThreadId(), waiting});
+    }
+    {
+      const TarnwickThreadStateSaver released;
+      QMutexLocker locker(&s_callEndMutex);
+      while (*waiting > 0 && !TarnwickInterpreterEnd::hasClosed()) {
+        s_callEnded.wait(&s_callEndMutex, 50);
+      }
+    }
+    if (*waiting > 0) {
+      // The interpreter ends, and the calls with it: nothing lets go any more.
+      QList<LetGoAtCallEnd>& requests = lettingGoAtCallEnd();
+      requests.erase(std::remove_if(requests.begin(), requests.end(),
+                                    [&](const LetGoAtCallEnd& request) { return request.waiting == waiting; }),
+                     requests.end());
+      return;
+    }
+  }
+}
+
+//! Forgets the plain user's uses of the part that it no longer answers (it let go, or was given
+//! another): the part's deletion, decided anew, does not wait for its next call.
+void forgetLetGo(const void* part, const void* user)
+{
+  auto known = recordOf(part);
+  if (known == records().end()) {
+    return;
+  }
+  // A copy: asking a getter may run code that records more.
+  const QList<Use> uses = known->uses;
+  QVarLengthArray<int, 2> letGoKinds;
+  for (Use use : uses) {
+    QObject* object = nullptr;
+    void* receiver = plainUser(use) == user ? receiverOf(use, &object) : nullptr;
+    if (plainUser(use) == user && (!receiver || !answers(use, receiver, part))) {
+      letGoKinds.append(use.kind);
+    }
+  }
+  if (letGoKinds.isEmpty() || (known = recordOf(part)) == records().end()) {
+    return;
+  }
+  QList<Use>& now = known->uses;
+  now.erase(std::remove_if(now.begin(), now.end(),
+                           [&](const Use& use) { return plainUser(use) == user && letGoKinds.contains(use.kind); }),
+            now.end());
+  if (now.isEmpty()) {
+    records().erase(known);
+  }
+}
+
+//! The calls on the plain user that left requests have ended, or all but those on the thread of
+//! a destruction waiting for them (which are below it there): the user lets go, with the lock
+//! held, of what the requests name. A deferred deletion is posted again once no call on any of
+//! its users is left; a waiting destruction is told.
+void letGoAtCallEnd(const void* user)
+{
+  const auto callsLeft = [user](Qt::HANDLE except) {
+    const QVarLengthArray<CallOnUser, 8>& calls = callsOnUsers();
+    return std::any_of(calls.cbegin(), calls.cend(),
+                       [&](const CallOnUser& call) { return call.user == user && call.thread != except; });
+  };
+  QList<LetGoAtCallEnd>& requests = lettingGoAtCallEnd();
+  QList<LetGoAtCallEnd> due;
+  for (qsizetype i = 0; i < requests.size();) {
+    if (requests[i].user == user && !callsLeft(requests[i].waitingThread)) {
+      due.append(requests.takeAt(i));
+    } else {
+      ++i;
+    }
+  }
+  if (due.isEmpty()) {
+    return;
+  }
+  // Letting go runs Qt's code and the Python code it calls (a device's override): the call's own
+  // result or error waits meanwhile.
+  PyObject* error = PyErr_GetRaisedException();
+  const auto others = [user](const User& other) { return plainUser(other.use) != user; };
+  for (const LetGoAtCallEnd& request : due) {
+    if (request.waiting) {
+      const Qt::HANDLE outer = t_callsNoHindranceOn;
+      t_callsNoHindranceOn = request.waitingThread;
+      letGoEach(request.part, nullptr, others);
+      forgetLetGo(request.part, user);
+      t_callsNoHindranceOn = outer;
+      {
+        QMutexLocker locker(&s_callEndMutex);
+        --*request.waiting;
+      }
+      s_callEnded.wakeAll();
+      continue;
+    }
+    for (const Part& part : request.object ? partsGoingWith(request.object.data()) : QList<Part>()) {
+      if (part.object) {
+        letGoEach(part.address, part.object.data(), others);
+        forgetLetGo(part.address, user);
+      }
+    }
+    QObject* object = request.object.data();
+    if (object && std::none_of(requests.cbegin(), requests.cend(),
+                               [&](const LetGoAtCallEnd& other) { return other.object == object; })) {
+      noteDue(object, false, request.usersAskedAway);
+      object->deleteLater();
+    }
+  }
+  PyErr_SetRaisedException(error);
+}
+
+//! A call on the plain user ends on this thread.
+void callOnUserEnds(const void* user)
+{
+  QVarLengthArray<CallOnUser, 8>& calls = callsOnUsers();
+  const Qt::HANDLE here = QThread::currentThreadId();
+  for (qsizetype i = calls.size() - 1; i >= 0; i--) {
+    if (calls[i].user == user && calls[i].thread == here) {
+      calls.remove(i);
+      break;
+    }
+  }
+  if (!lettingGoAtCallEnd().isEmpty()) {
+    letGoAtCallEnd(user);
+  }
+}
+
 //! Decides a deferred deletion that came due (due: how it was noted): true when it is refused,
 //! put off, or letting go deleted it, so that the event goes unused; false when Qt deletes it.
 //! askedAway: set when it waits for users in another thread to let go there.
@@ -1192,6 +1456,15 @@ bool decideDue(QObject* object, const DueDeletion& due, bool* askedAway = nullpt
     }
     PyErr_SetString(PyExc_RuntimeError, ("deleteLater(): " + keepers.refusal).constData());
     TarnwickErrorReporter::report(false);
+    return true;
+  }
+  if (const QList<const void*> users = usersInCalls(object); !users.isEmpty()) {
+    // The event is used up: the deletion is posted again once the calls on them have ended.
+    QObjectPrivate::get(object)->deleteLaterCalled = false;
+    deleteAfterCalls(object, users, due.usersAskedAway);
+    if (askedAway) {
+      *askedAway = true;
+    }
     return true;
   }
   if (QObject* user = userElsewhere(object)) {
@@ -1318,6 +1591,12 @@ QByteArray TarnwickPartUses::deletionRefusal(const TarnwickInstanceWrapper* self
   if (!part || (!plainObject && standsAlone(object))) {
     return QByteArray();
   }
+  if (plainObject && inCall(plainObject)) {
+    // The call would go on with the object freed.
+    return QByteArray(nameOf(self, object)) +
+           " cannot be deleted while a call on it runs (in another thread, or the Python code it called): "
+           "delete it once the call has returned";
+  }
   const Keepers keepers = keepersOf(nameOf(self, object), part, plainObject ? nullptr : object);
   // A keeper in its destructor only keeps it until that is over, and a QObject goes right after
   // the keepers that wait for their own deferred deletions (deletionNow()).
@@ -1362,14 +1641,26 @@ QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self
   return QByteArray();
 }
 
-bool TarnwickPartUses::plainUserLetsGoUnderLock(const char* className)
+bool TarnwickPartUses::usesPartsItLetsGo(TarnwickClassInfo* info)
 {
-  for (const PartKind& kind : s_kinds) {
-    if (kind.lettingGo != LettingGo::CannotLetGo && qstrcmp(kind.userClass, className) == 0) {
-      return true;
-    }
+  if (!info || info->isQObject()) {
+    return false;
   }
-  return false;
+  // Answers hold while the records do: a record deleted at the runtime's end may leave its
+  // address to another.
+  static QHash<const TarnwickClassInfo*, bool> known;
+  static quint32 knownGeneration = 0;
+  if (knownGeneration != TarnwickClassRegistry::recordsGeneration()) {
+    known.clear();
+    knownGeneration = TarnwickClassRegistry::recordsGeneration();
+  }
+  if (const auto it = known.constFind(info); it != known.cend()) {
+    return *it;
+  }
+  const bool uses = std::any_of(std::cbegin(s_kinds), std::cend(s_kinds), [&](const PartKind& kind) {
+    return kind.lettingGo != LettingGo::CannotLetGo && info->inherits(kind.userClass);
+  });
+  return *known.insert(info, uses);
 }
 
 bool TarnwickPartUses::keptAliveWithoutParent(QObject* object)
@@ -1412,6 +1703,21 @@ QByteArray TarnwickPartUses::givingRefusal(TarnwickInstanceWrapper* user, Tarnwi
   return QByteArray();
 }
 
+// ---------------------------------------------------------------- calls on plain users
+
+void TarnwickPartUses::CallOnUsers::add(const void* user)
+{
+  _users.append(user);
+  callsOnUsers().append(CallOnUser{user, QThread::currentThreadId()});
+}
+
+TarnwickPartUses::CallOnUsers::~CallOnUsers()
+{
+  for (qsizetype i = _users.size() - 1; i >= 0; i--) {
+    callOnUserEnds(_users[i]);
+  }
+}
+
 // ---------------------------------------------------------------- a part goes
 
 TarnwickPartUses::DeletionNow TarnwickPartUses::deletionNow(QObject* object)
@@ -1436,8 +1742,9 @@ TarnwickPartUses::DeletionNow TarnwickPartUses::deletionNow(QObject* object)
     noteDue(object, false);
     return DeletionNow::PutOff;
   }
-  if (userElsewhere(object)) {
-    // A user in another thread lets go there first: decided when the deletion comes due.
+  if (userElsewhere(object) || !usersInCalls(object).isEmpty()) {
+    // A user in another thread lets go there first, one in a call at the call's end: decided
+    // when the deletion comes due.
     object->deleteLater();
     noteDue(object, false);
     return DeletionNow::PutOff;
@@ -1510,6 +1817,10 @@ void TarnwickPartUses::shellGoing(void* shell)
     return;
   }
   QObject* object = it->isQObject ? static_cast<QObject*>(shell) : nullptr;
+  // A plain user in a call on another thread lets go at the call's end, which this destruction
+  // waits for; one in a call below on this thread lets go now, as nothing can wait for it.
+  const CallsHereNoHindrance callsHere;
+  waitForCallsElsewhere(shell);
   // A parent deleting its child does so knowingly: it replaces its part, or goes itself.
   letGoEach(shell, nullptr, [&](const User& user) { return object && user.object == object->parent(); });
   records().remove(shell);

@@ -13,12 +13,15 @@
 // until the destruction is over; a part deleted later goes after its users' own deferred
 // deletions. The rest runs with the interpreter lock held, on the thread the objects live in; the
 // deferred deletions' bookkeeping (deletionDeferred, deletionDue) takes what it needs itself. A
-// user living in another thread lets go on its own thread, never on the part's.
+// user living in another thread lets go on its own thread, never on the part's. A plain user (a
+// stream), of no thread, lets go on the part's, but never while a call on it runs (CallOnUsers).
 #include "TarnwickWrapperRecords.h"
 
 #include <QByteArray>
+#include <QVarLengthArray>
 
 class QObject;
+class TarnwickClassInfo;
 class TarnwickSlotInfo;
 
 class TARNWICK_EXPORT TarnwickPartUses
@@ -45,16 +48,39 @@ public:
   static QByteArray reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object, const QObject* newParent);
   //! Whether the object, given no parent, stays C++'s: a live user answers it and keeps it so.
   static bool keptAliveWithoutParent(QObject* object);
-  //! Whether calls on objects of the plain (not QObject) class must keep the interpreter lock:
-  //! the class uses a part it lets go of, and such a user, of no thread, lets go on the part's
-  //! own thread under the lock, which must not run in the middle of a call that gave it up (the
-  //! call would go on with the part that goes, or wrap it freed).
-  static bool plainUserLetsGoUnderLock(const char* className);
   //! Why the setter may not give user the part (a ValueError; converted: what its wrapper was
   //! converted to for the call), else empty: another thread is deleting the part (see
   //! DeletedWithoutLock); or Qt keeps such a part for one user, and another live one answers it.
   static QByteArray givingRefusal(TarnwickInstanceWrapper* user, TarnwickSlotInfo* setter, PyObject* part,
                                   const void* converted);
+
+  // ---------------------------------------------------------------- calls on plain users
+
+  //! Whether the class's objects are plain (not QObject) users of a part they let go of (a
+  //! stream's device): calls on them are marked with CallOnUsers.
+  static bool usesPartsItLetsGo(TarnwickClassInfo* info);
+
+  //! Marks, for its lifetime, a call that works on plain users of parts they let go of (the
+  //! stream called, a stream given as an argument). The call may give the interpreter lock up,
+  //! or run Python code that does; meanwhile the user is not asked about its parts, nor made to
+  //! let go of one on another thread, and delete() of the user is refused. A deletion of a part it
+  //! may use waits for the call's end, which lets the user go of it and posts the deletion again,
+  //! decided anew on the part's thread. A destruction that cannot wait (Qt deleting a device
+  //! Python made) waits on its thread, the lock given up, until the call's end has let go of it.
+  //! Made and ended with the lock held; a call of another class makes none.
+  class CallOnUsers
+  {
+  public:
+    CallOnUsers() = default;
+    ~CallOnUsers();
+    CallOnUsers(const CallOnUsers&) = delete;
+    CallOnUsers& operator=(const CallOnUsers&) = delete;
+    //! The call works on the plain object (as its wrapper holds it) from now on.
+    void add(const void* user);
+
+  private:
+    QVarLengthArray<const void*, 2> _users;
+  };
 
   // ---------------------------------------------------------------- a part goes
 

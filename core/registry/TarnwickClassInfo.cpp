@@ -921,9 +921,6 @@ TarnwickSlotInfo* TarnwickClassInfo::findDecoratorSlotsFromDecoratorProvider(
           continue;
         }
         auto* slot = new TarnwickSlotInfo(*info, i, provider, kind, method, upcastOffset);
-        if (_callsKeepLock) {
-          slot->keepLock();
-        }
         tail = appendOverload(slot, name, tail, found, cache);
       }
     }
@@ -973,9 +970,6 @@ TarnwickSlotInfo* TarnwickClassInfo::findDecoratorSlots(const char* name, Tarnwi
     if (pythonName == name) {
       auto* slot = new TarnwickSlotInfo(*decoratorSlot);
       slot->setBaseOffset(upcastOffset);
-      if (_callsKeepLock) {
-        slot->keepLock();
-      }
       tail = appendOverload(slot, name, tail, found, cache);
     }
   }

@@ -79,11 +79,6 @@ public:
   void setShellBinder(TarnwickShellBinder* binder) { _shellBinder = binder; }
   int protocolFlags() const { return _protocolFlags; }
   void setProtocolFlags(int flags) { _protocolFlags = flags; }
-  //! Whether calls on the class's objects keep the interpreter lock: objects of no thread that
-  //! another thread may change under the lock (a stream letting go of a device that goes on the
-  //! device's own thread). Set at registration, before any of its members is looked up.
-  bool callsKeepLock() const { return _callsKeepLock; }
-  void setCallsKeepLock() { _callsKeepLock = true; }
   const QList<ParentClassInfo>& parentClasses() const { return _parentClasses; }
   void addParentClass(const ParentClassInfo& info) { _parentClasses.append(info); }
   const QList<TarnwickDownCastHook*>& downCastHooks() const { return _downCastHooks; }
@@ -278,7 +273,6 @@ private:
   QMetaType _qtMetaType;
   int _protocolFlags = 0;
   bool _isQObject = false;
-  bool _callsKeepLock = false;
   bool _enumTypesCreated = false;
   bool _richCompareProbed = false;
   bool _hashingProbed = false;

@@ -95,8 +95,6 @@ public:
   int parameterCount() const { return int(_parameterInfos.size()); }
   //! Whether the call may run with the interpreter lock released.
   bool allowThreads() const { return _allowThreads; }
-  //! The call keeps the lock whatever it takes (a slot of a class whose calls keep it).
-  void keepLock() { _allowThreads = false; }
 
   static quint32 currentRecordsGeneration() { return TarnwickClassRegistry::recordsGeneration(); }
 

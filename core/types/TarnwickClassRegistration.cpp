@@ -8,7 +8,6 @@
 #include "TarnwickClassWrapper.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickNamesElsewhere.h"
-#include "TarnwickPartUses.h"
 #include "TarnwickProtocolFlags.h"
 
 #include <QMetaEnum>
@@ -221,9 +220,6 @@ void TarnwickClassRegistration::registerCPPClass(const char* className, const ch
     // find a meta type that Qt has registered since.
     if (!created) {
       info->setupCPPObject(QByteArray(className));
-    }
-    if (TarnwickPartUses::plainUserLetsGoUnderLock(className)) {
-      info->setCallsKeepLock();
     }
     registerClassWrapper(info, package, module);
   }

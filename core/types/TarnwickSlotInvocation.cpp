@@ -90,7 +90,12 @@ constexpr quint64 PlanArgumentsInCells = quint64(1) << 57;
 // nothing, a cell or a string, and the signature asks for no ownership change, no kept
 // argument and nothing done to the result or the object called.
 constexpr quint64 PlanPlain = quint64(1) << 56;
-static_assert(TarnwickSlotInfo::MaxInvocationArguments < 56, "a cell bit for every parameter");
+// The call works on plain objects that use parts they let go of (a stream's device), which it
+// marks as in a call for its length (TarnwickPartUses::CallOnUsers): the object called, objects
+// among its arguments.
+constexpr quint64 PlanOnPartUser = quint64(1) << 55;
+constexpr quint64 PlanPartUserArguments = quint64(1) << 54;
+static_assert(TarnwickSlotInfo::MaxInvocationArguments < 54, "a cell bit for every parameter");
 
 // Whether a parameter takes an object of a class, by pointer, reference or value, which the
 // object of a wrapper of exactly that class is passed as without any storage of the call's:
@@ -162,7 +167,14 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
           parameter.keptUnwatched || parameter.neededByCallee || parameter.paintsOnArgument) {
         plan |= PlanKeepsArguments;
       }
+      if (!parameter.enumType && TarnwickPartUses::usesPartsItLetsGo(parameter.wrappedClass())) {
+        plan |= PlanPartUserArguments;
+      }
     }
+  }
+  if (info->isInstanceDecorator() && params.size() > 1 &&
+      TarnwickPartUses::usesPartsItLetsGo(params.at(1).wrappedClass())) {
+    plan |= PlanOnPartUser;
   }
   const TarnwickMethodInfo::ParameterInfo& returnType = params.at(0);
   if (returnType.pointerDepth == 1 && returnType.kind == TarnwickMethodInfo::ParameterInfo::PythonObjectKind) {
@@ -183,6 +195,29 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
   }
   info->setCallPlan(plan);
   return plan;
+}
+
+// Marks the plain objects the call works on that use parts they let go of, as the plan names
+// them: the object called (as its wrapper holds it), and arguments of such a class.
+void markPartUsers(TarnwickPartUses::CallOnUsers& users, quint64 plan, TarnwickSlotInfo* info, void* called,
+                   PyObject* const* args, Py_ssize_t argc)
+{
+  if ((plan & PlanOnPartUser) && called) {
+    users.add(called);
+  }
+  if (!(plan & PlanPartUserArguments)) {
+    return;
+  }
+  const QList<TarnwickMethodInfo::ParameterInfo>& params = info->parameterInfos();
+  const int firstPythonArgument = info->firstPythonArgumentIndex();
+  for (Py_ssize_t i = 0; i < argc; i++) {
+    const TarnwickMethodInfo::ParameterInfo& parameter = params.at(firstPythonArgument + int(i));
+    if (TarnwickInstanceWrapper_Check(args[i]) && TarnwickPartUses::usesPartsItLetsGo(parameter.wrappedClass())) {
+      if (void* object = TarnwickInstanceWrapper_Cast(args[i])->plainObject) {
+        users.add(object);
+      }
+    }
+  }
 }
 
 // Whether a setter's other argument picks what is set (the column of a column's delegate,
@@ -428,6 +463,13 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   if (returnsPythonObject && PyErr_Occurred()) {
     PyErr_Clear();
   }
+  // Held to the end: what the call's result and records need of its users comes before they
+  // let go of what was asked meanwhile.
+  std::optional<TarnwickPartUses::CallOnUsers> onUsers;
+  if (plan & (PlanOnPartUser | PlanPartUserArguments)) {
+    markPartUsers(onUsers.emplace(), plan, info, keeper ? keeper->plainObject : firstArgument,
+                  argc ? &PyTuple_GET_ITEM(args, 0) : nullptr, argc);
+  }
   bool called = false;
   if (!target) {
     PyErr_SetString(PyExc_RuntimeError, "Trying to call a slot on a deleted QObject!");
@@ -616,6 +658,10 @@ TarnwickPlainCall callPlain(quint64 plan, TarnwickClassInfo* classInfo, QObject*
     argumentList[0] = &returnedString;
   } else {
     argumentList[0] = &returnedCell;
+  }
+  std::optional<TarnwickPartUses::CallOnUsers> onUsers;
+  if (plan & (PlanOnPartUser | PlanPartUserArguments)) {
+    markPartUsers(onUsers.emplace(), plan, info, firstArgument, args, argc);
   }
   if (!invokeCatchingExceptions(target, info, argumentList)) {
     *result = nullptr;

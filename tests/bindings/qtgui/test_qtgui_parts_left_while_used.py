@@ -603,6 +603,62 @@ ROUTES = {
         """, r"deleteLater device: None False\ndelete device: None False"),
 }
 
+# A plain user (a stream, a reader) lets go of a part on the part's thread, but never in the middle
+# of a call on it: here the call runs in another thread and, inside, Python code of the device
+# that gives the lock up. Whatever route deletes the device meanwhile, the call goes on with it and
+# its user lets go at the call's end.
+IN_A_CALL = """
+import threading, time
+from Tarnwick.QtCore import QIODevice
+class Slow(QIODevice):
+    def __init__(self, data, parent):
+        super().__init__(parent); self.data = data; self.entered = threading.Event()
+    def isSequential(self):
+        return True
+    def bytesAvailable(self):
+        return len(self.data) + super().bytesAvailable()
+    def readData(self, data, maxlen):
+        self.entered.set(); time.sleep(0.05)
+        n = min(maxlen, len(self.data)); data[:n] = self.data[:n]; self.data = self.data[n:]
+        return n
+def deleted_in_a_call(data, make_user, call, meanwhile=lambda user: None):
+    for route in ("delete", "deleteLater", "Qt's own deletion"):
+        view = QTreeView(); model = QStandardItemModel(); view.setModel(model)
+        # Qt deletes the view's own selection model later once its model goes: the device with it.
+        device = Slow(data, view.selectionModel() if route == "Qt's own deletion" else None)
+        device.open(QIODevice.OpenModeFlag.ReadOnly); user = make_user(device); gone = []
+        device.destroyed.connect(lambda: gone.append(True))
+        results = []; thread = threading.Thread(target=lambda: results.append(call(user))); thread.start()
+        device.entered.wait()
+        if route == "delete":
+            device.delete()
+        elif route == "deleteLater":
+            device.deleteLater()
+        else:
+            model.delete()
+        meanwhile(user); flush(); thread.join(); flush()
+        print(route, "device:", user.device(), gone, "result:", results[0])
+"""
+ROUTES.update({name: (IN_A_CALL + textwrap.dedent(body), expected) for name, (body, expected) in {
+    "a stream's device deleted while the stream reads it in another thread": ("""
+        deleted_in_a_call(b"line\\n", QTextStream, lambda stream: stream.readLine(), lambda stream: attempt(stream.delete))
+        """, r"^(refused: QTextStream cannot be deleted while a call on it runs .*\n"
+             r"(delete|deleteLater|Qt's own deletion) device: None \[True\] result: line\n){3}survived"),
+    "an image reader's device deleted while it decodes in another thread": ("""
+        png = QBuffer(); png.open(QBuffer.OpenModeFlag.WriteOnly); QImage(8, 8, QImage.Format.Format_RGB32).save(png, "PNG")
+        deleted_in_a_call(bytes(png.data()), lambda device: QImageReader(device, b"png"), lambda reader: reader.read().width())
+        """, r"delete device: None \[True\] result: 8\n"
+             r"deleteLater device: None \[True\] result: 8\nQt's own deletion device: None \[True\] result: 8"),
+    # A delete() takes the device's Python overrides away at once: the renderer reads no more.
+    "an XML reader's device deleted while a renderer given the reader reads it in another thread": ("""
+        from Tarnwick.QtSvg import QSvgRenderer
+        from Tarnwick.QtXml import QXmlStreamReader
+        svg = b'<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">' + b'<rect width="1" height="1"/>' * 2000 + b'</svg>'
+        deleted_in_a_call(svg, QXmlStreamReader, lambda reader: QSvgRenderer().load(reader))
+        """, r"delete device: None \[True\] result: False\n"
+             r"deleteLater device: None \[True\] result: True\nQt's own deletion device: None \[True\] result: True"),
+}.items()})
+
 
 def run_script(body, *arguments):
     """Runs body after the prelude with tarnwick-run, freed memory filled; its result."""

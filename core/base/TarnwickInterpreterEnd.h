@@ -8,9 +8,11 @@
 // for those threads to leave Python. Then it closes: from then on a thread other than the
 // ending one that tries to enter Python, or to take the lock back after a call that released
 // it, stops there for good instead of running in an interpreter that is being torn down. A
-// thread that the interpreter itself stops as it finalizes (one waiting for the lock inside
-// Python's own code, a sleep's say) stops the same way: it is never unwound. The process ends
-// with the ending thread; stopped threads are never resumed.
+// thread that holds the lock as the end closes (a daemon threading.Thread running Python) goes
+// on, its nested scopes too, until it gives the lock up; it stops on its way back. A thread
+// that the interpreter itself stops as it finalizes (one waiting for the lock inside Python's
+// own code, a sleep's say) stops the same way: it is never unwound. The process ends with the
+// ending thread; stopped threads are never resumed.
 #include <atomic>
 
 class QObject;
@@ -25,10 +27,12 @@ bool isEndingThread();
 void enteringDone();
 }  // namespace detail
 
-//! Called right before this thread takes the interpreter lock: returns at once while the end
-//! has not closed, and on the thread that ends the interpreter; never returns on any other
-//! thread once it has. Once the lock is taken, the caller calls admitted(): the close waits for
-//! the threads it let in just before.
+//! Called right before a thread that holds no lock takes it: returns at once while the end has
+//! not closed, and on the thread that ends the interpreter; never returns on any other thread
+//! once it has. Once the lock is taken, the caller calls admitted(): the close waits for the
+//! threads it let in just before. A thread that holds the lock already does not call it: the
+//! end cannot finalize while it holds the lock, and stopping it there would keep the lock from
+//! the ending thread for ever.
 inline void admit()
 {
   detail::entering.fetch_add(1);

@@ -14,6 +14,15 @@ TarnwickGILScope::TarnwickGILScope()
   if (!_enableGILScope) {
     return;
   }
+  // The commonest scope nests in a lock this thread holds: it has nothing to take or give
+  // back, and the interpreter's end, which needs the lock to finalize, lets it go on.
+  if (_PyThreadState_UncheckedGet()) {
+    if (Py_IsInitialized()) {
+      _state = PyGILState_LOCKED;
+      _ensured = true;
+    }
+    return;
+  }
   // Another thread that comes in once the interpreter's end has begun stops here for good: it
   // would find the interpreter ending, or ended, and go on into it without the lock.
   TarnwickInterpreterEnd::admit();
@@ -23,13 +32,11 @@ TarnwickGILScope::TarnwickGILScope()
   if (Py_IsInitialized()) {
     // A Qt callback on a thread that released the lock for a call, or a C++ thread entering
     // Python, need not wait the switch interval behind a thread running pure Python.
-    const int shortened = TarnwickLock_beginWait(1);
+    const int shortened = TarnwickLock_beginWait();
     _state = PyGILState_Ensure();
     TarnwickLock_endWait(shortened);
     _ensured = true;
-    if (_state == PyGILState_UNLOCKED) {
-      TarnwickInterpreterEnd::entered();
-    }
+    TarnwickInterpreterEnd::entered();
   }
   TarnwickInterpreterEnd::admitted();
 }
@@ -38,7 +45,7 @@ void TarnwickThreadStateSaver::restore()
 {
   if (_state) {
     TarnwickInterpreterEnd::admit();
-    const int shortened = TarnwickLock_beginWait(0);
+    const int shortened = TarnwickLock_beginWait();
     PyEval_RestoreThread(_state);
     TarnwickLock_endWait(shortened);
     TarnwickInterpreterEnd::admitted();
@@ -53,16 +60,15 @@ TarnwickGILScope::~TarnwickGILScope()
 
 void TarnwickGILScope::release()
 {
-  if (_ensured) {
+  // Only a scope that took the lock gives it back; a nested one took nothing.
+  if (_ensured && _state == PyGILState_UNLOCKED) {
     // A scope around the host's own cleanup outlives the interpreter: nothing is left to give.
     if (Py_IsInitialized()) {
       PyGILState_Release(_state);
     }
-    _ensured = false;
-    if (_state == PyGILState_UNLOCKED) {
-      TarnwickInterpreterEnd::left();
-    }
+    TarnwickInterpreterEnd::left();
   }
+  _ensured = false;
 }
 
 void TarnwickGILScope::setGILScopeEnabled(bool enabled)

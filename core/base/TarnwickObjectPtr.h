@@ -17,7 +17,8 @@ class TarnwickSafeObjectPtr;
 //! calls, TarnwickObjectPtr, Python's C API) on a thread that may not hold the lock: any
 //! thread but the one that started the runtime, and that one too inside a
 //! TarnwickThreadStateSaver of its own (around app.exec(), say). Once Tarnwick::cleanup ends
-//! the interpreter, a scope made on any other thread than cleanup's never returns.
+//! the interpreter, a scope made on any other thread than cleanup's that holds no lock never
+//! returns; one nested in a lock the thread holds goes on.
 class TARNWICK_EXPORT TarnwickGILScope
 {
 public:

@@ -26,9 +26,9 @@ TarnwickGILScope::TarnwickGILScope()
   // Another thread that comes in once the interpreter's end has begun stops here for good: it
   // would find the interpreter ending, or ended, and go on into it without the lock.
   TarnwickInterpreterEnd::admit();
-  // Once cleanup has ended the interpreter there is no lock to take: what still runs on its
-  // thread (a console or a handle the host destroys after cleanup) lets its Python objects go
-  // untouched.
+  // Once cleanup has ended the interpreter there is no lock to take: what still runs then (a
+  // console, a handle the host destroys after cleanup, on any thread) lets its Python objects
+  // go untouched.
   if (Py_IsInitialized()) {
     // A Qt callback on a thread that released the lock for a call, or a C++ thread entering
     // Python, need not wait the switch interval behind a thread running pure Python.
@@ -44,7 +44,7 @@ TarnwickGILScope::TarnwickGILScope()
 void TarnwickThreadStateSaver::restore()
 {
   if (_state) {
-    TarnwickInterpreterEnd::admit();
+    TarnwickInterpreterEnd::admitBack();
     const int shortened = TarnwickLock_beginWait();
     PyEval_RestoreThread(_state);
     TarnwickLock_endWait(shortened);

@@ -192,6 +192,7 @@ void stopThreadsTheInterpreterEnds()
 namespace detail {
 
 std::atomic<bool> closed{false};
+std::atomic<bool> finalized{false};
 std::atomic<int> entering{0};
 
 bool isEndingThread()
@@ -275,6 +276,11 @@ void holdThenClose()
   // be there when the end takes off the handler it runs.
   s_allLeft.wait_until(lock, std::max(deadline, std::chrono::steady_clock::now() + kLateEntryTime), allOut);
   s_holding.store(false);
+}
+
+void interpreterFinalized()
+{
+  detail::finalized.store(true);
 }
 
 }  // namespace TarnwickInterpreterEnd

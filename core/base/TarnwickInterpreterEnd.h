@@ -8,9 +8,14 @@
 // for those threads to leave Python. Then it closes: from then on a thread other than the
 // ending one that tries to enter Python, or to take the lock back after a call that released
 // it, stops there for good instead of running in an interpreter that is being torn down. A
-// thread that the interpreter itself stops as it finalizes (one waiting for the lock inside
-// Python's own code, a sleep's say) stops the same way: it is never unwound. The process ends
-// with the ending thread; stopped threads are never resumed.
+// thread that holds the lock as the end closes (a daemon threading.Thread running Python) goes
+// on, its nested scopes too, until it gives the lock up; it stops on its way back. A thread
+// that the interpreter itself stops as it finalizes (one waiting for the lock inside Python's
+// own code, a sleep's say) stops the same way: it is never unwound. Once the interpreter is
+// finalized, a thread may enter a scope again: it finds no interpreter, takes no lock and
+// touches nothing (a handle the host lets go of after cleanup). Taking back a lock given up
+// before still stops. The process ends with the ending thread; stopped threads are never
+// resumed.
 #include <atomic>
 
 class QObject;
@@ -18,21 +23,24 @@ class QObject;
 namespace TarnwickInterpreterEnd {
 
 namespace detail {
-extern std::atomic<bool> closed;
+extern std::atomic<bool> closed;     // from the close on, for good
+extern std::atomic<bool> finalized;  // from the interpreter's finalization on
 extern std::atomic<int> entering;
 [[noreturn]] void stopShutOutThread();
 bool isEndingThread();
 void enteringDone();
 }  // namespace detail
 
-//! Called right before this thread takes the interpreter lock: returns at once while the end
-//! has not closed, and on the thread that ends the interpreter; never returns on any other
-//! thread once it has. Once the lock is taken, the caller calls admitted(): the close waits for
-//! the threads it let in just before.
+//! Called right before a thread that holds no lock takes it for a scope: returns at once while
+//! the end has not closed, once the interpreter is finalized, and on the thread that ends the
+//! interpreter; never returns on any other thread in between. Once the lock is taken, the
+//! caller calls admitted(): the close waits for the threads it let in just before. A thread
+//! that holds the lock already does not call it: the end cannot finalize while it holds the
+//! lock, and stopping it there would keep the lock from the ending thread for ever.
 inline void admit()
 {
   detail::entering.fetch_add(1);
-  if (detail::closed.load() && !detail::isEndingThread()) {
+  if (detail::closed.load() && !detail::finalized.load() && !detail::isEndingThread()) {
     detail::entering.fetch_sub(1);
     detail::stopShutOutThread();
   }
@@ -47,6 +55,19 @@ inline void admitted()
 inline bool hasClosed()
 {
   return detail::closed.load();
+}
+
+//! Called right before a thread takes back the lock it gave up for a call: the same as
+//! admit(), but once the end has closed it never returns on another thread, also after the
+//! interpreter is finalized (the thread state it would take back is gone, and the Python code
+//! it returns to with it).
+inline void admitBack()
+{
+  detail::entering.fetch_add(1);
+  if (detail::closed.load() && !detail::isEndingThread()) {
+    detail::entering.fetch_sub(1);
+    detail::stopShutOutThread();
+  }
 }
 
 //! A lock scope took the lock for a thread that held none (its outermost entry into Python),
@@ -66,5 +87,9 @@ bool deletionWaitsForStoppedThreads(QObject* object);
 //! their scope (a moment more at most). Once per process; the interpreter must then be
 //! finalized.
 void holdThenClose();
+
+//! Run by the thread that ended the interpreter, once Py_FinalizeEx has returned: a scope made
+//! on any thread passes admit() again and, finding no interpreter, does nothing.
+void interpreterFinalized();
 
 }  // namespace TarnwickInterpreterEnd

@@ -52,14 +52,8 @@ static unsigned long s_savedInterval;   /* the interval before the first of them
 static volatile unsigned long s_seenSwitches;
 static volatile int s_contendedTakes;
 
-static struct _gil_runtime_state* lockOfInterpreter(int threadMayHoldLock)
+static struct _gil_runtime_state* lockOfInterpreter(void)
 {
-  /* This thread holds the lock already (a nested scope): a request would make it drop the
-     lock to nobody at its next check. A thread that has just released the lock for a call
-     holds none, and is spared reading its thread state. */
-  if (threadMayHoldLock && _PyThreadState_UncheckedGet() != NULL) {
-    return NULL;
-  }
   /* A finalizing interpreter ends the threads that wait for the lock, so the requester
      might never take it. */
   if (_PyRuntimeState_GetFinalizing(&_PyRuntime) != NULL) {
@@ -69,9 +63,9 @@ static struct _gil_runtime_state* lockOfInterpreter(int threadMayHoldLock)
   return interp == NULL ? NULL : interp->ceval.gil;
 }
 
-int TarnwickLock_beginWait(int threadMayHoldLock)
+int TarnwickLock_beginWait(void)
 {
-  struct _gil_runtime_state* gil = lockOfInterpreter(threadMayHoldLock);
+  struct _gil_runtime_state* gil = lockOfInterpreter();
   if (gil == NULL) {
     return 0;
   }

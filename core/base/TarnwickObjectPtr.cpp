@@ -14,22 +14,29 @@ TarnwickGILScope::TarnwickGILScope()
   if (!_enableGILScope) {
     return;
   }
+  // The commonest scope nests in a lock this thread holds: it has nothing to take or give
+  // back, and the interpreter's end, which needs the lock to finalize, lets it go on.
+  if (_PyThreadState_UncheckedGet()) {
+    if (Py_IsInitialized()) {
+      _state = PyGILState_LOCKED;
+      _ensured = true;
+    }
+    return;
+  }
   // Another thread that comes in once the interpreter's end has begun stops here for good: it
   // would find the interpreter ending, or ended, and go on into it without the lock.
   TarnwickInterpreterEnd::admit();
-  // Once cleanup has ended the interpreter there is no lock to take: what still runs on its
-  // thread (a console or a handle the host destroys after cleanup) lets its Python objects go
-  // untouched.
+  // Once cleanup has ended the interpreter there is no lock to take: what still runs then (a
+  // console, a handle the host destroys after cleanup, on any thread) lets its Python objects
+  // go untouched.
   if (Py_IsInitialized()) {
     // A Qt callback on a thread that released the lock for a call, or a C++ thread entering
     // Python, need not wait the switch interval behind a thread running pure Python.
-    const int shortened = TarnwickLock_beginWait(1);
+    const int shortened = TarnwickLock_beginWait();
     _state = PyGILState_Ensure();
     TarnwickLock_endWait(shortened);
     _ensured = true;
-    if (_state == PyGILState_UNLOCKED) {
-      TarnwickInterpreterEnd::entered();
-    }
+    TarnwickInterpreterEnd::entered();
   }
   TarnwickInterpreterEnd::admitted();
 }
@@ -37,8 +44,8 @@ TarnwickGILScope::TarnwickGILScope()
 void TarnwickThreadStateSaver::restore()
 {
   if (_state) {
-    TarnwickInterpreterEnd::admit();
-    const int shortened = TarnwickLock_beginWait(0);
+    TarnwickInterpreterEnd::admitBack();
+    const int shortened = TarnwickLock_beginWait();
     PyEval_RestoreThread(_state);
     TarnwickLock_endWait(shortened);
     TarnwickInterpreterEnd::admitted();
@@ -53,16 +60,15 @@ TarnwickGILScope::~TarnwickGILScope()
 
 void TarnwickGILScope::release()
 {
-  if (_ensured) {
+  // Only a scope that took the lock gives it back; a nested one took nothing.
+  if (_ensured && _state == PyGILState_UNLOCKED) {
     // A scope around the host's own cleanup outlives the interpreter: nothing is left to give.
     if (Py_IsInitialized()) {
       PyGILState_Release(_state);
     }
-    _ensured = false;
-    if (_state == PyGILState_UNLOCKED) {
-      TarnwickInterpreterEnd::left();
-    }
+    TarnwickInterpreterEnd::left();
   }
+  _ensured = false;
 }
 
 void TarnwickGILScope::setGILScopeEnabled(bool enabled)

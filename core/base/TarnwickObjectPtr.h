@@ -16,8 +16,10 @@ class TarnwickSafeObjectPtr;
 //! A host needs one wherever its own code calls Python (Tarnwick's evaluation, variables and
 //! calls, TarnwickObjectPtr, Python's C API) on a thread that may not hold the lock: any
 //! thread but the one that started the runtime, and that one too inside a
-//! TarnwickThreadStateSaver of its own (around app.exec(), say). Once Tarnwick::cleanup ends
-//! the interpreter, a scope made on any other thread than cleanup's never returns.
+//! TarnwickThreadStateSaver of its own (around app.exec(), say). While Tarnwick::cleanup ends
+//! the interpreter, a scope made on any other thread than cleanup's that holds no lock never
+//! returns; one nested in a lock the thread holds goes on. Once cleanup has returned, a scope
+//! on any thread takes no lock and does nothing.
 class TARNWICK_EXPORT TarnwickGILScope
 {
 public:
@@ -43,6 +45,8 @@ private:
 //! The constructing thread must hold the lock, and nothing inside may touch Python without a
 //! TarnwickGILScope. A host may put one around its own app.exec() (thread support on); it need
 //! not: the application thread hands the lock over by itself while its event loop waits.
+//! From the moment Tarnwick::cleanup stops other threads on (see there), taking the lock back
+//! on any thread but cleanup's never returns, also once cleanup has returned.
 class TARNWICK_EXPORT TarnwickThreadStateSaver
 {
 public:
@@ -60,7 +64,8 @@ private:
 //! and destroying included, needs the interpreter lock held by the calling thread (see
 //! Tarnwick.h), except the comparisons, tests and getters of the pointer, which touch no Python
 //! object; a handle kept where another thread may drop it is a TarnwickSafeObjectPtr. Destroyed
-//! after the interpreter ended, it lets the object go without touching it.
+//! after the interpreter ended (after Tarnwick::cleanup, say), on any thread, it lets the
+//! object go without touching it.
 class TARNWICK_EXPORT TarnwickObjectPtr
 {
 public:
@@ -142,6 +147,7 @@ private:
 //! The same handle, safe to copy and destroy from any thread: every reference change
 //! runs inside a TarnwickGILScope, so no call of it needs the lock held (with thread support
 //! off, only the thread that ran Tarnwick::init may use it). setObjectUnsafe needs it held.
+//! Destroyed after Tarnwick::cleanup, on any thread, it lets the object go without touching it.
 //! Failure: none.
 class TARNWICK_EXPORT TarnwickSafeObjectPtr
 {

@@ -366,6 +366,8 @@ void Tarnwick::cleanup()
     // flushed and closed, the C++ objects Python owns deleted) while the runtime that
     // deletes them is still there.
     Py_FinalizeEx();
+    // A handle the host lets go of from now on, on any thread, lets its object go untouched.
+    TarnwickInterpreterEnd::interpreterFinalized();
   }
   // _self still points to the singleton while it is destroyed.
   delete _self;

@@ -63,11 +63,13 @@ public:
   //! and the interpreter is finalized, releasing every object (files are flushed and closed,
   //! C++ objects Python owns are deleted). Before it is finalized, other threads still inside
   //! a TarnwickGILScope get up to two seconds in all to leave it (the lock is given up
-  //! meanwhile); from then on any other thread that enters a scope, or takes the lock back
-  //! after a call, stops there for good: stop the host's threads that run Python first. With
-  //! HostOwnsInterpreter the interpreter keeps
-  //! running and ending it is the host's. The runtime starts once per process: init after cleanup is refused.
-  //! Lock: held. Failure: none; a second call does nothing.
+  //! meanwhile). From then on any other thread that takes the lock back after a call stops
+  //! there for good, and so does one that enters a scope without holding the lock, until the
+  //! interpreter is finalized: stop the host's threads that run Python first. Once cleanup has
+  //! returned, a scope on any thread takes no lock and does nothing, so a handle let go of then
+  //! lets its object go untouched. With HostOwnsInterpreter the interpreter keeps running and
+  //! ending it is the host's. The runtime starts once per process: init after cleanup is
+  //! refused. Lock: held. Failure: none; a second call does nothing.
   static void cleanup();
 
   // --- evaluation, modules and variables ---

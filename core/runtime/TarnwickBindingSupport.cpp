@@ -19,7 +19,6 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 
-#include <optional>
 #include <vector>
 
 namespace {
@@ -237,13 +236,9 @@ void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* 
       return;
     }
     // Its C++ class's destructor has not run yet: the objects that use it without noticing can
-    // still let go of it whole (a stream flushes into its device). Python's own deletions come
-    // here with the lock held, the commonest case, which needs no scope of its own.
-    std::optional<TarnwickGILScope> lock;
-    if (!_PyThreadState_UncheckedGet()) {
-      lock.emplace();
-    }
-    if (_PyThreadState_UncheckedGet()) {
+    // still let go of it whole (a stream flushes into its device).
+    TarnwickGILScope lock;
+    if (lock.tookLock() || _PyThreadState_UncheckedGet()) {
       TarnwickPartUses::shellGoing(shell);
     }
   }

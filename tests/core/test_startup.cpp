@@ -166,6 +166,7 @@ private Q_SLOTS:
     // The end waits a moment for threads still inside Python, then stops them where they stand,
     // and ends as without them.
     Tarnwick::setEnableThreadSupport(true);
+    auto* keptPastCleanup = new TarnwickSafeObjectPtr(main.object());
     for (int kind : {0, 1, 2}) {
       startHostThread(kind);
     }
@@ -190,6 +191,15 @@ private Q_SLOTS:
     main.addVariable("leftover", 2);
     QVERIFY(!main.getVariable("leftover").isValid());
     QVERIFY(!main.call("len", {QVariantList{1}}).isValid());
+    // A handle the host lets go of on another thread after cleanup lets its object go
+    // untouched: a scope there takes no lock and returns.
+    std::atomic<int> letGo{0};
+    std::thread([keptPastCleanup, &letGo] {
+      delete keptPastCleanup;
+      TarnwickGILScope gil;
+      letGo = gil.tookLock() ? 1 : 2;
+    }).detach();
+    QTRY_COMPARE_WITH_TIMEOUT(letGo.load(), 2, 5000);
   }
 };
 

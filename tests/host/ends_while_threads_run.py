@@ -6,13 +6,18 @@
 #                    quits app.exec()
 #   worker-timer     a plain QThread's event loop calls a Python slot of an object moved to it
 #   daemon           a daemon threading.Thread that calls into Qt and sleeps, for ever
+#   daemon-deletes   a daemon threading.Thread that makes QObjects and drops them, for ever:
+#                    their shells' destructors enter the runtime with the lock held
+#   daemon-events    a daemon threading.Thread that sends events to a Python event(), for ever
+# The last two run beside a QThread's run() that never returns, so that the end holds while
+# the daemon thread runs, and closes while it holds the lock.
 #   pool-forever     a job that never returns, on a thread pool the script's module holds
 # Each thread prints once it runs Python; the script prints last, without a line end.
 import sys
 import threading
 import time
 
-from Tarnwick.QtCore import QCoreApplication, QObject, QRunnable, QThread, QThreadPool, QTimer, Signal
+from Tarnwick.QtCore import QCoreApplication, QEvent, QObject, QRunnable, QThread, QThreadPool, QTimer, Signal
 
 shape = sys.argv[1]
 ending = sys.argv[2] if len(sys.argv) > 2 else ""
@@ -56,11 +61,31 @@ class Job(QRunnable):
             time.sleep(0.01)
 
 
+class Receiver(QObject):
+    def event(self, event):
+        return True
+
+
 def call_qt_for_ever():
     started.set()
     while True:
         QThread.msleep(1)
         time.sleep(0.001)
+
+
+def delete_for_ever():
+    parent = QObject()
+    started.set()
+    while True:
+        child = QObject(parent)
+        child.setParent(None)
+
+
+def send_for_ever():
+    receiver = Receiver()
+    started.set()
+    while True:
+        QCoreApplication.sendEvent(receiver, QEvent(QEvent.Type.User))
 
 
 if shape == "run-forever":
@@ -90,6 +115,13 @@ elif shape == "worker-timer":
     thread.start()
 elif shape == "daemon":
     threading.Thread(target=call_qt_for_ever, daemon=True).start()
+elif shape in ("daemon-deletes", "daemon-events"):
+    thread = Forever()
+    thread.start()
+    started.wait(10)
+    started.clear()
+    target = delete_for_ever if shape == "daemon-deletes" else send_for_ever
+    threading.Thread(target=target, daemon=True).start()
 elif shape == "pool-forever":
     pool = QThreadPool()
     pool.start(Job())

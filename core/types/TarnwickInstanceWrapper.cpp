@@ -913,6 +913,12 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
     Py_DECREF(result);
     Py_RETURN_NONE;
   }
+  if (self->plainObject && TarnwickPartUses::deletedByKeeperInDestructor(self, self->plainObject)) {
+    // Its user deletes it in the destruction underway, which tells the wrapper as for any other
+    // deletion by C++: it is left to the user.
+    self->passOwnershipToCPP();
+    Py_RETURN_NONE;
+  }
   if (self->plainObject) {
     deciding.reset();   // a plain object's destructor is all that is left, and may run code
   }

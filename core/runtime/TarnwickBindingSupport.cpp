@@ -116,10 +116,9 @@ void TarnwickBindingSupport::emitterTestsObjectAfter(const QMetaObject* metaObje
   }
 }
 
-void TarnwickBindingSupport::addPropertyAccessors(const QMetaObject* metaObject, const char* property,
-                                                  const char* getter, const char* setter)
+void TarnwickBindingSupport::addPropertyAccessors(const QMetaObject* metaObject, const char* const* rows, int count)
 {
-  TarnwickPropertyAccessors::add(metaObject, property, getter, setter);
+  TarnwickPropertyAccessors::add(metaObject, rows, count);
 }
 
 void TarnwickBindingSupport::addOpenEnum(const char* qualifiedName)

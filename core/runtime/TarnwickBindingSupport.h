@@ -79,6 +79,10 @@ TARNWICK_EXPORT void emitterTestsObjectAfter(const QMetaObject* metaObject, cons
 //! none), in a static array. Reading and writing a property from Python calls them as Python calls
 //! them by name.
 TARNWICK_EXPORT void addPropertyAccessors(const QMetaObject* metaObject, const char* const* rows, int count);
+//! Before the call that has Qt connect signal signalIndex of sender to a method Qt calls itself
+//! (a dialog's open(receiver, member)): where the signal has QObject arguments, their guards go
+//! ahead of that connection, so that a slot deleting one runs after them.
+TARNWICK_EXPORT void keepGuardsAhead(QObject* sender, int signalIndex);
 //! Lets the enum take any value (see TarnwickEnumRange): all of its underlying type's, or low to high.
 TARNWICK_EXPORT void addOpenEnum(const char* qualifiedName);
 TARNWICK_EXPORT void addOpenEnum(const char* qualifiedName, qint64 low, qint64 high);

@@ -12,6 +12,7 @@
 #include "TarnwickRefusal.h"
 #include "TarnwickSignalDeliveries.h"
 #include "TarnwickSignalHandlers.h"
+#include "TarnwickSignalReceiver.h"
 #include "Tarnwick.h"
 
 #include <QCoreApplication>
@@ -184,7 +185,7 @@ bool TarnwickStdDecorators::connect(QObject* sender, const QByteArray& signal, Q
   // Qt calls the slot itself, which may delete a QObject argument before the signal's Python
   // handlers connected later run: their guards go ahead of it.
   if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
-    handlers->keepGuardsAhead(sender, signalText.constData());
+    handlers->keepGuardsAhead(sender, TarnwickSignalReceiver::getSignalIndex(sender, signalText.constData()));
   }
   return bool(QObject::connect(sender, signalText.constData(), receiver, withCode(slot, '1').constData(), type));
 }

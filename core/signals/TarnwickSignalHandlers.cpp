@@ -9,6 +9,7 @@
 #include "TarnwickPendingReleases.h"
 #include "TarnwickSignalReceiver.h"
 
+#include <QMetaMethod>
 #include <QPointer>
 #include <QThread>
 #include <QVarLengthArray>
@@ -100,13 +101,14 @@ bool TarnwickSignalHandlers::addSignalHandler(QObject* sender, const char* signa
   return true;
 }
 
-void TarnwickSignalHandlers::keepGuardsAhead(QObject* sender, const char* signal)
+void TarnwickSignalHandlers::keepGuardsAhead(QObject* sender, int signalIndex)
 {
   TarnwickGILScope gil;
-  const int index = TarnwickSignalReceiver::getSignalIndex(sender, signal);
-  if (index < 0 || !_takingHandlers || !TarnwickGuardedHandler::guards(sender->metaObject()->method(index))) {
+  const QMetaMethod signal = sender && signalIndex >= 0 ? sender->metaObject()->method(signalIndex) : QMetaMethod();
+  if (signal.methodType() != QMetaMethod::Signal || !_takingHandlers || !TarnwickGuardedHandler::guards(signal)) {
     return;
   }
+  const int index = signalIndex;
   // The guards are ahead of every connection made since the place was kept.
   const QPair<QObject*, int> key = qMakePair(sender, index);
   qsizetype left = _signalReceivers.count(key);

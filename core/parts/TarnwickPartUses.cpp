@@ -1603,6 +1603,15 @@ QByteArray TarnwickPartUses::deletionRefusal(const TarnwickInstanceWrapper* self
   return keepers.living || (keepers.waiting && plainObject) ? keepers.refusal : QByteArray();
 }
 
+bool TarnwickPartUses::deletedByKeeperInDestructor(const TarnwickInstanceWrapper* self, void* plainObject)
+{
+  if (!plainObject) {
+    return false;
+  }
+  const Keepers keepers = keepersOf(nameOf(self, nullptr), plainObject, nullptr);
+  return !keepers.refusal.isEmpty() && !keepers.living && !keepers.waiting;
+}
+
 QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
                                              const QObject* newParent)
 {

@@ -44,6 +44,11 @@ public:
   //! Why Python may not delete the object (or plain object) now, else empty: a live user that
   //! will not let go answers it. self: its wrapper, or null.
   static QByteArray deletionRefusal(const TarnwickInstanceWrapper* self, QObject* object, void* plainObject);
+  //! Whether Python deleting the plain object (deletionRefusal() refused nothing) would delete it
+  //! under a user inside its destructor that keeps it (a tree its header item): Qt deletes such
+  //! a part with the user, so Python lets go of it and leaves it to them. A plain object has no
+  //! deletion that could wait until the destruction is over, as a QObject's does.
+  static bool deletedByKeeperInDestructor(const TarnwickInstanceWrapper* self, void* plainObject);
   //! Why the object may not have newParent (null: none), else empty. The same parent is no change.
   static QByteArray reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object, const QObject* newParent);
   //! Whether the object, given no parent, stays C++'s: a live user answers it and keeps it so.

@@ -1126,38 +1126,27 @@ TarnwickSlotInfo* TarnwickClassInfo::setterForPythonName(PyObject* name, const c
   return prefixedMethodForPythonName(_settersByPythonName, "py_set_", name, utf8Name);
 }
 
-TarnwickSlotInfo* TarnwickClassInfo::propertyAccessorForPythonName(QHash<PyObject*, TarnwickSlotInfo*>& cache,
-                                                                  bool setter, PyObject* name,
-                                                                  const QMetaProperty& property)
+const TarnwickClassInfo::PropertyMethods& TarnwickClassInfo::propertyMethods(const QMetaProperty& property)
 {
-  auto cached = cache.constFind(name);
-  if (cached != cache.constEnd()) {
+  const QPair<const QMetaObject*, int> key(property.enclosingMetaObject(), property.relativePropertyIndex());
+  auto cached = _propertyMethods.constFind(key);
+  if (cached != _propertyMethods.constEnd()) {
     return cached.value();
   }
-  TarnwickSlotInfo* method = nullptr;
-  if (const TarnwickPropertyAccessors* accessors = TarnwickPropertyAccessors::of(property)) {
-    const QByteArray& function = setter ? accessors->setter : accessors->getter;
-    if (!function.isEmpty()) {
-      // The chain as the object's class offers it (a subclass's own slot of the function,
-      // the methods of further bases), which the property's name hides on objects.
-      method = methodMember(function.constData()).slot;
+  // The chains as the object's class offers them (a subclass's own slot of the function, the
+  // methods of further bases), which the property's name hides on objects.
+  const TarnwickPropertyAccessors accessors = TarnwickPropertyAccessors::of(property);
+  PropertyMethods methods;
+  if (accessors.getter && accessors.getter[0]) {
+    methods.getter = methodMember(accessors.getter).slot;
+  }
+  if (accessors.setter && accessors.setter[0]) {
+    methods.setter = methodMember(accessors.setter).slot;
+    if (!methods.setter) {
+      methods.unboundSetter = accessors.setter;
     }
   }
-  if (PyUnicode_CHECK_INTERNED(name)) {
-    Py_INCREF(name);
-    cache.insert(name, method);
-  }
-  return method;
-}
-
-TarnwickSlotInfo* TarnwickClassInfo::propertyGetterForPythonName(PyObject* name, const QMetaProperty& property)
-{
-  return propertyAccessorForPythonName(_propertyGettersByPythonName, false, name, property);
-}
-
-TarnwickSlotInfo* TarnwickClassInfo::propertySetterForPythonName(PyObject* name, const QMetaProperty& property)
-{
-  return propertyAccessorForPythonName(_propertySettersByPythonName, true, name, property);
+  return _propertyMethods.insert(key, methods).value();
 }
 
 namespace {
@@ -1190,8 +1179,7 @@ void TarnwickClassInfo::clearPythonNameCache()
   forgetRecentNames();
   clearNameKeyedCache(_classAttributeChains);
   clearNameKeyedCache(_settersByPythonName);
-  clearNameKeyedCache(_propertyGettersByPythonName);
-  clearNameKeyedCache(_propertySettersByPythonName);
+  _propertyMethods.clear();
 }
 
 void TarnwickClassInfo::clearCachedMembers()

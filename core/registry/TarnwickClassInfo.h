@@ -11,6 +11,7 @@
 #include <QMetaType>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -173,12 +174,20 @@ public:
   //! The setter "py_set_<name>" of the field a write of the attribute goes through, else null.
   //! Kept per interned name like memberForPythonName: every attribute write asks.
   TarnwickSlotInfo* setterForPythonName(PyObject* name, const char* utf8Name);
-  //! The getter and setter of the Qt property (of the name, found by the member lookup) that a
-  //! read and a write of it call: the method chains of the functions its READ and WRITE name
-  //! (TarnwickPropertyAccessors), else null (none recorded, or the class binds no such method).
-  //! Kept like setterForPythonName: every property read and write asks.
-  TarnwickSlotInfo* propertyGetterForPythonName(PyObject* name, const QMetaProperty& property);
-  TarnwickSlotInfo* propertySetterForPythonName(PyObject* name, const QMetaProperty& property);
+  //! The methods a read and a write of a Qt property call, by whatever route (its attribute,
+  //! setProperty() and property(), a meta property's write and read).
+  struct PropertyMethods
+  {
+    //! The method chains of the functions its READ and WRITE name (TarnwickPropertyAccessors),
+    //! else null (none recorded, or the class binds no such method).
+    TarnwickSlotInfo* getter = nullptr;
+    TarnwickSlotInfo* setter = nullptr;
+    //! The WRITE function recorded where the class binds no method of it, else null: the
+    //! bindings left it out, and the meta object's write would do what Python cannot call.
+    const char* unboundSetter = nullptr;
+  };
+  //! Kept by the property: every property read and write asks. Valid until the next call.
+  const PropertyMethods& propertyMethods(const QMetaProperty& property);
   void clearCachedMembers();
   void clearNotFoundCachedMembers();
   bool lookForPropertyAndCache(const char* name);
@@ -234,15 +243,11 @@ private:
   TarnwickMemberInfo _uncachedAnswer;
   //! classAttributeChainForPythonName's answers; keys hold references. Emptied with it.
   QHash<PyObject*, TarnwickSlotInfo*> _classAttributeChains;
-  //! setterForPythonName's, propertyGetterForPythonName's and propertySetterForPythonName's
-  //! answers, null ones too; keys hold references. Emptied with it.
+  //! setterForPythonName's answers, null ones too; keys hold references. Emptied with it.
   QHash<PyObject*, TarnwickSlotInfo*> _settersByPythonName;
-  QHash<PyObject*, TarnwickSlotInfo*> _propertyGettersByPythonName;
-  QHash<PyObject*, TarnwickSlotInfo*> _propertySettersByPythonName;
-  //! The method chain of the accessor of the property (getter or setter), kept in cache by the
-  //! interned name it was asked for.
-  TarnwickSlotInfo* propertyAccessorForPythonName(QHash<PyObject*, TarnwickSlotInfo*>& cache, bool setter,
-                                                  PyObject* name, const QMetaProperty& property);
+  //! propertyMethods()'s answers, by the meta object declaring the property and its index there.
+  //! Emptied with the Python names' caches.
+  QHash<QPair<const QMetaObject*, int>, PropertyMethods> _propertyMethods;
   //! The method of the prefixed name ("py_q_", "py_set_", "py_get_"), else null, kept in cache by the
   //! interned name it was asked for.
   TarnwickSlotInfo* prefixedMethodForPythonName(QHash<PyObject*, TarnwickSlotInfo*>& cache, const char* prefix,

@@ -5,37 +5,39 @@
 
 namespace {
 
-struct PropertyKey
+struct Table
 {
-  const QMetaObject* declaring;
-  QByteArray name;
-  bool operator==(const PropertyKey& other) const { return declaring == other.declaring && name == other.name; }
+  const char* const* rows;
+  int count;
 };
 
-size_t qHash(const PropertyKey& key, size_t seed = 0)
+QHash<const QMetaObject*, Table>& recorded()
 {
-  return qHashMulti(seed, key.declaring, key.name);
-}
-
-QHash<PropertyKey, TarnwickPropertyAccessors>& recorded()
-{
-  static QHash<PropertyKey, TarnwickPropertyAccessors> accessors;
-  return accessors;
+  static QHash<const QMetaObject*, Table> tables;
+  return tables;
 }
 
 }  // namespace
 
-void TarnwickPropertyAccessors::add(const QMetaObject* declaring, const char* property, const char* getter,
-                                    const char* setter)
+void TarnwickPropertyAccessors::add(const QMetaObject* declaring, const char* const* rows, int count)
 {
-  recorded().insert(PropertyKey{declaring, QByteArray(property)},
-                    TarnwickPropertyAccessors{QByteArray(getter), QByteArray(setter)});
+  recorded().insert(declaring, Table{rows, count});
 }
 
-const TarnwickPropertyAccessors* TarnwickPropertyAccessors::of(const QMetaProperty& property)
+TarnwickPropertyAccessors TarnwickPropertyAccessors::of(const QMetaProperty& property)
 {
-  const QHash<PropertyKey, TarnwickPropertyAccessors>& accessors = recorded();
-  auto found = accessors.constFind(
-    PropertyKey{property.enclosingMetaObject(), QByteArray::fromRawData(property.name(), int(qstrlen(property.name())))});
-  return found == accessors.constEnd() ? nullptr : &found.value();
+  const QHash<const QMetaObject*, Table>& tables = recorded();
+  const auto found = tables.constFind(property.enclosingMetaObject());
+  if (found == tables.constEnd()) {
+    return TarnwickPropertyAccessors();
+  }
+  // A class declares a few dozen properties at the most, and each is looked up once per class.
+  const char* name = property.name();
+  for (int i = 0; i < found->count; i++) {
+    const char* const* row = found->rows + 3 * i;
+    if (qstrcmp(row[0], name) == 0) {
+      return TarnwickPropertyAccessors{row[1], row[2]};
+    }
+  }
+  return TarnwickPropertyAccessors();
 }

@@ -14,6 +14,7 @@
 #include "TarnwickPrivate.h"
 #include "TarnwickPropertyAccessors.h"
 #include "TarnwickRunningCall.h"
+#include "TarnwickSignalHandlers.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
@@ -115,10 +116,16 @@ void TarnwickBindingSupport::emitterTestsObjectAfter(const QMetaObject* metaObje
   }
 }
 
-void TarnwickBindingSupport::addPropertyAccessors(const QMetaObject* metaObject, const char* property,
-                                                  const char* getter, const char* setter)
+void TarnwickBindingSupport::addPropertyAccessors(const QMetaObject* metaObject, const char* const* rows, int count)
 {
-  TarnwickPropertyAccessors::add(metaObject, property, getter, setter);
+  TarnwickPropertyAccessors::add(metaObject, rows, count);
+}
+
+void TarnwickBindingSupport::keepGuardsAhead(QObject* sender, int signalIndex)
+{
+  if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
+    handlers->keepGuardsAhead(sender, signalIndex);
+  }
 }
 
 void TarnwickBindingSupport::addOpenEnum(const char* qualifiedName)

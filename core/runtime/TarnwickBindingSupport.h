@@ -74,10 +74,15 @@ TARNWICK_EXPORT void setFieldCastCallback(const char* className, const char* (*c
 //! the object lives after each handler (QAbstractButton's clicked): a deferred deletion of the
 //! object that a handler has Qt deliver runs there rather than waiting for the handler's end.
 TARNWICK_EXPORT void emitterTestsObjectAfter(const QMetaObject* metaObject, const char* signal);
-//! Records the functions the READ and WRITE of a Qt property the meta object declares name (empty:
-//! none): reading and writing the property from Python calls them as Python calls them by name.
-TARNWICK_EXPORT void addPropertyAccessors(const QMetaObject* metaObject, const char* property, const char* getter,
-                                          const char* setter);
+//! Records the functions the READ and WRITE of the Qt properties the meta object declares name:
+//! count rows of three texts, a property's name, its READ function and its WRITE one (empty:
+//! none), in a static array. Reading and writing a property from Python calls them as Python calls
+//! them by name.
+TARNWICK_EXPORT void addPropertyAccessors(const QMetaObject* metaObject, const char* const* rows, int count);
+//! Before the call that has Qt connect signal signalIndex of sender to a method Qt calls itself
+//! (a dialog's open(receiver, member)): where the signal has QObject arguments, their guards go
+//! ahead of that connection, so that a slot deleting one runs after them.
+TARNWICK_EXPORT void keepGuardsAhead(QObject* sender, int signalIndex);
 //! Lets the enum take any value (see TarnwickEnumRange): all of its underlying type's, or low to high.
 TARNWICK_EXPORT void addOpenEnum(const char* qualifiedName);
 TARNWICK_EXPORT void addOpenEnum(const char* qualifiedName, qint64 low, qint64 high);

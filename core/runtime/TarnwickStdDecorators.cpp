@@ -11,6 +11,8 @@
 #include "TarnwickPendingReleases.h"
 #include "TarnwickRefusal.h"
 #include "TarnwickSignalDeliveries.h"
+#include "TarnwickSignalHandlers.h"
+#include "TarnwickSignalReceiver.h"
 #include "Tarnwick.h"
 
 #include <QCoreApplication>
@@ -179,8 +181,13 @@ bool TarnwickStdDecorators::connect(QObject* sender, const QByteArray& signal, Q
   if (!sender || !receiver) {
     return false;
   }
-  return bool(QObject::connect(sender, withCode(signal, '2').constData(), receiver, withCode(slot, '1').constData(),
-                               type));
+  const QByteArray signalText = withCode(signal, '2');
+  // Qt calls the slot itself, which may delete a QObject argument before the signal's Python
+  // handlers connected later run: their guards go ahead of it.
+  if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
+    handlers->keepGuardsAhead(sender, TarnwickSignalReceiver::getSignalIndex(sender, signalText.constData()));
+  }
+  return bool(QObject::connect(sender, signalText.constData(), receiver, withCode(slot, '1').constData(), type));
 }
 
 bool TarnwickStdDecorators::connect(QObject* receiver, QObject* sender, const QByteArray& signal,

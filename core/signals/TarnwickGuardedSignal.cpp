@@ -179,17 +179,33 @@ private:
   std::shared_ptr<TarnwickGuardedHandler> _handler;
 };
 
-std::shared_ptr<TarnwickGuardedHandler> TarnwickGuardedHandler::join(QObject* sender, int methodIndex,
-                                                                     TarnwickSignalReceiver* receiver,
-                                                                     const TarnwickGuardedHandler* sibling)
+namespace {
+
+// The positions in Qt's argument array (1 and up) of the signal's QObject arguments.
+QList<int> objectPositions(const QMetaMethod& signal)
 {
-  const QMetaMethod signal = sender->metaObject()->method(methodIndex);
   QList<int> positions;
   for (int i = 0; i < signal.parameterCount(); i++) {
     if (signal.parameterMetaType(i).flags() & QMetaType::PointerToQObject) {
       positions.append(i + 1);
     }
   }
+  return positions;
+}
+
+}  // namespace
+
+bool TarnwickGuardedHandler::guards(const QMetaMethod& signal)
+{
+  return !objectPositions(signal).isEmpty();
+}
+
+std::shared_ptr<TarnwickGuardedHandler> TarnwickGuardedHandler::join(QObject* sender, int methodIndex,
+                                                                     TarnwickSignalReceiver* receiver,
+                                                                     const TarnwickGuardedHandler* sibling)
+{
+  const QMetaMethod signal = sender->metaObject()->method(methodIndex);
+  QList<int> positions = objectPositions(signal);
   if (positions.isEmpty()) {
     return nullptr;
   }

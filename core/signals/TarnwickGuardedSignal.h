@@ -39,12 +39,15 @@ public:
   //! QObject arguments: with those of the signal that sibling (another receiver's place, or null)
   //! belongs to while they are connected, else as the first of them, behind a new guarding
   //! connection. Null for a signal without QObject arguments. The receiver lives in the calling
-  //! thread. It is delivered nothing until connect(); one that Qt delivers to itself (a Qt slot)
-  //! only keeps the guarding connection ahead of its own, so that its slot, which may delete an
-  //! argument, runs after the guards are taken.
+  //! thread. It is delivered nothing until connect(); one that Qt delivers to itself (a Qt slot,
+  //! or the place a script's connect by signatures keeps) only keeps the guarding connection
+  //! ahead of Qt's own, so that the slot, which may delete an argument, runs after the guards
+  //! are taken.
   static std::shared_ptr<TarnwickGuardedHandler> join(QObject* sender, int methodIndex,
                                                       TarnwickSignalReceiver* receiver,
                                                       const TarnwickGuardedHandler* sibling);
+  //! Whether the signal has QObject arguments, whose handlers join().
+  static bool guards(const QMetaMethod& signal);
   //! Connects the handler behind the guarding connection: the emissions reach it from now on.
   void connect(QObject* sender, int methodIndex);
 

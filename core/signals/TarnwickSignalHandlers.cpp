@@ -5,9 +5,11 @@
 #include "TarnwickSignalHandlers.h"
 
 #include "TarnwickDiagnostics.h"
+#include "TarnwickGuardedSignal.h"
 #include "TarnwickPendingReleases.h"
 #include "TarnwickSignalReceiver.h"
 
+#include <QMetaMethod>
 #include <QPointer>
 #include <QThread>
 #include <QVarLengthArray>
@@ -95,8 +97,35 @@ bool TarnwickSignalHandlers::addSignalHandler(QObject* sender, const char* signa
   if (index < 0) {
     return false;
   }
-  auto* receiver = new TarnwickSignalReceiver(sender, index, callable);
-  _signalReceivers.insert(qMakePair(sender, index), receiver);
+  enter(new TarnwickSignalReceiver(sender, index, callable));
+  return true;
+}
+
+void TarnwickSignalHandlers::keepGuardsAhead(QObject* sender, int signalIndex)
+{
+  TarnwickGILScope gil;
+  const QMetaMethod signal = sender && signalIndex >= 0 ? sender->metaObject()->method(signalIndex) : QMetaMethod();
+  if (signal.methodType() != QMetaMethod::Signal || !_takingHandlers || !TarnwickGuardedHandler::guards(signal)) {
+    return;
+  }
+  const int index = signalIndex;
+  // The guards are ahead of every connection made since the place was kept.
+  const QPair<QObject*, int> key = qMakePair(sender, index);
+  qsizetype left = _signalReceivers.count(key);
+  for (auto it = _signalReceivers.constFind(key); left > 0; --left) {
+    if (it.value()->keepsGuardsPlace()) {
+      return;
+    }
+    if (left > 1) {
+      ++it;
+    }
+  }
+  enter(new TarnwickSignalReceiver(sender, index));
+}
+
+void TarnwickSignalHandlers::enter(TarnwickSignalReceiver* receiver)
+{
+  _signalReceivers.insert(qMakePair(receiver->senderObject(), receiver->signalIndex()), receiver);
   // First in its owner's list.
   TarnwickSignalReceiver* next = _firstReceiverOfOwner.value(receiver->ownerObject(), nullptr);
   receiver->_nextOfOwner = next;
@@ -104,7 +133,6 @@ bool TarnwickSignalHandlers::addSignalHandler(QObject* sender, const char* signa
     next->_previousOfOwner = receiver;
   }
   _firstReceiverOfOwner.insert(receiver->ownerObject(), receiver);
-  return true;
 }
 
 bool TarnwickSignalHandlers::removeSignalHandler(QObject* sender, const char* signal, PyObject* callable)

@@ -26,6 +26,13 @@ public:
   bool removeSignalHandler(QObject* sender, const char* signal, PyObject* callable) override;
   int visitOwnedHandlers(QObject* object, visitproc visit, void* arg) override;
   void removeOwnedHandlers(QObject* object) override;
+  //! Before Qt is asked to connect signal signalIndex of sender to a method Qt calls itself (a
+  //! script's connect by signatures, a call that has Qt connect a signal of the object): a signal
+  //! with QObject arguments gets the guards of those arguments ahead of that connection, kept for
+  //! as long as the sender lives, so that the Python handlers connected after it have them taken
+  //! before the method runs, which may delete one. One place per signal serves every such
+  //! connection. Nothing for an index that is no signal of sender.
+  void keepGuardsAhead(QObject* sender, int signalIndex);
   //! Forgets a receiver that is being destroyed.
   void removeSignalReceiver(TarnwickSignalReceiver* receiver);
   //! A receiver of signal signalIndex of sender (the one connected last), else null.
@@ -63,6 +70,8 @@ protected:
   TarnwickSignalHandlers& operator=(const TarnwickSignalHandlers&) = delete;
 
 private:
+  //! Enters a new receiver in both tables.
+  void enter(TarnwickSignalReceiver* receiver);
   //! Takes a receiver out of both tables.
   void forget(TarnwickSignalReceiver* receiver);
   //! Takes a receiver out of its owner's list.

@@ -266,12 +266,7 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
   }
   const TarnwickMethodInfo* signalInfo = TarnwickMethodInfo::getCachedMethodInfo(meta->method(signalIndex), info);
   _target = TarnwickSignalTarget(signalInfo, callable);
-  // A signal with QObject arguments joins the other Python handlers of that signal, whose
-  // emissions guard those arguments, ahead of every connection made for them: any receiver of
-  // the signal has its place among them.
-  TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance();
-  const TarnwickSignalReceiver* sibling = handlers ? handlers->receiverOf(sender, signalIndex) : nullptr;
-  _guarded = TarnwickGuardedHandler::join(sender, signalIndex, this, sibling ? sibling->_guarded.get() : nullptr);
+  joinGuards();
   // A Qt slot of a wrapped object that Qt can call with the signal's arguments is called by Qt,
   // which tells the slot its sender: the receiver only keeps the connection.
   const bool deliveredByQt = _qtSlot.connect(sender, signalIndex, callable, signalInfo);
@@ -285,11 +280,7 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
       QMetaObject::connect(sender, signalIndex, this, _slotCount, Qt::AutoConnection, nullptr);
     }
   }
-  if (destroyedSignalIndex != -1) {
-    // Told in the sender's destruction when it dies in the receiver's thread, else queued, in
-    // that thread: a connection across threads must not call an object its thread may delete.
-    QMetaObject::connect(sender, destroyedSignalIndex, this, _slotCount + 1, Qt::AutoConnection, nullptr);
-  }
+  watchSender();
 
   // A bound method of a wrapped QObject: the receiver lives and dies with that object.
   if (Py_TYPE(callable) == &PyMethod_Type) {
@@ -306,6 +297,34 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
         }
       }
     }
+  }
+}
+
+TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex)
+  : _sender(sender), _owner(sender), _signalIndex(signalIndex),
+    _senderMark(TarnwickRunningCall::handlerKind(sender, signalIndex)), _keepsGuardsPlace(true)
+{
+  initReceiverNumbers();
+  joinGuards();
+  watchSender();
+}
+
+void TarnwickSignalReceiver::joinGuards()
+{
+  // A signal with QObject arguments joins the other Python handlers of that signal, whose
+  // emissions guard those arguments, ahead of every connection made for them: any receiver of
+  // the signal has its place among them.
+  TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance();
+  const TarnwickSignalReceiver* sibling = handlers ? handlers->receiverOf(_sender, _signalIndex) : nullptr;
+  _guarded = TarnwickGuardedHandler::join(_sender, _signalIndex, this, sibling ? sibling->_guarded.get() : nullptr);
+}
+
+void TarnwickSignalReceiver::watchSender()
+{
+  if (destroyedSignalIndex != -1) {
+    // Told in the sender's destruction when it dies in the receiver's thread, else queued, in
+    // that thread: a connection across threads must not call an object its thread may delete.
+    QMetaObject::connect(_sender, destroyedSignalIndex, this, _slotCount + 1, Qt::AutoConnection, nullptr);
   }
 }
 

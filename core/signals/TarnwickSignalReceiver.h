@@ -63,6 +63,10 @@ class TARNWICK_EXPORT TarnwickSignalReceiver : public TarnwickSignalReceiverBase
 public:
   //! Connects signal signalIndex of sender to callable; the index must be valid.
   TarnwickSignalReceiver(QObject* sender, int signalIndex, PyObject* callable);
+  //! Keeps the place of the guards of signal signalIndex of sender, a signal with QObject
+  //! arguments, ahead of the connections Qt makes of it from now on, for as long as the sender
+  //! lives: it is delivered nothing (TarnwickSignalHandlers::keepGuardsAhead).
+  TarnwickSignalReceiver(QObject* sender, int signalIndex);
   ~TarnwickSignalReceiver() override;
 
   int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
@@ -79,6 +83,8 @@ public:
   static int getSignalIndex(QObject* object, const char* signal);
 
   bool isSameCallable(PyObject* callable) const { return _target.isSame(callable); }
+  //! Whether it only keeps the guards' place.
+  bool keepsGuardsPlace() const { return _keepsGuardsPlace; }
   //! Ignores further deliveries and leaves the parent; the registry deletes it next.
   void markAsRemoved();
   bool isRemoved() const { return _removed; }
@@ -107,6 +113,10 @@ private:
   //! Once the sender is gone: leaves the registry and hands the callable to the pending releases
   //! where that is safe now, so that it goes when the deletion has returned.
   void letGoOfCallable();
+  //! Joins the other Python handlers of the signal when it has QObject arguments.
+  void joinGuards();
+  //! Connects the sender's destroyed(), whose notice ends the receiver.
+  void watchSender();
   //! Calls the target with one emission's arguments, its QObjects read through objects where
   //! given; queued for a delivery in a later event than the emission's.
   void deliver(void** arguments, const TarnwickGuardedObjects* objects, bool queued);
@@ -123,6 +133,7 @@ private:
   //! The signal is the sender's destroyed(): its handler runs in the sender's destruction.
   bool _handlesDestruction = false;
   bool _removed = false;
+  bool _keepsGuardsPlace = false;
   TarnwickSignalTarget _target;
   //! For a signal with QObject arguments, its connection: among the handlers of that signal
   //! whose emissions guard their QObject arguments for the deliveries they queue.

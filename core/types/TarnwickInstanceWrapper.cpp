@@ -14,7 +14,6 @@
 #include "TarnwickMemberDescriptor.h"
 #include "TarnwickNamesElsewhere.h"
 #include "TarnwickProperty.h"
-#include "TarnwickPropertyAccessors.h"
 #include "TarnwickSignal.h"
 #include "TarnwickSignalHandlerRegistry.h"
 #include "TarnwickSlot.h"
@@ -915,6 +914,12 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
     Py_DECREF(result);
     Py_RETURN_NONE;
   }
+  if (self->plainObject && TarnwickPartUses::deletedByKeeperInDestructor(self, self->plainObject)) {
+    // Its user deletes it in the destruction underway, which tells the wrapper as for any other
+    // deletion by C++: it is left to the user.
+    self->passOwnershipToCPP();
+    Py_RETURN_NONE;
+  }
   if (self->plainObject) {
     deciding.reset();   // a plain object's destructor is all that is left, and may run code
   }
@@ -1015,8 +1020,16 @@ void readPropertyInto(QObject* object, const QMetaProperty& property, void* valu
   QMetaObject::metacall(object, QMetaObject::ReadProperty, property.propertyIndex(), arguments);
 }
 
+// The property's bound getter called on the live object, as a call of it by name: its checks,
+// its conversion and what it records of its result (a part the object uses) are the call's.
+PyObject* callPropertyGetter(TarnwickInstanceWrapper* self, TarnwickSlotInfo* getter, QObject* live, const char* name)
+{
+  PropertyProfiling profiling(live, "getProperty", name);
+  return callByName(self, getter, nullptr, 0);
+}
+
 PyObject* readProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const QMetaProperty& property,
-                       PyObject* pythonName, const char* name)
+                       const char* name)
 {
   QObject* live = self->liveObject();
   if (!live) {
@@ -1024,12 +1037,9 @@ PyObject* readProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, c
                  info->className().constData());
     return nullptr;
   }
-  // A bound getter is the read: its checks, its conversion and what it records of its result
-  // (a part the object uses) are the call's by name. Every property read asks: the answer is
-  // kept by the interned name.
-  if (TarnwickSlotInfo* getter = info->propertyGetterForPythonName(pythonName, property)) {
-    PropertyProfiling profiling(live, "getProperty", name);
-    return callByName(self, getter, nullptr, 0);
+  // A bound getter is the read.
+  if (TarnwickSlotInfo* getter = info->propertyMethods(property).getter) {
+    return callPropertyGetter(self, getter, live, name);
   }
   if (property.userType() == 0) {
     Py_RETURN_NONE;
@@ -1236,7 +1246,7 @@ PyObject* TarnwickInstanceWrapper_memberValue(PyObject* object, PyObject* name, 
   case TarnwickMemberInfo::NestedClassMember:
     return member.newPythonObjectReference();
   case TarnwickMemberInfo::PropertyMember:
-    return readProperty(self, info, member.property, name, utf8Name);
+    return readProperty(self, info, member.property, utf8Name);
   default:
     return nullptr;
   }
@@ -1257,7 +1267,7 @@ Q_ALWAYS_INLINE bool readMethodOrProperty(TarnwickInstanceWrapper* self, Tarnwic
   if (member->kind == TarnwickMemberInfo::PropertyMember) {
     const QMetaProperty property = member->property;
     const char* utf8Name = PyUnicode_AsUTF8(name);
-    value = utf8Name ? readProperty(self, info, property, name, utf8Name) : nullptr;
+    value = utf8Name ? readProperty(self, info, property, utf8Name) : nullptr;
     return true;
   }
   return false;
@@ -1433,6 +1443,14 @@ int callSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickS
   return PyErr_Occurred() ? -1 : 0;
 }
 
+// The refusal of a write of a property whose setter the bindings leave out (what it would keep
+// or check is not known to them): the meta object's write would do what Python cannot call.
+QByteArray unboundSetterMessage(const TarnwickInstanceWrapper* self, const char* name, const char* setter)
+{
+  return QByteArray("Property '") + name + "' of " + Py_TYPE(self)->tp_name +
+         " object is not writable from Python: its setter " + setter + "() is not bound";
+}
+
 // The property's bound setter called with the value of the live object, as a call of it by
 // name: 1 written, 0 where the setter takes the value in no form (nothing raised), -1 with what it
 // raised.
@@ -1485,8 +1503,9 @@ int writePropertyThroughSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo*
 }
 
 int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const QMetaProperty& property,
-                  const QString& name, PyObject* value)
+                  const char* unboundSetter, const char* utf8Name, PyObject* value)
 {
+  const QString name = QString::fromUtf8(utf8Name);
   const QString typeName = QString::fromUtf8(Py_TYPE(self)->tp_name);
   QObject* live = self->liveObject();
   if (!live) {
@@ -1499,12 +1518,9 @@ int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const 
   if (!property.isWritable()) {
     return failWrite("Property '" + name + "' of " + typeName + " object is not writable");
   }
-  // The bindings leave its setter out (what it would keep or check is not known to them): the
-  // meta object's write would do what Python cannot call.
-  const TarnwickPropertyAccessors* accessors = TarnwickPropertyAccessors::of(property);
-  if (accessors && !accessors->setter.isEmpty()) {
-    return failWrite("Property '" + name + "' of " + typeName + " object is not writable from Python: its setter " +
-                     QString::fromUtf8(accessors->setter) + "() is not bound");
+  if (unboundSetter) {
+    PyErr_SetString(PyExc_AttributeError, unboundSetterMessage(self, utf8Name, unboundSetter).constData());
+    return -1;
   }
   // The conversion to the property's integer type would cut a number to the type's width.
   TarnwickIntegerRange range;
@@ -1590,10 +1606,11 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
   case TarnwickMemberInfo::PropertyMember:
     // A bound setter is the write; a property the bindings record no setter of (a host's class,
     // one written by MEMBER) is written through the meta object.
-    if (TarnwickSlotInfo* setter = info->propertySetterForPythonName(name, member.property)) {
-      return writePropertyThroughSetter(self, info, setter, member.property, utf8Name, value);
+    if (const TarnwickClassInfo::PropertyMethods& methods = info->propertyMethods(member.property); methods.setter) {
+      return writePropertyThroughSetter(self, info, methods.setter, member.property, utf8Name, value);
+    } else {
+      return writeProperty(self, info, member.property, methods.unboundSetter, utf8Name, value);
     }
-    return writeProperty(self, info, member.property, attribute(), value);
   default:
     break;
   }
@@ -1649,30 +1666,22 @@ int TarnwickInstanceWrapper_writePropertyBySetter(TarnwickInstanceWrapper* self,
                                                   PyObject* value)
 {
   TarnwickClassInfo* info = self->classInfo();
-  PyObject* name = info ? PyUnicode_InternFromString(property.name()) : nullptr;
-  if (!name) {
-    PyErr_Clear();
+  QObject* live = self->liveObject();
+  if (!info || !live) {
     return 0;
   }
-  TarnwickSlotInfo* setter = info->propertySetterForPythonName(name, property);
-  Py_DECREF(name);
-  QObject* live = self->liveObject();
-  return setter && live ? callPropertySetter(self, setter, live, property.name(), value) : 0;
+  const TarnwickClassInfo::PropertyMethods& methods = info->propertyMethods(property);
+  if (methods.unboundSetter) {
+    PyErr_SetString(PyExc_AttributeError, unboundSetterMessage(self, property.name(), methods.unboundSetter).constData());
+    return -1;
+  }
+  return methods.setter ? callPropertySetter(self, methods.setter, live, property.name(), value) : 0;
 }
 
 PyObject* TarnwickInstanceWrapper_readPropertyByGetter(TarnwickInstanceWrapper* self, const QMetaProperty& property)
 {
   TarnwickClassInfo* info = self->classInfo();
-  PyObject* name = info ? PyUnicode_InternFromString(property.name()) : nullptr;
-  if (!name) {
-    PyErr_Clear();
-    return nullptr;
-  }
-  TarnwickSlotInfo* getter = info->propertyGetterForPythonName(name, property);
-  Py_DECREF(name);
-  if (!getter || !self->liveObject()) {
-    return nullptr;
-  }
-  PropertyProfiling profiling(self->liveObject(), "getProperty", property.name());
-  return callByName(self, getter, nullptr, 0);
+  TarnwickSlotInfo* getter = info ? info->propertyMethods(property).getter : nullptr;
+  QObject* live = self->liveObject();
+  return getter && live ? callPropertyGetter(self, getter, live, property.name()) : nullptr;
 }

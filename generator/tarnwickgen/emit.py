@@ -110,6 +110,11 @@ def _ordered_down_cast(h, record):
     return "".join(out)
 
 
+def _property_accessors_table(module, b):
+    """The name of the static table of the class's properties' READ and WRITE functions."""
+    return "propertyAccessors_%s_%s" % (module, b.c_name)
+
+
 def _field_cast_function(module, b):
     """The most derived class the cast template takes an object of the class for."""
     out = ["// The class %s takes a %s for by its fields: the most derived one it accepts it as.\n"
@@ -473,6 +478,11 @@ class ModuleWriter:
                            "}\n\n" % (m, b.c_name, answer))
             if b.field_cast:
                 out.append(_field_cast_function(m, b))
+            if b.property_accessors:
+                # Each property's name, READ and WRITE function: one row of three texts.
+                out.append("static const char* const %s[] = {\n" % _property_accessors_table(m, b))
+                out += ['  "%s", "%s", "%s",\n' % (p.name, p.getter, p.setter) for p in b.property_accessors]
+                out.append("};\n\n")
         out.append("%s void Tarnwick_init_%s(PyObject* module)\n{\n" % (self.d.export_macro, m))
         if not self.d.core_library:
             # A host may call a module's init itself, and too early: it registers nothing then.
@@ -524,9 +534,9 @@ class ModuleWriter:
                 out.append('  Tarnwick::self()->addParentClass("%s", "%s", int(reinterpret_cast<char*>(static_cast<%s*>('
                            'reinterpret_cast<%s*>(0x1000))) - reinterpret_cast<char*>(0x1000)));\n'
                            % (b.name, base, base, b.cpp.name))
-            for p in b.property_accessors:
-                out.append('  %s::addPropertyAccessors(&%s::staticMetaObject, "%s", "%s", "%s");\n'
-                           % (CORE, b.cpp.name, p.name, p.getter, p.setter))
+            if b.property_accessors:
+                out.append('  %s::addPropertyAccessors(&%s::staticMetaObject, %s, %d);\n'
+                           % (CORE, b.cpp.name, _property_accessors_table(m, b), len(b.property_accessors)))
         for entry, parent in self.base_entries:
             # The rows naming the entry as their base made it; its parent starts the object.
             out.append('  Tarnwick::self()->addParentClass("%s", "%s", 0);\n' % (entry, parent))

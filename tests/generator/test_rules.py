@@ -793,6 +793,13 @@ class CheckedQObjectRules(unittest.TestCase):
         self.assertFalse([n for n in slots if n.startswith(("py_set_", "py_get_"))])
         self.assertEqual([(p.name, p.getter, p.setter) for p in grid.property_accessors],
                          [("columns", "columns", "setColumns"), ("rows", "rows", "setRows"), ("title", "title", "")])
+        # The init hands them over as one static table of the class.
+        init = emit.ModuleWriter(d, [grid], [], "test.toml").init_source()
+        self.assertIn('static const char* const propertyAccessors_Test_Grid[] = {\n'
+                      '  "columns", "columns", "setColumns",\n  "rows", "rows", "setRows",\n  "title", "title", "",\n};',
+                      init)
+        self.assertEqual(init.count("addPropertyAccessors("), 1)
+        self.assertIn("addPropertyAccessors(&Grid::staticMetaObject, propertyAccessors_Test_Grid, 3);", init)
 
 
 # A class Qt declares only as a member alias of another.

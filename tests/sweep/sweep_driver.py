@@ -1431,12 +1431,17 @@ class Sweep:
                           lambda: setattr(maker.make(), name, value.make()))
 
 
+# The name of the wrapped object's own pointer, which a member's C++ function takes first: the
+# generated functions' and the hand-written ones'.
+OBJECT_PARAMETERS = {"theWrappedObject", "self"}
+
+
 def own_overloads(member, names=False):
     """The C++ parameter types (or names) of each overload, without the wrapped object's own
     pointer."""
     result = []
     for types, own_names in zip(member.parameterTypes(), member.parameterNames()):
-        skip = 1 if own_names and own_names[0] == "theWrappedObject" else 0
+        skip = 1 if own_names and own_names[0] in OBJECT_PARAMETERS else 0
         result.append(tuple((own_names if names else types)[skip:]))
     return result
 

@@ -2,5 +2,5 @@
   // entering does nothing; leaving unlocks whatever the block did (the locker only
   // unlocks what it holds). Neither returns a value, so an exception of the block
   // propagates.
-  void __enter__(QWriteLocker*) {}
+  void __enter__(QWriteLocker* self) {}
   void __exit__(QWriteLocker* self, PyObject*, PyObject*, PyObject*) { self->unlock(); }

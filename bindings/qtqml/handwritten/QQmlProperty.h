@@ -70,7 +70,27 @@
     return read(&property);
   }
 
+  // Qt connects the property's notify signal to the method and calls it itself: the guards of a
+  // QObject the signal carries (an item's parentChanged()) go ahead of that connection, so that the
+  // method deleting it runs after them, not before the Python handlers' guards.
+  bool connectNotifySignal(QQmlProperty* self, TarnwickNotNull<QObject*> dest, TarnwickNotNull<const char*> slot)
+  {
+    keepGuardsAheadOfNotifySignal(*self);
+    return self->connectNotifySignal(dest, slot);
+  }
+  bool connectNotifySignal(QQmlProperty* self, TarnwickNotNull<QObject*> dest, int method)
+  {
+    keepGuardsAheadOfNotifySignal(*self);
+    return self->connectNotifySignal(dest, method);
+  }
+
 private:
+  static void keepGuardsAheadOfNotifySignal(const QQmlProperty& property)
+  {
+    if (property.type() == QQmlProperty::Property && property.object() && property.hasNotifySignal()) {
+      TarnwickBindingSupport::keepGuardsAhead(property.object(), property.property().notifySignalIndex());
+    }
+  }
   // The meta property the QQmlProperty names on its object; invalid for a signal's handler and for
   // a part of a value type's property (font.pixelSize), whose name is longer than the property's
   // and which Qt writes by writing the whole value.

@@ -484,6 +484,34 @@ class QueuedObjectArguments(unittest.TestCase):
         self.assertEqual((left.got, [bool(obj) for obj in made]), ([], [False] * 3))
         return arrivals.got, [(None,), (unmapped,)]
 
+    def deleted_through_connections_by_signatures(self):
+        # A connect by signatures, in each of its forms, is Qt's own connection too, made before
+        # the Python handler: to the mapper's slot, or to a signal of another sender, whose handler
+        # deletes the object. A handler that was connected before it and left meanwhile takes the
+        # guards' place with it no more than the handler that left after the Qt slot does.
+        arrivals, senders = Arrivals(), []
+        for connect in (lambda sender, mapper: QObject.connect(sender, "2sent(QObject*)", mapper, "1map(QObject*)"),
+                        lambda sender, mapper: sender.connect("sent(QObject*)", mapper, "map(QObject*)"),
+                        lambda sender, mapper: mapper.connect(sender, "2sent(QObject*)", "1map(QObject*)",
+                                                              Qt.ConnectionType.DirectConnection)):
+            sender, mapper, left = Sender(), QSignalMapper(), Arrivals()
+            sender.sent.connect(left.note)
+            self.assertTrue(connect(sender, mapper))
+            sender.sent.disconnect(left.note)
+            mapper.mappedObject.connect(lambda obj: obj.delete())
+            senders.append((sender, mapper))
+        sender, relay = Sender(), Sender()
+        self.assertTrue(QObject.connect(sender, "2sent(QObject*)", relay, "2sent(QObject*)"))
+        relay.sent.connect(lambda obj: obj.delete())
+        senders.append((sender, None))
+        for sender, mapper in senders:
+            sender.sent.connect(arrivals.note)
+            obj = QObject()
+            if mapper:
+                mapper.setMapping(obj, obj)
+            sender.sent.emit(obj)
+        return arrivals.got, [(None,)] * len(senders)
+
     def deleted_or_named_by_a_direct_handler(self):
         # A handler in the emitting thread, taking its time, deletes every other object and names
         # the rest before the emission reaches the handler of an object living in a worker thread:
@@ -588,6 +616,7 @@ class QueuedObjectArguments(unittest.TestCase):
                      self.deleted_by_an_earlier_handler_in_the_same_thread,
                      self.deleted_through_a_qt_slot_connected_first,
                      self.deleted_through_a_qt_slot_after_a_handler_left,
+                     self.deleted_through_connections_by_signatures,
                      self.destroyed_reaching_handlers_in_both_threads):
             with self.subTest(case.__name__):
                 got, expected = case()

@@ -12,8 +12,8 @@ import weakref
 
 import Tarnwick
 from modal import Modals
-from Tarnwick.QtCore import QCoreApplication, QDir, QEvent, QObject, QSize, QTimer, Qt
-from Tarnwick.QtGui import (QAbstractPrintDialog, QColor, QColorDialog, QDialog, QDialogButtonBox, QErrorMessage,
+from Tarnwick.QtCore import QCoreApplication, QDir, QEvent, QObject, QSize, QTimer, Qt, Slot
+from Tarnwick.QtGui import (QAbstractButton, QAbstractPrintDialog, QColor, QColorDialog, QDialog, QDialogButtonBox, QErrorMessage,
                             QFileDialog, QFileIconProvider, QFont, QFontDialog, QInputDialog, QKeyEvent, QLabel,
                             QLineEdit, QMessageBox, QPageSetupDialog, QPrintDialog, QPrintPreviewDialog, QPrinter,
                             QProgressDialog, QPushButton, QWidget, QWizard)
@@ -272,6 +272,22 @@ class MessageBoxes(unittest.TestCase):
             box.button(-2 ** 31)
         box.setCheckBox(None)
         self.assertIsNone(box.checkBox())
+
+    def test_open_to_a_member_that_deletes_the_button(self):
+        # Qt connects buttonClicked() to the member itself, before the Python handler: the
+        # handler's guard of the button is taken ahead of it, and the button arrives as None.
+        class Receiver(QObject):
+            @Slot(QAbstractButton)
+            def clicked(self, button):
+                button.delete()
+
+        box, receiver, got = QMessageBox(), Receiver(), []
+        ok = box.addButton(QMessageBox.Ok)
+        box.open(receiver, "1clicked(QAbstractButton*)")
+        box.buttonClicked.connect(got.append)
+        ok.click()
+        self.assertEqual((got, bool(ok)), ([None], False))
+        box.done(0)
 
 
 class FileDialogs(unittest.TestCase):

@@ -73,7 +73,7 @@ class Entry:
         parameter as a pointer, without the object's own pointer."""
         found = []
         for types, names in zip(member.parameterTypes(), member.parameterNames()):
-            of_object = bool(names) and names[0] == "theWrappedObject"
+            of_object = bool(names) and names[0] in ("theWrappedObject", "self")   # generated, hand-written
             types, names = tuple(types[of_object:]), tuple(names[of_object:])
             if self.parameter in names and is_pointer(types[names.index(self.parameter)]):
                 found.append((types, names, of_object))

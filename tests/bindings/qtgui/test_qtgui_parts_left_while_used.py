@@ -70,6 +70,23 @@ CASES = {
         child.destroyed.connect(lambda *a: context.delete()); del child; view.delete(); flush()
         print("context deleted:", not context)
         """, r"context deleted: True"),
+    # A tree's header item, given or its own, is a plain object, whose deletion cannot wait: the
+    # tree deletes it in its destruction, so Python's delete() there leaves it to the tree.
+    "a tree's own or child's destroyed handler deletes its header item": ("""
+        class Item(QTreeWidgetItem):
+            pass
+        gone = []
+        for make in (QTreeWidgetItem, Item, None):
+            for watcher in ("own", "child"):
+                tree = QTreeWidget()
+                item = make(["given"]) if make else tree.headerItem()
+                if make:
+                    tree.setHeaderItem(item)
+                source = QObject(tree) if watcher == "child" else tree
+                source.destroyed.connect(lambda *a, item=item: item.delete()); del source
+                tree.delete(); gone.append(not item); attempt(lambda: item.text(0))
+        print("header items gone:", gone)
+        """, r"header items gone: \[True, True, True, True, True, True\]"),
     # Deleted later before users that are deleted later too, whose destructors still use them:
     # they go after their users, in the same pass.
     "parts deleted later before their users' own deferred deletions": ("""

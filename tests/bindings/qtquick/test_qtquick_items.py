@@ -5,7 +5,8 @@ import gc
 import unittest
 
 from event_loop import process_until
-from Tarnwick.QtCore import QCoreApplication, QEvent, QPoint, QPointF, QRectF, QSize, QSizeF, QTimerEvent, QUrl, Qt
+from Tarnwick.QtCore import (QCoreApplication, QEvent, QPoint, QPointF, QRectF, QSignalMapper, QSize, QSizeF,
+                             QTimerEvent, QUrl, Qt)
 from Tarnwick.QtGui import QColor, QImage, QMouseEvent
 from Tarnwick.QtQml import QQmlComponent, QQmlEngine, QQmlError, QQmlProperty
 from Tarnwick.QtQuick import (QQuickGraphicsConfiguration, QQuickItem, QQuickPaintedItem, QQuickRenderControl,
@@ -188,6 +189,20 @@ class PropertyRoutes(unittest.TestCase):
                 root.setProperty("flag", True)
                 self.assertEqual(QQmlProperty(child, "parent").read().objectName, after_flag)
                 root.delete()
+
+
+    def test_a_notify_connection_deleting_the_new_parent_leaves_it_none_to_later_handlers(self):
+        # Qt calls the mapper's slot connected to the notify signal itself, before the Python
+        # handler: the handler's guard of the new parent is taken ahead of it, by either form.
+        for connect in (lambda prop, mapper: prop.connectNotifySignal(mapper, "1map()"),
+                        lambda prop, mapper: prop.connectNotifySignal(mapper, mapper.metaObject().indexOfSlot("map()"))):
+            child, parent, mapper, got, deleted = QQuickItem(), QQuickItem(), QSignalMapper(), [], []
+            self.assertTrue(connect(QQmlProperty(child, "parent"), mapper))
+            mapper.setMapping(child, parent)
+            mapper.mappedObject.connect(lambda obj, deleted=deleted: deleted or (deleted.append(1), obj.delete()))
+            child.parentChanged.connect(got.append)
+            child.setParentItem(parent)
+            self.assertEqual((got, bool(parent)), ([None, None], False))
 
 
 class Windows(unittest.TestCase):

@@ -103,6 +103,8 @@ QT64_DIFFERENCES = [
     ("QMessageBox", "setOption (2)", None, "QMessageBox::setOption is newer than Qt 6.4"),
     ("QMessageBox", "setOptions", None, "QMessageBox::setOptions is newer than Qt 6.4"),
     ("QMessageBox", "testOption", None, "QMessageBox::testOption is newer than Qt 6.4"),
+    ("QMessageBox", "open", None, "hand-written, after the generated slots"),
+    ("QMessageBox", None, "open", "hand-written: the guards of buttonClicked()'s button go ahead of Qt's connection"),
 ]
 
 # Parameters whose Qt 6.4 form differs without changing the slot count: (class, slot, the

@@ -6,13 +6,20 @@
 
 #include <QObject>
 
+#include <type_traits>
+
 //! A shell's destructor: the runtime detaches the Python object from the dying C++ object.
 //! The runtime may already be gone when a shell outlives it. The shell names its Python object
-//! itself: on another thread the runtime may not look it up.
+//! itself: on another thread the runtime may not look it up. A QObject shell names itself as
+//! one too: its destruction has begun, which only its own class can tell before QObject's.
 template <class Shell>
 inline void tarnwickShellDestroyed(Shell* shell)
 {
-  TarnwickBindingSupport::shellDeleted(shell, shell->_instanceWrapper);
+  QObject* object = nullptr;
+  if constexpr (std::is_base_of_v<QObject, Shell>) {
+    object = shell;
+  }
+  TarnwickBindingSupport::shellDeleted(shell, shell->_instanceWrapper, object);
 }
 
 //! A QObject shell's metaObject(): a dynamic meta object Qt already has, else the one the

@@ -5,6 +5,7 @@
 #include "Tarnwick.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickConversion.h"
+#include "TarnwickDestructions.h"
 #include "TarnwickEnumRange.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
@@ -235,9 +236,12 @@ PyObject* TarnwickBindingSupport::wrapPtr(void* pointer, TarnwickClassInfo* clas
   return runtimePrivate()->wrapPtrOfClass(pointer, classInfo);
 }
 
-void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper)
+void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper, QObject* object)
 {
   if (TarnwickPrivate* priv = runtimePrivate()) {
+    if (object) {
+      TarnwickDestructions::begins(object);
+    }
     priv->shellClassDeleted(shell, wrapper);
     if (!TarnwickPartUses::anyPartGiven()) {
       return;

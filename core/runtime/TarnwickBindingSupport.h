@@ -144,8 +144,10 @@ TARNWICK_EXPORT PyObject* variantToPython(const QVariant& variant);
 
 // ---------------------------------------------------------------- shells
 //! A shell object is being destroyed: its Python wrapper is cut loose. `wrapper` is the one
-//! the shell holds (a Python subclass's), else null.
-TARNWICK_EXPORT void shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper);
+//! the shell holds (a Python subclass's), else null; `object` the shell as a QObject, else null.
+//! A deletion by Python of that QObject from now on, by any wrapper, goes through as one of an
+//! object deleted already (TarnwickDestructions).
+TARNWICK_EXPORT void shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper, QObject* object);
 //! C++ is about to delete a plain object that is no shell (an item Qt made, which a call
 //! replaces): its Python wrapper, if any, lets go of it and raises from then on. Called before
 //! the call, so that no object made meanwhile at the same address is taken for it. Takes the

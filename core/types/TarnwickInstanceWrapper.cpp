@@ -7,6 +7,7 @@
 #include "TarnwickClassRegistry.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
+#include "TarnwickDestructions.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickEventLoopLock.h"
 #include "TarnwickIntegerRange.h"
@@ -602,6 +603,9 @@ bool deleteQObject(QObject* object)
     going.emplace(object);
     withoutLock.emplace();
   }
+  // Its classes' destructors may run Python code that reaches it again (a signal they emit):
+  // that finds it going, also where Qt made it and no shell can tell.
+  TarnwickDestructions::begins(object);
   delete object;
   return true;
 }
@@ -677,13 +681,19 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
     forgetWrapperKey(self, self->objectKey);
   }
   if (QObject* live = self->guardedObject.data()) {
+    const bool deletes = force || (self->ownedByRuntime && !live->parent());
+    if (deletes && TarnwickDestructions::underway(live)) {
+      // A handler of a signal its destructors emit reached it: it is going already, whoever
+      // deletes it, and the wrapper lets go of it as of one deleted.
+      self->qObjectGone();
+      return;
+    }
     if (self->isShellObject && info && info->shellBinder()) {
       // The shell forgets its wrapper before anything else happens to it.
       info->shellBinder()(live, nullptr);
     }
     // An object a user still reads and cannot let go of (itself, or a part below it: a side
     // widget a wizard reads) stays, as after a refused delete(): C++ keeps it.
-    const bool deletes = force || (self->ownedByRuntime && !live->parent());
     const bool kept = deletes && !deleteQObject(live);
     if ((!deletes || kept) && !live->parent()) {
       if (TarnwickWrapping* wrapping = TarnwickWrapping::instance()) {
@@ -878,6 +888,12 @@ QByteArray TarnwickInstanceWrapper_reparentRefusal(const TarnwickInstanceWrapper
 PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
 {
   if (!tarnwickRuntimeIsUp()) {
+    Py_RETURN_NONE;
+  }
+  if (QObject* live = self->liveObject(); live && TarnwickDestructions::underway(live)) {
+    // In its destruction (a handler of a signal its destructors emit): it goes through as for
+    // an object deleted already, asking nothing of the object or its users.
+    TarnwickInstanceWrapper_deleteObject(self, true);
     Py_RETURN_NONE;
   }
   if (QObject* live = self->liveObject(); TarnwickInstanceWrapper_applicationOwns(live)) {

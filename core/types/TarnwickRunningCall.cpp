@@ -1,6 +1,7 @@
 // The calls Qt makes into Python on an object's behalf, innermost first, per thread.
 #include "TarnwickRunningCall.h"
 
+#include "TarnwickDestructions.h"
 #include "TarnwickPartUses.h"
 #include "TarnwickSlotInfo.h"
 
@@ -59,6 +60,12 @@ bool TarnwickRunningCall::holdDeferredDeletion(void** data)
   }
   if (event->type() != QEvent::DeferredDelete) {
     return false;
+  }
+  if (TarnwickDestructions::underway(receiver)) {
+    // Flushed from inside its destruction (a handler of a signal its destructors emit, or of a
+    // child's destroyed): it is going already, and Qt would delete it a second time.
+    *static_cast<bool*>(data[2]) = true;
+    return true;
   }
   if (!dynamic_cast<QDeferredDeleteEvent*>(event)) {
     // Qt's deleteLater() posts its own class of event; a plain QEvent of the type is one a script

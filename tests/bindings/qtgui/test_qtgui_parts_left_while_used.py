@@ -87,6 +87,52 @@ CASES = {
                 tree.delete(); gone.append(not item); attempt(lambda: item.text(0))
         print("header items gone:", gone)
         """, r"header items gone: \[True, True, True, True, True, True\]"),
+    # An object already in its destruction, whose classes' destructors emit signals before
+    # QObject's own (an item's parent item going tells its child), is going: a second deletion
+    # from a handler goes through as one of a deleted object, by whichever wrapper and route.
+    "an item deleted again by its child's parentChanged as it goes": ("""
+        from Tarnwick.QtQuick import QQuickItem
+        child, parent = QQuickItem(), QQuickItem(); child.setParentItem(parent); seen = []
+        child.parentChanged.connect(lambda p: seen.append((parent.delete(), bool(parent))))
+        parent.delete(); print("again:", seen, bool(parent), bool(child))
+        """, r"again: \[\(None, False\)\] False True"),
+    "an item a fresh wrapper deletes as Python or its QObject parent deletes it": ("""
+        from Tarnwick.QtCore import QSignalMapper
+        from Tarnwick.QtQuick import QQuickItem
+        seen = []
+        for route in ("delete()", "its parent's deletion"):
+            holder = QObject(); child, parent = QQuickItem(), QQuickItem(); parent.setParent(holder); child.setParentItem(parent)
+            mapper = QSignalMapper(); mapper.setMapping(child, parent); child.parentChanged.connect(mapper.map)
+            mapper.mappedObject.connect(lambda obj: seen.append((obj.delete(), bool(obj))))
+            if route == "delete()":
+                parent.delete()
+            else:
+                del parent; holder.delete()
+        print("fresh:", seen)
+        """, r"fresh: \[\(None, False\), \(None, False\)\]"),
+    "an item QML made, deleted again by its child's parentChanged as Python deletes it": ("""
+        from Tarnwick.QtCore import QUrl
+        from Tarnwick.QtQml import QQmlComponent, QQmlEngine
+        from Tarnwick.QtQuick import QQuickItem
+        engine = QQmlEngine(); component = QQmlComponent(engine); component.setData(b"import QtQuick\\nItem {}", QUrl())
+        parent = component.create(); child = QQuickItem(); child.setParentItem(parent); seen = []
+        child.parentChanged.connect(lambda p: seen.append((parent.delete(), bool(parent))))
+        parent.delete(); print("again:", seen, bool(parent))
+        """, r"again: \[\(None, False\)\] False"),
+    "an item's deferred deletion flushed as it goes": ("""
+        from Tarnwick.QtQuick import QQuickItem
+        child, parent = QQuickItem(), QQuickItem(); child.setParentItem(parent)
+        child.parentChanged.connect(lambda p: (parent.deleteLater(), flush()))
+        parent.delete(); print("flushed:", bool(parent))
+        """, r"flushed: False"),
+    "an item a fresh wrapper takes for Python as it goes, let go of": ("""
+        from Tarnwick.QtCore import QSignalMapper
+        from Tarnwick.QtQuick import QQuickItem
+        holder = QObject(); child, parent = QQuickItem(), QQuickItem(); parent.setParent(holder); child.setParentItem(parent)
+        mapper = QSignalMapper(); mapper.setMapping(child, parent); child.parentChanged.connect(mapper.map)
+        mapper.mappedObject.connect(lambda obj: obj.setParent(None))
+        parent.delete(); gc.collect(); print("let go:", bool(parent))
+        """, r"let go: False"),
     # Deleted later before users that are deleted later too, whose destructors still use them:
     # they go after their users, in the same pass.
     "parts deleted later before their users' own deferred deletions": ("""

@@ -44,6 +44,19 @@ bool storeConverted(void* converted, void* target, QMetaType type)
   return true;
 }
 
+// Whether a method takes a pointer, which may be a QObject's.
+bool takesObjects(const TarnwickMethodInfo* info)
+{
+  const QList<TarnwickMethodInfo::ParameterInfo>& parameters = info->parameterInfos();
+  for (qsizetype i = 1; i < parameters.size(); i++) {
+    const TarnwickMethodInfo::ParameterInfo& parameter = parameters.at(i);
+    if (parameter.pointerDepth == 1 && parameter.kind != TarnwickMethodInfo::ParameterInfo::PythonObjectKind) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 const QMetaObject* TarnwickDynamicMetaObject::getDynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base)
@@ -193,7 +206,7 @@ int TarnwickDynamicMetaObject::handleMetaCall(QObject* object, TarnwickInstanceW
       QMetaObject::activate(object, enclosing, id - enclosing->methodOffset(), arguments);
     } else if (wrapper) {
       TarnwickGILScope gil;
-      callMethodInPython(method, wrapper, arguments);
+      callMethodInPython(object, method, wrapper, arguments);
     }
     return id - methodCount;
   }
@@ -258,7 +271,8 @@ int TarnwickDynamicMetaObject::handleMetaCall(QObject* object, TarnwickInstanceW
   return result;
 }
 
-void TarnwickDynamicMetaObject::callMethodInPython(QMetaMethod& method, TarnwickInstanceWrapper* wrapper, void** arguments)
+void TarnwickDynamicMetaObject::callMethodInPython(QObject* object, QMetaMethod& method, TarnwickInstanceWrapper* wrapper,
+                                                   void** arguments)
 {
   PyObject* callable = PyObject_GetAttrString(reinterpret_cast<PyObject*>(wrapper), method.name().constData());
   if (!callable) {
@@ -266,7 +280,12 @@ void TarnwickDynamicMetaObject::callMethodInPython(QMetaMethod& method, Tarnwick
     return;
   }
   const TarnwickMethodInfo* info = TarnwickMethodInfo::getCachedMethodInfo(method, nullptr);
-  PyObject* result = TarnwickSignalTarget::call(callable, info, arguments);
+  // Qt calls a slot connected directly with the emission's own array, which holds what an
+  // earlier handler may have deleted since: the objects are read through the guards the
+  // emission took, if it took any.
+  TarnwickGuardedObjects objects;
+  const bool guarded = takesObjects(info) && TarnwickGuardedEmissions::find(object, arguments, objects);
+  PyObject* result = TarnwickSignalTarget::call(callable, info, arguments, nullptr, guarded ? &objects : nullptr);
   if (result) {
     const TarnwickMethodInfo::ParameterInfo& returnType = info->parameterInfos().at(0);
     if (arguments[0] && method.returnMetaType().id() != QMetaType::Void) {

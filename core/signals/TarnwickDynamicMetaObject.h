@@ -25,7 +25,9 @@ public:
   //! Serves a meta call beyond the C++ class: id is the absolute index the shell received.
   int handleMetaCall(QObject* object, TarnwickInstanceWrapper* wrapper, QMetaObject::Call call, int id,
                      void** arguments);
-  void callMethodInPython(QMetaMethod& method, TarnwickInstanceWrapper* wrapper, void** arguments);
+  //! Calls the Python method of object's wrapper that Qt invokes: an argument object that an
+  //! earlier handler of the emission delivering it deleted arrives as None.
+  void callMethodInPython(QObject* object, QMetaMethod& method, TarnwickInstanceWrapper* wrapper, void** arguments);
   //! Reports a Python override result that does not convert to the C++ return type.
   void handleVirtualOverloadReturnError(const char* methodName, const TarnwickMethodInfo* methodInfo,
                                         PyObject* result);

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QtCore/private/qmetaobject_p.h>
 #include <QtCore/private/qobject_p.h>
+#include <QtCore/private/qobject_p_p.h>
 
 #include <atomic>
 
@@ -133,6 +134,7 @@ void TarnwickGuardedSignal::emitted(void** arguments)
 {
   // Qt delivers to a Qt slot itself: the guards are taken only for handlers it does not.
   if (_delivering.load(std::memory_order_acquire) == 0) {
+    TarnwickGuardedEmissions::tookNone(_sender, _signalIndex, arguments);
     return;
   }
   QMutexLocker locker(&_mutex);
@@ -151,6 +153,133 @@ void TarnwickGuardedSignal::emitted(void** arguments)
       handler->_pendingEmissions.append({here, arguments, objects});
     }
   }
+  locker.unlock();
+  TarnwickGuardedEmissions::took(_sender, _signalIndex, arguments, objects);
+}
+
+// ---------------------------------------------------------------- running emissions
+
+namespace {
+
+//! An emission in this thread that took guards, for the slots Qt calls with its array.
+struct GuardedEmission
+{
+  QObject* sender;
+  int signalIndex;
+  void** arguments;
+  TarnwickGuardedObjects objects;
+  //! Each guarded object's address as the array held it at the emission.
+  QVarLengthArray<QObject*, 2> addresses;
+
+  bool is(const QObject* otherSender, int otherSignalIndex, void** otherArguments) const
+  {
+    return arguments == otherArguments && sender == otherSender && signalIndex == otherSignalIndex;
+  }
+};
+
+//! Nothing tells when an emission ends: each entry stays until an emission of the same array
+//! takes its place, and the oldest goes once there are this many. A slot reached by an emission
+//! whose entry went reads its array as it is.
+constexpr qsizetype keptEmissions = 16;
+
+//! This thread's emissions, innermost last.
+thread_local QVarLengthArray<GuardedEmission, 4> runningEmissions;
+
+// What Qt is delivering to receiver in this thread, if anything.
+const QObjectPrivate::Sender* currentSender(QObject* receiver)
+{
+  const QObjectPrivate::ConnectionData* connections = QObjectPrivate::get(receiver)->connections.loadRelaxed();
+  return connections ? connections->currentSender : nullptr;
+}
+
+void forget(QObject* sender, int signalIndex, void** arguments)
+{
+  for (qsizetype i = runningEmissions.size() - 1; i >= 0; i--) {
+    if (runningEmissions.at(i).is(sender, signalIndex, arguments)) {
+      runningEmissions.remove(i);
+      return;
+    }
+  }
+}
+
+// The innermost emission of signal signalIndex of sender with the array arguments that took
+// guards, else null. Its sender is compared, never read.
+const GuardedEmission* running(const QObject* sender, int signalIndex, void** arguments)
+{
+  for (qsizetype i = runningEmissions.size() - 1; i >= 0; i--) {
+    const GuardedEmission& emission = runningEmissions.at(i);
+    if (!emission.is(sender, signalIndex, arguments)) {
+      continue;
+    }
+    // An array that holds other objects now is another emission's, which took no guards.
+    for (qsizetype j = 0; j < emission.objects.size(); j++) {
+      if (*static_cast<QObject**>(arguments[emission.objects.at(j).position]) != emission.addresses.at(j)) {
+        return nullptr;
+      }
+    }
+    return &emission;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TarnwickGuardedEmissions::took(QObject* sender, int signalIndex, void** arguments,
+                                    const TarnwickGuardedObjects& objects)
+{
+  // An earlier emission of the same signal with the same array is over, or the same emission
+  // again (a signal connected to itself): either way the guards taken now hold.
+  forget(sender, signalIndex, arguments);
+  if (runningEmissions.size() == keptEmissions) {
+    runningEmissions.remove(0);
+  }
+  GuardedEmission& emission = runningEmissions.emplace_back();
+  emission.sender = sender;
+  emission.signalIndex = signalIndex;
+  emission.arguments = arguments;
+  emission.objects = objects;
+  for (const TarnwickGuardedObject& object : objects) {
+    emission.addresses.append(*static_cast<QObject**>(arguments[object.position]));
+  }
+}
+
+void TarnwickGuardedEmissions::tookNone(QObject* sender, int signalIndex, void** arguments)
+{
+  if (runningEmissions.isEmpty()) {
+    return;
+  }
+  forget(sender, signalIndex, arguments);
+  // A signal that the delivery of another signal's emission emits (a signal connected to a
+  // signal) gets that emission's array, whose guards hold for it too. What Qt delivers to the
+  // sender is read in the thread it lives in alone, under the guarding call's own record; the
+  // sender delivering to it is compared, never read.
+  if (sender->thread() != QThread::currentThread()) {
+    return;
+  }
+  const QObjectPrivate::Sender* outer = currentSender(sender);
+  if (outer && outer->sender == sender && outer->signal == signalIndex) {
+    outer = outer->previous;
+  }
+  if (const GuardedEmission* emission = outer ? running(outer->sender, outer->signal, arguments) : nullptr) {
+    const TarnwickGuardedObjects objects = emission->objects;
+    took(sender, signalIndex, arguments, objects);
+  }
+}
+
+bool TarnwickGuardedEmissions::find(QObject* receiver, void** arguments, TarnwickGuardedObjects& objects)
+{
+  if (runningEmissions.isEmpty() || !receiver) {
+    return false;
+  }
+  // The emission Qt is delivering to the receiver in this thread (or the queued delivery of one,
+  // whose array is Qt's copy, which no emission took guards for).
+  const QObjectPrivate::Sender* current = currentSender(receiver);
+  const GuardedEmission* emission = current ? running(current->sender, current->signal, arguments) : nullptr;
+  if (!emission) {
+    return false;
+  }
+  objects = emission->objects;
+  return true;
 }
 
 // ---------------------------------------------------------------- handlers

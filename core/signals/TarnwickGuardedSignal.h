@@ -31,6 +31,30 @@ struct TarnwickGuardedObject
 };
 using TarnwickGuardedObjects = QVarLengthArray<TarnwickGuardedObject, 2>;
 
+//! The guards of the emissions running in each thread, for the slots Qt calls itself with an
+//! emission's own argument array (a script's connect by signatures to a Python slot): a Python
+//! handler of the same emission ahead of the slot may have deleted an argument, which the slot
+//! then reads through the guard the emission took, as the handlers do.
+class TARNWICK_EXPORT TarnwickGuardedEmissions
+{
+public:
+  //! For a slot of receiver that Qt calls directly, in this thread, with Qt's argument array
+  //! arguments: the guards the innermost running emission of that array took, copied to
+  //! objects. False when the emission took none (objects is left alone); read the guards with
+  //! the interpreter lock held.
+  static bool find(QObject* receiver, void** arguments, TarnwickGuardedObjects& objects);
+
+private:
+  friend class TarnwickGuardedSignal;
+
+  //! In the emitting thread, ahead of the slots: the guards the emission of signal signalIndex
+  //! of sender with the array arguments took, in place of those of an earlier emission of the
+  //! same array, which is over.
+  static void took(QObject* sender, int signalIndex, void** arguments, const TarnwickGuardedObjects& objects);
+  //! The emission took no guards: what an earlier one of the same array took is over.
+  static void tookNone(QObject* sender, int signalIndex, void** arguments);
+};
+
 //! One receiver's place among the handlers of a signal with QObject arguments, and its connection.
 class TarnwickGuardedHandler : public std::enable_shared_from_this<TarnwickGuardedHandler>
 {

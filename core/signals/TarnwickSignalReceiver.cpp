@@ -196,9 +196,9 @@ PyObject* callPython(PyObject* callable, const TarnwickMethodInfo* methodInfo, v
 // ---------------------------------------------------------------- target
 
 PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
-                                     PyObject* self)
+                                     PyObject* self, const TarnwickGuardedObjects* objects)
 {
-  return callPython(callable, methodInfo, arguments, self, nullptr);
+  return callPython(callable, methodInfo, arguments, self, objects);
 }
 
 void TarnwickSignalTarget::call(void** arguments, const TarnwickGuardedObjects* objects) const

@@ -34,8 +34,9 @@ public:
   //! result, or null when an argument did not convert or the call raised (reported).
   //! With self, callable is a function found on self's type and self is its first argument:
   //! the call of a method without a bound method object made for it.
+  //! The QObject arguments that objects guards are read through their guards.
   static PyObject* call(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
-                        PyObject* self = nullptr);
+                        PyObject* self = nullptr, const TarnwickGuardedObjects* objects = nullptr);
 
   //! Python equality with the held callable; a failing comparison counts as different.
   bool isSame(PyObject* callable) const;

@@ -37,6 +37,13 @@ class LoopOnly(QThread):
     """No Python run: QThread's event loop runs."""
 
 
+def start_script(script, *arguments):
+    """Runs script with tarnwick-run in a process of its own, freed memory scrambled."""
+    runner = os.path.join(os.path.dirname(QCoreApplication.applicationFilePath()), "tarnwick-run")
+    return subprocess.Popen([runner, script, *arguments], env=dict(os.environ, MALLOC_PERTURB_="165"),
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+
+
 class ThreadsRunPython(unittest.TestCase):
     def test_python_run_executes_in_the_new_thread(self):
         t = Recorder()
@@ -348,16 +355,13 @@ print("every object went")
     def test_deleted_later_by_jobs_while_the_gui_thread_makes_wrappers(self):
         """The race shows in a fresh process, whose table of wrappers still grows: the case runs
         in 40 of them, three at a time, with freed memory scrambled."""
-        runner = os.path.join(os.path.dirname(QCoreApplication.applicationFilePath()), "tarnwick-run")
-        environment = dict(os.environ, MALLOC_PERTURB_="165")
         with tempfile.TemporaryDirectory() as folder:
             script = os.path.join(folder, "pool_case.py")
             with open(script, "w") as f:
                 f.write(self.POOL_CASE)
             ends = []
             for _ in range(40 // 3 + 1):
-                runs = [subprocess.Popen([runner, script], env=environment, stdout=subprocess.PIPE,
-                                         stderr=subprocess.STDOUT, text=True) for _ in range(3)]
+                runs = [start_script(script) for _ in range(3)]
                 for run in runs:
                     output = run.communicate(timeout=120)[0]
                     ends.append((run.returncode, output.strip().splitlines()[-1:]))
@@ -623,6 +627,94 @@ class QueuedObjectArguments(unittest.TestCase):
                 self.assertEqual(len(got), len(expected))
                 self.assertEqual([(i, obj) for i, (obj, allowed) in enumerate(zip(got, expected))
                                   if not any(obj is one for one in allowed)], [])
+
+    # A Python slot that Qt calls itself with the emission's own arguments, connected in the way
+    # the command line names (also behind a signal connected to the signal), after a handler that
+    # deletes every other object (and, for one, first emits another object, which the slot gets
+    # at once): the emissions guarded for the handler hand the slot None for those. Once the
+    # handler left, the emissions take no guards and the slot gets each object as it is, whatever
+    # was deleted at its address before. Python threads, each with its own objects, do the same
+    # at once.
+    PYTHON_SLOT_CASE = """
+import sys
+import threading
+from Tarnwick.QtCore import QObject, Qt, Signal, Slot
+
+class Sender(QObject):
+    sent = Signal(QObject)
+
+class Receiver(QObject):
+    def __init__(self):
+        super().__init__()
+        self.got = []
+
+    @Slot(QObject)
+    def take(self, obj):
+        self.got.append(obj)
+
+connects = {
+    "QObject.connect": lambda s, r, _: QObject.connect(s, "2sent(QObject*)", r, "1take(QObject*)"),
+    "sender.connect": lambda s, r, _: s.connect("sent(QObject*)", r, "take(QObject*)"),
+    "receiver.connect": lambda s, r, _: r.connect(s, "2sent(QObject*)", "1take(QObject*)",
+                                                  Qt.ConnectionType.DirectConnection),
+    "signal.connect": lambda s, r, _: s.sent.connect(r.take) or True,
+    "through a signal": lambda s, r, relay: (QObject.connect(s, "2sent(QObject*)", relay, "2sent(QObject*)")
+                                             and QObject.connect(relay, "2sent(QObject*)", r, "1take(QObject*)")),
+}
+
+def run(connect):
+    sender, relay, receiver, inner = Sender(), Sender(), Receiver(), QObject()
+
+    def handle(obj):
+        if obj.objectName == "nested":
+            sender.sent.emit(inner)
+        if obj.objectName != "kept":
+            obj.delete()
+
+    inner.setObjectName("kept")
+    sender.sent.connect(handle)
+    assert connect(sender, receiver, relay)
+    made = [QObject() for _ in range(6)]
+    for i, obj in enumerate(made):
+        obj.setObjectName("kept" if i % 2 == 0 else "nested" if i == 3 else "gone")
+        sender.sent.emit(obj)
+    sender.sent.disconnect(handle)
+    later = [QObject() for _ in range(6)]
+    for obj in later:
+        sender.sent.emit(obj)
+    expected = made[:1] + [None] + made[2:3] + [inner, None] + made[4:5] + [None] + later
+    return [i for i, obj in enumerate(receiver.got) if obj is not expected[i]], len(receiver.got) - len(expected)
+
+form = sys.argv[1]
+if form.endswith(" in Python threads"):
+    # Each thread emits to its own receiver, which lives there: Qt calls the slot at once.
+    results = []
+    workers = [threading.Thread(target=lambda: results.append(run(connects[form.split(" in ")[0]])))
+               for _ in range(3)]
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+    print("wrong:", [i for wrong, _ in results for i in wrong],
+          sum(extra for _, extra in results) if len(results) == len(workers) else "a thread failed")
+else:
+    print("wrong:", *run(connects[form]))
+"""
+
+    def test_python_slots_qt_calls_get_none_for_objects_a_handler_deleted(self):
+        """Each way of connecting in its own process, freed memory scrambled: it crashed once."""
+        with tempfile.TemporaryDirectory() as folder:
+            script = os.path.join(folder, "python_slot_case.py")
+            with open(script, "w") as f:
+                f.write(self.PYTHON_SLOT_CASE)
+            forms = ("QObject.connect", "sender.connect", "receiver.connect", "signal.connect", "through a signal",
+                     "QObject.connect in Python threads")
+            runs = {form: start_script(script, form) for form in forms}
+            for form, run in runs.items():
+                with self.subTest(form):
+                    output = run.communicate(timeout=120)[0]
+                    self.assertEqual((run.returncode, output.strip().splitlines()[-1:]), (0, ["wrong: [] 0"]),
+                                     output)
 
 
 class Locks(unittest.TestCase):

@@ -268,7 +268,10 @@ void TarnwickGuardedEmissions::tookNone(QObject* sender, int signalIndex, void**
 
 bool TarnwickGuardedEmissions::find(QObject* receiver, void** arguments, TarnwickGuardedObjects& objects)
 {
-  if (runningEmissions.isEmpty() || !receiver) {
+  // Qt records what it delivers to a receiver only in the receiver's own thread, which alone
+  // reads and writes that record: a slot called directly from another thread reads its array as
+  // it is.
+  if (runningEmissions.isEmpty() || !receiver || receiver->thread() != QThread::currentThread()) {
     return false;
   }
   // The emission Qt is delivering to the receiver in this thread (or the queued delivery of one,

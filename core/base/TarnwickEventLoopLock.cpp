@@ -14,6 +14,8 @@
 // thread only from events, so they find the lock held as before.
 #include "TarnwickEventLoopLock.h"
 
+#include "TarnwickThreadContext.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QPointer>
@@ -23,12 +25,6 @@
 namespace TarnwickEventLoopLock {
 
 namespace {
-
-bool threadHoldsLock()
-{
-  // The thread state is this thread's own, set exactly while it holds the lock.
-  return Py_IsInitialized() && !_Py_IsFinalizing() && _PyThreadState_UncheckedGet() != nullptr;
-}
 
 class Handover : public QObject
 {
@@ -54,7 +50,7 @@ private:
   void handOver()
   {
     // Only a lock this thread holds: one released by the host or by a slot call stays theirs.
-    if (!_handedOver && TarnwickGILScope::isGILScopeEnabled() && threadHoldsLock()) {
+    if (!_handedOver && TarnwickGILScope::isGILScopeEnabled() && TarnwickThreadContext::pythonRuns()) {
       _handedOver.emplace();
     }
   }
@@ -112,7 +108,7 @@ void waitForGlobalThreadPool()
 
 LockFreeWait::LockFreeWait()
 {
-  if (TarnwickGILScope::isGILScopeEnabled() && threadHoldsLock()) {
+  if (TarnwickGILScope::isGILScopeEnabled() && TarnwickThreadContext::pythonRuns()) {
     _saver.emplace();
   }
 }

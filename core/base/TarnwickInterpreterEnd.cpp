@@ -4,6 +4,7 @@
 #include "TarnwickPythonInclude.h"
 
 #include "TarnwickEventLoopLock.h"
+#include "TarnwickThreadContext.h"
 
 #include <QThreadPool>
 
@@ -34,7 +35,6 @@ constexpr std::chrono::milliseconds kHoldTime{2000};
 constexpr std::chrono::milliseconds kLateEntryTime{250};
 
 std::atomic<int> s_scopesInside{0};  // open outermost lock scopes, on any thread
-thread_local int t_scopesInside = 0;  // those of this thread
 std::atomic<bool> s_holding{false};
 std::mutex s_holdMutex;
 std::condition_variable s_allLeft;
@@ -222,13 +222,13 @@ void enteringDone()
 
 void entered()
 {
-  t_scopesInside++;
+  TarnwickThreadContext::here().lockScopes++;
   s_scopesInside.fetch_add(1);
 }
 
 void left()
 {
-  t_scopesInside--;
+  TarnwickThreadContext::here().lockScopes--;
   s_scopesInside.fetch_sub(1);
   if (s_holding.load()) {
     std::lock_guard<std::mutex> lock(s_holdMutex);
@@ -262,7 +262,7 @@ void holdThenClose()
 {
   s_endingThread = pthread_self();
   // A host may end the runtime inside a lock scope of its own.
-  const int own = t_scopesInside;
+  const int own = TarnwickThreadContext::here().lockScopes;
   auto allOut = [own] { return s_scopesInside.load() == own && detail::entering.load() == 0; };
   const auto deadline = std::chrono::steady_clock::now() + kHoldTime;
   // Threads inside Python need the lock to get out.

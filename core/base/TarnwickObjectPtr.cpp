@@ -5,6 +5,7 @@
 #include "TarnwickEvaluator.h"
 #include "TarnwickInterpreterEnd.h"
 #include "TarnwickLockRequest.h"
+#include "TarnwickThreadContext.h"
 
 bool TarnwickGILScope::_enableGILScope = false;
 
@@ -14,14 +15,18 @@ TarnwickGILScope::TarnwickGILScope()
   if (!_enableGILScope) {
     return;
   }
-  // The commonest scope nests in a lock this thread holds: it has nothing to take or give
-  // back, and the interpreter's end, which needs the lock to finalize, lets it go on.
-  if (_PyThreadState_UncheckedGet()) {
-    if (Py_IsInitialized()) {
-      _state = PyGILState_LOCKED;
-      _ensured = true;
-    }
+  switch (TarnwickThreadContext::python()) {
+  case TarnwickPythonState::Runs:
+    // The commonest scope nests in a lock this thread holds: it has nothing to take or give
+    // back, and the interpreter's end, which needs the lock to finalize, lets it go on.
+    _state = PyGILState_LOCKED;
+    _ensured = true;
     return;
+  case TarnwickPythonState::EndingHere:
+    return;   // the interpreter ends on this thread, which holds what is left of its lock
+  case TarnwickPythonState::LockNotHeld:
+  case TarnwickPythonState::NoInterpreter:
+    break;
   }
   // Another thread that comes in once the interpreter's end has begun stops here for good: it
   // would find the interpreter ending, or ended, and go on into it without the lock.
@@ -29,7 +34,7 @@ TarnwickGILScope::TarnwickGILScope()
   // Once cleanup has ended the interpreter there is no lock to take: what still runs then (a
   // console, a handle the host destroys after cleanup, on any thread) lets its Python objects
   // go untouched.
-  if (Py_IsInitialized()) {
+  if (TarnwickThreadContext::python() == TarnwickPythonState::LockNotHeld) {
     // A Qt callback on a thread that released the lock for a call, or a C++ thread entering
     // Python, need not wait the switch interval behind a thread running pure Python.
     const int shortened = TarnwickLock_beginWait();
@@ -63,7 +68,7 @@ void TarnwickGILScope::release()
   // Only a scope that took the lock gives it back; a nested one took nothing.
   if (_ensured && _state == PyGILState_UNLOCKED) {
     // A scope around the host's own cleanup outlives the interpreter: nothing is left to give.
-    if (Py_IsInitialized()) {
+    if (TarnwickThreadContext::pythonRuns()) {
       PyGILState_Release(_state);
     }
     TarnwickInterpreterEnd::left();
@@ -96,8 +101,9 @@ TarnwickObjectPtr::TarnwickObjectPtr(TarnwickSafeObjectPtr&& other)
 
 TarnwickObjectPtr::~TarnwickObjectPtr()
 {
-  // A handle may outlive an interpreter the host has finalised: then it forgets its object.
-  if (_object && Py_IsInitialized()) {
+  // A handle may outlive an interpreter the host has finalised: then it forgets its object, as it
+  // does on a thread that does not hold the lock.
+  if (_object && TarnwickThreadContext::pythonRuns()) {
     Py_DECREF(_object);
   }
 }
@@ -181,7 +187,7 @@ TarnwickSafeObjectPtr::~TarnwickSafeObjectPtr()
 {
   if (_object) {
     TarnwickGILScope gil;
-    if (Py_IsInitialized()) {
+    if (TarnwickThreadContext::pythonRuns()) {
       Py_DECREF(_object);
     }
   }

@@ -2,6 +2,7 @@
 #include "TarnwickPendingReleases.h"
 
 #include "TarnwickObjectPtr.h"
+#include "TarnwickThreadContext.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -24,17 +25,18 @@ std::vector<PyObject*>& waitingObjects()
   return objects;
 }
 
-// How deeply Qt has called into Python on this thread.
-thread_local int t_calledByQt = 0;
-// Set while this thread lets go: what the deletions a release makes collect is taken by the
-// loop already running, not by a release nested in it.
-thread_local bool t_releasing = false;
-
-// Whether this thread may run Python now: the interpreter runs (or is ending on this thread,
-// which deletes what Python owned) and the thread holds its lock, taken by gil if need be.
-bool interpreterUsable(const TarnwickGILScope& gil)
+//! This thread lets go: what the deletions a release makes collect is taken by the loop already
+//! running, not by a release nested in it.
+struct ReleasingFrame : TarnwickFrame<ReleasingFrame, TarnwickFrameKind::ReleasingReferences>
 {
-  return (Py_IsInitialized() || _Py_IsFinalizing()) && (gil.tookLock() || _PyThreadState_UncheckedGet());
+};
+
+// Whether this thread may let go of references now: the interpreter runs, or is ending on this
+// thread, which deletes what Python owned, and the thread holds its lock.
+bool mayLetGo()
+{
+  const TarnwickPythonState python = TarnwickThreadContext::python();
+  return python == TarnwickPythonState::Runs || python == TarnwickPythonState::EndingHere;
 }
 
 // Lets go of what waits, on the application's thread only: its own deletions have returned
@@ -45,7 +47,9 @@ bool interpreterUsable(const TarnwickGILScope& gil)
 // loop of a dialog a handler opened), or the runtime's cleanup asks.
 void letGo(bool fromEventLoop)
 {
-  if (t_releasing || (t_calledByQt > 0 && !fromEventLoop)) {
+  const TarnwickThreadContext& context = TarnwickThreadContext::here();
+  if (context.innermost(TarnwickFrameKind::ReleasingReferences) ||
+      (context.innermost(TarnwickFrameKind::CalledByQt) && !fromEventLoop)) {
     return;
   }
   if (QCoreApplication* application = QCoreApplication::instance();
@@ -53,10 +57,10 @@ void letGo(bool fromEventLoop)
     return;
   }
   TarnwickGILScope gil;
-  if (!interpreterUsable(gil)) {
+  if (!mayLetGo()) {
     return;
   }
-  t_releasing = true;
+  const ReleasingFrame releasing;
   PyObject* raised = PyErr_GetRaisedException();
   for (;;) {
     std::vector<PyObject*> batch;
@@ -73,7 +77,6 @@ void letGo(bool fromEventLoop)
     }
   }
   PyErr_SetRaisedException(raised);
-  t_releasing = false;
 }
 
 // Has the application thread let go at its next event, for deletions no release() follows
@@ -101,7 +104,7 @@ void TarnwickPendingReleases::add(PyObject* object)
   }
   // Once the interpreter has ended (or on a thread that cannot enter it while it ends) the
   // object cannot be let go of: it is forgotten, as a handle forgets its object then.
-  if (!Py_IsInitialized() && !(_Py_IsFinalizing() && _PyThreadState_UncheckedGet())) {
+  if (TarnwickThreadContext::python() == TarnwickPythonState::NoInterpreter) {
     return;
   }
   {
@@ -122,14 +125,4 @@ void TarnwickPendingReleases::releaseBeforeInterpreterEnds()
   if (waiting.load()) {
     letGo(true);
   }
-}
-
-TarnwickPendingReleases::CalledByQt::CalledByQt()
-{
-  ++t_calledByQt;
-}
-
-TarnwickPendingReleases::CalledByQt::~CalledByQt()
-{
-  --t_calledByQt;
 }

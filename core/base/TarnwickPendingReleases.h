@@ -49,16 +49,4 @@ struct ReleaseOnReturn
 //! cleanup: the script's end leaves no event to do it).
 TARNWICK_EXPORT void releaseBeforeInterpreterEnds();
 
-//! Marks, for its lifetime on the current thread, that Qt has called into Python (a signal
-//! handler, an override, a Python subclass's meta call): Qt may be inside a destruction there,
-//! so a call the Python code makes into Qt lets nothing go on its return.
-class TARNWICK_EXPORT CalledByQt
-{
-public:
-  CalledByQt();
-  ~CalledByQt();
-  CalledByQt(const CalledByQt&) = delete;
-  CalledByQt& operator=(const CalledByQt&) = delete;
-};
-
 }  // namespace TarnwickPendingReleases

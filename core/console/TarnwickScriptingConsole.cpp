@@ -1,4 +1,5 @@
 #include "TarnwickScriptingConsole.h"
+#include "TarnwickThreadContext.h"
 
 #include "Tarnwick.h"
 
@@ -68,8 +69,8 @@ TarnwickScriptingConsole::~TarnwickScriptingConsole()
 {
   // A console the host destroys after cleanup ended the interpreter forgets its module
   // (the handle's own destructor), with no lock to take.
-  if (Py_IsInitialized()) {
-    TarnwickGILScope gil;
+  TarnwickGILScope gil;
+  if (TarnwickThreadContext::pythonRuns()) {
     contextModule = nullptr;
   }
 }

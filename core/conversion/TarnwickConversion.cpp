@@ -13,6 +13,7 @@
 #include "TarnwickObjectPtr.h"
 #include "TarnwickOwnershipTransfer.h"
 #include "TarnwickStringViews.h"
+#include "TarnwickThreadContext.h"
 #include "TarnwickWrapperRecords.h"
 #include "TarnwickClassRegistry.h"
 #include "TarnwickObjectWatching.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 QHash<int, PythonToCppConverter*> TarnwickConv::_pythonToMetaTypeConverters;
 QHash<int, CppToPythonConverter*> TarnwickConv::_metaTypeToPythonConverters;
@@ -1319,33 +1321,49 @@ bool TarnwickConv::isStringType(PyTypeObject* type)
 // Python objects to QVariants: by a requested QMetaType id, or with the type guessed from
 // the object; and Python mappings to QVariantMap / QVariantHash.
 
-__thread TarnwickOwnershipTransfer* TarnwickOwnershipTransfer::_current = nullptr;
-
 namespace {
 
 // How many containers may be nested inside each other in one conversion. A container that
 // holds itself would otherwise recurse until the C stack overflows.
 constexpr int kMaxContainerNesting = 64;
 
-// Per thread, since the interpreter lock can change hands while a conversion runs Python code.
-thread_local int t_containerDepth = 0;
-// Set when a value inside a container raised: every enclosing container gives up as well, so
-// the caller gets one invalid QVariant and the error instead of a partial value.
-thread_local bool t_conversionAborted = false;
-// Set while a value is converted for the host rather than for a call from Python.
-thread_local bool t_forHost = false;
+//! One level of containers being converted, a frame of the thread's context (the lock can change
+//! hands while a conversion runs Python code). The outermost one says whether a value inside
+//! raised: every enclosing container gives up as well, so the caller gets one invalid QVariant and
+//! the error instead of a partial value.
+struct ContainerLevel : TarnwickFrame<ContainerLevel, TarnwickFrameKind::ConvertingContainer>
+{
+  ContainerLevel()
+    : level(outerFrame() ? outerFrame()->level + 1 : 1), outermost(outerFrame() ? outerFrame()->outermost : this)
+  {
+  }
+  const int level;
+  ContainerLevel* const outermost;
+  bool aborted = false;
+};
+
+//! A value is converted for the host rather than for a call from Python.
+struct ForHost : TarnwickFrame<ForHost, TarnwickFrameKind::ConvertingForHost>
+{
+};
+
+bool convertingForHost()
+{
+  return ForHost::innermost() != nullptr;
+}
 
 // Marks the conversion under way as failed with the Python error just raised.
 void abortConversion()
 {
-  if (t_containerDepth > 0) {
-    t_conversionAborted = true;
+  if (ContainerLevel* level = ContainerLevel::innermost()) {
+    level->outermost->aborted = true;
   }
 }
 
 bool conversionAborted()
 {
-  return t_conversionAborted;
+  const ContainerLevel* level = ContainerLevel::innermost();
+  return level && level->outermost->aborted;
 }
 
 // Counts one container level of the current conversion. Past the limit it raises a
@@ -1355,8 +1373,9 @@ class ContainerNestingGuard
 public:
   ContainerNestingGuard()
   {
-    if (t_containerDepth >= kMaxContainerNesting) {
-      if (!t_conversionAborted) {
+    const ContainerLevel* innermost = ContainerLevel::innermost();
+    if (innermost && innermost->level >= kMaxContainerNesting) {
+      if (!innermost->outermost->aborted) {
         PyErr_Format(PyExc_RecursionError,
                      "cannot convert to QVariant: the Python container is nested deeper than %d levels "
                      "or contains itself",
@@ -1365,24 +1384,14 @@ public:
       }
       return;
     }
-    t_containerDepth++;
-    _entered = true;
-  }
-  ~ContainerNestingGuard()
-  {
-    if (_entered) {
-      t_containerDepth--;
-    }
-    if (t_containerDepth == 0) {
-      t_conversionAborted = false;
-    }
+    _level.emplace();
   }
   //! False when the limit was hit: the container must not be converted.
-  bool entered() const { return _entered; }
+  bool entered() const { return _level.has_value(); }
 
 private:
   Q_DISABLE_COPY(ContainerNestingGuard)
-  bool _entered = false;
+  std::optional<ContainerLevel> _level;
 };
 
 // A Python int as the smallest of int, qlonglong and qulonglong that holds it. A larger one
@@ -1409,7 +1418,7 @@ QVariant integerVariant(PyObject* object)
     }
     PyErr_Clear();
   }
-  if (!t_forHost) {
+  if (!convertingForHost()) {
     PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to QVariant (more than 64 bits)");
     abortConversion();
   }
@@ -1420,11 +1429,8 @@ QVariant integerVariant(PyObject* object)
 
 QVariant TarnwickConv::PyObjToQVariantForHost(PyObject* object)
 {
-  const bool outer = t_forHost;
-  t_forHost = true;
-  QVariant result = guessVariant(object);
-  t_forHost = outer;
-  return result;
+  const ForHost forHost;
+  return guessVariant(object);
 }
 
 bool TarnwickConv::conversionErrorStopsCall()

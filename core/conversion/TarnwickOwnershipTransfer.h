@@ -5,9 +5,12 @@
 // every wrapper as it was. A slot call therefore collects the changes its argument
 // conversion asks for and applies them after a successful call; conversions made outside
 // a slot call (shell overrides, property reads) apply them at once.
+#include "TarnwickThreadContext.h"
 #include "TarnwickWrapperRecords.h"
 
 #include <QVarLengthArray>
+
+#include <optional>
 
 class TarnwickOwnershipTransfer
 {
@@ -24,20 +27,9 @@ public:
   TarnwickOwnershipTransfer& operator=(const TarnwickOwnershipTransfer&) = delete;
 
   //! From now on, requests of this thread wait for commit().
-  void startCollecting()
-  {
-    _previous = _current;
-    _current = this;
-    _collecting = true;
-  }
+  void startCollecting() { _collecting.emplace(this); }
   //! Requests made after this (by code the call runs) take effect at once again.
-  void stopCollecting()
-  {
-    if (_collecting) {
-      _current = _previous;
-      _collecting = false;
-    }
-  }
+  void stopCollecting() { _collecting.reset(); }
 
   //! Applies the markers of a parameter to the wrapper, now or when the call has run.
   static void request(TarnwickInstanceWrapper* wrapper, bool toCpp, bool toPython)
@@ -45,9 +37,9 @@ public:
     if (!toCpp && !toPython) {
       return;
     }
-    if (_current) {
+    if (const Collecting* collecting = Collecting::innermost()) {
       Py_INCREF(reinterpret_cast<PyObject*>(wrapper));
-      _current->_changes.append(Change{wrapper, toCpp});
+      collecting->transfer->_changes.append(Change{wrapper, toCpp});
     } else {
       apply(wrapper, toCpp);
     }
@@ -77,11 +69,14 @@ private:
     }
   }
 
+  //! The transfer collecting on this thread, a frame of its context: another thread may convert
+  //! arguments while this one's call has the lock released.
+  struct Collecting : TarnwickFrame<Collecting, TarnwickFrameKind::CollectingOwnership>
+  {
+    explicit Collecting(TarnwickOwnershipTransfer* transfer) : transfer(transfer) {}
+    TarnwickOwnershipTransfer* const transfer;
+  };
+
   QVarLengthArray<Change, 4> _changes;
-  TarnwickOwnershipTransfer* _previous = nullptr;
-  bool _collecting = false;
-  // Per thread: another thread may convert arguments while this one's call has the lock released.
-  // __thread rather than thread_local: its initialisation is constant, so the files that use it
-  // reach it directly instead of through the call thread_local makes them check for a dynamic one.
-  static __thread TarnwickOwnershipTransfer* _current;
+  std::optional<Collecting> _collecting;
 };

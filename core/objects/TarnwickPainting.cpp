@@ -10,24 +10,11 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
-struct BegunPainter
-{
-  PyObject* wrapper;   // a weak reference: the painter goes when Python lets go of it
-  void* painter;       // the object the wrapper held when it was begun
-  QPaintDevice* device;
-};
-
-// The Python calls from C++ running on this thread, and the painters begun within them, the
-// innermost call's last.
-struct PaintingCalls
-{
-  int depth = 0;
-  QList<BegunPainter> begun;
-};
-
-thread_local PaintingCalls t_calls;
+using BegunPainter = TarnwickPainting::CallScope::BegunPainter;
 
 // Ends the painter unless Python ended it, deleted it or began it on an image meanwhile.
 void endOnWidget(const BegunPainter& entry)
@@ -47,35 +34,25 @@ void endOnWidget(const BegunPainter& entry)
 
 }  // namespace
 
-TarnwickPainting::CallScope::CallScope()
-  : _firstBegun(t_calls.begun.size())
-{
-  ++t_calls.depth;
-}
-
 TarnwickPainting::CallScope::~CallScope()
 {
-  PaintingCalls& calls = t_calls;
-  --calls.depth;
-  if (calls.begun.size() <= _firstBegun) {
-    return;
-  }
-  // The painters begun within this call, taken off the list before any is ended.
-  const QList<BegunPainter> ended = calls.begun.mid(_firstBegun);
-  calls.begun.resize(_firstBegun);
-  for (const BegunPainter& entry : ended) {
-    endOnWidget(entry);
-    Py_DECREF(entry.wrapper);
+  // Taken off the list before any is ended: ending one may run Python code that begins another.
+  while (!begun.isEmpty()) {
+    const QList<BegunPainter> ended = std::exchange(begun, {});
+    for (const BegunPainter& entry : ended) {
+      endOnWidget(entry);
+      Py_DECREF(entry.wrapper);
+    }
   }
 }
 
 void TarnwickPainting::painterBegun(TarnwickInstanceWrapper* wrapper, void* painter, bool ownedByPython,
                                     PyObject* device)
 {
-  PaintingCalls& calls = t_calls;
+  CallScope* call = CallScope::innermost();
   // Outside any call from C++ there is no paint event to end with; a painter lent by Qt (the
   // one an item's paint override gets) is Qt's to end.
-  if (!calls.depth || !ownedByPython || !painter || !TarnwickInstanceWrapper_Check(device)) {
+  if (!call || !ownedByPython || !painter || !TarnwickInstanceWrapper_Check(device)) {
     return;
   }
   QObject* object = TarnwickInstanceWrapper_Cast(device)->liveObject();
@@ -92,7 +69,7 @@ void TarnwickPainting::painterBegun(TarnwickInstanceWrapper* wrapper, void* pain
     PyErr_Clear();
     return;
   }
-  calls.begun.append({weak, painter, painted});
+  call->begun.append({weak, painter, painted});
 }
 
 bool TarnwickPainting::beingPainted(const TarnwickInstanceWrapper* wrapper)

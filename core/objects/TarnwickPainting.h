@@ -7,22 +7,30 @@
 // each painter Python begins on a widget during a Python call from C++ (an override, a slot) is
 // ended when that call returns, unless it was ended or deleted before. And a paint device Qt
 // paints on is not deleted from Python: the painter would go on with freed memory.
+#include "TarnwickThreadContext.h"
 #include "TarnwickWrapperRecords.h"
+
+#include <QList>
+
+class QPaintDevice;
 
 namespace TarnwickPainting {
 
-//! A Python call from C++ (TarnwickSignalTarget::call): the painters begun on widgets while it
-//! runs on this thread, and not within a call nested in it, are ended when it is left.
-class CallScope
+//! A Python call from C++ (TarnwickPythonEntry), a frame of its thread: the painters begun on
+//! widgets while it is the innermost one are ended when it is left.
+class CallScope : public TarnwickFrame<CallScope, TarnwickFrameKind::Painting>
 {
 public:
-  CallScope();
+  CallScope() = default;
   ~CallScope();
-  CallScope(const CallScope&) = delete;
-  CallScope& operator=(const CallScope&) = delete;
 
-private:
-  qsizetype _firstBegun;
+  struct BegunPainter
+  {
+    PyObject* wrapper;   // a weak reference: the painter goes when Python lets go of it
+    void* painter;       // the object the wrapper held when it was begun
+    QPaintDevice* device;
+  };
+  QList<BegunPainter> begun;
 };
 
 //! A call of wrapper (of QPainter or a class below it) has begun its object `painter` on

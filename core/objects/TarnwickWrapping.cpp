@@ -1,6 +1,7 @@
 // Wrapping C++ objects: the wrapper map that keeps one Python wrapper per pointer, the
 // wrapping entries for QObjects and other pointers, and memory views over C++ memory.
 #include "TarnwickWrapping.h"
+#include "TarnwickThreadContext.h"
 
 #include "TarnwickDiagnostics.h"
 
@@ -33,7 +34,7 @@ TarnwickInstanceWrapper* TarnwickWrapping::findWrapperAndRemoveUnused(void* poin
 {
   // The map is the interpreter lock's: a reader without it (a slot's check, with the lock given
   // up around the call) races with the thread that holds it.
-  Q_ASSERT(!TarnwickGILScope::isGILScopeEnabled() || !Py_IsInitialized() || PyGILState_Check());
+  Q_ASSERT(TarnwickThreadContext::python() != TarnwickPythonState::LockNotHeld);
   TarnwickInstanceWrapper** entry = _wrappedObjects.find(pointer);
   TarnwickInstanceWrapper* wrapper = entry ? *entry : nullptr;
   if (!wrapper) {
@@ -83,7 +84,7 @@ PyObject* TarnwickWrapping::dummyTuple()
 void TarnwickWrapping::shellClassDeleted(void* shellObject, TarnwickInstanceWrapper* shellWrapper)
 {
   TarnwickGILScope gil;
-  if (!gil.tookLock() && !_PyThreadState_UncheckedGet()) {
+  if (!TarnwickThreadContext::pythonRuns()) {
     // Thread support is off and the shell dies on another thread than the interpreter's (a
     // pool deleting a finished runnable): without the interpreter lock neither the wrapper map
     // nor a reference count may be touched. The interpreter's thread lets the wrapper go at its
@@ -141,8 +142,8 @@ void TarnwickWrapping::releaseShellWrapper(void* shellObject, TarnwickInstanceWr
 
 void TarnwickWrapping::releasePendingShellWrappersNow()
 {
-  if (!TarnwickGILScope::isGILScopeEnabled() && !_PyThreadState_UncheckedGet()) {
-    return;   // not the interpreter's thread
+  if (!TarnwickThreadContext::pythonRuns()) {
+    return;   // not a thread that holds the interpreter lock
   }
   QList<PendingShellWrapper> pending;
   {

@@ -1,6 +1,7 @@
 // Who uses a part now, and what a deletion, another parent or a second user does while a live
 // user answers it, by the table of the kinds of parts.
 #include "TarnwickPartUses.h"
+#include "TarnwickThreadContext.h"
 
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassRegistry.h"
@@ -325,19 +326,21 @@ void* userObject(Use& use, QObject** object)
   return *object;
 }
 
-//! The objects whose destruction Python code runs in now on this thread (their destroyed()
-//! handlers), innermost last. Each one, and its ancestors, is whole in memory until that returns.
-thread_local QVarLengthArray<const QObject*, 4> t_destructions;
-
-//! Whether the QObject user, its guard gone, is in a destruction Python code runs in now: the
-//! object whose destroyed() is handled, or one of its ancestors (deleting it as a child).
+//! Whether the QObject user, its guard gone, is in a destruction Python code runs in now on this
+//! thread: the object whose destroyed() a handler is delivered (whole in memory, with its
+//! ancestors, until that returns), or one of its ancestors (deleting it as a child).
 bool inDestructionNow(const Use& use)
 {
-  if (!use.userAddress || t_destructions.isEmpty()) {
+  if (!use.userAddress) {
     return false;
   }
-  for (const QObject* dying : t_destructions) {
-    for (const QObject* above = dying; above; above = QObjectPrivate::get(const_cast<QObject*>(above))->parent) {
+  for (const TarnwickDeliveringSignalFrame* delivery = TarnwickDeliveringSignalFrame::innermost(); delivery;
+       delivery = delivery->outerFrame()) {
+    if (!delivery->inSendersDestruction) {
+      continue;
+    }
+    for (const QObject* above = delivery->sender; above;
+         above = QObjectPrivate::get(const_cast<QObject*>(above))->parent) {
       if (above == use.userAddress) {
         return true;
       }
@@ -483,16 +486,28 @@ QVarLengthArray<CallOnUser, 8>& callsOnUsers()
   return calls;
 }
 
-//! The thread whose calls on plain users are no hindrance to letting go now, else null: a
-//! destruction's own (those calls are below it, and it cannot wait for them), or the thread a
-//! destruction that waits runs on, while another call's end lets go for it.
-thread_local Qt::HANDLE t_callsNoHindranceOn = nullptr;
+//! Marks, for its lifetime, the calls on plain users of a thread as no hindrance to letting go:
+//! a destruction's own (those calls are below it, and it cannot wait for them), or those of the
+//! thread a destruction that waits runs on, while another call's end lets go for it.
+struct CallsNoHindrance : TarnwickFrame<CallsNoHindrance, TarnwickFrameKind::CallsNoHindrance>
+{
+  explicit CallsNoHindrance(Qt::HANDLE thread) : thread(thread) {}
+  const Qt::HANDLE thread;
+};
+
+//! The thread whose calls on plain users are no hindrance to letting go now, else null.
+Qt::HANDLE callsNoHindranceOn()
+{
+  const CallsNoHindrance* frame = CallsNoHindrance::innermost();
+  return frame ? frame->thread : nullptr;
+}
 
 //! Whether a call works on the plain user now that its letting go may not run in the middle of.
 bool inCall(const void* user)
 {
+  const Qt::HANDLE noHindrance = callsNoHindranceOn();
   for (const CallOnUser& call : callsOnUsers()) {
-    if (call.user == user && call.thread != t_callsNoHindranceOn) {
+    if (call.user == user && call.thread != noHindrance) {
       return true;
     }
   }
@@ -1115,7 +1130,7 @@ void askUsersAway(QObject* object, QObject* user)
     [parts, goneFirst, deleteAgain]() {
       QObject::disconnect(*goneFirst);
       TarnwickGILScope lock;
-      if (!lock.tookLock() && !_PyThreadState_UncheckedGet()) {
+      if (!TarnwickThreadContext::pythonRuns()) {
         return;   // the interpreter has ended: Qt's own end deletes it
       }
       for (const Part& each : parts) {
@@ -1153,8 +1168,12 @@ QHash<const QObject*, QList<WaitingPart>>& partsAfterUser()
 
 std::atomic<bool> s_anyPartAfterUser{false};
 
-//! The object whose deletion is being delivered here, which its own event does not decide again.
-thread_local const QObject* t_delivering = nullptr;
+//! The runtime delivers the deletion of the object here, which its own event does not decide again.
+struct DeliveringDeletion : TarnwickFrame<DeliveringDeletion, TarnwickFrameKind::DeliveringDeletion>
+{
+  explicit DeliveringDeletion(const QObject* object) : object(object) {}
+  const QObject* const object;
+};
 
 //! The objects Python deletes with the interpreter lock given up (TarnwickPartUses::
 //! DeletedWithoutLock), by address, read and changed with it held. Known by address alone until
@@ -1210,11 +1229,9 @@ void putAfterUsers(QObject* part, const QList<QObject*>& users)
 //! Deletes the object as its deferred deletion would, here and now.
 void deliverDeletion(QObject* object)
 {
-  const QObject* outer = t_delivering;
-  t_delivering = object;
+  const DeliveringDeletion delivering(object);
   QDeferredDeleteEvent event;
   QCoreApplication::sendEvent(object, &event);
-  t_delivering = outer;
 }
 
 // ---------------------------------------------------------------- calls on plain users
@@ -1244,14 +1261,9 @@ QMutex s_callEndMutex;
 QWaitCondition s_callEnded;
 
 //! Marks, for its lifetime, the calls on plain users of this thread as no hindrance.
-class CallsHereNoHindrance
+struct CallsHereNoHindrance : CallsNoHindrance
 {
-public:
-  CallsHereNoHindrance() : _outer(t_callsNoHindranceOn) { t_callsNoHindranceOn = QThread::currentThreadId(); }
-  ~CallsHereNoHindrance() { t_callsNoHindranceOn = _outer; }
-
-private:
-  Qt::HANDLE _outer;
+  CallsHereNoHindrance() : CallsNoHindrance(QThread::currentThreadId()) {}
 };
 
 //! The plain users in a call now among the users of the part.
@@ -1301,7 +1313,7 @@ void deleteAfterCalls(QObject* object, const QList<const void*>& users, bool use
 
 //! The part's destruction, which cannot be put off, waits until the calls on its plain users on
 //! other threads have let go of it at their end, the lock given up meanwhile (those calls need
-//! it to end). Users in a call below on this thread are no hindrance (t_callsNoHindranceOn).
+//! it to end). Users in a call below on this thread are no hindrance (CallsNoHindrance).
 void waitForCallsElsewhere(const void* part)
 {
   while (!callsOnUsers().isEmpty()) {
@@ -1390,11 +1402,11 @@ void letGoAtCallEnd(const void* user)
   const auto others = [user](const User& other) { return plainUser(other.use) != user; };
   for (const LetGoAtCallEnd& request : due) {
     if (request.waiting) {
-      const Qt::HANDLE outer = t_callsNoHindranceOn;
-      t_callsNoHindranceOn = request.waitingThread;
-      letGoEach(request.part, nullptr, others);
-      forgetLetGo(request.part, user);
-      t_callsNoHindranceOn = outer;
+      {
+        const CallsNoHindrance waitingThreadsCalls(request.waitingThread);
+        letGoEach(request.part, nullptr, others);
+        forgetLetGo(request.part, user);
+      }
       {
         QMutexLocker locker(&s_callEndMutex);
         --*request.waiting;
@@ -1774,7 +1786,8 @@ void TarnwickPartUses::deletionDeferred(QObject* object)
 bool TarnwickPartUses::deletionDue(QObject* object)
 {
   const bool anyAfterUser = s_anyPartAfterUser.load(std::memory_order_relaxed);
-  if ((!s_anyDue.load(std::memory_order_relaxed) && !anyAfterUser) || object == t_delivering) {
+  const DeliveringDeletion* delivering = DeliveringDeletion::innermost();
+  if ((!s_anyDue.load(std::memory_order_relaxed) && !anyAfterUser) || (delivering && object == delivering->object)) {
     return false;
   }
   DueDeletion due;
@@ -1783,7 +1796,7 @@ bool TarnwickPartUses::deletionDue(QObject* object)
     return false;   // not asked for by a script: Qt's own code knows what it deletes
   }
   TarnwickGILScope lock;
-  if (!lock.tookLock() && !_PyThreadState_UncheckedGet()) {
+  if (!TarnwickThreadContext::pythonRuns()) {
     return false;   // not the interpreter's thread, and no lock to take: Qt deletes it
   }
   const QPointer<QObject> alive = object;
@@ -1845,9 +1858,8 @@ TarnwickPartUses::DeletedWithoutLock::~DeletedWithoutLock()
   deletedWithoutLock().removeOne(_object);
 }
 
-TarnwickPartUses::HandlingDestruction::HandlingDestruction(const QObject* object)
+void TarnwickPartUses::destructionHandled()
 {
-  t_destructions.append(object);
   asking().close();
 }
 
@@ -1868,11 +1880,6 @@ TarnwickPartUses::DecidingDeletion::~DecidingDeletion()
   if (_opened) {
     asking().close();
   }
-}
-
-TarnwickPartUses::HandlingDestruction::~HandlingDestruction()
-{
-  t_destructions.removeLast();
 }
 
 bool TarnwickPartUses::anyPartGiven()

@@ -118,17 +118,11 @@ public:
   //! Qt's own): the users that live on let go, but the one deleting it as its parent.
   static void shellGoing(void* shell);
 
-  //! Marks, for its lifetime on this thread, that Python code handles the object's destroyed():
-  //! the object, or an ancestor deleting it as its child, is being destroyed. A user among them
-  //! still uses what it cannot let go of, which its destruction may read or delete yet.
-  class HandlingDestruction
-  {
-  public:
-    explicit HandlingDestruction(const QObject* object);
-    ~HandlingDestruction();
-    HandlingDestruction(const HandlingDestruction&) = delete;
-    HandlingDestruction& operator=(const HandlingDestruction&) = delete;
-  };
+  //! Python code is about to handle an object's destroyed() on this thread, in a delivery that
+  //! says so (TarnwickDeliveringSignalFrame): the object, or an ancestor deleting it as its child,
+  //! is being destroyed, and a user among them still uses what it cannot let go of, which its
+  //! destruction may read or delete yet. What a decision asked before is asked again after.
+  static void destructionHandled();
 
   //! Marks, for its lifetime, that Python deletes the object with the interpreter lock given up
   //! (a pool's destructor waits for its jobs, which may need it): its users let go as the

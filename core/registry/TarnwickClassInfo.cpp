@@ -1,4 +1,5 @@
 #include "TarnwickClassInfo.h"
+#include "TarnwickThreadContext.h"
 
 #include "TarnwickClassRegistry.h"
 #include "TarnwickDiagnostics.h"
@@ -1156,7 +1157,7 @@ namespace {
 template <class Value>
 void clearNameKeyedCache(QHash<PyObject*, Value>& cache)
 {
-  if (Py_IsInitialized()) {
+  if (TarnwickThreadContext::pythonRuns()) {
     for (auto it = cache.constBegin(); it != cache.constEnd(); ++it) {
       Py_DECREF(it.key());
     }

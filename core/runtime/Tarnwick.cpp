@@ -2,6 +2,7 @@
 // standard streams, evaluation, import paths, the hooks a host plugs in, and the member
 // queries of completion and help.
 #include "Tarnwick.h"
+#include "TarnwickThreadContext.h"
 
 #include "TarnwickArgumentFrame.h"
 #include "TarnwickBindingSupport.h"
@@ -346,7 +347,8 @@ void Tarnwick::cleanup()
   }
   // Python jobs still running on Qt's pool would go on using what is freed below.
   TarnwickEventLoopLock::waitForGlobalThreadPool();
-  const bool runtimeStartedPython = !(_self->_p->_initFlags & HostOwnsInterpreter) && Py_IsInitialized();
+  const bool runtimeStartedPython = !(_self->_p->_initFlags & HostOwnsInterpreter) &&
+                                    TarnwickThreadContext::python() != TarnwickPythonState::NoInterpreter;
   if (runtimeStartedPython) {
     finishPythonProgram();
     // Jobs the atexit handlers queued.
@@ -588,7 +590,7 @@ void keepReplacedLastException(TarnwickPrivate* p)
         p,
         [p] {
           TarnwickGILScope gil;
-          if (gil.tookLock() || _PyThreadState_UncheckedGet()) {
+          if (TarnwickThreadContext::pythonRuns()) {
             p->_replacedLastExceptions = nullptr;
           }
         },

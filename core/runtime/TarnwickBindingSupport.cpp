@@ -1,6 +1,7 @@
 // The core's side of what generated bindings call: each function hands the call to the
 // runtime's private part.
 #include "TarnwickBindingSupport.h"
+#include "TarnwickThreadContext.h"
 
 #include "Tarnwick.h"
 #include "TarnwickClassInfo.h"
@@ -249,7 +250,7 @@ void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* 
     // Its C++ class's destructor has not run yet: the objects that use it without noticing can
     // still let go of it whole (a stream flushes into its device).
     TarnwickGILScope lock;
-    if (lock.tookLock() || _PyThreadState_UncheckedGet()) {
+    if (TarnwickThreadContext::pythonRuns()) {
       TarnwickPartUses::shellGoing(shell);
     }
   }

@@ -9,8 +9,8 @@
 #include "TarnwickKnownClassListConverters.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickOverrideCache.h"
-#include "TarnwickRunningCall.h"
-#include "TarnwickSignalReceiver.h"
+#include "TarnwickPythonEntry.h"
+#include "TarnwickThreadContext.h"
 
 #include <QMetaType>
 #include <QVarLengthArray>
@@ -19,9 +19,6 @@
 #include <cstring>
 #include <cstddef>
 
-#if defined(Q_OS_LINUX)
-#include <pthread.h>
-#endif
 
 namespace {
 
@@ -68,25 +65,6 @@ void passOverrideResultToCPP(PyObject* result)
   }
 }
 
-//! The lowest address of the calling thread's stack, null where the platform does not tell.
-char* stackLow()
-{
-#if defined(Q_OS_LINUX)
-  pthread_attr_t attributes;
-  void* low = nullptr;
-  size_t size = 0;
-  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-    if (pthread_attr_getstack(&attributes, &low, &size) != 0) {
-      low = nullptr;
-    }
-    pthread_attr_destroy(&attributes);
-  }
-  return static_cast<char*>(low);
-#else
-  return nullptr;
-#endif
-}
-
 // An override that makes Qt call it again (an itemChange moving its item again) nests Qt's C++
 // frames between its Python ones: the C stack, which Python's recursion limits do not see, may
 // run out first, and a RecursionError raised at one of Python's limits (its frames', or its
@@ -94,17 +72,6 @@ char* stackLow()
 // is entered once less than this is left of any of them.
 constexpr std::ptrdiff_t StackReserve = 1 << 20;
 constexpr int PythonDepthReserve = 100;
-
-//! Whether an override called now would nest too deeply for its errors to be reported.
-bool nestsTooDeeply()
-{
-  thread_local char* const low = stackLow();
-  // The frame's own address: a sanitizer may keep locals elsewhere.
-  const char* here = static_cast<const char*>(__builtin_frame_address(0));
-  const PyThreadState* state = PyThreadState_GET();
-  return (low && here > low && here - low < StackReserve) || state->py_recursion_remaining < PythonDepthReserve ||
-         state->c_recursion_remaining < PythonDepthReserve;
-}
 
 //! Raises and reports a RecursionError for the override not called, with the Python frames that
 //! led to it as its traceback.
@@ -147,22 +114,19 @@ bool TarnwickShellOverride::callPython(TarnwickInstanceWrapper* wrapper, void** 
                                        void (*assign)(void*, const void*))
 {
   // After Tarnwick::cleanup the shell behaves like its base class, and so it does once the
-  // interpreter has begun to end: the collector's last pass deletes the C++ objects Python
-  // owned, and what Qt calls on them meanwhile may find its Python class half torn down, or the
-  // lock released around a destructor, which only a thread that is not the interpreter's has
-  // otherwise.
-  if (!TarnwickBindingSupport::runtimeIsUp() || !Py_IsInitialized() || _Py_IsFinalizing()) {
+  // interpreter has begun to end (the entry enters no Python then).
+  if (!TarnwickBindingSupport::runtimeIsUp()) {
     return false;
   }
-  TarnwickGILScope gil;
-  // A scope that took the lock leaves nothing to check. Otherwise the thread holds the
-  // lock exactly when it has a current thread state.
-  if (!gil.tookLock() && !_PyThreadState_UncheckedGet()) {
-    // Thread support is off and Qt called the function on another thread than the
-    // interpreter's: without the interpreter lock Python must not be entered.
-    std::fprintf(stderr, "Tarnwick: the Python override of %s was called on a thread other than the "
-                         "interpreter's while thread support is off; the C++ implementation runs instead\n",
-                 name);
+  TarnwickPythonEntry entry;
+  if (!entry.mayRun()) {
+    if (entry.state() == TarnwickPythonState::LockNotHeld) {
+      // Thread support is off and Qt called the function on another thread than the
+      // interpreter's: without the interpreter lock Python must not be entered.
+      std::fprintf(stderr, "Tarnwick: the Python override of %s was called on a thread other than the "
+                           "interpreter's while thread support is off; the C++ implementation runs instead\n",
+                   name);
+    }
     return false;
   }
   PyObject* self = reinterpret_cast<PyObject*>(wrapper);
@@ -183,7 +147,7 @@ bool TarnwickShellOverride::callPython(TarnwickInstanceWrapper* wrapper, void** 
   if (!method) {
     return false;
   }
-  if (nestsTooDeeply()) {
+  if (TarnwickThreadContext::here().roomRunsOut(StackReserve, PythonDepthReserve)) {
     // As if the override raised: the error is reported and the result keeps its default.
     reportNestedTooDeeply(name);
     Py_DECREF(method);
@@ -239,14 +203,10 @@ bool TarnwickShellOverride::callPython(TarnwickInstanceWrapper* wrapper, void** 
       }
     }
   }
-  PyObject* pythonResult;
-  {
-    // Qt is inside a function of the object: Python deleting it meanwhile must wait.
-    TarnwickRunningCall running(wrapper->plainObject ? nullptr : wrapper->guardedObject.data(),
-                                TarnwickRunningCall::QtReadsAfter);
-    pythonResult = TarnwickSignalTarget::call(method, outArguments ? pythonInfo : methodInfo,
-                                              given.isEmpty() ? args : given.data(), function ? self : nullptr);
-  }
+  // Qt is inside a function of the object: Python deleting it meanwhile must wait.
+  PyObject* pythonResult = entry.call(wrapper->plainObject ? nullptr : wrapper->guardedObject.data(),
+                                      TarnwickQtGoesOn::ReadingIt, method, outArguments ? pythonInfo : methodInfo,
+                                      given.isEmpty() ? args : given.data(), function ? self : nullptr);
   if (buffer) {
     releaseBuffer(args, buffer, bytes);
   }

@@ -10,7 +10,6 @@
 #include "TarnwickIntegerRange.h"
 #include "TarnwickPendingReleases.h"
 #include "TarnwickRefusal.h"
-#include "TarnwickSignalDeliveries.h"
 #include "TarnwickSignalHandlers.h"
 #include "TarnwickSignalReceiver.h"
 #include "Tarnwick.h"
@@ -32,6 +31,19 @@ QByteArray withCode(const QByteArray& text, char code)
     return text;
   }
   return code + text;
+}
+
+// The index of the slot or method a member text (with its code character) names on receiver, else
+// -1 (a signal's text too).
+int slotIndex(QObject* receiver, const QByteArray& member)
+{
+  if (member.size() < 2 || (member.at(0) != '1' && member.at(0) != '0')) {
+    return -1;
+  }
+  const QMetaObject* meta = receiver->metaObject();
+  const QByteArray signature = QMetaObject::normalizedSignature(member.constData() + 1);
+  const int index = member.at(0) == '1' ? meta->indexOfSlot(signature.constData()) : meta->indexOfMethod(signature.constData());
+  return index;
 }
 
 // Reaches QObject's protected sender() and senderSignalIndex().
@@ -182,12 +194,21 @@ bool TarnwickStdDecorators::connect(QObject* sender, const QByteArray& signal, Q
     return false;
   }
   const QByteArray signalText = withCode(signal, '2');
-  // Qt calls the slot itself, which may delete a QObject argument before the signal's Python
-  // handlers connected later run: their guards go ahead of it.
+  const QByteArray slotText = withCode(slot, '1');
   if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
-    handlers->keepGuardsAhead(sender, TarnwickSignalReceiver::getSignalIndex(sender, signalText.constData()));
+    const int signalIndex = TarnwickSignalReceiver::getSignalIndex(sender, signalText.constData());
+    // A Python slot is delivered as Python's handlers are, its QObject arguments read through the
+    // guards of their emission also when it is queued or runs in another thread.
+    const int slot = signalIndex >= 0 ? slotIndex(receiver, slotText) : -1;
+    bool connected = false;
+    if (slot >= 0 && handlers->connectPythonSlot(sender, signalIndex, receiver, slot, type, &connected)) {
+      return connected;
+    }
+    // Qt calls the slot itself, which may delete a QObject argument before the signal's Python
+    // handlers connected later run: their guards go ahead of it.
+    handlers->keepGuardsAhead(sender, signalIndex);
   }
-  return bool(QObject::connect(sender, signalText.constData(), receiver, withCode(slot, '1').constData(), type));
+  return bool(QObject::connect(sender, signalText.constData(), receiver, slotText.constData(), type));
 }
 
 bool TarnwickStdDecorators::connect(QObject* receiver, QObject* sender, const QByteArray& signal,
@@ -242,7 +263,15 @@ bool TarnwickStdDecorators::disconnect(QObject* sender, const QByteArray& signal
   if (!sender || !receiver) {
     return false;
   }
-  return QObject::disconnect(sender, withCode(signal, '2').constData(), receiver, withCode(slot, '1').constData());
+  const QByteArray signalText = withCode(signal, '2');
+  const QByteArray slotText = withCode(slot, '1');
+  bool removed = false;
+  if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
+    const int signalIndex = TarnwickSignalReceiver::getSignalIndex(sender, signalText.constData());
+    const int slot = signalIndex >= 0 ? slotIndex(receiver, slotText) : -1;
+    removed = slot >= 0 && handlers->disconnectPythonSlot(sender, signalIndex, receiver, slot);
+  }
+  return QObject::disconnect(sender, signalText.constData(), receiver, slotText.constData()) || removed;
 }
 
 bool TarnwickStdDecorators::static_QObject_disconnect(QObject* sender, const QByteArray& signal, PyObject* callable)
@@ -300,7 +329,7 @@ QObject* TarnwickStdDecorators::sender(QObject* o)
 {
   QObject* sender = nullptr;
   int signalIndex = -1;
-  if (TarnwickSignalDeliveries::current(o, &sender, &signalIndex)) {
+  if (TarnwickSignalReceiver::deliveringTo(o, &sender, &signalIndex)) {
     return sender;
   }
   return (o->*&QObjectSenderAccess::sender)();
@@ -310,7 +339,7 @@ int TarnwickStdDecorators::senderSignalIndex(QObject* o)
 {
   QObject* sender = nullptr;
   int signalIndex = -1;
-  if (TarnwickSignalDeliveries::current(o, &sender, &signalIndex)) {
+  if (TarnwickSignalReceiver::deliveringTo(o, &sender, &signalIndex)) {
     return signalIndex;
   }
   return (o->*&QObjectSenderAccess::senderSignalIndex)();

@@ -2,6 +2,8 @@
 // body's Signal, Property and Slot declarations, the meta calls through which Qt reaches
 // them, and the report of an override result that does not convert.
 #include "TarnwickDynamicMetaObject.h"
+#include "TarnwickThreadContext.h"
+#include "TarnwickWrapping.h"
 #include "TarnwickDiagnostics.h"
 
 #include "TarnwickClassInfo.h"
@@ -10,10 +12,10 @@
 #include "TarnwickErrorReporter.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
-#include "TarnwickPendingReleases.h"
 #include "TarnwickProperty.h"
 #include "TarnwickSignal.h"
-#include "TarnwickSignalReceiver.h"
+#include "TarnwickPythonEntry.h"
+#include "TarnwickThreadContext.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -44,19 +46,6 @@ bool storeConverted(void* converted, void* target, QMetaType type)
   return true;
 }
 
-// Whether a method takes a pointer, which may be a QObject's.
-bool takesObjects(const TarnwickMethodInfo* info)
-{
-  const QList<TarnwickMethodInfo::ParameterInfo>& parameters = info->parameterInfos();
-  for (qsizetype i = 1; i < parameters.size(); i++) {
-    const TarnwickMethodInfo::ParameterInfo& parameter = parameters.at(i);
-    if (parameter.pointerDepth == 1 && parameter.kind != TarnwickMethodInfo::ParameterInfo::PythonObjectKind) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 const QMetaObject* TarnwickDynamicMetaObject::getDynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base)
@@ -65,7 +54,7 @@ const QMetaObject* TarnwickDynamicMetaObject::getDynamicMetaObject(TarnwickInsta
   // With thread support off, Python is entered only on the interpreter's own thread: Qt's
   // questions from other threads (a render thread casting an item) get the class's own meta
   // object.
-  if (!gil.tookLock() && !_PyThreadState_UncheckedGet()) {
+  if (!TarnwickThreadContext::pythonRuns()) {
     return base;
   }
   TarnwickClassWrapper* type = classWrapperOf(Py_TYPE(reinterpret_cast<PyObject*>(wrapper)));
@@ -205,8 +194,10 @@ int TarnwickDynamicMetaObject::handleMetaCall(QObject* object, TarnwickInstanceW
       const QMetaObject* enclosing = method.enclosingMetaObject();
       QMetaObject::activate(object, enclosing, id - enclosing->methodOffset(), arguments);
     } else if (wrapper) {
-      TarnwickGILScope gil;
-      callMethodInPython(object, method, wrapper, arguments);
+      TarnwickPythonEntry entry;
+      if (entry.mayRun()) {
+        callMethodInPython(entry, object, method, wrapper, arguments);
+      }
     }
     return id - methodCount;
   }
@@ -219,8 +210,12 @@ int TarnwickDynamicMetaObject::handleMetaCall(QObject* object, TarnwickInstanceW
   if (!wrapper) {
     return id - methodCount;
   }
-  TarnwickGILScope gil;
-  const TarnwickPendingReleases::CalledByQt calledByQt;
+  TarnwickPythonEntry entry;
+  if (!entry.mayRun()) {
+    return id - methodCount;
+  }
+  // Qt may be inside a destruction while the property's accessors run.
+  const TarnwickCalledByQtFrame calledByQt(nullptr, TarnwickQtGoesOn::Nothing);
   const QMetaProperty property = meta->property(id);
   if (!property.isReadable()) {
     return id - methodCount;
@@ -271,8 +266,31 @@ int TarnwickDynamicMetaObject::handleMetaCall(QObject* object, TarnwickInstanceW
   return result;
 }
 
-void TarnwickDynamicMetaObject::callMethodInPython(QObject* object, QMetaMethod& method, TarnwickInstanceWrapper* wrapper,
-                                                   void** arguments)
+bool TarnwickDynamicMetaObject::servesMethod(QObject* object, int methodIndex)
+{
+  TarnwickWrapping* wrapping = TarnwickWrapping::instance();
+  const QMetaMethod method = object->metaObject()->method(methodIndex);
+  TarnwickInstanceWrapper* wrapper = wrapping && method.isValid() ? wrapping->findWrapperAndRemoveUnused(object) : nullptr;
+  if (!wrapper) {
+    return false;
+  }
+  // The meta object of the class whose body declares it, among the Python classes of the object's
+  // type and its bases; one that declares nothing has its base's.
+  const QMetaObject* declaring = method.enclosingMetaObject();
+  for (PyTypeObject* type = Py_TYPE(reinterpret_cast<PyObject*>(wrapper)); type; type = type->tp_base) {
+    TarnwickClassWrapper* pythonClass = classWrapperOf(type);
+    if (!pythonClass || !pythonClass->subclassInfo) {
+      break;
+    }
+    if (pythonClass->subclassInfo->dynamicClassInfo && pythonClass->subclassInfo->dynamicMetaObject == declaring) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void TarnwickDynamicMetaObject::callMethodInPython(TarnwickPythonEntry& entry, QObject* object, QMetaMethod& method,
+                                                   TarnwickInstanceWrapper* wrapper, void** arguments)
 {
   PyObject* callable = PyObject_GetAttrString(reinterpret_cast<PyObject*>(wrapper), method.name().constData());
   if (!callable) {
@@ -280,12 +298,9 @@ void TarnwickDynamicMetaObject::callMethodInPython(QObject* object, QMetaMethod&
     return;
   }
   const TarnwickMethodInfo* info = TarnwickMethodInfo::getCachedMethodInfo(method, nullptr);
-  // Qt calls a slot connected directly with the emission's own array, which holds what an
-  // earlier handler may have deleted since: the objects are read through the guards the
-  // emission took, if it took any.
-  TarnwickGuardedObjects objects;
-  const bool guarded = takesObjects(info) && TarnwickGuardedEmissions::find(object, arguments, objects);
-  PyObject* result = TarnwickSignalTarget::call(callable, info, arguments, nullptr, guarded ? &objects : nullptr);
+  // A slot delivered an emission's own array, which holds what an earlier handler may have deleted
+  // since: the objects are read through the guards the emission took, if it took any.
+  PyObject* result = entry.call(nullptr, TarnwickQtGoesOn::Nothing, callable, info, arguments, nullptr, object);
   if (result) {
     const TarnwickMethodInfo::ParameterInfo& returnType = info->parameterInfos().at(0);
     if (arguments[0] && method.returnMetaType().id() != QMetaType::Void) {

@@ -12,6 +12,7 @@
 class QMetaMethod;
 class QObject;
 class TarnwickMethodInfo;
+class TarnwickPythonEntry;
 struct TarnwickClassWrapper;
 struct TarnwickInstanceWrapper;
 
@@ -25,9 +26,13 @@ public:
   //! Serves a meta call beyond the C++ class: id is the absolute index the shell received.
   int handleMetaCall(QObject* object, TarnwickInstanceWrapper* wrapper, QMetaObject::Call call, int id,
                      void** arguments);
+  //! Whether method methodIndex of object's class is one a Python class body declares, which the
+  //! meta call serves. With the interpreter lock held.
+  static bool servesMethod(QObject* object, int methodIndex);
   //! Calls the Python method of object's wrapper that Qt invokes: an argument object that an
   //! earlier handler of the emission delivering it deleted arrives as None.
-  void callMethodInPython(QObject* object, QMetaMethod& method, TarnwickInstanceWrapper* wrapper, void** arguments);
+  void callMethodInPython(TarnwickPythonEntry& entry, QObject* object, QMetaMethod& method,
+                          TarnwickInstanceWrapper* wrapper, void** arguments);
   //! Reports a Python override result that does not convert to the C++ return type.
   void handleVirtualOverloadReturnError(const char* methodName, const TarnwickMethodInfo* methodInfo,
                                         PyObject* result);

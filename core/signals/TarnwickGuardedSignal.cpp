@@ -2,12 +2,14 @@
 // of its Python handlers runs and carried by each delivery it queues.
 #include "TarnwickGuardedSignal.h"
 
+#include "TarnwickEventLoopLock.h"
 #include "TarnwickSignalReceiver.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QMutex>
+#include <QSemaphore>
 #include <QThread>
 #include <QtCore/private/qmetaobject_p.h>
 #include <QtCore/private/qobject_p.h>
@@ -62,7 +64,8 @@ public:
 
   QMutex _mutex;
   // Under the mutex:
-  QList<TarnwickGuardedHandler*> _handlers;
+  //! How many handlers are listed.
+  int _handlers = 0;
   //! Cleared when the last handler leaves: a new handler starts anew, behind the connections
   //! made since.
   bool _connected = true;
@@ -119,6 +122,14 @@ public:
     }
   }
 
+  //! A blocking delivery: Qt's arguments as they are, the emitter waiting on semaphore until the
+  //! event is gone.
+  TarnwickQueuedDelivery(const TarnwickGuardedSignal& signal, void** arguments, const TarnwickGuardedObjects& objects,
+                         QSemaphore* semaphore)
+    : QMetaCallEvent(0, 0, nullptr, signal._sender, signal._signalIndex, arguments, semaphore), _objects(objects)
+  {
+  }
+
   void placeMetaCall(QObject* object) override
   {
     static_cast<TarnwickSignalReceiver*>(object)->deliverQueued(args(), _objects);
@@ -134,80 +145,89 @@ void TarnwickGuardedSignal::emitted(void** arguments)
 {
   // Qt delivers to a Qt slot itself: the guards are taken only for handlers it does not.
   if (_delivering.load(std::memory_order_acquire) == 0) {
-    TarnwickGuardedEmissions::tookNone(_sender, _signalIndex, arguments);
+    TarnwickEmissionGuards::tookNone(_sender, _signalIndex, arguments);
     return;
   }
-  QMutexLocker locker(&_mutex);
-  // The guards of the objects alive now: one in its QObject destructor (the argument of its
-  // destroyed()) is left out, handed over as it is.
-  TarnwickGuardedObjects objects;
-  for (int position : _positions) {
-    QObject* object = *static_cast<QObject**>(arguments[position]);
-    if (!object || !QObjectPrivate::get(object)->wasDeleted) {
-      objects.append({position, object});
-    }
-  }
-  const Qt::HANDLE here = QThread::currentThreadId();
-  for (TarnwickGuardedHandler* handler : std::as_const(_handlers)) {
-    if (handler->_delivers) {
-      handler->_pendingEmissions.append({here, arguments, objects});
-    }
-  }
-  locker.unlock();
-  TarnwickGuardedEmissions::took(_sender, _signalIndex, arguments, objects);
+  TarnwickEmissionGuards::took(_sender, _signalIndex, arguments, _positions);
 }
 
-// ---------------------------------------------------------------- running emissions
+// ---------------------------------------------------------------- the emissions a thread guards
 
 namespace {
 
-//! An emission in this thread that took guards, for the slots Qt calls with its array.
-struct GuardedEmission
-{
-  QObject* sender;
-  int signalIndex;
-  void** arguments;
-  TarnwickGuardedObjects objects;
-  //! Each guarded object's address as the array held it at the emission.
-  QVarLengthArray<QObject*, 2> addresses;
-
-  bool is(const QObject* otherSender, int otherSignalIndex, void** otherArguments) const
-  {
-    return arguments == otherArguments && sender == otherSender && signalIndex == otherSignalIndex;
-  }
-};
-
-//! Nothing tells when an emission ends: each entry stays until an emission of the same array
-//! takes its place, and the oldest goes once there are this many. A slot reached by an emission
-//! whose entry went reads its array as it is.
-constexpr qsizetype keptEmissions = 16;
-
-//! This thread's emissions, innermost last.
-thread_local QVarLengthArray<GuardedEmission, 4> runningEmissions;
+//! The records a thread keeps at the most: nothing tells when an emission ends, so one stays until
+//! an emission takes its place (of the same array, or of one in its frame that has returned), and
+//! the oldest goes once there are this many. A handler whose record went is delivered nothing.
+constexpr qsizetype keptEmissions = 32;
 
 // What Qt is delivering to receiver in this thread, if anything.
-const QObjectPrivate::Sender* currentSender(QObject* receiver)
+const QObjectPrivate::Sender* currentSender(const QObject* receiver)
 {
-  const QObjectPrivate::ConnectionData* connections = QObjectPrivate::get(receiver)->connections.loadRelaxed();
+  const QObjectPrivate::ConnectionData* connections =
+    QObjectPrivate::get(const_cast<QObject*>(receiver))->connections.loadRelaxed();
   return connections ? connections->currentSender : nullptr;
 }
 
-void forget(QObject* sender, int signalIndex, void** arguments)
+// The emission this thread guards whose delivery to sender (a signal connected to its signal) is
+// this emission of sender's, else null. What Qt delivers to the sender is read in the thread it
+// lives in alone; the sender delivering to it is compared, never read.
+const TarnwickGuardedEmission* relayedEmission(QObject* sender, int signalIndex, void** arguments)
 {
-  for (qsizetype i = runningEmissions.size() - 1; i >= 0; i--) {
-    if (runningEmissions.at(i).is(sender, signalIndex, arguments)) {
-      runningEmissions.remove(i);
-      return;
-    }
+  const TarnwickThreadContext::Kept* kept = TarnwickThreadContext::here().keptIfAny();
+  if (!kept || kept->guardedEmissions.isEmpty() || sender->thread() != QThread::currentThread()) {
+    return nullptr;
+  }
+  const QObjectPrivate::Sender* outer = currentSender(sender);
+  if (outer && outer->sender == sender && outer->signal == signalIndex) {
+    outer = outer->previous;   // the guarding connection's own call
+  }
+  return outer ? TarnwickEmissionGuards::running(outer->sender, outer->signal, arguments) : nullptr;
+}
+
+// Makes room for the record of a new emission: what an earlier emission of the same array left,
+// and records of arrays in frames that have returned, are over. Other records of the same array
+// are over too, unless the emission relays one: a signal connected to a signal hands on its array,
+// along a chain of such connections.
+void forgetOver(TarnwickThreadContext& context, const QObject* sender, int signalIndex, void** arguments,
+                bool relays)
+{
+  QVarLengthArray<TarnwickGuardedEmission, 4>& emissions = context.kept().guardedEmissions;
+  emissions.removeIf([&](const TarnwickGuardedEmission& emission) {
+    return emission.is(sender, signalIndex, arguments) || (!relays && emission.arguments == arguments) ||
+           context.inReturnedFrame(emission.arguments);
+  });
+  if (emissions.size() >= keptEmissions) {
+    emissions.remove(0);
   }
 }
 
-// The innermost emission of signal signalIndex of sender with the array arguments that took
-// guards, else null. Its sender is compared, never read.
-const GuardedEmission* running(const QObject* sender, int signalIndex, void** arguments)
+// Records the emission's guards in place of what is over.
+void record(TarnwickThreadContext& context, const QObject* sender, int signalIndex, void** arguments,
+            TarnwickGuardedObjects objects, bool relays)
 {
-  for (qsizetype i = runningEmissions.size() - 1; i >= 0; i--) {
-    const GuardedEmission& emission = runningEmissions.at(i);
+  forgetOver(context, sender, signalIndex, arguments, relays);
+  TarnwickGuardedEmission& emission = context.kept().guardedEmissions.emplace_back();
+  emission.sender = sender;
+  emission.signalIndex = signalIndex;
+  emission.arguments = arguments;
+  emission.objects = std::move(objects);
+  for (const TarnwickGuardedObject& object : std::as_const(emission.objects)) {
+    emission.addresses.append(*static_cast<QObject**>(arguments[object.position]));
+  }
+}
+
+}  // namespace
+
+const TarnwickGuardedEmission* TarnwickEmissionGuards::running(const QObject* sender, int signalIndex,
+                                                               void** arguments)
+{
+  const TarnwickThreadContext::Kept* kept = TarnwickThreadContext::here().keptIfAny();
+  if (!kept) {
+    return nullptr;
+  }
+  const QVarLengthArray<TarnwickGuardedEmission, 4>& emissions = kept->guardedEmissions;
+  for (qsizetype i = emissions.size() - 1; i >= 0; i--) {
+    const TarnwickGuardedEmission& emission = emissions.at(i);
     if (!emission.is(sender, signalIndex, arguments)) {
       continue;
     }
@@ -222,67 +242,77 @@ const GuardedEmission* running(const QObject* sender, int signalIndex, void** ar
   return nullptr;
 }
 
-}  // namespace
-
-void TarnwickGuardedEmissions::took(QObject* sender, int signalIndex, void** arguments,
-                                    const TarnwickGuardedObjects& objects)
+void TarnwickEmissionGuards::took(QObject* sender, int signalIndex, void** arguments, const QList<int>& positions)
 {
-  // An earlier emission of the same signal with the same array is over, or the same emission
-  // again (a signal connected to itself): either way the guards taken now hold.
-  forget(sender, signalIndex, arguments);
-  if (runningEmissions.size() == keptEmissions) {
-    runningEmissions.remove(0);
+  TarnwickGuardedObjects objects;
+  const TarnwickGuardedEmission* relayed = relayedEmission(sender, signalIndex, arguments);
+  if (relayed) {
+    // The relayed emission's guards hold for its array: an earlier handler of it may have deleted
+    // an object, which must not be read now.
+    objects = relayed->objects;
+  } else {
+    for (int position : positions) {
+      QObject* object = *static_cast<QObject**>(arguments[position]);
+      if (!object || !QObjectPrivate::get(object)->wasDeleted) {
+        objects.append({position, object});
+      }
+    }
   }
-  GuardedEmission& emission = runningEmissions.emplace_back();
-  emission.sender = sender;
-  emission.signalIndex = signalIndex;
-  emission.arguments = arguments;
-  emission.objects = objects;
-  for (const TarnwickGuardedObject& object : objects) {
-    emission.addresses.append(*static_cast<QObject**>(arguments[object.position]));
-  }
+  record(TarnwickThreadContext::here(), sender, signalIndex, arguments, std::move(objects), relayed != nullptr);
 }
 
-void TarnwickGuardedEmissions::tookNone(QObject* sender, int signalIndex, void** arguments)
+void TarnwickEmissionGuards::tookNone(QObject* sender, int signalIndex, void** arguments)
 {
-  if (runningEmissions.isEmpty()) {
+  TarnwickThreadContext& context = TarnwickThreadContext::here();
+  const TarnwickThreadContext::Kept* kept = context.keptIfAny();
+  if (!kept || kept->guardedEmissions.isEmpty()) {
     return;
   }
-  forget(sender, signalIndex, arguments);
-  // A signal that the delivery of another signal's emission emits (a signal connected to a
-  // signal) gets that emission's array, whose guards hold for it too. What Qt delivers to the
-  // sender is read in the thread it lives in alone, under the guarding call's own record; the
-  // sender delivering to it is compared, never read.
-  if (sender->thread() != QThread::currentThread()) {
+  if (const TarnwickGuardedEmission* relayed = relayedEmission(sender, signalIndex, arguments)) {
+    // The slots Qt calls with this array read the guards of the emission it relays.
+    record(context, sender, signalIndex, arguments, TarnwickGuardedObjects(relayed->objects), true);
     return;
   }
-  const QObjectPrivate::Sender* outer = currentSender(sender);
-  if (outer && outer->sender == sender && outer->signal == signalIndex) {
-    outer = outer->previous;
-  }
-  if (const GuardedEmission* emission = outer ? running(outer->sender, outer->signal, arguments) : nullptr) {
-    const TarnwickGuardedObjects objects = emission->objects;
-    took(sender, signalIndex, arguments, objects);
-  }
+  forgetOver(context, sender, signalIndex, arguments, false);
 }
 
-bool TarnwickGuardedEmissions::find(QObject* receiver, void** arguments, TarnwickGuardedObjects& objects)
+bool TarnwickEmissionGuards::of(const QObject* receiver, void** arguments, TarnwickGuardedObjects* guards)
 {
-  // Qt records what it delivers to a receiver only in the receiver's own thread, which alone
-  // reads and writes that record: a slot called directly from another thread reads its array as
-  // it is.
-  if (runningEmissions.isEmpty() || !receiver || receiver->thread() != QThread::currentThread()) {
+  // A delivery of the runtime's own, at once or queued.
+  if (const TarnwickDeliveringSignalFrame* delivery = TarnwickDeliveringSignalFrame::innermost();
+      delivery && delivery->arguments == arguments) {
+    if (!delivery->guards) {
+      return false;
+    }
+    *guards = *delivery->guards;
+    return true;
+  }
+  // A slot Qt calls itself. Qt records what it delivers to a receiver only in the receiver's own
+  // thread, which alone reads and writes that record: a slot called directly from another thread
+  // reads its array as it is.
+  const TarnwickThreadContext::Kept* kept = TarnwickThreadContext::here().keptIfAny();
+  if (!receiver || !kept || kept->guardedEmissions.isEmpty() || receiver->thread() != QThread::currentThread()) {
     return false;
   }
   // The emission Qt is delivering to the receiver in this thread (or the queued delivery of one,
   // whose array is Qt's copy, which no emission took guards for).
   const QObjectPrivate::Sender* current = currentSender(receiver);
-  const GuardedEmission* emission = current ? running(current->sender, current->signal, arguments) : nullptr;
+  const TarnwickGuardedEmission* emission = current ? running(current->sender, current->signal, arguments) : nullptr;
   if (!emission) {
     return false;
   }
-  objects = emission->objects;
+  *guards = emission->objects;
   return true;
+}
+
+const QPointer<QObject>* TarnwickEmissionGuards::at(const TarnwickGuardedObjects& guards, int i)
+{
+  for (const TarnwickGuardedObject& object : guards) {
+    if (object.position == i) {
+      return &object.object;
+    }
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- handlers
@@ -351,7 +381,7 @@ std::shared_ptr<TarnwickGuardedHandler> TarnwickGuardedHandler::join(QObject* se
     // A sender deleted while its handlers wait for the notice has disconnected the guards, and
     // a new object may have its address now.
     if (handler->_signal->_connected && handler->_signal->_guarding) {
-      handler->_signal->_handlers.append(handler.get());
+      handler->_signal->_handlers++;
     } else {
       handler->_signal = nullptr;
     }
@@ -359,7 +389,7 @@ std::shared_ptr<TarnwickGuardedHandler> TarnwickGuardedHandler::join(QObject* se
   if (!handler->_signal) {
     // The guarding connection goes ahead of the handlers', which Qt calls after it, in order.
     handler->_signal = std::make_shared<TarnwickGuardedSignal>(sender, signal, std::move(positions));
-    handler->_signal->_handlers.append(handler.get());
+    handler->_signal->_handlers++;
     const QMetaObject::Connection guarding = QObjectPrivate::connect(
       sender, methodIndex, new TarnwickGuardingSlot(handler->_signal), Qt::DirectConnection);
     QMutexLocker locker(&handler->_signal->_mutex);
@@ -368,11 +398,12 @@ std::shared_ptr<TarnwickGuardedHandler> TarnwickGuardedHandler::join(QObject* se
   return handler;
 }
 
-void TarnwickGuardedHandler::connect(QObject* sender, int methodIndex)
+void TarnwickGuardedHandler::connect(QObject* sender, int methodIndex, Qt::ConnectionType type)
 {
   _connection = QObjectPrivate::connect(sender, methodIndex, _receiver, new HandlerSlot(shared_from_this()),
                                         Qt::DirectConnection);
   QMutexLocker locker(&_signal->_mutex);
+  _type = type;
   _delivers = true;
   _signal->_delivering++;
 }
@@ -387,12 +418,11 @@ void TarnwickGuardedHandler::leave()
       return;
     }
     _receiver = nullptr;
-    _pendingEmissions.clear();
-    _signal->_handlers.removeOne(this);
+    _signal->_handlers--;
     if (_delivers) {
       _signal->_delivering--;
     }
-    if (_signal->_handlers.isEmpty()) {
+    if (_signal->_handlers == 0) {
       _signal->_connected = false;
       guarding = std::move(_signal->_guarding);
     }
@@ -414,42 +444,53 @@ void TarnwickGuardedHandler::threadChanged(QThread* thread)
 
 void TarnwickGuardedHandler::reached(QObject* receiver, void** arguments)
 {
-  bool moved;
-  TarnwickGuardedObjects objects;
+  // The record the emission's guarding connection made in this thread, ahead of every handler.
+  const TarnwickGuardedEmission* emission =
+    TarnwickEmissionGuards::running(_signal->_sender, _signal->_signalIndex, arguments);
+  if (!emission) {
+    return;   // connected after the emission began
+  }
+  // A copy: the delivery's own emissions make records too.
+  const TarnwickGuardedObjects objects = emission->objects;
+  Qt::ConnectionType type;
+  bool here;
   {
     QMutexLocker locker(&_signal->_mutex);
-    const Qt::HANDLE here = QThread::currentThreadId();
-    qsizetype found = _pendingEmissions.size() - 1;
-    while (found >= 0
-           && (_pendingEmissions.at(found).arguments != arguments || _pendingEmissions.at(found).thread != here)) {
-      found--;
-    }
-    if (found < 0) {
-      return;   // connected after the emission began
-    }
-    objects = std::move(_pendingEmissions[found].objects);
-    // The emissions of this thread nested in this one, and any that ended without reaching the
-    // handler (its sender deleted by an earlier handler), are over: their places go with this
-    // one's. Those of other threads go on.
-    for (qsizetype i = _pendingEmissions.size() - 1; i >= found; i--) {
-      if (_pendingEmissions.at(i).thread == here) {
-        _pendingEmissions.remove(i);
-      }
-    }
-    moved = _thread != QThread::currentThread();
+    type = _type;
+    here = _thread == QThread::currentThread();
   }
-  if (!moved) {
+  switch (type) {
+  case Qt::DirectConnection:
+    here = true;
+    break;
+  case Qt::QueuedConnection:
+    here = false;
+    break;
+  case Qt::BlockingQueuedConnection:
+    if (here) {
+      // Qt would wait for ever for a delivery queued to the thread that waits.
+      qCWarning(tarnwickQueuedConnect,
+                "Qt: Dead lock detected while activating a BlockingQueuedConnection: Sender is %s(%p), receiver is "
+                "%s(%p); the handler is called at once instead",
+                _signal->_sender->metaObject()->className(), static_cast<void*>(_signal->_sender),
+                receiver->metaObject()->className(), static_cast<void*>(receiver));
+    }
+    break;
+  default:
+    break;
+  }
+  if (here) {
     static_cast<TarnwickSignalReceiver*>(receiver)->deliverDirect(arguments, objects);
     return;
   }
   // The receiver lives in another thread (or an earlier handler of this emission moved it there):
   // queued as Qt queues it, with the emission's guards.
-  queue(arguments, objects);
+  queue(arguments, objects, type == Qt::BlockingQueuedConnection);
 }
 
-void TarnwickGuardedHandler::queue(void** arguments, const TarnwickGuardedObjects& objects)
+void TarnwickGuardedHandler::queue(void** arguments, const TarnwickGuardedObjects& objects, bool blocking)
 {
-  if (!_signal->_unqueueable.isEmpty()) {
+  if (!_signal->_unqueueable.isEmpty() && !blocking) {
     if (!_signal->_warned.exchange(true)) {
       const QByteArray& type = _signal->_unqueueable;
       qCWarning(tarnwickQueuedConnect,
@@ -459,13 +500,23 @@ void TarnwickGuardedHandler::queue(void** arguments, const TarnwickGuardedObject
     }
     return;
   }
-  // The copies are made without the mutex: copying a value may take the interpreter lock.
-  auto* delivery = new TarnwickQueuedDelivery(*_signal, arguments, objects);
-  QMutexLocker locker(&_signal->_mutex);
-  if (_receiver) {
+  // The copies are made without the mutex: copying a value may take the interpreter lock. A
+  // blocking delivery reads the emitter's own arguments, which live while it waits.
+  QSemaphore delivered;
+  auto* delivery = blocking ? new TarnwickQueuedDelivery(*_signal, arguments, objects, &delivered)
+                            : new TarnwickQueuedDelivery(*_signal, arguments, objects);
+  {
+    QMutexLocker locker(&_signal->_mutex);
+    if (!_receiver) {
+      locker.unlock();
+      delete delivery;
+      return;
+    }
     QCoreApplication::postEvent(_receiver, delivery);
-    return;
   }
-  locker.unlock();
-  delete delivery;
+  if (blocking) {
+    // The receiver's thread may need the interpreter lock to deliver it.
+    TarnwickEventLoopLock::LockFreeWait withoutLock;
+    delivered.acquire();
+  }
 }

@@ -6,15 +6,16 @@
 // known alive, and each handler reads them through those guards when the emission reaches its
 // place among the signal's connections: a handler in the emitting thread is called at once, as
 // Qt calls it, one in another thread is queued then, as Qt queues it (after what the earlier
-// handlers did), its delivery carrying the guards. An object that is gone arrives as None and a
-// live one as itself, whatever object lives at the same address by then; one already in its
+// handlers did), its delivery carrying the guards; a handler connected by signatures with a type
+// of connection is delivered as that type says. An object that is gone arrives as None and a live
+// one as itself, whatever object lives at the same address by then; one already in its
 // destruction at the emission (the argument of destroyed()) is handed over as it is in the
 // emitting thread and as gone to another.
 #include "TarnwickExport.h"
+#include "TarnwickThreadContext.h"
 
 #include <QMetaObject>
 #include <QPointer>
-#include <QVarLengthArray>
 
 #include <memory>
 
@@ -22,36 +23,41 @@ class QThread;
 class TarnwickGuardedSignal;
 class TarnwickSignalReceiver;
 
-//! A QObject argument of a delivery: its position in Qt's argument array and the guard its
-//! emission set on it.
-struct TarnwickGuardedObject
-{
-  int position;
-  QPointer<QObject> object;
-};
-using TarnwickGuardedObjects = QVarLengthArray<TarnwickGuardedObject, 2>;
-
-//! The guards of the emissions running in each thread, for the slots Qt calls itself with an
-//! emission's own argument array (a script's connect by signatures to a Python slot): a Python
-//! handler of the same emission ahead of the slot may have deleted an argument, which the slot
-//! then reads through the guard the emission took, as the handlers do.
-class TARNWICK_EXPORT TarnwickGuardedEmissions
+//! The guards of the emissions each thread delivers: the one way every kind of handler finds them.
+//! An emission's guards are recorded once, in the emitting thread, by its guarding connection
+//! (the emissions a thread guards are kept in its context); a handler at its place among the
+//! signal's connections reads that record, a delivery it queues to another thread carries a copy
+//! of it, and the delivery, at once or queued, is made inside a frame of the thread's context
+//! that holds it (TarnwickDeliveringSignalFrame). A Python slot that Qt calls itself with an
+//! emission's own argument array (behind a place kept ahead of Qt's connection: a message box's
+//! open(), a QML property's notify signal) finds the record by Qt's current sender.
+class TARNWICK_EXPORT TarnwickEmissionGuards
 {
 public:
-  //! For a slot of receiver that Qt calls directly, in this thread, with Qt's argument array
-  //! arguments: the guards the innermost running emission of that array took, copied to
-  //! objects. False when the emission took none (objects is left alone); read the guards with
-  //! the interpreter lock held.
-  static bool find(QObject* receiver, void** arguments, TarnwickGuardedObjects& objects);
+  //! The guards that hold for Qt's argument array arguments delivered now on this thread (to
+  //! receiver, for a slot Qt calls itself), copied to guards: those of the innermost delivery of
+  //! that array, else those the emission Qt is delivering to receiver took. False when it took
+  //! none (guards is left alone), and the array is read as it is. With the interpreter lock held.
+  static bool of(const QObject* receiver, void** arguments, TarnwickGuardedObjects* guards);
+  //! The guard of the QObject argument at position i, if guards has one.
+  static const QPointer<QObject>* at(const TarnwickGuardedObjects& guards, int i);
+  //! The record of the emission of signal signalIndex of sender with the array arguments that
+  //! this thread guards, else null. Its sender is compared, never read.
+  static const TarnwickGuardedEmission* running(const QObject* sender, int signalIndex, void** arguments);
 
 private:
   friend class TarnwickGuardedSignal;
+  friend class TarnwickGuardedHandler;
 
-  //! In the emitting thread, ahead of the slots: the guards the emission of signal signalIndex
-  //! of sender with the array arguments took, in place of those of an earlier emission of the
-  //! same array, which is over.
-  static void took(QObject* sender, int signalIndex, void** arguments, const TarnwickGuardedObjects& objects);
-  //! The emission took no guards: what an earlier one of the same array took is over.
+  //! In the emitting thread, ahead of the handlers: the record of the emission, in place of what
+  //! an earlier emission of the same array left (it is over). The guards are those the emission
+  //! this one relays took (a signal connected to the signal hands on its array), else taken now of
+  //! the objects at positions alive in the array: one in its QObject destructor (the argument of
+  //! its destroyed()) is left out, handed over as it is.
+  static void took(QObject* sender, int signalIndex, void** arguments, const QList<int>& positions);
+  //! The emission took no guards of its own (no handler of the signal delivers itself): what an
+  //! earlier one of the same array left is over, and one that relays a guarded emission keeps its
+  //! guards for the slots Qt calls.
   static void tookNone(QObject* sender, int signalIndex, void** arguments);
 };
 
@@ -72,8 +78,9 @@ public:
                                                       const TarnwickGuardedHandler* sibling);
   //! Whether the signal has QObject arguments, whose handlers join().
   static bool guards(const QMetaMethod& signal);
-  //! Connects the handler behind the guarding connection: the emissions reach it from now on.
-  void connect(QObject* sender, int methodIndex);
+  //! Connects the handler behind the guarding connection: the emissions reach it from now on,
+  //! delivered as a connection of the type says (auto, direct, queued or blocking queued).
+  void connect(QObject* sender, int methodIndex, Qt::ConnectionType type = Qt::AutoConnection);
 
   //! Disconnects: nothing is delivered or queued from now on (what is queued already stays, for
   //! the receiver to ignore or its deletion to drop). Any thread; the receiver calls it before
@@ -91,8 +98,9 @@ private:
   //! In the emitting thread, at the handler's place among the signal's connections: delivers
   //! the emission at once, or queues it to the receiver's thread.
   void reached(QObject* receiver, void** arguments);
-  //! Queues a delivery of the arguments to the receiver, with the guards of their objects.
-  void queue(void** arguments, const TarnwickGuardedObjects& objects);
+  //! Queues a delivery of the arguments to the receiver, with the guards of their objects; a
+  //! blocking one waits for its end.
+  void queue(void** arguments, const TarnwickGuardedObjects& objects, bool blocking);
 
   std::shared_ptr<TarnwickGuardedSignal> _signal;
   QMetaObject::Connection _connection;
@@ -101,17 +109,8 @@ private:
   TarnwickSignalReceiver* _receiver = nullptr;
   //! Whether its own connection is made (else Qt delivers to its receiver itself).
   bool _delivers = false;
+  //! How it is delivered: Qt's type of connection.
+  Qt::ConnectionType _type = Qt::AutoConnection;
   //! The thread it delivers in; null while it moves.
   QThread* _thread = nullptr;
-  //! An emission whose guards found the handler connected, until it reaches the handler: the
-  //! emitting thread, Qt's argument array and the guards of the objects alive at the emission,
-  //! which an earlier handler may delete.
-  struct PendingEmission
-  {
-    Qt::HANDLE thread;
-    void** arguments;
-    TarnwickGuardedObjects objects;
-  };
-  //! In the order the guards saw them; in each thread, innermost last.
-  QVarLengthArray<PendingEmission, 2> _pendingEmissions;
 };

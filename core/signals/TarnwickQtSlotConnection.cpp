@@ -48,8 +48,8 @@ bool pairsWith(const ParameterInfo& given, const ParameterInfo& taken)
 class SlotCall : public QtPrivate::QSlotObjectBase
 {
 public:
-  SlotCall(int methodIndex, int argumentCount, std::shared_ptr<std::atomic<bool>> ended)
-    : QSlotObjectBase(&impl), _methodIndex(methodIndex), _argumentCount(argumentCount), _ended(std::move(ended))
+  SlotCall(int methodIndex, int argumentCount)
+    : QSlotObjectBase(&impl), _methodIndex(methodIndex), _argumentCount(argumentCount)
   {
   }
 
@@ -59,7 +59,7 @@ private:
     auto* call = static_cast<SlotCall*>(self);
     if (which == Destroy) {
       delete call;
-    } else if (which == Call && !call->_ended->load(std::memory_order_acquire)) {
+    } else if (which == Call) {
       // The slot's result, if any, goes nowhere: the signal's own result slot is not the slot's type.
       void* slotArguments[TarnwickSlotInfo::MaxInvocationArguments] = {nullptr};
       for (int i = 1; i <= call->_argumentCount; i++) {
@@ -71,7 +71,6 @@ private:
 
   int _methodIndex;
   int _argumentCount;
-  std::shared_ptr<std::atomic<bool>> _ended;
 };
 
 }  // namespace
@@ -138,20 +137,15 @@ bool TarnwickQtSlotConnection::connect(QObject* sender, int signalIndex, PyObjec
       !QMetaObject::checkConnectArgs(sender->metaObject()->method(signalIndex), method)) {
     return false;
   }
-  auto ended = std::make_shared<std::atomic<bool>>(false);
-  _connection = QObjectPrivate::connect(sender, signalIndex, object, new SlotCall(slot->slotIndex(), taken, ended),
+  // An emission Qt queued before a disconnect is delivered still, as for a connection made in C++.
+  _connection = QObjectPrivate::connect(sender, signalIndex, object, new SlotCall(slot->slotIndex(), taken),
                                         Qt::AutoConnection);
-  if (!_connection) {
-    return false;
-  }
-  _ended = std::move(ended);
-  return true;
+  return bool(_connection);
 }
 
 void TarnwickQtSlotConnection::disconnect()
 {
-  if (_ended) {
-    _ended->store(true, std::memory_order_release);
+  if (_connection) {
     QObject::disconnect(_connection);
   }
 }

@@ -11,8 +11,6 @@
 
 #include <QObject>
 
-#include <atomic>
-#include <memory>
 
 class TARNWICK_EXPORT TarnwickQtSlotConnection
 {
@@ -31,11 +29,10 @@ public:
   //! parameters are the signal's first ones (QMetaObject::checkConnectArgs). Otherwise false, and
   //! nothing is connected.
   bool connect(QObject* sender, int signalIndex, PyObject* callable, const TarnwickMethodInfo* signal);
-  //! Ends the connection; a delivery Qt queued before calls nothing. Any thread, no lock needed.
+  //! Ends the connection; a delivery Qt queued before it is made still, as Qt makes it. Any
+  //! thread, no lock needed.
   void disconnect();
 
 private:
   QMetaObject::Connection _connection;
-  //! Set once the connection is ended, read by each delivery (which Qt may have queued).
-  std::shared_ptr<std::atomic<bool>> _ended;
 };

@@ -5,6 +5,7 @@
 #include "TarnwickSignalHandlers.h"
 
 #include "TarnwickDiagnostics.h"
+#include "TarnwickDynamicMetaObject.h"
 #include "TarnwickGuardedSignal.h"
 #include "TarnwickPendingReleases.h"
 #include "TarnwickSignalReceiver.h"
@@ -108,19 +109,78 @@ void TarnwickSignalHandlers::keepGuardsAhead(QObject* sender, int signalIndex)
   if (signal.methodType() != QMetaMethod::Signal || !_takingHandlers || !TarnwickGuardedHandler::guards(signal)) {
     return;
   }
-  const int index = signalIndex;
   // The guards are ahead of every connection made since the place was kept.
-  const QPair<QObject*, int> key = qMakePair(sender, index);
+  bool kept = false;
+  forEachReceiverOfSignal(sender, signalIndex,
+                          [&](TarnwickSignalReceiver* receiver) { kept = kept || receiver->keepsGuardsPlace(); });
+  if (!kept) {
+    enter(new TarnwickSignalReceiver(sender, signalIndex));
+  }
+}
+
+bool TarnwickSignalHandlers::connectPythonSlot(QObject* sender, int signalIndex, QObject* slotObject, int slotIndex,
+                                               Qt::ConnectionType type, bool* connected)
+{
+  TarnwickGILScope gil;
+  const QMetaMethod signal = sender->metaObject()->method(signalIndex);
+  if (!_takingHandlers || signal.methodType() != QMetaMethod::Signal || !TarnwickGuardedHandler::guards(signal) ||
+      !TarnwickDynamicMetaObject::servesMethod(slotObject, slotIndex) ||
+      !QMetaObject::checkConnectArgs(signal, slotObject->metaObject()->method(slotIndex))) {
+    return false;   // Qt's own connection serves, or refuses with its own warning
+  }
+  if (type & Qt::UniqueConnection) {
+    bool made = false;
+    forEachReceiverOfSignal(sender, signalIndex, [&](TarnwickSignalReceiver* receiver) {
+      made = made || receiver->callsSlot(slotObject, slotIndex);
+    });
+    if (made) {
+      *connected = false;
+      return true;
+    }
+  }
+  enter(new TarnwickSignalReceiver(sender, signalIndex, slotObject, slotIndex,
+                                   Qt::ConnectionType(type & ~Qt::UniqueConnection)));
+  *connected = true;
+  return true;
+}
+
+bool TarnwickSignalHandlers::disconnectPythonSlot(QObject* sender, int signalIndex, QObject* slotObject,
+                                                  int slotIndex)
+{
+  TarnwickGILScope gil;
+  QVarLengthArray<TarnwickSignalReceiver*, 4> connections;
+  forEachReceiverOfSignal(sender, signalIndex, [&](TarnwickSignalReceiver* receiver) {
+    if (receiver->callsSlot(slotObject, slotIndex)) {
+      connections.append(receiver);
+    }
+  });
+  for (TarnwickSignalReceiver* receiver : connections) {
+    remove(receiver);
+  }
+  return !connections.isEmpty();
+}
+
+template <typename Visit>
+void TarnwickSignalHandlers::forEachReceiverOfSignal(QObject* sender, int signalIndex, Visit visit) const
+{
+  // The key's entries follow each other; the iterator never steps past the last of them, which
+  // would search the buckets for the next key (as erase does).
+  const QPair<QObject*, int> key = qMakePair(sender, signalIndex);
   qsizetype left = _signalReceivers.count(key);
   for (auto it = _signalReceivers.constFind(key); left > 0; --left) {
-    if (it.value()->keepsGuardsPlace()) {
-      return;
-    }
+    visit(it.value());
     if (left > 1) {
       ++it;
     }
   }
-  enter(new TarnwickSignalReceiver(sender, index));
+}
+
+void TarnwickSignalHandlers::remove(TarnwickSignalReceiver* receiver)
+{
+  _signalReceivers.remove(qMakePair(receiver->senderObject(), receiver->signalIndex()), receiver);
+  receiver->markAsRemoved();
+  receiver->deleteLater();
+  leaveOwnersList(receiver);
 }
 
 void TarnwickSignalHandlers::enter(TarnwickSignalReceiver* receiver)
@@ -144,17 +204,9 @@ bool TarnwickSignalHandlers::removeSignalHandler(QObject* sender, const char* si
   }
   // Comparing callables runs Python (an __eq__), which may connect, disconnect or delete
   // meanwhile: take the candidates first, then remove each one still alive and registered.
-  // The key's entries follow each other; the iterator never steps past the last of them, which
-  // would search the buckets for the next key (as erase does).
-  const QPair<QObject*, int> key = qMakePair(sender, index);
   QVarLengthArray<QPointer<TarnwickSignalReceiver>, 4> candidates;
-  qsizetype left = _signalReceivers.count(key);
-  for (auto it = _signalReceivers.constFind(key); left > 0; --left) {
-    candidates.append(it.value());
-    if (left > 1) {
-      ++it;
-    }
-  }
+  forEachReceiverOfSignal(sender, index, [&](TarnwickSignalReceiver* receiver) { candidates.append(receiver); });
+  const QPair<QObject*, int> key = qMakePair(sender, index);
   bool removed = false;
   for (const QPointer<TarnwickSignalReceiver>& candidate : candidates) {
     TarnwickSignalReceiver* receiver = candidate.data();
@@ -162,12 +214,10 @@ bool TarnwickSignalHandlers::removeSignalHandler(QObject* sender, const char* si
       continue;
     }
     // The comparison may have deleted it, or removed it already.
-    if (!candidate || _signalReceivers.remove(key, receiver) == 0) {
+    if (!candidate || !_signalReceivers.contains(key, receiver)) {
       continue;
     }
-    receiver->markAsRemoved();
-    receiver->deleteLater();
-    leaveOwnersList(receiver);
+    remove(receiver);
     removed = true;
   }
   return removed;

@@ -33,6 +33,17 @@ public:
   //! before the method runs, which may delete one. One place per signal serves every such
   //! connection. Nothing for an index that is no signal of sender.
   void keepGuardsAhead(QObject* sender, int signalIndex);
+  //! A script's connect by signatures of signal signalIndex of sender to the Python slot slotIndex
+  //! of slotObject, a slot its class body declares: when the signal has QObject arguments, the
+  //! runtime makes the connection, delivered as the type says (Qt::UniqueConnection: not when one
+  //! is made already), whose deliveries read those arguments through the guards of their emission
+  //! as every Python handler does, also queued or in another thread. Whether it made it (else Qt
+  //! is to be asked), and in connected whether the connection exists now.
+  bool connectPythonSlot(QObject* sender, int signalIndex, QObject* slotObject, int slotIndex,
+                         Qt::ConnectionType type, bool* connected);
+  //! Removes the connections connectPythonSlot() made of the signal to the slot; whether there
+  //! were any.
+  bool disconnectPythonSlot(QObject* sender, int signalIndex, QObject* slotObject, int slotIndex);
   //! Forgets a receiver that is being destroyed.
   void removeSignalReceiver(TarnwickSignalReceiver* receiver);
   //! A receiver of signal signalIndex of sender (the one connected last), else null.
@@ -72,6 +83,11 @@ protected:
 private:
   //! Enters a new receiver in both tables.
   void enter(TarnwickSignalReceiver* receiver);
+  //! Takes a receiver out of both tables and deletes it later.
+  void remove(TarnwickSignalReceiver* receiver);
+  //! Calls visit on each receiver of signal signalIndex of sender.
+  template <typename Visit>
+  void forEachReceiverOfSignal(QObject* sender, int signalIndex, Visit visit) const;
   //! Takes a receiver out of both tables.
   void forget(TarnwickSignalReceiver* receiver);
   //! Takes a receiver out of its owner's list.

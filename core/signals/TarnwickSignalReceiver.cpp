@@ -1,6 +1,7 @@
 // Signal receivers (one QObject per Python handler of a Qt signal) and signal targets
 // (the conversion of C++ arguments and the call of the Python callable).
 #include "TarnwickSignalReceiver.h"
+#include "TarnwickThreadContext.h"
 
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassRegistration.h"
@@ -10,12 +11,11 @@
 #include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
-#include "TarnwickPainting.h"
 #include "TarnwickPartUses.h"
 #include "TarnwickPendingReleases.h"
+#include "TarnwickPythonEntry.h"
 #include "TarnwickQtSlotConnection.h"
 #include "TarnwickRunningCall.h"
-#include "TarnwickSignalDeliveries.h"
 #include "TarnwickSignalHandlers.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
@@ -47,163 +47,20 @@ void initReceiverNumbers()
   });
 }
 
-// How many positional parameters a Python function takes, or -2 for no limit.
-int positionalLimit(PyObject* callable)
-{
-  PyObject* function = nullptr;
-  int selfParameters = 0;
-  if (Py_TYPE(callable) == &PyFunction_Type) {
-    function = callable;
-  } else if (Py_TYPE(callable) == &PyMethod_Type) {
-    function = PyMethod_GET_FUNCTION(callable);
-    selfParameters = 1;
-    if (Py_TYPE(function) != &PyFunction_Type) {
-      return -2;
-    }
-  } else {
-    return -2;
-  }
-  auto* code = reinterpret_cast<PyCodeObject*>(PyFunction_GET_CODE(function));
-  if (code->co_flags & CO_VARARGS) {
-    return -2;
-  }
-  return code->co_argcount - selfParameters;
-}
-
-// Whether the Python value of an argument is a wrapper made just now for an object that C++
-// only lends to the call (an event, a reference, a value the runtime could not copy): the
-// object may die as soon as the call returns, so the wrapper lets go of it then, and a later
-// use raises instead of reading it. Wrappers Python had before, objects Python owns (the
-// copies of const references among them), shells, reference-counted objects and objects
-// handed over to the receiver (a layout's new item) keep their objects.
-bool lentForTheCall(PyObject* value, const TarnwickMethodInfo::ParameterInfo& parameter)
-{
-  const bool byAddress = parameter.pointerDepth == 1 || parameter.byReference;
-  if (!byAddress || parameter.givesOwnershipToCpp || !TarnwickInstanceWrapper_Check(value) ||
-      Py_REFCNT(value) != 1) {
-    return false;
-  }
-  auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(value);
-  TarnwickClassInfo* info = wrapper->classInfo();
-  return wrapper->plainObject && !wrapper->ownedByRuntime && !wrapper->isShellObject && info &&
-         !info->referenceCountingRefCB();
-}
-
-// The guard of the QObject argument at position i of a delivery, if it has one.
-const QPointer<QObject>* guardAt(const TarnwickGuardedObjects* objects, int i)
-{
-  if (objects) {
-    for (const TarnwickGuardedObject& object : *objects) {
-      if (object.position == i) {
-        return &object.object;
-      }
-    }
-  }
-  return nullptr;
-}
-
-// TarnwickSignalTarget::call, the QObject arguments of a delivery read through objects.
-PyObject* callPython(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments, PyObject* self,
-                     const TarnwickGuardedObjects* objects)
-{
-  // Qt may be inside a destruction: what the Python code's calls into Qt delete lets go of
-  // waits for it.
-  const TarnwickPendingReleases::CalledByQt calledByQt;
-  const QList<TarnwickMethodInfo::ParameterInfo>& parameters = methodInfo->parameterInfos();
-  const int n = int(parameters.size());
-  int count = n;
-  int limit = Py_TYPE(callable) == &TarnwickSlotFunction_Type
-                ? TarnwickQtSlotConnection::argumentsTaken(callable, parameters)
-                : positionalLimit(callable);
-  if (self && limit >= 0) {
-    limit--;   // the function's first parameter takes self
-  }
-  // A bound method whose function declares no positional parameter at all (limit -1)
-  // receives every argument.
-  if (limit != -2 && limit != -1 && limit + 1 < n) {
-    count = limit + 1;
-  }
-
-  // The arguments go by vectorcall, after one free slot that lets a bound method put its
-  // self there instead of copying them: no argument tuple is made.
-  const int first = self ? 2 : 1;
-  QVarLengthArray<PyObject*, 8> stack(first + qMax(count - 1, 0));
-  stack[0] = nullptr;
-  if (self) {
-    stack[1] = self;
-  }
-  QVarLengthArray<TarnwickInstanceWrapper*, 4> lent;
-  int made = 0;
-  auto releaseMade = [&] {
-    for (int i = 0; i < made; i++) {
-      Py_DECREF(stack[first + i]);
-    }
-  };
-  for (int i = 1; i < count; i++) {
-    const TarnwickMethodInfo::ParameterInfo& parameter = parameters.at(i);
-    PyObject* value;
-    if (parameter.pointerDepth == 1 && parameter.kind == TarnwickMethodInfo::ParameterInfo::PythonObjectKind) {
-      // The emitted object itself, with a reference of the call's own.
-      value = *reinterpret_cast<PyObject**>(arguments[i]);
-      if (!value) {
-        value = Py_None;
-      }
-      Py_INCREF(value);
-    } else if (const QPointer<QObject>* guard = guardAt(objects, i)) {
-      // Read with the lock held, just before it is wrapped: a Python thread deletes an object
-      // only while it holds the lock, and an earlier handler of the emission may have.
-      QObject* object = guard->data();
-      value = TarnwickConv::ConvertQtValueToPython(parameter, &object);
-    } else {
-      value = TarnwickConv::ConvertQtValueToPython(parameter, arguments[i]);
-    }
-    if (!value) {
-      releaseMade();
-      return nullptr;
-    }
-    if (lentForTheCall(value, parameter)) {
-      lent.append(reinterpret_cast<TarnwickInstanceWrapper*>(value));
-    }
-    stack[first + made++] = value;
-  }
-
-  if (PyErr_Occurred()) {
-    PyErr_Clear();
-  }
-  const size_t positional = size_t(stack.size() - 1);
-  PyObject* result;
-  {
-    // A painter the call begins on a widget belongs to the paint event Qt runs it in: it is
-    // ended on return, also while the traceback of an error keeps it.
-    TarnwickPainting::CallScope painting;
-    result = PyObject_Vectorcall(callable, stack.data() + 1, positional | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr);
-    if (!result) {
-      TarnwickErrorReporter::report(true);
-    }
-  }
-  for (TarnwickInstanceWrapper* wrapper : lent) {
-    if (!wrapper->ownedByRuntime && wrapper->plainObject) {
-      TarnwickInstanceWrapper_deleteObject(wrapper, false);
-      wrapper->loanEnded();
-    }
-  }
-  releaseMade();
-  return result;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- target
 
-PyObject* TarnwickSignalTarget::call(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
-                                     PyObject* self, const TarnwickGuardedObjects* objects)
+void TarnwickSignalTarget::call(void** arguments) const
 {
-  return callPython(callable, methodInfo, arguments, self, objects);
-}
-
-void TarnwickSignalTarget::call(void** arguments, const TarnwickGuardedObjects* objects) const
-{
-  TarnwickGILScope gil;
+  TarnwickPythonEntry entry;
+  if (!entry.mayRun()) {
+    if (entry.state() == TarnwickPythonState::LockNotHeld) {
+      TarnwickDiagnostics::line("Tarnwick: a signal was delivered to a Python handler on a thread other than the "
+                                "interpreter's while thread support is off; the handler was not called");
+    }
+    return;
+  }
   // A connection the collector removed has no callable. One it has not removed yet may hold a
   // function it already cleared (its globals are gone), which must not run.
   PyObject* callable = _callable.object();
@@ -213,7 +70,7 @@ void TarnwickSignalTarget::call(void** arguments, const TarnwickGuardedObjects* 
   }
   // Held for the call: the collector may remove the connection while the arguments convert.
   Py_INCREF(callable);
-  PyObject* result = callPython(callable, _methodInfo, arguments, nullptr, objects);
+  PyObject* result = entry.call(nullptr, TarnwickQtGoesOn::Nothing, callable, _methodInfo, arguments);
   Py_DECREF(callable);
   if (result) {
     if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
@@ -249,7 +106,7 @@ bool TarnwickSignalTarget::isSame(PyObject* callable) const
 
 TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex, PyObject* callable)
   : _sender(sender), _owner(sender), _signalIndex(signalIndex),
-    _senderMark(TarnwickRunningCall::handlerKind(sender, signalIndex))
+    _senderGoesOn(TarnwickRunningCall::handlerKind(sender, signalIndex))
 {
   initReceiverNumbers();
   TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
@@ -302,11 +159,33 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
 
 TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex)
   : _sender(sender), _owner(sender), _signalIndex(signalIndex),
-    _senderMark(TarnwickRunningCall::handlerKind(sender, signalIndex)), _keepsGuardsPlace(true)
+    _senderGoesOn(TarnwickRunningCall::handlerKind(sender, signalIndex)), _keepsGuardsPlace(true)
 {
   initReceiverNumbers();
   joinGuards();
   watchSender();
+}
+
+TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex, QObject* slotObject, int slotIndex,
+                                               Qt::ConnectionType type)
+  : _sender(sender), _owner(slotObject), _signalIndex(signalIndex),
+    _senderGoesOn(TarnwickRunningCall::handlerKind(sender, signalIndex)), _slotIndex(slotIndex)
+{
+  initReceiverNumbers();
+  const QMetaMethod signal = sender->metaObject()->method(signalIndex);
+  _handlesDestruction = signal.enclosingMetaObject() == &QObject::staticMetaObject && signal.name() == "destroyed";
+  joinGuards();
+  _guarded->connect(sender, signalIndex, type);
+  watchSender();
+  // Lives and dies with the slot's object, in its thread, as Qt's own connection would.
+  moveToThread(slotObject->thread());
+  setParent(slotObject);
+  _guarded->threadChanged(thread());
+}
+
+bool TarnwickSignalReceiver::callsSlot(const QObject* slotObject, int slotIndex) const
+{
+  return _slotIndex >= 0 && _slotIndex == slotIndex && _owner == slotObject;
 }
 
 void TarnwickSignalReceiver::joinGuards()
@@ -334,7 +213,13 @@ TarnwickSignalReceiver::~TarnwickSignalReceiver()
     _guarded->leave();
   }
   _qtSlot.disconnect();
-  TarnwickSignalDeliveries::forget(this);
+  // Deleted perhaps in the middle of its delivery: nothing asks it again.
+  for (TarnwickDeliveringSignalFrame* delivery = TarnwickDeliveringSignalFrame::innermost(); delivery;
+       delivery = delivery->outerFrame()) {
+    if (delivery->receiver == this) {
+      delivery->receiver = nullptr;
+    }
+  }
   if (!_removed) {
     if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
       handlers->removeSignalReceiver(this);
@@ -343,6 +228,20 @@ TarnwickSignalReceiver::~TarnwickSignalReceiver()
   // The callable may hold the last reference to the object the receiver lives with, which is
   // deleting it as its child perhaps: it goes once the deletion has returned.
   TarnwickPendingReleases::add(_target.takeCallable());
+}
+
+bool TarnwickSignalReceiver::deliveringTo(const QObject* object, QObject** sender, int* signalIndex)
+{
+  for (const TarnwickDeliveringSignalFrame* delivery = TarnwickDeliveringSignalFrame::innermost(); delivery;
+       delivery = delivery->outerFrame()) {
+    if (delivery->receiver && delivery->owner == object) {
+      const auto* receiver = static_cast<const TarnwickSignalReceiver*>(delivery->receiver);
+      *sender = receiver->sender();
+      *signalIndex = receiver->senderSignalIndex();
+      return true;
+    }
+  }
+  return false;
 }
 
 int TarnwickSignalReceiver::getSignalIndex(QObject* object, const char* signal)
@@ -433,26 +332,27 @@ void TarnwickSignalReceiver::deliverQueued(void** arguments, const TarnwickGuard
 
 void TarnwickSignalReceiver::deliver(void** arguments, const TarnwickGuardedObjects* objects, bool queued)
 {
-  // The sender is emitting, and Qt goes on in its function once the handler returns
-  // (setChecked after toggled): Python deleting it meanwhile must wait.
-  TarnwickRunningCall running(_sender, TarnwickRunningCall::pythonEmits(_sender, _signalIndex)
-                                         ? TarnwickRunningCall::SignalHandler
-                                         : _senderMark);
-  // What the handler's calls make Qt emit is Qt's, whatever Python emitted to call it.
-  TarnwickRunningCall::PythonEmits handling(nullptr, nullptr);
-  // A handler of destroyed() runs in the sender's destruction, where what the sender cannot let
-  // go of stays until that is over.
-  std::optional<TarnwickPartUses::HandlingDestruction> destruction;
-  if (_handlesDestruction && !queued) {
-    destruction.emplace(_sender);
+  // The sender is emitting, and Qt goes on in its function once the handler returns (setChecked
+  // after toggled): Python deleting it meanwhile must wait. A handler of destroyed() runs in the
+  // sender's destruction, where what the sender cannot let go of stays until that is over. The
+  // receiver lives with the object whose method it calls, which may ask who sent it.
+  const bool inDestruction = _handlesDestruction && !queued;
+  {
+    const TarnwickDeliveringSignalFrame delivery(
+      _sender, TarnwickRunningCall::pythonEmits(_sender, _signalIndex) ? TarnwickQtGoesOn::WhileItLives : _senderGoesOn,
+      this, parent() ? _owner : nullptr, inDestruction, arguments, objects);
+    if (inDestruction) {
+      TarnwickPartUses::destructionHandled();
+    }
+    if (_slotIndex >= 0) {
+      // A Python slot of the object, which its meta call serves.
+      QMetaObject::metacall(_owner, QMetaObject::InvokeMetaMethod, _slotIndex, arguments);
+    } else {
+      _target.call(arguments);
+    }
   }
-  if (parent()) {
-    // The receiver lives with the object whose method it calls, which may ask who sent it.
-    TarnwickSignalDeliveries::Scope delivery(this, _owner);
-    _target.call(arguments, objects);
-  } else {
-    _target.call(arguments, objects);
-  }
+  // A deletion the handler asked for of the sender, which Qt reads after it, was held until now.
+  TarnwickRunningCall::releaseHeldDeletions();
 }
 
 void TarnwickSignalReceiver::letGoOfCallable()
@@ -469,7 +369,7 @@ void TarnwickSignalReceiver::letGoOfCallable()
     return;
   }
   TarnwickGILScope gil;
-  if (!Py_IsInitialized() || !(gil.tookLock() || _PyThreadState_UncheckedGet())) {
+  if (!TarnwickThreadContext::pythonRuns()) {
     return;
   }
   handlers->removeSignalReceiver(this);

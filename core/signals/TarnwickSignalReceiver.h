@@ -1,8 +1,8 @@
 #pragma once
 // How a Qt signal reaches a Python callable: one TarnwickSignalReceiver per connection,
 // a QObject that Qt calls by method number and that hands each emission to its
-// TarnwickSignalTarget. TarnwickSignalTarget::call is also the one entry through which
-// shell overrides and the meta calls of Python subclasses call Python with C++ arguments.
+// TarnwickSignalTarget, or to a Python slot of the object it lives with (a connect by
+// signatures), inside a frame of the thread's context that says what it delivers.
 #include "TarnwickExport.h"
 #include "TarnwickGuardedSignal.h"
 #include "TarnwickObjectPtr.h"
@@ -25,18 +25,10 @@ public:
   {
   }
 
-  //! Delivers one emission (Qt's argument array) to the callable. The QObject arguments that
-  //! objects guards are read through their guards, with the interpreter lock held.
-  void call(void** arguments, const TarnwickGuardedObjects* objects = nullptr) const;
-
-  //! Calls callable with the arguments 1..k of a Qt argument array described by
-  //! methodInfo, passing only as many as the callable accepts. A new reference to the
-  //! result, or null when an argument did not convert or the call raised (reported).
-  //! With self, callable is a function found on self's type and self is its first argument:
-  //! the call of a method without a bound method object made for it.
-  //! The QObject arguments that objects guards are read through their guards.
-  static PyObject* call(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
-                        PyObject* self = nullptr, const TarnwickGuardedObjects* objects = nullptr);
+  //! Delivers one emission (Qt's argument array) to the callable, through the entry from C++ into
+  //! Python (TarnwickPythonEntry), which reads its QObject arguments through the guards of the
+  //! emission delivered.
+  void call(void** arguments) const;
 
   //! Python equality with the held callable; a failing comparison counts as different.
   bool isSame(PyObject* callable) const;
@@ -68,6 +60,12 @@ public:
   //! arguments, ahead of the connections Qt makes of it from now on, for as long as the sender
   //! lives: it is delivered nothing (TarnwickSignalHandlers::keepGuardsAhead).
   TarnwickSignalReceiver(QObject* sender, int signalIndex);
+  //! Connects signal signalIndex of sender, a signal with QObject arguments, to the Python slot
+  //! slotIndex of slotObject (a slot its class body declares), delivered as a connection of the
+  //! type: a script's connect by signatures, whose deliveries read the QObject arguments through
+  //! the guards of their emission as every Python handler does. It lives with slotObject.
+  TarnwickSignalReceiver(QObject* sender, int signalIndex, QObject* slotObject, int slotIndex,
+                         Qt::ConnectionType type);
   ~TarnwickSignalReceiver() override;
 
   int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
@@ -79,11 +77,19 @@ public:
   void deliverDirect(void** arguments, const TarnwickGuardedObjects& objects);
   void deliverQueued(void** arguments, const TarnwickGuardedObjects& objects);
 
+  //! Whether this thread is delivering a signal to a method of object (a receiver living with it
+  //! is): then the sender (null once it is gone or disconnected) and the signal's method index of
+  //! the innermost such delivery, which the object's sender() and senderSignalIndex() answer, as
+  //! Qt's own do for a C++ slot. Qt tells them only to the receiver it calls.
+  static bool deliveringTo(const QObject* object, QObject** sender, int* signalIndex);
+
   //! The method index of the signal text (with its leading code character) on object's
   //! meta object, also found through the normalised form; -1 when absent.
   static int getSignalIndex(QObject* object, const char* signal);
 
   bool isSameCallable(PyObject* callable) const { return _target.isSame(callable); }
+  //! Whether it calls the Python slot slotIndex of slotObject.
+  bool callsSlot(const QObject* slotObject, int slotIndex) const;
   //! Whether it only keeps the guards' place.
   bool keepsGuardsPlace() const { return _keepsGuardsPlace; }
   //! Ignores further deliveries and leaves the parent; the registry deletes it next.
@@ -128,9 +134,11 @@ private:
   TarnwickSignalReceiver* _nextOfOwner = nullptr;
   TarnwickSignalReceiver* _previousOfOwner = nullptr;
   int _signalIndex;
-  //! How a delivery of a signal Qt emits marks the sender (TarnwickRunningCall): decided by the
-  //! signal once.
-  TarnwickRunningCall::Kind _senderMark;
+  //! How the emitter of a signal Qt emits goes on with the sender once the handler returns
+  //! (TarnwickRunningCall): decided by the signal once.
+  TarnwickQtGoesOn _senderGoesOn;
+  //! The Python slot of the owner it calls, else -1: it calls the target's callable.
+  int _slotIndex = -1;
   //! The signal is the sender's destroyed(): its handler runs in the sender's destruction.
   bool _handlesDestruction = false;
   bool _removed = false;

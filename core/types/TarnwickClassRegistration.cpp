@@ -1,6 +1,7 @@
 // Class registration: the Python class object of each registered class in its package
 // module, and the module-level names of namespaces.
 #include "TarnwickClassRegistration.h"
+#include "TarnwickThreadContext.h"
 #include "TarnwickDiagnostics.h"
 
 #include "TarnwickClassInfo.h"
@@ -325,7 +326,7 @@ QHash<QByteArray, TarnwickClassInfo*>& TarnwickClassRegistration::deferredNamesO
 void TarnwickClassRegistration::makeDeferredClassWrapper(TarnwickClassInfo* info)
 {
   TarnwickClassRegistration* self = instance();
-  if (!self || !Py_IsInitialized()) {
+  if (!self || !TarnwickThreadContext::pythonRuns()) {
     return;
   }
   const QByteArray package = self->_deferredPackages.take(info);

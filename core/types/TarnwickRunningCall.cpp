@@ -1,4 +1,4 @@
-// The calls Qt makes into Python on an object's behalf, innermost first, per thread.
+// The calls Qt makes into Python on an object's behalf: the frames of the thread's context.
 #include "TarnwickRunningCall.h"
 
 #include "TarnwickDestructions.h"
@@ -17,17 +17,6 @@
 
 namespace {
 
-// The innermost marked call of this thread; each mark links to the one it is nested in, so
-// marking allocates nothing.
-thread_local TarnwickRunningCall* innermost = nullptr;
-
-// Objects whose deferred deletion arrived on this thread while a QtReadsAfter mark involved them.
-thread_local QList<QPointer<QObject>> heldDeletions;
-
-// The sender and the signal (its overloads) Python emits on this thread, innermost.
-thread_local const QObject* pythonSender = nullptr;
-thread_local const TarnwickSlotInfo* pythonSignal = nullptr;
-
 // The signals whose emitter tests that the object lives after their handlers, as (the class
 // that declares it, its index there).
 QSet<QPair<const QMetaObject*, int>>& guardedSignals()
@@ -36,9 +25,64 @@ QSet<QPair<const QMetaObject*, int>>& guardedSignals()
   return known;
 }
 
-constexpr unsigned everyKind = (1u << TarnwickRunningCall::QtReadsAfter) | (1u << TarnwickRunningCall::SignalHandler);
+// The object a frame of a call Qt makes on an object's behalf runs a function of, else null, and
+// how Qt goes on with it.
+const QObject* runningObject(const TarnwickThreadFrame* frame, TarnwickQtGoesOn* goesOn)
+{
+  if (frame->kind() == TarnwickFrameKind::CalledByQt) {
+    const auto* call = static_cast<const TarnwickCalledByQtFrame*>(frame);
+    *goesOn = call->goesOn;
+    return call->goesOn == TarnwickQtGoesOn::Nothing ? nullptr : call->object;
+  }
+  if (frame->kind() == TarnwickFrameKind::DeliveringSignal) {
+    const auto* delivery = static_cast<const TarnwickDeliveringSignalFrame*>(frame);
+    *goesOn = delivery->goesOn;
+    return delivery->goesOn == TarnwickQtGoesOn::Nothing ? nullptr : delivery->sender;
+  }
+  return nullptr;
+}
 
-}  // namespace
+// Whether a call on this thread whose way of going on is in the set runs a function of object or
+// of one of its descendants. Only the tree below object is walked, never a running object, which
+// Qt may have deleted meanwhile.
+template <typename Counts>
+bool involvedIn(const QObject* object, Counts counts)
+{
+  const TarnwickThreadContext& context = TarnwickThreadContext::here();
+  if (!object || (!context.innermost(TarnwickFrameKind::CalledByQt) &&
+                  !context.innermost(TarnwickFrameKind::DeliveringSignal))) {
+    return false;
+  }
+  bool marked = false;
+  for (const TarnwickThreadFrame* frame = context.innermost(); frame; frame = frame->outer()) {
+    TarnwickQtGoesOn goesOn;
+    const QObject* running = runningObject(frame, &goesOn);
+    if (running && counts(goesOn)) {
+      if (running == object) {
+        return true;
+      }
+      marked = true;
+    }
+  }
+  // A running object among object's descendants: its children are deleted with it.
+  if (!marked || object->children().isEmpty()) {
+    return false;
+  }
+  const QList<QObject*> below = object->findChildren<QObject*>();
+  for (const TarnwickThreadFrame* frame = context.innermost(); frame; frame = frame->outer()) {
+    TarnwickQtGoesOn goesOn;
+    const QObject* running = runningObject(frame, &goesOn);
+    if (running && counts(goesOn) && below.contains(const_cast<QObject*>(running))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool readsAfter(TarnwickQtGoesOn goesOn)
+{
+  return goesOn == TarnwickQtGoesOn::ReadingIt;
+}
 
 // Qt asks this ahead of every event it delivers, on every thread (data: receiver, event, result).
 // A deferred deletion that Python made reach an object inside an override Qt called or a
@@ -46,7 +90,7 @@ constexpr unsigned everyKind = (1u << TarnwickRunningCall::QtReadsAfter) | (1u <
 // dialog's accepted) would free it under the Qt function that goes on with the object once
 // Python returns: it is held until then. Elsewhere Qt's own rule runs it at the flush, once the
 // objects that use it without noticing have let go (TarnwickPartUses decides that when it is due).
-bool TarnwickRunningCall::holdDeferredDeletion(void** data)
+bool holdDeferredDeletion(void** data)
 {
   auto* event = static_cast<QEvent*>(data[1]);
   auto* receiver = static_cast<QObject*>(data[0]);
@@ -72,7 +116,7 @@ bool TarnwickRunningCall::holdDeferredDeletion(void** data)
     // posted or sent, and decided as its deleteLater() is.
     TarnwickPartUses::deletionDeferred(receiver);
   }
-  if (!innermost || !involves(receiver, 1u << QtReadsAfter)) {
+  if (!involvedIn(receiver, readsAfter)) {
     // Due now: where objects use it without noticing, it is decided now (refused, or its users
     // let go first).
     if (TarnwickPartUses::deletionDue(receiver)) {
@@ -81,8 +125,9 @@ bool TarnwickRunningCall::holdDeferredDeletion(void** data)
     }
     return false;
   }
-  if (!heldDeletions.contains(receiver)) {
-    heldDeletions.append(receiver);
+  QList<QPointer<QObject>>& held = TarnwickThreadContext::here().kept().heldDeletions;
+  if (!held.contains(receiver)) {
+    held.append(receiver);
   }
   // The event is used up: Qt would drop the deletion posted again later as one already pending.
   QObjectPrivate::get(receiver)->deleteLaterCalled = false;
@@ -90,34 +135,25 @@ bool TarnwickRunningCall::holdDeferredDeletion(void** data)
   return true;
 }
 
-// Posts the held deletions of objects no QtReadsAfter mark involves any more, as deleteLater()
-// would at the end of the call: the event loop (or an explicit sendPostedEvents) takes them from
-// there.
+}  // namespace
+
 void TarnwickRunningCall::releaseHeldDeletions()
 {
-  for (qsizetype i = 0; i < heldDeletions.size();) {
-    QObject* object = heldDeletions.at(i).data();
-    if (object && involves(object, 1u << QtReadsAfter)) {
+  TarnwickThreadContext::Kept* kept = TarnwickThreadContext::here().keptIfAny();
+  if (!kept || kept->heldDeletions.isEmpty()) {
+    return;
+  }
+  QList<QPointer<QObject>>& held = kept->heldDeletions;
+  for (qsizetype i = 0; i < held.size();) {
+    QObject* object = held.at(i).data();
+    if (object && involvedIn(object, readsAfter)) {
       ++i;
       continue;
     }
-    heldDeletions.removeAt(i);
+    held.removeAt(i);
     if (object) {
       object->deleteLater();
     }
-  }
-}
-
-TarnwickRunningCall::TarnwickRunningCall(QObject* object, Kind kind) : _object(object), _kind(kind), _outer(innermost)
-{
-  innermost = this;
-}
-
-TarnwickRunningCall::~TarnwickRunningCall()
-{
-  innermost = _outer;
-  if (!heldDeletions.isEmpty()) {
-    releaseHeldDeletions();
   }
 }
 
@@ -126,35 +162,30 @@ void TarnwickRunningCall::emitterTestsObjectAfter(const QMetaMethod& signal)
   guardedSignals().insert({signal.enclosingMetaObject(), signal.methodIndex()});
 }
 
-TarnwickRunningCall::Kind TarnwickRunningCall::handlerKind(const QObject* sender, int signalIndex)
+TarnwickQtGoesOn TarnwickRunningCall::handlerKind(const QObject* sender, int signalIndex)
 {
   if (!sender) {
-    return SignalHandler;
+    return TarnwickQtGoesOn::WhileItLives;
   }
   const QMetaMethod signal = sender->metaObject()->method(signalIndex);
-  return guardedSignals().contains({signal.enclosingMetaObject(), signal.methodIndex()}) ? SignalHandler
-                                                                                           : QtReadsAfter;
-}
-
-TarnwickRunningCall::PythonEmits::PythonEmits(const QObject* sender, const TarnwickSlotInfo* signal)
-  : _outerSender(pythonSender), _outerSignal(pythonSignal)
-{
-  pythonSender = signal ? sender : nullptr;
-  pythonSignal = sender ? signal : nullptr;
-}
-
-TarnwickRunningCall::PythonEmits::~PythonEmits()
-{
-  pythonSender = _outerSender;
-  pythonSignal = _outerSignal;
+  return guardedSignals().contains({signal.enclosingMetaObject(), signal.methodIndex()}) ? TarnwickQtGoesOn::WhileItLives
+                                                                                           : TarnwickQtGoesOn::ReadingIt;
 }
 
 bool TarnwickRunningCall::pythonEmits(const QObject* sender, int signalIndex)
 {
-  if (!sender || pythonSender != sender) {
+  const TarnwickThreadContext& context = TarnwickThreadContext::here();
+  const PythonEmits* emitting = PythonEmits::innermost();
+  if (!sender || !emitting || emitting->_sender != sender) {
     return false;
   }
-  for (const TarnwickSlotInfo* overload = pythonSignal; overload; overload = overload->nextOverload()) {
+  // A call Qt made into Python inside the emission ends it: what that call makes Qt emit is Qt's.
+  for (TarnwickFrameKind kind : {TarnwickFrameKind::CalledByQt, TarnwickFrameKind::DeliveringSignal}) {
+    if (const TarnwickThreadFrame* call = context.innermost(kind); call && call->depth() > emitting->depth()) {
+      return false;
+    }
+  }
+  for (const TarnwickSlotInfo* overload = emitting->_signal; overload; overload = overload->nextOverload()) {
     if (overload->slotIndex() == signalIndex) {
       return true;
     }
@@ -170,36 +201,5 @@ void TarnwickRunningCall::holdDeferredDeletions()
 
 bool TarnwickRunningCall::involves(const QObject* object)
 {
-  return involves(object, everyKind);
-}
-
-bool TarnwickRunningCall::involves(const QObject* object, unsigned kinds)
-{
-  if (!object || !innermost) {
-    return false;
-  }
-  bool marked = false;
-  for (const TarnwickRunningCall* call = innermost; call; call = call->_outer) {
-    if (kinds & (1u << call->_kind)) {
-      if (call->_object == object) {
-        return true;
-      }
-      marked = marked || call->_object;
-    }
-  }
-  if (!marked) {
-    return false;
-  }
-  // A running object among object's descendants: its children are deleted with it. Only the
-  // tree below object is walked, never a marked object, which Qt may have deleted meanwhile.
-  if (object->children().isEmpty()) {
-    return false;
-  }
-  const QList<QObject*> below = object->findChildren<QObject*>();
-  for (const TarnwickRunningCall* call = innermost; call; call = call->_outer) {
-    if ((kinds & (1u << call->_kind)) && call->_object && below.contains(call->_object)) {
-      return true;
-    }
-  }
-  return false;
+  return involvedIn(object, [](TarnwickQtGoesOn) { return true; });
 }

@@ -14,6 +14,8 @@ import os
 import re
 import sys
 
+import source_walk
+
 FIELDS = ("guardedObject", "objectKey", "plainObject", "ownedByRuntime", "destroyViaMetaType", "isShellObject",
           "shellHoldsWrapper", "keptArguments", "castByFields", "identityHash")
 SUFFIXES = (".h", ".cpp", ".c", ".inc", ".py", ".toml")
@@ -34,21 +36,10 @@ WRITES = [
 ]
 
 
-def files(paths):
-    for path in paths:
-        if os.path.isdir(path):
-            for folder, _, names in os.walk(path):
-                for name in sorted(names):
-                    if name.endswith(SUFFIXES):
-                        yield os.path.join(folder, name)
-        elif os.path.isfile(path):
-            yield path
-
-
 def faults(allowed, paths):
     found = []
     allowed = os.path.realpath(allowed)
-    for path in files(paths):
+    for path in source_walk.files(paths, SUFFIXES):
         if os.path.realpath(path) == allowed:
             continue
         with open(path, encoding="utf-8", errors="replace") as f:
@@ -65,12 +56,9 @@ def main(argv):
     if len(argv) < 3 or argv[0] != "--allowed":
         sys.exit("usage: wrapper_state_writes.py --allowed FILE PATH [PATH ...]")
     allowed, paths = argv[1], argv[2:]
-    # A path that is not there checks nothing: that is a fault too, not a pass.
-    problems = ["%s does not exist: nothing of it was checked" % p for p in [allowed] + paths if not os.path.exists(p)]
+    problems = source_walk.missing([allowed] + paths)
     problems += faults(allowed, paths)
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+    return source_walk.report(problems)
 
 
 if __name__ == "__main__":

@@ -716,6 +716,100 @@ else:
                     self.assertEqual((run.returncode, output.strip().splitlines()[-1:]), (0, ["wrong: [] 0"]),
                                      output)
 
+    # A Python slot connected by signatures with a type of connection, or living in another
+    # thread, gets its QObject arguments through the guards of their emission as a Python handler
+    # does: an object deleted before the delivery (by the emitting thread meanwhile, or by an
+    # earlier handler of the emission) arrives as None, a live one as itself.
+    PYTHON_SLOT_ELSEWHERE_CASE = """
+import sys
+import threading
+from Tarnwick.QtCore import QCoreApplication, QObject, QThread, Qt, Signal, Slot
+
+class Sender(QObject):
+    sent = Signal(QObject)
+    hold = Signal()
+
+class Receiver(QObject):
+    def __init__(self):
+        super().__init__()
+        self.got = []
+        self.threads = set()
+
+    @Slot(QObject)
+    def take(self, obj):
+        self.threads.add(threading.get_ident())
+        self.got.append(obj)
+
+class Gate(QObject):
+    # Holds its thread's event loop until it opens.
+    def __init__(self):
+        super().__init__()
+        self.opened = threading.Event()
+
+    def wait_open(self):
+        self.opened.wait(10)
+
+TYPES = {"queued, deleted before the delivery": Qt.ConnectionType.QueuedConnection,
+         "auto, to a slot in another thread": Qt.ConnectionType.AutoConnection,
+         "direct, to a slot in another thread": Qt.ConnectionType.DirectConnection,
+         "blocking, to a slot in another thread": Qt.ConnectionType.BlockingQueuedConnection}
+
+def run(form):
+    sender, receiver, gate = Sender(), Receiver(), Gate()
+    worker = QThread()
+    worker.start()
+    if form != "queued, deleted before the delivery":
+        receiver.moveToThread(worker)
+    gate.moveToThread(worker)
+    sender.hold.connect(gate.wait_open)
+    # Deleted by an earlier handler of the emission, or by this thread once every object is
+    # emitted, while the worker waits.
+    by_a_handler = form in ("direct, to a slot in another thread", "blocking, to a slot in another thread")
+    if by_a_handler:
+        sender.sent.connect(lambda obj: obj.objectName == "gone" and obj.delete())
+    else:
+        sender.hold.emit()
+    assert QObject.connect(sender, "2sent(QObject*)", receiver, "1take(QObject*)", TYPES[form])
+    made = [QObject() for _ in range(6)]
+    for i, obj in enumerate(made):
+        obj.setObjectName("gone" if i % 2 else "kept")
+    for obj in made:
+        sender.sent.emit(obj)
+    if not by_a_handler:
+        for obj in made[1::2]:
+            obj.delete()
+    gate.opened.set()
+    expected = [None if i % 2 else obj for i, obj in enumerate(made)]
+    pause = threading.Event()
+    for _ in range(500):
+        QCoreApplication.processEvents()
+        if len(receiver.got) >= len(expected):
+            break
+        pause.wait(0.01)
+    worker.quit()
+    assert worker.wait(5000)
+    here = threading.get_ident() in receiver.threads
+    return [i for i, obj in enumerate(receiver.got) if obj is not expected[i]], len(receiver.got) - len(expected), here
+
+print("wrong:", *run(sys.argv[1]))
+"""
+
+    def test_python_slots_connected_by_signatures_elsewhere_get_none_for_deleted_objects(self):
+        """Each form in its own process, freed memory scrambled: each handed over the freed object."""
+        with tempfile.TemporaryDirectory() as folder:
+            script = os.path.join(folder, "python_slot_elsewhere_case.py")
+            with open(script, "w") as f:
+                f.write(self.PYTHON_SLOT_ELSEWHERE_CASE)
+            # Where each form's slot runs: in the emitting thread, or in the receiver's.
+            forms = {"queued, deleted before the delivery": True, "auto, to a slot in another thread": False,
+                     "direct, to a slot in another thread": True, "blocking, to a slot in another thread": False}
+            runs = {form: start_script(script, form) for form in forms}
+            for form, run in runs.items():
+                with self.subTest(form):
+                    output = run.communicate(timeout=120)[0]
+                    self.assertEqual((run.returncode, output.strip().splitlines()[-1:]),
+                                     (0, ["wrong: [] 0 %s" % forms[form]]), output)
+
 
 class Locks(unittest.TestCase):
     def test_locker_states_inside_with_blocks(self):

@@ -8,7 +8,7 @@
 #include "TarnwickFullset.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickObjectPtr.h"
-#include "TarnwickSignalReceiver.h"
+#include "TarnwickPythonEntry.h"
 #include "TarnwickWrapperRecords.h"
 
 #include <QApplication>
@@ -31,7 +31,8 @@ class StyleOptionDownCasts : public QObject
     void* arguments[] = {nullptr, &option};
     TarnwickObjectPtr callable;
     callable.setNewRef(PyObject_GetAttrString(main, "describe"));
-    PyObject* result = TarnwickSignalTarget::call(callable, info, arguments);
+    TarnwickPythonEntry entry;
+    PyObject* result = entry.call(nullptr, TarnwickQtGoesOn::Nothing, callable, info, arguments);
     if (!result) {
       // The argument did not reach Python: the error it raised.
       PyObject* error = PyErr_GetRaisedException();

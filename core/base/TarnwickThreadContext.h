@@ -1,0 +1,277 @@
+#pragma once
+// What a thread is doing, in one place: a stack of frames, each pushed for as long as the thread
+// does one thing the runtime must know of (Qt has called into Python, a signal is delivered,
+// Python emits one, a container is converted, references are let go of, ...), and the few things
+// a thread keeps from one of them to the next (the emissions it guards, the deletions it holds,
+// the destructions it began). Every part of the runtime that asks what this thread is doing asks
+// its context; no other file of the core declares per-thread state. And the one answer to whether
+// Python may run on this thread now, which every part asks as well.
+//
+// Inside the core only. A frame lives on the stack of the code that pushes it, so frames nest as
+// calls do and pushing one allocates nothing; a thread reads and writes only its own context, so
+// nothing of it is locked.
+#include "TarnwickPythonInclude.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVarLengthArray>
+
+#include <cstddef>
+
+class QObject;
+
+//! The kinds of frames (TarnwickThreadFrameKinds.def).
+enum class TarnwickFrameKind : unsigned char
+{
+#define TARNWICK_FRAME_KIND(name) name,
+#include "TarnwickThreadFrameKinds.def"
+#undef TARNWICK_FRAME_KIND
+};
+
+constexpr int TarnwickFrameKindCount = 0
+#define TARNWICK_FRAME_KIND(name) +1
+#include "TarnwickThreadFrameKinds.def"
+#undef TARNWICK_FRAME_KIND
+  ;
+
+//! Whether Python may run on this thread now.
+enum class TarnwickPythonState
+{
+  //! The interpreter runs and this thread holds its lock.
+  Runs,
+  //! The interpreter runs, and this thread does not hold its lock: thread support is off and this
+  //! is not the interpreter's thread, or the caller took no lock scope.
+  LockNotHeld,
+  //! The interpreter's end: it is being finalized on this thread, which holds the lock. What
+  //! Python owned is being deleted; references may be let go of, no Python code of the script's
+  //! is called.
+  EndingHere,
+  //! No interpreter: not started, finalized, or being finalized on another thread.
+  NoInterpreter
+};
+
+//! A QObject argument of an emission: its position in Qt's argument array (1 and up) and the guard
+//! the emission set on it while the object was known alive.
+struct TarnwickGuardedObject
+{
+  int position;
+  QPointer<QObject> object;
+};
+using TarnwickGuardedObjects = QVarLengthArray<TarnwickGuardedObject, 2>;
+
+//! An emission whose QObject arguments this thread guards: the one record of its guards, which
+//! every delivery of it reads (TarnwickEmissionGuards).
+struct TarnwickGuardedEmission
+{
+  const QObject* sender;   // compared, never read
+  int signalIndex;
+  void** arguments;
+  TarnwickGuardedObjects objects;
+  //! Each guarded object's address as the array held it at the emission.
+  QVarLengthArray<QObject*, 2> addresses;
+
+  bool is(const QObject* otherSender, int otherSignalIndex, void** otherArguments) const
+  {
+    return arguments == otherArguments && sender == otherSender && signalIndex == otherSignalIndex;
+  }
+};
+
+class TarnwickThreadFrame;
+
+//! The context of the calling thread.
+class TarnwickThreadContext
+{
+public:
+  //! The calling thread's context.
+  static TarnwickThreadContext& here() { return _here; }
+
+  //! The innermost frame of this thread, and the innermost frame of a kind; null when none.
+  TarnwickThreadFrame* innermost() const { return _innermost; }
+  TarnwickThreadFrame* innermost(TarnwickFrameKind kind) const { return _innermostOfKind[int(kind)]; }
+
+  //! Whether Python may run on this thread now: the one test every part of the runtime asks,
+  //! after taking a lock scope where it would take the lock. Needs no lock.
+  static TarnwickPythonState python()
+  {
+    // A thread has a current thread state exactly while it holds the interpreter lock. Once the
+    // interpreter's finalization has begun it is no longer initialized, and only the finalizing
+    // thread holds the lock: the others stop on their way in.
+    if (_PyThreadState_UncheckedGet()) {
+      if (Py_IsInitialized()) {
+        return TarnwickPythonState::Runs;
+      }
+      return _Py_IsFinalizing() ? TarnwickPythonState::EndingHere : TarnwickPythonState::NoInterpreter;
+    }
+    return Py_IsInitialized() ? TarnwickPythonState::LockNotHeld : TarnwickPythonState::NoInterpreter;
+  }
+  //! python() is Runs.
+  static bool pythonRuns() { return python() == TarnwickPythonState::Runs; }
+
+  //! The outermost lock scopes that took the interpreter lock for this thread and are open.
+  int lockScopes = 0;
+
+  //! Whether a call from C++ into Python made now would nest too deeply for its errors to be
+  //! reported: less than stackReserve bytes are left of this thread's stack, or less than
+  //! depthReserve of Python's recursion allowances. The thread holds the lock.
+  bool roomRunsOut(std::ptrdiff_t stackReserve, int depthReserve);
+
+  //! Whether address lies on this thread's stack below the caller's frame, in a frame that has
+  //! returned (an emission's argument array whose emission is over).
+  bool inReturnedFrame(const void* address)
+  {
+    const char* position = static_cast<const char*>(__builtin_frame_address(0));
+    const char* low = stackLow();
+    return low && address >= low && address < position;
+  }
+
+  //! What a thread keeps between frames, made at its first use and freed with the thread.
+  struct Kept
+  {
+    //! The emissions this thread guards, innermost last: nothing tells when an emission ends, so
+    //! each stays until an emission of the same array takes its place (TarnwickEmissionGuards).
+    QVarLengthArray<TarnwickGuardedEmission, 4> guardedEmissions;
+    //! Objects whose deferred deletion arrived while a call Qt makes on their behalf involved
+    //! them (TarnwickRunningCall).
+    QList<QPointer<QObject>> heldDeletions;
+    //! The destructions begun on this thread, innermost last (TarnwickDestructions).
+    QVarLengthArray<QPointer<QObject>, 4> destructionsBegun;
+  };
+  //! What this thread keeps, made now if need be.
+  Kept& kept();
+  //! What this thread keeps, else null: made by no one yet, or freed with the thread.
+  Kept* keptIfAny() const { return _kept; }
+
+private:
+  friend class TarnwickThreadFrame;
+  struct KeptOwner;
+
+  TarnwickThreadFrame* _innermost = nullptr;
+  TarnwickThreadFrame* _innermostOfKind[TarnwickFrameKindCount] = {};
+  //! The lowest address of the thread's stack, read at the first check; (char*)1 where the
+  //! platform does not tell.
+  char* _stackLow = nullptr;
+  Kept* _kept = nullptr;
+
+  //! The lowest address of the thread's stack, null where the platform does not tell.
+  const char* stackLow()
+  {
+    if (!_stackLow) {
+      _stackLow = readStackLow();
+    }
+    return _stackLow == reinterpret_cast<char*>(1) ? nullptr : _stackLow;
+  }
+  static char* readStackLow();
+
+  // Constant-initialized and trivially destroyed, so that a thread reaches it directly, with no
+  // call to check for a dynamic initialization; what needs freeing is behind _kept.
+  static __thread TarnwickThreadContext _here;
+};
+
+//! A frame of this thread's context: pushed by its constructor, popped by its destructor, so it
+//! lives on the stack of the code that does what it says.
+class TarnwickThreadFrame
+{
+public:
+  TarnwickFrameKind kind() const { return _kind; }
+  //! The frame this one is nested in, and the nearest frame of the same kind around it.
+  TarnwickThreadFrame* outer() const { return _outer; }
+  TarnwickThreadFrame* outerOfKind() const { return _outerOfKind; }
+  //! How many frames it is nested in: of two frames of a thread, the deeper one is the inner.
+  unsigned depth() const { return _depth; }
+
+  TarnwickThreadFrame(const TarnwickThreadFrame&) = delete;
+  TarnwickThreadFrame& operator=(const TarnwickThreadFrame&) = delete;
+
+protected:
+  explicit TarnwickThreadFrame(TarnwickFrameKind kind)
+    : _kind(kind)
+  {
+    TarnwickThreadContext& context = TarnwickThreadContext::here();
+    _outer = context._innermost;
+    _outerOfKind = context._innermostOfKind[int(kind)];
+    _depth = _outer ? _outer->_depth + 1 : 0;
+    context._innermost = this;
+    context._innermostOfKind[int(kind)] = this;
+  }
+  ~TarnwickThreadFrame()
+  {
+    TarnwickThreadContext& context = TarnwickThreadContext::here();
+    context._innermost = _outer;
+    context._innermostOfKind[int(_kind)] = _outerOfKind;
+  }
+
+private:
+  TarnwickFrameKind _kind;
+  unsigned _depth;
+  TarnwickThreadFrame* _outer;
+  TarnwickThreadFrame* _outerOfKind;
+};
+
+//! A frame of one kind, with what its pusher adds (Frame derives from it).
+template <class Frame, TarnwickFrameKind Kind>
+class TarnwickFrame : public TarnwickThreadFrame
+{
+public:
+  static constexpr TarnwickFrameKind frameKind = Kind;
+
+  //! The innermost frame of this kind on this thread, else null.
+  static Frame* innermost() { return static_cast<Frame*>(TarnwickThreadContext::here().innermost(Kind)); }
+  //! The nearest frame of this kind around this one, else null.
+  Frame* outerFrame() const { return static_cast<Frame*>(outerOfKind()); }
+
+protected:
+  TarnwickFrame() : TarnwickThreadFrame(Kind) {}
+};
+
+//! How Qt goes on with an object once the Python code it called returns.
+enum class TarnwickQtGoesOn : unsigned char
+{
+  //! Qt reads nothing of the object after (a meta call of a Python subclass).
+  Nothing,
+  //! Qt runs a function of the object, which reads it again once Python returns without asking
+  //! whether it still lives: the event dispatch around an override, a signal's emitter.
+  ReadingIt,
+  //! Qt emits a signal of the object and goes on only while the object lives: Python emitted it,
+  //! or its emitter tests a guard after each handler.
+  WhileItLives
+};
+
+//! Qt has called into Python on this thread: pushed by the one entry from C++ into Python
+//! (TarnwickPythonEntry) for as long as the Python code runs. While any is pushed, Qt may be inside
+//! a destruction below.
+struct TarnwickCalledByQtFrame : TarnwickFrame<TarnwickCalledByQtFrame, TarnwickFrameKind::CalledByQt>
+{
+  TarnwickCalledByQtFrame(QObject* object, TarnwickQtGoesOn goesOn) : object(object), goesOn(goesOn) {}
+
+  //! The object Qt runs a function of (an override's), else null: Python deleting it, or an object
+  //! it belongs to, must wait until Qt's function has returned.
+  QObject* const object;
+  const TarnwickQtGoesOn goesOn;
+};
+
+//! A signal is being delivered to a Python handler or slot on this thread (TarnwickSignalReceiver).
+struct TarnwickDeliveringSignalFrame
+  : TarnwickFrame<TarnwickDeliveringSignalFrame, TarnwickFrameKind::DeliveringSignal>
+{
+  TarnwickDeliveringSignalFrame(QObject* sender, TarnwickQtGoesOn goesOn, const QObject* receiver, const QObject* owner,
+                                bool inSendersDestruction, void** arguments, const TarnwickGuardedObjects* guards)
+    : sender(sender), goesOn(goesOn), receiver(receiver), owner(owner), inSendersDestruction(inSendersDestruction),
+      arguments(arguments), guards(guards)
+  {
+  }
+
+  //! The sender, and how its emitter goes on once the handler returns.
+  QObject* const sender;
+  const TarnwickQtGoesOn goesOn;
+  //! The receiver Qt calls (null once it is deleted, in the middle of its delivery perhaps), and the
+  //! object whose method it calls, which may ask who sent the signal; null when it lives alone.
+  const QObject* receiver;
+  const QObject* const owner;
+  //! The sender's destroyed() delivered in its destruction: the sender, and its ancestors deleting
+  //! it as their child, are whole in memory until the handler returns.
+  const bool inSendersDestruction;
+  //! Qt's argument array of the delivery, and the guards the emission took of its QObject
+  //! arguments (null when it took none).
+  void** const arguments;
+  const TarnwickGuardedObjects* const guards;
+};

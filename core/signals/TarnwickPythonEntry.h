@@ -1,0 +1,49 @@
+#pragma once
+// The one way from C++ into Python. Qt calls Python three ways: it delivers a signal to a Python
+// handler (TarnwickSignalReceiver), it calls a virtual function a Python subclass overrides (a
+// shell's override), and it makes a meta call of a Python subclass (a slot or property its class
+// body declares, TarnwickDynamicMetaObject). Each makes an entry: it takes the interpreter lock,
+// asks whether Python may run on this thread now, and runs the Python code inside a frame of the
+// thread's context that says Qt called it (TarnwickCalledByQtFrame, with the object Qt runs a
+// function of); a call's QObject arguments are read through the guards of the emission the thread
+// delivers, if it took any. Python code Qt runs that is not one call (a Python property's
+// accessors) pushes that frame itself.
+#include "TarnwickExport.h"
+#include "TarnwickObjectPtr.h"
+#include "TarnwickThreadContext.h"
+
+#include <optional>
+
+class QObject;
+class TarnwickMethodInfo;
+
+class TARNWICK_EXPORT TarnwickPythonEntry
+{
+public:
+  //! Takes the interpreter lock (thread support on), unless the interpreter's end has begun:
+  //! Python is not entered then, and Qt's call runs C++ alone.
+  TarnwickPythonEntry();
+
+  //! Whether Python may run on this thread now (see TarnwickThreadContext::python()), as the
+  //! entry found it.
+  TarnwickPythonState state() const { return _state; }
+  bool mayRun() const { return _state == TarnwickPythonState::Runs; }
+
+  //! Calls callable with the arguments 1..k of Qt's argument array described by methodInfo,
+  //! passing only as many as the callable accepts, while Qt runs a function of object (null: of
+  //! none). With self, callable is a function found on self's type and self its first argument.
+  //! The QObject arguments are read through the guards of the emission this thread delivers to
+  //! deliveredTo with that array, if it took any (TarnwickEmissionGuards). A new reference to the
+  //! result, or null when an argument did not convert or the call raised (reported). Only when
+  //! mayRun().
+  PyObject* call(QObject* object, TarnwickQtGoesOn goesOn, PyObject* callable, const TarnwickMethodInfo* methodInfo,
+                 void** arguments, PyObject* self = nullptr, const QObject* deliveredTo = nullptr);
+
+private:
+  Q_DISABLE_COPY(TarnwickPythonEntry)
+  static PyObject* callInFrame(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
+                               PyObject* self, const QObject* deliveredTo);
+
+  std::optional<TarnwickGILScope> _lock;
+  TarnwickPythonState _state;
+};

@@ -27,6 +27,8 @@ set(TARNWICK_PUBLIC_HEADERS
   # markers of slot signatures, the int geometry's overflow tests and the refusal slots throw.
   core/runtime/TarnwickBindingSupportDetail.h
   core/base/TarnwickWrapperRecords.h
+  core/base/TarnwickObjectLife.h
+  core/base/TarnwickDeletionRoutes.def
   core/conversion/TarnwickOwnershipHolders.h
   core/conversion/TarnwickIntGeometry.h
   core/base/TarnwickRefusal.h

@@ -1,6 +1,16 @@
 // The context of each thread (TarnwickThreadContext.h).
 #include "TarnwickThreadContext.h"
 
+#include "TarnwickObjectPtr.h"
+
+#include <QMutex>
+#include <QThread>
+#include <QVarLengthArray>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 #if defined(__linux__)
@@ -8,6 +18,23 @@
 #endif
 
 __thread TarnwickThreadContext TarnwickThreadContext::_here;
+
+namespace {
+
+//! The contexts whose calls working on objects other threads read, under the mutex.
+QBasicMutex s_registeredMutex;
+QVarLengthArray<TarnwickThreadContext*, 16>& registered()
+{
+  static QVarLengthArray<TarnwickThreadContext*, 16> contexts;
+  return contexts;
+}
+
+//! Threads waiting for a call to end: the end of each wakes them.
+std::atomic<int> s_waiting{0};
+std::mutex s_endedMutex;
+std::condition_variable s_ended;
+
+}  // namespace
 
 char* TarnwickThreadContext::readStackLow()
 {
@@ -31,8 +58,60 @@ char* TarnwickThreadContext::readStackLow()
 //! destroyed at the process's end, after the thread's objects) is left to the process's end.
 struct TarnwickThreadContext::KeptOwner
 {
-  ~KeptOwner() { delete std::exchange(TarnwickThreadContext::here()._kept, nullptr); }
+  ~KeptOwner()
+  {
+    TarnwickThreadContext& context = TarnwickThreadContext::here();
+    if (context._callsRegistered) {
+      QMutexLocker locker(&s_registeredMutex);
+      registered().removeOne(&context);
+      context._callsRegistered = false;
+    }
+    delete std::exchange(context._kept, nullptr);
+  }
 };
+
+void TarnwickThreadContext::registerCalls()
+{
+  kept();   // its owner leaves the register with the thread
+  _thread = QThread::currentThreadId();
+  QMutexLocker locker(&s_registeredMutex);
+  registered().append(this);
+  _callsRegistered = true;
+}
+
+void TarnwickThreadContext::forEachRegistered(bool (*visit)(TarnwickThreadContext* context, void* data), void* data)
+{
+  TarnwickThreadContext* self = &here();
+  QMutexLocker locker(&s_registeredMutex);
+  for (TarnwickThreadContext* context : registered()) {
+    if (context != self && visit(context, data)) {
+      return;
+    }
+  }
+}
+
+void TarnwickThreadContext::callEnded()
+{
+  if (s_waiting.load(std::memory_order_acquire) > 0) {
+    std::lock_guard<std::mutex> lock(s_endedMutex);
+    s_ended.notify_all();
+  }
+}
+
+void TarnwickThreadContext::waitForACallToEnd()
+{
+  // A call ends with the lock held, which this thread holds until it waits: locked before the lock
+  // is given up, the end of a call cannot come between the caller's look and the wait.
+  std::unique_lock<std::mutex> lock(s_endedMutex);
+  s_waiting.fetch_add(1, std::memory_order_acq_rel);
+  {
+    // The calls need the interpreter lock to end.
+    const TarnwickThreadStateSaver released;
+    s_ended.wait_for(lock, std::chrono::milliseconds(100));
+    s_waiting.fetch_sub(1, std::memory_order_acq_rel);
+    lock.unlock();
+  }
+}
 
 bool TarnwickThreadContext::roomRunsOut(std::ptrdiff_t stackReserve, int depthReserve)
 {

@@ -130,20 +130,34 @@ public:
     //! The emissions this thread guards, innermost last: nothing tells when an emission ends, so
     //! each stays until an emission of the same array takes its place (TarnwickEmissionGuards).
     QVarLengthArray<TarnwickGuardedEmission, 4> guardedEmissions;
-    //! Objects whose deferred deletion arrived while a call Qt makes on their behalf involved
-    //! them (TarnwickRunningCall).
-    QList<QPointer<QObject>> heldDeletions;
-    //! The destructions begun on this thread, innermost last (TarnwickDestructions).
-    QVarLengthArray<QPointer<QObject>, 4> destructionsBegun;
   };
   //! What this thread keeps, made now if need be.
   Kept& kept();
   //! What this thread keeps, else null: made by no one yet, or freed with the thread.
   Kept* keptIfAny() const { return _kept; }
 
+  //! Calls visit(frame, thread) on each call from Python working on objects that another thread
+  //! than this one runs now (TarnwickCallOnObjectsFrame), until visit answers true; whether one
+  //! did. With the interpreter lock held: the frames of every thread change only with it held.
+  template <class Visit>
+  static bool anyCallElsewhere(Visit visit);
+  //! Waits, the interpreter lock given up, until a call from Python working on objects ends on
+  //! some thread, or a moment has passed; the caller asks again. With the lock held.
+  static void waitForACallToEnd();
+
 private:
   friend class TarnwickThreadFrame;
+  friend struct TarnwickCallOnObjectsFrame;
   struct KeptOwner;
+
+  //! Enters this thread's context among those whose calls other threads read.
+  void registerCalls();
+  static void forEachRegistered(bool (*visit)(TarnwickThreadContext* context, void* data), void* data);
+  //! A call working on objects ended on this thread: a thread waiting for one is woken.
+  static void callEnded();
+
+  bool _callsRegistered = false;
+  Qt::HANDLE _thread = nullptr;
 
   TarnwickThreadFrame* _innermost = nullptr;
   TarnwickThreadFrame* _innermostOfKind[TarnwickFrameKindCount] = {};
@@ -275,3 +289,50 @@ struct TarnwickDeliveringSignalFrame
   void** const arguments;
   const TarnwickGuardedObjects* const guards;
 };
+
+//! A call from Python into Qt works on objects on this thread: the object called, and the plain
+//! objects among its arguments that use parts they let go of (a stream given to a renderer). It
+//! may give the interpreter lock up, or run Python code that does: a deletion of one of them on
+//! another thread waits for its end, and their parts' deletions wait for it to let go of them.
+//! Made and ended with the lock held.
+struct TarnwickCallOnObjectsFrame : TarnwickFrame<TarnwickCallOnObjectsFrame, TarnwickFrameKind::CallOnObjects>
+{
+  TarnwickCallOnObjectsFrame()
+  {
+    TarnwickThreadContext& context = TarnwickThreadContext::here();
+    if (!context._callsRegistered) {
+      context.registerCalls();
+    }
+  }
+  ~TarnwickCallOnObjectsFrame() { TarnwickThreadContext::callEnded(); }
+
+  //! Whether the call works on object.
+  bool worksOn(const void* object) const { return objects.contains(object); }
+
+  QVarLengthArray<const void*, 2> objects;
+};
+
+template <class Visit>
+bool TarnwickThreadContext::anyCallElsewhere(Visit visit)
+{
+  struct Data
+  {
+    Visit* visit;
+    bool found;
+  } data{&visit, false};
+  forEachRegistered(
+    [](TarnwickThreadContext* context, void* raw) {
+      Data* data = static_cast<Data*>(raw);
+      for (const TarnwickCallOnObjectsFrame* call =
+             static_cast<const TarnwickCallOnObjectsFrame*>(context->innermost(TarnwickFrameKind::CallOnObjects));
+           call; call = call->outerFrame()) {
+        if ((*data->visit)(*call, context->_thread)) {
+          data->found = true;
+          return true;
+        }
+      }
+      return false;
+    },
+    &data);
+  return data.found;
+}

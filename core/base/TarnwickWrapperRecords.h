@@ -8,6 +8,7 @@
 // is written here only, by the named transitions of TarnwickInstanceWrapper; every other file
 // reads the fields and calls the transitions (core.wrapper_state_writes checks this).
 #include "TarnwickExport.h"
+#include "TarnwickObjectLife.h"
 
 #include <QObject>
 #include <QPointer>
@@ -54,8 +55,13 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   //! The class info of the wrapper's Python type (the nearest wrapped class). Inline: every
   //! call and attribute read asks for it.
   inline TarnwickClassInfo* classInfo() const;
-  //! The wrapped (or per-object wrapper) QObject while it lives, else null.
-  QObject* liveObject() const { return guardedObject.data(); }
+  //! The wrapped (or per-object wrapper) QObject while it lives, else null: also while another
+  //! thread destroys it with the interpreter lock given up, where a use would meet it freed.
+  QObject* liveObject() const
+  {
+    QObject* object = guardedObject.data();
+    return object && TarnwickObjectLife::destroyedElsewhere(object) ? nullptr : object;
+  }
   //! True when the wrapper holds a plain object or a live QObject.
   bool holdsObject() const { return plainObject || guardedObject.data(); }
 

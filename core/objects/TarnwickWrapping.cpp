@@ -1,6 +1,7 @@
 // Wrapping C++ objects: the wrapper map that keeps one Python wrapper per pointer, the
 // wrapping entries for QObjects and other pointers, and memory views over C++ memory.
 #include "TarnwickWrapping.h"
+#include "TarnwickQtDeletionState.h"
 #include "TarnwickThreadContext.h"
 
 #include "TarnwickDiagnostics.h"
@@ -181,7 +182,7 @@ TarnwickInstanceWrapper* TarnwickWrapping::createNewTarnwickInstanceWrapper(QObj
     return nullptr;
   }
   auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(result);
-  if (object && QObjectPrivate::get(object)->wasDeleted) {
+  if (object && TarnwickQtDeletionState::qObjectDestructorBegun(object)) {
     // In its QObject destructor (the argument of its destroyed signal) an object can no longer
     // be guarded: Qt may already have freed what a guard would share. Its wrapper holds
     // nothing, as that of an object that is gone.

@@ -1,6 +1,8 @@
 // Who uses a part now, and what a deletion, another parent or a second user does while a live
 // user answers it, by the table of the kinds of parts.
 #include "TarnwickPartUses.h"
+#include "TarnwickObjectLife.h"
+#include "TarnwickQtDeletionState.h"
 #include "TarnwickThreadContext.h"
 
 #include "TarnwickClassInfo.h"
@@ -28,7 +30,6 @@
 #include <QVarLengthArray>
 #include <QWaitCondition>
 #include <QtCore/private/qobject_p.h>
-#include <QtWidgets/private/qwidget_p.h>
 
 #include <algorithm>
 #include <atomic>
@@ -339,8 +340,7 @@ bool inDestructionNow(const Use& use)
     if (!delivery->inSendersDestruction) {
       continue;
     }
-    for (const QObject* above = delivery->sender; above;
-         above = QObjectPrivate::get(const_cast<QObject*>(above))->parent) {
+    for (const QObject* above = delivery->sender; above; above = TarnwickQtDeletionState::parentOf(above)) {
       if (above == use.userAddress) {
         return true;
       }
@@ -468,23 +468,10 @@ enum class UserState
   Lives,
   DeletionWaits,
   InDestructor,
-  //! A plain user that a call works on now (see TarnwickPartUses::CallOnUsers): it is not asked,
+  //! A plain user that a call works on now (see TarnwickDeletion::CallOnObjects): it is not asked,
   //! and lets go once the call is over.
   InCall
 };
-
-//! A call that works on a plain user now, and the thread it runs on.
-struct CallOnUser
-{
-  const void* user;
-  Qt::HANDLE thread;
-};
-
-QVarLengthArray<CallOnUser, 8>& callsOnUsers()
-{
-  static QVarLengthArray<CallOnUser, 8> calls;
-  return calls;
-}
 
 //! Marks, for its lifetime, the calls on plain users of a thread as no hindrance to letting go:
 //! a destruction's own (those calls are below it, and it cannot wait for them), or those of the
@@ -495,23 +482,22 @@ struct CallsNoHindrance : TarnwickFrame<CallsNoHindrance, TarnwickFrameKind::Cal
   const Qt::HANDLE thread;
 };
 
-//! The thread whose calls on plain users are no hindrance to letting go now, else null.
-Qt::HANDLE callsNoHindranceOn()
-{
-  const CallsNoHindrance* frame = CallsNoHindrance::innermost();
-  return frame ? frame->thread : nullptr;
-}
-
-//! Whether a call works on the plain user now that its letting go may not run in the middle of.
+//! Whether a call from Python works on the plain user now, on any thread but the one whose calls
+//! are no hindrance: its letting go may not run in the middle of it.
 bool inCall(const void* user)
 {
-  const Qt::HANDLE noHindrance = callsNoHindranceOn();
-  for (const CallOnUser& call : callsOnUsers()) {
-    if (call.user == user && call.thread != noHindrance) {
-      return true;
+  const CallsNoHindrance* noHindrance = CallsNoHindrance::innermost();
+  const Qt::HANDLE except = noHindrance ? noHindrance->thread : nullptr;
+  if (except != QThread::currentThreadId()) {
+    for (const TarnwickCallOnObjectsFrame* call = TarnwickCallOnObjectsFrame::innermost(); call; call = call->outerFrame()) {
+      if (call->worksOn(user)) {
+        return true;
+      }
     }
   }
-  return false;
+  return TarnwickThreadContext::anyCallElsewhere([&](const TarnwickCallOnObjectsFrame& call, Qt::HANDLE thread) {
+    return thread != except && call.worksOn(user);
+  });
 }
 
 //! The plain user a use stands for, else null (a QObject user, or a constructor's not yet made).
@@ -520,44 +506,13 @@ const void* plainUser(const Use& use)
   return use.userWrapper ? use.userWrapper->plainObject : nullptr;
 }
 
-//! The objects whose deferred deletion waits for their own users' (see putAfterUsers()), by
-//! address; the guard tells one deleted meanwhile from another made at its address since.
-QHash<const QObject*, QPointer<QObject>>& waitingAfterUsers()
-{
-  static QHash<const QObject*, QPointer<QObject>> objects;
-  return objects;
-}
-
-bool waitsAfterUsers(const QObject* object)
-{
-  QHash<const QObject*, QPointer<QObject>>& waiting = waitingAfterUsers();
-  if (waiting.isEmpty()) {
-    return false;
-  }
-  const auto it = waiting.constFind(object);
-  return it != waiting.cend() && it->data() == object;
-}
-
-//! Whether the object, or an ancestor deleting it as its child, is being destroyed.
-bool inDestruction(const QObject* object)
-{
-  for (const QObject* above = object; above; above = QObjectPrivate::get(const_cast<QObject*>(above))->parent) {
-    if (QObjectPrivate::get(const_cast<QObject*>(above))->wasDeleted ||
-        (above->isWidgetType() &&
-         QWidgetPrivate::get(static_cast<QWidget*>(const_cast<QObject*>(above)))->data.in_destructor)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 UserState stateOf(QObject* object, int kind)
 {
-  QObjectPrivate* d = QObjectPrivate::get(object);
-  if (d->wasDeleted || !object->inherits(s_kinds[kind].userClass) || inDestruction(object)) {
+  if (TarnwickQtDeletionState::qObjectDestructorBegun(object) || !object->inherits(s_kinds[kind].userClass) ||
+      TarnwickQtDeletionState::inDestruction(object)) {
     return UserState::InDestructor;
   }
-  return d->deleteLaterCalled || waitsAfterUsers(object) ? UserState::DeletionWaits : UserState::Lives;
+  return TarnwickObjectLife::deletionWaits(object) ? UserState::DeletionWaits : UserState::Lives;
 }
 
 //! The user's object as its kind's wrapper methods take it, else null: gone. *object is its
@@ -769,7 +724,7 @@ QList<User> usersOf(const void* part, QObject* partObject, Whom whom = Whom::Eve
   if (whom == Whom::LivingHere || !partObject || !partObject->parent()) {
     return found;
   }
-  const bool madeByPython = TarnwickPartUses::madeByPython(partObject);
+  const bool madeByPython = TarnwickObjectLife::madeByPython(partObject);
   for (QObject* owner = partObject->parent(); owner; owner = owner->parent()) {
     for (int kind : kindsUsedBy(owner)) {
       if (!mayAskAncestor(owner, partObject, kind, madeByPython)) {
@@ -984,30 +939,15 @@ QByteArray remedy(const User& user, const char* otherwise)
          "delete the " + userName(user) + " instead";
 }
 
-//! What keeps a part from going now: a user that cannot let go of it answers it, or one of a part
-//! below it that its deletion takes along.
-struct Keepers
-{
-  //! Whether any user keeps it.
-  bool kept = false;
-  //! The refusal that names the first keeper a refusal can name (one that only puts the deletion
-  //! off has none).
-  QByteArray refusal;
-  //! The keepers' states: one lives on; one waits for its own deferred deletion (and may read the
-  //! part until it goes). The others are inside their destructors.
-  bool living = false;
-  bool waiting = false;
-  //! The keepers waiting for their deferred deletions.
-  QList<QObject*> waitingUsers;
-};
+using Keepers = TarnwickPartUses::Keepers;
 
 //! The preview column of a column view that another preview replaced, which Qt deletes later and
 //! which reads the preview it showed (its descendant) until then; else null.
 QObject* replacedPreviewColumn(QObject* object)
 {
   for (QObject* above = object->parent(); above; above = above->parent()) {
-    QObjectPrivate* d = QObjectPrivate::get(above);
-    if (d->deleteLaterCalled && !d->wasDeleted && above->inherits("QAbstractItemView") &&
+    if (TarnwickQtDeletionState::deferredDeletionPosted(above) &&
+        !TarnwickQtDeletionState::qObjectDestructorBegun(above) && above->inherits("QAbstractItemView") &&
         std::strstr(typeid(*above).name(), "QColumnViewPreviewColumn")) {
       return above;
     }
@@ -1024,6 +964,9 @@ Keepers keepersOf(const char* name, const void* part, QObject* partObject)
       keepers.refusal = text;
     }
     keepers.living = keepers.living || user.state == UserState::Lives || user.state == UserState::InCall;
+    keepers.livingCannotLetGo = keepers.livingCannotLetGo ||
+                                (user.state == UserState::Lives && user.use.kind >= 0 &&
+                                 s_kinds[user.use.kind].lettingGo == LettingGo::CannotLetGo);
     keepers.waiting = keepers.waiting || user.state == UserState::DeletionWaits;
     if (user.state == UserState::DeletionWaits && user.object && !keepers.waitingUsers.contains(user.object)) {
       keepers.waitingUsers.append(user.object);
@@ -1067,81 +1010,7 @@ const char* nameOf(const TarnwickInstanceWrapper* self, QObject* object)
   return self ? Py_TYPE(self)->tp_name : object ? object->metaObject()->className() : "object";
 }
 
-// ---------------------------------------------------------------- deferred deletions
-
-//! A deferred deletion Python asked for, decided when it comes due (a part may be given to a user
-//! meanwhile). The guard tells an object that died some other way from one Qt made at its address
-//! since, whose deletion is not Python's.
-struct DueDeletion
-{
-  QPointer<QObject> object;
-  //! It came due once already and waited for its users to be over: their destructions, or their
-  //! own deferred deletions.
-  bool waitedForUsers = false;
-  //! It came due once already, and its users in another thread were asked to let go there.
-  bool usersAskedAway = false;
-};
-
-QMutex s_dueMutex;
-QHash<const QObject*, DueDeletion> s_due;
-std::atomic<bool> s_anyDue{false};
-
-void noteDue(QObject* object, bool waitedForUsers, bool usersAskedAway = false)
-{
-  QMutexLocker locker(&s_dueMutex);
-  s_due.insert(object, DueDeletion{object, waitedForUsers, usersAskedAway});
-  s_anyDue.store(true, std::memory_order_relaxed);
-}
-
-//! Takes the object off the deletions decided when due; whether it was on them (and *due then).
-bool forgetDue(const QObject* object, DueDeletion* due = nullptr)
-{
-  if (!s_anyDue.load(std::memory_order_relaxed)) {
-    return false;
-  }
-  QMutexLocker locker(&s_dueMutex);
-  const DueDeletion was = s_due.take(object);
-  s_anyDue.store(!s_due.isEmpty(), std::memory_order_relaxed);
-  if (due) {
-    *due = was;
-  }
-  return was.object == object;
-}
-
-//! The object's deletion waits for its users in another thread: the user's thread lets them go
-//! (and those of the parts below it) at its next event, even one not yet started, then deletes
-//! the object later again, to be decided anew when due. Nothing blocks: either thread may be
-//! waiting for the other. A user deleted before then lets go by going. The parts are found here,
-//! on their own thread: the user's thread reads only their records.
-void askUsersAway(QObject* object, QObject* user)
-{
-  auto goneFirst = std::make_shared<QMetaObject::Connection>();
-  const QPointer<QObject> part = object;
-  const QList<Part> parts = partsGoingWith(object);
-  const auto deleteAgain = [part]() {
-    if (part) {
-      noteDue(part.data(), false, true);
-      part->deleteLater();
-    }
-  };
-  *goneFirst = QObject::connect(user, &QObject::destroyed, deleteAgain);
-  QMetaObject::invokeMethod(
-    user,
-    [parts, goneFirst, deleteAgain]() {
-      QObject::disconnect(*goneFirst);
-      TarnwickGILScope lock;
-      if (!TarnwickThreadContext::pythonRuns()) {
-        return;   // the interpreter has ended: Qt's own end deletes it
-      }
-      for (const Part& each : parts) {
-        if (each.object) {
-          letGoEach(each.address, nullptr, [](const User&) { return false; }, Whom::LivingHere);
-        }
-      }
-      deleteAgain();
-    },
-    Qt::QueuedConnection);
-}
+// ---------------------------------------------------------------- what a deletion asks
 
 //! Whether nothing can use the object unnoticed: it has no ancestor that could answer it, and
 //! nothing gave it or answered it, nor a child it takes along. Most deletions are of such
@@ -1152,119 +1021,16 @@ bool standsAlone(QObject* object)
   return !d->parent && (records().isEmpty() || (d->children.isEmpty() && recordOf(object) == records().end()));
 }
 
-//! The parts whose deferred deletion waits for the deferred deletions of users that still read
-//! them, by user: they go right after it, in the same pass.
-struct WaitingPart
+//! The parts the object's deletion takes along, let go of by their users living in the calling
+//! thread (see TarnwickPartUses::lettingGoHere()).
+void letGoOfPartsHere(const QList<Part>& parts)
 {
-  const QObject* address;
-  QPointer<QObject> object;
-};
-
-QHash<const QObject*, QList<WaitingPart>>& partsAfterUser()
-{
-  static QHash<const QObject*, QList<WaitingPart>> parts;
-  return parts;
-}
-
-std::atomic<bool> s_anyPartAfterUser{false};
-
-//! The runtime delivers the deletion of the object here, which its own event does not decide again.
-struct DeliveringDeletion : TarnwickFrame<DeliveringDeletion, TarnwickFrameKind::DeliveringDeletion>
-{
-  explicit DeliveringDeletion(const QObject* object) : object(object) {}
-  const QObject* const object;
-};
-
-//! The objects Python deletes with the interpreter lock given up (TarnwickPartUses::
-//! DeletedWithoutLock), by address, read and changed with it held. Known by address alone until
-//! the deletion returns: another thread may have converted its wrapper to the object an instant
-//! before its destruction cleared the guards.
-QVarLengthArray<const QObject*, 2>& deletedWithoutLock()
-{
-  static QVarLengthArray<const QObject*, 2> objects;
-  return objects;
-}
-
-//! The object whose deletion deletionNow() decided last, its users let go, and the count of
-//! recordings then: its shell, destroyed next, need not ask them again while nothing was recorded
-//! since. Between the two another thread may run (a pool's deletion waits for its jobs without
-//! the interpreter lock) and give it to a user. The guard forgets one that was no shell.
-struct DecidedGoing
-{
-  QPointer<QObject> object;
-  quint64 recordings = 0;
-};
-DecidedGoing s_decidedGoing;
-
-//! The part goes right after the deferred deletions of the users that wait for theirs (their
-//! destructors may still read it), decided again then. A user deleted by another route leaves
-//! it a deferred deletion of its own.
-void putAfterUsers(QObject* part, const QList<QObject*>& users)
-{
-  waitingAfterUsers().insert(part, part);
-  QHash<const QObject*, QList<WaitingPart>>& after = partsAfterUser();
-  for (QObject* user : users) {
-    if (!after.contains(user)) {
-      QObject::connect(user, &QObject::destroyed, [user]() {
-        TarnwickGILScope lock;
-        const QList<WaitingPart> parts = partsAfterUser().take(user);
-        for (const WaitingPart& part : parts) {
-          // Gone unseen, or its deletion delivered: nothing waits. Else it is decided once the
-          // user's destruction is over.
-          if (waitingAfterUsers().remove(part.address) && part.object) {
-            part.object->deleteLater();
-            noteDue(part.object.data(), true);
-          }
-        }
-      });
-    }
-    QList<WaitingPart>& parts = after[user];
-    if (std::none_of(parts.cbegin(), parts.cend(), [&](const WaitingPart& known) { return known.object == part; })) {
-      parts.append(WaitingPart{part, part});
+  for (const Part& each : parts) {
+    if (each.object) {
+      letGoEach(each.address, nullptr, [](const User&) { return false; }, Whom::LivingHere);
     }
   }
-  s_anyPartAfterUser.store(true, std::memory_order_relaxed);
 }
-
-//! Deletes the object as its deferred deletion would, here and now.
-void deliverDeletion(QObject* object)
-{
-  const DeliveringDeletion delivering(object);
-  QDeferredDeleteEvent event;
-  QCoreApplication::sendEvent(object, &event);
-}
-
-// ---------------------------------------------------------------- calls on plain users
-
-//! What the end of the calls on a plain user lets it go of (see TarnwickPartUses::CallOnUsers).
-struct LetGoAtCallEnd
-{
-  const void* user;
-  //! The object whose deferred deletion waits (the user lets go of it and of the parts below it,
-  //! then it is posted again), or the part a destruction on waitingThread waits for.
-  const void* part;
-  QPointer<QObject> object;
-  Qt::HANDLE waitingThread = nullptr;
-  //! The waiting destruction's requests not yet done, counted off under s_callEndMutex.
-  std::shared_ptr<int> waiting;
-  //! How the deferred deletion was noted, as it is posted again so.
-  bool usersAskedAway = false;
-};
-
-QList<LetGoAtCallEnd>& lettingGoAtCallEnd()
-{
-  static QList<LetGoAtCallEnd> requests;
-  return requests;
-}
-
-QMutex s_callEndMutex;
-QWaitCondition s_callEnded;
-
-//! Marks, for its lifetime, the calls on plain users of this thread as no hindrance.
-struct CallsHereNoHindrance : CallsNoHindrance
-{
-  CallsHereNoHindrance() : CallsNoHindrance(QThread::currentThreadId()) {}
-};
 
 //! The plain users in a call now among the users of the part.
 QList<const void*> usersInCalls(const void* part, QObject* partObject)
@@ -1283,7 +1049,8 @@ QList<const void*> usersInCalls(const void* part, QObject* partObject)
 QList<const void*> usersInCalls(QObject* object)
 {
   QList<const void*> users;
-  if (callsOnUsers().isEmpty()) {
+  if (TarnwickCallOnObjectsFrame::innermost() == nullptr &&
+      !TarnwickThreadContext::anyCallElsewhere([](const TarnwickCallOnObjectsFrame&, Qt::HANDLE) { return true; })) {
     return users;
   }
   for (const Part& part : partsGoingWith(object)) {
@@ -1294,53 +1061,6 @@ QList<const void*> usersInCalls(QObject* object)
     }
   }
   return users;
-}
-
-//! The object's deletion waits for the calls on the users to end: the last end lets go of it and
-//! posts it again (see letGoAtCallEnd()).
-void deleteAfterCalls(QObject* object, const QList<const void*>& users, bool usersAskedAway)
-{
-  QList<LetGoAtCallEnd>& requests = lettingGoAtCallEnd();
-  for (const void* user : users) {
-    const bool known = std::any_of(requests.cbegin(), requests.cend(), [&](const LetGoAtCallEnd& request) {
-      return request.user == user && request.object == object && !request.waiting;
-    });
-    if (!known) {
-      requests.append(LetGoAtCallEnd{user, object, object, nullptr, nullptr, usersAskedAway});
-    }
-  }
-}
-
-//! The part's destruction, which cannot be put off, waits until the calls on its plain users on
-//! other threads have let go of it at their end, the lock given up meanwhile (those calls need
-//! it to end). Users in a call below on this thread are no hindrance (CallsNoHindrance).
-void waitForCallsElsewhere(const void* part)
-{
-  while (!callsOnUsers().isEmpty()) {
-    const QList<const void*> users = usersInCalls(part, nullptr);
-    if (users.isEmpty()) {
-      return;
-    }
-    const auto waiting = std::make_shared<int>(int(users.size()));
-    for (const void* user : users) {
-      lettingGoAtCallEnd().append(LetGoAtCallEnd{user, part, nullptr, QThread::currentThreadId(), waiting});
-    }
-    {
-      const TarnwickThreadStateSaver released;
-      QMutexLocker locker(&s_callEndMutex);
-      while (*waiting > 0 && !TarnwickInterpreterEnd::hasClosed()) {
-        s_callEnded.wait(&s_callEndMutex, 50);
-      }
-    }
-    if (*waiting > 0) {
-      // The interpreter ends, and the calls with it: nothing lets go any more.
-      QList<LetGoAtCallEnd>& requests = lettingGoAtCallEnd();
-      requests.erase(std::remove_if(requests.begin(), requests.end(),
-                                    [&](const LetGoAtCallEnd& request) { return request.waiting == waiting; }),
-                     requests.end());
-      return;
-    }
-  }
 }
 
 //! Forgets the plain user's uses of the part that it no longer answers (it let go, or was given
@@ -1370,149 +1090,6 @@ void forgetLetGo(const void* part, const void* user)
             now.end());
   if (now.isEmpty()) {
     records().erase(known);
-  }
-}
-
-//! The calls on the plain user that left requests have ended, or all but those on the thread of
-//! a destruction waiting for them (which are below it there): the user lets go, with the lock
-//! held, of what the requests name. A deferred deletion is posted again once no call on any of
-//! its users is left; a waiting destruction is told.
-void letGoAtCallEnd(const void* user)
-{
-  const auto callsLeft = [user](Qt::HANDLE except) {
-    const QVarLengthArray<CallOnUser, 8>& calls = callsOnUsers();
-    return std::any_of(calls.cbegin(), calls.cend(),
-                       [&](const CallOnUser& call) { return call.user == user && call.thread != except; });
-  };
-  QList<LetGoAtCallEnd>& requests = lettingGoAtCallEnd();
-  QList<LetGoAtCallEnd> due;
-  for (qsizetype i = 0; i < requests.size();) {
-    if (requests[i].user == user && !callsLeft(requests[i].waitingThread)) {
-      due.append(requests.takeAt(i));
-    } else {
-      ++i;
-    }
-  }
-  if (due.isEmpty()) {
-    return;
-  }
-  // Letting go runs Qt's code and the Python code it calls (a device's override): the call's own
-  // result or error waits meanwhile.
-  PyObject* error = PyErr_GetRaisedException();
-  const auto others = [user](const User& other) { return plainUser(other.use) != user; };
-  for (const LetGoAtCallEnd& request : due) {
-    if (request.waiting) {
-      {
-        const CallsNoHindrance waitingThreadsCalls(request.waitingThread);
-        letGoEach(request.part, nullptr, others);
-        forgetLetGo(request.part, user);
-      }
-      {
-        QMutexLocker locker(&s_callEndMutex);
-        --*request.waiting;
-      }
-      s_callEnded.wakeAll();
-      continue;
-    }
-    for (const Part& part : request.object ? partsGoingWith(request.object.data()) : QList<Part>()) {
-      if (part.object) {
-        letGoEach(part.address, part.object.data(), others);
-        forgetLetGo(part.address, user);
-      }
-    }
-    QObject* object = request.object.data();
-    if (object && std::none_of(requests.cbegin(), requests.cend(),
-                               [&](const LetGoAtCallEnd& other) { return other.object == object; })) {
-      noteDue(object, false, request.usersAskedAway);
-      object->deleteLater();
-    }
-  }
-  PyErr_SetRaisedException(error);
-}
-
-//! A call on the plain user ends on this thread.
-void callOnUserEnds(const void* user)
-{
-  QVarLengthArray<CallOnUser, 8>& calls = callsOnUsers();
-  const Qt::HANDLE here = QThread::currentThreadId();
-  for (qsizetype i = calls.size() - 1; i >= 0; i--) {
-    if (calls[i].user == user && calls[i].thread == here) {
-      calls.remove(i);
-      break;
-    }
-  }
-  if (!lettingGoAtCallEnd().isEmpty()) {
-    letGoAtCallEnd(user);
-  }
-}
-
-//! Decides a deferred deletion that came due (due: how it was noted): true when it is refused,
-//! put off, or letting go deleted it, so that the event goes unused; false when Qt deletes it.
-//! askedAway: set when it waits for users in another thread to let go there.
-bool decideDue(QObject* object, const DueDeletion& due, bool* askedAway = nullptr)
-{
-  const Keepers keepers = keepersOf(object->metaObject()->className(), object, object);
-  if (keepers.kept) {
-    // The event is used up: Qt would drop a deletion posted again as one already pending.
-    QObjectPrivate::get(object)->deleteLaterCalled = false;
-    if (!keepers.living && keepers.waiting) {
-      putAfterUsers(object, keepers.waitingUsers);
-      return true;
-    }
-    if (!keepers.living && !due.waitedForUsers) {
-      // Its users are inside their destructors, which may read it yet (a file dialog's proxy
-      // model) or delete it (a completer's popup): it goes after them.
-      object->deleteLater();
-      noteDue(object, true);
-      return true;
-    }
-    PyErr_SetString(PyExc_RuntimeError, ("deleteLater(): " + keepers.refusal).constData());
-    TarnwickErrorReporter::report(false);
-    return true;
-  }
-  if (const QList<const void*> users = usersInCalls(object); !users.isEmpty()) {
-    // The event is used up: the deletion is posted again once the calls on them have ended.
-    QObjectPrivate::get(object)->deleteLaterCalled = false;
-    deleteAfterCalls(object, users, due.usersAskedAway);
-    if (askedAway) {
-      *askedAway = true;
-    }
-    return true;
-  }
-  if (QObject* user = userElsewhere(object)) {
-    // The event is used up: the deletion is posted again once the users there let go.
-    QObjectPrivate::get(object)->deleteLaterCalled = false;
-    if (!due.usersAskedAway) {
-      askUsersAway(object, user);
-      if (askedAway) {
-        *askedAway = true;
-      }
-      return true;
-    }
-    PyErr_SetString(PyExc_RuntimeError,
-                    (QByteArray("deleteLater(): ") + object->metaObject()->className() + " is used by a " +
-                     user->metaObject()->className() + " in another thread, which did not let go of it there")
-                      .constData());
-    TarnwickErrorReporter::report(false);
-    return true;
-  }
-  // A user waiting to be deleted lets go too: its deletion may come at another pass. Letting go
-  // may delete the object (a setter deletes the part it owns): then the event goes unused.
-  return !letGoOf(object);
-}
-
-//! The parts that waited for a user's deferred deletion are decided now that it is over (or that
-//! it was refused).
-void decideAfterUser(const QList<WaitingPart>& parts)
-{
-  for (const WaitingPart& part : parts) {
-    if (!waitingAfterUsers().remove(part.address) || !part.object) {
-      continue;   // decided already, or gone unseen
-    }
-    QObject* object = part.object.data();
-    if (!decideDue(object, DueDeletion{object, false})) {
-      deliverDeletion(object);
-    }
   }
 }
 
@@ -1595,33 +1172,71 @@ void TarnwickPartUses::wrapperGoes(const TarnwickInstanceWrapper* wrapper)
   }
 }
 
-// ---------------------------------------------------------------- decisions
+// ---------------------------------------------------------------- what a deletion asks
 
-QByteArray TarnwickPartUses::deletionRefusal(const TarnwickInstanceWrapper* self, QObject* object, void* plainObject)
+bool TarnwickPartUses::standsAlone(QObject* object)
 {
-  const void* part = plainObject ? plainObject : object;
-  if (!part || (!plainObject && standsAlone(object))) {
-    return QByteArray();
-  }
-  if (plainObject && inCall(plainObject)) {
-    // The call would go on with the object freed.
-    return QByteArray(nameOf(self, object)) +
-           " cannot be deleted while a call on it runs (in another thread, or the Python code it called): "
-           "delete it once the call has returned";
-  }
-  const Keepers keepers = keepersOf(nameOf(self, object), part, plainObject ? nullptr : object);
-  // A keeper in its destructor only keeps it until that is over, and a QObject goes right after
-  // the keepers that wait for their own deferred deletions (deletionNow()).
-  return keepers.living || (keepers.waiting && plainObject) ? keepers.refusal : QByteArray();
+  return ::standsAlone(object);
 }
 
-bool TarnwickPartUses::deletedByKeeperInDestructor(const TarnwickInstanceWrapper* self, void* plainObject)
+TarnwickPartUses::Keepers TarnwickPartUses::keepersOf(const char* name, const void* part, QObject* partObject)
 {
-  if (!plainObject) {
-    return false;
+  return ::keepersOf(name, part, partObject);
+}
+
+bool TarnwickPartUses::inCall(const void* plainObject)
+{
+  return ::inCall(plainObject);
+}
+
+QObject* TarnwickPartUses::userElsewhere(QObject* object)
+{
+  return ::userElsewhere(object);
+}
+
+QList<const void*> TarnwickPartUses::usersInCalls(QObject* object)
+{
+  return ::usersInCalls(object);
+}
+
+QList<const void*> TarnwickPartUses::usersInCalls(const void* plainPart)
+{
+  return ::usersInCalls(plainPart, nullptr);
+}
+
+bool TarnwickPartUses::letGoOf(QObject* object)
+{
+  return ::letGoOf(object);
+}
+
+std::function<void()> TarnwickPartUses::lettingGoHere(QObject* object)
+{
+  // The parts are found here, on their own thread: the user's thread reads only their records.
+  return [parts = partsGoingWith(object)]() { letGoOfPartsHere(parts); };
+}
+
+void TarnwickPartUses::callOnUserEnded(const void* user, const void* part, QObject* partObject,
+                                       Qt::HANDLE waitingThread)
+{
+  const auto others = [user](const User& other) { return plainUser(other.use) != user; };
+  if (!partObject) {
+    // The part a destruction on waitingThread waits for: its calls there are below it.
+    const CallsNoHindrance waitingThreadsCalls(waitingThread);
+    letGoEach(part, nullptr, others);
+    forgetLetGo(part, user);
+    return;
   }
-  const Keepers keepers = keepersOf(nameOf(self, nullptr), plainObject, nullptr);
-  return !keepers.refusal.isEmpty() && !keepers.living && !keepers.waiting;
+  for (const Part& each : partsGoingWith(partObject)) {
+    if (each.object) {
+      letGoEach(each.address, each.object.data(), others);
+      forgetLetGo(each.address, user);
+    }
+  }
+}
+
+quint64 TarnwickPartUses::recordings()
+{
+  return s_recordings;
 }
 
 QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
@@ -1706,7 +1321,7 @@ QByteArray TarnwickPartUses::givingRefusal(TarnwickInstanceWrapper* user, Tarnwi
     return QByteArray();
   }
   const TarnwickInstanceWrapper* partWrapper = TarnwickInstanceWrapper_Cast(part);
-  if (!partWrapper->plainObject && deletedWithoutLock().contains(static_cast<const QObject*>(converted))) {
+  if (!partWrapper->plainObject && TarnwickObjectLife::destroyedElsewhere(converted)) {
     return name + "(): the " + Py_TYPE(part)->tp_name + " is being deleted on another thread: give another one";
   }
   if (s_kinds[kind].users != PartUsers::OneUser) {
@@ -1724,138 +1339,34 @@ QByteArray TarnwickPartUses::givingRefusal(TarnwickInstanceWrapper* user, Tarnwi
   return QByteArray();
 }
 
-// ---------------------------------------------------------------- calls on plain users
-
-void TarnwickPartUses::CallOnUsers::add(const void* user)
-{
-  _users.append(user);
-  callsOnUsers().append(CallOnUser{user, QThread::currentThreadId()});
-}
-
-TarnwickPartUses::CallOnUsers::~CallOnUsers()
-{
-  for (qsizetype i = _users.size() - 1; i >= 0; i--) {
-    callOnUserEnds(_users[i]);
-  }
-}
-
 // ---------------------------------------------------------------- a part goes
 
-TarnwickPartUses::DeletionNow TarnwickPartUses::deletionNow(QObject* object)
+bool TarnwickPartUses::isRecorded(const void* part)
 {
-  DecidingDeletion deciding;
-  // What is decided here holds only until Qt's code runs again: the deletion, or whatever comes.
-  const auto closed = qScopeGuard([] { asking().close(); });
-  forgetDue(object);
-  if (standsAlone(object)) {
-    return DeletionNow::Goes;
-  }
-  const Keepers keepers = keepersOf("", object, object);
-  if (keepers.kept) {
-    if (keepers.living) {
-      return DeletionNow::Kept;
-    }
-    if (keepers.waiting) {
-      putAfterUsers(object, keepers.waitingUsers);
-      return DeletionNow::PutOff;
-    }
-    object->deleteLater();
-    noteDue(object, false);
-    return DeletionNow::PutOff;
-  }
-  if (userElsewhere(object) || !usersInCalls(object).isEmpty()) {
-    // A user in another thread lets go there first, one in a call at the call's end: decided
-    // when the deletion comes due.
-    object->deleteLater();
-    noteDue(object, false);
-    return DeletionNow::PutOff;
-  }
-  if (!letGoOf(object)) {
-    return DeletionNow::AlreadyGone;
-  }
-  s_decidedGoing = DecidedGoing{object, s_recordings};
-  return DeletionNow::Goes;
-}
-
-void TarnwickPartUses::deletionDeferred(QObject* object)
-{
-  // Whichever thread asks, it is decided on the object's own thread when due.
-  noteDue(object, false);
-}
-
-bool TarnwickPartUses::deletionDue(QObject* object)
-{
-  const bool anyAfterUser = s_anyPartAfterUser.load(std::memory_order_relaxed);
-  const DeliveringDeletion* delivering = DeliveringDeletion::innermost();
-  if ((!s_anyDue.load(std::memory_order_relaxed) && !anyAfterUser) || (delivering && object == delivering->object)) {
+  const auto it = recordOf(part);
+  if (it == records().end() || lettingGoNow().contains(part)) {
     return false;
   }
-  DueDeletion due;
-  const bool noted = forgetDue(object, &due);
-  if (!noted && !anyAfterUser) {
-    return false;   // not asked for by a script: Qt's own code knows what it deletes
+  if (it->stale()) {
+    records().erase(it);
+    return false;
   }
-  TarnwickGILScope lock;
-  if (!TarnwickThreadContext::pythonRuns()) {
-    return false;   // not the interpreter's thread, and no lock to take: Qt deletes it
-  }
-  const QPointer<QObject> alive = object;
-  bool askedAway = false;
-  const bool unused = noted && decideDue(object, due, &askedAway);
-  QHash<const QObject*, QList<WaitingPart>>& after = partsAfterUser();
-  const auto waiting = alive ? after.find(object) : after.end();
-  if (waiting == after.end()) {
-    return unused;
-  }
-  if (unused && (QObjectPrivate::get(object)->deleteLaterCalled || waitsAfterUsers(object) || askedAway)) {
-    return true;   // it waits again, and its parts with it
-  }
-  const QList<WaitingPart> parts = *waiting;
-  after.erase(waiting);
-  s_anyPartAfterUser.store(!after.isEmpty(), std::memory_order_relaxed);
-  if (!unused) {
-    // It goes now, and the parts that waited for it go right after it, in the same pass.
-    deliverDeletion(object);
-  }
-  decideAfterUser(parts);
   return true;
 }
 
-void TarnwickPartUses::shellGoing(void* shell)
+void TarnwickPartUses::forgetPart(const void* part)
 {
-  QHash<const void*, PartRecord>& parts = records();
-  auto it = recordOf(shell);
-  if (it == parts.end() || lettingGoNow().contains(shell)) {
-    return;
-  }
-  if (const DecidedGoing decided = std::exchange(s_decidedGoing, DecidedGoing());
-      decided.object == static_cast<QObject*>(shell) && decided.recordings == s_recordings && it->isQObject) {
-    // Its deletion was decided just now, its users let go, and no one was given it since.
-    parts.erase(it);
-    return;
-  }
-  if (it->stale()) {
-    parts.erase(it);
-    return;
-  }
-  QObject* object = it->isQObject ? static_cast<QObject*>(shell) : nullptr;
-  // A plain user in a call on another thread lets go at the call's end, which this destruction
-  // waits for; one in a call below on this thread lets go now, as nothing can wait for it.
-  const CallsHereNoHindrance callsHere;
-  waitForCallsElsewhere(shell);
-  // A parent deleting its child does so knowingly: it replaces its part, or goes itself.
+  records().remove(part);
+}
+
+void TarnwickPartUses::destroyedByCpp(void* shell, QObject* object)
+{
+  // A plain user in a call below on this thread lets go now, as nothing can wait for it (those on
+  // other threads have let go at their calls' end already). A parent deleting its child does so
+  // knowingly: it replaces its part, or goes itself.
+  const CallsNoHindrance callsHere(QThread::currentThreadId());
   letGoEach(shell, nullptr, [&](const User& user) { return object && user.object == object->parent(); });
   records().remove(shell);
-}
-
-TarnwickPartUses::DeletedWithoutLock::DeletedWithoutLock(const QObject* object) : _object(object)
-{
-  deletedWithoutLock().append(object);
-}
-
-TarnwickPartUses::DeletedWithoutLock::~DeletedWithoutLock()
-{
-  deletedWithoutLock().removeOne(_object);
 }
 
 void TarnwickPartUses::destructionHandled()
@@ -1885,14 +1396,4 @@ TarnwickPartUses::DecidingDeletion::~DecidingDeletion()
 bool TarnwickPartUses::anyPartGiven()
 {
   return s_anyPartGiven.load(std::memory_order_relaxed);
-}
-
-bool TarnwickPartUses::madeByPython(const QObject* object)
-{
-  // Python's constructors make the generated shell classes, and Qt never does.
-  const char* name = typeid(*object).name();
-  while (*name >= '0' && *name <= '9') {
-    ++name;   // the length the mangled name starts with
-  }
-  return std::strncmp(name, "TarnwickShell_", 14) == 0;
 }

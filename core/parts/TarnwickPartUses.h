@@ -11,14 +11,17 @@
 // is not asked: it lets go of nothing and reads no part it could let go of, but what it cannot
 // let go of the rest of its destruction may read or delete yet, so that part's deletion waits
 // until the destruction is over; a part deleted later goes after its users' own deferred
-// deletions. The rest runs with the interpreter lock held, on the thread the objects live in; the
-// deferred deletions' bookkeeping (deletionDeferred, deletionDue) takes what it needs itself. A
-// user living in another thread lets go on its own thread, never on the part's. A plain user (a
-// stream), of no thread, lets go on the part's, but never while a call on it runs (CallOnUsers).
+// deletions. This is the policy: what a deletion decides of it, and what a deletion put off
+// waits for until then, are the deletion's (TarnwickDeletion.h). It runs with the interpreter lock
+// held, on the thread the objects live in. A user living in another thread lets go on its own
+// thread, never on the part's. A plain user (a stream), of no thread, lets go on the part's, but
+// never while a call on it runs (TarnwickDeletion::CallOnObjects).
 #include "TarnwickWrapperRecords.h"
 
 #include <QByteArray>
-#include <QVarLengthArray>
+#include <QList>
+
+#include <functional>
 
 class QObject;
 class TarnwickClassInfo;
@@ -39,16 +42,68 @@ public:
   //! not yet made) is no user any more; a QObject it wrapped is remembered by itself.
   static void wrapperGoes(const TarnwickInstanceWrapper* wrapper);
 
-  // ---------------------------------------------------------------- decisions
+  // ---------------------------------------------------------------- what a deletion asks
 
-  //! Why Python may not delete the object (or plain object) now, else empty: a live user that
-  //! will not let go answers it. self: its wrapper, or null.
-  static QByteArray deletionRefusal(const TarnwickInstanceWrapper* self, QObject* object, void* plainObject);
-  //! Whether Python deleting the plain object (deletionRefusal() refused nothing) would delete it
-  //! under a user inside its destructor that keeps it (a tree its header item): Qt deletes such
-  //! a part with the user, so Python lets go of it and leaves it to them. A plain object has no
-  //! deletion that could wait until the destruction is over, as a QObject's does.
-  static bool deletedByKeeperInDestructor(const TarnwickInstanceWrapper* self, void* plainObject);
+  //! Whether nothing can use the object unnoticed: it has no ancestor that could answer it, and
+  //! nothing gave it or answered it, nor a child it takes along. Most deletions are of such
+  //! objects, whatever the parts recorded elsewhere.
+  static bool standsAlone(QObject* object);
+
+  //! What keeps a part from going now: a user that cannot let go of it answers it, or one of a
+  //! part below it that its deletion takes along.
+  struct Keepers
+  {
+    //! Whether any user keeps it.
+    bool kept = false;
+    //! The refusal that names the first keeper a refusal can name (one that only puts the
+    //! deletion off has none).
+    QByteArray refusal;
+    //! The keepers' states: one lives on; one waits for its own deferred deletion (and may read
+    //! the part until it goes). The others are inside their destructors.
+    bool living = false;
+    bool waiting = false;
+    //! One lives on that cannot let go of it (a message box of its check box).
+    bool livingCannotLetGo = false;
+    //! The keepers waiting for their deferred deletions.
+    QList<QObject*> waitingUsers;
+  };
+  //! The keepers of the part (a plain object, or partObject), named name in the refusal.
+  static Keepers keepersOf(const char* name, const void* part, QObject* partObject);
+  //! Whether a call from Python works on the plain object now, on any thread (see CallsNoHindrance).
+  static bool inCall(const void* plainObject);
+  //! A user living in another thread that has to let go of the object, or of a part below it that
+  //! its deletion takes along, before it goes; else null.
+  static QObject* userElsewhere(QObject* object);
+  //! The plain users in a call now that use the object, or a part below it that its deletion
+  //! takes along; or the plain part.
+  static QList<const void*> usersInCalls(QObject* object);
+  static QList<const void*> usersInCalls(const void* plainPart);
+
+  // ---------------------------------------------------------------- letting go
+
+  //! The users of the object, and of the parts below it, that live on let go of them (but those
+  //! living in another thread); false when that deleted the object.
+  static bool letGoOf(QObject* object);
+  //! What the thread of a user living elsewhere runs there to let go of the object and the parts
+  //! below it, found now on the object's own thread: only their records are read there.
+  static std::function<void()> lettingGoHere(QObject* object);
+  //! A call on the plain user has ended: the other users let go of the part (the object and the
+  //! parts below it, or a plain part a destruction on waitingThread waits for, whose calls there
+  //! are below it), and the uses of it the user no longer answers are forgotten.
+  static void callOnUserEnded(const void* user, const void* part, QObject* partObject, Qt::HANDLE waitingThread);
+  //! C++ destroys the object a part record may have (its shell's destructor, before its C++
+  //! class's): the users that live on let go of it whole, but a parent deleting it as its child.
+  static void destroyedByCpp(void* shell, QObject* object);
+  //! Whether the part has a record of users (one being let go of has none meanwhile).
+  static bool isRecorded(const void* part);
+  //! Forgets the part's record.
+  static void forgetPart(const void* part);
+  //! How many times a use was recorded: what was decided from the records holds while it is
+  //! unchanged.
+  static quint64 recordings();
+
+  // ---------------------------------------------------------------- refusals
+
   //! Why the object may not have newParent (null: none), else empty. The same parent is no change.
   static QByteArray reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object, const QObject* newParent);
   //! Whether the object, given no parent, stays C++'s: a live user answers it and keeps it so.
@@ -59,64 +114,9 @@ public:
   static QByteArray givingRefusal(TarnwickInstanceWrapper* user, TarnwickSlotInfo* setter, PyObject* part,
                                   const void* converted);
 
-  // ---------------------------------------------------------------- calls on plain users
-
   //! Whether the class's objects are plain (not QObject) users of a part they let go of (a
-  //! stream's device): calls on them are marked with CallOnUsers.
+  //! stream's device): calls on them are marked (TarnwickDeletion::CallOnObjects).
   static bool usesPartsItLetsGo(TarnwickClassInfo* info);
-
-  //! Marks, for its lifetime, a call that works on plain users of parts they let go of (the
-  //! stream called, a stream given as an argument). The call may give the interpreter lock up,
-  //! or run Python code that does; meanwhile the user is not asked about its parts, nor made to
-  //! let go of one on another thread, and delete() of the user is refused. A deletion of a part it
-  //! may use waits for the call's end, which lets the user go of it and posts the deletion again,
-  //! decided anew on the part's thread. A destruction that cannot wait (Qt deleting a device
-  //! Python made) waits on its thread, the lock given up, until the call's end has let go of it.
-  //! Made and ended with the lock held; a call of another class makes none.
-  class CallOnUsers
-  {
-  public:
-    CallOnUsers() = default;
-    ~CallOnUsers();
-    CallOnUsers(const CallOnUsers&) = delete;
-    CallOnUsers& operator=(const CallOnUsers&) = delete;
-    //! The call works on the plain object (as its wrapper holds it) from now on.
-    void add(const void* user);
-
-  private:
-    QVarLengthArray<const void*, 2> _users;
-  };
-
-  // ---------------------------------------------------------------- a part goes
-
-  //! What Python deleting the object now (delete(), or the last reference to a wrapper that owns
-  //! it) comes to, decided once.
-  enum class DeletionNow
-  {
-    //! Its users, and those of the parts below it that it takes along, let go: delete it.
-    Goes,
-    //! Letting go deleted it already (a setter deletes the part it replaces when it owns it).
-    AlreadyGone,
-    //! Only users inside their own destructors keep it (a completer deleting its popup there, an
-    //! engine reading its root context): it goes when that is over (deleteLater(), done). Or users
-    //! waiting for their own deferred deletions: it goes right after theirs.
-    PutOff,
-    //! A living user that cannot let go reads it, or a part below it: it stays.
-    Kept
-  };
-  static DeletionNow deletionNow(QObject* object);
-  //! A script put the object's deletion off, on any thread (deleteLater(), a DeferredDelete event
-  //! it made, a close() of a widget with WA_DeleteOnClose, delete() of an object of another
-  //! thread): it is decided when it comes due (a part may be given to a user meanwhile), and its
-  //! users let go then. Qt's own deferred deletions are not decided. Needs no interpreter lock.
-  static void deletionDeferred(QObject* object);
-  //! A deferred deletion reaches the object, on its own thread before Qt deletes it: true when it
-  //! is refused now (reported as the RuntimeError of deleteLater()), letting go deleted it, or it
-  //! waits for users in another thread to let go there, so that the event goes unused.
-  static bool deletionDue(QObject* object);
-  //! An object Python made is being destroyed by whatever route (its shell's destructor, before
-  //! Qt's own): the users that live on let go, but the one deleting it as its parent.
-  static void shellGoing(void* shell);
 
   //! Python code is about to handle an object's destroyed() on this thread, in a delivery that
   //! says so (TarnwickDeliveringSignalFrame): the object, or an ancestor deleting it as its child,
@@ -124,25 +124,9 @@ public:
   //! destruction may read or delete yet. What a decision asked before is asked again after.
   static void destructionHandled();
 
-  //! Marks, for its lifetime, that Python deletes the object with the interpreter lock given up
-  //! (a pool's destructor waits for its jobs, which may need it): its users let go as the
-  //! deletion was decided and as its shell went, and another thread may give it to none
-  //! meanwhile, which would read it freed. Made and ended with the lock held.
-  class DeletedWithoutLock
-  {
-  public:
-    explicit DeletedWithoutLock(const QObject* object);
-    ~DeletedWithoutLock();
-    DeletedWithoutLock(const DeletedWithoutLock&) = delete;
-    DeletedWithoutLock& operator=(const DeletedWithoutLock&) = delete;
-
-  private:
-    const QObject* _object;
-  };
-
-  //! Marks, for its lifetime, that Python decides one deletion (deletionRefusal(), then
-  //! deletionNow()): each user's getter is asked once, until a user lets go, whose setter runs
-  //! code that may change what the others answer.
+  //! Marks, for its lifetime, that Python decides one deletion (TarnwickDeletion::decide()): each
+  //! user's getter is asked once, until a user lets go, whose setter runs code that may change
+  //! what the others answer.
   class DecidingDeletion
   {
   public:
@@ -160,7 +144,4 @@ public:
   //! destroyed before the first one needs no look).
   static bool anyPartGiven();
 
-  //! Python made the object (it is one of the generated shell classes), whichever wrapper stands
-  //! for it now.
-  static bool madeByPython(const QObject* object);
 };

@@ -24,7 +24,7 @@
 #include "TarnwickPendingReleases.h"
 #include "TarnwickPrivate.h"
 #include "TarnwickProperty.h"
-#include "TarnwickRunningCall.h"
+#include "TarnwickDeletion.h"
 #include "TarnwickSignal.h"
 #include "TarnwickSignalReceiver.h"
 #include "TarnwickSlot.h"
@@ -274,7 +274,7 @@ void Tarnwick::init(int flags, const QByteArray& moduleName)
   s_handleEvaluator.enter(true);
   TarnwickPrivate* priv = instance->_p;
   // deleteLater() and sendPostedEvents() from Python must not free an object under Qt's own call.
-  TarnwickRunningCall::holdDeferredDeletions();
+  TarnwickDeletion::install();
 
   // Object handles as Qt meta types (container run 0).
   TarnwickStartupConverters::registerObjectHandleTypes(priv->_tarnwickObjectPtrTypeId,

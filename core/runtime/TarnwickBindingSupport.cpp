@@ -6,7 +6,7 @@
 #include "Tarnwick.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickConversion.h"
-#include "TarnwickDestructions.h"
+#include "TarnwickDeletion.h"
 #include "TarnwickEnumRange.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
@@ -171,12 +171,17 @@ TarnwickBindingSupport::Ownership TarnwickBindingSupport::ownership(const void* 
 
 void TarnwickBindingSupport::deletionDeferred(QObject* object)
 {
-  if (object != QCoreApplication::instance() && TarnwickInstanceWrapper_applicationOwns(object)) {
+  if (object != QCoreApplication::instance() && TarnwickDeletion::applicationOwns(object)) {
     throw TarnwickRefusal(PyExc_RuntimeError, std::string("deleteLater(): the ") + object->metaObject()->className() +
                                                 " belongs to the application, which deletes it itself; Python may "
                                                 "not delete it");
   }
-  TarnwickPartUses::deletionDeferred(object);
+  TarnwickDeletion::deferred(object, TarnwickDeletionRoute::DeleteLater);
+}
+
+void TarnwickBindingSupport::memberNamed(const QObject* receiver, const char* member)
+{
+  TarnwickDeletion::memberNamed(const_cast<QObject*>(receiver), member);
 }
 
 namespace {
@@ -241,7 +246,7 @@ void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* 
 {
   if (TarnwickPrivate* priv = runtimePrivate()) {
     if (object) {
-      TarnwickDestructions::begins(object);
+      TarnwickObjectLife::destructionBegins(object);
     }
     priv->shellClassDeleted(shell, wrapper);
     if (!TarnwickPartUses::anyPartGiven()) {
@@ -251,7 +256,7 @@ void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* 
     // still let go of it whole (a stream flushes into its device).
     TarnwickGILScope lock;
     if (TarnwickThreadContext::pythonRuns()) {
-      TarnwickPartUses::shellGoing(shell);
+      TarnwickDeletion::shellDestroyed(shell, object);
     }
   }
 }

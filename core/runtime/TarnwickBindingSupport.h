@@ -119,6 +119,10 @@ TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, TarnwickClassInfo* classInfo);
 //! deletion is decided when it comes due: refused then (reported) while a user that cannot let go
 //! still answers it, else its users let go first. Takes the interpreter lock.
 TARNWICK_EXPORT void deletionDeferred(QObject* object);
+//! A call names a member of receiver (a slot, a method) for Qt to invoke by its name (a
+//! single-shot timer's, an action's): where it is deleteLater(), the deferred deletions Qt then
+//! posts of receiver are decided as a deleteLater() Python calls. No lock needed.
+TARNWICK_EXPORT void memberNamed(const QObject* receiver, const char* member);
 
 // ---------------------------------------------------------------- Qt properties (slots)
 // Python reads and writes a Qt property by its attribute through the property's bound getter and
@@ -146,7 +150,7 @@ TARNWICK_EXPORT PyObject* variantToPython(const QVariant& variant);
 //! A shell object is being destroyed: its Python wrapper is cut loose. `wrapper` is the one
 //! the shell holds (a Python subclass's), else null; `object` the shell as a QObject, else null.
 //! A deletion by Python of that QObject from now on, by any wrapper, goes through as one of an
-//! object deleted already (TarnwickDestructions).
+//! object deleted already (TarnwickObjectLife).
 TARNWICK_EXPORT void shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper, QObject* object);
 //! C++ is about to delete a plain object that is no shell (an item Qt made, which a call
 //! replaces): its Python wrapper, if any, lets go of it and raises from then on. Called before

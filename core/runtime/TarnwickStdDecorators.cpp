@@ -5,6 +5,7 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
+#include "TarnwickDeletion.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickIntegerRange.h"
@@ -208,6 +209,8 @@ bool TarnwickStdDecorators::connect(QObject* sender, const QByteArray& signal, Q
     // handlers connected later run: their guards go ahead of it.
     handlers->keepGuardsAhead(sender, signalIndex);
   }
+  // A deleteLater() it names is the script's, decided as one Python calls.
+  TarnwickDeletion::memberNamed(receiver, slotText.constData());
   return bool(QObject::connect(sender, signalText.constData(), receiver, slotText.constData(), type));
 }
 

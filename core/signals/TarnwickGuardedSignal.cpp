@@ -1,6 +1,7 @@
 // The guards of the QObject arguments of signals Python handles, set by each emission before any
 // of its Python handlers runs and carried by each delivery it queues.
 #include "TarnwickGuardedSignal.h"
+#include "TarnwickQtDeletionState.h"
 
 #include "TarnwickEventLoopLock.h"
 #include "TarnwickSignalReceiver.h"
@@ -253,7 +254,7 @@ void TarnwickEmissionGuards::took(QObject* sender, int signalIndex, void** argum
   } else {
     for (int position : positions) {
       QObject* object = *static_cast<QObject**>(arguments[position]);
-      if (!object || !QObjectPrivate::get(object)->wasDeleted) {
+      if (!object || !TarnwickQtDeletionState::qObjectDestructorBegun(object)) {
         objects.append({position, object});
       }
     }

@@ -4,6 +4,7 @@
 
 #include "TarnwickClassInfo.h"
 #include "TarnwickConversion.h"
+#include "TarnwickDeletion.h"
 #include "TarnwickErrorReporter.h"
 #include "TarnwickGuardedSignal.h"
 #include "TarnwickInstanceWrapper.h"
@@ -87,7 +88,7 @@ PyObject* TarnwickPythonEntry::call(QObject* object, TarnwickQtGoesOn goesOn, Py
     result = callInFrame(callable, methodInfo, arguments, self, deliveredTo);
   }
   // A deletion the call asked for of an object Qt reads after it was held until now.
-  TarnwickRunningCall::releaseHeldDeletions();
+  TarnwickDeletion::callFromQtReturned();
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include "TarnwickClassRegistration.h"
 #include "TarnwickClassRegistry.h"
 #include "TarnwickConversion.h"
+#include "TarnwickDeletion.h"
 #include "TarnwickErrorReporter.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
@@ -352,7 +353,7 @@ void TarnwickSignalReceiver::deliver(void** arguments, const TarnwickGuardedObje
     }
   }
   // A deletion the handler asked for of the sender, which Qt reads after it, was held until now.
-  TarnwickRunningCall::releaseHeldDeletions();
+  TarnwickDeletion::callFromQtReturned();
 }
 
 void TarnwickSignalReceiver::letGoOfCallable()

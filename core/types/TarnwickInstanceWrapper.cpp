@@ -7,7 +7,7 @@
 #include "TarnwickClassRegistry.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
-#include "TarnwickDestructions.h"
+#include "TarnwickDeletion.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickEventLoopLock.h"
 #include "TarnwickIntegerRange.h"
@@ -20,7 +20,6 @@
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
 #include "TarnwickProtocolSlotName.h"
-#include "TarnwickRunningCall.h"
 #include "TarnwickTypeRecord.h"
 #include "TarnwickObjectWatching.h"
 #include "TarnwickPainting.h"
@@ -117,7 +116,9 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
   }
   // Python decides the fields of what it made: they are checked whenever it goes to C++.
   self->madeByPython(created, info->isQObject(), info->fieldCastCallback() != nullptr);
-  if (!info->isQObject()) {
+  if (info->isQObject()) {
+    TarnwickObjectLife::madeInPython(static_cast<QObject*>(created));
+  } else {
     TarnwickInstanceWrapper_watchObject(self);
     TarnwickInstanceWrapper_followCopiedSource(self, args);
   }
@@ -550,64 +551,24 @@ void destroyPlainObject(TarnwickInstanceWrapper* self, TarnwickClassInfo* info)
   self->plainObjectGone();
 }
 
-// Deletes a QObject the runtime lets go of, where and when Qt allows it; false where it stays, as
-// a user that cannot let go still reads it or a part below it. Qt ends the process when a thread
-// object is destroyed while its thread runs: a running thread is asked to quit and deleted once it
-// has finished.
-bool deleteQObject(QObject* object)
+// The wrapper lets go of its QObject as its deletion was decided: deleted now (Goes), gone or going
+// by itself, or staying for the process's end (AlreadyGone, PutOff, Stays), or C++'s (Refused, or
+// not asked): the host's hook hears of one left without a parent.
+void letGoOfQObject(TarnwickInstanceWrapper* self, QObject* live, TarnwickDeletion::Verdict verdict)
 {
-  if (TarnwickRunningCall::involves(object)) {
-    // Qt is running a function of the object, or of one it owns, and reads it again once
-    // Python returns: it goes when control is back in the event loop, where its users let go.
-    object->deleteLater();
-    TarnwickPartUses::deletionDeferred(object);
-    return true;
+  TarnwickClassInfo* info = self->classInfo();
+  if (self->isShellObject && info && info->shellBinder()) {
+    // The shell forgets its wrapper before anything else happens to it.
+    info->shellBinder()(live, nullptr);
   }
-  if (QThread* thread = qobject_cast<QThread*>(object); thread && thread->isRunning()) {
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->quit();
-    if (thread->isFinished()) {
-      // It finished before the connection was made.
-      thread->deleteLater();
+  if (verdict == TarnwickDeletion::Verdict::Goes) {
+    TarnwickDeletion::goNow(live);
+  } else if (verdict == TarnwickDeletion::Verdict::Refused && !live->parent()) {
+    if (TarnwickWrapping* wrapping = TarnwickWrapping::instance()) {
+      wrapping->objectNoLongerWrapped(live);
     }
-    return true;
   }
-  if (QThread* home = object->thread(); home && home != QThread::currentThread() && home->isRunning()) {
-    // Let go of on another thread (a pool job's end releasing what it kept): its own thread may
-    // be delivering its events right now, a deferred deletion among them. It goes there, decided
-    // when due.
-    TarnwickPartUses::deletionDeferred(object);
-    object->deleteLater();
-    return true;
-  }
-  // The objects using it, or a part it takes along, without noticing let go first, or it waits
-  // for a user inside its destructor, which may read it or delete it yet.
-  switch (TarnwickPartUses::deletionNow(object)) {
-  case TarnwickPartUses::DeletionNow::Kept:
-    return false;
-  case TarnwickPartUses::DeletionNow::PutOff:
-  case TarnwickPartUses::DeletionNow::AlreadyGone:
-    return true;
-  case TarnwickPartUses::DeletionNow::Goes:
-    break;
-  }
-  // A pool's destructor waits for its jobs, which may need the lock to finish.
-  std::optional<TarnwickPartUses::DeletedWithoutLock> going;
-  std::optional<TarnwickEventLoopLock::LockFreeWait> withoutLock;
-  if (TarnwickGILScope::isGILScopeEnabled() && TarnwickEventLoopLock::ownsThreadPool(object)) {
-    if (TarnwickInterpreterEnd::deletionWaitsForStoppedThreads(object)) {
-      // A job that the interpreter's end stopped never finishes: the pool stays, as a thread
-      // that stopped does, and the process ends without it.
-      return true;
-    }
-    going.emplace(object);
-    withoutLock.emplace();
-  }
-  // Its classes' destructors may run Python code that reaches it again (a signal they emit):
-  // that finds it going, also where Qt made it and no shell can tell.
-  TarnwickDestructions::begins(object);
-  delete object;
-  return true;
+  self->qObjectGone();
 }
 
 // A QObject that outlives its wrapper (a parent or C++ owns it) goes on pointing to the
@@ -652,13 +613,22 @@ void releaseKeptAncestors(TarnwickInstanceWrapper* self, const QPointer<QObject>
   }
 }
 
+// The wrapper map forgets the wrapper's QObject, which it is about to let go of.
+void forgetObjectKeys(TarnwickInstanceWrapper* self)
+{
+  TarnwickInstanceWrapper_stopWatching(self);
+  if (self->objectKey) {
+    forgetWrapperKey(self, self->objectKey);
+  }
+}
+
 }  // namespace
 
 void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool force)
 {
   TarnwickClassInfo* info = self->classInfo();
-  TarnwickInstanceWrapper_stopWatching(self);
   if (self->plainObject) {
+    TarnwickInstanceWrapper_stopWatching(self);
     forgetWrapperKey(self, self->plainObject);
     // A per-object wrapper QObject made by a host factory belongs to this wrapper.
     if (QObject* wrapperObject = self->guardedObject.data()) {
@@ -671,37 +641,43 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
       self->plainObjectGone();
       return;
     }
-    if (force || self->ownedByRuntime) {
+    // A part a user still reads stays, as after a refused delete(), or is left to a user inside its
+    // destructor, which deletes it there.
+    if (force || (self->ownedByRuntime && (!TarnwickPartUses::isRecorded(self->plainObject) ||
+                                           TarnwickDeletion::decide(TarnwickDeletionRoute::LastReference, nullptr,
+                                                                    self->plainObject, Py_TYPE(self)->tp_name, self)
+                                                 .verdict == TarnwickDeletion::Verdict::Goes))) {
       destroyPlainObject(self, info);
     }
     return;
   }
 
-  if (self->objectKey) {
-    forgetWrapperKey(self, self->objectKey);
+  forgetObjectKeys(self);
+  QObject* live = self->guardedObject.data();
+  if (!live) {
+    self->qObjectGone();
+    return;
   }
-  if (QObject* live = self->guardedObject.data()) {
-    const bool deletes = force || (self->ownedByRuntime && !live->parent());
-    if (deletes && TarnwickDestructions::underway(live)) {
-      // A handler of a signal its destructors emit reached it: it is going already, whoever
-      // deletes it, and the wrapper lets go of it as of one deleted.
-      self->qObjectGone();
-      return;
-    }
-    if (self->isShellObject && info && info->shellBinder()) {
-      // The shell forgets its wrapper before anything else happens to it.
-      info->shellBinder()(live, nullptr);
-    }
-    // An object a user still reads and cannot let go of (itself, or a part below it: a side
-    // widget a wizard reads) stays, as after a refused delete(): C++ keeps it.
-    const bool kept = deletes && !deleteQObject(live);
-    if ((!deletes || kept) && !live->parent()) {
-      if (TarnwickWrapping* wrapping = TarnwickWrapping::instance()) {
-        wrapping->objectNoLongerWrapped(live);
-      }
-    }
+  // Python deletes what it owns outright; a parent or C++ keeps the rest.
+  if (!force && !(self->ownedByRuntime && !live->parent())) {
+    letGoOfQObject(self, live, TarnwickDeletion::Verdict::Refused);
+    return;
   }
-  self->qObjectGone();
+  // An object a user still reads and cannot let go of (itself, or a part below it: a side widget a
+  // wizard reads) stays, as after a refused delete(): C++ keeps it.
+  const TarnwickDeletionRoute route = force ? TarnwickDeletionRoute::Delete
+                                      : TarnwickThreadContext::python() == TarnwickPythonState::Runs
+                                        ? TarnwickDeletionRoute::LastReference
+                                        : TarnwickDeletionRoute::ScriptEnd;
+  const TarnwickDeletion::Verdict verdict =
+    TarnwickDeletion::decide(route, live, nullptr, Py_TYPE(self)->tp_name, nullptr).verdict;
+  if (verdict == TarnwickDeletion::Verdict::AlreadyGoing) {
+    // A handler of a signal its destructors emit reached it: it is going already, whoever deletes
+    // it, and the wrapper lets go of it as of one deleted.
+    self->qObjectGone();
+    return;
+  }
+  letGoOfQObject(self, live, verdict);
 }
 
 void TarnwickInstanceWrapper_dealloc(TarnwickInstanceWrapper* self)
@@ -850,23 +826,7 @@ void TarnwickInstanceWrapper_finalize(PyObject* object)
 
 bool TarnwickInstanceWrapper_applicationOwns(const QObject* object)
 {
-  if (!object) {
-    return false;
-  }
-  if (object == QCoreApplication::instance()) {
-    return true;
-  }
-  // Qt gives these classes no public constructor: every object of them is the application's.
-  static const char* const applicationsClasses[] = {"QClipboard", "QInputMethod", "QScreen", "QSessionManager",
-                                                    "QStyleHints"};
-  for (const char* className : applicationsClasses) {
-    if (object->inherits(className)) {
-      return true;
-    }
-  }
-  // The application's style, which it takes as its child and reads through a raw pointer; it
-  // deletes one it replaces.
-  return object->parent() == QCoreApplication::instance() && object->inherits("QStyle");
+  return TarnwickDeletion::applicationOwns(object);
 }
 
 QByteArray TarnwickInstanceWrapper_reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
@@ -890,39 +850,44 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
   if (!tarnwickRuntimeIsUp()) {
     Py_RETURN_NONE;
   }
-  if (QObject* live = self->liveObject(); live && TarnwickDestructions::underway(live)) {
+  QObject* live = self->liveObject();
+  const TarnwickDeletion::Decision decision =
+    TarnwickDeletion::decide(TarnwickDeletionRoute::Delete, live, self->plainObject, Py_TYPE(self)->tp_name, self);
+  switch (decision.verdict) {
+  case TarnwickDeletion::Verdict::Refused:
+  {
+    // The application's objects are named by the call, as deleteLater() names them.
+    const QByteArray text = (live && TarnwickDeletion::applicationOwns(live) ? QByteArray("delete(): ") : QByteArray()) +
+                            decision.refusal;
+    PyErr_SetString(PyExc_RuntimeError, text.constData());
+    return nullptr;
+  }
+  case TarnwickDeletion::Verdict::AlreadyGoing:
     // In its destruction (a handler of a signal its destructors emit): it goes through as for
     // an object deleted already, asking nothing of the object or its users.
-    TarnwickInstanceWrapper_deleteObject(self, true);
+    forgetObjectKeys(self);
+    self->qObjectGone();
     Py_RETURN_NONE;
-  }
-  if (QObject* live = self->liveObject(); TarnwickInstanceWrapper_applicationOwns(live)) {
-    // The application deletes it again when it goes (or, for the application itself, the
-    // host does): a second deletion of freed memory.
-    PyErr_Format(PyExc_RuntimeError, "delete(): the %s %s; Python may not delete it",
-                 live->metaObject()->className(),
-                 live == QCoreApplication::instance() ? "is the host's application, which the host deletes"
-                                                      : "belongs to the application, which deletes it itself");
-    return nullptr;
-  }
-  // Decided once: the users asked for the refusal are not asked again for the deletion.
-  std::optional<TarnwickPartUses::DecidingDeletion> deciding(std::in_place);
-  if (const QByteArray refusal = TarnwickPartUses::deletionRefusal(self, self->liveObject(), self->plainObject);
-      !refusal.isEmpty()) {
-    PyErr_SetString(PyExc_RuntimeError, refusal.constData());
-    return nullptr;
-  }
-  if (TarnwickPainting::beingPainted(self)) {
-    PyErr_Format(PyExc_RuntimeError, "%s cannot be deleted while a painter paints on it: end the painter first",
-                 Py_TYPE(self)->tp_name);
-    return nullptr;
+  case TarnwickDeletion::Verdict::LeftToUser:
+    // Its user deletes it in the destruction underway, which tells the wrapper as for any other
+    // deletion by C++: it is left to the user.
+    self->passOwnershipToCPP();
+    Py_RETURN_NONE;
+  case TarnwickDeletion::Verdict::PutOff:
+  case TarnwickDeletion::Verdict::AlreadyGone:
+  case TarnwickDeletion::Verdict::Stays:
+    // It goes by itself, went, or stays for the process's end: the wrapper lets go of it.
+    forgetObjectKeys(self);
+    letGoOfQObject(self, live, decision.verdict);
+    Py_RETURN_NONE;
+  case TarnwickDeletion::Verdict::Goes:
+    break;
   }
   TarnwickClassInfo* info = self->classInfo();
   const TarnwickMemberInfo member = info ? info->member("py_delete") : TarnwickMemberInfo();
   if (member.kind == TarnwickMemberInfo::MethodMember) {
-    deciding.reset();   // the class's own deletion runs code of its own
-    PyObject* result =
-      TarnwickSlotFunction_CallImpl(info, self->liveObject(), member.slot, nullptr, nullptr, self->plainObject);
+    // The class's own deletion.
+    PyObject* result = TarnwickSlotFunction_CallImpl(info, live, member.slot, nullptr, nullptr, self->plainObject);
     if (!result) {
       // delete() reports the failure of the class's own deletion.
       return nullptr;
@@ -930,16 +895,12 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
     Py_DECREF(result);
     Py_RETURN_NONE;
   }
-  if (self->plainObject && TarnwickPartUses::deletedByKeeperInDestructor(self, self->plainObject)) {
-    // Its user deletes it in the destruction underway, which tells the wrapper as for any other
-    // deletion by C++: it is left to the user.
-    self->passOwnershipToCPP();
-    Py_RETURN_NONE;
-  }
   if (self->plainObject) {
-    deciding.reset();   // a plain object's destructor is all that is left, and may run code
+    TarnwickInstanceWrapper_deleteObject(self, true);
+  } else if (live) {
+    forgetObjectKeys(self);
+    letGoOfQObject(self, live, TarnwickDeletion::Verdict::Goes);
   }
-  TarnwickInstanceWrapper_deleteObject(self, true);
   TarnwickPendingReleases::release();
   Py_RETURN_NONE;
 }

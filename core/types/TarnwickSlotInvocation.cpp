@@ -8,6 +8,7 @@
 #include "TarnwickBuiltinConversions.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickConversion.h"
+#include "TarnwickDeletion.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickObjectWatching.h"
 #include "TarnwickOwnershipTransfer.h"
@@ -91,7 +92,7 @@ constexpr quint64 PlanArgumentsInCells = quint64(1) << 57;
 // argument and nothing done to the result or the object called.
 constexpr quint64 PlanPlain = quint64(1) << 56;
 // The call works on plain objects that use parts they let go of (a stream's device), which it
-// marks as in a call for its length (TarnwickPartUses::CallOnUsers): the object called, objects
+// marks as in a call for its length (TarnwickDeletion::CallOnObjects): the object called, objects
 // among its arguments.
 constexpr quint64 PlanOnPartUser = quint64(1) << 55;
 constexpr quint64 PlanPartUserArguments = quint64(1) << 54;
@@ -197,13 +198,20 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
   return plan;
 }
 
-// Marks the plain objects the call works on that use parts they let go of, as the plan names
+// Marks the objects the call works on for its length (TarnwickDeletion::CallOnObjects): the
+// object called where the call gives the interpreter lock up (a deletion of it on another thread
+// waits for the call's end), and the plain objects that use parts they let go of, as the plan names
 // them: the object called (as its wrapper holds it), and arguments of such a class.
-void markPartUsers(TarnwickPartUses::CallOnUsers& users, quint64 plan, TarnwickSlotInfo* info, void* called,
-                   PyObject* const* args, Py_ssize_t argc)
+void markCall(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 plan, TarnwickSlotInfo* info,
+              const void* called, PyObject* const* args, Py_ssize_t argc)
 {
-  if ((plan & PlanOnPartUser) && called) {
-    users.add(called);
+  const bool releasesLock = info->allowThreads() && TarnwickSlotInfo::getGlobalShouldAllowThreads();
+  if (!(releasesLock && called) && !(plan & (PlanOnPartUser | PlanPartUserArguments))) {
+    return;
+  }
+  TarnwickDeletion::CallOnObjects& marks = call.emplace();
+  if (called && (releasesLock || (plan & PlanOnPartUser))) {
+    marks.add(called);
   }
   if (!(plan & PlanPartUserArguments)) {
     return;
@@ -214,7 +222,7 @@ void markPartUsers(TarnwickPartUses::CallOnUsers& users, quint64 plan, TarnwickS
     const TarnwickMethodInfo::ParameterInfo& parameter = params.at(firstPythonArgument + int(i));
     if (TarnwickInstanceWrapper_Check(args[i]) && TarnwickPartUses::usesPartsItLetsGo(parameter.wrappedClass())) {
       if (void* object = TarnwickInstanceWrapper_Cast(args[i])->plainObject) {
-        users.add(object);
+        marks.add(object);
       }
     }
   }
@@ -465,11 +473,10 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   }
   // Held to the end: what the call's result and records need of its users comes before they
   // let go of what was asked meanwhile.
-  std::optional<TarnwickPartUses::CallOnUsers> onUsers;
-  if (plan & (PlanOnPartUser | PlanPartUserArguments)) {
-    markPartUsers(onUsers.emplace(), plan, info, keeper ? keeper->plainObject : firstArgument,
-                  argc ? &PyTuple_GET_ITEM(args, 0) : nullptr, argc);
-  }
+  std::optional<TarnwickDeletion::CallOnObjects> onObjects;
+  markCall(onObjects, plan, info,
+           keeper && keeper->plainObject ? keeper->plainObject : objectToCall ? static_cast<void*>(objectToCall) : firstArgument,
+           argc ? &PyTuple_GET_ITEM(args, 0) : nullptr, argc);
   bool called = false;
   if (!target) {
     PyErr_SetString(PyExc_RuntimeError, "Trying to call a slot on a deleted QObject!");
@@ -659,10 +666,8 @@ TarnwickPlainCall callPlain(quint64 plan, TarnwickClassInfo* classInfo, QObject*
   } else {
     argumentList[0] = &returnedCell;
   }
-  std::optional<TarnwickPartUses::CallOnUsers> onUsers;
-  if (plan & (PlanOnPartUser | PlanPartUserArguments)) {
-    markPartUsers(onUsers.emplace(), plan, info, firstArgument, args, argc);
-  }
+  std::optional<TarnwickDeletion::CallOnObjects> onObjects;
+  markCall(onObjects, plan, info, firstArgument ? firstArgument : static_cast<void*>(objectToCall), args, argc);
   if (!invokeCatchingExceptions(target, info, argumentList)) {
     *result = nullptr;
     return TarnwickPlainCall::Called;

@@ -107,7 +107,7 @@ class Check:
     """An argument check made before the call (see README: "checks")."""
     kind: str                 # index, below, within, nonnegative, count, span, range, nonempty, bytes, buffer, divisor,
                               # size, atmost, overflow, opens, closes, requires, holds, fits, inert,
-                              # deletable
+                              # deletable, names_member
     names: List[str]          # the parameters (or constants) it tests
     bound: Optional[str] = None   # within, size, atmost: the upper bound, any expression of the description
     where: str = ""           # the function's signature, named in the error message

@@ -221,6 +221,8 @@ def _check_text(c, text=checktext.cpp):
         return 'TarnwickPairedCalls::close(theWrappedObject, "%s", "%s");\n  ' % (c.names[0], c.where)
     if c.kind == "deletable":
         return "TarnwickBindingSupport::deletionDeferred(theWrappedObject);\n  "
+    if c.kind == "names_member":
+        return "TarnwickBindingSupport::memberNamed(%s, %s);\n  " % (c.names[0], c.names[1])
     if c.kind == "requires" and c.expression:
         return 'if (!(%s)) {\n    throw TarnwickRefusal(PyExc_RuntimeError, "%s: %s");\n  }\n  ' % (
             text(c.names[0]), c.where, c.reason or "not allowed in the object\'s present state")

@@ -158,13 +158,35 @@ def text_for(rule, f, params=None):
     return sig, rule.checks.get(sig, rule.checks.get(f.name))
 
 
+# The parameter by which a function names a member of an object for Qt to invoke by its name
+# (QTimer::singleShot(msec, receiver, member), a dialog's open(receiver, member), a shortcut's
+# member): its text names a slot or method of the QObject passed before it.
+MEMBER_PARAMETERS = {"member", "amember", "slot", "aslot", "method"}
+
+
+def named_member(params, where):
+    """The check by which a function's slot tells the runtime the member its call names, for Qt to
+    invoke by its name, of the object passed before it (a deleteLater() so named is the script's,
+    decided as one Python calls); none for a function that names none."""
+    for i, p in enumerate(params):
+        if p.name not in MEMBER_PARAMETERS or p.type.replace(" ", "") != "constchar*":
+            continue
+        receiver = next((q for q in reversed(params[:i]) if typespell.is_pointer(q.type) and
+                         (set(q.class_names) & {"QObject", "QWidget"} or q.name in ("receiver", "recvr"))), None)
+        if receiver is not None:
+            return [Check("names_member", [receiver.name, p.name], None, where)]
+    return []
+
+
 def for_function(rule, f, params=None, ctx=None):
-    """The checks made before calling f, in the order the description gives them. ctx: the
-    generator's context, against whose class model the names of a test are resolved."""
+    """The checks made before calling f, in the order the description gives them, and the one a
+    function naming a member makes (named_member()). ctx: the generator's context, against whose
+    class model the names of a test are resolved."""
     params = f.params if params is None else params
     where, text = text_for(rule, f, params)
+    member_checks = named_member(params, where)
     if text is None:
-        return []
+        return member_checks
     param_names = [p.name for p in params]
     scope = _scope(rule, f, params, ctx)
     out = []
@@ -215,7 +237,7 @@ def for_function(rule, f, params=None, ctx=None):
             if named not in param_names and not n.isdigit():
                 raise ValueError("%s: check %r names %s, which %s does not take" % (rule.name, part.strip(), n, where))
         out.append(Check(kind, names, bound, where))
-    return out
+    return out + member_checks
 
 
 def _is_test_list(args):

@@ -1,0 +1,116 @@
+#pragma once
+// What the runtime knows of a wrapped object's life, in one record per object, kept beside its
+// entry in the wrapper map (by the object's address) for as long as there is anything to know:
+// whether Python made it, a deletion asked for it (by which route, from which thread) and what that
+// waits for, and its destruction once begun (on which thread, whether with the interpreter lock
+// given up). Who owns it is its wrapper's (TarnwickWrapperRecords.h). Every route to a deletion, and
+// every use of an object that may be going, asks the record through its questions below; only the
+// transitions below change it, and they are the deletion's (TarnwickDeletion.h) but for the two a
+// wrapper makes (madeInPython) and a shell tells (destructionBegins).
+//
+// Most objects never have a record: one is made by a transition and goes once the object is gone
+// (its guard cleared), or nothing is asked of it any more. The records are read and changed under
+// a lock of their own, as deferred deletions are decided on the object's thread, which may not hold
+// the interpreter lock.
+#include "TarnwickExport.h"
+
+#include <QtGlobal>
+
+#include <atomic>
+
+class QObject;
+
+//! The routes by which a deletion reaches a wrapped object (TarnwickDeletionRoutes.def).
+enum class TarnwickDeletionRoute : unsigned char
+{
+#define TARNWICK_DELETION_ROUTE(name, refusal) name,
+#include "TarnwickDeletionRoutes.def"
+#undef TARNWICK_DELETION_ROUTE
+};
+
+namespace TarnwickObjectLife {
+
+//! What a deletion asked for an object waits for before it is decided again.
+enum class Waiting : unsigned char
+{
+  //! Nothing: it is decided when it comes due.
+  Nothing,
+  //! The Qt function running on the object's behalf, which reads it again once Python returns.
+  CallOnItsBehalf,
+  //! Its users' destructions, which may read it or delete it yet.
+  UsersDestructions,
+  //! Its users' own deferred deletions: it goes right after theirs.
+  UsersDeletions,
+  //! The calls running on its plain users (a stream on its device): it goes at their end.
+  CallsOnUsers,
+  //! Its users in another thread, which let go there.
+  UsersElsewhere
+};
+
+//! A deletion a script (or the runtime for it) asked for the object, decided when it comes due.
+struct Asked
+{
+  TarnwickDeletionRoute route = TarnwickDeletionRoute::DeleteLater;
+  Waiting waiting = Waiting::Nothing;
+  //! It came due once already and waited for its users: their destructions, or their deletions.
+  bool waitedForUsers = false;
+  //! It came due once already, and its users in another thread were asked to let go there.
+  bool usersAskedAway = false;
+};
+
+// ---------------------------------------------------------------- questions
+
+//! Python made the object (a Python class's constructor, or a wrapped class's called from
+//! Python), whichever wrapper stands for it now.
+TARNWICK_EXPORT bool madeByPython(const QObject* object);
+//! The object, whole in memory, is being destroyed: its destruction began on some thread
+//! (Python deletes it, its shell's destructor runs), or Qt marks it (QObject's or a widget's
+//! destructor has begun, or an ancestor's that deletes it as its child).
+TARNWICK_EXPORT bool beingDestroyed(const QObject* object);
+//! How many destructions run with the interpreter lock given up, on any thread: while none does,
+//! no use asks the records.
+extern TARNWICK_EXPORT std::atomic<int> destructionsWithoutLock;
+TARNWICK_EXPORT bool destroyedElsewhereNow(const void* object);
+//! Its destruction runs on another thread than this one with the interpreter lock given up (a
+//! pool's destructor waiting for its jobs): a use of it here would meet it freed, as that of an
+//! object deleted. Inline: every use of a wrapped object asks it.
+inline bool destroyedElsewhere(const void* object)
+{
+  return destructionsWithoutLock.load(std::memory_order_acquire) != 0 && destroyedElsewhereNow(object);
+}
+//! The deletion asked for the object, if any (in *asked).
+TARNWICK_EXPORT bool deletionAsked(const QObject* object, Asked* asked = nullptr);
+//! A deferred deletion of the object waits: one asked for it, or one Qt holds posted that the
+//! runtime has not used up.
+TARNWICK_EXPORT bool deletionWaits(const QObject* object);
+//! A script named the object's deleteLater() to Qt as a member (a connect by signatures, a
+//! single-shot timer): a deferred deletion Qt posts of it is the script's, decided as deleteLater().
+TARNWICK_EXPORT bool deleteLaterNamed(const QObject* object);
+//! Its deletion was decided now, its users let go, while recordings of parts stood at the count:
+//! its destruction need not ask them again while nothing was recorded since.
+TARNWICK_EXPORT bool decidedAt(const QObject* object, quint64 recordings);
+
+// ---------------------------------------------------------------- transitions
+
+//! Python made the object.
+TARNWICK_EXPORT void madeInPython(QObject* object);
+//! A deletion is asked for the object by the route, or asked anew (waiting: what it waits for
+//! now, with what it came due with before).
+TARNWICK_EXPORT void deletionRequested(QObject* object, const Asked& asked);
+//! A script names the object's deleteLater() to Qt as a member, for as long as the object lives.
+TARNWICK_EXPORT void deleteLaterNamedByScript(QObject* object);
+//! The deletion asked comes due: taken off the record (in *asked). False when none was asked.
+TARNWICK_EXPORT bool takeDeletionRequest(const QObject* object, Asked* asked);
+//! The runtime used up a deferred deletion Qt had posted (it refused it, or holds it and will post
+//! it again itself): Qt's mark of it stays, and is no answer from now on.
+TARNWICK_EXPORT void deferredDeletionUsedUp(QObject* object);
+//! The deletion is decided, its users let go, at this count of recordings (see decidedAt()).
+TARNWICK_EXPORT void deletionDecided(QObject* object, quint64 recordings);
+//! The object's destruction begins on this thread (Python is about to delete it, its shell's
+//! destructor runs), with the interpreter lock given up for it or not. It ends by itself with
+//! QObject's destructor, which Qt marks in its turn.
+TARNWICK_EXPORT void destructionBegins(QObject* object, bool withoutLock = false);
+//! The destruction begun without the lock has returned.
+TARNWICK_EXPORT void destructionReturned(const QObject* object);
+
+}  // namespace TarnwickObjectLife

@@ -1,0 +1,891 @@
+// The one decision of every route to a deletion, and what a deletion waits for (TarnwickDeletion.h).
+#include "TarnwickDeletion.h"
+
+#include "TarnwickErrorReporter.h"
+#include "TarnwickEventLoopLock.h"
+#include "TarnwickInterpreterEnd.h"
+#include "TarnwickObjectPtr.h"
+#include "TarnwickPainting.h"
+#include "TarnwickPartUses.h"
+#include "TarnwickQtDeletionState.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QList>
+#include <QMutex>
+#include <QPointer>
+#include <QSet>
+#include <QThread>
+#include <QWidget>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+namespace {
+
+using Asked = TarnwickObjectLife::Asked;
+using Waiting = TarnwickObjectLife::Waiting;
+
+// ---------------------------------------------------------------- how a refusal shows
+
+enum class RefusalShows
+{
+  Raised,
+  Reported,
+  LeftToCpp,
+  None
+};
+
+RefusalShows refusalOn(TarnwickDeletionRoute route)
+{
+  switch (route) {
+#define TARNWICK_DELETION_ROUTE(name, refusal)                                                                         \
+  case TarnwickDeletionRoute::name:                                                                                    \
+    return RefusalShows::refusal;
+#include "TarnwickDeletionRoutes.def"
+#undef TARNWICK_DELETION_ROUTE
+  }
+  return RefusalShows::Raised;
+}
+
+//! Reports a deferred deletion refused as it came due, as the RuntimeError of deleteLater().
+void reportRefused(const QByteArray& refusal)
+{
+  PyErr_SetString(PyExc_RuntimeError, ("deleteLater(): " + refusal).constData());
+  TarnwickErrorReporter::report(false);
+}
+
+// ---------------------------------------------------------------- calls Qt makes on an object's behalf
+
+// The object a frame of a call Qt makes on an object's behalf runs a function of, else null, and
+// how Qt goes on with it.
+const QObject* runningObject(const TarnwickThreadFrame* frame, TarnwickQtGoesOn* goesOn)
+{
+  if (frame->kind() == TarnwickFrameKind::CalledByQt) {
+    const auto* call = static_cast<const TarnwickCalledByQtFrame*>(frame);
+    *goesOn = call->goesOn;
+    return call->goesOn == TarnwickQtGoesOn::Nothing ? nullptr : call->object;
+  }
+  if (frame->kind() == TarnwickFrameKind::DeliveringSignal) {
+    const auto* delivery = static_cast<const TarnwickDeliveringSignalFrame*>(frame);
+    *goesOn = delivery->goesOn;
+    return delivery->goesOn == TarnwickQtGoesOn::Nothing ? nullptr : delivery->sender;
+  }
+  return nullptr;
+}
+
+// Whether a call on this thread whose way of going on counts runs a function of object or of one
+// of its descendants. Only the tree below object is walked, never a running object, which Qt may
+// have deleted meanwhile.
+template <typename Counts>
+bool involvedIn(const QObject* object, Counts counts)
+{
+  const TarnwickThreadContext& context = TarnwickThreadContext::here();
+  if (!object || (!context.innermost(TarnwickFrameKind::CalledByQt) &&
+                  !context.innermost(TarnwickFrameKind::DeliveringSignal))) {
+    return false;
+  }
+  bool marked = false;
+  for (const TarnwickThreadFrame* frame = context.innermost(); frame; frame = frame->outer()) {
+    TarnwickQtGoesOn goesOn;
+    const QObject* running = runningObject(frame, &goesOn);
+    if (running && counts(goesOn)) {
+      if (running == object) {
+        return true;
+      }
+      marked = true;
+    }
+  }
+  // A running object among object's descendants: its children are deleted with it.
+  if (!marked || object->children().isEmpty()) {
+    return false;
+  }
+  const QList<QObject*> below = object->findChildren<QObject*>();
+  for (const TarnwickThreadFrame* frame = context.innermost(); frame; frame = frame->outer()) {
+    TarnwickQtGoesOn goesOn;
+    const QObject* running = runningObject(frame, &goesOn);
+    if (running && counts(goesOn) && below.contains(const_cast<QObject*>(running))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool readsAfter(TarnwickQtGoesOn goesOn)
+{
+  return goesOn == TarnwickQtGoesOn::ReadingIt;
+}
+
+// ---------------------------------------------------------------- the deletions put off
+
+//! A deletion put off until what it waits for is over: the one queue of them, of every reason.
+struct PutOff
+{
+  Waiting waiting;
+  //! The object whose deletion waits; for a destruction that waits for calls, its address alone.
+  QPointer<QObject> object;
+  const void* address;
+  //! CallOnItsBehalf: the thread whose call holds it. CallsOnUsers: a destruction that waits on
+  //! this thread, which the calls' end lets go for, and its count of calls still to end.
+  Qt::HANDLE thread = nullptr;
+  std::shared_ptr<int> callsLeft;
+  //! UsersDeletions: the user it goes right after. CallsOnUsers: the plain user whose calls it
+  //! waits for.
+  const void* user = nullptr;
+  //! How it was asked, to be asked again so.
+  Asked asked;
+};
+
+QMutex s_queueMutex;
+//! Under the mutex.
+QList<PutOff> s_queue;
+//! How many entries wait for calls on plain users, read without the mutex: the end of every call
+//! that works on objects asks.
+std::atomic<int> s_waitingForCalls{0};
+
+void putOff(PutOff entry)
+{
+  QMutexLocker locker(&s_queueMutex);
+  if (entry.waiting == Waiting::CallsOnUsers) {
+    s_waitingForCalls.fetch_add(1, std::memory_order_relaxed);
+  }
+  s_queue.append(std::move(entry));
+}
+
+//! Takes the entries the predicate picks off the queue.
+template <class Picks>
+QList<PutOff> takeFromQueue(Picks picks)
+{
+  QList<PutOff> taken;
+  QMutexLocker locker(&s_queueMutex);
+  for (qsizetype i = 0; i < s_queue.size();) {
+    if (picks(s_queue[i])) {
+      if (s_queue[i].waiting == Waiting::CallsOnUsers) {
+        s_waitingForCalls.fetch_sub(1, std::memory_order_relaxed);
+      }
+      taken.append(s_queue.takeAt(i));
+    } else {
+      ++i;
+    }
+  }
+  return taken;
+}
+
+template <class Picks>
+bool anyInQueue(Picks picks)
+{
+  QMutexLocker locker(&s_queueMutex);
+  return std::any_of(s_queue.cbegin(), s_queue.cend(), picks);
+}
+
+//! Stands for a deletion the runtime posts again to the object's thread: Qt delivers its deferred
+//! deletion when a deferred deletion of the object would be delivered, in the event loop that
+//! posted it, and the hook decides the object's instead. Its own is what Qt deletes then. The
+//! object's own deferred deletion, which the runtime used up, cannot be posted again: Qt takes one
+//! it holds marked as pending already, and would drop it.
+class DeletionTicket : public QObject
+{
+public:
+  explicit DeletionTicket(QObject* object) : _object(object)
+  {
+    QMutexLocker locker(&s_queueMutex);
+    tickets().insert(this);
+  }
+  ~DeletionTicket() override
+  {
+    QMutexLocker locker(&s_queueMutex);
+    tickets().remove(this);
+  }
+  QObject* object() const { return _object.data(); }
+
+  //! The ticket the object is, else null. Told by address: a class Qt built without type
+  //! information (the web engine's) cannot be cast.
+  static DeletionTicket* of(QObject* object)
+  {
+    QMutexLocker locker(&s_queueMutex);
+    return tickets().contains(object) ? static_cast<DeletionTicket*>(object) : nullptr;
+  }
+
+private:
+  static QSet<const QObject*>& tickets()
+  {
+    static QSet<const QObject*> live;
+    return live;
+  }
+
+  QPointer<QObject> _object;
+};
+
+//! The object's deletion is asked anew and posted again to its thread, to be decided when due.
+void postAgain(QObject* object, const Asked& asked)
+{
+  TarnwickObjectLife::deletionRequested(object, asked);
+  auto* ticket = new DeletionTicket(object);
+  if (QThread* home = object->thread(); home != ticket->thread()) {
+    ticket->moveToThread(home);
+  }
+  QCoreApplication::postEvent(ticket, new QDeferredDeleteEvent());
+}
+
+//! The runtime delivers the deletion of the object here, which its own event does not decide again.
+struct DeliveringDeletion : TarnwickFrame<DeliveringDeletion, TarnwickFrameKind::DeliveringDeletion>
+{
+  explicit DeliveringDeletion(const QObject* object) : object(object) {}
+  const QObject* const object;
+};
+
+//! Deletes the object as its deferred deletion would, here and now.
+void deliverDeletion(QObject* object)
+{
+  const DeliveringDeletion delivering(object);
+  QDeferredDeleteEvent event;
+  QCoreApplication::sendEvent(object, &event);
+}
+
+//! The object's users in another thread let go there: the user's thread lets them go (and those
+//! of the parts below it) at its next event, even one not yet started, then the object's deletion
+//! is posted again, to be decided anew when due. Nothing blocks: either thread may be waiting for
+//! the other. A user deleted before then lets go by going.
+void askUsersAway(QObject* object, QObject* user, const Asked& asked)
+{
+  Asked again = asked;
+  again.waiting = Waiting::Nothing;
+  again.waitedForUsers = false;
+  again.usersAskedAway = true;
+  TarnwickObjectLife::deletionRequested(object, Asked{asked.route, Waiting::UsersElsewhere, false, true});
+  auto goneFirst = std::make_shared<QMetaObject::Connection>();
+  const QPointer<QObject> part = object;
+  const auto deleteAgain = [part, again]() {
+    if (part) {
+      postAgain(part.data(), again);
+    }
+  };
+  *goneFirst = QObject::connect(user, &QObject::destroyed, deleteAgain);
+  QMetaObject::invokeMethod(
+    user,
+    [letGo = TarnwickPartUses::lettingGoHere(object), goneFirst, deleteAgain]() {
+      QObject::disconnect(*goneFirst);
+      TarnwickGILScope lock;
+      if (!TarnwickThreadContext::pythonRuns()) {
+        return;   // the interpreter has ended: Qt's own end deletes it
+      }
+      letGo();
+      deleteAgain();
+    },
+    Qt::QueuedConnection);
+}
+
+//! The part goes right after the deferred deletions of the users that wait for theirs (their
+//! destructors may still read it), decided again then. A user deleted by another route leaves it
+//! a deferred deletion of its own.
+void putAfterUsers(QObject* part, const QList<QObject*>& users, const Asked& asked)
+{
+  TarnwickObjectLife::deletionRequested(part, Asked{asked.route, Waiting::UsersDeletions, false, asked.usersAskedAway});
+  for (QObject* user : users) {
+    const bool watched = anyInQueue([&](const PutOff& entry) {
+      return entry.waiting == Waiting::UsersDeletions && entry.user == user;
+    });
+    if (!watched) {
+      QObject::connect(user, &QObject::destroyed, [user]() {
+        TarnwickGILScope lock;
+        // Gone unseen, or its deletion delivered: nothing waits. Else it is decided once the
+        // user's destruction is over.
+        for (const PutOff& entry : takeFromQueue([&](const PutOff& waiting) {
+               return waiting.waiting == Waiting::UsersDeletions && waiting.user == user;
+             })) {
+          if (QObject* object = entry.object.data(); object && TarnwickObjectLife::deletionAsked(object)) {
+            Asked again = entry.asked;
+            again.waiting = Waiting::Nothing;
+            again.waitedForUsers = true;
+            postAgain(object, again);
+          }
+        }
+      });
+    }
+    const bool known = anyInQueue([&](const PutOff& entry) {
+      return entry.waiting == Waiting::UsersDeletions && entry.user == user && entry.object == part;
+    });
+    if (!known) {
+      putOff(PutOff{Waiting::UsersDeletions, part, part, nullptr, nullptr, user, asked});
+    }
+  }
+}
+
+//! The object's deletion waits for the calls on the plain users to end: the last end lets go of it
+//! and posts it again (see callOnObjectsEnded()).
+void deleteAfterCalls(QObject* object, const QList<const void*>& users, const Asked& asked)
+{
+  TarnwickObjectLife::deletionRequested(object, Asked{asked.route, Waiting::CallsOnUsers, false, asked.usersAskedAway});
+  for (const void* user : users) {
+    const bool known = anyInQueue([&](const PutOff& entry) {
+      return entry.waiting == Waiting::CallsOnUsers && entry.user == user && entry.object == object && !entry.callsLeft;
+    });
+    if (!known) {
+      putOff(PutOff{Waiting::CallsOnUsers, object, object, nullptr, nullptr, user, asked});
+    }
+  }
+}
+
+//! Whether a call from Python on another thread than this one (and than except) works on the
+//! object. With the interpreter lock held.
+bool inCallElsewhere(const void* object, Qt::HANDLE except = nullptr)
+{
+  return TarnwickThreadContext::anyCallElsewhere([&](const TarnwickCallOnObjectsFrame& call, Qt::HANDLE thread) {
+    return thread != except && call.worksOn(object);
+  });
+}
+
+//! The part's destruction, which cannot be put off, waits until the calls on its plain users on
+//! other threads have let go of it at their end, the lock given up meanwhile (those calls need it
+//! to end). Users in a call below on this thread are no hindrance.
+void waitForCallsOnUsers(const void* part)
+{
+  for (;;) {
+    const QList<const void*> users = TarnwickPartUses::usersInCalls(part);
+    QList<const void*> elsewhere;
+    for (const void* user : users) {
+      if (inCallElsewhere(user)) {
+        elsewhere.append(user);
+      }
+    }
+    if (elsewhere.isEmpty()) {
+      return;
+    }
+    const auto callsLeft = std::make_shared<int>(int(elsewhere.size()));
+    for (const void* user : elsewhere) {
+      putOff(PutOff{Waiting::CallsOnUsers, nullptr, part, QThread::currentThreadId(), callsLeft, user, Asked()});
+    }
+    while (*callsLeft > 0 && !TarnwickInterpreterEnd::hasClosed()) {
+      TarnwickThreadContext::waitForACallToEnd();
+    }
+    if (*callsLeft > 0) {
+      // The interpreter ends, and the calls with it: nothing lets go any more.
+      takeFromQueue([&](const PutOff& entry) { return entry.callsLeft == callsLeft; });
+      return;
+    }
+  }
+}
+
+//! Whether a call from Python on the object or its descendants runs on another thread now, with
+//! the interpreter lock given up (each is marked: CallOnObjects). With the lock held.
+bool callsOnItElsewhere(QObject* object)
+{
+  if (!TarnwickGILScope::isGILScopeEnabled()) {
+    return false;   // no other thread runs a call from Python now
+  }
+  QList<QObject*> below;
+  bool belowRead = false;
+  return TarnwickThreadContext::anyCallElsewhere([&](const TarnwickCallOnObjectsFrame& call, Qt::HANDLE) {
+    if (call.worksOn(object)) {
+      return true;
+    }
+    if (!belowRead) {
+      below = object->findChildren<QObject*>();
+      belowRead = true;
+    }
+    return std::any_of(below.cbegin(), below.cend(), [&](const QObject* child) { return call.worksOn(child); });
+  });
+}
+
+// ---------------------------------------------------------------- deciding a deferred deletion
+
+//! Decides a deferred deletion that came due, as it was asked: true when it is refused, put off, or
+//! letting go deleted it, so that the event goes unused; false when Qt deletes it. askedAway: set
+//! when it waits for users in another thread to let go there.
+bool decideDue(QObject* object, const Asked& asked, bool* askedAway = nullptr)
+{
+  const TarnwickPartUses::Keepers keepers =
+    TarnwickPartUses::keepersOf(object->metaObject()->className(), object, object);
+  if (keepers.kept) {
+    TarnwickObjectLife::deferredDeletionUsedUp(object);
+    if (!keepers.living && keepers.waiting) {
+      putAfterUsers(object, keepers.waitingUsers, asked);
+      return true;
+    }
+    if (!keepers.living && !asked.waitedForUsers) {
+      // Its users are inside their destructors, which may read it yet (a file dialog's proxy
+      // model) or delete it (a completer's popup): it goes after them.
+      Asked again = asked;
+      again.waitedForUsers = true;
+      postAgain(object, again);
+      return true;
+    }
+    reportRefused(keepers.refusal);
+    return true;
+  }
+  if (const QList<const void*> users = TarnwickPartUses::usersInCalls(object); !users.isEmpty()) {
+    // The event is used up: the deletion is posted again once the calls on them have ended.
+    TarnwickObjectLife::deferredDeletionUsedUp(object);
+    deleteAfterCalls(object, users, asked);
+    if (askedAway) {
+      *askedAway = true;
+    }
+    return true;
+  }
+  if (QObject* user = TarnwickPartUses::userElsewhere(object)) {
+    // The event is used up: the deletion is posted again once the users there let go.
+    TarnwickObjectLife::deferredDeletionUsedUp(object);
+    if (!asked.usersAskedAway) {
+      askUsersAway(object, user, asked);
+      if (askedAway) {
+        *askedAway = true;
+      }
+      return true;
+    }
+    reportRefused(QByteArray(object->metaObject()->className()) + " is used by a " + user->metaObject()->className() +
+                  " in another thread, which did not let go of it there");
+    return true;
+  }
+  // A user waiting to be deleted lets go too: its deletion may come at another pass. Letting go
+  // may delete the object (a setter deletes the part it owns): then the event goes unused.
+  return !TarnwickPartUses::letGoOf(object);
+}
+
+//! The parts that waited for a user's deferred deletion, now that it is over (it went, or was
+//! refused): decided right after it, in the same pass.
+void decideAfterUser(const QList<PutOff>& waited)
+{
+  for (const PutOff& entry : waited) {
+    QObject* object = entry.object.data();
+    Asked asked;
+    if (!object || !TarnwickObjectLife::takeDeletionRequest(object, &asked)) {
+      continue;   // decided already, or gone unseen
+    }
+    asked.waiting = Waiting::Nothing;
+    if (!decideDue(object, asked)) {
+      deliverDeletion(object);
+    }
+  }
+}
+
+//! Qt's own deferred deletion of the object (a part it replaced), which Qt's code knows, comes due:
+//! true where a live user that cannot let go of it reads it now (given to it since), so that it
+//! stays, C++'s; false when Qt deletes it. With the interpreter lock held.
+bool keptFromQt(QObject* object)
+{
+  if (TarnwickPartUses::standsAlone(object) ||
+      !TarnwickPartUses::keepersOf(object->metaObject()->className(), object, object).livingCannotLetGo) {
+    return false;
+  }
+  TarnwickObjectLife::deferredDeletionUsedUp(object);
+  return true;
+}
+
+//! A deferred deletion reaches the object on its own thread, before Qt deletes it: true when it is
+//! refused now, letting go deleted it, or it waits, so that the event goes unused.
+bool deletionDue(QObject* object)
+{
+  const DeliveringDeletion* delivering = DeliveringDeletion::innermost();
+  if (delivering && object == delivering->object) {
+    return false;
+  }
+  const bool askedForIt = TarnwickObjectLife::deletionAsked(object);
+  const bool named = !askedForIt && TarnwickObjectLife::deleteLaterNamed(object);
+  const bool usersWait = anyInQueue([&](const PutOff& entry) {
+    return entry.waiting == Waiting::UsersDeletions && entry.user == object;
+  });
+  // Qt's own, where a part was ever given and this thread may take the interpreter lock without the
+  // interpreter's end stopping it.
+  const bool qtsOwn = !askedForIt && !named && !usersWait && TarnwickPartUses::anyPartGiven() &&
+                      TarnwickQtDeletionState::parentOf(object) && !TarnwickInterpreterEnd::hasClosed() &&
+                      TarnwickThreadContext::python() != TarnwickPythonState::NoInterpreter;
+  if (!askedForIt && !named && !usersWait && !qtsOwn) {
+    return false;   // Qt's own code knows what it deletes
+  }
+  TarnwickGILScope lock;
+  if (!TarnwickThreadContext::pythonRuns()) {
+    return false;   // not the interpreter's thread, and no lock to take: Qt deletes it
+  }
+  Asked asked;
+  bool decided = false;
+  if (TarnwickObjectLife::takeDeletionRequest(object, &asked)) {
+    if (asked.route == TarnwickDeletionRoute::QtOwn) {
+      return keptFromQt(object);
+    }
+    decided = true;
+  } else if (named) {
+    asked.route = TarnwickDeletionRoute::DeleteLaterByName;
+    decided = true;
+  } else if (qtsOwn) {
+    return keptFromQt(object);
+  }
+  const QPointer<QObject> alive = object;
+  bool askedAway = false;
+  const bool unused = decided && decideDue(object, asked, &askedAway);
+  if (!alive || !usersWait) {
+    return unused;
+  }
+  if (unused && (TarnwickObjectLife::deletionWaits(object) || askedAway)) {
+    return true;   // it waits again, and its parts with it
+  }
+  // Taken before it goes, which would post them again one by one.
+  const QList<PutOff> waited = takeFromQueue([&](const PutOff& entry) {
+    return entry.waiting == Waiting::UsersDeletions && entry.user == object;
+  });
+  if (!unused) {
+    // It goes now, and the parts that waited for it go right after it, in the same pass.
+    deliverDeletion(object);
+  }
+  decideAfterUser(waited);
+  return true;
+}
+
+//! Whether the deletion arrived while a call Qt makes on its behalf reads it after: held until that
+//! call returns, on this thread.
+bool holds(QObject* object)
+{
+  if (!involvedIn(object, readsAfter)) {
+    return false;
+  }
+  const Qt::HANDLE here = QThread::currentThreadId();
+  if (!anyInQueue([&](const PutOff& entry) {
+        return entry.waiting == Waiting::CallOnItsBehalf && entry.object == object && entry.thread == here;
+      })) {
+    Asked asked;
+    if (!TarnwickObjectLife::takeDeletionRequest(object, &asked)) {
+      asked.route = TarnwickObjectLife::deleteLaterNamed(object) ? TarnwickDeletionRoute::DeleteLaterByName
+                                                                 : TarnwickDeletionRoute::QtOwn;
+    }
+    TarnwickObjectLife::deletionRequested(object, Asked{asked.route, Waiting::CallOnItsBehalf});
+    putOff(PutOff{Waiting::CallOnItsBehalf, object, object, here, nullptr, nullptr, asked});
+  }
+  TarnwickObjectLife::deferredDeletionUsedUp(object);
+  return true;
+}
+
+// Qt asks this ahead of every event it delivers, on every thread (data: receiver, event, result).
+// A deferred deletion that Python made reach an object inside an override Qt called or a handler of
+// a signal Qt emits (deleteLater() and sendPostedEvents() in a resizeEvent, in a dialog's accepted)
+// would free it under the Qt function that goes on with the object once Python returns: it is held
+// until then. Elsewhere it is decided when due, once the objects that use it without noticing have
+// let go.
+bool eventComes(void** data)
+{
+  auto* event = static_cast<QEvent*>(data[1]);
+  auto* receiver = static_cast<QObject*>(data[0]);
+  if (event->type() == QEvent::Close) {
+    // A widget closed with WA_DeleteOnClose deletes itself later: a script set the attribute (Qt
+    // sets it on no object another reads unnoticed), so that deletion is decided as its own.
+    if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->testAttribute(Qt::WA_DeleteOnClose)) {
+      TarnwickDeletion::deferred(receiver, TarnwickDeletionRoute::DeleteOnClose);
+    }
+    return false;
+  }
+  if (event->type() != QEvent::DeferredDelete) {
+    return false;
+  }
+  if (DeletionTicket* ticket = DeletionTicket::of(receiver)) {
+    // The runtime's own: the object's deletion is decided as it comes due, and Qt deletes the ticket.
+    if (QObject* object = ticket->object(); object && object->thread() == QThread::currentThread()) {
+      if (!TarnwickObjectLife::beingDestroyed(object) && !holds(object) && !deletionDue(object)) {
+        deliverDeletion(object);
+      }
+    } else if (object) {
+      // Moved to another thread meanwhile: decided there.
+      Asked asked;
+      if (TarnwickObjectLife::takeDeletionRequest(object, &asked)) {
+        postAgain(object, asked);
+      }
+    }
+    return false;
+  }
+  if (TarnwickObjectLife::beingDestroyed(receiver)) {
+    // Flushed from inside its destruction (a handler of a signal its destructors emit, or of a
+    // child's destroyed): it is going already, and Qt would delete it a second time.
+    *static_cast<bool*>(data[2]) = true;
+    return true;
+  }
+  if (!dynamic_cast<QDeferredDeleteEvent*>(event)) {
+    // Qt's deleteLater() posts its own class of event; a plain QEvent of the type is one a script
+    // posted or sent, and decided as its deleteLater() is.
+    TarnwickDeletion::deferred(receiver, TarnwickDeletionRoute::DeferredDeleteEvent);
+  }
+  if (holds(receiver) || deletionDue(receiver)) {
+    *static_cast<bool*>(data[2]) = true;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the decision
+
+bool TarnwickDeletion::applicationOwns(const QObject* object)
+{
+  if (!object) {
+    return false;
+  }
+  if (object == QCoreApplication::instance()) {
+    return true;
+  }
+  // Qt gives these classes no public constructor: every object of them is the application's.
+  static const char* const applicationsClasses[] = {"QClipboard", "QInputMethod", "QScreen", "QSessionManager",
+                                                    "QStyleHints"};
+  for (const char* className : applicationsClasses) {
+    if (object->inherits(className)) {
+      return true;
+    }
+  }
+  // The application's style, which it takes as its child and reads through a raw pointer; it
+  // deletes one it replaces.
+  return object->parent() == QCoreApplication::instance() && object->inherits("QStyle");
+}
+
+TarnwickDeletion::Decision TarnwickDeletion::decide(TarnwickDeletionRoute route, QObject* object, void* plainObject,
+                                                    const char* name, const TarnwickInstanceWrapper* wrapper)
+{
+  const auto refused = [](QByteArray text) { return Decision{Verdict::Refused, std::move(text)}; };
+  // 1. Its destruction is under way already: it goes through as an object deleted.
+  if (object && TarnwickObjectLife::beingDestroyed(object)) {
+    return Decision{Verdict::AlreadyGoing, {}};
+  }
+  // 2. The application deletes it again when it goes (or, for the application itself, the host
+  //    does): a second deletion of freed memory.
+  if (applicationOwns(object)) {
+    return refused(QByteArray("the ") + object->metaObject()->className() +
+                   (object == QCoreApplication::instance() ? " is the host's application, which the host deletes"
+                                                           : " belongs to the application, which deletes it itself") +
+                   "; Python may not delete it");
+  }
+  // Decided once: each user's getter is asked once, until one lets go.
+  const TarnwickPartUses::DecidingDeletion deciding;
+  // 3. A plain object in a call, or a part a live user reads and cannot let go of (a user waiting
+  //    for its own deferred deletion keeps a plain object too, which cannot wait as a QObject's
+  //    deletion does): it stays.
+  const void* part = plainObject ? plainObject : object;
+  if (part && (plainObject || !TarnwickPartUses::standsAlone(object))) {
+    if (plainObject && TarnwickPartUses::inCall(plainObject)) {
+      return refused(QByteArray(name) +
+                     " cannot be deleted while a call on it runs (in another thread, or the Python code it called): "
+                     "delete it once the call has returned");
+    }
+    const TarnwickPartUses::Keepers keepers = TarnwickPartUses::keepersOf(name, part, plainObject ? nullptr : object);
+    if (keepers.living || (keepers.waiting && plainObject)) {
+      return refused(keepers.refusal);
+    }
+    // 4. A plain part only users inside their destructors keep: they delete it there.
+    if (plainObject && !keepers.refusal.isEmpty()) {
+      return Decision{Verdict::LeftToUser, {}};
+    }
+  }
+  // 5. A painter paints on it.
+  if (wrapper && TarnwickPainting::beingPainted(wrapper)) {
+    return refused(QByteArray(name) + " cannot be deleted while a painter paints on it: end the painter first");
+  }
+  if (!object) {
+    return Decision{Verdict::Goes, {}};
+  }
+  Asked asked;
+  asked.route = route;
+  // 6. Qt is running a function of the object, or of one it owns, and reads it again once Python
+  //    returns: it goes when control is back in the event loop, where its users let go.
+  if (involvedIn(object, [](TarnwickQtGoesOn) { return true; })) {
+    postAgain(object, asked);
+    return Decision{Verdict::PutOff, {}};
+  }
+  // 7. Qt ends the process when a thread object is destroyed while its thread runs: a running
+  //    thread is asked to quit and deleted once it has finished.
+  if (QThread* thread = qobject_cast<QThread*>(object); thread && thread->isRunning()) {
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->quit();
+    if (thread->isFinished()) {
+      thread->deleteLater();   // it finished before the connection was made
+    }
+    return Decision{Verdict::PutOff, {}};
+  }
+  // 8. It lives in another running thread, which may be delivering its events right now: it goes
+  //    there, decided when due.
+  if (QThread* home = object->thread(); home && home != QThread::currentThread() && home->isRunning()) {
+    postAgain(object, asked);
+    return Decision{Verdict::PutOff, {}};
+  }
+  // 9. The objects using it, or a part it takes along, without noticing let go first, or it waits
+  //    for users inside their destructors, which may read it or delete it yet, for users waiting
+  //    for their own deletions, in calls, or living elsewhere.
+  // A deferred deletion asked before is this one now.
+  Asked before;
+  TarnwickObjectLife::takeDeletionRequest(object, &before);
+  if (!TarnwickPartUses::standsAlone(object)) {
+    const TarnwickPartUses::Keepers keepers = TarnwickPartUses::keepersOf("", object, object);
+    if (keepers.kept) {
+      if (keepers.living) {
+        return refused(keepers.refusal);
+      }
+      if (keepers.waiting) {
+        putAfterUsers(object, keepers.waitingUsers, asked);
+        return Decision{Verdict::PutOff, {}};
+      }
+      postAgain(object, asked);
+      return Decision{Verdict::PutOff, {}};
+    }
+    if (TarnwickPartUses::userElsewhere(object) || !TarnwickPartUses::usersInCalls(object).isEmpty()) {
+      // A user in another thread lets go there first, one in a call at the call's end: decided
+      // when the deletion comes due.
+      postAgain(object, asked);
+      return Decision{Verdict::PutOff, {}};
+    }
+    if (!TarnwickPartUses::letGoOf(object)) {
+      return Decision{Verdict::AlreadyGone, {}};
+    }
+    TarnwickObjectLife::deletionDecided(object, TarnwickPartUses::recordings());
+  }
+  // 10. A job that the interpreter's end stopped never finishes: a pool that waits for it stays,
+  //     as a thread that stopped does, and the process ends without it.
+  if (TarnwickInterpreterEnd::deletionWaitsForStoppedThreads(object)) {
+    return Decision{Verdict::Stays, {}};
+  }
+  return Decision{Verdict::Goes, {}};
+}
+
+void TarnwickDeletion::goNow(QObject* object)
+{
+  // Its classes' destructors may run Python code that reaches it again (a signal they emit): that
+  // finds it going, also where Qt made it and no shell can tell. Where the lock is given up (for
+  // the calls from Python on it running on other threads to end, for a pool's jobs, which its
+  // destructor waits for), another thread's use of it meanwhile is refused as that of an object
+  // deleted.
+  const bool pool = TarnwickGILScope::isGILScopeEnabled() && TarnwickEventLoopLock::ownsThreadPool(object);
+  const bool callsElsewhere = callsOnItElsewhere(object);
+  TarnwickObjectLife::destructionBegins(object, pool || callsElsewhere);
+  // A call from Python on it running on another thread, with the lock given up, would go on with
+  // it freed: it ends first. None begins meanwhile.
+  while (callsElsewhere && callsOnItElsewhere(object) && !TarnwickInterpreterEnd::hasClosed()) {
+    TarnwickThreadContext::waitForACallToEnd();
+  }
+  if (pool) {
+    const TarnwickEventLoopLock::LockFreeWait released;
+    delete object;
+  } else {
+    delete object;
+  }
+  if (pool || callsElsewhere) {
+    TarnwickObjectLife::destructionReturned(object);
+  }
+}
+
+void TarnwickDeletion::memberNamed(QObject* receiver, const char* member)
+{
+  if (!receiver || !member) {
+    return;
+  }
+  // "deleteLater()", with the code of a slot or method in front, or as the name alone.
+  QByteArray name = QMetaObject::normalizedSignature(member[0] >= '0' && member[0] <= '9' ? member + 1 : member);
+  if (name == "deleteLater()" || name == "deleteLater") {
+    TarnwickObjectLife::deleteLaterNamedByScript(receiver);
+  }
+}
+
+void TarnwickDeletion::deferred(QObject* object, TarnwickDeletionRoute route)
+{
+  // Whichever thread asks, it is decided on the object's own thread when due.
+  Asked asked;
+  asked.route = route;
+  TarnwickObjectLife::deletionRequested(object, asked);
+}
+
+void TarnwickDeletion::install()
+{
+  static const bool registered = QInternal::registerCallback(QInternal::EventNotifyCallback, eventComes);
+  Q_UNUSED(registered);
+}
+
+void TarnwickDeletion::callFromQtReturned()
+{
+  const Qt::HANDLE here = QThread::currentThreadId();
+  const QList<PutOff> released = takeFromQueue([&](const PutOff& entry) {
+    QObject* object = entry.object.data();
+    return entry.waiting == Waiting::CallOnItsBehalf && entry.thread == here &&
+           (!object || !involvedIn(object, readsAfter));
+  });
+  for (const PutOff& entry : released) {
+    if (QObject* object = entry.object.data()) {
+      Asked asked;
+      TarnwickObjectLife::takeDeletionRequest(object, &asked);
+      Asked again = entry.asked;
+      again.waiting = Waiting::Nothing;
+      postAgain(object, again);
+    }
+  }
+}
+
+bool TarnwickDeletion::involves(const QObject* object)
+{
+  return involvedIn(object, [](TarnwickQtGoesOn) { return true; });
+}
+
+void TarnwickDeletion::shellDestroyed(void* shell, QObject* object)
+{
+  if (object) {
+    TarnwickObjectLife::destructionBegins(object);
+  }
+  if (!TarnwickPartUses::anyPartGiven() || !TarnwickPartUses::isRecorded(shell)) {
+    return;
+  }
+  if (object && TarnwickObjectLife::decidedAt(object, TarnwickPartUses::recordings())) {
+    // Its deletion was decided just now, its users let go, and no one was given it since.
+    TarnwickPartUses::forgetPart(shell);
+    return;
+  }
+  // A plain user in a call on another thread lets go at the call's end, which this destruction
+  // waits for.
+  waitForCallsOnUsers(shell);
+  TarnwickPartUses::destroyedByCpp(shell, object);
+}
+
+TarnwickDeletion::CallOnObjects::~CallOnObjects()
+{
+  // The calls on the plain users that left requests have ended, or all but those on the thread of
+  // a destruction waiting for them (which are below it there): the user lets go, with the lock
+  // held, of what the requests name. A deferred deletion is posted again once no call on any of
+  // its users is left; a waiting destruction is told.
+  if (s_waitingForCalls.load(std::memory_order_relaxed) == 0) {
+    return;
+  }
+  for (const void* user : _frame.objects) {
+    // Whether a call on the user is left on a thread but except: this one's outer calls, or
+    // another's.
+    const auto callsLeft = [&](Qt::HANDLE except) {
+      if (QThread::currentThreadId() != except) {
+        for (const TarnwickCallOnObjectsFrame* call = _frame.outerFrame(); call; call = call->outerFrame()) {
+          if (call->worksOn(user)) {
+            return true;
+          }
+        }
+      }
+      return inCallElsewhere(user, except);
+    };
+    const QList<PutOff> due = takeFromQueue([&](const PutOff& entry) {
+      return entry.waiting == Waiting::CallsOnUsers && entry.user == user &&
+             !callsLeft(entry.callsLeft ? entry.thread : nullptr);
+    });
+    if (due.isEmpty()) {
+      continue;
+    }
+    // Letting go runs Qt's code and the Python code it calls (a device's override): the call's own
+    // result or error waits meanwhile.
+    PyObject* error = PyErr_GetRaisedException();
+    for (const PutOff& entry : due) {
+      if (entry.callsLeft) {
+        TarnwickPartUses::callOnUserEnded(user, entry.address, nullptr, entry.thread);
+        --*entry.callsLeft;
+        continue;
+      }
+      QObject* object = entry.object.data();
+      if (!object) {
+        continue;
+      }
+      TarnwickPartUses::callOnUserEnded(user, object, object, nullptr);
+      const bool othersLeft = anyInQueue(
+        [&](const PutOff& other) { return other.waiting == Waiting::CallsOnUsers && other.object == object; });
+      if (!othersLeft) {
+        Asked again = entry.asked;
+        again.waiting = Waiting::Nothing;
+        again.waitedForUsers = false;
+        postAgain(object, again);
+      }
+    }
+    PyErr_SetRaisedException(error);
+  }
+}

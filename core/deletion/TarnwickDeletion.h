@@ -1,0 +1,117 @@
+#pragma once
+// The deletions of wrapped objects: one decision that every route to a deletion asks
+// (TarnwickDeletionRoutes.def), with the same checks in the same order, and what a deletion waits
+// for until it is decided again. The route only chooses how a refusal shows: raised by the call
+// that asked, reported as deleteLater()'s RuntimeError when the deletion comes due, or the object
+// left to C++.
+//
+// The decision reads the object's life record (TarnwickObjectLife.h), the calls Qt makes into
+// Python on this thread (the frames of its context), the calls from Python running on the object
+// on other threads, and the policy of the parts (TarnwickPartUses.h): who uses the object without
+// noticing its deletion, and what letting go of it does. A deletion put off (held while Qt runs a
+// function of the object, waiting for its users' destructions or deletions, for calls on its plain
+// users to end, for its users in another thread to let go there) is asked anew, and posted again to
+// the object's thread as a deferred deletion Qt delivers, whose due time decides it again.
+#include "TarnwickExport.h"
+#include "TarnwickObjectLife.h"
+#include "TarnwickThreadContext.h"
+
+#include <QByteArray>
+
+class QObject;
+struct TarnwickInstanceWrapper;
+
+namespace TarnwickDeletion {
+
+//! What a deletion asked now comes to.
+enum class Verdict
+{
+  //! It may go now: the caller deletes it (goNow() for a QObject).
+  Goes,
+  //! Its destruction is under way already (a handler of a signal its destructors emit asked): it
+  //! goes through as the deletion of an object gone, and nothing is deleted twice.
+  AlreadyGoing,
+  //! Letting go deleted it already (a setter deletes the part it replaces when it owns it).
+  AlreadyGone,
+  //! It goes later, by itself: a deferred deletion decided anew when it comes due.
+  PutOff,
+  //! A user keeps it (or the application owns it): refused, as the route shows it.
+  Refused,
+  //! A user inside its destructor deletes it there: Python lets go of it, and leaves it to them.
+  LeftToUser,
+  //! The interpreter's end stopped what its destruction would wait for (a pool's jobs): it stays,
+  //! the process ends without it, and Python lets go of it.
+  Stays
+};
+
+struct Decision
+{
+  Verdict verdict;
+  //! Why it was refused.
+  QByteArray refusal;
+};
+
+//! Whether the application owns the object (the application itself, its style, its screens, its
+//! clipboard, ...): the application, or the host, deletes it, Python never does.
+TARNWICK_EXPORT bool applicationOwns(const QObject* object);
+
+//! Decides whether Python may delete the object now (a QObject, or the plain object of a wrapper),
+//! and what that comes to, by the route. name: how a refusal names it (the wrapper's class).
+//! With the interpreter lock held, on the object's thread for a QObject that lives in a running one.
+TARNWICK_EXPORT Decision decide(TarnwickDeletionRoute route, QObject* object, void* plainObject, const char* name,
+                                const TarnwickInstanceWrapper* wrapper);
+//! Deletes the QObject decided Goes: once the calls from Python on it on other threads have ended,
+//! its destruction begun in its record (with the lock given up where its destructor waits for
+//! threads that may need it: a pool's).
+TARNWICK_EXPORT void goNow(QObject* object);
+
+//! A script asks Qt for a deferred deletion of the object (deleteLater() from Python on any
+//! thread, a DeferredDelete event it posts or sends, close() of a widget with WA_DeleteOnClose):
+//! it is decided when it comes due on the object's thread (a part may be given to a user
+//! meanwhile). Any thread; no lock needed.
+TARNWICK_EXPORT void deferred(QObject* object, TarnwickDeletionRoute route);
+
+//! A script names a member of receiver to Qt, for Qt to invoke by its name (the slot of a connect
+//! by signatures, the member of a single-shot timer): where it names deleteLater(), the deferred
+//! deletions Qt posts of receiver are the script's, decided as deleteLater() is.
+TARNWICK_EXPORT void memberNamed(QObject* receiver, const char* member);
+
+//! Installs the event hook that decides deferred deletions as they come due, on every thread, and
+//! holds those a call Qt makes on the object's behalf reads after. Once per process.
+TARNWICK_EXPORT void install();
+
+//! A call Qt made into Python on this thread has returned: the deletions it held, of objects no
+//! call involves any more, are posted again, as deleteLater() would at the end of the call.
+TARNWICK_EXPORT void callFromQtReturned();
+
+//! Whether a call Qt makes on this thread runs a function of object or of one of its descendants,
+//! which deleting object would delete too (an override of it, a handler of a signal it emits).
+TARNWICK_EXPORT bool involves(const QObject* object);
+
+//! An object Python made is being destroyed by whatever route (its shell's destructor, before Qt's
+//! own): its destruction begins in its record, and the users that live on let go of it, once the
+//! calls from Python on them on other threads have ended. shell: the object as its shell is,
+//! object: its QObject (null for a plain one). With the interpreter lock held.
+TARNWICK_EXPORT void shellDestroyed(void* shell, QObject* object);
+
+//! Marks, for its lifetime, a call from Python that works on objects, a frame of the thread's
+//! context: the object called, and plain objects among its arguments that use parts they let go of.
+//! Meanwhile a deletion of one of them on another thread waits for the call's end, and a part's
+//! deletion waits for its plain users in the call to let go of it at that end. Made and ended with
+//! the interpreter lock held.
+class TARNWICK_EXPORT CallOnObjects
+{
+public:
+  CallOnObjects() = default;
+  ~CallOnObjects();
+  CallOnObjects(const CallOnObjects&) = delete;
+  CallOnObjects& operator=(const CallOnObjects&) = delete;
+
+  //! The call works on the object (as its wrapper holds it) from now on.
+  void add(const void* object) { _frame.objects.append(object); }
+
+private:
+  TarnwickCallOnObjectsFrame _frame;
+};
+
+}  // namespace TarnwickDeletion

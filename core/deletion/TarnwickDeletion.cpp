@@ -10,6 +10,7 @@
 #include "TarnwickQtDeletionState.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QList>
 #include <QMutex>
@@ -493,6 +494,9 @@ bool deletionDue(QObject* object)
   if (!askedForIt && !named && !usersWait && !qtsOwn) {
     return false;   // Qt's own code knows what it deletes
   }
+  if (TarnwickInterpreterEnd::hasClosed() && !TarnwickThreadContext::pythonRuns()) {
+    return false;   // the interpreter ends, which would stop this thread at the lock: Qt deletes it
+  }
   TarnwickGILScope lock;
   if (!TarnwickThreadContext::pythonRuns()) {
     return false;   // not the interpreter's thread, and no lock to take: Qt deletes it
@@ -685,13 +689,16 @@ TarnwickDeletion::Decision TarnwickDeletion::decide(TarnwickDeletionRoute route,
     postAgain(object, asked);
     return Decision{Verdict::PutOff, {}};
   }
-  // 7. Qt ends the process when a thread object is destroyed while its thread runs: a running
-  //    thread is asked to quit and deleted once it has finished.
-  if (QThread* thread = qobject_cast<QThread*>(object); thread && thread->isRunning()) {
+  // 7. Qt ends the process when a thread object is destroyed while its thread runs, and waits for
+  //    one that is finishing (Qt answers isRunning() false meanwhile, and its last pass of deferred
+  //    deletions may need the lock): a thread not yet finished is asked to quit and deleted once it
+  //    has, which the interpreter's end, stopping such a thread, leaves to the process's end.
+  if (QThread* thread = qobject_cast<QThread*>(object);
+      thread && thread != QThread::currentThread() && !thread->wait(QDeadlineTimer(0))) {
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->quit();
     if (thread->isFinished()) {
-      thread->deleteLater();   // it finished before the connection was made
+      thread->deleteLater();   // it finished, or is finishing, before the connection was made
     }
     return Decision{Verdict::PutOff, {}};
   }
@@ -746,21 +753,24 @@ void TarnwickDeletion::goNow(QObject* object)
   // the calls from Python on it running on other threads to end, for a pool's jobs, which its
   // destructor waits for), another thread's use of it meanwhile is refused as that of an object
   // deleted.
-  const bool pool = TarnwickGILScope::isGILScopeEnabled() && TarnwickEventLoopLock::ownsThreadPool(object);
+  // A pool's destructor waits for its jobs, and a thread's for its finish, whose last pass of
+  // deferred deletions may take the lock.
+  const bool waitsForThreads = TarnwickGILScope::isGILScopeEnabled() &&
+                    (TarnwickEventLoopLock::ownsThreadPool(object) || qobject_cast<QThread*>(object));
   const bool callsElsewhere = callsOnItElsewhere(object);
-  TarnwickObjectLife::destructionBegins(object, pool || callsElsewhere);
+  TarnwickObjectLife::destructionBegins(object, waitsForThreads || callsElsewhere);
   // A call from Python on it running on another thread, with the lock given up, would go on with
   // it freed: it ends first. None begins meanwhile.
   while (callsElsewhere && callsOnItElsewhere(object) && !TarnwickInterpreterEnd::hasClosed()) {
     TarnwickThreadContext::waitForACallToEnd();
   }
-  if (pool) {
+  if (waitsForThreads) {
     const TarnwickEventLoopLock::LockFreeWait released;
     delete object;
   } else {
     delete object;
   }
-  if (pool || callsElsewhere) {
+  if (waitsForThreads || callsElsewhere) {
     TarnwickObjectLife::destructionReturned(object);
   }
 }

@@ -657,7 +657,7 @@ connects = {
     "sender.connect": lambda s, r, _: s.connect("sent(QObject*)", r, "take(QObject*)"),
     "receiver.connect": lambda s, r, _: r.connect(s, "2sent(QObject*)", "1take(QObject*)",
                                                   Qt.ConnectionType.DirectConnection),
-    "signal.connect": lambda s, r, _: s.sent.connect(r.take) or True,
+    "signal.connect": lambda s, r, _: s.sent.connect(r.take),
     "through a signal": lambda s, r, relay: (QObject.connect(s, "2sent(QObject*)", relay, "2sent(QObject*)")
                                              and QObject.connect(relay, "2sent(QObject*)", r, "1take(QObject*)")),
 }

@@ -266,7 +266,7 @@ EXPECTED = {
     ],
     "QGraphicsVideoItem": [
         "new_QGraphicsVideoItem (2)", "delete_QGraphicsVideoItem", "aspectRatioMode", "py_q_boundingRect",
-        "py_q_itemChange", "nativeSize", "offset", "py_q_paint (2)", "setAspectRatioMode", "setOffset", "setSize",
+        "py_q_itemChange", "nativeSize", "offset", "paint (2)", "py_q_paint (2)", "setAspectRatioMode", "setOffset", "setSize",
         "size", "py_q_timerEvent", "py_q_type", "videoSink",
     ],
 }

@@ -16,6 +16,10 @@
 // touches nothing (a handle the host lets go of after cleanup). Taking back a lock given up
 // before still stops. The process ends with the ending thread; stopped threads are never
 // resumed.
+#include <QList>
+#include <QPointer>
+#include <QThread>
+
 #include <atomic>
 
 class QObject;
@@ -83,10 +87,12 @@ bool deletionWaitsForStoppedThreads(QObject* object);
 
 //! Run by the thread that is about to finalize the interpreter, holding the lock: waits up to
 //! two seconds in all, the lock given up meanwhile, until no other thread is inside a lock
-//! scope, then closes (see above), and lets the threads that were coming in as it closed finish
-//! their scope (a moment more at most). Once per process; the interpreter must then be
-//! finalized.
-void holdThenClose();
+//! scope and each of the started threads has finished, then closes (see above), and lets the
+//! threads that were coming in as it closed finish their scope (a moment more at most). The
+//! started threads are those the script started that may not have entered Python yet (a QThread
+//! whose Python run() an atexit handler started): they get the same time as the threads inside.
+//! Once per process; the interpreter must then be finalized.
+void holdThenClose(const QList<QPointer<QThread>>& started = {});
 
 //! Run by the thread that ended the interpreter, once Py_FinalizeEx has returned: a scope made
 //! on any thread passes admit() again and, finding no interpreter, does nothing.

@@ -240,7 +240,9 @@ QList<QPointer<QThread>> startedPythonThreads(TarnwickPrivate* priv)
   TarnwickObjectPtr name;
   name.setNewRef(PyUnicode_InternFromString("run"));
   priv->_wrappedObjects.forEach([&](const void*, TarnwickInstanceWrapper* wrapper) {
-    QThread* thread = wrapper->isShellObject ? qobject_cast<QThread*>(wrapper->liveObject()) : nullptr;
+    // Asked of the class, not of the object: a Python class's meta object may not be built yet.
+    TarnwickClassInfo* info = wrapper->isShellObject ? wrapper->classInfo() : nullptr;
+    QThread* thread = info && info->inherits("QThread") ? static_cast<QThread*>(wrapper->liveObject()) : nullptr;
     // The wrapped class's own members are not in the types' dictionaries: a function found
     // there is the Python class's.
     PyObject* run = thread && name ? _PyType_Lookup(Py_TYPE(wrapper), name) : nullptr;

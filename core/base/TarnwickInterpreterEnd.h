@@ -61,6 +61,15 @@ inline bool hasClosed()
   return detail::closed.load();
 }
 
+//! Whether this thread, holding no lock, would stop for good entering Python now (see admit()).
+//! What Qt asks such a thread while Qt holds a lock of its own (a QObject's destructor asking the
+//! meta object of a sender it disconnects) is answered without Python: stopped there, the thread
+//! would keep Qt's lock from every other thread, the ending one too.
+inline bool wouldStopEntering()
+{
+  return detail::closed.load() && !detail::finalized.load() && !detail::isEndingThread();
+}
+
 //! Called right before a thread takes back the lock it gave up for a call: the same as
 //! admit(), but once the end has closed it never returns on another thread, also after the
 //! interpreter is finalized (the thread state it would take back is gone, and the Python code

@@ -18,8 +18,8 @@ from functools import partial
 from Tarnwick import BoolResult
 from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEasingCurve, QEvent, QEventLoop, QFile,
                              QIODevice, QJsonDocument, QJsonObject, QLocale, QMetaObject, QModelIndex, QObject, QPoint,
-                             QPointF, QPropertyAnimation, QRunnable, QSettings, Qt, QTextStream, QThreadPool, QTimer,
-                             QUrlQuery, Signal, Slot, Property)
+                             QPointF, QPropertyAnimation, QRunnable, QSettings, Qt, QTextStream, QThread, QThreadPool,
+                             QTimer, QUrlQuery, Signal, Slot, Property)
 from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QCheckBox, QColor, QComboBox,
                             QDataWidgetMapper, QFileDialog, QFont, QFontMetrics, QGraphicsScene, QGraphicsView,
                             QGuiApplication, QImage, QKeySequence, QLabel, QLineEdit, QListWidget, QListWidgetItem,
@@ -963,6 +963,27 @@ class ComingFromPyQt6(unittest.TestCase):
         self.assertEqual(label.metaObject().getClassName(), "QLabel")
         self.assertEqual(label.className(), "QLabel")
         self.assertEqual(type(label).__name__, "QLabel")
+
+    def test_a_thread_that_runs_python_is_asked_to_stop_not_terminated(self):
+        class Worker(QThread):
+            ended = False
+
+            def run(self):
+                while not self.isInterruptionRequested():
+                    QThread.msleep(1)
+                self.ended = True
+
+        worker = Worker()
+        worker.start()
+        with self.assertRaisesRegex(RuntimeError, r"^terminate\(\): the thread may run Python"):
+            worker.terminate()
+        worker.requestInterruption()
+        self.assertTrue(worker.wait(5000))
+        self.assertTrue(worker.ended)
+        plain = QThread()
+        plain.start()
+        plain.quit()
+        self.assertTrue(plain.wait(5000))
 
 
 if __name__ == "__main__":

@@ -26,8 +26,6 @@
 #include <QThread>
 #include <QtCore/private/qthread_p.h>
 
-#include <cstdint>
-
 #include <vector>
 
 namespace {
@@ -177,20 +175,6 @@ TarnwickBindingSupport::Ownership TarnwickBindingSupport::ownership(const void* 
 
 namespace {
 
-// Whether Python has a thread state for the native thread: it is inside Python, or in a call
-// Python made (the lock given up), or in a lock scope of the runtime. Called with the lock held,
-// which keeps the list as it is but for states added at its head.
-bool pythonHasThreadState(Qt::HANDLE id)
-{
-  for (PyThreadState* state = PyInterpreterState_ThreadHead(PyInterpreterState_Main()); state;
-       state = PyThreadState_Next(state)) {
-    if (state->thread_id == reinterpret_cast<std::uintptr_t>(id)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Whether the event dispatcher is one Qt made for a thread itself, which calls nothing of Python's.
 bool isQtsOwnDispatcher(const QAbstractEventDispatcher* dispatcher)
 {
@@ -217,7 +201,7 @@ __attribute__((no_sanitize("vptr"))) ThreadState threadState(QThread* thread, co
     return ThreadState::NotRunning;
   }
   dispatcher = d->data->eventDispatcher.loadRelaxed();
-  if (pythonHasThreadState(id) || (dispatcher ? !isQtsOwnDispatcher(dispatcher) : d->isInFinish)) {
+  if (TarnwickThreadContext::pythonKnowsThread(id) || (dispatcher ? !isQtsOwnDispatcher(dispatcher) : d->isInFinish)) {
     return ThreadState::MayRunPython;
   }
   return ThreadState::RunsQtsOwnLoop;
@@ -228,7 +212,8 @@ __attribute__((no_sanitize("vptr"))) ThreadState threadState(QThread* thread, co
 bool TarnwickBindingSupport::threadMayRunPython(QThread* thread)
 {
   TarnwickPrivate* priv = runtimePrivate();
-  if (!priv || !Py_IsInitialized()) {
+  const TarnwickPythonState python = TarnwickThreadContext::python();
+  if (!priv || (python != TarnwickPythonState::Runs && python != TarnwickPythonState::LockNotHeld)) {
     return false;
   }
   TarnwickGILScope lock;

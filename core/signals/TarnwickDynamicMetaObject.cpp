@@ -51,7 +51,7 @@ bool storeConverted(void* converted, void* target, QMetaType type)
 
 const QMetaObject* TarnwickDynamicMetaObject::getDynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base)
 {
-  if (TarnwickGILScope::isGILScopeEnabled() && !_PyThreadState_UncheckedGet()) {
+  if (TarnwickGILScope::isGILScopeEnabled() && !TarnwickThreadContext::holdsLock()) {
     // Qt may ask holding a lock of its own (a destructor disconnecting a sender asks the sender's
     // meta object), which a thread holding the interpreter lock may be waiting for (a disconnect
     // from Python): a meta object built already, which stays as long as its class and so as its

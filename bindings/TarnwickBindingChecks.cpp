@@ -12,6 +12,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtCore/QThread>
 
 // The binding library is built without a module's Qt components when the module is left out
 // (TARNWICK_WITHOUT_MODULES); its checks go with it.
@@ -51,6 +52,11 @@ bool isLocked(QBasicMutex* mutex)
     return false;
   }
   return true;
+}
+
+bool threadMayRunPython(QThread* thread)
+{
+  return TarnwickBindingSupport::threadMayRunPython(thread);
 }
 
 bool isTablesConcatenation(const QObject* model)

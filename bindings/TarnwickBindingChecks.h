@@ -27,6 +27,7 @@ class QUndoGroup;
 class QUndoStack;
 class QWidget;
 class QTextDocument;
+class QThread;
 class QTreeWidgetItem;
 
 namespace TarnwickBindingChecks {
@@ -50,6 +51,10 @@ bool isQuickTextEdit(const QObject* object);
 //! text editor (a text edit, a plain text edit), whose document's layout draws on it, and a
 //! column view, whose columns are its children, however it is replaced.
 bool keepsItsViewport(const QObject* object);
+//! Whether the thread, started and not finished, may run Python, as far as the runtime can tell
+//! (TarnwickBindingSupport::threadMayRunPython): what ending it where it stands would catch
+//! holding the interpreter lock or a lock of the runtime's.
+bool threadMayRunPython(QThread* thread);
 //! Whether the text names a font table: Qt reads four characters of it.
 bool isFontTableTag(const char* tag);
 //! Whether one of the document's objects (its children, the frames, lists and tables its

@@ -140,8 +140,11 @@ endfunction()
 # <build>/bindings/generated/not-bound/<Module>.md, in one run that reads every module's headers
 # with the Qt components of every module. The lists describe the whole binding library: a build
 # that leaves modules out writes none. The committed copies are docs/not-bound/<Module>.md (the
-# test generator.not_bound_lists holds them to these); the target
-# tarnwick_update_not_bound_lists copies these over them.
+# test generator.not_bound_lists holds them to these). The same run writes the section of
+# docs/bound.md that lists the bound classes' Qt properties into
+# <build>/bindings/generated/properties.md (held to the document by generator.property_list).
+# The target tarnwick_update_not_bound_lists copies the lists over the committed ones and puts
+# the section into docs/bound.md.
 function(tarnwick_not_bound_lists)
   set(components "")
   set(lists "")
@@ -154,11 +157,12 @@ function(tarnwick_not_bound_lists)
   set(qt_flags ${out_dir}/qt_flags.txt)
   tarnwick_qt_flags_file(${qt_flags} ${components})
   set(stamp ${out_dir}/lists.stamp)
+  set(properties ${CMAKE_CURRENT_BINARY_DIR}/generated/properties.md)
   add_custom_command(
     OUTPUT ${stamp}
-    BYPRODUCTS ${lists}
+    BYPRODUCTS ${lists} ${properties}
     COMMAND ${TARNWICK_GENERATOR_PYTHON} ${TARNWICK_GENERATOR_DIR}/generate.py --not-bound ${out_dir}
-            --qt-flags ${qt_flags} --stamp ${stamp}
+            --qt-flags ${qt_flags} --properties ${properties} --stamp ${stamp}
     DEPENDS ${TARNWICK_GENERATOR_SOURCES} ${TARNWICK_DESCRIPTIONS} ${qt_flags}
     COMMENT "Listing what the binding modules do not bind"
     VERBATIM)
@@ -166,8 +170,11 @@ function(tarnwick_not_bound_lists)
   add_custom_target(tarnwick_update_not_bound_lists
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_SOURCE_DIR}/docs/not-bound
     COMMAND ${CMAKE_COMMAND} -E copy ${lists} ${CMAKE_SOURCE_DIR}/docs/not-bound/
+    COMMAND ${TARNWICK_GENERATOR_PYTHON} ${TARNWICK_GENERATOR_DIR}/generate.py
+            --put-properties ${properties} ${CMAKE_SOURCE_DIR}/docs/bound.md
     DEPENDS ${stamp}
-    COMMENT "Copying the lists of what is not bound into docs/not-bound"
+    COMMENT "Copying the lists of what is not bound into docs/not-bound and the Qt properties into docs/bound.md"
     VERBATIM)
   set(TARNWICK_NOT_BOUND_DIR ${out_dir} PARENT_SCOPE)
+  set(TARNWICK_PROPERTY_LIST ${properties} PARENT_SCOPE)
 endfunction()

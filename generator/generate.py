@@ -3,7 +3,8 @@
 
     generate.py DESCRIPTION --qt-flags FILE --out DIR [--stamp FILE]
     generate.py DESCRIPTION --list-outputs
-    generate.py --not-bound DIR --qt-flags FILE [--stamp FILE]
+    generate.py --not-bound DIR --qt-flags FILE [--properties FILE] [--stamp FILE]
+    generate.py --put-properties FILE DOCUMENT
     generate.py --modules --out DIR
     generate.py --none-for-pointers FILE
     generate.py --null-tested QTSOURCE [QTSOURCE ...] --qt-flags FILE
@@ -13,7 +14,9 @@ definitions FILE lists) and writes the module's C++ sources into DIR. --modules 
 descriptions and writes the binding library's wiring: the module inits' declarations and
 order, the empty inits, and the CMake plan. --not-bound writes per binding module the list of
 the classes and free functions of its Qt headers that no description binds, with the reasons,
-as DIR/<Module>.md (FILE: the Qt flags of every module's components). --none-for-pointers
+as DIR/<Module>.md (FILE: the Qt flags of every module's components), and with --properties the
+section of docs/bound.md that lists the Qt properties of the bound classes into FILE;
+--put-properties puts such a section into the document in place of its own. --none-for-pointers
 writes the rule on None for pointer parameters with the descriptions' entries that take or refuse
 it beyond the rule (docs/none-for-pointers.md). --null-tested reads Qt's unpacked sources (each
 QTSOURCE a source package's folder, holding src/) and writes beside each description the table
@@ -42,6 +45,11 @@ def main(argv):
                         help="print the module's Qt components (a CMake list) and stop")
     parser.add_argument("--not-bound", metavar="DIR",
                         help="write each module's list of the names that are not bound (Markdown) and stop")
+    parser.add_argument("--properties", metavar="FILE",
+                        help="with --not-bound: write the section of the bound classes' Qt properties (Markdown)")
+    parser.add_argument("--put-properties", metavar=("FILE", "DOCUMENT"), nargs=2,
+                        help="put the section of the Qt properties in FILE into DOCUMENT, in place of its own, "
+                             "and stop")
     parser.add_argument("--none-for-pointers", metavar="FILE",
                         help="write the rule on None for pointers and its listed exceptions (Markdown) and stop")
     parser.add_argument("--null-tested", metavar="QTSOURCE", nargs="+",
@@ -56,6 +64,15 @@ def main(argv):
         from tarnwickgen import emit_wiring, wiring
         from tarnwickgen.module import REPO_ROOT
         emit_wiring.write(wiring.ModuleSet(REPO_ROOT), args.out)
+        return 0
+    if args.put_properties:
+        from tarnwickgen import property_list
+        section_path, document_path = args.put_properties
+        with open(section_path, encoding="utf-8") as f:
+            section = f.read()
+        with open(document_path, encoding="utf-8") as f:
+            document = f.read()
+        emit.write_if_changed(document_path, property_list.splice(document, section))
         return 0
     if args.none_for_pointers:
         from tarnwickgen import none_for_pointers
@@ -74,7 +91,7 @@ def main(argv):
         if not args.qt_flags:
             parser.error("--qt-flags is required")
         from tarnwickgen.module import QtFlags, write_not_bound
-        for nb in write_not_bound(QtFlags.read(args.qt_flags), args.not_bound):
+        for nb in write_not_bound(QtFlags.read(args.qt_flags), args.not_bound, args.properties):
             print("tarnwick generator: %s: %d classes and %d functions not bound"
                   % (nb.module, len(nb.classes), len(nb.functions)))
         write_stamp(args.stamp)

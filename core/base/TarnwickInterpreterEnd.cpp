@@ -33,6 +33,8 @@ constexpr std::chrono::milliseconds kHoldTime{2000};
 // they were entering: a handler that a worker's event loop was starting, whose receiver the end
 // takes off next.
 constexpr std::chrono::milliseconds kLateEntryTime{250};
+// How often the hold looks again at the started threads, whose end wakes nothing.
+constexpr std::chrono::milliseconds kStartedThreadsPoll{5};
 
 std::atomic<int> s_scopesInside{0};  // open outermost lock scopes, on any thread
 std::atomic<bool> s_holding{false};
@@ -258,18 +260,26 @@ bool deletionWaitsForStoppedThreads(QObject* object)
   return false;
 }
 
-void holdThenClose()
+void holdThenClose(const QList<QPointer<QThread>>& started)
 {
   s_endingThread = pthread_self();
   // A host may end the runtime inside a lock scope of its own.
   const int own = TarnwickThreadContext::here().lockScopes;
   auto allOut = [own] { return s_scopesInside.load() == own && detail::entering.load() == 0; };
+  auto allFinished = [&started] {
+    return std::all_of(started.begin(), started.end(), [](const QPointer<QThread>& t) { return !t || t->isFinished(); });
+  };
   const auto deadline = std::chrono::steady_clock::now() + kHoldTime;
   // Threads inside Python need the lock to get out.
   TarnwickEventLoopLock::LockFreeWait withoutLock;
   std::unique_lock<std::mutex> lock(s_holdMutex);
   s_holding.store(true);
   s_allLeft.wait_until(lock, deadline, allOut);
+  // A started thread that has not entered Python yet is inside no scope: its end is looked for.
+  while (!allFinished() && std::chrono::steady_clock::now() < deadline) {
+    s_allLeft.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + kStartedThreadsPoll));
+    s_allLeft.wait_until(lock, deadline, allOut);
+  }
   stopThreadsTheInterpreterEnds();
   detail::closed.store(true);
   // A thread let in just before is inside a scope, or taking the lock for one, and would still

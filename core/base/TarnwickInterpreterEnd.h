@@ -16,6 +16,10 @@
 // touches nothing (a handle the host lets go of after cleanup). Taking back a lock given up
 // before still stops. The process ends with the ending thread; stopped threads are never
 // resumed.
+#include <QList>
+#include <QPointer>
+#include <QThread>
+
 #include <atomic>
 
 class QObject;
@@ -57,6 +61,15 @@ inline bool hasClosed()
   return detail::closed.load();
 }
 
+//! Whether this thread, holding no lock, would stop for good entering Python now (see admit()).
+//! What Qt asks such a thread while Qt holds a lock of its own (a QObject's destructor asking the
+//! meta object of a sender it disconnects) is answered without Python: stopped there, the thread
+//! would keep Qt's lock from every other thread, the ending one too.
+inline bool wouldStopEntering()
+{
+  return detail::closed.load() && !detail::finalized.load() && !detail::isEndingThread();
+}
+
 //! Called right before a thread takes back the lock it gave up for a call: the same as
 //! admit(), but once the end has closed it never returns on another thread, also after the
 //! interpreter is finalized (the thread state it would take back is gone, and the Python code
@@ -83,10 +96,12 @@ bool deletionWaitsForStoppedThreads(QObject* object);
 
 //! Run by the thread that is about to finalize the interpreter, holding the lock: waits up to
 //! two seconds in all, the lock given up meanwhile, until no other thread is inside a lock
-//! scope, then closes (see above), and lets the threads that were coming in as it closed finish
-//! their scope (a moment more at most). Once per process; the interpreter must then be
-//! finalized.
-void holdThenClose();
+//! scope and each of the started threads has finished, then closes (see above), and lets the
+//! threads that were coming in as it closed finish their scope (a moment more at most). The
+//! started threads are those the script started that may not have entered Python yet (a QThread
+//! whose Python run() an atexit handler started): they get the same time as the threads inside.
+//! Once per process; the interpreter must then be finalized.
+void holdThenClose(const QList<QPointer<QThread>>& started = {});
 
 //! Run by the thread that ended the interpreter, once Py_FinalizeEx has returned: a scope made
 //! on any thread passes admit() again and, finding no interpreter, does nothing.

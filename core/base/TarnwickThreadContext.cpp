@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <utility>
 
@@ -52,6 +53,17 @@ char* TarnwickThreadContext::readStackLow()
 #else
   return reinterpret_cast<char*>(1);
 #endif
+}
+
+bool TarnwickThreadContext::pythonKnowsThread(Qt::HANDLE nativeThread)
+{
+  for (PyThreadState* state = PyInterpreterState_ThreadHead(PyInterpreterState_Main()); state;
+       state = PyThreadState_Next(state)) {
+    if (state->thread_id == reinterpret_cast<std::uintptr_t>(nativeThread)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 //! Frees what a thread kept with the thread's own objects. What is kept again after them (a shell

@@ -106,6 +106,13 @@ public:
   }
   //! python() is Runs.
   static bool pythonRuns() { return python() == TarnwickPythonState::Runs; }
+  //! Whether this thread holds the interpreter lock: python() is Runs or EndingHere.
+  static bool holdsLock() { return _PyThreadState_UncheckedGet() != nullptr; }
+  //! Whether Python has a thread state for the native thread: it is inside Python, in a call
+  //! Python made with the lock given up, or in a lock scope of the runtime. The caller holds the
+  //! lock, which keeps the interpreter's list of thread states as it is but for states added at
+  //! its head.
+  static bool pythonKnowsThread(Qt::HANDLE nativeThread);
 
   //! The outermost lock scopes that took the interpreter lock for this thread and are open.
   int lockScopes = 0;

@@ -22,6 +22,7 @@
 #include <QAnyStringView>
 #include <QByteArrayView>
 #include <QMetaObject>
+#include <QPointer>
 #include <QStringView>
 #include <cmath>
 #include <cstring>
@@ -35,6 +36,13 @@ SequenceToVariantListHook* TarnwickConv::_pythonSequenceToQVariantListCB = nullp
 int TarnwickConv::pointerListTypeId()
 {
   static const int id = QMetaType::fromType<QList<void*>>().id();
+  return id;
+}
+
+int TarnwickConv::guardedObjectTypeId()
+{
+  // Registered by its id, which registers the conversion that C++ readers use as well.
+  static const int id = qMetaTypeId<QPointer<QObject>>();
   return id;
 }
 
@@ -100,6 +108,10 @@ PyObject* TarnwickConv::QVariantToPyObject(const QVariant& v)
     Py_RETURN_NONE;
   }
   const int typeId = v.userType();
+  if (typeId == guardedObjectTypeId()) {
+    // Null once the object is gone, whatever lives at its address now.
+    return TarnwickWrapping::instance()->wrapQObject(static_cast<const QPointer<QObject>*>(v.constData())->data());
+  }
   if (typeId >= TarnwickTypeId::FirstUser && !isObjectHandleType(typeId)) {
     // Registered containers, lists of object pointers and user types reach their rules
     // through the parameter description of their meta type.
@@ -1437,6 +1449,48 @@ bool TarnwickConv::conversionErrorStopsCall()
 {
   return PyErr_Occurred() &&
          (PyErr_ExceptionMatches(PyExc_RecursionError) || PyErr_ExceptionMatches(PyExc_OverflowError));
+}
+
+namespace {
+
+QVariant guardObjects(const QVariant& value, int guardTypeId);
+
+// The items of a list or map, each with its QObject pointers held by guards.
+template <class Container>
+QVariant guardItems(Container items, int guardTypeId)
+{
+  for (QVariant& item : items) {
+    item = guardObjects(item, guardTypeId);
+  }
+  return QVariant(items);
+}
+
+// The value with each QObject pointer in it, also in its lists and maps, held by a guard.
+QVariant guardObjects(const QVariant& value, int guardTypeId)
+{
+  const QMetaType type = value.metaType();
+  if (type.flags().testFlag(QMetaType::PointerToQObject)) {
+    const QPointer<QObject> guard(*static_cast<QObject* const*>(value.constData()));
+    return QVariant(QMetaType(guardTypeId), &guard);
+  }
+  switch (type.id()) {
+  case QMetaType::QVariantList:
+    return guardItems(value.toList(), guardTypeId);
+  case QMetaType::QVariantMap:
+    return guardItems(value.toMap(), guardTypeId);
+  case QMetaType::QVariantHash:
+    return guardItems(value.toHash(), guardTypeId);
+  default:
+    return value;
+  }
+}
+
+}  // namespace
+
+QVariant TarnwickConv::PyObjToGuardedVariant(PyObject* object)
+{
+  const QVariant value = guessVariant(object);
+  return PyErr_Occurred() ? value : guardObjects(value, guardedObjectTypeId());
 }
 
 QVariant TarnwickConv::PyObjToQVariant(PyObject* val, int type)

@@ -37,6 +37,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QThreadPool>
 #include <cstdio>
 #include <iostream>
@@ -232,6 +233,27 @@ void finishPythonProgram()
   }
 }
 
+// The running QThreads of the script's Python classes whose run() is Python's: one an atexit
+// handler started may not have entered Python yet, and is waited for as those inside are.
+QList<QPointer<QThread>> startedPythonThreads(TarnwickPrivate* priv)
+{
+  QList<QPointer<QThread>> started;
+  TarnwickObjectPtr name;
+  name.setNewRef(PyUnicode_InternFromString("run"));
+  priv->_wrappedObjects.forEach([&](const void*, TarnwickInstanceWrapper* wrapper) {
+    // Asked of the class, not of the object: a Python class's meta object may not be built yet.
+    TarnwickClassInfo* info = wrapper->isShellObject ? wrapper->classInfo() : nullptr;
+    QThread* thread = info && info->inherits("QThread") ? static_cast<QThread*>(wrapper->liveObject()) : nullptr;
+    // The wrapped class's own members are not in the types' dictionaries: a function found
+    // there is the Python class's.
+    PyObject* run = thread && name ? _PyType_Lookup(Py_TYPE(wrapper), name) : nullptr;
+    if (run && PyFunction_Check(run) && thread->isRunning()) {
+      started.append(thread);
+    }
+  });
+  return started;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- private part
@@ -355,7 +377,7 @@ void Tarnwick::cleanup()
     TarnwickEventLoopLock::waitForGlobalThreadPool();
     // Threads still inside Python (a QThread's run(), a worker's handler) get a moment to leave
     // it; then none enters it again, nor takes the lock back, while the interpreter ends.
-    TarnwickInterpreterEnd::holdThenClose();
+    TarnwickInterpreterEnd::holdThenClose(startedPythonThreads(_self->_p));
   }
   // Receivers first: they release their callables while the runtime still exists. None is
   // connected after them.

@@ -17,10 +17,14 @@
 #include "TarnwickPropertyAccessors.h"
 #include "TarnwickRunningCall.h"
 #include "TarnwickSignalHandlers.h"
+#include "TarnwickSignalReceiver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QThread>
+#include <QtCore/private/qthread_p.h>
 
 #include <vector>
 
@@ -167,6 +171,80 @@ TarnwickBindingSupport::Ownership TarnwickBindingSupport::ownership(const void* 
   TarnwickGILScope lock;
   const TarnwickInstanceWrapper* wrapper = findWrapper(const_cast<void*>(object));
   return !wrapper ? NoPythonObject : wrapper->ownedByRuntime ? OwnedByPython : OwnedByCpp;
+}
+
+namespace {
+
+// Whether the event dispatcher is one Qt made for a thread itself, which calls nothing of Python's.
+bool isQtsOwnDispatcher(const QAbstractEventDispatcher* dispatcher)
+{
+  return dispatcher->inherits("QEventDispatcherGlib") || dispatcher->inherits("QEventDispatcherUNIX");
+}
+
+enum class ThreadState
+{
+  NotRunning,     // not started, or finished: Qt's terminate() does nothing
+  MayRunPython,
+  RunsQtsOwnLoop  // as far as its state tells: what lives in it is asked next
+};
+
+// The state of the thread as QThread's own data tells it, read under the mutex under which the
+// thread's finish clears its id and its dispatcher (and deletes the dispatcher after it): a
+// dispatcher read here is not being deleted while it is held. Left out of the sanitizer's type
+// checks: Qt gives QThread's private class no type information outside its library.
+__attribute__((no_sanitize("vptr"))) ThreadState threadState(QThread* thread, const QAbstractEventDispatcher*& dispatcher)
+{
+  QThreadPrivate* d = static_cast<QThreadPrivate*>(QObjectPrivate::get(thread));
+  QMutexLocker locker(&d->mutex);
+  const Qt::HANDLE id = d->data->threadId.loadRelaxed();
+  if (!id) {
+    return ThreadState::NotRunning;
+  }
+  dispatcher = d->data->eventDispatcher.loadRelaxed();
+  if (TarnwickThreadContext::pythonKnowsThread(id) || (dispatcher ? !isQtsOwnDispatcher(dispatcher) : d->isInFinish)) {
+    return ThreadState::MayRunPython;
+  }
+  return ThreadState::RunsQtsOwnLoop;
+}
+
+}  // namespace
+
+bool TarnwickBindingSupport::threadMayRunPython(QThread* thread)
+{
+  TarnwickPrivate* priv = runtimePrivate();
+  const TarnwickPythonState python = TarnwickThreadContext::python();
+  if (!priv || (python != TarnwickPythonState::Runs && python != TarnwickPythonState::LockNotHeld)) {
+    return false;
+  }
+  TarnwickGILScope lock;
+  const QCoreApplication* application = QCoreApplication::instance();
+  if (thread == QThread::currentThread() || (application && thread == application->thread()) ||
+      thread->inherits("QThreadPoolThread")) {
+    return true;
+  }
+  const QAbstractEventDispatcher* ownDispatcher = nullptr;
+  switch (threadState(thread, ownDispatcher)) {
+  case ThreadState::NotRunning:
+    return false;
+  case ThreadState::MayRunPython:
+    return true;
+  case ThreadState::RunsQtsOwnLoop:
+    break;
+  }
+  if (const TarnwickInstanceWrapper* own = priv->_wrappedObjects.value(thread, nullptr); own && own->isShellObject) {
+    return true;
+  }
+  // What Python made or reached that lives in the thread: its overrides, its destruction and the
+  // handlers connected to it run there. Qt's own dispatcher's wrapper calls nothing of Python's.
+  bool found = false;
+  priv->_wrappedObjects.forEach([&](const void*, TarnwickInstanceWrapper* wrapper) {
+    const QObject* object = wrapper->plainObject ? nullptr : wrapper->liveObject();
+    found = found || (object && object != ownDispatcher && object->thread() == thread);
+  });
+  for (const TarnwickSignalReceiver* receiver : std::as_const(priv->_signalReceivers)) {
+    found = found || (!receiver->isRemoved() && receiver->thread() == thread);
+  }
+  return found;
 }
 
 void TarnwickBindingSupport::deletionDeferred(QObject* object)

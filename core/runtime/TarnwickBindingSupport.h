@@ -31,6 +31,7 @@
 class QByteArray;
 class QMetaProperty;
 class QObject;
+class QThread;
 class QVariant;
 class TarnwickMethodInfo;
 struct TarnwickInstanceWrapper;
@@ -113,6 +114,16 @@ TARNWICK_EXPORT Ownership ownership(const void* object);
 TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, const char* className);
 //! wrapPtr for an object of the class of the record (not null), without a lookup by name.
 TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, TarnwickClassInfo* classInfo);
+//! Whether ending the thread where it stands (QThread::terminate(), a cancellation that takes
+//! effect at its next waiting call) may catch it inside Python or the runtime, leaving the
+//! interpreter lock or a lock of the runtime held for ever: it has started and not yet finished,
+//! and may run Python, as far as the runtime can tell. So it is the application's thread, the
+//! calling one or a thread pool's (whose jobs may be Python's); or it is inside Python or a call
+//! Python made now; or its QThread is of a Python class (its run() or any override); or its event
+//! dispatcher is not one Qt made itself (Python's, whose Python object may be gone, or the host's),
+//! or it is in its finish, deleting a dispatcher that may be Python's; or a wrapped object or a
+//! Python signal handler lives in it. Takes the interpreter lock.
+TARNWICK_EXPORT bool threadMayRunPython(QThread* thread);
 //! deleteLater() of a QObject by Python: throws the refusal (RuntimeError) of an object the
 //! application owns (a screen, its style; the application itself is the caller's to refuse);
 //! otherwise, where objects use it (or a part it takes along) without noticing its deletion, the

@@ -2,7 +2,9 @@
 // of one that exists never asks a finder. One that does not exist reaches the finder here:
 // scripts written for other Qt bindings import modules that this runtime does not split the
 // same way, and a script run by a host that registered no bindings finds no Qt module at all.
-// Each gets an ImportError that says what to write or what the host must call.
+// Each gets an ImportError that says what to write or what the host must call; so does the
+// import of the package of other Qt bindings ("from PyQt6.QtWidgets import QLabel") where no
+// finder before this one, the last, found it.
 #include "TarnwickPackageFinder.h"
 
 #include "TarnwickClassRegistration.h"
@@ -112,6 +114,62 @@ QByteArray missingNameReason(const QByteArray& runtimeName, const QByteArray& pa
   return instead.isEmpty() ? instead : cannot + instead;
 }
 
+// What a statement importing the package or a module of it (fullName: what it imports, "PyQt6",
+// "PyQt6.QtWidgets", "PyQt6.sip") should import here instead, for a package of other Qt bindings
+// (TarnwickNamesElsewhere.def): the package here that holds the module's classes, else what the
+// table says of the name or the package.
+QByteArray otherBindingsReason(const QByteArray& runtimeName, const QByteArray& package, const QByteArray& fullName)
+{
+  const QByteArray module = fullName.mid(package.size() + 1).split('.').first();
+  if (module.isEmpty()) {
+    return TarnwickNamesElsewhere::insteadOfPackage(package);
+  }
+  const QByteArray instead = TarnwickNamesElsewhere::insteadOfName(module);
+  if (!instead.isEmpty()) {
+    return instead;   // "PyQt6.sip"
+  }
+  const char* holder = packageHoldingModule(module);
+  TarnwickClassRegistration* registration = TarnwickClassRegistration::instance();
+  if (holder || (module.startsWith("Qt") && ((registration && registration->_packages.contains(module)) ||
+                                              declaredBindingPackages().contains(module)))) {
+    const QByteArray holderName = runtimeName + "." + (holder ? QByteArray(holder) : module);
+    return "the classes of " + fullName.left(package.size() + 1 + module.size()) + " are in " + holderName +
+           ": write 'from " + holderName + " import ...'";
+  }
+  // "PyQt6.QtTest": what is said of that module here.
+  const QByteArray reason = missingPackageReason(runtimeName, module);
+  return reason.isEmpty() ? TarnwickNamesElsewhere::insteadOfPackage(package) : reason;
+}
+
+// The whole name the running import asks for while Python imports the package first
+// ("PyQt6.QtWidgets" while "PyQt6" is looked for): the name of the outermost of importlib's
+// _find_and_load frames above this finder that is the package or lies below it. Empty when no
+// import runs: importlib.util.find_spec("PyQt6") asks whether the package is there.
+QByteArray importedName(const QByteArray& package)
+{
+  QByteArray found;
+  PyFrameObject* frame = PyEval_GetFrame();
+  Py_XINCREF(frame);   // borrowed; each frame PyFrame_GetBack gives is a new reference
+  while (frame) {
+    PyCodeObject* code = PyFrame_GetCode(frame);
+    const bool importing = PyUnicode_CompareWithASCIIString(code->co_filename, "<frozen importlib._bootstrap>") == 0;
+    if (importing && PyUnicode_CompareWithASCIIString(code->co_name, "_find_and_load") == 0) {
+      PyObject* name = PyFrame_GetVarString(frame, "name");
+      const char* utf8 = name && PyUnicode_Check(name) ? PyUnicode_AsUTF8(name) : nullptr;
+      if (utf8 && (package == utf8 || QByteArray(utf8).startsWith(package + "."))) {
+        found = utf8;
+      }
+      Py_XDECREF(name);
+      PyErr_Clear();
+    }
+    Py_DECREF(code);
+    PyFrameObject* back = importing ? PyFrame_GetBack(frame) : nullptr;
+    Py_DECREF(frame);
+    frame = back;
+  }
+  return found;
+}
+
 // The runtime module's name while the runtime runs, else empty.
 QByteArray runtimeModuleName()
 {
@@ -137,6 +195,19 @@ PyObject* findSpec(PyObject*, PyObject* args, PyObject* kwargs)
     return nullptr;
   }
   const QByteArray fullName(utf8);
+  const QByteArray imported = runtimeName.isEmpty() || TarnwickNamesElsewhere::insteadOfPackage(fullName).isEmpty()
+                               ? QByteArray()
+                               : importedName(fullName);
+  if (!imported.isEmpty()) {
+    // "from PyQt6.QtWidgets import QLabel", which nothing on sys.path answered: a
+    // ModuleNotFoundError of the package, as Python's own, that says what to import here.
+    const QByteArray text =
+      "No module named '" + fullName + "': " + otherBindingsReason(runtimeName, fullName, imported);
+    TarnwickObjectPtr message;
+    message.setNewRef(PyUnicode_FromString(text.constData()));
+    PyErr_SetImportErrorSubclass(PyExc_ModuleNotFoundError, message, name, nullptr);
+    return nullptr;
+  }
   if (runtimeName.isEmpty() || !fullName.startsWith(runtimeName + ".")) {
     Py_RETURN_NONE;
   }

@@ -389,7 +389,9 @@ PyObject* TarnwickStdDecorators::setProperty(QObject* o, const char* name, PyObj
       return written < 0 ? nullptr : Py_NewRef(Py_True);
     }
   }
-  const QVariant variant = TarnwickConv::PyObjToQVariant(value, TarnwickTypeId::Unknown);
+  // A dynamic property keeps the objects it is given guarded: read once they are gone, it answers None.
+  const QVariant variant = index >= 0 ? TarnwickConv::PyObjToQVariant(value, TarnwickTypeId::Unknown)
+                                      : TarnwickConv::PyObjToGuardedVariant(value);
   if (PyErr_Occurred()) {
     return nullptr;   // the object has no QVariant (it contains itself, or is an int beyond 64 bits)
   }

@@ -11,6 +11,7 @@
 #include "TarnwickConversion.h"
 #include "TarnwickErrorReporter.h"
 #include "TarnwickInstanceWrapper.h"
+#include "TarnwickInterpreterEnd.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickProperty.h"
 #include "TarnwickSignal.h"
@@ -50,6 +51,21 @@ bool storeConverted(void* converted, void* target, QMetaType type)
 
 const QMetaObject* TarnwickDynamicMetaObject::getDynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base)
 {
+  if (TarnwickGILScope::isGILScopeEnabled() && !TarnwickThreadContext::holdsLock()) {
+    // Qt may ask holding a lock of its own (a destructor disconnecting a sender asks the sender's
+    // meta object), which a thread holding the interpreter lock may be waiting for (a disconnect
+    // from Python): a meta object built already, which stays as long as its class and so as its
+    // objects, is answered without the interpreter lock. As the interpreter ends, a thread that
+    // would stop entering Python, keeping Qt's lock for ever, gets the class's own, as it does
+    // once the interpreter has ended.
+    TarnwickClassWrapper* type = classWrapperOf(Py_TYPE(reinterpret_cast<PyObject*>(wrapper)));
+    if (type && type->subclassInfo && type->subclassInfo->dynamicMetaObject) {
+      return type->subclassInfo->dynamicMetaObject;
+    }
+    if (TarnwickInterpreterEnd::wouldStopEntering()) {
+      return base;
+    }
+  }
   TarnwickGILScope gil;
   // With thread support off, Python is entered only on the interpreter's own thread: Qt's
   // questions from other threads (a render thread casting an item) get the class's own meta

@@ -1606,7 +1606,7 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
     if (!value) {
       return failWrite("Dynamic property '" + attribute() + "' of " + typeName() + " object can not be deleted");
     }
-    const QVariant converted = TarnwickConv::PyObjToQVariant(value, -1);
+    const QVariant converted = TarnwickConv::PyObjToGuardedVariant(value);
     if (TarnwickConv::conversionErrorStopsCall()) {
       return -1;
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum Kind { Module, Name, Member };
+enum Kind { Module, Name, Member, Package };
 
 struct NameElsewhere
 {
@@ -54,6 +54,11 @@ QByteArray insteadOfName(const QByteArray& name)
 QByteArray insteadOfModule(const QByteArray& module)
 {
   return insteadOf(Module, module);
+}
+
+QByteArray insteadOfPackage(const QByteArray& package)
+{
+  return insteadOf(Package, package);
 }
 
 QByteArray insteadOfMember(const TarnwickClassInfo* info, const QByteArray& member)

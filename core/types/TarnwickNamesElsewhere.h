@@ -1,9 +1,8 @@
 #pragma once
 // What to write instead of the names that scripts written for other Qt bindings reach for and
-// that are not here (pyqtSignal, QVariant, the QtTest module, QAction.setMenu), as the documents
-// say it: the
-// table is TarnwickNamesElsewhere.def, which the import and attribute errors of the packages
-// and the documents share.
+// that are not here (pyqtSignal, QVariant, the QtTest module, QAction.setMenu, the PyQt6 package),
+// as the documents say it: the table is TarnwickNamesElsewhere.def, which the import and
+// attribute errors of the packages and the documents share.
 #include <QByteArray>
 
 class TarnwickClassInfo;
@@ -15,6 +14,8 @@ namespace TarnwickNamesElsewhere {
 QByteArray insteadOfName(const QByteArray& name);
 //! The same for a Qt module no library binds ("QtTest").
 QByteArray insteadOfModule(const QByteArray& module);
+//! The same for the package of other Qt bindings ("PyQt6").
+QByteArray insteadOfPackage(const QByteArray& package);
 //! The same for a member of a bound class that is not bound ("setMenu" of QAction), looked up
 //! for the class and then its bases, so that a subclass's objects get it too.
 QByteArray insteadOfMember(const TarnwickClassInfo* info, const QByteArray& member);

@@ -118,6 +118,9 @@ class CppClass:
     # and name -> its READ function ("" for a MEMBER property).
     properties: Dict[str, str] = field(default_factory=dict)
     property_readers: Dict[str, str] = field(default_factory=dict)
+    # The Q_PRIVATE_PROPERTY declarations: properties the meta object reads and writes through the
+    # class's private part, which has the functions they name.
+    private_properties: List[str] = field(default_factory=list)
     # The comparison operators ("==", "!=") C++ applies to two const values of the class, by
     # whatever operator it finds: its own, a base's, a template base's (QPolygon's QList<QPoint>),
     # a free one or through a conversion. Asked of the compiler for the classes parse() is given.
@@ -404,7 +407,7 @@ class _Reader:
             elif k == K.VAR_DECL and c.spelling == "staticMetaObject":
                 cls.is_qobject_macro = True
         if cls.is_qobject_macro:
-            cls.properties, cls.property_readers = self._properties(cursor)
+            cls.properties, cls.property_readers, cls.private_properties = self._properties(cursor)
 
     def _combined_flags(self, cls, c):
         """A typedef of a template over two or more enums of the class (QUrl::FormattingOptions):
@@ -589,22 +592,32 @@ class _Reader:
         the class's text is read (a nested class's declarations are its own)."""
         start, end = cursor.extent.start, cursor.extent.end
         if start.file is None:
-            return {}, {}
+            return {}, {}, []
         text = self._source(start.file.name)[start.offset:end.offset]
         for c in cursor.get_children():
             if c.kind in (K.CLASS_DECL, K.STRUCT_DECL) and c.is_definition() and c.extent.start.file is not None:
                 inner = slice(c.extent.start.offset - start.offset, c.extent.end.offset - start.offset)
                 text = text[:inner.start] + " " * (inner.stop - inner.start) + text[inner.stop:]
-        found, readers = {}, {}
-        for m in re.finditer(r"\bQ_PROPERTY\s*\(", text):
-            words = _balanced(text, m.end() - 1, "(", ")")[1:-1].split()
+        found, readers, private = {}, {}, []
+        for m in re.finditer(r"\bQ_(PRIVATE_)?PROPERTY\s*\(", text):
+            declaration = _balanced(text, m.end() - 1, "(", ")")[1:-1]
+            if m.group(1):
+                # Q_PRIVATE_PROPERTY(QQuickItem::d_func(), type name READ ...)
+                declaration = declaration[_balanced_end(declaration, declaration.index("("), "(", ")"):]
+                declaration = declaration.split(",", 1)[-1]
+            words = declaration.split()
             name = next((w for i, w in enumerate(words) if i + 1 < len(words) and words[i + 1] == "READ"), None)
             if name is None and "MEMBER" in words:
                 name = words[words.index("MEMBER") - 1]
-            if name:
-                found[name.lstrip("*&")] = words[words.index("WRITE") + 1] if "WRITE" in words else ""
-                readers[name.lstrip("*&")] = words[words.index("READ") + 1] if "READ" in words else ""
-        return found, readers
+            if not name:
+                continue
+            name = name.lstrip("*&")
+            if m.group(1):
+                private.append(name)
+            else:
+                found[name] = words[words.index("WRITE") + 1] if "WRITE" in words else ""
+                readers[name] = words[words.index("READ") + 1] if "READ" in words else ""
+        return found, readers, private
 
     def _body_text(self, d):
         """The text of the function body of d, or "" when d is only a declaration."""

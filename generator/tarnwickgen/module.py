@@ -2,7 +2,7 @@
 import os
 import time
 
-from . import cppmodel, description as description_mod, emit, emit_unbound, nulltable, rules, unbound
+from . import cppmodel, description as description_mod, emit, emit_unbound, nulltable, property_list, rules, unbound
 from .rules.core import signature_types
 
 # The repository root, for the relative path written into the banner of generated files.
@@ -31,6 +31,16 @@ class QtFlags:
         return flags
 
 
+def module_binder(model, description, everything):
+    """The rules.Binder of the module's description on the model, which knows the classes of the
+    modules it depends on (everything: all descriptions, by module)."""
+    other_known = description_mod.names_visible_from(description, everything)
+    other_bound = description_mod.names_visible_from(description, everything, pending=False)
+    other_rules = [r for other in description_mod.depended_on(description, everything)
+                   for r in sorted(other.classes.values(), key=lambda r: r.name)]
+    return rules.Binder(model, description, other_known, other_bound, other_rules)
+
+
 class ModuleBuild:
     def __init__(self, description_path, qt_flags, null_tested=True):
         """qt_flags: the include folders and definitions of the module's Qt components, as
@@ -49,9 +59,7 @@ class ModuleBuild:
                                     kept_typedefs=set(self.description.classes) | set(other_known),
                                     compared=self.description.classes)
         self.parse_seconds = time.monotonic() - started
-        other_rules = [r for other in description_mod.depended_on(self.description, everything)
-                       for r in sorted(other.classes.values(), key=lambda r: r.name)]
-        binder = rules.Binder(self.model, self.description, other_known, other_bound, other_rules)
+        binder = module_binder(self.model, self.description, everything)
         self.binder = binder
         # Wrapper classes in ASCII order of their names: the order of the registrations.
         class_rules = sorted(self.description.classes.values(), key=lambda r: "TarnwickWrapper_" + r.c_name)
@@ -179,12 +187,13 @@ class ModuleBuild:
 
 
 
-def write_not_bound(qt_flags, out_dir):
+def write_not_bound(qt_flags, out_dir, properties_path=None):
     """Writes each binding module's list of what its Qt headers declare and no description
-    binds (unbound.py) into out_dir as <Module>.md. libclang reads, with qt_flags (those of every
-    module's Qt components, so that a class needing another module is declared too), the
-    public headers of every module's folders and the headers of every description, which
-    declare the bound classes and so their bases. Returns the modules' lists."""
+    binds (unbound.py) into out_dir as <Module>.md, and with properties_path the section of the
+    bound classes' Qt properties (property_list.py) into that file. libclang reads, with qt_flags
+    (those of every module's Qt components, so that a class needing another module is declared
+    too), the public headers of every module's folders and the headers of every description,
+    which declare the bound classes and so their bases. Returns the modules' lists."""
     everything = description_mod.discover(REPO_ROOT)
     modules = sorted((d for d in everything.values() if not d.core_library), key=lambda d: d.module)
     headers = [h for d in modules
@@ -197,4 +206,14 @@ def write_not_bound(qt_flags, out_dir):
         nb = unbound.build(d, everything, model)
         emit.write_if_changed(os.path.join(out_dir, "%s.md" % d.module), emit_unbound.text(nb, d.package))
         lists.append(nb)
+    if properties_path:
+        # The lists are written first: binding respells types in the model.
+        binders = {}
+
+        def binder_of(d):
+            if d.module not in binders:
+                binders[d.module] = module_binder(model, d, everything)
+            return binders[d.module]
+
+        emit.write_if_changed(properties_path, property_list.text(property_list.build(everything, model, binder_of)))
     return lists

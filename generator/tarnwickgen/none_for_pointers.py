@@ -26,7 +26,11 @@ text included, only where there is evidence that Qt tests it:
    path, or passes it on only to functions that do, or the function's reference comment says what
    a null does (`listWidget.row(None)` is -1, `widget.isAncestorOf(None)` is False,
    `insertAction(None, action)` appends). These are listed below under "Takes None by Qt's
-   source"; where their evidence comes from is said at the end.
+   source"; where their evidence comes from is said at the end. A virtual function's entry
+   names the classes below whose own function reads the null, where the call tells their
+   objects by their meta object: those refuse None with ValueError (a file dialog's side bar
+   model, a `QUrlModel`, refuses `dropMimeData(None, ...)`, which a `QStandardItemModel` answers
+   with False).
 
 Everywhere else None does not convert, and a call no other overload takes raises ValueError
 naming the call (`QUndoStack().push(None)`: "Called push(QUndoCommand* cmd) -> void with wrong
@@ -58,7 +62,8 @@ The reading is mechanical and takes no evidence where it is unsure. The preproce
 conditionals are decided for Debian's release build (Linux, the features the installed
 `*-config.h` headers list); a function body an undecided one reaches into gives none. A body is
 followed as if the pointer were null: any use of it on the way (a dereference, a store, an
-assertion, a passing on to a function that does not test it in turn, at most three calls deep)
+assertion, a passing on to a function that does not test it in turn, at most three calls deep,
+unless the headers' declaration of that function's parameter takes None by the rules 1-3)
 means no evidence; comparing its value and looking it up in a container are no uses, but
 another pointer it is compared with holds the null too where they are equal (`o == d->widget`,
 and after `if (o != d->widget) return;`), so a use of that pointer there counts. A call
@@ -69,7 +74,8 @@ function answers on every path the null takes (`return false;` after `if (!widge
 call gives there, so a caller that returns on that answer (`if (!d->checkWidget(widget))
 return;`) takes the null no further. A reference comment counts when a sentence says what a null
 does and none says it must not be null. A virtual function counts only when every definition of
-its name and parameter types, in its class and the classes below it, does. The build and the
+its name and parameter types, in its class and the classes below it, does, or when those that do
+not are of QObject classes declaring `Q_OBJECT`, whose objects then refuse None. The build and the
 tests never need Qt's sources: the tables are part of
 the repository, and the generator refuses an entry that names no pointer parameter of a bound
 class, or one the rules 1-3 already let take None.
@@ -113,19 +119,21 @@ def _source_section(descriptions):
     for module in sorted(descriptions):
         by_class = {}
         classes = descriptions[module].classes
-        for key in descriptions[module].null_tested:
+        for key, note in descriptions[module].null_tested.items():
             m = nulltable.parse_key(key)
             entry = "%s.%s" % (m["function"], m["param"])
             rule = classes.get(m["cls"])
             if rule is not None and entry in rule.refuses_none:
                 continue
-            by_class.setdefault(m["cls"], set()).add(entry)
+            by_class.setdefault(m["cls"], {}).setdefault(entry, set()).update(nulltable.read_by(note))
             total += 1
         if not by_class:
             continue
         lines.append("### %s\n" % module)
         for name in sorted(by_class):
-            lines.append("- `%s`: %s" % (name, ", ".join("`%s`" % k for k in sorted(by_class[name]))))
+            lines.append("- `%s`: %s" % (name, ", ".join(
+                "`%s` (not on a %s)" % (k, ", ".join("`%s`" % c for c in sorted(read_by))) if read_by else "`%s`" % k
+                for k, read_by in sorted(by_class[name].items()))))
         lines.append("")
     lines.append("%d parameters (each overload once).\n" % total)
     return lines

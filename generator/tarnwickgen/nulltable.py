@@ -6,6 +6,11 @@ reads them and never needs the sources. A line names one parameter, keyed as the
 it, with how the source shows the test and where:
 
     QListWidget::row(const QListWidgetItem*).item  forwarded to QListModel::index, which tests it  <file>:<line>
+
+A virtual function's note may end in the reimplementations below that read the null, each in a
+class whose meta object names it: its objects refuse None (read_by).
+
+    QStandardItemModel::dropMimeData(...).data  tested  <file>:<line>; read by QUrlModel::dropMimeData  <file>:<line>
 """
 import os
 import re
@@ -37,6 +42,19 @@ def parse_key(entry_key):
 def class_of(entry_key):
     parts = parse_key(entry_key)
     return parts["cls"] if parts else None
+
+
+_READ_BY = re.compile(r"; read by (?P<function>[\w:]+)  [^\s;]+")
+
+
+def read_by_note(qualified, where):
+    """The end of a note naming a reimplementation that reads the null."""
+    return "; read by %s  %s" % (qualified, where)
+
+
+def read_by(note):
+    """The classes whose reimplementations the note says read the null, in its order."""
+    return [m.group("function").rsplit("::", 1)[0] for m in _READ_BY.finditer(note)]
 
 
 def path_for(description_path):

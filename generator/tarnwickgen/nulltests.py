@@ -13,7 +13,9 @@ A parameter has that evidence when
   return;`) it holds the null too, and a use of it (`d->widget->palette()`) is a use of the
   null. Passing it on to another function is evidence only when every
   definition that call could reach (by name, argument position and pointee) tests it itself,
-  following at most FORWARDING calls deep (`setCellWidget` -> `setIndexWidget`). Where the
+  following at most FORWARDING calls deep (`setCellWidget` -> `setIndexWidget`), or whose
+  parameter the headers' declaration lets take a null (a null default, a clearing setter, a
+  QObject's parent: `action->setDefaultWidget(widget)`, `child->setParent(viewport)`). Where the
   source declares the class of the call's object (a member's or a variable's type, `this`,
   `d_func()`, the caller's own class), the call reaches only the definitions of the nearest of
   that class and its bases defining the name and of the classes below it. What a function
@@ -25,13 +27,17 @@ A parameter has that evidence when
 
 An assertion is no test: Qt's release build leaves it out. A virtual function gets the evidence
 only when every definition of that name and those parameters in its class and the classes below
-it has it, since Python's call runs the object's own reimplementation. A body an undecided
-preprocessor condition reaches into gives none.
+it has it, since Python's call runs the object's own reimplementation, or when those that do
+not are of QObject classes declaring Q_OBJECT, whose objects the call tells by their meta object
+and refuses the null (the evidence names them: read_by). A body an undecided preprocessor
+condition reaches into gives none.
 """
+import dataclasses
 import re
 from dataclasses import dataclass
 from typing import Optional
 
+from . import nulltable
 from .qtsource import Configuration, SourceIndex, angle_start, matching, normal_type, opening, split_top
 
 # How many calls passing the pointer on are followed, each into every definition they could reach
@@ -75,11 +81,16 @@ class Evidence:
     # What the function answers on every path a null takes, as a truth value (`return false;`
     # after `if (!w)`), or None: a caller testing that answer knows the null's way past it.
     answers: Optional[bool] = None
+    # Of a virtual function: the reimplementations below that read the null, each in a class
+    # whose meta object names it, so that a call tells them at run time (QUrlModel::dropMimeData).
+    read_by: tuple = ()
 
     def note(self):
         if self.how == "forwarded":
-            return "forwarded to %s, which tests it  %s" % (self.via, self.where)
-        return "%s  %s" % (self.how, self.where)
+            text = "forwarded to %s, which tests it  %s" % (self.via, self.where)
+        else:
+            text = "%s  %s" % (self.how, self.where)
+        return text + "".join(nulltable.read_by_note(r.qualified, r.where) for r in self.read_by)
 
 
 class Unsafe(Exception):
@@ -88,11 +99,14 @@ class Unsafe(Exception):
 
 class Reader:
     """Asks the source index whether a definition tests a parameter; bases(name) gives the
-    classes a pointee converts to (the model's, else none)."""
+    classes a pointee converts to (the model's, else none); declared(definition, position) why
+    the headers' declaration of the definition lets the parameter take a null (a null default, a
+    clearing setter, a QObject's parent: the rules 1-3 of rules/pointers.py), else None."""
 
-    def __init__(self, index, bases=lambda name: [name]):
+    def __init__(self, index, bases=lambda name: [name], declared=lambda definition, position: None):
         self.index = index
         self.bases = bases
+        self.declared = declared
         self._memo = {}
         self._reading = []     # the definitions and positions being read, outermost first
         self._assumed = []     # per reading, those further up its evidence relies on
@@ -572,10 +586,17 @@ class NullPath:
         answers = set()
         for d in read:
             evidence = reader.evidence(d, position, self.depth + 1)
-            if evidence is None:
+            if evidence is not None:
+                answers.add(evidence.answers)
+                self.forwarded.add(d.qualified)
+                continue
+            # A parameter the headers declare taking a null is Qt's to handle, as a Python None
+            # given to it is (`action->setDefaultWidget(widget)`, `child->setParent(viewport)`).
+            declared = reader.declared(d, position)
+            if not declared:
                 raise Unsafe("passed to %s (%s), which does not test it" % (d.qualified, d.where))
-            answers.add(evidence.answers)
-        self.forwarded |= {d.qualified for d in read}
+            answers.add(None)
+            self.forwarded.add("%s (%s)" % (d.qualified, declared))
         # A call back into a definition being read answers what that reading finds: unknown.
         return answers.pop() if len(answers) == 1 and len(read) == len(candidates) else None
 
@@ -995,7 +1016,7 @@ def build_tables(root, qt_flags, source_roots, progress=print):
     for module, d in sorted(description_mod.discover(root).items()):
         build = ModuleBuild(d.path, qt_flags, null_tested=False)
         model = build.model
-        reader = Reader(index, lambda name: model.subclass_chain(name) or [name])
+        reader = Reader(index, lambda name: model.subclass_chain(name) or [name], _declared_nulls(build.bound))
         entries, unread = {}, 0
         for b in build.bound:
             if b.cpp is None:
@@ -1016,8 +1037,7 @@ def build_tables(root, qt_flags, source_roots, progress=print):
                         continue
                     evidence = reader.evidence(found[0], i)
                     if evidence and _is_virtual(model, b.cpp.name, function, types):
-                        if any(reader.evidence(r, i) is None for r in reimplementations(index, found[0])):
-                            evidence = None
+                        evidence = virtual_evidence(reader, found[0], i, evidence, b.is_qobject)
                     if evidence:
                         entries[key] = evidence.note()
         nulltable.write(d.path, entries)
@@ -1025,6 +1045,47 @@ def build_tables(root, qt_flags, source_roots, progress=print):
         progress("%s: %d parameters tested by Qt's source (%d functions not found in the sources)"
                  % (module, len(entries), unread))
     return counts
+
+
+def virtual_evidence(reader, definition, position, evidence, qobject):
+    """The evidence of a virtual function's parameter, which its own definition has: a call may
+    run any reimplementation below. Each must test the null too, or be one that the call can
+    tell at run time (of a QObject class whose meta object names it: QUrlModel's dropMimeData
+    below QStandardItemModel's), which the evidence then names (read_by); else None."""
+    reading = [r for r in reimplementations(reader.index, definition) if reader.evidence(r, position) is None]
+    if not reading:
+        return evidence
+    if qobject and all(_names_itself(reader.index, _class_of(r.qualified)) for r in reading):
+        return dataclasses.replace(evidence, read_by=tuple(reading))
+    return None
+
+
+def _names_itself(index, cls):
+    """Whether every object of the class (one of its subclasses too) says so at run time: a
+    QObject class declaring Q_OBJECT, which QObject::inherits() finds by its name."""
+    records = index.classes.get(cls, [])
+    return bool(records) and all(r.meta_object for r in records) and "QObject" in index.ancestors(cls)
+
+
+def _declared_nulls(bound):
+    """declared(definition, position) of Reader: the rule of 1-3 by which the bindings' slot of
+    the definition's function lets the parameter take None, else None; a parameter a
+    refuses_none entry refuses has none."""
+    from .bound import SlotKind
+    from .rules.pointers import CLEARING_SETTER, NULL_DEFAULT, PARENT
+    found = {}
+    for b in bound:
+        if b.cpp is None:
+            continue
+        short = b.cpp.name.split("::")[-1]
+        for s in b.slots:
+            function = short if s.kind == SlotKind.CONSTRUCT else s.member
+            types = tuple(normal_type(q.type) for q in s.params)
+            for i, p in enumerate(s.params):
+                if p.takes_none in (NULL_DEFAULT, CLEARING_SETTER, PARENT) and not p.refuses_none:
+                    found[("%s::%s" % (b.cpp.name, function), types, i)] = p.takes_none
+    return lambda definition, position: found.get(
+        (definition.qualified, tuple(normal_type(p.type) for p in definition.params), position))
 
 
 def _is_virtual(model, class_name, function, types):

@@ -229,6 +229,7 @@ class ClassRecord:
     qualified: str
     bases: List[str]           # the base classes' names without scopes and template arguments
     fields: dict               # a data member's name: the tokens of its type
+    meta_object: bool = False  # it declares Q_OBJECT: its meta object names it (QObject::inherits)
 
     @property
     def name(self):
@@ -474,7 +475,8 @@ class SourceFile:
                 if kind == "class":
                     name = _class_name(head)
                     inner = scopes + ([name] if name else ["<anonymous>"])
-                    nested = ClassRecord("::".join(inner), _class_bases(head), {})
+                    nested = ClassRecord("::".join(inner), _class_bases(head), {},
+                                         _declares_meta_object(tokens, i + 1, close))
                     if name:
                         self.classes.append(nested)
                     self._scope(i + 1, close, inner, True, nested)
@@ -582,6 +584,20 @@ def _class_name(head):
                         names.append(r)
             return names[-1] if names else None
     return None
+
+
+def _declares_meta_object(tokens, start, end):
+    """Whether the class body between start and end declares Q_OBJECT itself (not in a class
+    nested in it)."""
+    i = start
+    while i < end:
+        if tokens[i] == "{":
+            i = matching(tokens, i) + 1
+            continue
+        if tokens[i] == "Q_OBJECT":
+            return True
+        i += 1
+    return False
 
 
 def _class_bases(head):

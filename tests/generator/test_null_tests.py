@@ -276,6 +276,57 @@ void ListView::scrollTo(const Item *item)
         self.assertEqual(sorted(d.qualified for d in nulltests.reimplementations(index, base)),
                          ["ListView::scrollTo", "View::scrollTo"])
 
+    def test_reimplementations_reading_the_null_that_a_call_tells_apart(self):
+        # A QObject class declaring Q_OBJECT is told by its meta object: the evidence names it.
+        # One that does not, or a class that is no QObject, leaves the virtual without evidence.
+        classes = HEADER + r"""
+class ListView : public View
+{
+    Q_OBJECT
+};
+class TreeView : public View
+{
+};
+"""
+        def evidence(reimplemented, qobject=True):
+            source = SOURCE + "".join("void %s::scrollTo(const Item *item)\n{\n    item->scroll();\n}\n" % c
+                                      for c in reimplemented)
+            index = SourceIndex.of_files([SourceFile(source, "view.cpp"), SourceFile(classes, "view.h")])
+            reader = nulltests.Reader(index)
+            [base] = index.of("View::scrollTo")
+            return nulltests.virtual_evidence(reader, base, 0, reader.evidence(base, 0), qobject)
+
+        self.assertEqual(evidence([]).read_by, ())
+        found = evidence(["ListView"])
+        self.assertEqual([d.qualified for d in found.read_by], ["ListView::scrollTo"])
+        self.assertEqual(nulltable.read_by(found.note()), ["ListView"])
+        self.assertRegex(found.note(), r"^forwarded to View::index, which tests it  view\.cpp:\d+; "
+                                       r"read by ListView::scrollTo  view\.cpp:\d+$")
+        for reimplemented, qobject in ((["TreeView"], True), (["ListView", "TreeView"], True), (["ListView"], False)):
+            with self.subTest(reimplemented, qobject=qobject):
+                self.assertIsNone(evidence(reimplemented, qobject))
+
+    def test_a_parameter_the_headers_declare_taking_a_null(self):
+        # Passing the null on to a function that stores it is a use, unless the headers declare
+        # that parameter taking a null (a clearing setter here).
+        source = SOURCE + r"""
+void View::adopt(Item *item)
+{
+    d->holder->setItem(item);
+}
+
+void Holder::setItem(Item *item)
+{
+    d->item = item;
+}
+"""
+        index = SourceIndex.of_files([SourceFile(source, "view.cpp")])
+        [adopt] = index.of("View::adopt")
+        self.assertRegex(nulltests.Reader(index).why_not(adopt, 0), r"passed to Holder::setItem .*which does not test")
+        declared = lambda d, position: "clearing setter" if (d.qualified, position) == ("Holder::setItem", 0) else None
+        evidence = nulltests.Reader(index, declared=declared).evidence(adopt, 0)
+        self.assertEqual((evidence.how, evidence.via), ("forwarded", "Holder::setItem (clearing setter)"))
+
 
 # A guard one call down (a check answering false for a null), and calls whose object's class
 # tells which definitions they reach: a class beside it defining a function of that name that

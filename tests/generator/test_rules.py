@@ -11,7 +11,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "generator"))
 
-from tarnwickgen import checktext, cppmodel, emit, slottext  # noqa: E402
+from tarnwickgen import checktext, cppmodel, emit, nulltable, slottext  # noqa: E402
 from tarnwickgen.bound import SlotKind  # noqa: E402
 from tarnwickgen.rules import Binder  # noqa: E402
 from tarnwickgen.description import ClassRule, Description, PolymorphicCase, PolymorphicHandler  # noqa: E402
@@ -1751,6 +1751,23 @@ class PointerRules(unittest.TestCase):
             with self.subTest(entry):
                 with self.assertRaisesRegex(ValueError, says):
                     bind(table={entry: "tested  x.cpp:1"}, **keys)
+
+    def test_reimplementations_below_that_read_a_source_tested_null(self):
+        """A table entry naming the reimplementations below that read the null: the object's
+        method refuses None on their objects, told by their meta object, with ValueError; what
+        super() calls, the class's own function, takes it on any object."""
+        description = self.description(ClassRule(name="Holder"), ClassRule(name="Watcher"))
+        description.null_tested = {"Watcher::drop(QObject*).item": "tested  x.cpp:1" +
+                                   nulltable.read_by_note("SideBar::drop", "y.cpp:2")}
+        b = Binder(self.model, description).bind(description.classes["Watcher"])
+        drops = {s.name: s for s in b.slots if s.member == "drop"}
+        self.assertEqual({name: slottext.param_type(s.params[0]) for name, s in drops.items()},
+                         {"drop": "QObject*", "py_q_drop": "QObject*"})
+        self.assertEqual(drops["py_q_drop"].checks, [])
+        [check] = drops["drop"].checks
+        self.assertEqual((check.kind, check.names, check.where), (
+            "holds", ['item || !theWrappedObject->inherits("SideBar")'], "drop(QObject*)"))
+        self.assertEqual(check.reason, "the parameter item does not take None on a SideBar, whose drop reads it")
 
     def test_refusals_the_table_being_made_may_need(self):
         """While --null-tested makes the table anew, a refuses_none entry of a parameter the rules

@@ -12,7 +12,12 @@
 # The last two run beside a QThread's run() that never returns, so that the end holds while
 # the daemon thread runs, and closes while it holds the lock.
 #   pool-forever     a job that never returns, on a thread pool the script's module holds
-# Each thread prints once it runs Python; the script prints last, without a line end.
+#   atexit-finishing a QThread's Python run() that an atexit handler starts, after the script's
+#                    end, and that returns a moment later
+#   atexit-forever   the same, whose run() never returns
+# Each thread prints once it runs Python; the script prints last, without a line end, but for
+# the atexit shapes, whose thread prints once it runs, after the script's end.
+import atexit
 import sys
 import threading
 import time
@@ -35,6 +40,19 @@ class Finishing(QThread):
     def run(self):
         started.set()
         time.sleep(0.3)
+        print("run() returned")
+
+
+class StartedAtExit(QThread):
+    def __init__(self, forever):
+        super().__init__()
+        self.forever = forever
+
+    def run(self):
+        print("run() runs", flush=True)
+        time.sleep(0.3)
+        while self.forever:
+            time.sleep(0.01)
         print("run() returned")
 
 
@@ -125,11 +143,15 @@ elif shape in ("daemon-deletes", "daemon-events"):
 elif shape == "pool-forever":
     pool = QThreadPool()
     pool.start(Job())
+elif shape in ("atexit-finishing", "atexit-forever"):
+    thread = StartedAtExit(shape == "atexit-forever")
+    atexit.register(thread.start)
 else:
     raise ValueError(shape)
 
-print("the thread runs Python:", started.wait(10))
-time.sleep(0.1)
+if not shape.startswith("atexit-"):
+    print("the thread runs Python:", started.wait(10))
+    time.sleep(0.1)
 if ending.startswith("exit:"):
     sys.exit(int(ending[5:]))
 elif ending == "raise":

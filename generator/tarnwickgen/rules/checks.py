@@ -81,6 +81,7 @@ NAMED_CHECKS = {
     # Tests the notation cannot write, called from a test by their kind: "not application(self)".
     "application": ("isApplication", False),
     "locked": ("isLocked", False),
+    "python_thread": ("threadMayRunPython", False),
     "concatenated_tables": ("isTablesConcatenation", False),
     "has_role": ("spanHasRole", False),
     "font_tag": ("isFontTableTag", False),

@@ -59,7 +59,7 @@ in `strict` converts strictly in both passes.
 import re
 
 from .. import nulltable
-from ..bound import SlotKind, hand_written_parameters
+from ..bound import Check, SlotKind, hand_written_parameters
 from .core import ownership_key
 
 # Slots whose parameters are the arguments of a call: a field setter stores its pointer
@@ -87,6 +87,11 @@ NO_EVIDENCE = "no evidence"
 # parameter the rules 1-3 give no evidence, needed only where the table names it.
 REFUSED_OVER_SOURCE = "refuses_none over Qt's source"
 NULL_DEFAULTS = {"nullptr", "0", "NULL", "Q_NULLPTR"}
+# Slots that call the object's own reimplementation of a virtual function, whichever class's it
+# is: all but the py_q_ slot of a public one, which names its class's. A protected one's is
+# reached through a pointer to member, which dispatches virtually.
+VIRTUAL_CALLS = {SlotKind.CALL, SlotKind.PROTECTED_CALL, SlotKind.PROTECTED_BASE_CALL, SlotKind.GUARDED_CALL,
+                 SlotKind.PROTECTED_GUARDED_CALL}
 
 
 def bind(ctx, b):
@@ -160,6 +165,9 @@ def bind(ctx, b):
                                          "refuses None as an event" if not evidence else "takes None"))
                 table_used.add(source_key)
                 evidence = QT_SOURCE
+                if s.kind in VIRTUAL_CALLS:
+                    # A list of its own: the py_q_ slot shares the one it was made with.
+                    s.checks = s.checks + _read_by_checks(s, function, p, nulltable.read_by(table[source_key]))
             if _is_event(ctx, p):
                 if key in accept:
                     raise ValueError("%s: accepts_none %s names an event, which Qt reads" % (rule.name, key))
@@ -198,6 +206,16 @@ def bind(ctx, b):
     for key in sorted((keep | refuse | accept | strict | {k for k in rule.unwatched if k.endswith(".return")}) - used):
         b.skipped.append("%s: parameter %s (keep_alive, refuses_none, accepts_none, strict or unwatched) missing "
                          "from the installed headers" % (b.name, key))
+
+
+def _read_by_checks(s, function, p, classes):
+    """The checks refusing a null on the objects of classes whose reimplementation reads it,
+    which the call reaches through the object's virtual function: ValueError, as None is
+    refused elsewhere."""
+    where = "%s(%s)" % (function, ", ".join(q.type for q in s.params))
+    return [Check("holds", ['%s || !theWrappedObject->inherits("%s")' % (p.name, c)], where=where, expression=True,
+                  reason="the parameter %s does not take None on a %s, whose %s reads it" % (p.name, c, function))
+            for c in classes]
 
 
 def _evidence(ctx, b, s, function, i, p, defaults_below):

@@ -13,9 +13,9 @@ import unittest
 
 from event_loop import process_until
 from qtcore_fixtures import Task
-from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QDeadlineTimer, QEvent, QModelIndex, QMutex, QObject, QPoint,
+from Tarnwick.QtCore import (QAbstractEventDispatcher, QAbstractListModel, QCoreApplication, QDeadlineTimer, QEvent, QModelIndex, QMutex, QObject, QPoint,
                              QRect, QReadLocker, QReadWriteLock, QRecursiveMutex, QRunnable, QSemaphore, QSignalBlocker, QSignalMapper, QThread, QThreadPool,
-                             QWaitCondition, QWriteLocker, Qt, Signal, Slot)
+                             QTimer, QWaitCondition, QWriteLocker, Qt, Signal, Slot)
 
 
 class Recorder(QThread):
@@ -115,6 +115,133 @@ class ThreadsRunPython(unittest.TestCase):
             self.assertTrue(pool.waitForDone(5000))
         self.assertEqual(hits, [True] * 3)
         self.assertFalse(kept.autoDelete())
+
+
+class Looping(QThread):
+    """A Python run() that loops until asked to stop, then records that it got to its end."""
+
+    def __init__(self):
+        super().__init__()
+        self.ended = False
+
+    def run(self):
+        while not self.isInterruptionRequested():
+            QThread.msleep(1)
+        self.ended = True
+
+
+class Holding(QRunnable):
+    """Records its thread, then holds it until let go."""
+
+    def __init__(self, found, inside, leave):
+        super().__init__()
+        self.found, self.inside, self.leave = found, inside, leave
+
+    def run(self):
+        self.found.append(QThread.currentThread())
+        self.inside.set()
+        self.leave.wait(10)
+
+
+TERMINATE_REFUSED = "^terminate\\(\\): the thread may run Python.*requestInterruption\\(\\).*quit\\(\\).*then wait\\(\\)$"
+
+
+class TerminateWherePythonMayRun(unittest.TestCase):
+    """terminate() cancels a thread at its next waiting call, which inside Python or the runtime
+    would leave the interpreter lock or a lock of the runtime held for ever: it is refused while
+    the thread may run Python, and the thread goes on, to be stopped the way the error says."""
+
+    def started(self, thread):
+        thread.start()
+        self.assertTrue(process_until(lambda: thread.isRunning() and (thread.loopLevel() == 1 or
+                                                                      isinstance(thread, Looping))))
+        return thread
+
+    def moved_into(self, made):
+        thread = QThread()
+        made.moveToThread(thread)
+        self.kept = made
+        return self.started(thread)
+
+    def with_python_dispatcher(self):
+        thread = QThread()
+        # Python made it and lets go of it at once: the thread owns it, without a Python object.
+        thread.setEventDispatcher(QAbstractEventDispatcher())
+        thread.start()
+        self.assertTrue(process_until(thread.isRunning))
+        return thread
+
+    def test_refused_and_the_thread_stops_as_the_error_says(self):
+        cases = {
+            "a Python run()": lambda: self.started(Looping()),
+            "a Python class's event loop": lambda: self.started(LoopOnly()),
+            "a Python object moved into it": lambda: self.moved_into(QObject()),
+            "a timer Python made, moved into it": lambda: self.moved_into(QTimer()),
+            "a dispatcher Python made": self.with_python_dispatcher,
+        }
+        for name, make in cases.items():
+            with self.subTest(name):
+                thread = make()
+                for _ in range(3):
+                    with self.assertRaisesRegex(RuntimeError, TERMINATE_REFUSED):
+                        thread.terminate()
+                self.assertTrue(thread.isRunning())
+                thread.requestInterruption()
+                thread.quit()
+                self.assertTrue(thread.wait(5000))
+                self.assertTrue(thread.isFinished())
+                if isinstance(thread, Looping):
+                    self.assertTrue(thread.ended)
+
+    def test_refused_for_threads_that_run_python_whatever_they_hold(self):
+        found = []
+        leave = threading.Event()
+        pool = QThreadPool()
+        in_pool, in_python_thread = threading.Event(), threading.Event()
+        pool.start(Holding(found, in_pool, leave))
+        worker = threading.Thread(target=Holding(found, in_python_thread, leave).run)
+        worker.start()
+        try:
+            self.assertTrue(in_pool.wait(10) and in_python_thread.wait(10))
+            threads = {"the application's": QThread.currentThread()}
+            threads.update(("a pool's" if t.inherits("QThreadPoolThread") else "a Python thread's", t) for t in found)
+            self.assertEqual(len(threads), 3)
+            for name, thread in threads.items():
+                with self.subTest(name), self.assertRaisesRegex(RuntimeError, TERMINATE_REFUSED):
+                    thread.terminate()
+        finally:
+            leave.set()
+            worker.join()
+            self.assertTrue(pool.waitForDone(5000))
+
+    def test_a_dispatcher_python_made_never_aborts_its_thread_s_end(self):
+        # The shape the sweep met: started, terminated at once (or as it ends), dropped.
+        for _ in range(20):
+            thread = self.with_python_dispatcher()
+            with self.assertRaisesRegex(RuntimeError, TERMINATE_REFUSED):
+                thread.terminate()
+            thread.quit()
+            try:
+                thread.terminate()   # refused while it ends, nothing once it has
+            except RuntimeError:
+                pass
+            self.assertTrue(thread.wait(5000))
+            self.assertTrue(thread.isFinished())
+
+    def test_a_plain_thread_or_one_not_running_is_terminated_as_qt_does(self):
+        plain = QThread()
+        plain.terminate()   # not started: nothing happens
+        self.assertFalse(plain.isRunning() or plain.isFinished())
+        self.started(plain)
+        dispatcher = plain.eventDispatcher()   # Qt's own, wrapped, calls nothing of Python's
+        plain.terminate()
+        self.assertTrue(plain.wait(5000))
+        self.assertTrue(plain.isFinished())
+        plain.terminate()   # finished: nothing happens
+        for thread in (LoopOnly(), Looping()):
+            with self.subTest(type(thread).__name__):
+                thread.terminate()
+                self.assertFalse(thread.isRunning() or thread.isFinished())
 
 
 class BlockingCallsLetOtherThreadsRun(unittest.TestCase):
@@ -657,7 +784,7 @@ connects = {
     "sender.connect": lambda s, r, _: s.connect("sent(QObject*)", r, "take(QObject*)"),
     "receiver.connect": lambda s, r, _: r.connect(s, "2sent(QObject*)", "1take(QObject*)",
                                                   Qt.ConnectionType.DirectConnection),
-    "signal.connect": lambda s, r, _: s.sent.connect(r.take) or True,
+    "signal.connect": lambda s, r, _: s.sent.connect(r.take),
     "through a signal": lambda s, r, relay: (QObject.connect(s, "2sent(QObject*)", relay, "2sent(QObject*)")
                                              and QObject.connect(relay, "2sent(QObject*)", r, "1take(QObject*)")),
 }

@@ -10,20 +10,22 @@ import subprocess
 import sys
 import tempfile
 import textwrap
+import threading
 import time
 import unittest
 from functools import partial
 
 from Tarnwick import BoolResult
 from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEasingCurve, QEvent, QEventLoop, QFile,
-                             QIODevice, QLocale, QMetaObject, QModelIndex, QObject, QPoint, QPointF, QPropertyAnimation,
-                             QSettings, Qt, QTextStream, QTimer, QUrlQuery, Signal, Slot, Property)
+                             QIODevice, QJsonDocument, QJsonObject, QLocale, QMetaObject, QModelIndex, QObject, QPoint,
+                             QPointF, QPropertyAnimation, QRunnable, QSettings, Qt, QTextStream, QThread, QThreadPool,
+                             QTimer, QUrlQuery, Signal, Slot, Property)
 from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QCheckBox, QColor, QComboBox,
-                            QFileDialog, QFont, QFontMetrics, QGraphicsScene, QGraphicsView, QGuiApplication, QImage,
-                            QKeySequence, QLabel, QLineEdit, QListWidget, QListWidgetItem, QPainter, QPen, QPolygon,
-                            QPolygonF, QPushButton, QSortFilterProxyModel, QSpinBox, QStandardItem,
-                            QStandardItemModel, QStringListModel, QTableWidget, QTableWidgetItem, QTreeWidget,
-                            QTreeWidgetItem, QVBoxLayout, QWidget)
+                            QDataWidgetMapper, QFileDialog, QFont, QFontMetrics, QGraphicsScene, QGraphicsView,
+                            QGuiApplication, QImage, QKeySequence, QLabel, QLineEdit, QListWidget, QListWidgetItem,
+                            QPainter, QPen, QPixmap, QPolygon, QPolygonF, QPushButton, QSortFilterProxyModel, QSpinBox,
+                            QStandardItem, QStandardItemModel, QStringListModel, QTableWidget, QTableWidgetItem,
+                            QTreeWidget, QTreeWidgetItem, QUndoStack, QVBoxLayout, QWidget)
 from Tarnwick.QtNetwork import QHostAddress, QNetworkRequest, QTcpServer
 from Tarnwick.QtUiTools import QUiLoader
 
@@ -121,10 +123,13 @@ class ComingFromPyQt6(unittest.TestCase):
         self.assertEqual((seen, counter.seven), ([7], 7))
 
     def test_a_property_hides_its_getter(self):
+        for obj, name, value in ((QLabel("hi"), "text", "hi"), (QDataWidgetMapper(), "currentIndex", -1),
+                                 (QUndoStack(), "undoText", "")):
+            with self.subTest(name):
+                self.assertEqual(getattr(obj, name), value)
+                with self.assertRaisesRegex(TypeError, "^'%s' object is not callable$" % type(value).__name__):
+                    getattr(obj, name)()
         label = QLabel("hi")
-        with self.assertRaisesRegex(TypeError, "'str' object is not callable"):
-            label.text()
-        self.assertEqual(label.text, "hi")
         label.text = "there"
         self.assertEqual(label.text, "there")
 
@@ -214,8 +219,80 @@ class ComingFromPyQt6(unittest.TestCase):
         data = buffer.data()
         self.assertEqual((bytes(data), len(data), data == b"abc"), (b"abc", 3, True))
         self.assertEqual(bytes(data).decode(), "abc")
+        for member, instead in (("data", "'bytes\\(ba\\)'"), ("decode", "'bytes\\(ba\\).decode\\(\\)'")):
+            with self.subTest(member), self.assertRaisesRegex(AttributeError, instead):
+                getattr(data, member)()
         buffer.setData(b"xyz")
         self.assertEqual(bytes(data), b"abc")
+
+    def test_json_documents_are_made_of_python_values(self):
+        with self.assertRaisesRegex(ValueError, "QJsonDocument\\(QJsonObject object\\)"):
+            QJsonDocument({"a": 1})
+        doc = QJsonDocument.fromVariant({"a": 1, "b": [2, "x"]})
+        self.assertEqual(QJsonDocument(QJsonObject.fromVariantMap({"a": 1, "b": [2, "x"]})), doc)
+        with self.assertRaisesRegex(TypeError, "'QJsonObject' object is not subscriptable"):
+            doc.object()["a"]
+        self.assertEqual((doc.object().value("a").toInt(), doc.object().value("b").toVariant()), (1, (2, "x")))
+        self.assertEqual(doc.toVariant()["a"], 1)
+        with self.assertRaisesRegex(TypeError, "unsupported operand type"):
+            doc.toJson() + b"\n"
+        self.assertEqual(bytes(doc.toJson(QJsonDocument.Compact)) + b"\n", b'{"a":1,"b":[2,"x"]}\n')
+
+    def test_a_pixmap_is_made_from_an_image(self):
+        image = QImage(3, 2, QImage.Format_ARGB32)
+        image.fill(QColor("red"))
+        with self.assertRaisesRegex(ValueError, "Could not find matching overload"):
+            QPixmap(image)
+        pixmap = QPixmap.fromImage(image)
+        self.assertEqual((pixmap.width(), pixmap.height()), (3, 2))
+        self.assertEqual(pixmap.toImage().pixelColor(2, 1).name(), "#ff0000")
+
+    def test_a_pool_runs_a_runnable_that_calls_the_function(self):
+        pool = QThreadPool()
+        ran = []
+
+        def job():
+            ran.append(threading.current_thread() is threading.main_thread())
+
+        for start in (pool.start, pool.tryStart):
+            with self.subTest(start.__name__), self.assertRaisesRegex(ValueError, "QRunnable\\* runnable"):
+                start(job)
+        self.assertFalse(hasattr(QRunnable, "create"))
+
+        class Job(QRunnable):
+            def __init__(self, f):
+                super().__init__()
+                self.f = f
+
+            def run(self):
+                self.f()
+
+        pool.start(Job(job))
+        self.assertTrue(pool.waitForDone(30000))
+        self.assertEqual(ran, [False])
+
+    def test_a_queued_call_goes_through_a_timer_or_a_connect_by_signatures(self):
+        spin = QSpinBox()
+        with self.assertRaisesRegex(ValueError, "^Called connect with wrong number of arguments$"):
+            spin.valueChanged.connect(print, Qt.ConnectionType.QueuedConnection)
+
+        class Receiver(QObject):
+            def __init__(self):
+                super().__init__()
+                self.taken = []
+
+            @Slot("int")
+            def take(self, value):
+                self.taken.append(value)
+
+        receiver, later = Receiver(), []
+        spin.valueChanged.connect(lambda *args: QTimer.singleShot(0, lambda: later.append(args)))
+        self.assertTrue(QObject.connect(spin, "valueChanged(int)", receiver, "take(int)", Qt.QueuedConnection))
+        spin.setValue(3)
+        # Both run once the event loop runs, not in the emission.
+        self.assertEqual((later, receiver.taken), ([], []))
+        QCoreApplication.processEvents()
+        self.assertEqual((later, receiver.taken), ([(3,)], [3]))
 
     def test_byte_array_parameters_take_bytes_like_objects_text_and_none(self):
         buf = QBuffer()
@@ -886,6 +963,27 @@ class ComingFromPyQt6(unittest.TestCase):
         self.assertEqual(label.metaObject().getClassName(), "QLabel")
         self.assertEqual(label.className(), "QLabel")
         self.assertEqual(type(label).__name__, "QLabel")
+
+    def test_a_thread_that_runs_python_is_asked_to_stop_not_terminated(self):
+        class Worker(QThread):
+            ended = False
+
+            def run(self):
+                while not self.isInterruptionRequested():
+                    QThread.msleep(1)
+                self.ended = True
+
+        worker = Worker()
+        worker.start()
+        with self.assertRaisesRegex(RuntimeError, r"^terminate\(\): the thread may run Python"):
+            worker.terminate()
+        worker.requestInterruption()
+        self.assertTrue(worker.wait(5000))
+        self.assertTrue(worker.ended)
+        plain = QThread()
+        plain.start()
+        plain.quit()
+        self.assertTrue(plain.wait(5000))
 
 
 if __name__ == "__main__":

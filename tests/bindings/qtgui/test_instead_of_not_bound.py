@@ -3,9 +3,11 @@ tells a user to write works, and the import of such a name says what the documen
 one table they share (core/types/TarnwickNamesElsewhere.def)."""
 import enum
 import importlib
+import importlib.util
 import os
 import re
 import subprocess
+import sys
 import tempfile
 import textwrap
 import time
@@ -69,10 +71,18 @@ class InsteadOfNotBound(unittest.TestCase):
                     with self.assertRaises(ModuleNotFoundError) as raised:
                         importlib.import_module("Tarnwick." + name)
                     self.assertTrue(str(raised.exception).endswith("; " + message), str(raised.exception))
+                elif kind == "Package":
+                    with self.assertRaises(ModuleNotFoundError) as raised:
+                        importlib.import_module(name)
+                    self.assertEqual((str(raised.exception), raised.exception.name),
+                                     ("No module named '%s': %s" % (name, message), name))
                 elif kind == "Member":
                     class_name, member = name.split(".")
+                    # A QByteArray result's class is in no package.
+                    cls = getattr(PACKAGES[0], class_name, None) or type(QJsonDocument().toJson())
+                    self.assertEqual(cls.__name__, class_name)
                     with self.assertRaises(AttributeError) as raised:
-                        getattr(getattr(PACKAGES[0], class_name), member)
+                        getattr(cls, member)
                     self.assertEqual(str(raised.exception),
                                      "%s has no attribute named '%s': %s" % (class_name, member, message))
                 else:
@@ -206,8 +216,31 @@ class InsteadOfNotBound(unittest.TestCase):
         signal = "it is 'Signal' here: write 'from Tarnwick.QtCore import Signal, Slot, Property'"
         rect = "not bound: 'rect.x()', 'rect.y()', 'rect.width()' and 'rect.height()'"
         rgb = "not bound: 'color.red()', 'color.green()', 'color.blue()' and 'color.alpha()'"
+        pyqt6 = "ModuleNotFoundError: No module named 'PyQt6': "
+        packages = ("the Qt modules are the packages of Tarnwick here: write 'import Tarnwick.QtCore' or 'from "
+                    "Tarnwick import QtCore, QtGui' (the widgets are in 'Tarnwick.QtGui'), or 'from Tarnwick.Qt import "
+                    "...', which holds the classes of every package")
+        copy = "AttributeError: QByteArray has no attribute named '%s': a 'QByteArray' result is a bytes-like copy, "
         # What Python shows: the message, and no near name where it says what to write instead.
         for code, shown in (
+                # The first line of a PyQt6 program names the package here that holds the module's
+                # classes; the package alone says where the modules are.
+                ("from PyQt6.QtWidgets import QWidget", pyqt6 + "the classes of PyQt6.QtWidgets are in Tarnwick.QtGui: "
+                 "write 'from Tarnwick.QtGui import ...'"),
+                ("import PyQt6.QtCore", pyqt6 + "the classes of PyQt6.QtCore are in Tarnwick.QtCore: write 'from "
+                 "Tarnwick.QtCore import ...'"),
+                ("from PyQt6.QtWebEngineCore import QWebEnginePage", pyqt6 + "the classes of PyQt6.QtWebEngineCore are "
+                 "in Tarnwick.QtWebEngineWidgets: write 'from Tarnwick.QtWebEngineWidgets import ...'"),
+                ("import PyQt6", pyqt6 + packages),
+                ("from PyQt6 import QtCore, QtWidgets", pyqt6 + packages),
+                ("import PyQt6.uic", pyqt6 + packages),
+                ("import PyQt6.sip", pyqt6 + "there is no 'sip' module: 'not w' tells that the C++ object of 'w' is "
+                 "deleted (for a layout, menu, socket or text document, false also while empty or invalid, 'not "
+                 "QObject.__bool__(w)'), 'w.delete()' deletes it"),
+                ("QJsonDocument().toJson().data()", copy % "data" + "not a byte array of Qt's: 'bytes(ba)' gives its "
+                 "bytes"),
+                ("QJsonDocument().toJson().decode()", copy % "decode" + "not 'bytes': 'bytes(ba).decode()' gives its "
+                 "text"),
                 ("QtCore.QTimer", "AttributeError: QtCore has no attribute named 'QTimer': " + namespace),
                 ("QtCore.QLabel", "AttributeError: QtCore has no attribute named 'QLabel': it is in Tarnwick.QtGui"),
                 ("QtCore.pyqtSignal", "AttributeError: QtCore has no attribute named 'pyqtSignal': " + signal),
@@ -233,6 +266,26 @@ class InsteadOfNotBound(unittest.TestCase):
                 with self.assertRaises(Exception) as raised:
                     exec(code, scope)
                 self.assertEqual("".join(traceback.format_exception_only(raised.exception)).strip(), shown)
+        # A module not bound says what it says as Tarnwick's.
+        with self.assertRaisesRegex(ModuleNotFoundError, "^No module named 'PyQt6': no library of the Qt bindings "
+                                                         "binds QtTest; .*instead: Python's 'unittest'"):
+            import PyQt6.QtTest  # noqa: F401
+
+    def test_a_pyqt6_import_in_a_module_of_the_script(self):
+        # The statement in an imported module, as in a program of several files; asking whether
+        # the package is there is no import and answers None.
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "ported_window.py"), "w") as f:
+                f.write("from PyQt6.QtWidgets import QMainWindow\n")
+            sys.path.insert(0, folder)
+            try:
+                with self.assertRaisesRegex(ImportError, "^No module named 'PyQt6': the classes of PyQt6.QtWidgets "
+                                                         "are in Tarnwick.QtGui"):
+                    import ported_window  # noqa: F401
+            finally:
+                sys.path.remove(folder)
+        self.assertIsNone(importlib.util.find_spec("PyQt6"))
+        self.assertNotIn("PyQt6", sys.modules)
 
     def test_a_queued_call_replaces_invoke_method(self):
         target = QObject()

@@ -9,10 +9,12 @@ import unittest
 from modal import Modals
 from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QEvent, QModelIndex, QObject, QPoint, QPointF,
                              QRect, Qt)
-from Tarnwick.QtGui import (QAbstractTableModel, QAction, QDialogButtonBox, QFont, QFontDialog, QFontMetrics,
-                            QFontMetricsF, QFormLayout, QGraphicsScene, QGraphicsView, QGridLayout, QHBoxLayout,
-                            QItemDelegate, QLabel, QLineEdit, QListWidget, QMainWindow, QMenu, QMenuBar,
-                            QOpenGLWidget, QProgressDialog, QPushButton, QScrollArea, QStackedWidget, QStandardItem,
+from Tarnwick.QtGui import (QAbstractTableModel, QAction, QCommandLinkButton, QDialogButtonBox, QFileDialog,
+                            QFileSystemModel, QFont, QFontDialog, QFontMetrics, QFontMetricsF, QFormLayout,
+                            QGraphicsProxyWidget, QGraphicsScene, QGraphicsView, QGridLayout, QHBoxLayout,
+                            QItemDelegate, QLabel, QLineEdit, QListView, QListWidget, QMainWindow, QMdiArea, QMenu,
+                            QMenuBar, QOpenGLWidget, QProgressDialog, QPushButton, QScrollArea, QStackedWidget,
+                            QStandardItem,
                             QStandardItemModel, QStatusBar, QStyledItemDelegate, QStyleOptionViewItem, QTableWidget,
                             QTableWidgetItem, QTabWidget, QToolBar, QTreeWidget, QTreeWidgetItem, QVBoxLayout,
                             QWidget)
@@ -217,6 +219,13 @@ class NoneWhereQtTestsIt(unittest.TestCase):
             ("notify", lambda: QCoreApplication.instance().notify(None, QEvent(QEvent.Type.User)), True),
             ("QFormLayout.addItem", lambda: then(QFormLayout(), lambda f: f.count())(lambda f: f.addItem(None)), 0),
             ("setupViewport", lambda: QGraphicsView().setupViewport(None), None),
+            # A class below the one whose function tests it, none below it reading it.
+            ("QListView.setupViewport", lambda: QListView().setupViewport(None), None),
+            ("QStandardItemModel.dropMimeData", lambda: QStandardItemModel(1, 1).dropMimeData(
+                None, Qt.DropAction.CopyAction, 0, 0, QModelIndex()), False),
+            # Passed on to a clearing setter: an action with no widget, a label with no buddy.
+            ("QToolBar.addWidget", lambda: menu_after(QToolBar, lambda t: t.addWidget(None)), ["b", ""]),
+            ("QFormLayout.insertRow", lambda: form_after(lambda f: f.insertRow(0, "text", None)), (1, "text", None)),
             ("QItemDelegate.updateEditorGeometry", lambda: QItemDelegate().updateEditorGeometry(
                 None, QStyleOptionViewItem(), QModelIndex()), None),
             ("QStyledItemDelegate.updateEditorGeometry", lambda: QStyledItemDelegate().updateEditorGeometry(
@@ -245,6 +254,45 @@ class NoneWhereQtTestsIt(unittest.TestCase):
                     self.assertIsInstance(result[1], answer[1])
                 else:
                     self.assertEqual(result, answer)
+
+    def test_a_mdi_area_s_viewport_set_up_with_none(self):
+        # Qt gives its subwindows the null for a parent: they leave the area, which still paints.
+        area = QMdiArea()
+        sub = area.addSubWindow(QLabel("x"))
+        area.show()
+        area.setupViewport(None)
+        self.assertEqual((sub.parent(), list(area.subWindowList())), (None, []))
+        self.assertFalse(area.grab().isNull())
+        sub.delete()
+
+    def test_reimplementations_that_read_the_null_refuse_it(self):
+        # Their class's function takes None, but a call on their objects would run their own,
+        # which reads it (PyQt6 crashes in each): refused, however the call names the function,
+        # but where it names the class's own (super()'s of a public one).
+        dialog = QFileDialog()
+        dialog.setOption(QFileDialog.Option.DontUseNativeDialog)
+        side_bar = dialog.findChild(QListView, "sidebar").model()
+        link = QCommandLinkButton("t")
+        drop = (None, Qt.DropAction.CopyAction, 0, 0, QModelIndex())
+        for name, call, reader in [
+                ("the side bar's model", lambda: side_bar.dropMimeData(*drop), "QUrlModel"),
+                ("QStandardItemModel's function", lambda: QStandardItemModel.dropMimeData(side_bar, *drop), None),
+                ("a file system model", lambda: QFileSystemModel().dropMimeData(*drop), "QFileSystemModel"),
+                ("a command link", lambda: link.initStyleOption(None), "QCommandLinkButton"),
+                # A protected virtual's own function is reached through the object's.
+                ("QPushButton's protected function", lambda: QPushButton.initStyleOption(link, None),
+                 "QCommandLinkButton"),
+                ("a proxy widget's paint", lambda: QGraphicsProxyWidget().paint(None, None), "QGraphicsProxyWidget")]:
+            with self.subTest(name):
+                if reader is None:
+                    self.assertIs(call(), False)
+                    continue
+                with self.assertRaisesRegex(ValueError, "does not take None on a %s, whose \\w+ reads it" % reader):
+                    call()
+        for widget in (dialog, link):
+            widget.show()
+            self.assertFalse(widget.grab().isNull())
+            widget.hide()
 
     def test_checks_one_call_down(self):
         # Qt tests the null in the function the call passes it to: a layout's check of what it

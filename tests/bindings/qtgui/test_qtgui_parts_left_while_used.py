@@ -623,6 +623,10 @@ ROUTES = {
         for view, header in views():
             QCoreApplication.postEvent(header, QEvent(QEvent.Type.DeferredDelete)); use(view, header)
         """, REFUSED),
+    "a sent DeferredDelete": ("""
+        for view, header in views():
+            QCoreApplication.sendEvent(header, QEvent(QEvent.Type.DeferredDelete)); use(view, header)
+        """, REFUSED),
     "WA_DeleteOnClose and close()": ("""
         for view, header in views():
             header.setAttribute(Qt.WidgetAttribute.WA_DeleteOnClose); header.close(); use(view, header)
@@ -631,15 +635,18 @@ ROUTES = {
     "a stream's device moved to a running thread, deleteLater() and delete()": ("""
         worker = QThread(); worker.start()
         for delete in ("deleteLater", "delete"):
-            for _ in range(20):   # asked here again and again while the worker lets it go
+            kept = []
+            for turn in range(20):   # asked here again and again while the worker lets it go
                 device = opened(QBuffer()); stream = QTextStream(device); device.moveToThread(worker)
                 getattr(device, delete)()
                 deadline = time.monotonic() + 10
                 while (stream.device() is not None or device) and time.monotonic() < deadline:
                     pass
-            stream.writeInt(3); stream.flush(); print(delete, "device:", stream.device(), bool(device))
+                if stream.device() is not None or device:
+                    kept.append(turn)   # the wait timed out
+            stream.writeInt(3); stream.flush(); print(delete, "device:", stream.device(), bool(device), "kept in rounds:", kept)
         worker.quit(); worker.wait()
-        """, r"deleteLater device: None False\ndelete device: None False"),
+        """, r"deleteLater device: None False kept in rounds: \[\]\ndelete device: None False kept in rounds: \[\]"),
     "a manager's cookie jar moved to a running thread, deleteLater() and delete()": ("""
         worker = QThread(); worker.start()
         for delete in ("deleteLater", "delete"):

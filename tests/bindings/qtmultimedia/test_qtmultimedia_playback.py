@@ -1,8 +1,10 @@
 """Media playback from Python: a player loading a WAV file made with Python's wave module (no
 audio device in CI, so playing it may fail: the tests accept that), a Python subclass of the
 player getting its timer events, and the value classes around it: metadata, media formats
-with their colliding enum keys, and time ranges with their intervals."""
+with their colliding enum keys, and time ranges with their intervals; the audio outputs and
+inputs a player or a capture session is given in place of another."""
 import gc
+import itertools
 import os
 import struct
 import subprocess
@@ -10,9 +12,9 @@ import tempfile
 import unittest
 import wave
 
-from Tarnwick.QtCore import QBuffer, QCoreApplication, QIODevice, QUrl
-from Tarnwick.QtMultimedia import QAudioOutput, QMediaFormat, QMediaMetaData, QMediaPlayer, QMediaTimeRange, \
-    QVideoSink
+from Tarnwick.QtCore import QBuffer, QCoreApplication, QEvent, QIODevice, QUrl
+from Tarnwick.QtMultimedia import QAudioInput, QAudioOutput, QMediaCaptureSession, QMediaFormat, QMediaMetaData, \
+    QMediaPlayer, QMediaTimeRange, QVideoSink
 
 from event_loop import process_until
 
@@ -30,6 +32,49 @@ QTimer.singleShot(20000, QCoreApplication.quit)
 QCoreApplication.exec()
 print("device null:", output.device.isNull(), "ended at", player.position, "of", player.duration, player.mediaStatus)
 """
+
+# Each owner is given a second output or input, made for the call alone, and is then left to the
+# script's end; the first session and player go before the objects they were given.
+REPLACED_AT_THE_END = """
+from Tarnwick.QtMultimedia import QAudioInput, QAudioOutput, QMediaCaptureSession, QMediaPlayer
+player, session, early_player, early_session = QMediaPlayer(), QMediaCaptureSession(), QMediaPlayer(), QMediaCaptureSession()
+for owner in (player, early_player):
+    owner.setAudioOutput(QAudioOutput())
+    owner.audioOutput = QAudioOutput()
+for owner in (session, early_session):
+    owner.setProperty("audioOutput", QAudioOutput())
+    owner.setAudioOutput(QAudioOutput())
+    owner.audioInput = QAudioInput()
+    owner.setProperty("audioInput", QAudioInput())
+kept = early_session.audioInput
+early_player.deleteLater()
+early_session.delete()
+print(type(player.audioOutput).__name__, type(session.audioOutput).__name__, type(session.audioInput).__name__,
+      type(kept).__name__)
+"""
+
+# The owners of audio outputs and inputs, the Qt property each sets, and the class it takes.
+AUDIO_ENDPOINTS = [(QMediaPlayer, "audioOutput", QAudioOutput), (QMediaCaptureSession, "audioOutput", QAudioOutput),
+                   (QMediaCaptureSession, "audioInput", QAudioInput)]
+
+
+def run_script(text, environment):
+    """Runs text with tarnwick-run in a process of its own; its result."""
+    runner = os.path.join(os.path.dirname(QCoreApplication.applicationFilePath()), "tarnwick-run")
+    with tempfile.TemporaryDirectory() as folder:
+        script = os.path.join(folder, "script.py")
+        with open(script, "w") as f:
+            f.write(text)
+        return subprocess.run([runner, script], env=environment, capture_output=True, text=True, timeout=60)
+
+
+def set_by(route, owner, name, value):
+    if route == "call":
+        getattr(owner, "set" + name[0].upper() + name[1:])(value)
+    elif route == "attribute":
+        setattr(owner, name, value)
+    else:
+        assert owner.setProperty(name, value)
 
 
 class Player(unittest.TestCase):
@@ -86,14 +131,9 @@ class Player(unittest.TestCase):
     def test_playing_to_the_end_without_an_audio_device(self):
         # Qt's default backend here (GStreamer) plays through an audio output without a device,
         # silently, to the end; in a process of its own, since this one runs the FFmpeg backend.
-        script = os.path.join(self.folder.name, "play.py")
-        with open(script, "w") as f:
-            f.write(PLAY_TO_THE_END % self.path)
         environment = dict(os.environ)
         environment.pop("QT_MEDIA_BACKEND", None)
-        runner = os.path.join(os.path.dirname(QCoreApplication.applicationFilePath()), "tarnwick-run")
-        done = subprocess.run([runner, script], env=environment,
-                              capture_output=True, text=True, timeout=60)
+        done = run_script(PLAY_TO_THE_END % self.path, environment)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertIn("ended at 1000 of 1000", done.stdout, done.stderr)
 
@@ -127,6 +167,51 @@ class Player(unittest.TestCase):
         timer = player.startTimer(1)
         self.assertTrue(process_until(lambda: player.ticks))
         self.assertEqual(player.ticks, [timer])
+
+
+class ReplacedAudioEndpoints(unittest.TestCase):
+    """Qt 6.4 alone clears an output (or input) given while another is set as it sets it, answers
+    None and leaves it pointing back at its owner, whose setter its destruction then calls after
+    the owner is gone."""
+
+    def test_the_last_one_given_is_set_and_outlives_its_owner(self):
+        routes, endings = ("call", "attribute", "setProperty"), ("delete", "deleteLater")
+        for (owner_class, name, endpoint_class), route, ending in itertools.product(AUDIO_ENDPOINTS, routes, endings):
+            with self.subTest(owner=owner_class.__name__, property=name, route=route, ending=ending):
+                owner = owner_class()
+                first_gone, second_gone = [], []
+                first = endpoint_class()
+                first.destroyed.connect(first_gone.append)
+                set_by(route, owner, name, first)
+                del first
+                second = endpoint_class()
+                second.destroyed.connect(second_gone.append)
+                set_by(route, owner, name, second)
+                gc.collect()
+                self.assertTrue(first_gone)   # let go of as it was replaced
+                answered = getattr(owner, name) is second
+                # Without an audio device the FFmpeg backend would crash playing through it.
+                refusal_expected = owner_class is QMediaPlayer and second.device.isNull() and \
+                    os.environ.get("QT_MEDIA_BACKEND") == "ffmpeg"
+                refused = False
+                if refusal_expected:
+                    try:
+                        owner.play()
+                    except RuntimeError:
+                        refused = True
+                getattr(owner, ending)()
+                QCoreApplication.sendPostedEvents(None, QEvent.DeferredDelete)
+                del owner   # its wrapper lets go of what it kept
+                second.volume = 0.5
+                self.assertEqual(second.volume, 0.5)
+                del second
+                gc.collect()
+                self.assertTrue(second_gone)
+                self.assertEqual((answered, refused), (True, refusal_expected))   # the one the owner uses
+
+    def test_replaced_ones_at_the_script_end(self):
+        done = run_script(REPLACED_AT_THE_END, dict(os.environ, MALLOC_PERTURB_="165"))   # freed memory filled
+        self.assertEqual((done.returncode, done.stdout), (0, "QAudioOutput QAudioOutput QAudioInput QAudioInput\n"), done.stderr)
 
 
 class MetaData(unittest.TestCase):

@@ -303,6 +303,11 @@ class PythonDrivers(unittest.TestCase):
         QSqlDatabase.registerSqlDriver("TWK_ONCE", creator)
         with self.assertRaises(ValueError):
             QSqlDatabase.registerSqlDriver("TWK_TWICE", creator)
+        # None takes the name's creator out of the registry, which deletes it.
+        self.assertIn("TWK_ONCE", QSqlDatabase.drivers())
+        QSqlDatabase.registerSqlDriver("TWK_ONCE", None)
+        self.assertEqual(("TWK_ONCE" in QSqlDatabase.drivers(), bool(creator)), (False, False))
+        self.assertFalse(QSqlDatabase.addDatabase("TWK_ONCE", "unregistered").isValid())
         added = QSqlDatabase.addDatabase(ListDriver(), "added")
         gc.collect()
         self.assertTrue(added.open())

@@ -923,6 +923,8 @@ QT64_DIFFERENCES = [
     ("QThread", "static_QThread_isMainThread", None, "QThread::isMainThread is newer than Qt 6.4"),
     ("QThread", "serviceLevel", None, "QThread::QualityOfService is newer than Qt 6.4"),
     ("QThread", "setServiceLevel", None, "QThread::QualityOfService is newer than Qt 6.4"),
+    ("QThread", "stackSize", ["stackSize", "terminate"],
+     "a Qt slot the description checks gets a wrapper slot: terminate refuses a thread that may run Python"),
     ("QSemaphore", "tryAcquire (4)", "tryAcquire (3)", "Qt 6.4 has no tryAcquire(int, QDeadlineTimer) overload"),
     # Threads, locks, meta-object information, signal mapper and translator, model role data.
     ("QThreadPool", "serviceLevel", None, "QThread::QualityOfService is newer than Qt 6.4"),

@@ -153,7 +153,7 @@ EXPECTED = {
         "py_q_grabKeyboardEvent", "grabMouseEvent", "py_q_grabMouseEvent", "grabShortcut (2)", "hideEvent",
         "py_q_hideEvent", "py_q_hoverLeaveEvent", "py_q_hoverMoveEvent", "initStyleOption", "py_q_initStyleOption",
         "insertAction", "insertActions", "isActiveWindow", "py_q_itemChange", "layout", "layoutDirection", "moveEvent",
-        "py_q_moveEvent", "py_q_paint (2)", "paintWindowFrame (2)", "py_q_paintWindowFrame (2)", "palette",
+        "py_q_moveEvent", "paint (2)", "py_q_paint (2)", "paintWindowFrame (2)", "py_q_paintWindowFrame (2)", "palette",
         "polishEvent", "py_q_polishEvent", "propertyChange", "py_q_propertyChange", "rect", "releaseShortcut",
         "removeAction", "resize (2)", "resizeEvent", "py_q_resizeEvent", "py_q_sceneEvent", "setAttribute (2)",
         "setAutoFillBackground", "setContentsMargins (2)", "setFocusPolicy", "setFont", "py_q_setGeometry",

@@ -110,7 +110,7 @@ EXPECTED = {
         "background", "py_q_childEvent", "currentSubWindow", "documentMode", "py_q_event", "py_q_eventFilter",
         "py_q_minimumSizeHint", "py_q_paintEvent", "removeSubWindow", "py_q_resizeEvent", "py_q_scrollContentsBy",
         "setActivationOrder", "setBackground", "setDocumentMode", "setOption (2)", "setTabPosition", "setTabShape",
-        "setTabsClosable", "setTabsMovable", "setViewMode", "py_q_setupViewport", "py_q_showEvent", "py_q_sizeHint",
+        "setTabsClosable", "setTabsMovable", "setViewMode", "setupViewport", "py_q_setupViewport", "py_q_showEvent", "py_q_sizeHint",
         "subWindowList (2)", "tabPosition", "tabShape", "tabsClosable", "tabsMovable", "testOption",
         "py_q_timerEvent", "viewMode", "py_q_viewportEvent",
     ],

@@ -23,7 +23,7 @@ EXPECTED = {
     ],
     "QStandardItemModel": [
         "new_QStandardItemModel (4)", "delete_QStandardItemModel", "appendColumn", "appendRow (2)", "clear",
-        "py_q_clearItemData", "py_q_columnCount (2)", "py_q_data (2)", "py_q_dropMimeData", "findItems (3)",
+        "py_q_clearItemData", "py_q_columnCount (2)", "py_q_data (2)", "dropMimeData", "py_q_dropMimeData", "findItems (3)",
         "py_q_flags", "py_q_hasChildren (2)", "py_q_headerData (2)", "horizontalHeaderItem", "py_q_index (2)",
         "indexFromItem", "insertColumn", "py_q_insertColumns (2)", "insertRow (2)", "py_q_insertRows (2)",
         "invisibleRootItem", "item (2)", "py_q_itemData", "itemFromIndex", "itemPrototype", "py_q_mimeData",

@@ -166,8 +166,8 @@ EXPECTED = {
         "errorString", "hasAudio", "hasVideo", "isAvailable", "isPlaying", "isSeekable", "loops", "mediaStatus",
         "metaData", "pitchCompensation", "pitchCompensationAvailability", "playbackOptions", "playbackRate",
         "playbackState", "position", "setActiveAudioTrack", "setActiveSubtitleTrack", "setActiveVideoTrack",
-        "setAudioBufferOutput", "setAudioOutput", "setLoops", "setVideoOutput", "setVideoSink", "source",
-        "sourceDevice", "subtitleTracks", "videoOutput", "videoSink", "videoTracks",
+        "setAudioBufferOutput", "setLoops", "setVideoOutput", "setVideoSink", "source", "sourceDevice",
+        "subtitleTracks", "videoOutput", "videoSink", "videoTracks", "setAudioOutput",
     ],
     "QMediaMetaData": [
         "new_QMediaMetaData", "delete_QMediaMetaData", "clear", "insert", "isEmpty", "static_QMediaMetaData_keyType",
@@ -194,10 +194,10 @@ EXPECTED = {
     ],
     "QMediaCaptureSession": [
         "new_QMediaCaptureSession (2)", "delete_QMediaCaptureSession", "audioBufferInput", "audioInput",
-        "audioOutput", "camera", "imageCapture", "recorder", "screenCapture", "setAudioBufferInput", "setAudioInput",
-        "setAudioOutput", "setCamera", "setImageCapture", "setRecorder", "setScreenCapture", "setVideoFrameInput",
-        "setVideoOutput", "setVideoSink", "setWindowCapture", "videoFrameInput", "videoOutput", "videoSink",
-        "windowCapture",
+        "audioOutput", "camera", "imageCapture", "recorder", "screenCapture", "setAudioBufferInput", "setCamera",
+        "setImageCapture", "setRecorder", "setScreenCapture", "setVideoFrameInput", "setVideoOutput", "setVideoSink",
+        "setWindowCapture", "videoFrameInput", "videoOutput", "videoSink", "windowCapture", "setAudioInput",
+        "setAudioOutput",
     ],
     "QMediaRecorder": [
         "new_QMediaRecorder (2)", "delete_QMediaRecorder", "actualLocation", "addMetaData", "audioBitRate",
@@ -266,7 +266,7 @@ EXPECTED = {
     ],
     "QGraphicsVideoItem": [
         "new_QGraphicsVideoItem (2)", "delete_QGraphicsVideoItem", "aspectRatioMode", "py_q_boundingRect",
-        "py_q_itemChange", "nativeSize", "offset", "py_q_paint (2)", "setAspectRatioMode", "setOffset", "setSize",
+        "py_q_itemChange", "nativeSize", "offset", "paint (2)", "py_q_paint (2)", "setAspectRatioMode", "setOffset", "setSize",
         "size", "py_q_timerEvent", "py_q_type", "videoSink",
     ],
 }

@@ -2,6 +2,13 @@
 # the shapes scripts take, then by running out, by SystemExit(N) or by an uncaught exception.
 #   run-forever      a QThread's Python run() that never returns
 #   run-finishing    a QThread's run() that returns a moment after the script's end
+#   finishing-deletes   such a run() whose objects, deleted later, wait for the thread's finish
+#   finishing-released  such a run() whose objects the script let go of, which posts their
+#                    deletions to the thread: they wait for its finish
+#   quit-no-wait     a plain QThread told to quit() without wait() while a Python handler of its
+#                    started signal still runs, its objects deleted later
+#   finished-handler a plain QThread told to quit() whose Python handler of its finished
+#                    signal, which runs as the thread finishes, outlasts the end's hold
 #   progress         a worker's run() emits progress to the application thread while a timer
 #                    quits app.exec()
 #   worker-timer     a plain QThread's event loop calls a Python slot of an object moved to it
@@ -54,6 +61,35 @@ class StartedAtExit(QThread):
         while self.forever:
             time.sleep(0.01)
         print("run() returned")
+
+
+made = []
+
+
+class FinishingDeletes(QThread):
+    def run(self):
+        self.kept = [QObject() for _ in range(20)]
+        for obj in self.kept:
+            obj.deleteLater()
+        started.set()
+        time.sleep(0.3)
+
+
+class FinishingReleased(QThread):
+    def run(self):
+        made.extend(QObject() for _ in range(20))
+        started.set()
+        time.sleep(0.3)
+
+
+class Busy(QObject):
+    def work(self):
+        started.set()
+        time.sleep(0.3)
+
+    def outlast(self):
+        started.set()
+        time.sleep(3)
 
 
 class Progress(QThread):
@@ -112,6 +148,34 @@ if shape == "run-forever":
 elif shape == "run-finishing":
     thread = Finishing()
     thread.start()
+elif shape == "finishing-deletes":
+    thread = FinishingDeletes()
+    thread.start()
+elif shape == "finishing-released":
+    thread = FinishingReleased()
+    thread.start()
+    started.wait(10)
+    del made[:]
+elif shape == "quit-no-wait":
+    thread = QThread()
+    busy = Busy()
+    busy.moveToThread(thread)
+    thread.started.connect(busy.work)
+    kept = [QObject() for _ in range(20)]
+    for obj in kept:
+        obj.moveToThread(thread)
+    thread.start()
+    started.wait(10)
+    thread.quit()
+    for obj in kept:
+        obj.deleteLater()
+elif shape == "finished-handler":
+    thread = QThread()
+    busy = Busy()
+    busy.moveToThread(thread)
+    thread.finished.connect(busy.outlast)
+    thread.start()
+    thread.quit()
 elif shape == "progress":
     app = QCoreApplication.instance()
     seen = []

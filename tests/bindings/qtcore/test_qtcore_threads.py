@@ -2,9 +2,11 @@
 calls that give the other threads their turn, the interpreter lock taken back ahead of a
 Python thread, QObjects a signal hands to another thread, lockers as context managers and the
 deadline values the waiting calls take."""
+import ast
 import ctypes
 import faulthandler
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -936,6 +938,166 @@ print("wrong:", *run(sys.argv[1]))
                     output = run.communicate(timeout=120)[0]
                     self.assertEqual((run.returncode, output.strip().splitlines()[-1:]),
                                      (0, ["wrong: [] 0 %s" % forms[form]]), output)
+
+
+def run_case(source, arguments, runs, at_once):
+    """Runs the source as a script in runs processes of its own, at_once of them side by side,
+    freed memory scrambled; each one's (status, output). A run that hangs is killed after a
+    minute and reported as "hangs"."""
+    ends = []
+    with tempfile.TemporaryDirectory() as folder:
+        script = os.path.join(folder, "case.py")
+        with open(script, "w") as f:
+            f.write(source)
+        while len(ends) < runs:
+            started = [start_script(script, *arguments) for _ in range(min(at_once, runs - len(ends)))]
+            for run in started:
+                try:
+                    output = run.communicate(timeout=60)[0]
+                    ends.append((run.returncode, output))
+                except subprocess.TimeoutExpired:
+                    run.kill()
+                    ends.append(("hangs", run.communicate()[0]))
+    return ends
+
+
+class DeletedWhileOtherThreadsCallIt(unittest.TestCase):
+    """An object whose deletion runs on one thread while Python threads call it: a call that
+    reaches it once the deletion is underway is refused as a call on a deleted object is, and
+    none reads it freed. A pool's deletion waits for its jobs without the interpreter lock, so
+    that the other threads run meanwhile."""
+
+    # A pool whose job runs until released is deleted; once the deletion waits for the job,
+    # another thread starts jobs on the pool until delete() returns, releasing the job after its
+    # first call. Printed: the error of a call on a pool deleted before, the first error of the
+    # calls during the deletion, and how many went through.
+    POOL_START_CASE = """
+import sys
+import threading
+import time
+from Tarnwick.QtCore import QRunnable, QThreadPool
+
+release = threading.Event()
+
+class Held(QRunnable):
+    def run(self):
+        release.wait(60)
+
+class Quick(QRunnable):
+    def run(self):
+        pass
+
+def error_of(call):
+    try:
+        call()
+    except Exception as error:
+        return "%s: %s" % (type(error).__name__, error)
+    return None
+
+gone = QThreadPool()
+gone.delete()
+print("deleted before:", error_of(lambda: gone.start(Quick())))
+
+pool = QThreadPool()
+pool.start(Held())
+main = threading.main_thread().ident
+deleting_line = None
+returned = threading.Event()
+errors = []
+through = 0
+
+def start_until_deleted():
+    global through
+    # The main thread is in delete() (its frame stands at that line), then past the decision.
+    while sys._current_frames()[main].f_lineno != deleting_line:
+        time.sleep(0.001)
+    time.sleep(0.2)
+    while not returned.is_set():
+        error = error_of(lambda: pool.start(Quick()))
+        if error:
+            errors.append(error)
+        else:
+            through += 1
+        release.set()
+
+deleting_line = sys._getframe().f_lineno + 3
+other = threading.Thread(target=start_until_deleted)
+other.start()
+pool.delete()
+returned.set()
+other.join()
+print("during deletion:", errors[:1])
+print("went through:", through)
+"""
+
+    def test_a_pool_in_its_deletion_starts_no_job(self):
+        """Five runs, side by side: the calls went through on the pool in its destructor, and the
+        thread calling until delete() returned kept it waiting for ever or ran a job on it freed."""
+        ends, wanted = [], []
+        for status, output in run_case(self.POOL_START_CASE, (), runs=5, at_once=5):
+            lines = output.splitlines()
+            deleted = [line[len("deleted before: "):] for line in lines if line.startswith("deleted before: ")]
+            ends.append((status, lines[-2:]))
+            wanted.append((0, ["during deletion: %s" % deleted[:1], "went through: 0"]))
+        self.assertEqual(ends, wanted)
+
+    # Python threads read the name of an object while the main thread deletes it, round after
+    # round: a pool whose job still runs, whose deletion gives the interpreter lock up while it
+    # waits (shape "pool"), or a plain object, whose deletion runs while a reader's call into Qt
+    # has given the lock up (shape "plain"). Printed: all the readers saw.
+    READERS_CASE = """
+import sys
+import threading
+import time
+from Tarnwick.QtCore import QObject, QRunnable, QThreadPool
+
+shape, rounds, readers = sys.argv[1], int(sys.argv[2]), 3
+
+class Job(QRunnable):
+    def run(self):
+        time.sleep(0.02)
+
+seen = set()
+
+def read(obj, started, done):
+    started.release()
+    while not done.is_set():
+        try:
+            seen.add(obj.objectName)
+        except Exception as error:
+            seen.add("%s: %s" % (type(error).__name__, error))
+            return
+
+for _ in range(rounds):
+    obj = QThreadPool() if shape == "pool" else QObject()
+    if shape == "pool":
+        obj.start(Job())
+    obj.setObjectName("named")
+    started, done = threading.Semaphore(0), threading.Event()
+    threads = [threading.Thread(target=read, args=(obj, started, done)) for _ in range(readers)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        started.acquire()
+    obj.delete()
+    done.set()
+    for thread in threads:
+        thread.join()
+print("seen:", sorted(seen))
+"""
+
+    def test_readers_get_the_name_or_the_deleted_objects_error(self):
+        """Eight runs of each shape, four side by side: the readers read the freed object (a bus
+        error in nearly every run of "pool", in one of four of "plain")."""
+        deleted = re.compile(r"(ValueError|RuntimeError): .*\b(destroyed|deleted)\b")
+        for shape, rounds in (("pool", "10"), ("plain", "200")):
+            with self.subTest(shape):
+                ends = []
+                for status, output in run_case(self.READERS_CASE, (shape, rounds), runs=8, at_once=4):
+                    last = output.splitlines()[-1:]
+                    seen = ast.literal_eval(last[0][len("seen: "):]) if last and last[0].startswith("seen: ") else ["?"]
+                    ends.append((status, [one for one in seen if one != "named" and not deleted.match(one)]))
+                self.assertEqual(ends, [(0, [])] * len(ends))
 
 
 class Locks(unittest.TestCase):

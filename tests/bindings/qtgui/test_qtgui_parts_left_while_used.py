@@ -438,6 +438,17 @@ CASES = {
         attempt(check.delete); del check; gc.collect()
         box.show(); box.grab(); box.checkBox()
         """, r"refused: QCheckBox cannot be deleted while a QMessageBox uses it, .*setCheckBox\(\)"),
+    # Qt deletes later the check box a message box replaces, unless it is the box's child no more:
+    # given to a box again first, that box would read it freed.
+    "a replaced message box check box given to a box again": ("""
+        for again in ("another box", "the same box"):
+            first = QMessageBox(); check = QCheckBox("old"); first.setCheckBox(check); first.setCheckBox(QCheckBox("new"))
+            box = QMessageBox() if again == "another box" else first
+            attempt(lambda: box.setCheckBox(check)); flush()
+            box.setInformativeText("i"); box.show(); box.grab()
+            print(again, "uses it:", box.checkBox() is check, bool(check))
+        """, r"(?s)^(?=.*another box uses it: (True True|False (True|False))\n)"
+             r"(?=.*the same box uses it: (True True|False (True|False))\n)"),
     "main window's own layout, delete": ("""
         window = QMainWindow(); attempt(lambda: window.layout().delete()); gc.collect()
         window.show(); window.grab()
@@ -630,6 +641,21 @@ ROUTES = {
     "WA_DeleteOnClose and close()": ("""
         for view, header in views():
             header.setAttribute(Qt.WidgetAttribute.WA_DeleteOnClose); header.close(); use(view, header)
+        """, REFUSED),
+    # Qt's own deleteLater(), which Qt calls by the name a script gives it, when it is due.
+    "QTimer.singleShot() naming deleteLater()": ("""
+        from Tarnwick.QtCore import QTimer
+        for view, header in views():
+            QTimer.singleShot(0, header, "1deleteLater()"); QCoreApplication.processEvents(); use(view, header)
+        """, REFUSED),
+    "a connect by signatures to deleteLater()": ("""
+        from Tarnwick.QtCore import QTimer
+        for view, header in views():
+            timer = QTimer(); timer.setSingleShot(True)
+            QObject.connect(timer, "2timeout()", header, "1deleteLater()"); timer.start(0)
+            while timer.isActive():
+                QCoreApplication.processEvents()
+            use(view, header)
         """, REFUSED),
     # A stream, living in no thread, lets go on the device's; a manager or a movie on its own.
     "a stream's device moved to a running thread, deleteLater() and delete()": ("""

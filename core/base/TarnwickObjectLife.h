@@ -44,7 +44,9 @@ enum class Waiting : unsigned char
   //! The calls running on its plain users (a stream on its device): it goes at their end.
   CallsOnUsers,
   //! Its users in another thread, which let go there.
-  UsersElsewhere
+  UsersElsewhere,
+  //! The finish of the thread it is (a QThread asked to quit).
+  ThreadFinishes
 };
 
 //! A deletion a script (or the runtime for it) asked for the object, decided when it comes due.

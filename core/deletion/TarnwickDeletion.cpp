@@ -22,13 +22,14 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace {
 
 using Asked = TarnwickObjectLife::Asked;
 using Waiting = TarnwickObjectLife::Waiting;
 
-// ---------------------------------------------------------------- how a refusal shows
+// ---------------------------------------------------------------- the routes
 
 enum class RefusalShows
 {
@@ -229,21 +230,6 @@ void postAgain(QObject* object, const Asked& asked)
   QCoreApplication::postEvent(ticket, new QDeferredDeleteEvent());
 }
 
-//! The runtime delivers the deletion of the object here, which its own event does not decide again.
-struct DeliveringDeletion : TarnwickFrame<DeliveringDeletion, TarnwickFrameKind::DeliveringDeletion>
-{
-  explicit DeliveringDeletion(const QObject* object) : object(object) {}
-  const QObject* const object;
-};
-
-//! Deletes the object as its deferred deletion would, here and now.
-void deliverDeletion(QObject* object)
-{
-  const DeliveringDeletion delivering(object);
-  QDeferredDeleteEvent event;
-  QCoreApplication::sendEvent(object, &event);
-}
-
 //! The object's users in another thread let go there: the user's thread lets them go (and those
 //! of the parts below it) at its next event, even one not yet started, then the object's deletion
 //! is posted again, to be decided anew when due. Nothing blocks: either thread may be waiting for
@@ -389,98 +375,216 @@ bool callsOnItElsewhere(QObject* object)
   });
 }
 
-// ---------------------------------------------------------------- deciding a deferred deletion
+// ---------------------------------------------------------------- the decision
 
-//! Decides a deferred deletion that came due, as it was asked: true when it is refused, put off, or
-//! letting go deleted it, so that the event goes unused; false when Qt deletes it. askedAway: set
-//! when it waits for users in another thread to let go there.
-bool decideDue(QObject* object, const Asked& asked, bool* askedAway = nullptr)
+//! Decides the deletion asked of the object (a QObject, or the plain object of a wrapper): now, as
+//! the route asks (due false), or as its deferred deletion comes due on the object's thread, in the
+//! pass of deferred deletions Qt delivers it in (due true).
+TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* object, void* plainObject,
+                                       const char* name, const TarnwickInstanceWrapper* wrapper)
 {
-  const TarnwickPartUses::Keepers keepers =
-    TarnwickPartUses::keepersOf(object->metaObject()->className(), object, object);
-  if (keepers.kept) {
-    TarnwickObjectLife::deferredDeletionUsedUp(object);
-    if (!keepers.living && keepers.waiting) {
+  using TarnwickDeletion::Decision;
+  using TarnwickDeletion::Verdict;
+  const auto refused = [](QByteArray text) { return Decision{Verdict::Refused, std::move(text)}; };
+  // 1. Its destruction is under way already: it goes through as an object deleted.
+  if (object && TarnwickObjectLife::beingDestroyed(object)) {
+    return Decision{Verdict::AlreadyGoing, {}};
+  }
+  // Qt's own deferred deletion (a part it replaced): Qt's code knows what it deletes, but for a part
+  // given since to a live user that cannot let go of it, which stays, C++'s.
+  if (asked.route == TarnwickDeletionRoute::QtOwn) {
+    const bool kept = !TarnwickPartUses::standsAlone(object) &&
+                      TarnwickPartUses::keepersOf(name, object, object).livingCannotLetGo;
+    return kept ? Decision{Verdict::Refused, {}} : Decision{Verdict::Goes, {}};
+  }
+  // 2. The application deletes it again when it goes (or, for the application itself, the host
+  //    does): a second deletion of freed memory.
+  if (TarnwickDeletion::applicationOwns(object)) {
+    return refused(QByteArray("the ") + object->metaObject()->className() +
+                   (object == QCoreApplication::instance() ? " is the host's application, which the host deletes"
+                                                           : " belongs to the application, which deletes it itself") +
+                   "; Python may not delete it");
+  }
+  // Decided once: each user's getter is asked once, until one lets go.
+  const TarnwickPartUses::DecidingDeletion deciding;
+  // 3. A plain object in a call, or a part a live user reads and cannot let go of (a user waiting
+  //    for its own deferred deletion keeps a plain object too, which cannot wait as a QObject's
+  //    deletion does): it stays.
+  const void* part = plainObject ? plainObject : object;
+  const bool usesParts = part && (plainObject || !TarnwickPartUses::standsAlone(object));
+  TarnwickPartUses::Keepers keepers;
+  if (usesParts) {
+    if (plainObject && TarnwickPartUses::inCall(plainObject)) {
+      return refused(QByteArray(name) +
+                     " cannot be deleted while a call on it runs (in another thread, or the Python code it called): "
+                     "delete it once the call has returned");
+    }
+    keepers = TarnwickPartUses::keepersOf(name, part, plainObject ? nullptr : object);
+    if (keepers.living || (keepers.waiting && plainObject)) {
+      return refused(keepers.refusal);
+    }
+    // 4. A plain part only users inside their destructors keep: they delete it there.
+    if (plainObject && !keepers.refusal.isEmpty()) {
+      return Decision{Verdict::LeftToUser, {}};
+    }
+  }
+  // 5. A painter paints on it.
+  if (wrapper && TarnwickPainting::beingPainted(wrapper)) {
+    return refused(QByteArray(name) + " cannot be deleted while a painter paints on it: end the painter first");
+  }
+  if (!object) {
+    return Decision{Verdict::Goes, {}};
+  }
+  // 6. Qt is running a function of the object, or of one it owns, and reads it again once Python
+  //    returns: it goes when control is back in the event loop, where its users let go. Due, a
+  //    deletion such a call reads after is held already (holds()).
+  if (!due && involvedIn(object, [](TarnwickQtGoesOn) { return true; })) {
+    postAgain(object, asked);
+    return Decision{Verdict::PutOff, {}};
+  }
+  // 7. Qt ends the process when a thread object is destroyed while its thread runs, and waits for
+  //    one that is finishing (Qt answers isRunning() false meanwhile, and its last pass of deferred
+  //    deletions may need the lock): a thread not yet finished is asked to quit and deleted once it
+  //    has, which the interpreter's end, stopping such a thread, leaves to the process's end.
+  if (QThread* thread = qobject_cast<QThread*>(object);
+      thread && thread != QThread::currentThread() && !thread->wait(QDeadlineTimer(0))) {
+    QObject::connect(thread, &QThread::finished, thread, [thread, asked]() { postAgain(thread, asked); });
+    thread->quit();
+    if (thread->isFinished()) {
+      postAgain(thread, asked);   // it finished, or is finishing, before the connection was made
+    } else {
+      TarnwickObjectLife::deletionRequested(thread, Asked{asked.route, Waiting::ThreadFinishes});
+    }
+    return Decision{Verdict::PutOff, {}};
+  }
+  // 8. It lives in another running thread, which may be delivering its events right now: it goes
+  //    there, decided when due.
+  if (QThread* home = object->thread(); home && home != QThread::currentThread() && home->isRunning()) {
+    postAgain(object, asked);
+    return Decision{Verdict::PutOff, {}};
+  }
+  // 9. The objects using it, or a part it takes along, without noticing let go first, or it waits
+  //    for users inside their destructors, which may read it or delete it yet, for users waiting
+  //    for their own deletions, in calls, or living elsewhere. A deferred deletion asked before is
+  //    this one now.
+  if (!due) {
+    Asked before;
+    TarnwickObjectLife::takeDeletionRequest(object, &before);
+  }
+  if (usesParts) {
+    if (keepers.waiting) {
       putAfterUsers(object, keepers.waitingUsers, asked);
-      return true;
+      return Decision{Verdict::PutOff, {}};
     }
-    if (!keepers.living && !asked.waitedForUsers) {
+    if (keepers.kept) {
       // Its users are inside their destructors, which may read it yet (a file dialog's proxy
-      // model) or delete it (a completer's popup): it goes after them.
-      Asked again = asked;
-      again.waitedForUsers = true;
-      postAgain(object, again);
-      return true;
-    }
-    reportRefused(keepers.refusal);
-    return true;
-  }
-  if (const QList<const void*> users = TarnwickPartUses::usersInCalls(object); !users.isEmpty()) {
-    // The event is used up: the deletion is posted again once the calls on them have ended.
-    TarnwickObjectLife::deferredDeletionUsedUp(object);
-    deleteAfterCalls(object, users, asked);
-    if (askedAway) {
-      *askedAway = true;
-    }
-    return true;
-  }
-  if (QObject* user = TarnwickPartUses::userElsewhere(object)) {
-    // The event is used up: the deletion is posted again once the users there let go.
-    TarnwickObjectLife::deferredDeletionUsedUp(object);
-    if (!asked.usersAskedAway) {
-      askUsersAway(object, user, asked);
-      if (askedAway) {
-        *askedAway = true;
+      // model) or delete it (a completer's popup): it goes after them, once.
+      if (due && asked.waitedForUsers) {
+        return refused(keepers.refusal);
       }
-      return true;
+      Asked again = asked;
+      again.waitedForUsers = due;
+      postAgain(object, again);
+      return Decision{Verdict::PutOff, {}};
     }
-    reportRefused(QByteArray(object->metaObject()->className()) + " is used by a " + user->metaObject()->className() +
-                  " in another thread, which did not let go of it there");
-    return true;
+    QObject* userThere = TarnwickPartUses::userElsewhere(object);
+    const QList<const void*> usersInCalls = TarnwickPartUses::usersInCalls(object);
+    if (!due && (userThere || !usersInCalls.isEmpty())) {
+      // Asked on its thread, where the users are asked, when due.
+      postAgain(object, asked);
+      return Decision{Verdict::PutOff, {}};
+    }
+    if (!usersInCalls.isEmpty()) {
+      // Posted again once the calls on them have ended.
+      deleteAfterCalls(object, usersInCalls, asked);
+      return Decision{Verdict::PutOff, {}};
+    }
+    if (userThere) {
+      // Posted again once the users there let go.
+      if (!asked.usersAskedAway) {
+        askUsersAway(object, userThere, asked);
+        return Decision{Verdict::PutOff, {}};
+      }
+      return refused(QByteArray(object->metaObject()->className()) + " is used by a " +
+                     userThere->metaObject()->className() + " in another thread, which did not let go of it there");
+    }
+    // A user waiting to be deleted lets go too: its deletion may come at another pass. Letting go
+    // may delete the object (a setter deletes the part it owns).
+    if (!TarnwickPartUses::letGoOf(object)) {
+      return Decision{Verdict::AlreadyGone, {}};
+    }
+    TarnwickObjectLife::deletionDecided(object, TarnwickPartUses::recordings());
   }
-  // A user waiting to be deleted lets go too: its deletion may come at another pass. Letting go
-  // may delete the object (a setter deletes the part it owns): then the event goes unused.
-  return !TarnwickPartUses::letGoOf(object);
+  // 10. A job that the interpreter's end stopped never finishes: a pool that waits for it stays,
+  //     as a thread that stopped does, and the process ends without it.
+  if (TarnwickInterpreterEnd::deletionWaitsForStoppedThreads(object)) {
+    return Decision{Verdict::Stays, {}};
+  }
+  return Decision{Verdict::Goes, {}};
 }
+
+//! The runtime delivers the deletion of the object here, which its own event does not decide again.
+struct DeliveringDeletion : TarnwickFrame<DeliveringDeletion, TarnwickFrameKind::DeliveringDeletion>
+{
+  explicit DeliveringDeletion(const QObject* object) : object(object) {}
+  const QObject* const object;
+};
+
+//! Deletes the object decided Goes, here and now: delete()'s, or, due, as its deferred deletion
+//! would (the scope level Qt gives it counts for the deferred deletions its destructors ask for).
+//! Its classes' destructors may run Python code that reaches it again (a signal they emit): that
+//! finds it going, also where Qt made it and no shell can tell. The calls from Python on it running
+//! on other threads, with the lock given up, would go on with it freed: they end first, and none
+//! begins meanwhile. Where the lock is given up for the deletion (a pool's destructor waits for its
+//! jobs, a thread's for its finish, whose last pass of deferred deletions may take the lock; a
+//! deferred deletion Qt delivers where this thread held no lock), another thread's use of it
+//! meanwhile is refused as that of an object deleted. With the interpreter lock held.
+void deleteDecided(QObject* object, bool asDeferred, bool lockFree)
+{
+  const bool waitsForThreads = TarnwickGILScope::isGILScopeEnabled() &&
+                               (lockFree || TarnwickEventLoopLock::ownsThreadPool(object) || qobject_cast<QThread*>(object));
+  const bool callsElsewhere = callsOnItElsewhere(object);
+  TarnwickObjectLife::destructionBegins(object, waitsForThreads || callsElsewhere);
+  while (callsElsewhere && callsOnItElsewhere(object) && !TarnwickInterpreterEnd::hasClosed()) {
+    TarnwickThreadContext::waitForACallToEnd();
+  }
+  {
+    std::optional<TarnwickEventLoopLock::LockFreeWait> released;
+    if (waitsForThreads) {
+      released.emplace();
+    }
+    if (asDeferred) {
+      const DeliveringDeletion delivering(object);
+      QDeferredDeleteEvent event;
+      QCoreApplication::sendEvent(object, &event);
+    } else {
+      delete object;
+    }
+  }
+  if (waitsForThreads || callsElsewhere) {
+    TarnwickObjectLife::destructionReturned(object);
+  }
+}
+
+//! Delivers the object's deletion as Qt would, undecided (Qt's own, which parts waited for).
+void deliverDeletion(QObject* object)
+{
+  const DeliveringDeletion delivering(object);
+  QDeferredDeleteEvent event;
+  QCoreApplication::sendEvent(object, &event);
+}
+
+// ---------------------------------------------------------------- a deferred deletion comes due
 
 //! The parts that waited for a user's deferred deletion, now that it is over (it went, or was
 //! refused): decided right after it, in the same pass.
-void decideAfterUser(const QList<PutOff>& waited)
-{
-  for (const PutOff& entry : waited) {
-    QObject* object = entry.object.data();
-    Asked asked;
-    if (!object || !TarnwickObjectLife::takeDeletionRequest(object, &asked)) {
-      continue;   // decided already, or gone unseen
-    }
-    asked.waiting = Waiting::Nothing;
-    if (!decideDue(object, asked)) {
-      deliverDeletion(object);
-    }
-  }
-}
+void decideAfterUser(const QList<PutOff>& waited);
 
-//! Qt's own deferred deletion of the object (a part it replaced), which Qt's code knows, comes due:
-//! true where a live user that cannot let go of it reads it now (given to it since), so that it
-//! stays, C++'s; false when Qt deletes it. With the interpreter lock held.
-bool keptFromQt(QObject* object)
-{
-  if (TarnwickPartUses::standsAlone(object) ||
-      !TarnwickPartUses::keepersOf(object->metaObject()->className(), object, object).livingCannotLetGo) {
-    return false;
-  }
-  TarnwickObjectLife::deferredDeletionUsedUp(object);
-  return true;
-}
-
-//! A deferred deletion reaches the object on its own thread, before Qt deletes it: true when it is
-//! refused now, letting go deleted it, or it waits, so that the event goes unused.
+//! A deferred deletion reaches the object on its own thread, before Qt deletes it: true when the
+//! runtime decided it (the event goes unused: refused, put off, gone by letting go, or deleted
+//! here), false when Qt deletes it.
 bool deletionDue(QObject* object)
 {
-  const DeliveringDeletion* delivering = DeliveringDeletion::innermost();
-  if (delivering && object == delivering->object) {
-    return false;
-  }
   const bool askedForIt = TarnwickObjectLife::deletionAsked(object);
   const bool named = !askedForIt && TarnwickObjectLife::deleteLaterNamed(object);
   const bool usersWait = anyInQueue([&](const PutOff& entry) {
@@ -497,42 +601,80 @@ bool deletionDue(QObject* object)
   if (TarnwickInterpreterEnd::hasClosed() && !TarnwickThreadContext::pythonRuns()) {
     return false;   // the interpreter ends, which would stop this thread at the lock: Qt deletes it
   }
+  // Where this thread holds no lock (its event loop), Qt would delete it so.
+  const bool lockFree = !TarnwickThreadContext::holdsLock();
   TarnwickGILScope lock;
   if (!TarnwickThreadContext::pythonRuns()) {
     return false;   // not the interpreter's thread, and no lock to take: Qt deletes it
   }
   Asked asked;
-  bool decided = false;
-  if (TarnwickObjectLife::takeDeletionRequest(object, &asked)) {
-    if (asked.route == TarnwickDeletionRoute::QtOwn) {
-      return keptFromQt(object);
+  if (!TarnwickObjectLife::takeDeletionRequest(object, &asked)) {
+    asked.route = named ? TarnwickDeletionRoute::DeleteLaterByName : TarnwickDeletionRoute::QtOwn;
+  }
+  using TarnwickDeletion::Verdict;
+  const TarnwickDeletion::Decision decision = askedForIt || named || qtsOwn
+                                                ? decideAsked(asked, true, object, nullptr,
+                                                              object->metaObject()->className(), nullptr)
+                                                : TarnwickDeletion::Decision{Verdict::Goes, {}};
+  // Nothing can raise now: a refusal is reported, but where the route leaves the object to C++.
+  if (decision.verdict == Verdict::Refused && refusalOn(asked.route) != RefusalShows::LeftToCpp) {
+    reportRefused(decision.refusal);
+  }
+  // The parts that wait for it are taken before it goes, which would post them again one by one.
+  const auto waited = [&]() {
+    return takeFromQueue([&](const PutOff& entry) {
+      return entry.waiting == Waiting::UsersDeletions && entry.user == object;
+    });
+  };
+  switch (decision.verdict) {
+  case Verdict::Goes:
+  {
+    const bool runtimeDeletes = (askedForIt || named) && asked.route != TarnwickDeletionRoute::QtOwn;
+    if (!runtimeDeletes && !usersWait) {
+      return false;   // Qt deletes it
     }
-    decided = true;
-  } else if (named) {
-    asked.route = TarnwickDeletionRoute::DeleteLaterByName;
-    decided = true;
-  } else if (qtsOwn) {
-    return keptFromQt(object);
+    const QList<PutOff> after = usersWait ? waited() : QList<PutOff>();
+    if (runtimeDeletes) {
+      deleteDecided(object, true, lockFree);
+    } else {
+      deliverDeletion(object);
+    }
+    // The parts that waited for it go right after it, in the same pass.
+    decideAfterUser(after);
+    return true;
   }
-  const QPointer<QObject> alive = object;
-  bool askedAway = false;
-  const bool unused = decided && decideDue(object, asked, &askedAway);
-  if (!alive || !usersWait) {
-    return unused;
+  case Verdict::Refused:
+  case Verdict::Stays:
+  case Verdict::PutOff:
+    // Qt's mark of its deferred deletion stays, and is no answer from now on.
+    TarnwickObjectLife::deferredDeletionUsedUp(object);
+    if (usersWait && !TarnwickObjectLife::deletionWaits(object)) {
+      decideAfterUser(waited());   // it stays: they are decided now
+    }
+    return true;
+  case Verdict::AlreadyGone:
+  case Verdict::AlreadyGoing:
+  case Verdict::LeftToUser:
+    return true;
   }
-  if (unused && (TarnwickObjectLife::deletionWaits(object) || askedAway)) {
-    return true;   // it waits again, and its parts with it
-  }
-  // Taken before it goes, which would post them again one by one.
-  const QList<PutOff> waited = takeFromQueue([&](const PutOff& entry) {
-    return entry.waiting == Waiting::UsersDeletions && entry.user == object;
-  });
-  if (!unused) {
-    // It goes now, and the parts that waited for it go right after it, in the same pass.
-    deliverDeletion(object);
-  }
-  decideAfterUser(waited);
   return true;
+}
+
+void decideAfterUser(const QList<PutOff>& waited)
+{
+  for (const PutOff& entry : waited) {
+    QObject* object = entry.object.data();
+    Asked asked;
+    if (!object || !TarnwickObjectLife::takeDeletionRequest(object, &asked)) {
+      continue;   // decided already, or gone unseen
+    }
+    asked.waiting = Waiting::Nothing;
+    // Asked anew, and so decided as it comes due.
+    TarnwickObjectLife::deletionRequested(object, asked);
+    if (!deletionDue(object)) {
+      deliverDeletion(object);
+    }
+  }
 }
 
 //! Whether the deletion arrived while a call Qt makes on its behalf reads it after: held until that
@@ -578,6 +720,10 @@ bool eventComes(void** data)
   }
   if (event->type() != QEvent::DeferredDelete) {
     return false;
+  }
+  if (const DeliveringDeletion* delivering = DeliveringDeletion::innermost();
+      delivering && delivering->object == receiver) {
+    return false;   // decided already: Qt deletes it
   }
   if (DeletionTicket* ticket = DeletionTicket::of(receiver)) {
     // The runtime's own: the object's deletion is decided as it comes due, and Qt deletes the ticket.
@@ -640,139 +786,14 @@ bool TarnwickDeletion::applicationOwns(const QObject* object)
 TarnwickDeletion::Decision TarnwickDeletion::decide(TarnwickDeletionRoute route, QObject* object, void* plainObject,
                                                     const char* name, const TarnwickInstanceWrapper* wrapper)
 {
-  const auto refused = [](QByteArray text) { return Decision{Verdict::Refused, std::move(text)}; };
-  // 1. Its destruction is under way already: it goes through as an object deleted.
-  if (object && TarnwickObjectLife::beingDestroyed(object)) {
-    return Decision{Verdict::AlreadyGoing, {}};
-  }
-  // 2. The application deletes it again when it goes (or, for the application itself, the host
-  //    does): a second deletion of freed memory.
-  if (applicationOwns(object)) {
-    return refused(QByteArray("the ") + object->metaObject()->className() +
-                   (object == QCoreApplication::instance() ? " is the host's application, which the host deletes"
-                                                           : " belongs to the application, which deletes it itself") +
-                   "; Python may not delete it");
-  }
-  // Decided once: each user's getter is asked once, until one lets go.
-  const TarnwickPartUses::DecidingDeletion deciding;
-  // 3. A plain object in a call, or a part a live user reads and cannot let go of (a user waiting
-  //    for its own deferred deletion keeps a plain object too, which cannot wait as a QObject's
-  //    deletion does): it stays.
-  const void* part = plainObject ? plainObject : object;
-  if (part && (plainObject || !TarnwickPartUses::standsAlone(object))) {
-    if (plainObject && TarnwickPartUses::inCall(plainObject)) {
-      return refused(QByteArray(name) +
-                     " cannot be deleted while a call on it runs (in another thread, or the Python code it called): "
-                     "delete it once the call has returned");
-    }
-    const TarnwickPartUses::Keepers keepers = TarnwickPartUses::keepersOf(name, part, plainObject ? nullptr : object);
-    if (keepers.living || (keepers.waiting && plainObject)) {
-      return refused(keepers.refusal);
-    }
-    // 4. A plain part only users inside their destructors keep: they delete it there.
-    if (plainObject && !keepers.refusal.isEmpty()) {
-      return Decision{Verdict::LeftToUser, {}};
-    }
-  }
-  // 5. A painter paints on it.
-  if (wrapper && TarnwickPainting::beingPainted(wrapper)) {
-    return refused(QByteArray(name) + " cannot be deleted while a painter paints on it: end the painter first");
-  }
-  if (!object) {
-    return Decision{Verdict::Goes, {}};
-  }
   Asked asked;
   asked.route = route;
-  // 6. Qt is running a function of the object, or of one it owns, and reads it again once Python
-  //    returns: it goes when control is back in the event loop, where its users let go.
-  if (involvedIn(object, [](TarnwickQtGoesOn) { return true; })) {
-    postAgain(object, asked);
-    return Decision{Verdict::PutOff, {}};
-  }
-  // 7. Qt ends the process when a thread object is destroyed while its thread runs, and waits for
-  //    one that is finishing (Qt answers isRunning() false meanwhile, and its last pass of deferred
-  //    deletions may need the lock): a thread not yet finished is asked to quit and deleted once it
-  //    has, which the interpreter's end, stopping such a thread, leaves to the process's end.
-  if (QThread* thread = qobject_cast<QThread*>(object);
-      thread && thread != QThread::currentThread() && !thread->wait(QDeadlineTimer(0))) {
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->quit();
-    if (thread->isFinished()) {
-      thread->deleteLater();   // it finished, or is finishing, before the connection was made
-    }
-    return Decision{Verdict::PutOff, {}};
-  }
-  // 8. It lives in another running thread, which may be delivering its events right now: it goes
-  //    there, decided when due.
-  if (QThread* home = object->thread(); home && home != QThread::currentThread() && home->isRunning()) {
-    postAgain(object, asked);
-    return Decision{Verdict::PutOff, {}};
-  }
-  // 9. The objects using it, or a part it takes along, without noticing let go first, or it waits
-  //    for users inside their destructors, which may read it or delete it yet, for users waiting
-  //    for their own deletions, in calls, or living elsewhere.
-  // A deferred deletion asked before is this one now.
-  Asked before;
-  TarnwickObjectLife::takeDeletionRequest(object, &before);
-  if (!TarnwickPartUses::standsAlone(object)) {
-    const TarnwickPartUses::Keepers keepers = TarnwickPartUses::keepersOf("", object, object);
-    if (keepers.kept) {
-      if (keepers.living) {
-        return refused(keepers.refusal);
-      }
-      if (keepers.waiting) {
-        putAfterUsers(object, keepers.waitingUsers, asked);
-        return Decision{Verdict::PutOff, {}};
-      }
-      postAgain(object, asked);
-      return Decision{Verdict::PutOff, {}};
-    }
-    if (TarnwickPartUses::userElsewhere(object) || !TarnwickPartUses::usersInCalls(object).isEmpty()) {
-      // A user in another thread lets go there first, one in a call at the call's end: decided
-      // when the deletion comes due.
-      postAgain(object, asked);
-      return Decision{Verdict::PutOff, {}};
-    }
-    if (!TarnwickPartUses::letGoOf(object)) {
-      return Decision{Verdict::AlreadyGone, {}};
-    }
-    TarnwickObjectLife::deletionDecided(object, TarnwickPartUses::recordings());
-  }
-  // 10. A job that the interpreter's end stopped never finishes: a pool that waits for it stays,
-  //     as a thread that stopped does, and the process ends without it.
-  if (TarnwickInterpreterEnd::deletionWaitsForStoppedThreads(object)) {
-    return Decision{Verdict::Stays, {}};
-  }
-  return Decision{Verdict::Goes, {}};
+  return decideAsked(asked, false, object, plainObject, name, wrapper);
 }
 
 void TarnwickDeletion::goNow(QObject* object)
 {
-  // Its classes' destructors may run Python code that reaches it again (a signal they emit): that
-  // finds it going, also where Qt made it and no shell can tell. Where the lock is given up (for
-  // the calls from Python on it running on other threads to end, for a pool's jobs, which its
-  // destructor waits for), another thread's use of it meanwhile is refused as that of an object
-  // deleted.
-  // A pool's destructor waits for its jobs, and a thread's for its finish, whose last pass of
-  // deferred deletions may take the lock.
-  const bool waitsForThreads = TarnwickGILScope::isGILScopeEnabled() &&
-                    (TarnwickEventLoopLock::ownsThreadPool(object) || qobject_cast<QThread*>(object));
-  const bool callsElsewhere = callsOnItElsewhere(object);
-  TarnwickObjectLife::destructionBegins(object, waitsForThreads || callsElsewhere);
-  // A call from Python on it running on another thread, with the lock given up, would go on with
-  // it freed: it ends first. None begins meanwhile.
-  while (callsElsewhere && callsOnItElsewhere(object) && !TarnwickInterpreterEnd::hasClosed()) {
-    TarnwickThreadContext::waitForACallToEnd();
-  }
-  if (waitsForThreads) {
-    const TarnwickEventLoopLock::LockFreeWait released;
-    delete object;
-  } else {
-    delete object;
-  }
-  if (waitsForThreads || callsElsewhere) {
-    TarnwickObjectLife::destructionReturned(object);
-  }
+  deleteDecided(object, false, false);
 }
 
 void TarnwickDeletion::memberNamed(QObject* receiver, const char* member)

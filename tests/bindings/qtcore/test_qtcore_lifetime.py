@@ -263,22 +263,32 @@ class WrongState(unittest.TestCase):
 
 
 class Threads(unittest.TestCase):
-    def test_running_thread_let_go_of_quits_and_is_deleted(self):
-        thread = QThread()
-        events = []
-        thread.started.connect(lambda: events.append("started"))
-        thread.finished.connect(lambda: events.append("finished"))
-        thread.destroyed.connect(lambda: events.append("destroyed"))
-        thread.start()
-        del thread
-        gc.collect()   # Qt ends the process when a running thread's object is destroyed
-        deadline = time.monotonic() + 10
-        while "destroyed" not in events and time.monotonic() < deadline:
-            QCoreApplication.processEvents()
-            run_deferred_deletes()
-            time.sleep(0.01)
-        self.assertEqual(events[-1], "destroyed")
-        self.assertIn("finished", events)
+    def test_running_thread_asked_to_go_quits_and_is_deleted(self):
+        """Qt ends the process when a running thread's object is destroyed: by each route, the
+        thread is asked to quit and its object deleted once it has finished."""
+        routes = {
+            "let go of": lambda holder: (holder.clear(), gc.collect()),
+            "delete()": lambda holder: holder[0].delete(),
+            "deleteLater()": lambda holder: (holder[0].deleteLater(), run_deferred_deletes()),
+        }
+        for route, ask in routes.items():
+            with self.subTest(route):
+                thread = QThread()
+                events = []
+                thread.started.connect(lambda: events.append("started"))
+                thread.finished.connect(lambda: events.append("finished"))
+                thread.destroyed.connect(lambda: events.append("destroyed"))
+                thread.start()
+                holder = [thread]
+                del thread
+                ask(holder)
+                deadline = time.monotonic() + 10
+                while "destroyed" not in events and time.monotonic() < deadline:
+                    QCoreApplication.processEvents()
+                    run_deferred_deletes()
+                    time.sleep(0.01)
+                self.assertEqual(events[-1], "destroyed")
+                self.assertIn("finished", events)
 
 
 class Keeper(QObject):

@@ -1044,12 +1044,13 @@ print("went through:", through)
     # Python threads read the name of an object while the main thread deletes it, round after
     # round: a pool whose job still runs, whose deletion gives the interpreter lock up while it
     # waits (shape "pool"), or a plain object, whose deletion runs while a reader's call into Qt
-    # has given the lock up (shape "plain"). Printed: all the readers saw.
+    # has given the lock up (shape "plain"), or comes due as deleteLater() asked (shape "later").
+    # Printed: all the readers saw.
     READERS_CASE = """
 import sys
 import threading
 import time
-from Tarnwick.QtCore import QObject, QRunnable, QThreadPool
+from Tarnwick.QtCore import QCoreApplication, QEvent, QObject, QRunnable, QThreadPool
 
 shape, rounds, readers = sys.argv[1], int(sys.argv[2]), 3
 
@@ -1079,7 +1080,11 @@ for _ in range(rounds):
         thread.start()
     for thread in threads:
         started.acquire()
-    obj.delete()
+    if shape == "later":
+        obj.deleteLater()
+        QCoreApplication.sendPostedEvents(None, QEvent.Type.DeferredDelete)
+    else:
+        obj.delete()
     done.set()
     for thread in threads:
         thread.join()
@@ -1088,9 +1093,9 @@ print("seen:", sorted(seen))
 
     def test_readers_get_the_name_or_the_deleted_objects_error(self):
         """Eight runs of each shape, four side by side: the readers read the freed object (a bus
-        error in nearly every run of "pool", in one of four of "plain")."""
+        error in nearly every run of "pool" and of "later", in one of four of "plain")."""
         deleted = re.compile(r"(ValueError|RuntimeError): .*\b(destroyed|deleted)\b")
-        for shape, rounds in (("pool", "10"), ("plain", "200")):
+        for shape, rounds in (("pool", "10"), ("plain", "200"), ("later", "200")):
             with self.subTest(shape):
                 ends = []
                 for status, output in run_case(self.READERS_CASE, (shape, rounds), runs=8, at_once=4):

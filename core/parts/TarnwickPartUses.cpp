@@ -508,8 +508,9 @@ const void* plainUser(const Use& use)
 
 UserState stateOf(QObject* object, int kind)
 {
-  if (TarnwickQtDeletionState::qObjectDestructorBegun(object) || !object->inherits(s_kinds[kind].userClass) ||
-      TarnwickQtDeletionState::inDestruction(object)) {
+  // A destructor of the user's own class has run already, where no destruction is marked yet: its
+  // class no longer inherits the kind's user class.
+  if (TarnwickObjectLife::beingDestroyed(object) || !object->inherits(s_kinds[kind].userClass)) {
     return UserState::InDestructor;
   }
   return TarnwickObjectLife::deletionWaits(object) ? UserState::DeletionWaits : UserState::Lives;

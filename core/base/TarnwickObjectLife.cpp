@@ -1,6 +1,7 @@
 // The life records of wrapped objects (TarnwickObjectLife.h).
 #include "TarnwickObjectLife.h"
 
+#include "TarnwickDeletingObjectFrame.h"
 #include "TarnwickPointerMap.h"
 #include "TarnwickQtDeletionState.h"
 
@@ -8,17 +9,18 @@
 #include <QObject>
 #include <QPointer>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <atomic>
 
 namespace {
 
+//! What is known of an object's life but its destruction.
 struct Life
 {
   //! The object, while it lives: a record whose guard is cleared stands for nothing, though another
   //! object may have the address by now.
   QPointer<QObject> object;
-  bool madeByPython = false;
   bool deleteLaterNamed = false;
   bool asked = false;
   TarnwickObjectLife::Asked request;
@@ -26,17 +28,24 @@ struct Life
   bool qtDeletionUsedUp = false;
   //! Decided, its users let go, at this count of recordings (0: not).
   quint64 decidedAt = 0;
-  //! The thread its destruction began on, and whether with the lock given up.
-  Qt::HANDLE destructionOn = nullptr;
-  bool withoutLock = false;
 
-  //! Its guard is cleared (QObject's destructor has begun, or the object is gone) and no
-  //! destruction without the lock is told yet to have returned.
-  bool stale() const { return !object && !withoutLock; }
-  bool empty() const
-  {
-    return !madeByPython && !deleteLaterNamed && !asked && !qtDeletionUsedUp && !decidedAt && !destructionOn;
-  }
+  bool empty() const { return !deleteLaterNamed && !asked && !qtDeletionUsedUp && !decidedAt; }
+};
+
+//! A destruction begun: the part of an object's record that says so. Few run at once (they nest
+//! as calls do), so they are kept apart from the records of every object Python made, and a
+//! question of them reads a short list.
+struct Destruction
+{
+  const void* address;
+  //! Cleared as QObject's destructor begins, where Qt's own mark takes over.
+  QPointer<QObject> object;
+  //! The thread it began on, and whether with the lock given up.
+  Qt::HANDLE thread;
+  bool withoutLock;
+
+  //! Over for the record: Qt marks it now, or the object is gone.
+  bool over() const { return !object && !withoutLock; }
 };
 
 QBasicMutex s_livesMutex;
@@ -46,13 +55,31 @@ TarnwickPointerMap<Life>& lives()
   static TarnwickPointerMap<Life> records;
   return records;
 }
+//! The objects Python made, from their making to their shells' destructors, under the mutex: the
+//! part of their records every one of them has, kept apart as it is the largest and the least
+//! read (an address, which the shell's destructor takes out).
+TarnwickPointerMap<bool>& madeByPythonSet()
+{
+  static TarnwickPointerMap<bool> objects;
+  return objects;
+}
+//! The destructions begun, under the mutex; their count is read without it.
+QVarLengthArray<Destruction, 4> s_destructions;
+std::atomic<int> s_destructionCount{0};
+//! How many records have a deletion asked, read without the mutex: most deferred deletions are
+//! Qt's own, and ask no record.
+std::atomic<int> s_askedCount{0};
+std::atomic<bool> s_anyNamed{false};
 
 //! The object's record, live, else null; one that stood for an object gone is dropped. Under the
 //! mutex.
 Life* lifeOf(const void* object)
 {
   Life* life = lives().find(object);
-  if (life && life->stale()) {
+  if (life && !life->object) {
+    if (life->asked) {
+      s_askedCount.fetch_sub(1, std::memory_order_relaxed);
+    }
     lives().remove(object);
     return nullptr;
   }
@@ -80,6 +107,21 @@ void dropIfEmpty(const QObject* object)
   }
 }
 
+//! The destruction at the address, begun and not over, else null: with ofLiving, only one whose
+//! object has not begun its QObject destructor (the object at the address now may be a new one,
+//! made once the last was freed). Those over are dropped. Under the mutex.
+Destruction* destructionAt(const void* address, bool ofLiving)
+{
+  s_destructions.removeIf([](const Destruction& destruction) { return destruction.over(); });
+  s_destructionCount.store(int(s_destructions.size()), std::memory_order_relaxed);
+  for (Destruction& destruction : s_destructions) {
+    if (destruction.address == address && (!ofLiving || destruction.object.data() == address)) {
+      return &destruction;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::atomic<int> TarnwickObjectLife::destructionsWithoutLock{0};
@@ -87,29 +129,35 @@ std::atomic<int> TarnwickObjectLife::destructionsWithoutLock{0};
 bool TarnwickObjectLife::madeByPython(const QObject* object)
 {
   QMutexLocker locker(&s_livesMutex);
-  const Life* life = lifeOf(object);
-  return life && life->madeByPython;
+  return madeByPythonSet().find(object) != nullptr;
 }
 
 bool TarnwickObjectLife::beingDestroyed(const QObject* object)
 {
-  if (TarnwickQtDeletionState::inDestruction(object)) {
+  if (TarnwickQtDeletionState::inDestruction(object) || TarnwickDeletingObjectFrame::of(object)) {
     return true;
   }
+  if (s_destructionCount.load(std::memory_order_relaxed) == 0) {
+    return false;
+  }
   QMutexLocker locker(&s_livesMutex);
-  const Life* life = lifeOf(object);
-  return life && life->destructionOn;
+  return destructionAt(object, true) != nullptr;
 }
 
 bool TarnwickObjectLife::destroyedElsewhereNow(const void* object)
 {
   QMutexLocker locker(&s_livesMutex);
-  const Life* life = lives().find(object);
-  return life && life->withoutLock && life->destructionOn != QThread::currentThreadId();
+  // Its guard is cleared in QObject's destructor, which the destruction waits in as it deletes a
+  // pool its object owns: it is the object's until it returns, or a new object takes the address.
+  const Destruction* destruction = destructionAt(object, false);
+  return destruction && destruction->withoutLock && destruction->thread != QThread::currentThreadId();
 }
 
 bool TarnwickObjectLife::deletionAsked(const QObject* object, Asked* asked)
 {
+  if (s_askedCount.load(std::memory_order_relaxed) == 0) {
+    return false;
+  }
   QMutexLocker locker(&s_livesMutex);
   const Life* life = lifeOf(object);
   if (!life || !life->asked) {
@@ -133,6 +181,9 @@ bool TarnwickObjectLife::deletionWaits(const QObject* object)
 
 bool TarnwickObjectLife::deleteLaterNamed(const QObject* object)
 {
+  if (!s_anyNamed.load(std::memory_order_relaxed)) {
+    return false;
+  }
   QMutexLocker locker(&s_livesMutex);
   const Life* life = lifeOf(object);
   return life && life->deleteLaterNamed;
@@ -148,25 +199,32 @@ bool TarnwickObjectLife::decidedAt(const QObject* object, quint64 recordings)
 void TarnwickObjectLife::madeInPython(QObject* object)
 {
   QMutexLocker locker(&s_livesMutex);
-  madeLifeOf(object).madeByPython = true;
+  madeByPythonSet().insert(object, true);
 }
 
 void TarnwickObjectLife::deleteLaterNamedByScript(QObject* object)
 {
   QMutexLocker locker(&s_livesMutex);
   madeLifeOf(object).deleteLaterNamed = true;
+  s_anyNamed.store(true, std::memory_order_relaxed);
 }
 
 void TarnwickObjectLife::deletionRequested(QObject* object, const Asked& asked)
 {
   QMutexLocker locker(&s_livesMutex);
   Life& life = madeLifeOf(object);
+  if (!life.asked) {
+    s_askedCount.fetch_add(1, std::memory_order_relaxed);
+  }
   life.asked = true;
   life.request = asked;
 }
 
 bool TarnwickObjectLife::takeDeletionRequest(const QObject* object, Asked* asked)
 {
+  if (s_askedCount.load(std::memory_order_relaxed) == 0) {
+    return false;
+  }
   QMutexLocker locker(&s_livesMutex);
   Life* life = lifeOf(object);
   if (!life || !life->asked) {
@@ -175,6 +233,7 @@ bool TarnwickObjectLife::takeDeletionRequest(const QObject* object, Asked* asked
   *asked = life->request;
   life->asked = false;
   life->request = Asked();
+  s_askedCount.fetch_sub(1, std::memory_order_relaxed);
   dropIfEmpty(object);
   return true;
 }
@@ -193,14 +252,20 @@ void TarnwickObjectLife::deletionDecided(QObject* object, quint64 recordings)
 
 void TarnwickObjectLife::destructionBegins(QObject* object, bool withoutLock)
 {
-  if (TarnwickQtDeletionState::qObjectDestructorBegun(object)) {
-    return;   // Qt's own mark says it from here on
+  if (TarnwickQtDeletionState::qObjectDestructorBegun(object) ||
+      (!withoutLock && TarnwickDeletingObjectFrame::of(object))) {
+    return;   // Qt's own mark, or this thread's frame, says it from here on
   }
   QMutexLocker locker(&s_livesMutex);
-  Life& life = madeLifeOf(object);
-  life.destructionOn = QThread::currentThreadId();
-  if (withoutLock && !life.withoutLock) {
-    life.withoutLock = true;
+  Destruction* destruction = destructionAt(object, true);
+  if (!destruction) {
+    s_destructions.append(Destruction{object, object, QThread::currentThreadId(), false});
+    s_destructionCount.store(int(s_destructions.size()), std::memory_order_relaxed);
+    destruction = &s_destructions.last();
+  }
+  destruction->thread = QThread::currentThreadId();
+  if (withoutLock && !destruction->withoutLock) {
+    destruction->withoutLock = true;
     destructionsWithoutLock.fetch_add(1, std::memory_order_release);
   }
 }
@@ -208,10 +273,45 @@ void TarnwickObjectLife::destructionBegins(QObject* object, bool withoutLock)
 void TarnwickObjectLife::destructionReturned(const QObject* object)
 {
   QMutexLocker locker(&s_livesMutex);
-  if (Life* life = lives().find(object); life && life->withoutLock) {
-    life->withoutLock = false;
-    destructionsWithoutLock.fetch_sub(1, std::memory_order_release);
-    // Its guard is cleared by now: the record goes.
+  for (qsizetype i = 0; i < s_destructions.size(); ++i) {
+    // This thread's: one without the lock that an object at the address began elsewhere is another.
+    if (s_destructions[i].address == object && s_destructions[i].withoutLock &&
+        s_destructions[i].thread == QThread::currentThreadId()) {
+      destructionsWithoutLock.fetch_sub(1, std::memory_order_release);
+      // Its guard is cleared by now: the destruction is over for the record.
+      s_destructions.remove(i);
+      break;
+    }
+  }
+  s_destructionCount.store(int(s_destructions.size()), std::memory_order_relaxed);
+}
+
+void TarnwickObjectLife::addressTaken(const QObject* object)
+{
+  if (s_destructionCount.load(std::memory_order_relaxed) == 0) {
+    return;
+  }
+  QMutexLocker locker(&s_livesMutex);
+  s_destructions.removeIf([object](const Destruction& destruction) {
+    if (destruction.address != object || destruction.object) {
+      return false;
+    }
+    if (destruction.withoutLock) {
+      destructionsWithoutLock.fetch_sub(1, std::memory_order_release);
+    }
+    return true;
+  });
+  s_destructionCount.store(int(s_destructions.size()), std::memory_order_relaxed);
+}
+
+void TarnwickObjectLife::lifeEnds(const QObject* object)
+{
+  QMutexLocker locker(&s_livesMutex);
+  madeByPythonSet().remove(object);
+  if (Life* life = lives().find(object)) {
+    if (life->asked) {
+      s_askedCount.fetch_sub(1, std::memory_order_relaxed);
+    }
     lives().remove(object);
   }
 }

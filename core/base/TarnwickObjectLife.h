@@ -8,10 +8,13 @@
 // transitions below change it, and they are the deletion's (TarnwickDeletion.h) but for the two a
 // wrapper makes (madeInPython) and a shell tells (destructionBegins).
 //
-// Most objects never have a record: one is made by a transition and goes once the object is gone
-// (its guard cleared), or nothing is asked of it any more. The records are read and changed under
-// a lock of their own, as deferred deletions are decided on the object's thread, which may not hold
-// the interpreter lock.
+// An object Python made has a record from its making until its shell's destructor; any other gets
+// one by a transition, which goes once the object is gone (its guard cleared) or nothing is asked
+// of it any more. A destruction begun is kept apart from the records of every object Python made,
+// in a short list: few run at once, and every deletion asks; one the runtime runs with the lock held
+// is told to its own thread alone, by its frame (TarnwickDeletingObjectFrame.h). The records are read and changed
+// under a lock of their own, as deferred deletions are decided on the object's thread, which may
+// not hold the interpreter lock.
 #include "TarnwickExport.h"
 
 #include <QtGlobal>
@@ -114,5 +117,11 @@ TARNWICK_EXPORT void deletionDecided(QObject* object, quint64 recordings);
 TARNWICK_EXPORT void destructionBegins(QObject* object, bool withoutLock = false);
 //! The destruction begun without the lock has returned.
 TARNWICK_EXPORT void destructionReturned(const QObject* object);
+//! A new object has the address of one whose destruction without the lock has freed it and not yet
+//! returned (a wrapper is made for it): what was known of that one's destruction is over.
+TARNWICK_EXPORT void addressTaken(const QObject* object);
+//! The object goes (its shell's destructor runs, or its deletion returned): what its record knows
+//! but its destruction is forgotten.
+TARNWICK_EXPORT void lifeEnds(const QObject* object);
 
 }  // namespace TarnwickObjectLife

@@ -30,6 +30,10 @@ QVarLengthArray<TarnwickThreadContext*, 16>& registered()
   return contexts;
 }
 
+//! How many contexts are registered, read without the mutex: most processes run calls on one
+//! thread alone, which finds no other.
+std::atomic<int> s_registeredCount{0};
+
 //! Threads waiting for a call to end: the end of each wakes them.
 std::atomic<int> s_waiting{0};
 std::mutex s_endedMutex;
@@ -76,6 +80,7 @@ struct TarnwickThreadContext::KeptOwner
     if (context._callsRegistered) {
       QMutexLocker locker(&s_registeredMutex);
       registered().removeOne(&context);
+      s_registeredCount.store(int(registered().size()), std::memory_order_relaxed);
       context._callsRegistered = false;
     }
     delete std::exchange(context._kept, nullptr);
@@ -88,12 +93,16 @@ void TarnwickThreadContext::registerCalls()
   _thread = QThread::currentThreadId();
   QMutexLocker locker(&s_registeredMutex);
   registered().append(this);
+  s_registeredCount.store(int(registered().size()), std::memory_order_relaxed);
   _callsRegistered = true;
 }
 
 void TarnwickThreadContext::forEachRegistered(bool (*visit)(TarnwickThreadContext* context, void* data), void* data)
 {
   TarnwickThreadContext* self = &here();
+  if (s_registeredCount.load(std::memory_order_relaxed) <= (self->_callsRegistered ? 1 : 0)) {
+    return;   // no other thread registered
+  }
   QMutexLocker locker(&s_registeredMutex);
   for (TarnwickThreadContext* context : registered()) {
     if (context != self && visit(context, data)) {

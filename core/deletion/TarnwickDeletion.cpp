@@ -1,6 +1,7 @@
 // The one decision of every route to a deletion, and what a deletion waits for (TarnwickDeletion.h).
 #include "TarnwickDeletion.h"
 
+#include "TarnwickDeletingObjectFrame.h"
 #include "TarnwickErrorReporter.h"
 #include "TarnwickEventLoopLock.h"
 #include "TarnwickInterpreterEnd.h"
@@ -9,14 +10,21 @@
 #include "TarnwickPartUses.h"
 #include "TarnwickQtDeletionState.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QInputMethod>
 #include <QList>
 #include <QMutex>
 #include <QPointer>
+#include <QScreen>
+#include <QSessionManager>
 #include <QSet>
+#include <QStyle>
+#include <QStyleHints>
 #include <QThread>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <algorithm>
@@ -375,6 +383,29 @@ bool callsOnItElsewhere(QObject* object)
   });
 }
 
+//! Whether the application owns the object, of the class given (TarnwickDeletion::applicationOwns()).
+bool applicationOwnsOfClass(const QObject* object, const QMetaObject* type)
+{
+  if (!object) {
+    return false;
+  }
+  if (object == QCoreApplication::instance()) {
+    return true;
+  }
+  // Qt gives these classes no public constructor: every object of them is the application's.
+  static const QMetaObject* const applicationsClasses[] = {&QClipboard::staticMetaObject, &QInputMethod::staticMetaObject,
+                                                           &QScreen::staticMetaObject, &QSessionManager::staticMetaObject,
+                                                           &QStyleHints::staticMetaObject};
+  for (const QMetaObject* applications : applicationsClasses) {
+    if (type->inherits(applications)) {
+      return true;
+    }
+  }
+  // The application's style, which it takes as its child and reads through a raw pointer; it
+  // deletes one it replaces.
+  return object->parent() == QCoreApplication::instance() && type->inherits(&QStyle::staticMetaObject);
+}
+
 // ---------------------------------------------------------------- the decision
 
 //! Decides the deletion asked of the object (a QObject, or the plain object of a wrapper): now, as
@@ -386,6 +417,8 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
   using TarnwickDeletion::Decision;
   using TarnwickDeletion::Verdict;
   const auto refused = [](QByteArray text) { return Decision{Verdict::Refused, std::move(text)}; };
+  // Read once: a Python subclass's object answers it through the runtime.
+  const QMetaObject* type = object ? object->metaObject() : nullptr;
   // 1. Its destruction is under way already: it goes through as an object deleted.
   if (object && TarnwickObjectLife::beingDestroyed(object)) {
     return Decision{Verdict::AlreadyGoing, {}};
@@ -399,21 +432,22 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
   }
   // 2. The application deletes it again when it goes (or, for the application itself, the host
   //    does): a second deletion of freed memory.
-  if (TarnwickDeletion::applicationOwns(object)) {
+  if (applicationOwnsOfClass(object, type)) {
     return refused(QByteArray("the ") + object->metaObject()->className() +
                    (object == QCoreApplication::instance() ? " is the host's application, which the host deletes"
                                                            : " belongs to the application, which deletes it itself") +
                    "; Python may not delete it");
   }
-  // Decided once: each user's getter is asked once, until one lets go.
-  const TarnwickPartUses::DecidingDeletion deciding;
   // 3. A plain object in a call, or a part a live user reads and cannot let go of (a user waiting
   //    for its own deferred deletion keeps a plain object too, which cannot wait as a QObject's
   //    deletion does): it stays.
   const void* part = plainObject ? plainObject : object;
   const bool usesParts = part && (plainObject || !TarnwickPartUses::standsAlone(object));
+  // Decided once: each user's getter is asked once, until one lets go.
+  std::optional<TarnwickPartUses::DecidingDeletion> deciding;
   TarnwickPartUses::Keepers keepers;
   if (usesParts) {
+    deciding.emplace();
     if (plainObject && TarnwickPartUses::inCall(plainObject)) {
       return refused(QByteArray(name) +
                      " cannot be deleted while a call on it runs (in another thread, or the Python code it called): "
@@ -446,7 +480,7 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
   //    one that is finishing (Qt answers isRunning() false meanwhile, and its last pass of deferred
   //    deletions may need the lock): a thread not yet finished is asked to quit and deleted once it
   //    has, which the interpreter's end, stopping such a thread, leaves to the process's end.
-  if (QThread* thread = qobject_cast<QThread*>(object);
+  if (QThread* thread = type && type->inherits(&QThread::staticMetaObject) ? static_cast<QThread*>(object) : nullptr;
       thread && thread != QThread::currentThread() && !thread->wait(QDeadlineTimer(0))) {
     QObject::connect(thread, &QThread::finished, thread, [thread, asked]() { postAgain(thread, asked); });
     thread->quit();
@@ -523,13 +557,6 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
   return Decision{Verdict::Goes, {}};
 }
 
-//! The runtime delivers the deletion of the object here, which its own event does not decide again.
-struct DeliveringDeletion : TarnwickFrame<DeliveringDeletion, TarnwickFrameKind::DeliveringDeletion>
-{
-  explicit DeliveringDeletion(const QObject* object) : object(object) {}
-  const QObject* const object;
-};
-
 //! Deletes the object decided Goes, here and now: delete()'s, or, due, as its deferred deletion
 //! would (the scope level Qt gives it counts for the deferred deletions its destructors ask for).
 //! Its classes' destructors may run Python code that reaches it again (a signal they emit): that
@@ -541,27 +568,37 @@ struct DeliveringDeletion : TarnwickFrame<DeliveringDeletion, TarnwickFrameKind:
 //! meanwhile is refused as that of an object deleted. With the interpreter lock held.
 void deleteDecided(QObject* object, bool asDeferred, bool lockFree)
 {
-  const bool waitsForThreads = TarnwickGILScope::isGILScopeEnabled() &&
-                               (lockFree || TarnwickEventLoopLock::ownsThreadPool(object) || qobject_cast<QThread*>(object));
+  const QMetaObject* type = object->metaObject();
+  const bool waitsForThreads =
+    TarnwickGILScope::isGILScopeEnabled() &&
+    (lockFree || type->inherits(&QThread::staticMetaObject) || type->inherits(&QThreadPool::staticMetaObject) ||
+     object->findChild<QThreadPool*>());
   const bool callsElsewhere = callsOnItElsewhere(object);
-  TarnwickObjectLife::destructionBegins(object, waitsForThreads || callsElsewhere);
+  // Other threads may run meanwhile: the record tells them. This thread's frame tells it.
+  const bool withoutLock = waitsForThreads || callsElsewhere;
+  if (withoutLock) {
+    TarnwickObjectLife::destructionBegins(object, true);
+  }
   while (callsElsewhere && callsOnItElsewhere(object) && !TarnwickInterpreterEnd::hasClosed()) {
     TarnwickThreadContext::waitForACallToEnd();
   }
   {
+    std::optional<QDeferredDeleteEvent> event;
+    if (asDeferred) {
+      event.emplace();
+    }
+    const TarnwickDeletingObjectFrame deleting(object, event ? &*event : nullptr);
     std::optional<TarnwickEventLoopLock::LockFreeWait> released;
     if (waitsForThreads) {
       released.emplace();
     }
-    if (asDeferred) {
-      const DeliveringDeletion delivering(object);
-      QDeferredDeleteEvent event;
-      QCoreApplication::sendEvent(object, &event);
+    if (event) {
+      QCoreApplication::sendEvent(object, &*event);
     } else {
       delete object;
     }
   }
-  if (waitsForThreads || callsElsewhere) {
+  if (withoutLock) {
     TarnwickObjectLife::destructionReturned(object);
   }
 }
@@ -569,8 +606,8 @@ void deleteDecided(QObject* object, bool asDeferred, bool lockFree)
 //! Delivers the object's deletion as Qt would, undecided (Qt's own, which parts waited for).
 void deliverDeletion(QObject* object)
 {
-  const DeliveringDeletion delivering(object);
   QDeferredDeleteEvent event;
+  const TarnwickDeletingObjectFrame deleting(object, &event);
   QCoreApplication::sendEvent(object, &event);
 }
 
@@ -721,8 +758,8 @@ bool eventComes(void** data)
   if (event->type() != QEvent::DeferredDelete) {
     return false;
   }
-  if (const DeliveringDeletion* delivering = DeliveringDeletion::innermost();
-      delivering && delivering->object == receiver) {
+  if (const TarnwickDeletingObjectFrame* deleting = TarnwickDeletingObjectFrame::of(receiver);
+      deleting && deleting->event == event) {
     return false;   // decided already: Qt deletes it
   }
   if (DeletionTicket* ticket = DeletionTicket::of(receiver)) {
@@ -764,23 +801,7 @@ bool eventComes(void** data)
 
 bool TarnwickDeletion::applicationOwns(const QObject* object)
 {
-  if (!object) {
-    return false;
-  }
-  if (object == QCoreApplication::instance()) {
-    return true;
-  }
-  // Qt gives these classes no public constructor: every object of them is the application's.
-  static const char* const applicationsClasses[] = {"QClipboard", "QInputMethod", "QScreen", "QSessionManager",
-                                                    "QStyleHints"};
-  for (const char* className : applicationsClasses) {
-    if (object->inherits(className)) {
-      return true;
-    }
-  }
-  // The application's style, which it takes as its child and reads through a raw pointer; it
-  // deletes one it replaces.
-  return object->parent() == QCoreApplication::instance() && object->inherits("QStyle");
+  return object && applicationOwnsOfClass(object, object->metaObject());
 }
 
 TarnwickDeletion::Decision TarnwickDeletion::decide(TarnwickDeletionRoute route, QObject* object, void* plainObject,

@@ -1,6 +1,8 @@
 // Wrapping C++ objects: the wrapper map that keeps one Python wrapper per pointer, the
 // wrapping entries for QObjects and other pointers, and memory views over C++ memory.
 #include "TarnwickWrapping.h"
+
+#include "TarnwickObjectLife.h"
 #include "TarnwickQtDeletionState.h"
 #include "TarnwickThreadContext.h"
 
@@ -204,6 +206,7 @@ TarnwickInstanceWrapper* TarnwickWrapping::createNewTarnwickInstanceWrapper(QObj
       TarnwickInstanceWrapper_watchObject(wrapper);
     }
   } else {
+    TarnwickObjectLife::addressTaken(object);
     addWrapperPointer(object, wrapper);
     if (!object->parent() && _wrappedCB) {
       _wrappedCB(object);

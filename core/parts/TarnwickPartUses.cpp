@@ -556,7 +556,9 @@ struct Asking
   void close()
   {
     open = false;
-    answers.clear();
+    if (!answers.isEmpty()) {   // an empty table keeps its storage for the next decision
+      answers.clear();
+    }
   }
 };
 
@@ -1381,7 +1383,9 @@ TarnwickPartUses::DecidingDeletion::DecidingDeletion()
   // Qt's code runs there, which put the answers away (a user letting go): then it asks afresh.
   Asking& decision = asking();
   if (!decision.open) {
-    decision.answers.clear();
+    if (!decision.answers.isEmpty()) {
+      decision.answers.clear();
+    }
     decision.open = true;
     _opened = true;
   }

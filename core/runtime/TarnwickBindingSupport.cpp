@@ -327,14 +327,16 @@ void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* 
       TarnwickObjectLife::destructionBegins(object);
     }
     priv->shellClassDeleted(shell, wrapper);
-    if (!TarnwickPartUses::anyPartGiven()) {
-      return;
+    if (TarnwickPartUses::anyPartGiven()) {
+      // Its C++ class's destructor has not run yet: the objects that use it without noticing can
+      // still let go of it whole (a stream flushes into its device).
+      TarnwickGILScope lock;
+      if (TarnwickThreadContext::pythonRuns()) {
+        TarnwickDeletion::shellDestroyed(shell, object);
+      }
     }
-    // Its C++ class's destructor has not run yet: the objects that use it without noticing can
-    // still let go of it whole (a stream flushes into its device).
-    TarnwickGILScope lock;
-    if (TarnwickThreadContext::pythonRuns()) {
-      TarnwickDeletion::shellDestroyed(shell, object);
+    if (object) {
+      TarnwickObjectLife::lifeEnds(object);
     }
   }
 }

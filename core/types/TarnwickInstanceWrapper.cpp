@@ -117,7 +117,11 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
   // Python decides the fields of what it made: they are checked whenever it goes to C++.
   self->madeByPython(created, info->isQObject(), info->fieldCastCallback() != nullptr);
   if (info->isQObject()) {
-    TarnwickObjectLife::madeInPython(static_cast<QObject*>(created));
+    TarnwickObjectLife::addressTaken(static_cast<QObject*>(created));
+    if (info->shellBinder()) {
+      // The generated constructors made its shell, whose destructor tells the record it goes.
+      TarnwickObjectLife::madeInPython(static_cast<QObject*>(created));
+    }
   } else {
     TarnwickInstanceWrapper_watchObject(self);
     TarnwickInstanceWrapper_followCopiedSource(self, args);

@@ -12,6 +12,8 @@
 #include <QVarLengthArray>
 
 #include <atomic>
+#include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -55,14 +57,6 @@ TarnwickPointerMap<Life>& lives()
   static TarnwickPointerMap<Life> records;
   return records;
 }
-//! The objects Python made, from their making to their shells' destructors, under the mutex: the
-//! part of their records every one of them has, kept apart as it is the largest and the least
-//! read (an address, which the shell's destructor takes out).
-TarnwickPointerMap<bool>& madeByPythonSet()
-{
-  static TarnwickPointerMap<bool> objects;
-  return objects;
-}
 //! The destructions begun, under the mutex; their count is read without it.
 QVarLengthArray<Destruction, 4> s_destructions;
 std::atomic<int> s_destructionCount{0};
@@ -70,6 +64,18 @@ std::atomic<int> s_destructionCount{0};
 //! Qt's own, and ask no record.
 std::atomic<int> s_askedCount{0};
 std::atomic<bool> s_anyNamed{false};
+//! How many records there are, read without the mutex: a shell's destructor asks it.
+std::atomic<int> s_recordCount{0};
+
+//! Takes the record out of the map. Under the mutex.
+void dropLife(const void* object, const Life& life)
+{
+  if (life.asked) {
+    s_askedCount.fetch_sub(1, std::memory_order_relaxed);
+  }
+  lives().remove(object);
+  s_recordCount.fetch_sub(1, std::memory_order_relaxed);
+}
 
 //! The object's record, live, else null; one that stood for an object gone is dropped. Under the
 //! mutex.
@@ -77,10 +83,7 @@ Life* lifeOf(const void* object)
 {
   Life* life = lives().find(object);
   if (life && !life->object) {
-    if (life->asked) {
-      s_askedCount.fetch_sub(1, std::memory_order_relaxed);
-    }
-    lives().remove(object);
+    dropLife(object, *life);
     return nullptr;
   }
   return life;
@@ -96,6 +99,7 @@ Life& madeLifeOf(QObject* object)
   Life fresh;
   fresh.object = object;
   lives().insert(object, std::move(fresh));
+  s_recordCount.fetch_add(1, std::memory_order_relaxed);
   return *lives().find(object);
 }
 
@@ -103,7 +107,7 @@ Life& madeLifeOf(QObject* object)
 void dropIfEmpty(const QObject* object)
 {
   if (Life* life = lives().find(object); life && life->empty()) {
-    lives().remove(object);
+    dropLife(object, *life);
   }
 }
 
@@ -128,8 +132,13 @@ std::atomic<int> TarnwickObjectLife::destructionsWithoutLock{0};
 
 bool TarnwickObjectLife::madeByPython(const QObject* object)
 {
-  QMutexLocker locker(&s_livesMutex);
-  return madeByPythonSet().find(object) != nullptr;
+  // Python's constructors make the generated shell classes, and Qt never does: the object's
+  // class says it, for as long as the object lives, and no record need keep it.
+  const char* name = typeid(*object).name();
+  while (*name >= '0' && *name <= '9') {
+    ++name;   // the length the mangled name starts with
+  }
+  return std::strncmp(name, "TarnwickShell_", 14) == 0;
 }
 
 bool TarnwickObjectLife::beingDestroyed(const QObject* object)
@@ -194,12 +203,6 @@ bool TarnwickObjectLife::decidedAt(const QObject* object, quint64 recordings)
   QMutexLocker locker(&s_livesMutex);
   const Life* life = lifeOf(object);
   return life && life->decidedAt && life->decidedAt == recordings;
-}
-
-void TarnwickObjectLife::madeInPython(QObject* object)
-{
-  QMutexLocker locker(&s_livesMutex);
-  madeByPythonSet().insert(object, true);
 }
 
 void TarnwickObjectLife::deleteLaterNamedByScript(QObject* object)
@@ -306,12 +309,11 @@ void TarnwickObjectLife::addressTaken(const QObject* object)
 
 void TarnwickObjectLife::lifeEnds(const QObject* object)
 {
+  if (s_recordCount.load(std::memory_order_relaxed) == 0) {
+    return;
+  }
   QMutexLocker locker(&s_livesMutex);
-  madeByPythonSet().remove(object);
   if (Life* life = lives().find(object)) {
-    if (life->asked) {
-      s_askedCount.fetch_sub(1, std::memory_order_relaxed);
-    }
-    lives().remove(object);
+    dropLife(object, *life);
   }
 }

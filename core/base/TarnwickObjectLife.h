@@ -1,20 +1,21 @@
 #pragma once
 // What the runtime knows of a wrapped object's life, in one record per object, kept beside its
 // entry in the wrapper map (by the object's address) for as long as there is anything to know:
-// whether Python made it, a deletion asked for it (by which route, from which thread) and what that
+// a deletion asked for it (by which route, from which thread) and what that
 // waits for, and its destruction once begun (on which thread, whether with the interpreter lock
 // given up). Who owns it is its wrapper's (TarnwickWrapperRecords.h). Every route to a deletion, and
 // every use of an object that may be going, asks the record through its questions below; only the
 // transitions below change it, and they are the deletion's (TarnwickDeletion.h) but for the two a
-// wrapper makes (madeInPython) and a shell tells (destructionBegins).
+// wrapper makes (addressTaken) and a shell tells (destructionBegins, lifeEnds). Whether Python made
+// it its class says (madeByPython).
 //
-// An object Python made has a record from its making until its shell's destructor; any other gets
-// one by a transition, which goes once the object is gone (its guard cleared) or nothing is asked
-// of it any more. A destruction begun is kept apart from the records of every object Python made,
-// in a short list: few run at once, and every deletion asks; one the runtime runs with the lock held
-// is told to its own thread alone, by its frame (TarnwickDeletingObjectFrame.h). The records are read and changed
-// under a lock of their own, as deferred deletions are decided on the object's thread, which may
-// not hold the interpreter lock.
+// Most objects never have a record: one is made by a transition and goes once the object is gone
+// (its guard cleared, or its shell's destructor runs), or nothing is asked of it any more. A
+// destruction begun is kept apart, in a short list: few run at once, and every deletion asks; one
+// the runtime runs with the lock held is told to its own thread alone, by its frame
+// (TarnwickDeletingObjectFrame.h). The records are read and changed under a lock of their own, as
+// deferred deletions are decided on the object's thread, which may not hold the interpreter lock;
+// a question that finds no record of its kind asks a count, not the lock.
 #include "TarnwickExport.h"
 
 #include <QtGlobal>
@@ -97,8 +98,6 @@ TARNWICK_EXPORT bool decidedAt(const QObject* object, quint64 recordings);
 
 // ---------------------------------------------------------------- transitions
 
-//! Python made the object.
-TARNWICK_EXPORT void madeInPython(QObject* object);
 //! A deletion is asked for the object by the route, or asked anew (waiting: what it waits for
 //! now, with what it came due with before).
 TARNWICK_EXPORT void deletionRequested(QObject* object, const Asked& asked);

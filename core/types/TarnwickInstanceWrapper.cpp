@@ -118,10 +118,6 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
   self->madeByPython(created, info->isQObject(), info->fieldCastCallback() != nullptr);
   if (info->isQObject()) {
     TarnwickObjectLife::addressTaken(static_cast<QObject*>(created));
-    if (info->shellBinder()) {
-      // The generated constructors made its shell, whose destructor tells the record it goes.
-      TarnwickObjectLife::madeInPython(static_cast<QObject*>(created));
-    }
   } else {
     TarnwickInstanceWrapper_watchObject(self);
     TarnwickInstanceWrapper_followCopiedSource(self, args);

@@ -34,8 +34,6 @@ QVarLengthArray<TarnwickThreadContext*, 16>& registered()
 //! thread alone, which finds no other.
 std::atomic<int> s_registeredCount{0};
 
-//! Threads waiting for a call to end: the end of each wakes them.
-std::atomic<int> s_waiting{0};
 std::mutex s_endedMutex;
 std::condition_variable s_ended;
 
@@ -111,12 +109,12 @@ void TarnwickThreadContext::forEachRegistered(bool (*visit)(TarnwickThreadContex
   }
 }
 
-void TarnwickThreadContext::callEnded()
+std::atomic<int> TarnwickThreadContext::_waitingForACall{0};
+
+void TarnwickThreadContext::wakeWaitingForACall()
 {
-  if (s_waiting.load(std::memory_order_acquire) > 0) {
-    std::lock_guard<std::mutex> lock(s_endedMutex);
-    s_ended.notify_all();
-  }
+  std::lock_guard<std::mutex> lock(s_endedMutex);
+  s_ended.notify_all();
 }
 
 void TarnwickThreadContext::waitForACallToEnd()
@@ -124,12 +122,12 @@ void TarnwickThreadContext::waitForACallToEnd()
   // A call ends with the lock held, which this thread holds until it waits: locked before the lock
   // is given up, the end of a call cannot come between the caller's look and the wait.
   std::unique_lock<std::mutex> lock(s_endedMutex);
-  s_waiting.fetch_add(1, std::memory_order_acq_rel);
+  _waitingForACall.fetch_add(1, std::memory_order_acq_rel);
   {
     // The calls need the interpreter lock to end.
     const TarnwickThreadStateSaver released;
     s_ended.wait_for(lock, std::chrono::milliseconds(100));
-    s_waiting.fetch_sub(1, std::memory_order_acq_rel);
+    _waitingForACall.fetch_sub(1, std::memory_order_acq_rel);
     lock.unlock();
   }
 }

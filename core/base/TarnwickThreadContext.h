@@ -14,6 +14,8 @@
 
 #include <QList>
 #include <QPointer>
+
+#include <atomic>
 #include <QVarLengthArray>
 
 #include <cstddef>
@@ -161,7 +163,15 @@ private:
   void registerCalls();
   static void forEachRegistered(bool (*visit)(TarnwickThreadContext* context, void* data), void* data);
   //! A call working on objects ended on this thread: a thread waiting for one is woken.
-  static void callEnded();
+  static void callEnded()
+  {
+    if (_waitingForACall.load(std::memory_order_acquire) > 0) {
+      wakeWaitingForACall();
+    }
+  }
+  static void wakeWaitingForACall();
+  //! Threads waiting for a call to end: the end of each wakes them.
+  static std::atomic<int> _waitingForACall;
 
   bool _callsRegistered = false;
   Qt::HANDLE _thread = nullptr;

@@ -150,15 +150,28 @@ struct PutOff
 QMutex s_queueMutex;
 //! Under the mutex.
 QList<PutOff> s_queue;
-//! How many entries wait for calls on plain users, read without the mutex: the end of every call
-//! that works on objects asks.
-std::atomic<int> s_waitingForCalls{0};
+//! How many entries wait for a call Qt made on their behalf to return, read without the mutex:
+//! every such return asks, and finds most often none.
+std::atomic<int> s_waitingOnBehalf{0};
+
+//! The count read without the mutex that the entry is in, if any.
+std::atomic<int>* countOf(const PutOff& entry)
+{
+  switch (entry.waiting) {
+  case Waiting::CallsOnUsers:
+    return &TarnwickDeletion::CallOnObjects::waitingForCalls;
+  case Waiting::CallOnItsBehalf:
+    return &s_waitingOnBehalf;
+  default:
+    return nullptr;
+  }
+}
 
 void putOff(PutOff entry)
 {
   QMutexLocker locker(&s_queueMutex);
-  if (entry.waiting == Waiting::CallsOnUsers) {
-    s_waitingForCalls.fetch_add(1, std::memory_order_relaxed);
+  if (std::atomic<int>* count = countOf(entry)) {
+    count->fetch_add(1, std::memory_order_relaxed);
   }
   s_queue.append(std::move(entry));
 }
@@ -171,8 +184,8 @@ QList<PutOff> takeFromQueue(Picks picks)
   QMutexLocker locker(&s_queueMutex);
   for (qsizetype i = 0; i < s_queue.size();) {
     if (picks(s_queue[i])) {
-      if (s_queue[i].waiting == Waiting::CallsOnUsers) {
-        s_waitingForCalls.fetch_sub(1, std::memory_order_relaxed);
+      if (std::atomic<int>* count = countOf(s_queue[i])) {
+        count->fetch_sub(1, std::memory_order_relaxed);
       }
       taken.append(s_queue.takeAt(i));
     } else {
@@ -845,6 +858,9 @@ void TarnwickDeletion::install()
 
 void TarnwickDeletion::callFromQtReturned()
 {
+  if (s_waitingOnBehalf.load(std::memory_order_relaxed) == 0) {
+    return;
+  }
   const Qt::HANDLE here = QThread::currentThreadId();
   const QList<PutOff> released = takeFromQueue([&](const PutOff& entry) {
     QObject* object = entry.object.data();
@@ -886,15 +902,14 @@ void TarnwickDeletion::shellDestroyed(void* shell, QObject* object)
   TarnwickPartUses::destroyedByCpp(shell, object);
 }
 
-TarnwickDeletion::CallOnObjects::~CallOnObjects()
+std::atomic<int> TarnwickDeletion::CallOnObjects::waitingForCalls{0};
+
+void TarnwickDeletion::CallOnObjects::callEnds()
 {
   // The calls on the plain users that left requests have ended, or all but those on the thread of
   // a destruction waiting for them (which are below it there): the user lets go, with the lock
   // held, of what the requests name. A deferred deletion is posted again once no call on any of
   // its users is left; a waiting destruction is told.
-  if (s_waitingForCalls.load(std::memory_order_relaxed) == 0) {
-    return;
-  }
   for (const void* user : _frame.objects) {
     // Whether a call on the user is left on a thread but except: this one's outer calls, or
     // another's.

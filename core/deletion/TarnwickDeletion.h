@@ -18,6 +18,8 @@
 
 #include <QByteArray>
 
+#include <atomic>
+
 class QObject;
 struct TarnwickInstanceWrapper;
 
@@ -103,14 +105,26 @@ class TARNWICK_EXPORT CallOnObjects
 {
 public:
   CallOnObjects() = default;
-  ~CallOnObjects();
+  ~CallOnObjects()
+  {
+    if (waitingForCalls.load(std::memory_order_relaxed) != 0) {
+      callEnds();
+    }
+  }
   CallOnObjects(const CallOnObjects&) = delete;
   CallOnObjects& operator=(const CallOnObjects&) = delete;
 
   //! The call works on the object (as its wrapper holds it) from now on.
   void add(const void* object) { _frame.objects.append(object); }
 
+  //! How many put-off deletions wait for calls on plain users, read without a lock: the end of
+  //! every call asks it, and finds most often none.
+  static std::atomic<int> waitingForCalls;
+
 private:
+  //! The users that deletions wait for and this call worked on let go, now it ends.
+  void callEnds();
+
   TarnwickCallOnObjectsFrame _frame;
 };
 

@@ -643,7 +643,8 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
     }
     // A part a user still reads stays, as after a refused delete(), or is left to a user inside its
     // destructor, which deletes it there.
-    if (force || (self->ownedByRuntime && (!TarnwickPartUses::isRecorded(self->plainObject) ||
+    if (force || (self->ownedByRuntime && (!TarnwickPartUses::anyPartGiven() ||
+                                           !TarnwickPartUses::isRecorded(self->plainObject) ||
                                            TarnwickDeletion::decide(TarnwickDeletionRoute::LastReference, nullptr,
                                                                     self->plainObject, Py_TYPE(self)->tp_name, self)
                                                  .verdict == TarnwickDeletion::Verdict::Goes))) {

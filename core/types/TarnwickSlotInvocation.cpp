@@ -202,13 +202,9 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
 // object called where the call gives the interpreter lock up (a deletion of it on another thread
 // waits for the call's end), and the plain objects that use parts they let go of, as the plan names
 // them: the object called (as its wrapper holds it), and arguments of such a class.
-void markCall(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 plan, TarnwickSlotInfo* info,
-              const void* called, PyObject* const* args, Py_ssize_t argc)
+void markCallOn(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 plan, TarnwickSlotInfo* info,
+                const void* called, bool releasesLock, PyObject* const* args, Py_ssize_t argc)
 {
-  const bool releasesLock = info->allowThreads() && TarnwickSlotInfo::getGlobalShouldAllowThreads();
-  if (!(releasesLock && called) && !(plan & (PlanOnPartUser | PlanPartUserArguments))) {
-    return;
-  }
   TarnwickDeletion::CallOnObjects& marks = call.emplace();
   if (called && (releasesLock || (plan & PlanOnPartUser))) {
     marks.add(called);
@@ -225,6 +221,16 @@ void markCall(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 plan
         marks.add(object);
       }
     }
+  }
+}
+
+inline void markCall(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 plan, TarnwickSlotInfo* info,
+                     const void* called, PyObject* const* args, Py_ssize_t argc)
+{
+  // Most calls keep the lock and use no parts: they are not marked.
+  const bool releasesLock = called && info->allowThreads() && TarnwickSlotInfo::getGlobalShouldAllowThreads();
+  if (releasesLock || (plan & (PlanOnPartUser | PlanPartUserArguments))) {
+    markCallOn(call, plan, info, called, releasesLock, args, argc);
   }
 }
 

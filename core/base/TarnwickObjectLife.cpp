@@ -35,8 +35,7 @@ struct Life
 };
 
 //! A destruction begun: the part of an object's record that says so. Few run at once (they nest
-//! as calls do), so they are kept apart from the records of every object Python made, and a
-//! question of them reads a short list.
+//! as calls do), so they are kept apart, and a question of them reads a short list.
 struct Destruction
 {
   const void* address;
@@ -60,6 +59,12 @@ TarnwickPointerMap<Life>& lives()
 //! The destructions begun, under the mutex; their count is read without it.
 QVarLengthArray<Destruction, 4> s_destructions;
 std::atomic<int> s_destructionCount{0};
+
+//! The list changed: its count, read without the mutex, follows. Under the mutex.
+void destructionsCounted()
+{
+  s_destructionCount.store(int(s_destructions.size()), std::memory_order_relaxed);
+}
 //! How many records have a deletion asked, read without the mutex: most deferred deletions are
 //! Qt's own, and ask no record.
 std::atomic<int> s_askedCount{0};
@@ -117,7 +122,7 @@ void dropIfEmpty(const QObject* object)
 Destruction* destructionAt(const void* address, bool ofLiving)
 {
   s_destructions.removeIf([](const Destruction& destruction) { return destruction.over(); });
-  s_destructionCount.store(int(s_destructions.size()), std::memory_order_relaxed);
+  destructionsCounted();
   for (Destruction& destruction : s_destructions) {
     if (destruction.address == address && (!ofLiving || destruction.object.data() == address)) {
       return &destruction;
@@ -263,7 +268,7 @@ void TarnwickObjectLife::destructionBegins(QObject* object, bool withoutLock)
   Destruction* destruction = destructionAt(object, true);
   if (!destruction) {
     s_destructions.append(Destruction{object, object, QThread::currentThreadId(), false});
-    s_destructionCount.store(int(s_destructions.size()), std::memory_order_relaxed);
+    destructionsCounted();
     destruction = &s_destructions.last();
   }
   destruction->thread = QThread::currentThreadId();
@@ -286,7 +291,7 @@ void TarnwickObjectLife::destructionReturned(const QObject* object)
       break;
     }
   }
-  s_destructionCount.store(int(s_destructions.size()), std::memory_order_relaxed);
+  destructionsCounted();
 }
 
 void TarnwickObjectLife::addressTaken(const QObject* object)
@@ -304,7 +309,7 @@ void TarnwickObjectLife::addressTaken(const QObject* object)
     }
     return true;
   });
-  s_destructionCount.store(int(s_destructions.size()), std::memory_order_relaxed);
+  destructionsCounted();
 }
 
 void TarnwickObjectLife::lifeEnds(const QObject* object)

@@ -5,9 +5,9 @@
 // waits for, and its destruction once begun (on which thread, whether with the interpreter lock
 // given up). Who owns it is its wrapper's (TarnwickWrapperRecords.h). Every route to a deletion, and
 // every use of an object that may be going, asks the record through its questions below; only the
-// transitions below change it, and they are the deletion's (TarnwickDeletion.h) but for the two a
-// wrapper makes (addressTaken) and a shell tells (destructionBegins, lifeEnds). Whether Python made
-// it its class says (madeByPython).
+// transitions below change it, and they are the deletion's (TarnwickDeletion.h) but for the one a
+// wrapper makes (addressTaken) and the two a shell tells (destructionBegins, lifeEnds). Whether
+// Python made it its class says (madeByPython).
 //
 // Most objects never have a record: one is made by a transition and goes once the object is gone
 // (its guard cleared, or its shell's destructor runs), or nothing is asked of it any more. A
@@ -119,8 +119,8 @@ TARNWICK_EXPORT void destructionReturned(const QObject* object);
 //! A new object has the address of one whose destruction without the lock has freed it and not yet
 //! returned (a wrapper is made for it): what was known of that one's destruction is over.
 TARNWICK_EXPORT void addressTaken(const QObject* object);
-//! The object goes (its shell's destructor runs, or its deletion returned): what its record knows
-//! but its destruction is forgotten.
+//! The object goes (its shell's destructor runs): what its record knows but its destruction is
+//! forgotten.
 TARNWICK_EXPORT void lifeEnds(const QObject* object);
 
 }  // namespace TarnwickObjectLife

@@ -24,7 +24,6 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QThread>
-#include <QThreadPool>
 #include <QWidget>
 
 #include <algorithm>
@@ -581,11 +580,10 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
 //! meanwhile is refused as that of an object deleted. With the interpreter lock held.
 void deleteDecided(QObject* object, bool asDeferred, bool lockFree)
 {
-  const QMetaObject* type = object->metaObject();
   const bool waitsForThreads =
     TarnwickGILScope::isGILScopeEnabled() &&
-    (lockFree || type->inherits(&QThread::staticMetaObject) || type->inherits(&QThreadPool::staticMetaObject) ||
-     object->findChild<QThreadPool*>());
+    (lockFree || object->metaObject()->inherits(&QThread::staticMetaObject) ||
+     TarnwickEventLoopLock::ownsThreadPool(object));
   const bool callsElsewhere = callsOnItElsewhere(object);
   // Other threads may run meanwhile: the record tells them. This thread's frame tells it.
   const bool withoutLock = waitsForThreads || callsElsewhere;

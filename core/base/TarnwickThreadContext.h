@@ -115,6 +115,12 @@ public:
   //! lock, which keeps the interpreter's list of thread states as it is but for states added at
   //! its head.
   static bool pythonKnowsThread(Qt::HANDLE nativeThread);
+  //! Whether Python has a thread state bound to this thread, read without the lock: the
+  //! interpreter's own thread, a thread Python started, or one inside a lock scope of the runtime
+  //! (the lock held, or given up for a call). A thread Qt runs for its own work has none between
+  //! the scopes it takes; a thread holding the lock may wait for it (a network manager's
+  //! destructor for its transfer thread), and it must not wait for the lock meanwhile.
+  static bool pythonKnowsThisThread() { return PyGILState_GetThisThreadState() != nullptr; }
 
   //! The outermost lock scopes that took the interpreter lock for this thread and are open.
   int lockScopes = 0;

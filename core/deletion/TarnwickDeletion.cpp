@@ -639,10 +639,12 @@ bool deletionDue(QObject* object)
     return entry.waiting == Waiting::UsersDeletions && entry.user == object;
   });
   // Qt's own, where a part was ever given and this thread may take the interpreter lock without the
-  // interpreter's end stopping it.
+  // interpreter's end stopping it. Python gives parts on its own threads; a thread Qt runs for its
+  // own work is left to Qt, as a thread holding the lock may be waiting for it.
   const bool qtsOwn = !askedForIt && !named && !usersWait && TarnwickPartUses::anyPartGiven() &&
                       TarnwickQtDeletionState::parentOf(object) && !TarnwickInterpreterEnd::hasClosed() &&
-                      TarnwickThreadContext::python() != TarnwickPythonState::NoInterpreter;
+                      TarnwickThreadContext::python() != TarnwickPythonState::NoInterpreter &&
+                      TarnwickThreadContext::pythonKnowsThisThread();
   if (!askedForIt && !named && !usersWait && !qtsOwn) {
     return false;   // Qt's own code knows what it deletes
   }

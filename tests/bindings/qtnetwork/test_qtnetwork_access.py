@@ -2,6 +2,7 @@
 Python, Python createRequest overrides (and what happens when they fail), proxy factories
 handed to Qt, and the disk cache a manager fills."""
 import gc
+import time
 import unittest
 
 from netsupport import Responder, as_bytes, spin_until, temporary_folder
@@ -188,6 +189,25 @@ class AccessManager(unittest.TestCase):
                 _, report = reported(lambda: self.fetch(manager, lambda m: m.get(QNetworkRequest(url))))
                 self.assertIn(named, report)
                 self.assertNotIn("cookie", self.responder.requests[-1][2])
+
+    def test_manager_goes_without_stalling_its_transfer_thread(self):
+        # A manager's destructor waits up to 5 s for its transfer thread, whose own deferred
+        # deletions must not wait meanwhile for the lock the deleting thread holds. A Python cookie
+        # jar makes the manager a user of a part.
+        class Jar(QNetworkCookieJar):
+            def cookiesForUrl(self, url):
+                return [QNetworkCookie(b"py", b"1")]
+        url = QUrl(self.responder.url("/d"))
+        slowest = 0.0
+        for _ in range(40):
+            manager = QNetworkAccessManager()
+            manager.setCookieJar(Jar())
+            for _ in range(3):
+                self.fetch(manager, lambda m: m.get(QNetworkRequest(url)))
+            started = time.monotonic()
+            del manager
+            slowest = max(slowest, time.monotonic() - started)
+        self.assertLess(slowest, 2.5)
 
     def test_supported_schemes_override_and_its_base(self):
         class Schemes(QNetworkAccessManager):

@@ -830,13 +830,8 @@ void TarnwickDeletion::goNow(QObject* object)
   deleteDecided(object, false, false);
 }
 
-void TarnwickDeletion::memberNamed(QObject* receiver, const char* member)
+void TarnwickDeletion::memberNamed(QObject* receiver, const QByteArray& name)
 {
-  if (!receiver || !member) {
-    return;
-  }
-  // "deleteLater()", with the code of a slot or method in front, or as the name alone.
-  QByteArray name = QMetaObject::normalizedSignature(member[0] >= '0' && member[0] <= '9' ? member + 1 : member);
   if (name == "deleteLater()" || name == "deleteLater") {
     TarnwickObjectLife::deleteLaterNamedByScript(receiver);
   }

@@ -74,9 +74,10 @@ TARNWICK_EXPORT void goNow(QObject* object);
 TARNWICK_EXPORT void deferred(QObject* object, TarnwickDeletionRoute route);
 
 //! A script names a member of receiver to Qt, for Qt to invoke by its name (the slot of a connect
-//! by signatures, the member of a single-shot timer): where it names deleteLater(), the deferred
-//! deletions Qt posts of receiver are the script's, decided as deleteLater() is.
-TARNWICK_EXPORT void memberNamed(QObject* receiver, const char* member);
+//! by signatures, the member of a single-shot timer), given normalized without its code: where it
+//! names deleteLater(), the deferred deletions Qt posts of receiver are the script's, decided as
+//! deleteLater() is (TarnwickBindingSupport::memberNamed() reads the name).
+TARNWICK_EXPORT void memberNamed(QObject* receiver, const QByteArray& name);
 
 //! Installs the event hook that decides deferred deletions as they come due, on every thread, and
 //! holds those a call Qt makes on the object's behalf reads after. Once per process.

@@ -259,7 +259,21 @@ void TarnwickBindingSupport::deletionDeferred(QObject* object)
 
 void TarnwickBindingSupport::memberNamed(const QObject* receiver, const char* member)
 {
-  TarnwickDeletion::memberNamed(const_cast<QObject*>(receiver), member);
+  if (!receiver || !member) {
+    return;
+  }
+  // The member's name, with the code of a slot or method in front, or alone.
+  const QByteArray name = QMetaObject::normalizedSignature(member[0] >= '0' && member[0] <= '9' ? member + 1 : member);
+  if ((name == "terminate()" || name == "terminate") && qobject_cast<const QThread*>(receiver)) {
+    // Qt would call it by its name whenever it comes, past the check of the method, with the thread
+    // running Python by then perhaps.
+    throw TarnwickRefusal(PyExc_RuntimeError,
+                          "terminate(): named by its text, Qt calls it unchecked whenever it comes, and the thread "
+                          "may run Python by then: connect the method itself (thread.terminate), which is refused "
+                          "while the thread may run Python, or stop the thread with requestInterruption() or quit(), "
+                          "then wait()");
+  }
+  TarnwickDeletion::memberNamed(const_cast<QObject*>(receiver), name);
 }
 
 namespace {

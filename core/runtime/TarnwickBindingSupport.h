@@ -130,9 +130,10 @@ TARNWICK_EXPORT bool threadMayRunPython(QThread* thread);
 //! deletion is decided when it comes due: refused then (reported) while a user that cannot let go
 //! still answers it, else its users let go first. Takes the interpreter lock.
 TARNWICK_EXPORT void deletionDeferred(QObject* object);
-//! A call names a member of receiver (a slot, a method) for Qt to invoke by its name (a
-//! single-shot timer's, an action's): where it is deleteLater(), the deferred deletions Qt then
-//! posts of receiver are decided as a deleteLater() Python calls. No lock needed.
+//! A call names a member of receiver (a slot, a method) for Qt to invoke by its name (a connect by
+//! signatures, a single-shot timer's, an action's): where it is deleteLater(), the deferred
+//! deletions Qt then posts of receiver are decided as a deleteLater() Python calls; a thread's
+//! terminate() is refused (TarnwickRefusal), as Qt calls it past the method's check. No lock needed.
 TARNWICK_EXPORT void memberNamed(const QObject* receiver, const char* member);
 
 // ---------------------------------------------------------------- Qt properties (slots)

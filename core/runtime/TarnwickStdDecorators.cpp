@@ -5,7 +5,6 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
-#include "TarnwickDeletion.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickIntegerRange.h"
@@ -209,8 +208,9 @@ bool TarnwickStdDecorators::connect(QObject* sender, const QByteArray& signal, Q
     // handlers connected later run: their guards go ahead of it.
     handlers->keepGuardsAhead(sender, signalIndex);
   }
-  // A deleteLater() it names is the script's, decided as one Python calls.
-  TarnwickDeletion::memberNamed(receiver, slotText.constData());
+  // A deleteLater() it names is the script's, decided as one Python calls; a thread's terminate()
+  // is refused.
+  TarnwickBindingSupport::memberNamed(receiver, slotText.constData());
   return bool(QObject::connect(sender, signalText.constData(), receiver, slotText.constData(), type));
 }
 

@@ -14,6 +14,7 @@ import threading
 import unittest
 
 from event_loop import process_until
+from reports import reported
 from qtcore_fixtures import Task
 from Tarnwick.QtCore import (QAbstractEventDispatcher, QAbstractListModel, QCoreApplication, QDeadlineTimer, QEvent, QModelIndex, QMutex, QObject, QPoint,
                              QRect, QReadLocker, QReadWriteLock, QRecursiveMutex, QRunnable, QSemaphore, QSignalBlocker, QSignalMapper, QThread, QThreadPool,
@@ -244,6 +245,30 @@ class TerminateWherePythonMayRun(unittest.TestCase):
             with self.subTest(type(thread).__name__):
                 thread.terminate()
                 self.assertFalse(thread.isRunning() or thread.isFinished())
+
+    def test_named_by_its_text_it_is_refused_and_the_method_is_checked_when_it_comes(self):
+        # Qt would call terminate() named to it by its text past the method's check, whatever the
+        # thread runs when it comes: naming it is refused, on any thread object.
+        named = re.escape("terminate(): named by its text") + ".*thread.terminate.*requestInterruption\\(\\).*then wait\\(\\)$"
+        timer = QTimer()
+        shapes = {
+            "a connect by signatures": lambda t: QObject.connect(timer, "2timeout()", t, "1terminate()"),
+            "its name alone": lambda t: QObject.connect(timer, "2timeout()", t, "terminate()"),
+            "a single-shot timer": lambda t: QTimer.singleShot(0, t, "1terminate()"),
+        }
+        thread = self.started(Looping())
+        for name, naming in shapes.items():
+            for target in (thread, QThread()):
+                with self.subTest(name, running=target is thread), self.assertRaisesRegex(RuntimeError, named):
+                    naming(target)
+        # The method itself, connected, is asked at each call: refused there, reported.
+        timer.setSingleShot(True)
+        timer.timeout.connect(thread.terminate)
+        _, report = reported(lambda: (timer.start(0), process_until(lambda: not timer.isActive())))
+        self.assertRegex(report, TERMINATE_REFUSED[1:-1])
+        self.assertTrue(process_until(lambda: thread.isRunning()))
+        thread.requestInterruption()
+        self.assertTrue(thread.wait(5000) and thread.ended)
 
 
 class BlockingCallsLetOtherThreadsRun(unittest.TestCase):

@@ -14,10 +14,9 @@
 
 #include <QList>
 #include <QPointer>
-
-#include <atomic>
 #include <QVarLengthArray>
 
+#include <atomic>
 #include <cstddef>
 
 class QObject;

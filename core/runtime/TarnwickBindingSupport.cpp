@@ -257,6 +257,18 @@ void TarnwickBindingSupport::deletionDeferred(QObject* object)
   TarnwickDeletion::deferred(object, TarnwickDeletionRoute::DeleteLater);
 }
 
+namespace {
+
+//! Whether terminate() of the receiver is QThread's own slot, not one a Python class gives it.
+bool namesQThreadsTerminate(const QObject* receiver)
+{
+  const QMetaObject* type = receiver->metaObject();
+  const int index = type->indexOfMethod("terminate()");
+  return index >= 0 && type->method(index).enclosingMetaObject() == &QThread::staticMetaObject;
+}
+
+}  // namespace
+
 void TarnwickBindingSupport::memberNamed(const QObject* receiver, const char* member)
 {
   if (!receiver || !member) {
@@ -264,7 +276,7 @@ void TarnwickBindingSupport::memberNamed(const QObject* receiver, const char* me
   }
   // The member's name, with the code of a slot or method in front, or alone.
   const QByteArray name = QMetaObject::normalizedSignature(member[0] >= '0' && member[0] <= '9' ? member + 1 : member);
-  if ((name == "terminate()" || name == "terminate") && qobject_cast<const QThread*>(receiver)) {
+  if ((name == "terminate()" || name == "terminate") && namesQThreadsTerminate(receiver)) {
     // Qt would call it by its name whenever it comes, past the check of the method, with the thread
     // running Python by then perhaps.
     throw TarnwickRefusal(PyExc_RuntimeError,

@@ -149,6 +149,18 @@ class Holding(QRunnable):
 TERMINATE_REFUSED = "^terminate\\(\\): the thread may run Python.*requestInterruption\\(\\).*quit\\(\\).*then wait\\(\\)$"
 
 
+class OwnTerminate(QThread):
+    """A Python class whose slot terminate() is its own."""
+
+    def __init__(self):
+        super().__init__()
+        self.asked = 0
+
+    @Slot()
+    def terminate(self):
+        self.asked += 1
+
+
 class TerminateWherePythonMayRun(unittest.TestCase):
     """terminate() cancels a thread at its next waiting call, which inside Python or the runtime
     would leave the interpreter lock or a lock of the runtime held for ever: it is refused while
@@ -261,6 +273,11 @@ class TerminateWherePythonMayRun(unittest.TestCase):
             for target in (thread, QThread()):
                 with self.subTest(name, running=target is thread), self.assertRaisesRegex(RuntimeError, named):
                     naming(target)
+        # A Python class's own slot of the name is no thread's terminate(): Qt calls it.
+        own = OwnTerminate()
+        QTimer.singleShot(0, own, "1terminate()")
+        self.assertTrue(process_until(lambda: own.asked == 1))
+        self.assertFalse(own.isRunning() or own.isFinished())
         # The method itself, connected, is asked at each call: refused there, reported.
         timer.setSingleShot(True)
         timer.timeout.connect(thread.terminate)

@@ -105,8 +105,14 @@ public:
     }
     return Py_IsInitialized() ? TarnwickPythonState::LockNotHeld : TarnwickPythonState::NoInterpreter;
   }
-  //! python() is Runs.
-  static bool pythonRuns() { return python() == TarnwickPythonState::Runs; }
+  //! python() is Runs, or EndingHere: the thread that ends the interpreter holds its lock, and
+  //! what it deletes then tells Python so as at any other time. What may be done only while the
+  //! script runs (giving the lock up, building a class) asks python() itself.
+  static bool pythonRuns()
+  {
+    const TarnwickPythonState state = python();
+    return state == TarnwickPythonState::Runs || state == TarnwickPythonState::EndingHere;
+  }
   //! Whether this thread holds the interpreter lock: python() is Runs or EndingHere.
   static bool holdsLock() { return _PyThreadState_UncheckedGet() != nullptr; }
   //! Whether Python has a thread state for the native thread: it is inside Python, in a call

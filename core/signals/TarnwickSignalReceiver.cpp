@@ -370,8 +370,8 @@ void TarnwickSignalReceiver::letGoOfCallable()
     return;
   }
   TarnwickGILScope gil;
-  if (!TarnwickThreadContext::pythonRuns()) {
-    return;
+  if (TarnwickThreadContext::python() != TarnwickPythonState::Runs) {
+    return;   // as the interpreter ends, the callable goes with the receiver
   }
   handlers->removeSignalReceiver(this);
   TarnwickPendingReleases::add(detachCallable());

@@ -30,6 +30,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -535,13 +536,15 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
     }
     QObject* userThere = TarnwickPartUses::userElsewhere(object);
     const QList<const void*> usersInCalls = TarnwickPartUses::usersInCalls(object);
-    if (!due && (userThere || !usersInCalls.isEmpty())) {
+    if (!due && userThere) {
       // Asked on its thread, where the users are asked, when due.
       postAgain(object, asked);
       return Decision{Verdict::PutOff, {}};
     }
     if (!usersInCalls.isEmpty()) {
-      // Posted again once the calls on them have ended.
+      // They let go at their calls' end, which may come before this thread delivers an event
+      // again (a reader on another thread given the object, the script here waiting for that
+      // thread), and it is posted again then.
       deleteAfterCalls(object, usersInCalls, asked);
       return Decision{Verdict::PutOff, {}};
     }
@@ -904,8 +907,10 @@ void TarnwickDeletion::CallOnObjects::callEnds()
   // The calls on the plain users that left requests have ended, or all but those on the thread of
   // a destruction waiting for them (which are below it there): the user lets go, with the lock
   // held, of what the requests name. A deferred deletion is posted again once no call on any of
-  // its users is left; a waiting destruction is told.
-  for (const void* user : _frame.objects) {
+  // its users is left; a waiting destruction is told. The call is over: letting go asks whether a
+  // call works on the users, and this one no longer does.
+  const QVarLengthArray<const void*, 2> users = std::exchange(_frame.objects, {});
+  for (const void* user : users) {
     // Whether a call on the user is left on a thread but except: this one's outer calls, or
     // another's.
     const auto callsLeft = [&](Qt::HANDLE except) {

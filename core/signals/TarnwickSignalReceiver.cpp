@@ -319,10 +319,8 @@ int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** a
     return QObject::qt_metacall(call, id, arguments);
   }
   if (id == _slotCount) {
-    // A disconnect ends the connection; what Qt queued for a Qt slot before it is delivered still,
-    // as for a connection Qt makes itself (TarnwickQtSlotConnection).
     const bool queued = std::exchange(_deliveringQueued, false);
-    if (!_removed || (queued && _target.callsQtSlot())) {
+    if (queued ? takesQueued() : !_removed) {
       deliver(arguments, nullptr, queued);
     }
     return 0;
@@ -352,9 +350,16 @@ void TarnwickSignalReceiver::deliverDirect(void** arguments, const TarnwickGuard
 
 void TarnwickSignalReceiver::deliverQueued(void** arguments, const TarnwickGuardedObjects& objects)
 {
-  if (!_removed) {
+  if (takesQueued()) {
     deliver(arguments, &objects, true);
   }
+}
+
+bool TarnwickSignalReceiver::takesQueued() const
+{
+  // A disconnect ends the connection; what Qt queued for a Qt slot before it is delivered still,
+  // as for a connection Qt makes itself (TarnwickQtSlotConnection).
+  return !_removed || _target.callsQtSlot();
 }
 
 void TarnwickSignalReceiver::deliver(void** arguments, const TarnwickGuardedObjects* objects, bool queued)

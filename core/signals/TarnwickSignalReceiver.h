@@ -133,6 +133,9 @@ private:
   //! Calls the target with one emission's arguments, its QObjects read through objects where
   //! given; queued for a delivery in a later event than the emission's.
   void deliver(void** arguments, const TarnwickGuardedObjects* objects, bool queued);
+  //! Whether an emission Qt queued is delivered now: while connected, and to a Qt slot also one
+  //! queued before a disconnect.
+  bool takesQueued() const;
 
   QObject* _sender;
   QObject* _owner;

@@ -11,7 +11,7 @@ from event_loop import process_until
 from Tarnwick.QtCore import (QApplicationStateChangeEvent, QChildEvent, QCoreApplication,
                              QDynamicPropertyChangeEvent, QEvent, QObject, QPauseAnimation, QSignalMapper, Qt,
                              QThread, QTimer, QTimerEvent, QVariantAnimation, Signal, Slot)
-from Tarnwick.TestFixtures import TestFixtureSenderNote
+from Tarnwick.TestFixtures import TestFixtureReports, TestFixtureSenderNote
 
 
 class Recorder(QObject):
@@ -450,3 +450,15 @@ class QtSlotOfTheSignal(unittest.TestCase):
         emitting.join()
         QCoreApplication.processEvents()
         self.assertEqual((note.count(), note.lastValue()), (1, 5))
+
+    def test_queued_for_a_slot_whose_object_python_deleted(self):
+        # The slot's object goes with what was queued for it, as Qt drops the queued calls of a
+        # receiver destroyed: none reaches the deleted object.
+        emitter, note = self.Emitter(), TestFixtureSenderNote()
+        emitter.sig.connect(note.noteValue)
+        emitting = threading.Thread(target=lambda: [emitter.sig.emit(i) for i in range(5)])
+        emitting.start()
+        emitting.join()
+        note.delete()
+        QCoreApplication.processEvents()
+        self.assertFalse(TestFixtureReports.take(), "a call on the deleted object was reported")

@@ -1221,8 +1221,8 @@ class CallsQueuedForADeletedSelf(unittest.TestCase):
 
     # Shapes: the first call deletes its object with delete() ("self"), with deleteLater() and a
     # flush of deferred deletions ("later"), or after the object went to a thread and came back
-    # ("moved"); or the object lives in a busy worker thread, and the main thread deletes it
-    # while the five calls wait there ("worker"). Printed: the calls made, and the first error a
+    # ("moved"); or the object lives in a busy worker thread, and the main thread queues the five
+    # calls there, then deletes it ("worker"). Printed: the calls made, and the first error a
     # call on its deleted self raised.
     CASE = """
 import sys
@@ -1272,11 +1272,18 @@ if shape == "worker":
     busy = Busy(lambda: (running.set(), release.wait(60)))
     busy.moveToThread(worker)
     own.moveToThread(worker)
+    done = threading.Event()
+    after = Busy(done.set)
+    after.moveToThread(worker)
     busy.go.emit()
     running.wait(60)
-    emit_five(own)
+    for _ in range(5):
+        own.sig.emit()
     own.delete()
+    # Delivered in the worker after the five calls, and after the deletion put off there.
+    after.go.emit()
     release.set()
+    done.wait(60)
 else:
     if shape == "moved":
         back = threading.Event()

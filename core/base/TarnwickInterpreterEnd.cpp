@@ -6,8 +6,6 @@
 #include "TarnwickEventLoopLock.h"
 #include "TarnwickThreadContext.h"
 
-#include <QThreadPool>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -240,24 +238,12 @@ void left()
 
 bool deletionWaitsForStoppedThreads(QObject* object)
 {
-  if (!detail::closed.load()) {
-    return false;
-  }
-  QList<QThreadPool*> pools = object->findChildren<QThreadPool*>();
-  if (QThreadPool* pool = qobject_cast<QThreadPool*>(object)) {
-    pools.append(pool);
-  }
-  if (pools.isEmpty()) {
-    return false;
-  }
-  // Joining a pool's idle threads needs no lock, and they take none.
-  TarnwickEventLoopLock::LockFreeWait withoutLock;
-  for (QThreadPool* pool : std::as_const(pools)) {
-    if (!pool->waitForDone(0)) {
-      return true;
-    }
-  }
-  return false;
+  // A pool's destructor joins its threads, Qt 6.4's without a bound, the idle ones too, and so
+  // would a wait for its jobs that found them done. Once the end has closed, a pool thread that
+  // finishes delivers its last pass of deferred deletions: the objects its jobs made there go,
+  // their shells take the lock, and the thread stops at the door for good. A pool is never joined
+  // then: it stays, and so does an object that owns one.
+  return detail::closed.load() && TarnwickEventLoopLock::ownsThreadPool(object);
 }
 
 void holdThenClose(const QList<QPointer<QThread>>& started)

@@ -89,9 +89,9 @@ void entered();
 void left();
 
 //! Whether deleting object now would wait for ever for a thread the end stopped: once the end
-//! has closed, a thread pool it is or owns that has a job still running or queued (a job runs
-//! Python, so its thread stops on its way in or out, and the pool's destructor waits for every
-//! job). Called with the lock held; the pools' idle threads are joined when none is left.
+//! has closed, a thread pool it is or owns (a job runs Python, so its thread stops on its way in
+//! or out; an idle thread's last pass of deferred deletions, which the pool's destructor joins,
+//! may need the lock to destroy what the jobs made). Called with the lock held.
 bool deletionWaitsForStoppedThreads(QObject* object);
 
 //! Run by the thread that is about to finalize the interpreter, holding the lock: waits up to

@@ -44,6 +44,9 @@ struct Destruction
   //! The thread it began on, and whether with the lock given up.
   Qt::HANDLE thread;
   bool withoutLock;
+  //! The ancestor whose destruction without the lock takes this one down as its descendant, and
+  //! ends this one's record as it returns; null for a destruction of its own.
+  const void* goesWith;
 
   //! Over for the record: Qt marks it now, or the object is gone.
   bool over() const { return !object && !withoutLock; }
@@ -129,6 +132,34 @@ Destruction* destructionAt(const void* address, bool ofLiving)
     }
   }
   return nullptr;
+}
+
+//! The living object's destruction among the first `within` of the list, else null. Under the mutex.
+Destruction* livingDestruction(const void* object, qsizetype within)
+{
+  for (qsizetype i = 0; i < within; ++i) {
+    if (s_destructions[i].address == object && s_destructions[i].object.data() == object) {
+      return &s_destructions[i];
+    }
+  }
+  return nullptr;
+}
+
+//! The object's destruction begins on this thread (known: as begun before, else null), or goes on
+//! here now with the lock given up, with ancestor's if it goes with ancestor's. Under the mutex.
+void beginDestruction(Destruction* known, QObject* object, bool withoutLock, const void* ancestor)
+{
+  if (!known) {
+    s_destructions.append(Destruction{object, object, QThread::currentThreadId(), false, nullptr});
+    destructionsCounted();
+    known = &s_destructions.last();
+  }
+  known->thread = QThread::currentThreadId();
+  if (withoutLock && !known->withoutLock) {
+    known->withoutLock = true;
+    known->goesWith = ancestor;
+    TarnwickObjectLife::destructionsWithoutLock.fetch_add(1, std::memory_order_release);
+  }
 }
 
 }  // namespace
@@ -278,33 +309,39 @@ void TarnwickObjectLife::destructionBegins(QObject* object, bool withoutLock)
       (!withoutLock && TarnwickDeletingObjectFrame::of(object))) {
     return;   // Qt's own mark, or this thread's frame, says it from here on
   }
+  // Its descendants go with it as its children, while other threads run: their destruction begins
+  // now too, so that a use of one there is refused as the object's is, from the first, and not once
+  // Qt frees it under a call. The tree is read here, on its thread, which holds it still.
+  const QList<QObject*> descendants = withoutLock ? object->findChildren<QObject*>() : QList<QObject*>();
   QMutexLocker locker(&s_livesMutex);
-  Destruction* destruction = destructionAt(object, true);
-  if (!destruction) {
-    s_destructions.append(Destruction{object, object, QThread::currentThreadId(), false});
-    destructionsCounted();
-    destruction = &s_destructions.last();
-  }
-  destruction->thread = QThread::currentThreadId();
-  if (withoutLock && !destruction->withoutLock) {
-    destruction->withoutLock = true;
-    destructionsWithoutLock.fetch_add(1, std::memory_order_release);
+  Destruction* own = destructionAt(object, true);
+  // Those appended from here on are the tree's, each its own address: only one begun before may be
+  // a descendant's.
+  const qsizetype before = s_destructions.size();
+  beginDestruction(own, object, withoutLock, nullptr);
+  for (QObject* descendant : descendants) {
+    beginDestruction(livingDestruction(descendant, before), descendant, true, object);
   }
 }
 
 void TarnwickObjectLife::destructionReturned(const QObject* object)
 {
   QMutexLocker locker(&s_livesMutex);
-  for (qsizetype i = 0; i < s_destructions.size(); ++i) {
+  const Qt::HANDLE here = QThread::currentThreadId();
+  bool returned = false;
+  s_destructions.removeIf([&](const Destruction& destruction) {
     // This thread's: one without the lock that an object at the address began elsewhere is another.
-    if (s_destructions[i].address == object && s_destructions[i].withoutLock &&
-        s_destructions[i].thread == QThread::currentThreadId()) {
-      destructionsWithoutLock.fetch_sub(1, std::memory_order_release);
-      // Its guard is cleared by now: the destruction is over for the record.
-      s_destructions.remove(i);
-      break;
+    // Its guard is cleared by now: the destruction is over for the record, and those of the
+    // descendants it took down with it (or let go of, alive) too.
+    const bool its = !returned && destruction.address == object && !destruction.goesWith;
+    const bool withIt = destruction.goesWith == object;
+    if (!destruction.withoutLock || destruction.thread != here || (!its && !withIt)) {
+      return false;
     }
-  }
+    returned = returned || its;
+    destructionsWithoutLock.fetch_sub(1, std::memory_order_release);
+    return true;
+  });
   destructionsCounted();
 }
 

@@ -13,7 +13,8 @@
 // (its guard cleared, or its shell's destructor runs), or nothing is asked of it any more. A
 // destruction begun is kept apart, in a short list: few run at once, and every deletion asks; one
 // the runtime runs with the lock held is told to its own thread alone, by its frame
-// (TarnwickDeletingObjectFrame.h). The records are read and changed under a lock of their own, as
+// (TarnwickDeletingObjectFrame.h), and one with the lock given up lists its descendants beside it
+// for as long as it runs, as the other threads may reach them meanwhile. The records are read and changed under a lock of their own, as
 // deferred deletions are decided on the object's thread, which may not hold the interpreter lock;
 // a question that finds no record of its kind asks a count, not the lock.
 #include "TarnwickExport.h"
@@ -120,9 +121,10 @@ TARNWICK_EXPORT void deferredDeletionUsedUp(QObject* object);
 TARNWICK_EXPORT void deletionDecided(QObject* object, quint64 recordings);
 //! The object's destruction begins on this thread (Python is about to delete it, its shell's
 //! destructor runs), with the interpreter lock given up for it or not. It ends by itself with
-//! QObject's destructor, which Qt marks in its turn.
+//! QObject's destructor, which Qt marks in its turn. Without the lock, its descendants' begins
+//! too: they go with it, and other threads run meanwhile.
 TARNWICK_EXPORT void destructionBegins(QObject* object, bool withoutLock = false);
-//! The destruction begun without the lock has returned.
+//! The destruction begun without the lock has returned, and with it its descendants'.
 TARNWICK_EXPORT void destructionReturned(const QObject* object);
 //! A new object has the address of one whose destruction without the lock has freed it and not yet
 //! returned (a wrapper is made for it): what was known of that one's destruction is over.

@@ -19,6 +19,8 @@
 # The last two run beside a QThread's run() that never returns, so that the end holds while
 # the daemon thread runs, and closes while it holds the lock.
 #   pool-forever     a job that never returns, on a thread pool the script's module holds
+#   pool-objects     jobs on such a pool that make QObjects on its threads, which the module
+#                    keeps, some of them deleted later, and return a moment after the script's end
 #   atexit-finishing a QThread's Python run() that an atexit handler starts, after the script's
 #                    end, and that returns a moment later
 #   atexit-forever   the same, whose run() never returns
@@ -115,6 +117,16 @@ class Job(QRunnable):
             time.sleep(0.01)
 
 
+class Making(QRunnable):
+    def run(self):
+        objects = [QObject() for _ in range(200)]
+        for obj in objects[::3]:
+            obj.deleteLater()
+        made.extend(objects)
+        started.set()
+        time.sleep(0.3)
+
+
 class Receiver(QObject):
     def event(self, event):
         return True
@@ -207,6 +219,10 @@ elif shape in ("daemon-deletes", "daemon-events"):
 elif shape == "pool-forever":
     pool = QThreadPool()
     pool.start(Job())
+elif shape == "pool-objects":
+    pool = QThreadPool()
+    for _ in range(4):
+        pool.start(Making())
 elif shape in ("atexit-finishing", "atexit-forever"):
     thread = StartedAtExit(shape == "atexit-forever")
     atexit.register(thread.start)

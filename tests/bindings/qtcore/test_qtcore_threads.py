@@ -1147,6 +1147,73 @@ print("seen:", sorted(seen))
                 self.assertEqual(ends, [(0, [])] * len(ends))
 
 
+    # A Python thread calls the 200 children of a parent, over and over, while the parent's
+    # deferred deletion comes due by one of the routes to it: deleteLater() and a flush of deferred
+    # deletions ("later"), deleteLater() and the event loop ("loop"), a DeferredDelete event posted
+    # ("posted"), or a widget closed with WA_DeleteOnClose ("close"). The deletion gives the
+    # interpreter lock up where the event loop held none. Printed: what the calls answered that was
+    # neither the child's answer nor the deleted object's error.
+    TREE_CASE = """
+import re
+import sys
+import threading
+from Tarnwick.QtCore import QCoreApplication, QEvent, QObject, QTimer, Qt
+from Tarnwick.QtGui import QWidget
+
+route, rounds = sys.argv[1], int(sys.argv[2])
+deleted = re.compile(r"(ValueError|RuntimeError): .*\\b(destroyed|deleted)\\b")
+wrong = []
+
+def answered(child, name):
+    try:
+        child.setObjectName(name)
+        answers = (child.objectName, list(child.children()))
+    except Exception as error:
+        if not deleted.match("%s: %s" % (type(error).__name__, error)):
+            wrong.append("%s: %s" % (type(error).__name__, error))
+        return False
+    if answers != (name, []):
+        wrong.append(repr(answers))
+    return True
+
+def call_until_gone(children, started):
+    started.set()
+    while [answered(child, "c%d" % i) for i, child in enumerate(children)].count(True):
+        pass
+
+for _ in range(rounds):
+    parent = QWidget() if route == "close" else QObject()
+    children = [QObject(parent) for _ in range(200)]
+    started = threading.Event()
+    caller = threading.Thread(target=call_until_gone, args=(children, started))
+    caller.start()
+    started.wait(10)
+    if route == "close":
+        parent.setAttribute(Qt.WidgetAttribute.WA_DeleteOnClose)
+        parent.close()
+    elif route == "posted":
+        QCoreApplication.postEvent(parent, QEvent(QEvent.Type.DeferredDelete))
+    else:
+        parent.deleteLater()
+    if route == "later":
+        QCoreApplication.sendPostedEvents(None, QEvent.Type.DeferredDelete)
+    else:
+        QTimer.singleShot(0, QCoreApplication.instance().quit)
+        QCoreApplication.instance().exec()
+    caller.join()
+print("wrong:", wrong[:3])
+"""
+
+    def test_a_tree_s_deletion_refuses_calls_on_its_children_elsewhere(self):
+        """Eight runs of each route, four side by side: the calls on the children read them freed
+        (a crash in two to four runs of eight of every route)."""
+        for route in ("later", "loop", "posted", "close"):
+            with self.subTest(route):
+                ends = [(status, output.splitlines()[-1:])
+                        for status, output in run_case(self.TREE_CASE, (route, "5"), runs=8, at_once=4)]
+                self.assertEqual(ends, [(0, ["wrong: []"])] * len(ends))
+
+
 class CallsQueuedForADeletedSelf(unittest.TestCase):
     """A handler that is a method of its own object, emitted to five times from another thread, is
     called only while that object lives: once it is deleted, what Qt queued for it is dropped, as

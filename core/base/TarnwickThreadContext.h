@@ -105,6 +105,8 @@ public:
     }
     return Py_IsInitialized() ? TarnwickPythonState::LockNotHeld : TarnwickPythonState::NoInterpreter;
   }
+  //! How many event loops run on this thread now (QThread::loopLevel()).
+  static int loopLevel();
   //! python() is Runs.
   static bool pythonRuns() { return python() == TarnwickPythonState::Runs; }
   //! Whether this thread holds the interpreter lock: python() is Runs or EndingHere.
@@ -319,7 +321,7 @@ struct TarnwickDeliveringSignalFrame
 //! Made and ended with the lock held.
 struct TarnwickCallOnObjectsFrame : TarnwickFrame<TarnwickCallOnObjectsFrame, TarnwickFrameKind::CallOnObjects>
 {
-  TarnwickCallOnObjectsFrame()
+  TarnwickCallOnObjectsFrame() : loopLevel(TarnwickThreadContext::loopLevel())
   {
     TarnwickThreadContext& context = TarnwickThreadContext::here();
     if (!context._callsRegistered) {
@@ -330,6 +332,13 @@ struct TarnwickCallOnObjectsFrame : TarnwickFrame<TarnwickCallOnObjectsFrame, Ta
 
   //! Whether the call works on object.
   bool worksOn(const void* object) const { return objects.contains(object); }
+  //! Whether the call runs an event loop now that it entered (a loop's exec(), a dialog's): a
+  //! blocking function, which goes on with the objects it works on once the Python code it runs
+  //! returns.
+  bool blocks() const { return TarnwickThreadContext::loopLevel() > loopLevel; }
+
+  //! How many event loops ran on this thread as the call began.
+  const int loopLevel;
 
   QVarLengthArray<const void*, 2> objects;
 };

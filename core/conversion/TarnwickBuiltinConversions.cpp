@@ -138,7 +138,8 @@ void* persistentArgument(PyObject* object, bool strict, void* storage, TarnwickA
 
 void* variantArgument(PyObject* object, bool /*strict*/, void* storage, TarnwickArgumentFrame* frame)
 {
-  QVariant value = TarnwickConv::PyObjToQVariant(object, TarnwickTypeId::Unknown);
+  // C++ keeps the QVariant: the objects in it are held by guards, which tell once they are gone.
+  QVariant value = TarnwickConv::PyObjToGuardedVariant(object);
   if (PyErr_Occurred()) {
     // The object has no QVariant (it contains itself, or is an int beyond 64 bits): the
     // C++ function must not run with an invalid one, and the caller gets the error.

@@ -129,12 +129,13 @@ inline int templateArgumentTypeId(int containerTypeId, int index)
 template <typename T>
 bool elementFromPython(PyObject* item, int elementTypeId, T& element)
 {
-  const QVariant v = TarnwickConv::PyObjToQVariant(item, elementTypeId);
+  QVariant v = TarnwickConv::PyObjToQVariant(item, elementTypeId);
   if (!v.isValid()) {
     return false;
   }
   if constexpr (std::is_same_v<T, QVariant>) {
-    element = v;
+    TarnwickConv::guardObjectsIn(v);   // an element C++ keeps as a QVariant, as a QVariant parameter is
+    element = std::move(v);
   } else {
     const QMetaType target = QMetaType::fromType<T>();
     if (v.metaType() == target || v.userType() == target.id()) {

@@ -10,6 +10,7 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickEnumRange.h"
+#include "TarnwickVariantObject.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickOwnershipTransfer.h"
 #include "TarnwickStringViews.h"
@@ -22,7 +23,6 @@
 #include <QAnyStringView>
 #include <QByteArrayView>
 #include <QMetaObject>
-#include <QPointer>
 #include <QStringView>
 #include <cmath>
 #include <cstring>
@@ -36,13 +36,6 @@ SequenceToVariantListHook* TarnwickConv::_pythonSequenceToQVariantListCB = nullp
 int TarnwickConv::pointerListTypeId()
 {
   static const int id = QMetaType::fromType<QList<void*>>().id();
-  return id;
-}
-
-int TarnwickConv::guardedObjectTypeId()
-{
-  // Registered by its id, which registers the conversion that C++ readers use as well.
-  static const int id = qMetaTypeId<QPointer<QObject>>();
   return id;
 }
 
@@ -108,9 +101,9 @@ PyObject* TarnwickConv::QVariantToPyObject(const QVariant& v)
     Py_RETURN_NONE;
   }
   const int typeId = v.userType();
-  if (typeId == guardedObjectTypeId()) {
+  if (typeId == TarnwickVariantObject::typeId()) {
     // Null once the object is gone, whatever lives at its address now.
-    return TarnwickWrapping::instance()->wrapQObject(static_cast<const QPointer<QObject>*>(v.constData())->data());
+    return TarnwickWrapping::instance()->wrapQObject(static_cast<const TarnwickVariantObject*>(v.constData())->guard.data());
   }
   if (typeId >= TarnwickTypeId::FirstUser && !isObjectHandleType(typeId)) {
     // Registered containers, lists of object pointers and user types reach their rules
@@ -900,6 +893,9 @@ void* TarnwickConv::convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo
     }
     return nullptr;
   }
+  if (typeId == QMetaType::QVariantList || typeId == QMetaType::QVariantMap || typeId == QMetaType::QVariantHash) {
+    guardObjectsIn(value);   // C++ keeps the items as QVariants
+  }
   if (storage) {
     const QMetaType type(typeId);
     type.destruct(storage);
@@ -1453,44 +1449,55 @@ bool TarnwickConv::conversionErrorStopsCall()
 
 namespace {
 
-QVariant guardObjects(const QVariant& value, int guardTypeId);
+void guardObjects(QVariant& value, int guardTypeId);
 
-// The items of a list or map, each with its QObject pointers held by guards.
+// The items of the list or map a variant holds, each with its QObject pointers held by guards.
 template <class Container>
-QVariant guardItems(Container items, int guardTypeId)
+void guardItems(QVariant& value, int guardTypeId)
 {
-  for (QVariant& item : items) {
-    item = guardObjects(item, guardTypeId);
+  for (QVariant& item : *static_cast<Container*>(value.data())) {
+    guardObjects(item, guardTypeId);
   }
-  return QVariant(items);
 }
 
-// The value with each QObject pointer in it, also in its lists and maps, held by a guard.
-QVariant guardObjects(const QVariant& value, int guardTypeId)
+// Each QObject pointer in the value, also in its lists and maps, replaced by a guard of it.
+void guardObjects(QVariant& value, int guardTypeId)
 {
   const QMetaType type = value.metaType();
   if (type.flags().testFlag(QMetaType::PointerToQObject)) {
-    const QPointer<QObject> guard(*static_cast<QObject* const*>(value.constData()));
-    return QVariant(QMetaType(guardTypeId), &guard);
+    const TarnwickVariantObject guarded(*static_cast<QObject* const*>(value.constData()));
+    value = QVariant(QMetaType(guardTypeId), &guarded);
+    return;
   }
   switch (type.id()) {
   case QMetaType::QVariantList:
-    return guardItems(value.toList(), guardTypeId);
+    guardItems<QVariantList>(value, guardTypeId);
+    break;
   case QMetaType::QVariantMap:
-    return guardItems(value.toMap(), guardTypeId);
+    guardItems<QVariantMap>(value, guardTypeId);
+    break;
   case QMetaType::QVariantHash:
-    return guardItems(value.toHash(), guardTypeId);
+    guardItems<QVariantHash>(value, guardTypeId);
+    break;
   default:
-    return value;
+    break;
   }
 }
 
 }  // namespace
 
+void TarnwickConv::guardObjectsIn(QVariant& value)
+{
+  guardObjects(value, TarnwickVariantObject::typeId());
+}
+
 QVariant TarnwickConv::PyObjToGuardedVariant(PyObject* object)
 {
-  const QVariant value = guessVariant(object);
-  return PyErr_Occurred() ? value : guardObjects(value, guardedObjectTypeId());
+  QVariant value = guessVariant(object);
+  if (!PyErr_Occurred()) {
+    guardObjectsIn(value);
+  }
+  return value;
 }
 
 QVariant TarnwickConv::PyObjToQVariant(PyObject* val, int type)

@@ -203,13 +203,17 @@ public:
   //! variable reads): an int beyond 64 bits gives an invalid QVariant without a Python error,
   //! also inside a container; a container that contains itself still raises.
   static QVariant PyObjToQVariantForHost(PyObject* object);
-  //! The QVariant a QObject keeps of a value Python writes into one of its dynamic properties:
-  //! the guessed QVariant, each QObject in it (also in its lists and maps) held by Qt's guard
-  //! (QPointer<QObject>), which tells once the object is gone. QVariantToPyObject reads a guard
-  //! as the object's wrapper while the object lives and as None after it; C++ reads it as
-  //! QObject* (value<QObject*>(), null once the object is gone). Raises and returns invalid as
-  //! PyObjToQVariant does.
+  //! The QVariant C++ keeps of a value Python hands over as a QVariant (a QVariant parameter,
+  //! result or signal argument, an item of a list or map of QVariants, a dynamic property):
+  //! the guessed QVariant, each QObject in it (also in its lists and maps) held as a
+  //! TarnwickVariantObject, which tells once the object is gone. QVariantToPyObject reads it as
+  //! the object's wrapper while the object lives and as None after it, whatever object took its
+  //! memory since; C++ reads it as a QObject pointer (value<QObject*>() is null once the object
+  //! is gone). Raises and returns invalid as PyObjToQVariant does.
   static QVariant PyObjToGuardedVariant(PyObject* object);
+  //! Replaces each QObject pointer in the value, also in its lists and maps, by a guard of it,
+  //! as PyObjToGuardedVariant does; other values stay as they are.
+  static void guardObjectsIn(QVariant& value);
   //! Whether a Python error is pending that a conversion raises to stop the call (see
   //! PyObjToQVariant), rather than one that only tells that the object does not fit the
   //! parameter and the next overload may take it.
@@ -257,8 +261,6 @@ private:
   static QVariant wrapperToVariantOfType(TarnwickInstanceWrapper* wrapper, int type);
   //! The id of the list type that holds object pointers of any class.
   static int pointerListTypeId();
-  //! The id of QPointer<QObject>, registered with its conversion to QObject* on the first call.
-  static int guardedObjectTypeId();
 };
 
 extern template void TarnwickConv::pythonToMapVariant<QVariantMap>(PyObject*, QVariant&);

@@ -1,5 +1,6 @@
-// Memory views over image pixels: they see the pixels, honour read-only access and keep
-// the pixel buffer alive when the image goes away or detaches.
+// Memory views over image pixels: they see the pixels, honour read-only access, stay over the
+// image's own buffer while it is written, and keep that buffer alive when the image goes away or
+// is given another.
 #include "Tarnwick.h"
 #include "builtins/TarnwickImageMemory.h"
 
@@ -60,13 +61,28 @@ private Q_SLOTS:
     Py_DECREF(view);
   }
 
-  // The image is destroyed, or detaches because it is written after the view was taken:
-  // the view still reads the pixels it was made over (valid memory, the old contents).
+  // The image is written after the view was taken: the view is still over the image's pixels.
+  void viewsStayOverTheImage()
+  {
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(0xff102030);
+    PyObject* view = TarnwickImageMemory::view(image, image.bits(), image.sizeInBytes(), true);
+    QVERIFY(view);
+    image.setPixel(1, 1, 0xff000000);
+    image.fill(0xff445566);
+    QCOMPARE(bytesOf(view).left(4), QByteArray("\x66\x55\x44\xff", 4));
+    QCOMPARE(assign(view, 0, 0x7f), 0);
+    QCOMPARE(image.pixel(0, 0), 0xff44557fu);
+    Py_DECREF(view);
+  }
+
+  // The image is destroyed, or assigned another image: the view still reads the pixels it was
+  // made over (valid memory, the old contents).
   void viewsOutliveTheirImage_data()
   {
     QTest::addColumn<bool>("destroy");
     QTest::newRow("image destroyed") << true;
-    QTest::newRow("image detached by a write") << false;
+    QTest::newRow("image assigned another") << false;
   }
 
   void viewsOutliveTheirImage()
@@ -80,6 +96,7 @@ private Q_SLOTS:
     if (destroy) {
       image.reset();
     } else {
+      *image = QImage(8, 8, QImage::Format_ARGB32);
       image->fill(0xff445566);
       QCOMPARE(image->pixel(0, 0), 0xff445566u);
     }

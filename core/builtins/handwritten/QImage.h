@@ -1,6 +1,6 @@
   // Memory views over the image's own pixels (see TarnwickImageMemory::view): each view
-  // keeps the pixel buffer alive. bits() and scanLine() detach a shared image first, so
-  // writes through them change this image only.
+  // writes into this image and keeps its pixel buffer alive. bits() and scanLine() detach a
+  // shared image first, so writes through them change this image only.
   PyObject* bits(QImage* self)
   {
     uchar* data = self->bits();

@@ -54,12 +54,12 @@ class MemoryViews(unittest.TestCase):
         del image
         gc.collect()
         self.assertEqual(bytes(view), expected)
-        # A view taken before the image detaches keeps the old pixels.
+        # A view taken before the image is written reads what is written: it is over the
+        # image's own pixels, which the view does not make the image give up.
         image = rgb32(4, 4, 0xff112233)
         view = image.constBits()
-        old = bytes(view)
         image.fill(0xff445566)
-        self.assertEqual(bytes(view), old)
+        self.assertEqual(bytes(view), b"\x66\x55\x44\xff" * 16)
 
     def test_null_image_gives_empty_views(self):
         self.assertEqual(len(QImage().bits()), 0)

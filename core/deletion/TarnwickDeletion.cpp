@@ -14,8 +14,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDrag>
-#include <QEventLoop>
 #include <QEvent>
+#include <QEventLoop>
 #include <QInputMethod>
 #include <QList>
 #include <QMutex>

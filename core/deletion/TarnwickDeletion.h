@@ -97,11 +97,12 @@ TARNWICK_EXPORT bool involves(const QObject* object);
 //! object: its QObject (null for a plain one). With the interpreter lock held.
 TARNWICK_EXPORT void shellDestroyed(void* shell, QObject* object);
 
-//! Marks, for its lifetime, a call from Python that works on objects, a frame of the thread's
-//! context: the object called, and plain objects among its arguments that use parts they let go of.
+//! Marks, for its lifetime, a call from Python that works on plain objects that use parts they let
+//! go of (the object called, objects among its arguments), a frame of the thread's context.
 //! Meanwhile a deletion of one of them on another thread waits for the call's end, and a part's
-//! deletion waits for its plain users in the call to let go of it at that end. Made and ended with
-//! the interpreter lock held.
+//! deletion waits for its plain users in the call to let go of it at that end. (The object of any
+//! call that gives the interpreter lock up is noted by the lock's hand-off, TarnwickThreadStateSaver.)
+//! Made and ended with the interpreter lock held.
 class TARNWICK_EXPORT CallOnObjects
 {
 public:

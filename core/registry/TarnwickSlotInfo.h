@@ -72,13 +72,16 @@ public:
   static int staticMethodNameStart(const QByteArray& slotName);
 
   //! Invokes the slot through object's meta-call entry; releases the interpreter lock
-  //! around the call when the slot and the global switch both allow it. Inline: every
-  //! call from Python passes here, straight on to the wrapper's meta call.
-  static void invokeQtMethod(QObject* object, TarnwickSlotInfo* slot, void** argumentList)
+  //! around the call when the slot and the global switch both allow it, noting meanwhile that
+  //! the call works on calledObject (the object called as its wrapper holds it; null for none),
+  //! which a deletion on another thread waits for. Inline: every call from Python passes here,
+  //! straight on to the wrapper's meta call.
+  static void invokeQtMethod(QObject* object, TarnwickSlotInfo* slot, void** argumentList,
+                             const void* calledObject = nullptr)
   {
     if (slot->allowThreads() && _globalShouldAllowThreads) {
       // The saver takes the lock back on return and when an exception leaves the call.
-      TarnwickThreadStateSaver saver;
+      TarnwickThreadStateSaver saver(calledObject);
       slot->metaCall(object, argumentList);
     } else {
       slot->metaCall(object, argumentList);

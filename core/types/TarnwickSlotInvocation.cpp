@@ -30,10 +30,10 @@ namespace {
 
 // Runs the meta call; a binding's refusal becomes the Python exception it names, any other
 // C++ exception the matching Python exception, its text behind the name of its class.
-bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** argumentList)
+bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** argumentList, const void* called)
 {
   try {
-    TarnwickSlotInfo::invokeQtMethod(target, info, argumentList);
+    TarnwickSlotInfo::invokeQtMethod(target, info, argumentList, called);
     return true;
   } catch (const TarnwickRefusal& e) {
     PyErr_SetString(e.type(), e.what());
@@ -198,15 +198,15 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
   return plan;
 }
 
-// Marks the objects the call works on for its length (TarnwickDeletion::CallOnObjects): the
-// object called where the call gives the interpreter lock up (a deletion of it on another thread
-// waits for the call's end), and the plain objects that use parts they let go of, as the plan names
-// them: the object called (as its wrapper holds it), and arguments of such a class.
+// Marks the plain objects the call works on that use parts they let go of, for its length
+// (TarnwickDeletion::CallOnObjects), as the plan names them: the object called (as its wrapper
+// holds it), and arguments of such a class. (Where the call gives the interpreter lock up, the
+// lock's hand-off notes the object called, which a deletion on another thread waits for.)
 void markCallOn(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 plan, TarnwickSlotInfo* info,
-                const void* called, bool releasesLock, PyObject* const* args, Py_ssize_t argc)
+                const void* called, PyObject* const* args, Py_ssize_t argc)
 {
   TarnwickDeletion::CallOnObjects& marks = call.emplace();
-  if (called && (releasesLock || (plan & PlanOnPartUser))) {
+  if (called && (plan & PlanOnPartUser)) {
     marks.add(called);
   }
   if (!(plan & PlanPartUserArguments)) {
@@ -227,10 +227,9 @@ void markCallOn(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 pl
 inline void markCall(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 plan, TarnwickSlotInfo* info,
                      const void* called, PyObject* const* args, Py_ssize_t argc)
 {
-  // Most calls keep the lock and use no parts: they are not marked.
-  const bool releasesLock = called && info->allowThreads() && TarnwickSlotInfo::getGlobalShouldAllowThreads();
-  if (releasesLock || (plan & (PlanOnPartUser | PlanPartUserArguments))) {
-    markCallOn(call, plan, info, called, releasesLock, args, argc);
+  // Most calls use no parts: they are not marked.
+  if (plan & (PlanOnPartUser | PlanPartUserArguments)) {
+    markCallOn(call, plan, info, called, args, argc);
   }
 }
 
@@ -480,14 +479,14 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   // Held to the end: what the call's result and records need of its users comes before they
   // let go of what was asked meanwhile.
   std::optional<TarnwickDeletion::CallOnObjects> onObjects;
-  markCall(onObjects, plan, info,
-           keeper && keeper->plainObject ? keeper->plainObject : objectToCall ? static_cast<void*>(objectToCall) : firstArgument,
-           argc ? &PyTuple_GET_ITEM(args, 0) : nullptr, argc);
+  const void* calledObject =
+    keeper && keeper->plainObject ? keeper->plainObject : objectToCall ? static_cast<void*>(objectToCall) : firstArgument;
+  markCall(onObjects, plan, info, calledObject, argc ? &PyTuple_GET_ITEM(args, 0) : nullptr, argc);
   bool called = false;
   if (!target) {
     PyErr_SetString(PyExc_RuntimeError, "Trying to call a slot on a deleted QObject!");
   } else {
-    called = invokeCatchingExceptions(target, info, argumentList);
+    called = invokeCatchingExceptions(target, info, argumentList, calledObject);
   }
   if (profiling) {
     profiling(TarnwickCallEnds, nullptr, nullptr, nullptr);
@@ -673,8 +672,9 @@ TarnwickPlainCall callPlain(quint64 plan, TarnwickClassInfo* classInfo, QObject*
     argumentList[0] = &returnedCell;
   }
   std::optional<TarnwickDeletion::CallOnObjects> onObjects;
-  markCall(onObjects, plan, info, firstArgument ? firstArgument : static_cast<void*>(objectToCall), args, argc);
-  if (!invokeCatchingExceptions(target, info, argumentList)) {
+  const void* calledObject = firstArgument ? firstArgument : static_cast<void*>(objectToCall);
+  markCall(onObjects, plan, info, calledObject, args, argc);
+  if (!invokeCatchingExceptions(target, info, argumentList, calledObject)) {
     *result = nullptr;
     return TarnwickPlainCall::Called;
   }

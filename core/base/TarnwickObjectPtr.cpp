@@ -46,16 +46,6 @@ TarnwickGILScope::TarnwickGILScope()
   TarnwickInterpreterEnd::admitted();
 }
 
-TarnwickThreadStateSaver::TarnwickThreadStateSaver(const void* calledObject)
-  : _calledObject(calledObject)
-{
-  // Noted while the lock is held, as other threads read the notes holding it.
-  if (calledObject) {
-    TarnwickThreadContext::here().callGivesLockUp(this);
-  }
-  _state = PyEval_SaveThread();
-}
-
 void TarnwickThreadStateSaver::restore()
 {
   if (_state) {
@@ -65,10 +55,6 @@ void TarnwickThreadStateSaver::restore()
     TarnwickLock_endWait(shortened);
     TarnwickInterpreterEnd::admitted();
     _state = nullptr;
-  }
-  if (_calledObject) {
-    TarnwickThreadContext::here().callTookLockBack(this);
-    _calledObject = nullptr;
   }
 }
 

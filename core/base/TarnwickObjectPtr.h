@@ -51,21 +51,13 @@ class TARNWICK_EXPORT TarnwickThreadStateSaver
 {
 public:
   TarnwickThreadStateSaver() : _state(PyEval_SaveThread()) {}
-  //! The runtime's own, around a call from Python into Qt made on calledObject (as its wrapper
-  //! holds it; null: on none): the thread's context notes it for as long as the lock is given up,
-  //! and a deletion of the object on another thread waits for the call's end.
-  explicit TarnwickThreadStateSaver(const void* calledObject);
   ~TarnwickThreadStateSaver() { restore(); }
   //! Takes the lock back ahead of a thread that runs Python (TarnwickLockRequest.c).
   void restore();
 
 private:
   Q_DISABLE_COPY(TarnwickThreadStateSaver)
-  friend class TarnwickThreadContext;
   PyThreadState* _state;
-  const void* _calledObject = nullptr;
-  //! The saver of the call this one nests in on the same thread, while noted.
-  const TarnwickThreadStateSaver* _outerCall = nullptr;
 };
 
 //! Holds one counted reference to a Python object (null allowed). Every call of it, copying

@@ -80,8 +80,8 @@ bool TarnwickThreadContext::callWorksOn(const void* object) const
       return true;
     }
   }
-  for (const TarnwickThreadStateSaver* call = _withoutLock; call; call = call->_outerCall) {
-    if (call->_calledObject == object) {
+  for (const TarnwickCallWithoutLock* call = _withoutLock; call; call = call->_outer) {
+    if (call->_object == object) {
       return true;
     }
   }

@@ -10,7 +10,7 @@
 // Inside the core only. A frame lives on the stack of the code that pushes it, so frames nest as
 // calls do and pushing one allocates nothing; a thread reads and writes only its own context, so
 // nothing of it is locked.
-#include "TarnwickObjectPtr.h"
+#include "TarnwickExport.h"
 #include "TarnwickPythonInclude.h"
 
 #include <QList>
@@ -21,6 +21,7 @@
 #include <cstddef>
 
 class QObject;
+class TarnwickCallWithoutLock;
 
 //! The kinds of frames (TarnwickThreadFrameKinds.def).
 enum class TarnwickFrameKind : unsigned char
@@ -80,8 +81,8 @@ struct TarnwickGuardedEmission
 
 class TarnwickThreadFrame;
 
-//! The context of the calling thread.
-class TarnwickThreadContext
+//! The context of the calling thread (exported for the core's inline code: a slot's invocation).
+class TARNWICK_EXPORT TarnwickThreadContext
 {
 public:
   //! The calling thread's context.
@@ -110,6 +111,11 @@ public:
       return *held ? TarnwickPythonState::Runs : TarnwickPythonState::LockNotHeld;
     }
     return askInterpreter(*held != nullptr);
+  }
+  //! python() for a caller that holds the lock: Runs, or EndingHere once the interpreter ends.
+  static TarnwickPythonState pythonHoldingLock()
+  {
+    return _interpreterRuns.load(std::memory_order_relaxed) ? TarnwickPythonState::Runs : python();
   }
   //! python() is Runs.
   static bool pythonRuns() { return python() == TarnwickPythonState::Runs; }
@@ -171,7 +177,7 @@ public:
 
   //! Calls visit(object, thread) on each object that a call from Python running on another thread
   //! than this one works on now (marked by its frame, TarnwickCallOnObjectsFrame, or given the lock
-  //! up on, TarnwickThreadStateSaver), until visit answers true; whether one did. With the
+  //! up on, TarnwickCallWithoutLock), until visit answers true; whether one did. With the
   //! interpreter lock held: the calls of every thread begin and end only with it held.
   template <class Visit>
   static bool anyCallElsewhere(Visit visit);
@@ -179,21 +185,6 @@ public:
   //! finds those of other threads.
   bool callWorksOn(const void* object) const;
 
-  //! A call from Python on an object gives the lock up, its saver noted innermost (with the lock
-  //! held still); and takes it back, the note forgotten (with the lock held again).
-  void callGivesLockUp(TarnwickThreadStateSaver* saver)
-  {
-    saver->_outerCall = _withoutLock;
-    _withoutLock = saver;
-    if (!_callsRegistered) {
-      registerCalls();
-    }
-  }
-  void callTookLockBack(const TarnwickThreadStateSaver* saver)
-  {
-    _withoutLock = saver->_outerCall;
-    callEnded();
-  }
   //! Waits, the interpreter lock given up, until a call from Python working on objects ends on
   //! some thread, or a moment has passed; the caller asks again. With the lock held.
   static void waitForACallToEnd();
@@ -201,6 +192,7 @@ public:
 private:
   friend class TarnwickThreadFrame;
   friend struct TarnwickCallOnObjectsFrame;
+  friend class TarnwickCallWithoutLock;
   struct KeptOwner;
 
   //! python() before the interpreter runs and from its end on: the interpreter's own flags.
@@ -241,9 +233,9 @@ private:
   }
   static char* readStackLow();
 
-  //! The saver of the innermost call from Python on this thread that gave the interpreter lock up
-  //! on an object, else null; it links to the one the call nests in.
-  const TarnwickThreadStateSaver* _withoutLock = nullptr;
+  //! The innermost call from Python on this thread that gave the interpreter lock up on an
+  //! object, else null; it links to the one it nests in.
+  const TarnwickCallWithoutLock* _withoutLock = nullptr;
 
   // Constant-initialized and trivially destroyed, so that a thread reaches it directly, with no
   // call to check for a dynamic initialization; what needs freeing is behind _kept. Initial-exec:
@@ -398,6 +390,38 @@ struct TarnwickCallOnObjectsFrame : TarnwickFrame<TarnwickCallOnObjectsFrame, Ta
   QVarLengthArray<const void*, 2> objects;
 };
 
+//! A call from Python into Qt made on an object with the interpreter lock given up: noted in the
+//! thread's context right where the lock's hand-off saves the thread's state (made just before the
+//! thread state's saver, gone just after it has taken the lock back), linked to the one it nests
+//! in, so that a deletion of the object on another thread waits for the call's end. Other threads
+//! read the notes holding the lock, as the note is made and let go of holding it.
+class TarnwickCallWithoutLock
+{
+public:
+  //! object: the object called, as its wrapper holds it.
+  explicit TarnwickCallWithoutLock(const void* object)
+    : _context(TarnwickThreadContext::here()), _object(object), _outer(_context._withoutLock)
+  {
+    _context._withoutLock = this;
+    if (!_context._callsRegistered) {
+      _context.registerCalls();
+    }
+  }
+  ~TarnwickCallWithoutLock()
+  {
+    _context._withoutLock = _outer;
+    TarnwickThreadContext::callEnded();
+  }
+  TarnwickCallWithoutLock(const TarnwickCallWithoutLock&) = delete;
+  TarnwickCallWithoutLock& operator=(const TarnwickCallWithoutLock&) = delete;
+
+private:
+  friend class TarnwickThreadContext;
+  TarnwickThreadContext& _context;
+  const void* const _object;
+  const TarnwickCallWithoutLock* const _outer;
+};
+
 template <class Visit>
 bool TarnwickThreadContext::anyCallElsewhere(Visit visit)
 {
@@ -419,8 +443,8 @@ bool TarnwickThreadContext::anyCallElsewhere(Visit visit)
           }
         }
       }
-      for (const TarnwickThreadStateSaver* call = context->_withoutLock; call; call = call->_outerCall) {
-        if ((*data->visit)(call->_calledObject, context->_thread)) {
+      for (const TarnwickCallWithoutLock* call = context->_withoutLock; call; call = call->_outer) {
+        if ((*data->visit)(call->_object, context->_thread)) {
           data->found = true;
           return true;
         }

@@ -4,6 +4,7 @@
 // form a singly linked chain.
 #include "TarnwickMethodInfo.h"
 #include "TarnwickObjectPtr.h"
+#include "TarnwickThreadContext.h"
 
 #include <QObject>
 #include <QStringList>
@@ -79,9 +80,14 @@ public:
   static void invokeQtMethod(QObject* object, TarnwickSlotInfo* slot, void** argumentList,
                              const void* calledObject = nullptr)
   {
-    if (slot->allowThreads() && _globalShouldAllowThreads) {
-      // The saver takes the lock back on return and when an exception leaves the call.
-      TarnwickThreadStateSaver saver(calledObject);
+    if (slot->allowThreads() && _globalShouldAllowThreads && calledObject) {
+      // The note is made before the lock is given up and let go of once the saver has taken it
+      // back, on return and when an exception leaves the call.
+      const TarnwickCallWithoutLock call(calledObject);
+      TarnwickThreadStateSaver saver;
+      slot->metaCall(object, argumentList);
+    } else if (slot->allowThreads() && _globalShouldAllowThreads) {
+      TarnwickThreadStateSaver saver;
       slot->metaCall(object, argumentList);
     } else {
       slot->metaCall(object, argumentList);

@@ -1,4 +1,4 @@
-// tarnwick-run SCRIPT [ARGS...]
+// tarnwick-run SCRIPT [ARGS...], tarnwick-run --help
 // Runs a Python script inside a Qt application with the runtime and every binding loaded.
 // Python's output goes to this process's stdout and stderr. The exit status is decided by
 // how the script ended, as a plain interpreter's is: the code of the SystemExit that left it
@@ -21,6 +21,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -57,11 +58,33 @@ ScriptEnd runOwnCode(Tarnwick* runtime, TarnwickObjectPtr& main, const QString& 
   return end;
 }
 
+// What --help prints: how to call the runner and what its exit status says.
+void printUsage(std::FILE* to, const char* program)
+{
+  std::fprintf(to,
+               "usage: %s SCRIPT [ARGS...]\n"
+               "Runs the Python script SCRIPT as __main__ in a Qt application (offscreen when no display\n"
+               "is set) with every binding loaded; sys.argv is SCRIPT followed by ARGS.\n"
+               "\n"
+               "Exit status, as a plain interpreter gives it:\n"
+               "  0      the script ran to its end, or ended in SystemExit(0) or SystemExit(None)\n"
+               "  N      the script ended in SystemExit(N) (also one raised in a slot and not caught)\n"
+               "  1      an uncaught exception, a compile error, or SystemExit with a text (printed)\n"
+               "  2      no script given, or SCRIPT cannot be opened\n"
+               "  SIGINT an uncaught KeyboardInterrupt (Ctrl-C): 130 in a shell\n"
+               "An exception in a slot Qt called is reported and does not change the status.\n",
+               program);
+}
+
 ScriptEnd runScript(int argc, char** argv)
 {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s SCRIPT [ARGS...]\n", argv[0]);
+    printUsage(stderr, argv[0]);
     return {2};
+  }
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    printUsage(stdout, argv[0]);
+    return {0};
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
       && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {

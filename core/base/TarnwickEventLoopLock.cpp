@@ -50,7 +50,9 @@ private:
   void handOver()
   {
     // Only a lock this thread holds: one released by the host or by a slot call stays theirs.
-    if (!_handedOver && TarnwickGILScope::isGILScopeEnabled() && TarnwickThreadContext::pythonRuns()) {
+    // The thread that ends the interpreter keeps it: no other thread may enter Python then.
+    if (!_handedOver && TarnwickGILScope::isGILScopeEnabled() &&
+        TarnwickThreadContext::python() == TarnwickPythonState::Runs) {
       _handedOver.emplace();
     }
   }
@@ -108,7 +110,8 @@ void waitForGlobalThreadPool()
 
 LockFreeWait::LockFreeWait()
 {
-  if (TarnwickGILScope::isGILScopeEnabled() && TarnwickThreadContext::pythonRuns()) {
+  // As the interpreter ends on this thread, the threads waited for no longer enter Python.
+  if (TarnwickGILScope::isGILScopeEnabled() && TarnwickThreadContext::python() == TarnwickPythonState::Runs) {
     _saver.emplace();
   }
 }

@@ -158,6 +158,20 @@ bool TarnwickObjectLife::beingDestroyed(const QObject* object)
   return destructionAt(object, true) != nullptr;
 }
 
+bool TarnwickObjectLife::goneForPython(const QObject* object)
+{
+  if (s_destructionCount.load(std::memory_order_relaxed) == 0 && s_askedCount.load(std::memory_order_relaxed) == 0 &&
+      !TarnwickDeletingObjectFrame::innermost()) {
+    // Qt's own destruction of it deletes what lives with it before anything is delivered to that.
+    return false;
+  }
+  if (beingDestroyed(object)) {
+    return true;
+  }
+  Asked asked;
+  return deletionAsked(object, &asked) && asked.route == TarnwickDeletionRoute::Delete;
+}
+
 bool TarnwickObjectLife::destroyedElsewhereNow(const void* object)
 {
   QMutexLocker locker(&s_livesMutex);

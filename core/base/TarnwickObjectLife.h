@@ -41,6 +41,9 @@ enum class Waiting : unsigned char
   Nothing,
   //! The Qt function running on the object's behalf, which reads it again once Python returns.
   CallOnItsBehalf,
+  //! A call from Python on it, or on one it owns, below on its thread (a loop's exec(), a
+  //! dialog's): it goes as that call returns.
+  CallOnIt,
   //! Its users' destructions, which may read it or delete it yet.
   UsersDestructions,
   //! Its users' own deferred deletions: it goes right after theirs.
@@ -73,6 +76,11 @@ TARNWICK_EXPORT bool madeByPython(const QObject* object);
 //! (Python deletes it, its shell's destructor runs), or Qt marks it (QObject's or a widget's
 //! destructor has begun, or an ancestor's that deletes it as its child).
 TARNWICK_EXPORT bool beingDestroyed(const QObject* object);
+//! Python calls no method of the object any more: its destruction has begun (beingDestroyed()), or
+//! a delete() of it waits for its own thread, Python having let go of it. Asked before every
+//! delivery to a method of an object: while no destruction is known and no deletion asked, it asks
+//! nothing but two counts and this thread's frames.
+TARNWICK_EXPORT bool goneForPython(const QObject* object);
 //! How many destructions run with the interpreter lock given up, on any thread: while none does,
 //! no use asks the records.
 extern TARNWICK_EXPORT std::atomic<int> destructionsWithoutLock;

@@ -68,7 +68,7 @@ void TarnwickGILScope::release()
   // Only a scope that took the lock gives it back; a nested one took nothing.
   if (_ensured && _state == PyGILState_UNLOCKED) {
     // A scope around the host's own cleanup outlives the interpreter: nothing is left to give.
-    if (TarnwickThreadContext::pythonRuns()) {
+    if (TarnwickThreadContext::python() == TarnwickPythonState::Runs) {
       PyGILState_Release(_state);
     }
     TarnwickInterpreterEnd::left();
@@ -101,9 +101,9 @@ TarnwickObjectPtr::TarnwickObjectPtr(TarnwickSafeObjectPtr&& other)
 
 TarnwickObjectPtr::~TarnwickObjectPtr()
 {
-  // A handle may outlive an interpreter the host has finalised: then it forgets its object, as it
-  // does on a thread that does not hold the lock.
-  if (_object && TarnwickThreadContext::pythonRuns()) {
+  // A handle may outlive an interpreter the host has finalised, or go while it is finalised: then
+  // it forgets its object, as it does on a thread that does not hold the lock.
+  if (_object && TarnwickThreadContext::python() == TarnwickPythonState::Runs) {
     Py_DECREF(_object);
   }
 }
@@ -187,7 +187,7 @@ TarnwickSafeObjectPtr::~TarnwickSafeObjectPtr()
 {
   if (_object) {
     TarnwickGILScope gil;
-    if (TarnwickThreadContext::pythonRuns()) {
+    if (TarnwickThreadContext::python() == TarnwickPythonState::Runs) {
       Py_DECREF(_object);
     }
   }

@@ -116,6 +116,11 @@ struct TarnwickThreadContext::KeptOwner
   }
 };
 
+int TarnwickThreadContext::loopLevel()
+{
+  return QThread::currentThread()->loopLevel();
+}
+
 void TarnwickThreadContext::registerCalls()
 {
   kept();   // its owner leaves the register with the thread

@@ -117,8 +117,16 @@ public:
   {
     return _interpreterRuns.load(std::memory_order_relaxed) ? TarnwickPythonState::Runs : python();
   }
-  //! python() is Runs.
-  static bool pythonRuns() { return python() == TarnwickPythonState::Runs; }
+  //! How many event loops run on this thread now (QThread::loopLevel()).
+  static int loopLevel();
+  //! python() is Runs, or EndingHere: the thread that ends the interpreter holds its lock, and
+  //! what it deletes then tells Python so as at any other time. What may be done only while the
+  //! script runs (giving the lock up, building a class) asks python() itself.
+  static bool pythonRuns()
+  {
+    const TarnwickPythonState state = python();
+    return state == TarnwickPythonState::Runs || state == TarnwickPythonState::EndingHere;
+  }
   //! Whether this thread holds the interpreter lock: python() is Runs or EndingHere.
   static bool holdsLock() { return _PyThreadState_UncheckedGet() != nullptr; }
   //! Whether Python has a thread state for the native thread: it is inside Python, in a call
@@ -368,14 +376,15 @@ private:
   }
 };
 
-//! A call from Python into Qt works on plain objects on this thread that use parts they let go of:
-//! the object called, the objects among its arguments (a stream given to a renderer). It may give
-//! the interpreter lock up, or run Python code that does: a deletion of one of them on another
-//! thread waits for its end, and their parts' deletions wait for it to let go of them. Made and
-//! ended with the lock held.
+//! A call from Python into Qt works on objects on this thread: the QObject called where the call
+//! gives the interpreter lock up, and the plain objects that use parts they let go of, the object
+//! called or among its arguments (a stream given to a renderer). It may give the lock up, or run
+//! Python code that does: a deletion of one of them on another thread waits for its end, and their
+//! parts' deletions wait for it to let go of them. (A plain object called with the lock given up is
+//! noted by the hand-off alone: TarnwickCallWithoutLock.) Made and ended with the lock held.
 struct TarnwickCallOnObjectsFrame : TarnwickFrame<TarnwickCallOnObjectsFrame, TarnwickFrameKind::CallOnObjects>
 {
-  TarnwickCallOnObjectsFrame()
+  TarnwickCallOnObjectsFrame() : loopLevel(TarnwickThreadContext::loopLevel())
   {
     TarnwickThreadContext& context = TarnwickThreadContext::here();
     if (!context._callsRegistered) {
@@ -386,11 +395,18 @@ struct TarnwickCallOnObjectsFrame : TarnwickFrame<TarnwickCallOnObjectsFrame, Ta
 
   //! Whether the call works on object.
   bool worksOn(const void* object) const { return objects.contains(object); }
+  //! Whether the call runs an event loop now that it entered (a loop's exec(), a dialog's): a
+  //! blocking function, which goes on with the objects it works on once the Python code it runs
+  //! returns.
+  bool blocks() const { return TarnwickThreadContext::loopLevel() > loopLevel; }
+
+  //! How many event loops ran on this thread as the call began.
+  const int loopLevel;
 
   QVarLengthArray<const void*, 2> objects;
 };
 
-//! A call from Python into Qt made on an object with the interpreter lock given up: noted in the
+//! A call from Python into Qt made on a plain object with the interpreter lock given up: noted in the
 //! thread's context right where the lock's hand-off saves the thread's state (made just before the
 //! thread state's saver, gone just after it has taken the lock back), linked to the one it nests
 //! in, so that a deletion of the object on another thread waits for the call's end. Other threads

@@ -45,6 +45,10 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   //! name (a style option by its type and version): whenever it is an argument of a call or
   //! handed back to Python by C++, its fields must name a class it is.
   bool castByFields;
+  //! The wrapper was given an object, made by Python or wrapped for C++: false only for an
+  //! object of a Python subclass whose __init__ never called its base class's, which holds
+  //! nothing because it never held anything, not because its object died.
+  bool givenAnObject;
   //! Arguments the C++ object points to (keep-alive parameters), by address; null while
   //! there are none. Released only after the C++ object.
   PyObject* keptArguments;
@@ -138,6 +142,7 @@ inline void TarnwickInstanceWrapper::startEmpty()
   keptArguments = nullptr;
   watchesObject = false;
   castByFields = false;
+  givenAnObject = false;
   identityHash = 0;
 }
 
@@ -145,6 +150,7 @@ inline void TarnwickInstanceWrapper::madeByPython(void* created, bool isQObject,
 {
   ownedByRuntime = true;
   destroyViaMetaType = false;
+  givenAnObject = true;
   if (isQObject) {
     guardedObject = static_cast<QObject*>(created);
     objectKey = static_cast<QObject*>(created);
@@ -161,6 +167,7 @@ inline void TarnwickInstanceWrapper::wrappedForCpp(QObject* object, void* plain)
   plainObject = plain;
   ownedByRuntime = false;
   destroyViaMetaType = false;
+  givenAnObject = true;
 }
 
 inline void TarnwickInstanceWrapper::passOwnershipToPython()

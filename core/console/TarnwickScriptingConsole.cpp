@@ -70,7 +70,7 @@ TarnwickScriptingConsole::~TarnwickScriptingConsole()
   // A console the host destroys after cleanup ended the interpreter forgets its module
   // (the handle's own destructor), with no lock to take.
   TarnwickGILScope gil;
-  if (TarnwickThreadContext::pythonRuns()) {
+  if (TarnwickThreadContext::python() == TarnwickPythonState::Runs) {
     contextModule = nullptr;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDebug>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
@@ -256,6 +257,15 @@ QString pointText(const void* value)
   return numbersText(p->x(), p->y());
 }
 
+// Qt's own debug form: in quotes, every byte that is not printable ASCII escaped (a NUL too),
+// which shows binary data whole where the raw bytes would stop at the first NUL.
+QString byteArrayText(const void* value)
+{
+  QString text;
+  QDebug(&text).nospace() << *static_cast<const QByteArray*>(value);
+  return text;
+}
+
 QString pixmapText(const void* value)
 {
   return "Pixmap " + sizeText<QPixmap>(value);
@@ -309,7 +319,7 @@ constexpr TarnwickBuiltinConversion kRows[] = {
    stringListVariant, nullptr, false},
   // A wrapped copy in Python, not bytes, which shows its bytes as a byte sequence.
   {QMetaType::QByteArray, nullptr, persistentArgument<QByteArray, TarnwickConv::PyObjGetBytesAllowString>,
-   bytesVariant, nullptr, false, byteArrayBytes},
+   bytesVariant, byteArrayText, false, byteArrayBytes},
   {QMetaType::QDate, nullptr, nullptr, nullptr, isoDateText<QDate>, false},
   {QMetaType::QTime, nullptr, nullptr, nullptr, isoDateText<QTime>, false},
   {QMetaType::QDateTime, nullptr, nullptr, nullptr, isoDateText<QDateTime>, false},

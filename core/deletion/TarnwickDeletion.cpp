@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDrag>
+#include <QEventLoop>
 #include <QEvent>
 #include <QInputMethod>
 #include <QList>
@@ -30,6 +32,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -152,6 +155,7 @@ std::atomic<int>* countOf(const PutOff& entry)
 {
   switch (entry.waiting) {
   case Waiting::CallsOnUsers:
+  case Waiting::CallOnIt:
     return &TarnwickDeletion::CallOnObjects::waitingForCalls;
   case Waiting::CallOnItsBehalf:
     return &s_waitingOnBehalf;
@@ -389,6 +393,58 @@ bool callsOnItElsewhere(QObject* object)
   });
 }
 
+//! The objects among object and its descendants whose blocking functions a call from Python on
+//! this thread runs, from the call given outwards (null: the innermost): they go on with them once
+//! the Python code their event loop runs returns (a loop's exec(), a dialog's).
+QList<QObject*> inCallsHere(QObject* object, const TarnwickCallOnObjectsFrame* from)
+{
+  QList<QObject*> running;
+  QList<QObject*> below;
+  bool belowRead = false;
+  for (const TarnwickCallOnObjectsFrame* call = from; call; call = call->outerFrame()) {
+    if (!call->blocks()) {
+      continue;
+    }
+    if (call->worksOn(object) && !running.contains(object)) {
+      running.append(object);
+    }
+    if (!belowRead) {
+      below = object->findChildren<QObject*>();
+      belowRead = true;
+    }
+    for (QObject* child : std::as_const(below)) {
+      if (call->worksOn(child) && !running.contains(child)) {
+        running.append(child);
+      }
+    }
+  }
+  return running;
+}
+
+//! The object's deletion is held until the calls from Python on this thread that work on it, or on
+//! ones it owns, have returned (see callEnds()). Their functions are asked to return, as the
+//! object's destruction would: a loop exits, a widget hides (a dialog's or a menu's exec()
+//! returns), a drag is cancelled.
+void holdForCallsHere(QObject* object, const QList<QObject*>& running, const Asked& asked)
+{
+  const Qt::HANDLE here = QThread::currentThreadId();
+  TarnwickObjectLife::deletionRequested(object, Asked{asked.route, Waiting::CallOnIt, false, asked.usersAskedAway});
+  if (!anyInQueue([&](const PutOff& entry) {
+        return entry.waiting == Waiting::CallOnIt && entry.object == object && entry.thread == here;
+      })) {
+    putOff(PutOff{Waiting::CallOnIt, object, object, here, nullptr, nullptr, asked});
+  }
+  for (QObject* call : running) {
+    if (auto* loop = qobject_cast<QEventLoop*>(call)) {
+      loop->exit();
+    } else if (call->isWidgetType()) {
+      static_cast<QWidget*>(call)->hide();
+    } else if (qobject_cast<QDrag*>(call)) {
+      QDrag::cancel();
+    }
+  }
+}
+
 //! Whether the application owns the object, of the class given (TarnwickDeletion::applicationOwns()).
 bool applicationOwnsOfClass(const QObject* object, const QMetaObject* type)
 {
@@ -482,7 +538,15 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
     postAgain(object, asked);
     return Decision{Verdict::PutOff, {}};
   }
-  // 7. Qt ends the process when a thread object is destroyed while its thread runs, and waits for
+  // 7. A call from Python on this thread runs a function of it, or of one it owns, that goes on
+  //    with it once the Python code it runs returns (a loop's exec(), a dialog's): it is held
+  //    until that call returns, and the function asked to return.
+  if (const QList<QObject*> running = inCallsHere(object, TarnwickCallOnObjectsFrame::innermost());
+      !running.isEmpty()) {
+    holdForCallsHere(object, running, asked);
+    return Decision{Verdict::PutOff, {}};
+  }
+  // 8. Qt ends the process when a thread object is destroyed while its thread runs, and waits for
   //    one that is finishing (Qt answers isRunning() false meanwhile, and its last pass of deferred
   //    deletions may need the lock): a thread not yet finished is asked to quit and deleted once it
   //    has, which the interpreter's end, stopping such a thread, leaves to the process's end.
@@ -497,16 +561,16 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
     }
     return Decision{Verdict::PutOff, {}};
   }
-  // 8. It lives in another running thread, which may be delivering its events right now: it goes
+  // 9. It lives in another running thread, which may be delivering its events right now: it goes
   //    there, decided when due.
   if (QThread* home = object->thread(); home && home != QThread::currentThread() && home->isRunning()) {
     postAgain(object, asked);
     return Decision{Verdict::PutOff, {}};
   }
-  // 9. The objects using it, or a part it takes along, without noticing let go first, or it waits
-  //    for users inside their destructors, which may read it or delete it yet, for users waiting
-  //    for their own deletions, in calls, or living elsewhere. A deferred deletion asked before is
-  //    this one now.
+  // 10. The objects using it, or a part it takes along, without noticing let go first, or it waits
+  //     for users inside their destructors, which may read it or delete it yet, for users waiting
+  //     for their own deletions, in calls, or living elsewhere. A deferred deletion asked before is
+  //     this one now.
   if (!due) {
     Asked before;
     TarnwickObjectLife::takeDeletionRequest(object, &before);
@@ -529,13 +593,15 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
     }
     QObject* userThere = TarnwickPartUses::userElsewhere(object);
     const QList<const void*> usersInCalls = TarnwickPartUses::usersInCalls(object);
-    if (!due && (userThere || !usersInCalls.isEmpty())) {
+    if (!due && userThere) {
       // Asked on its thread, where the users are asked, when due.
       postAgain(object, asked);
       return Decision{Verdict::PutOff, {}};
     }
     if (!usersInCalls.isEmpty()) {
-      // Posted again once the calls on them have ended.
+      // They let go at their calls' end, which may come before this thread delivers an event
+      // again (a reader on another thread given the object, the script here waiting for that
+      // thread), and it is posted again then.
       deleteAfterCalls(object, usersInCalls, asked);
       return Decision{Verdict::PutOff, {}};
     }
@@ -555,7 +621,7 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
     }
     TarnwickObjectLife::deletionDecided(object, TarnwickPartUses::recordings());
   }
-  // 10. A job that the interpreter's end stopped never finishes: a pool that waits for it stays,
+  // 11. A job that the interpreter's end stopped never finishes: a pool that waits for it stays,
   //     as a thread that stopped does, and the process ends without it.
   if (TarnwickInterpreterEnd::deletionWaitsForStoppedThreads(object)) {
     return Decision{Verdict::Stays, {}};
@@ -744,6 +810,15 @@ bool holds(QObject* object)
   return true;
 }
 
+//! The deletion asked of the object, on its thread, is decided now as it comes due, and carried out
+//! here unless the runtime decided it otherwise.
+void comesDue(QObject* object)
+{
+  if (!TarnwickObjectLife::beingDestroyed(object) && !holds(object) && !deletionDue(object)) {
+    deliverDeletion(object);
+  }
+}
+
 // Qt asks this ahead of every event it delivers, on every thread (data: receiver, event, result).
 // A deferred deletion that Python made reach an object inside an override Qt called or a handler of
 // a signal Qt emits (deleteLater() and sendPostedEvents() in a resizeEvent, in a dialog's accepted)
@@ -772,9 +847,7 @@ bool eventComes(void** data)
   if (DeletionTicket* ticket = DeletionTicket::of(receiver)) {
     // The runtime's own: the object's deletion is decided as it comes due, and Qt deletes the ticket.
     if (QObject* object = ticket->object(); object && object->thread() == QThread::currentThread()) {
-      if (!TarnwickObjectLife::beingDestroyed(object) && !holds(object) && !deletionDue(object)) {
-        deliverDeletion(object);
-      }
+      comesDue(object);
     } else if (object) {
       // Moved to another thread meanwhile: decided there.
       Asked asked;
@@ -895,11 +968,34 @@ std::atomic<int> TarnwickDeletion::CallOnObjects::waitingForCalls{0};
 
 void TarnwickDeletion::CallOnObjects::callEnds()
 {
+  // The deletions held for calls on this thread, of objects no call around this one works on now,
+  // are decided as this call returns, before anything more is delivered to them. Their deletion
+  // runs Qt's code and the Python code it calls: the call's own result or error waits meanwhile.
+  const Qt::HANDLE here = QThread::currentThreadId();
+  const QList<PutOff> held = takeFromQueue([&](const PutOff& entry) {
+    QObject* object = entry.object.data();
+    return entry.waiting == Waiting::CallOnIt && entry.thread == here &&
+           (!object || inCallsHere(object, _frame.outerFrame()).isEmpty());
+  });
+  if (!held.isEmpty()) {
+    PyObject* error = PyErr_GetRaisedException();
+    for (const PutOff& entry : held) {
+      if (QObject* object = entry.object.data()) {
+        Asked again = entry.asked;
+        again.waiting = Waiting::Nothing;
+        TarnwickObjectLife::deletionRequested(object, again);
+        comesDue(object);
+      }
+    }
+    PyErr_SetRaisedException(error);
+  }
   // The calls on the plain users that left requests have ended, or all but those on the thread of
   // a destruction waiting for them (which are below it there): the user lets go, with the lock
   // held, of what the requests name. A deferred deletion is posted again once no call on any of
-  // its users is left; a waiting destruction is told.
-  for (const void* user : _frame.objects) {
+  // its users is left; a waiting destruction is told. The call is over: letting go asks whether a
+  // call works on the users, and this one no longer does.
+  const QVarLengthArray<const void*, 2> users = std::exchange(_frame.objects, {});
+  for (const void* user : users) {
     // Whether a call on the user is left on a thread but except: this one's outer calls, or
     // another's.
     const auto callsLeft = [&](Qt::HANDLE except) {

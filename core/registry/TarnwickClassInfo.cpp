@@ -1153,11 +1153,11 @@ const TarnwickClassInfo::PropertyMethods& TarnwickClassInfo::propertyMethods(con
 namespace {
 
 // Empties a cache keyed by Python names, releasing the reference each key holds. A host that
-// finalised Python itself has freed the names already.
+// finalised Python itself has freed the names already, and one finalising it may have.
 template <class Value>
 void clearNameKeyedCache(QHash<PyObject*, Value>& cache)
 {
-  if (TarnwickThreadContext::pythonRuns()) {
+  if (TarnwickThreadContext::python() == TarnwickPythonState::Runs) {
     for (auto it = cache.constBegin(); it != cache.constEnd(); ++it) {
       Py_DECREF(it.key());
     }

@@ -80,6 +80,11 @@ const QMetaObject* TarnwickDynamicMetaObject::getDynamicMetaObject(TarnwickInsta
   if (type->subclassInfo->dynamicMetaObject) {
     return type->subclassInfo->dynamicMetaObject;
   }
+  if (TarnwickThreadContext::python() != TarnwickPythonState::Runs) {
+    // As the interpreter ends, the objects it deletes may be of a class nothing asked yet: none
+    // of the class's own members is used any more, and none is built.
+    return base;
+  }
   // Qt may ask for the meta object while a Python error is pending; building must not lose it.
   PyObject* errorType;
   PyObject* errorValue;

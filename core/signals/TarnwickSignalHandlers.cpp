@@ -178,6 +178,7 @@ void TarnwickSignalHandlers::forEachReceiverOfSignal(QObject* sender, int signal
 void TarnwickSignalHandlers::remove(TarnwickSignalReceiver* receiver)
 {
   _signalReceivers.remove(qMakePair(receiver->senderObject(), receiver->signalIndex()), receiver);
+  receiver->disconnectFromSender();
   receiver->markAsRemoved();
   receiver->deleteLater();
   leaveOwnersList(receiver);

@@ -12,6 +12,7 @@
 #include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
+#include "TarnwickObjectLife.h"
 #include "TarnwickPartUses.h"
 #include "TarnwickPendingReleases.h"
 #include "TarnwickPythonEntry.h"
@@ -29,6 +30,7 @@
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 int TarnwickSignalReceiver::_slotCount = 0;
 
@@ -87,6 +89,12 @@ void TarnwickSignalTarget::call(TarnwickCalledByQtFrame& delivery, void** argume
   }
 }
 
+bool TarnwickSignalTarget::callsQtSlot() const
+{
+  PyObject* callable = _callable.object();
+  return callable && Py_TYPE(callable) == &TarnwickSlotFunction_Type;
+}
+
 bool TarnwickSignalTarget::isSame(PyObject* callable) const
 {
   if (!callable || !_callable.object()) {
@@ -141,19 +149,19 @@ TarnwickSignalReceiver::TarnwickSignalReceiver(QObject* sender, int signalIndex,
   }
   watchSender();
 
-  // A bound method of a wrapped QObject: the receiver lives and dies with that object.
-  if (Py_TYPE(callable) == &PyMethod_Type) {
-    PyObject* self = PyMethod_GET_SELF(callable);
-    if (self && TarnwickInstanceWrapper_Check(self)) {
-      auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(self);
-      QObject* owner = wrapper->plainObject ? nullptr : wrapper->guardedObject.data();
-      if (owner) {
-        moveToThread(owner->thread());
-        setParent(owner);
-        _owner = owner;
-        if (_guarded) {
-          _guarded->threadChanged(thread());
-        }
+  // A bound method of a wrapped QObject (a Python class's method, or a Qt slot of the object): the
+  // receiver lives and dies with that object, in its thread, as Qt's own connection would.
+  PyObject* self = Py_TYPE(callable) == &PyMethod_Type                ? PyMethod_GET_SELF(callable)
+                   : Py_TYPE(callable) == &TarnwickSlotFunction_Type ? TarnwickSlotFunction_GetSelf(callable)
+                                                                      : nullptr;
+  if (self && TarnwickInstanceWrapper_Check(self)) {
+    auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(self);
+    if (QObject* owner = wrapper->plainObject ? nullptr : wrapper->guardedObject.data()) {
+      moveToThread(owner->thread());
+      setParent(owner);
+      _owner = owner;
+      if (_guarded) {
+        _guarded->threadChanged(thread());
       }
     }
   }
@@ -270,8 +278,22 @@ void TarnwickSignalReceiver::markAsRemoved()
   setParent(nullptr);
 }
 
+void TarnwickSignalReceiver::disconnectFromSender()
+{
+  if (!_guarded) {
+    QMetaObject::disconnect(_sender, _signalIndex, this, _slotCount);
+  }
+}
+
 bool TarnwickSignalReceiver::event(QEvent* event)
 {
+  if (event->type() == QEvent::MetaCall) {
+    // An emission Qt queued, which its delivery takes the note of (the handler may delete the
+    // receiver): its emitter is not on this thread's stack, and reads nothing of the sender once
+    // the handler returns.
+    _deliveringQueued = static_cast<QMetaCallEvent*>(event)->id() == _slotCount;
+    return QObject::event(event);
+  }
   if (event->type() == QEvent::ThreadChange && _guarded) {
     // Moved with the object it lives with: its deliveries are queued until it runs in the new
     // thread, and move with it.
@@ -297,12 +319,14 @@ int TarnwickSignalReceiver::qt_metacall(QMetaObject::Call call, int id, void** a
   if (call != QMetaObject::InvokeMetaMethod) {
     return QObject::qt_metacall(call, id, arguments);
   }
-  if (_removed) {
+  if (id == _slotCount) {
+    const bool queued = std::exchange(_deliveringQueued, false);
+    if (queued ? takesQueued() : !_removed) {
+      deliver(arguments, nullptr, queued);
+    }
     return 0;
   }
-  if (id == _slotCount) {
-    deliver(arguments, nullptr, false);
-  } else if (id == _slotCount + 1) {
+  if (id == _slotCount + 1 && !_removed) {
     // The sender is gone or going. The receiver itself goes at its thread's next event, as the
     // notice would come across threads: a delivery of its own may be running below (a handler
     // that deleted its sender).
@@ -327,24 +351,41 @@ void TarnwickSignalReceiver::deliverDirect(void** arguments, const TarnwickGuard
 
 void TarnwickSignalReceiver::deliverQueued(void** arguments, const TarnwickGuardedObjects& objects)
 {
-  if (!_removed) {
+  if (takesQueued()) {
     deliver(arguments, &objects, true);
   }
 }
 
+bool TarnwickSignalReceiver::takesQueued() const
+{
+  // A disconnect ends the connection; what Qt queued for a Qt slot before it is delivered still,
+  // as for a connection Qt makes itself (TarnwickQtSlotConnection).
+  return !_removed || _target.callsQtSlot();
+}
+
 void TarnwickSignalReceiver::deliver(void** arguments, const TarnwickGuardedObjects* objects, bool queued)
 {
+  // A method of the object the receiver lives with is called only while that object lives: once
+  // its destruction has begun, on any thread, or Python's delete() of it waits for its own thread,
+  // what Qt queued for it is dropped, as Qt drops the queued calls of a receiver destroyed.
+  const QObject* owner = parent() ? _owner : nullptr;
+  if (owner && TarnwickObjectLife::goneForPython(owner)) {
+    return;
+  }
   // The sender is emitting, and Qt goes on in its function once the handler returns (setChecked
-  // after toggled): Python deleting it meanwhile must wait. A handler of destroyed() runs in the
-  // sender's destruction, where what the sender cannot let go of stays until that is over. The
-  // receiver lives with the object whose method it calls, which may ask who sent it.
+  // after toggled): Python deleting it meanwhile must wait; an emission Qt queued has no emitter
+  // here. A handler of destroyed() runs in the sender's destruction, where what the sender cannot
+  // let go of stays until that is over. The receiver lives with the object whose method it calls,
+  // which may ask who sent it.
   const bool inDestruction = _handlesDestruction && !queued;
   {
     // The one frame of the delivery: the entry of a Python handler calls it inside this frame.
-    TarnwickSignalDelivery delivery{this, parent() ? _owner : nullptr, inDestruction, arguments, objects};
-    TarnwickCalledByQtFrame frame(
-      _sender, TarnwickRunningCall::pythonEmits(_sender, _signalIndex) ? TarnwickQtGoesOn::WhileItLives : _senderGoesOn,
-      &delivery);
+    TarnwickSignalDelivery delivery{this, owner, inDestruction, arguments, objects};
+    TarnwickCalledByQtFrame frame(_sender,
+                                  queued                                                   ? TarnwickQtGoesOn::Nothing
+                                  : TarnwickRunningCall::pythonEmits(_sender, _signalIndex) ? TarnwickQtGoesOn::WhileItLives
+                                                                                           : _senderGoesOn,
+                                  &delivery);
     if (inDestruction) {
       TarnwickPartUses::destructionHandled();
     }
@@ -373,8 +414,8 @@ void TarnwickSignalReceiver::letGoOfCallable()
     return;
   }
   TarnwickGILScope gil;
-  if (!TarnwickThreadContext::pythonRuns()) {
-    return;
+  if (TarnwickThreadContext::python() != TarnwickPythonState::Runs) {
+    return;   // as the interpreter ends, the callable goes with the receiver
   }
   handlers->removeSignalReceiver(this);
   TarnwickPendingReleases::add(detachCallable());

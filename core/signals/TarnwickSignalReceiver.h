@@ -33,6 +33,9 @@ public:
   //! Python equality with the held callable; a failing comparison counts as different.
   bool isSame(PyObject* callable) const;
   PyObject* callable() const { return _callable.object(); }
+  //! Whether the callable is a method of a wrapped C++ class (a Qt slot), which a connection Qt
+  //! makes itself would call.
+  bool callsQtSlot() const;
   //! Hands the callable's reference over without touching it (no lock needed); nothing is called
   //! after.
   PyObject* takeCallable() { return _callable.takeObject(); }
@@ -94,6 +97,9 @@ public:
   bool keepsGuardsPlace() const { return _keepsGuardsPlace; }
   //! Ignores further deliveries and leaves the parent; the registry deletes it next.
   void markAsRemoved();
+  //! Ends its connection of the sender's signal, the sender alive (a disconnect): Qt queues
+  //! nothing more for it.
+  void disconnectFromSender();
   bool isRemoved() const { return _removed; }
 
   //! The callable (borrowed), for the collector's walk through what its owner holds.
@@ -127,6 +133,9 @@ private:
   //! Calls the target with one emission's arguments, its QObjects read through objects where
   //! given; queued for a delivery in a later event than the emission's.
   void deliver(void** arguments, const TarnwickGuardedObjects* objects, bool queued);
+  //! Whether an emission Qt queued is delivered now: while connected, and to a Qt slot also one
+  //! queued before a disconnect.
+  bool takesQueued() const;
 
   QObject* _sender;
   QObject* _owner;
@@ -141,6 +150,9 @@ private:
   int _slotIndex = -1;
   //! The signal is the sender's destroyed(): its handler runs in the sender's destruction.
   bool _handlesDestruction = false;
+  //! Qt delivers an emission it queued, through the receiver's event: its emitter is not on this
+  //! thread's stack.
+  bool _deliveringQueued = false;
   bool _removed = false;
   bool _keepsGuardsPlace = false;
   TarnwickSignalTarget _target;

@@ -326,7 +326,8 @@ QHash<QByteArray, TarnwickClassInfo*>& TarnwickClassRegistration::deferredNamesO
 void TarnwickClassRegistration::makeDeferredClassWrapper(TarnwickClassInfo* info)
 {
   TarnwickClassRegistration* self = instance();
-  if (!self || !TarnwickThreadContext::pythonRuns()) {
+  // No class is made as the interpreter ends.
+  if (!self || TarnwickThreadContext::python() != TarnwickPythonState::Runs) {
     return;
   }
   const QByteArray package = self->_deferredPackages.take(info);

@@ -137,6 +137,16 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
 
 // ---------------------------------------------------------------- text forms
 
+QString TarnwickInstanceWrapper_noObjectText(TarnwickInstanceWrapper* self, const QString& destroyedText)
+{
+  if (self->givenAnObject) {
+    return destroyedText;
+  }
+  const QString type = QString::fromUtf8(Py_TYPE(self)->tp_name);
+  return "super-class __init__() of type " + type + " was never called: " + type +
+         ".__init__ must call super().__init__() before the object is used";
+}
+
 QString TarnwickInstanceWrapper_objectText(TarnwickInstanceWrapper* self)
 {
   TarnwickClassInfo* info = self->classInfo();
@@ -937,9 +947,10 @@ PyObject* callSlot(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, Tarnw
 {
   // Field getters and setters take the wrapped object: a destroyed one cannot be handed on.
   if (!slot->isClassDecorator() && !self->liveObject() && !self->plainObject) {
-    const QByteArray className = info ? info->className() : QByteArray();
-    PyErr_Format(PyExc_ValueError, "Trying to call '%s' on a destroyed %s object", slot->slotName().constData(),
-                 className.constData());
+    const QString className = QString::fromLatin1(info ? info->className() : QByteArray());
+    const QString text = TarnwickInstanceWrapper_noObjectText(
+      self, "Trying to call '" + QString::fromLatin1(slot->slotName()) + "' on a destroyed " + className + " object");
+    PyErr_SetString(PyExc_ValueError, text.toUtf8().constData());
     return nullptr;
   }
   // The object keeps what a pointer field is set to.
@@ -1011,8 +1022,11 @@ PyObject* readProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, c
 {
   QObject* live = self->liveObject();
   if (!live) {
-    PyErr_Format(PyExc_ValueError, "Trying to read property '%s' from a destroyed %s object", name,
-                 info->className().constData());
+    const QString text =
+      TarnwickInstanceWrapper_noObjectText(self, "Trying to read property '" + QString::fromUtf8(name) +
+                                                   "' from a destroyed " + QString::fromUtf8(info->className()) +
+                                                   " object");
+    PyErr_SetString(PyExc_ValueError, text.toUtf8().constData());
     return nullptr;
   }
   // A bound getter is the read.
@@ -1460,8 +1474,9 @@ int writePropertyThroughSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo*
 {
   QObject* live = self->liveObject();
   if (!live) {
-    return failWrite("Trying to set property '" + QString::fromUtf8(name) + "' on a destroyed " +
-                     QString::fromUtf8(info->className()) + " object");
+    return failWrite(TarnwickInstanceWrapper_noObjectText(self, "Trying to set property '" + QString::fromUtf8(name) +
+                                                                "' on a destroyed " +
+                                                                QString::fromUtf8(info->className()) + " object"));
   }
   if (!value) {
     return failWrite("Property '" + QString::fromUtf8(name) + "' of " + QString::fromUtf8(Py_TYPE(self)->tp_name) +
@@ -1487,8 +1502,8 @@ int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const 
   const QString typeName = QString::fromUtf8(Py_TYPE(self)->tp_name);
   QObject* live = self->liveObject();
   if (!live) {
-    return failWrite("Trying to set property '" + name + "' on a destroyed " + QString::fromUtf8(info->className()) +
-                     " object");
+    return failWrite(TarnwickInstanceWrapper_noObjectText(
+      self, "Trying to set property '" + name + "' on a destroyed " + QString::fromUtf8(info->className()) + " object"));
   }
   if (!value) {
     return failWrite("Property '" + name + "' of " + typeName + " object can not be deleted");

@@ -36,6 +36,11 @@ TARNWICK_EXPORT bool TarnwickInstanceWrapper_applicationOwns(const QObject* obje
 //! an object uses the object as a part that it cannot let go of (TarnwickPartUses) and while a
 //! painter paints on it.
 TARNWICK_EXPORT PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self);
+//! The error text of a use of the wrapper, which holds no object: destroyedText, or for an
+//! object of a Python subclass whose __init__ never called its base class's, the text that
+//! says so (its object was never made, not destroyed).
+TARNWICK_EXPORT QString TarnwickInstanceWrapper_noObjectText(TarnwickInstanceWrapper* self,
+                                                             const QString& destroyedText);
 //! The class-specific text of the object ("py_toString" or the value's text), or empty.
 TARNWICK_EXPORT QString TarnwickInstanceWrapper_objectText(TarnwickInstanceWrapper* self);
 PyObject* TarnwickInstanceWrapper_repr(PyObject* self);

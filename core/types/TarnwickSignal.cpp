@@ -42,12 +42,28 @@ TarnwickSignalObject* allocateSignalObject()
   return object;
 }
 
+// Raises the TypeError of an operation on a declaration, which has no object to work on.
+void refuseDeclaration(TarnwickSignalObject* self, const char* operation)
+{
+  const TarnwickDeclaredSignal* declaration = self->declaredSignal;
+  if (declaration && !declaration->notQObjectOwner.isEmpty()) {
+    // Read through an object of its class, whose meta object has no such signal.
+    const char* owner = declaration->notQObjectOwner.constData();
+    PyErr_Format(PyExc_TypeError,
+                 "Cannot %s a signal declared on %s, which does not derive from QObject: a signal needs a "
+                 "class that derives from QObject, as in 'class %s(QObject):'",
+                 operation, owner, owner);
+    return;
+  }
+  PyErr_Format(PyExc_TypeError, "Cannot %s a signal declaration; use the signal of an instance", operation);
+}
+
 // The QObject of a bound signal; otherwise null with a Python exception set, so that
 // connect and disconnect fail without touching any connection.
 QObject* boundSender(TarnwickSignalObject* self, const char* operation)
 {
   if (!self->slotChain) {
-    PyErr_Format(PyExc_TypeError, "Cannot %s a signal declaration; use the signal of an instance", operation);
+    refuseDeclaration(self, operation);
     return nullptr;
   }
   if (!self->selfObject || !TarnwickInstanceWrapper_Check(self->selfObject)) {
@@ -58,8 +74,10 @@ QObject* boundSender(TarnwickSignalObject* self, const char* operation)
   auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(self->selfObject);
   QObject* sender = wrapper->plainObject ? nullptr : wrapper->guardedObject.data();
   if (!sender) {
-    PyErr_Format(PyExc_ValueError, "Trying to %s '%s' on a destroyed %s object", operation,
-                 self->slotChain->slotName().constData(), Py_TYPE(self->selfObject)->tp_name);
+    const QString text = TarnwickInstanceWrapper_noObjectText(
+      wrapper, QString::asprintf("Trying to %s '%s' on a destroyed %s object", operation,
+                                 self->slotChain->slotName().constData(), Py_TYPE(self->selfObject)->tp_name));
+    PyErr_SetString(PyExc_ValueError, text.toUtf8().constData());
     return nullptr;
   }
   return sender;
@@ -69,7 +87,7 @@ QObject* boundSender(TarnwickSignalObject* self, const char* operation)
 bool checkCallable(TarnwickSignalObject* self)
 {
   if (!self->slotChain || !self->selfObject) {
-    PyErr_SetString(PyExc_TypeError, "Cannot emit a signal declaration; use the signal of an instance");
+    refuseDeclaration(self, "emit");
     return false;
   }
   return true;
@@ -271,6 +289,16 @@ PyObject* signalConnect(PyObject* object, PyObject* args)
     return nullptr;
   }
   if (PyTuple_Size(args) != 1) {
+    if (PyTuple_Size(args) == 2 && PyLong_Check(PyTuple_GET_ITEM(args, 1))) {
+      // A connection type, which other bindings take here.
+      PyErr_SetString(PyExc_ValueError,
+                      "Called connect with wrong number of arguments: connect takes the callable alone, and a "
+                      "method of a QObject already runs in its object's thread; to queue the call write "
+                      "'sig.connect(lambda *args: QTimer.singleShot(0, lambda: slot(*args)))', or connect by "
+                      "signatures: 'QObject.connect(sender, \"valueChanged(int)\", receiver, \"take(int)\", "
+                      "Qt.QueuedConnection)'");
+      return nullptr;
+    }
     PyErr_SetString(PyExc_ValueError, "Called connect with wrong number of arguments");
     return nullptr;
   }
@@ -363,6 +391,34 @@ PyObject* signalSubscript(PyObject* object, PyObject*)
 
 PyMappingMethods signalMapping = {nullptr, signalSubscript, nullptr};
 
+// A declaration in the body of a class that is no QObject class is no signal of its objects:
+// what it is declared on is kept for the refusal of its use.
+PyObject* signalSetName(PyObject* object, PyObject* args)
+{
+  PyObject* owner = nullptr;
+  PyObject* name = nullptr;
+  if (!PyArg_ParseTuple(args, "OO:__set_name__", &owner, &name)) {
+    return nullptr;
+  }
+  TarnwickDeclaredSignal* declaration = reinterpret_cast<TarnwickSignalObject*>(object)->declaredSignal;
+  if (!declaration || !PyType_Check(owner)) {
+    Py_RETURN_NONE;
+  }
+  // The class being made has no class info yet: its bases made by the registry tell.
+  PyObject* bases = reinterpret_cast<PyTypeObject*>(owner)->tp_mro;
+  for (Py_ssize_t i = 0; bases && i < PyTuple_GET_SIZE(bases); i++) {
+    PyObject* base = PyTuple_GET_ITEM(bases, i);
+    TarnwickClassInfo* info =
+      TarnwickClassWrapper_Check(base) ? reinterpret_cast<TarnwickClassWrapper*>(base)->wrappedClass : nullptr;
+    if (info && info->isQObject()) {
+      declaration->notQObjectOwner.clear();
+      Py_RETURN_NONE;
+    }
+  }
+  declaration->notQObjectOwner = reinterpret_cast<PyTypeObject*>(owner)->tp_name;
+  Py_RETURN_NONE;
+}
+
 PyMethodDef signalMethods[] = {
   {"parameterTypes", signalParameterTypes, METH_NOARGS,
    "Returns a tuple of tuples of the C++ parameter types for all overloads of the signal"},
@@ -373,6 +429,7 @@ PyMethodDef signalMethods[] = {
   {"disconnect", signalDisconnect, METH_VARARGS,
    "Disconnects the signal from the given Python callable or disconnects all if no argument is passed."},
   {"emit", signalEmit, METH_VARARGS, "Emits the signal with given arguments"},
+  {"__set_name__", signalSetName, METH_VARARGS, "Notes the class whose body declares the signal"},
   {nullptr, nullptr, 0, nullptr}};
 
 PyMemberDef signalMembers[] = {

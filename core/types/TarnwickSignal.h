@@ -16,6 +16,9 @@ struct TARNWICK_EXPORT TarnwickDeclaredSignal
   QByteArray name;
   //! Per overload, the C++ parameter type names joined by "," ("" for no parameters).
   QList<QByteArray> signatures;
+  //! The name of the class whose body declared it when that class is no QObject class, which
+  //! no meta object gives the signal: read through its objects it stays a declaration.
+  QByteArray notQObjectOwner;
 };
 
 //! The record of a signal object. The first three fields match TarnwickSlotObject.

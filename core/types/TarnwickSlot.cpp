@@ -189,6 +189,17 @@ QByteArray pythonTypeNameOf(const TarnwickMethodInfo::ParameterInfo& r)
   return QByteArray();
 }
 
+// The signatures of a chain's overloads, one a line, in the order a call tries them: the
+// refused call's message and the docstring list them alike.
+Q_DECL_COLD_FUNCTION QString overloadLines(TarnwickSlotInfo* chain)
+{
+  QString lines;
+  for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
+    lines += o->fullSignature() + "\n";
+  }
+  return lines;
+}
+
 PyObject* slotDoc(PyObject* object, void*)
 {
   TarnwickSlotInfo* first = asSlot(object)->slotChain;
@@ -216,6 +227,11 @@ PyObject* slotDoc(PyObject* object, void*)
   const QByteArray typeName = pythonTypeNameOf(first->parameterInfos().at(0));
   if (!typeName.isEmpty()) {
     text += " -> " + typeName;
+  }
+  if (first->nextOverload()) {
+    // The line above names the longest overload's parameters alone; help() shows every
+    // overload, in the order a call tries them (all strictly, then all leniently).
+    text += "\n\nOverloads, in the order a call tries them:\n" + overloadLines(first).toUtf8();
   }
   return PyUnicode_FromString(text.constData());
 }
@@ -493,6 +509,16 @@ bool hasStaticOverload(TarnwickSlotInfo* chain)
   return false;
 }
 
+// The name of the overload's parameter at Python argument i, or "argument i+1" without one.
+// The meta method's parameters start after the return value (and the object a decorator takes).
+QString parameterName(TarnwickSlotInfo* overload, int i)
+{
+  const QList<QByteArray> names = overload->metaMethod().parameterNames();
+  const int index = overload->firstPythonArgumentIndex() + i - 1;
+  const QByteArray name = index < names.size() ? names.at(index) : QByteArray();
+  return name.isEmpty() ? "argument " + QString::number(i + 1) : QString::fromLatin1(name);
+}
+
 // What the error of a refused call adds when the overload's only refused arguments are None
 // for pointers that do not take it: which parameters those are. Empty otherwise.
 Q_DECL_COLD_FUNCTION QString noneRefusalText(TarnwickSlotInfo* overload, PyObject* args)
@@ -501,26 +527,124 @@ Q_DECL_COLD_FUNCTION QString noneRefusalText(TarnwickSlotInfo* overload, PyObjec
   if (refused.isEmpty()) {
     return QString();
   }
-  const QList<QByteArray> names = overload->metaMethod().parameterNames();
-  const int first = overload->firstPythonArgumentIndex();
   QStringList parameters;
   for (int i : refused) {
-    // The meta method's parameters start after the return value (and the object a decorator takes).
-    const int index = first + i - 1;
-    const QByteArray name = index < names.size() ? names.at(index) : QByteArray();
-    parameters << (name.isEmpty() ? "argument " + QString::number(i + 1) : QString::fromLatin1(name));
+    parameters << parameterName(overload, i);
   }
   const QString which = parameters.size() == 1 ? "the parameter " + parameters.first() + " does"
                                                : "the parameters " + parameters.join(", ") + " do";
   return which + " not take None (docs/none-for-pointers.md tells which pointer parameters do)";
 }
 
+// The class of the overload's parameter at Python argument i, when it is a wrapped class.
+TarnwickClassInfo* parameterClass(TarnwickSlotInfo* overload, int i)
+{
+  return overload->parameterInfos().at(overload->firstPythonArgumentIndex() + i).wrappedClass();
+}
+
+// Whether an overload of the chain with argc arguments takes an object of the class at argument
+// i as it is: then that argument is not what the call got wrong.
+bool takenAsItIs(TarnwickSlotInfo* chain, int argc, int i, TarnwickClassInfo* given)
+{
+  for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
+    TarnwickClassInfo* takes = o->pythonArgumentCount() == argc ? parameterClass(o, i) : nullptr;
+    if (takes && given->inherits(takes)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A wrapped object given for a value class that is made from it (a gradient for a brush), which
+// no overload takes as it is: not made for you, but by the class's constructor that takes it,
+// which the note names. Empty when the parameter is no such class.
+Q_DECL_COLD_FUNCTION QString constructorNote(TarnwickSlotInfo* chain, TarnwickSlotInfo* overload, PyObject* args,
+                                             int i)
+{
+  const TarnwickMethodInfo::ParameterInfo& parameter =
+    overload->parameterInfos().at(overload->firstPythonArgumentIndex() + i);
+  TarnwickClassInfo* wanted = parameter.pointerDepth == 0 ? parameter.wrappedClass() : nullptr;
+  PyObject* argument = PyTuple_GET_ITEM(args, i);
+  TarnwickClassInfo* given =
+    TarnwickInstanceWrapper_Check(argument) ? TarnwickInstanceWrapper_Cast(argument)->classInfo() : nullptr;
+  if (!wanted || wanted->isQObject() || !given || takenAsItIs(chain, int(PyTuple_GET_SIZE(args)), i, given)) {
+    return QString();
+  }
+  for (TarnwickSlotInfo* c = wanted->constructors(); c; c = c->nextOverload()) {
+    if (c->pythonArgumentCount() != 1) {
+      continue;
+    }
+    TarnwickClassInfo* takes = parameterClass(c, 0);
+    if (takes && given->inherits(takes)) {
+      return "the parameter " + parameterName(overload, i) + " does not take a " +
+             QString::fromLatin1(given->className()) + ": write '" + QString::fromLatin1(wanted->className()) + "(" +
+             parameterName(c, 0) + ")'";
+    }
+  }
+  return QString();
+}
+
+// A callable given elsewhere than where the overload takes its handler (a parameter named
+// callable): the note names the overload's order. Empty otherwise.
+Q_DECL_COLD_FUNCTION QString callableOrderNote(TarnwickSlotInfo* overload, PyObject* args)
+{
+  const int argc = int(PyTuple_GET_SIZE(args));
+  const int first = overload->firstPythonArgumentIndex();
+  int handler = -1;
+  for (int i = 0; i < argc; i++) {
+    if (overload->parameterInfos().at(first + i).kind == TarnwickMethodInfo::ParameterInfo::PythonObjectKind &&
+        parameterName(overload, i) == QLatin1String("callable")) {
+      handler = i;
+    }
+  }
+  if (handler < 0 || PyCallable_Check(PyTuple_GET_ITEM(args, handler))) {
+    return QString();
+  }
+  for (int i = 0; i < argc; i++) {
+    if (PyCallable_Check(PyTuple_GET_ITEM(args, i))) {
+      QStringList order;
+      for (int k = 0; k < argc; k++) {
+        order << parameterName(overload, k);
+      }
+      return "the callable goes at argument " + QString::number(handler + 1) + ": write '" +
+             QString::fromLatin1(overload->slotName(true)) + "(" + order.join(", ") + ")'";
+    }
+  }
+  return QString();
+}
+
+// What the error of a refused overload of the chain adds to say what to write: the None its
+// pointers do not take, the value classes its arguments make, the order of its handler; empty
+// for none.
+Q_DECL_COLD_FUNCTION QString refusalNotes(TarnwickSlotInfo* chain, TarnwickSlotInfo* overload, PyObject* args)
+{
+  QStringList notes;
+  const QString none = noneRefusalText(overload, args);
+  if (!none.isEmpty()) {
+    notes << none;
+  }
+  const int argc = int(PyTuple_GET_SIZE(args));
+  if (overload->pythonArgumentCount() == argc) {
+    for (int i = 0; i < argc; i++) {
+      const QString note = constructorNote(chain, overload, args, i);
+      if (!note.isEmpty()) {
+        notes << note;
+      }
+    }
+    const QString order = callableOrderNote(overload, args);
+    if (!order.isEmpty()) {
+      notes << order;
+    }
+  }
+  return notes.join("; ");
+}
+
 // The error of an overload called alone whose arguments do not convert.
 Q_DECL_COLD_FUNCTION PyObject* refuseArguments(TarnwickSlotInfo* slot, PyObject* args, bool* refused)
 {
   const QString message = "Called " + slot->fullSignature() + kWrongArguments + argumentText(args);
-  const QString none = noneRefusalText(slot, args);
-  return raiseRefusal(none.isEmpty() ? message : message + ": " + none, refused);
+  const QString notes = refusalNotes(slot, slot, args);
+  return raiseRefusal(notes.isEmpty() ? message : message + ": " + notes, refused);
 }
 
 // A chain of one overload called with its arguments by position: there is nothing to
@@ -554,8 +678,9 @@ Q_ALWAYS_INLINE PyObject* callOnWrapper(TarnwickSlotInfo* chain, TarnwickInstanc
   TarnwickClassInfo* info = wrapper->classInfo();
   QObject* live = wrapper->liveObject();
   if (!live && !wrapper->plainObject && hasObjectOverload(chain)) {
-    return raiseValueError("Trying to call '" + QString::fromLatin1(chain->slotName(true)) + "' on a destroyed " +
-                           QString::fromLatin1(info ? info->className() : QByteArray()) + " object");
+    return raiseValueError(TarnwickInstanceWrapper_noObjectText(
+      wrapper, "Trying to call '" + QString::fromLatin1(chain->slotName(true)) + "' on a destroyed " +
+                 QString::fromLatin1(info ? info->className() : QByteArray()) + " object"));
   }
   if (TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
     return TarnwickInstanceWrapper_raiseWatchedObjectGone(wrapper);
@@ -686,8 +811,9 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
       TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(first);
       QObject* live = wrapper->liveObject();
       if (!live && !wrapper->plainObject) {
-        return raiseValueError("Trying to call '" + QString::fromLatin1(chain->slotName()) + "' on a destroyed " +
-                               QString::fromLatin1(firstInfo->className()) + " object");
+        return raiseValueError(TarnwickInstanceWrapper_noObjectText(
+          wrapper, "Trying to call '" + QString::fromLatin1(chain->slotName()) + "' on a destroyed " +
+                     QString::fromLatin1(firstInfo->className()) + " object"));
       }
       if (TarnwickInstanceWrapper_watchedObjectGone(wrapper)) {
         return TarnwickInstanceWrapper_raiseWatchedObjectGone(wrapper);
@@ -750,10 +876,7 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
       // that the caller sees which order to write.
       QString message = "Called " + chain->fullSignature() +
                         " with keyword arguments, but called slot does not support kwargs. Pass the arguments by "
-                        "position, as one of these takes them:\n";
-      for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
-        message += o->fullSignature() + "\n";
-      }
+                        "position, as one of these takes them:\n" + overloadLines(chain);
       return raiseValueError(message);
     }
     if (target->pythonArgumentCount() != argc + 1) {
@@ -834,14 +957,11 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
       return refuseArguments(only, args, refused);
     }
     QString message = QString::fromLatin1(kNoOverloadMatches) + ":\n" + argumentText(args) +
-                      "\n The following slots are available:\n";
+                      "\n The following slots are available:\n" + overloadLines(chain);
     for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
-      message += o->fullSignature() + "\n";
-    }
-    for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
-      const QString none = o->pythonArgumentCount() == argc ? noneRefusalText(o, args) : QString();
-      if (!none.isEmpty()) {
-        message += "Of " + o->fullSignature() + ", " + none + "\n";
+      const QString notes = o->pythonArgumentCount() == argc ? refusalNotes(chain, o, args) : QString();
+      if (!notes.isEmpty()) {
+        message += "Of " + o->fullSignature() + ", " + notes + "\n";
       }
     }
     return raiseRefusal(message, refused);

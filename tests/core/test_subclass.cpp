@@ -10,7 +10,9 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <thread>
 #include <unistd.h>
 
@@ -237,6 +239,29 @@ private Q_SLOTS:
     QVERIFY(lines.first().contains("thread support is off"));
     QVERIFY(_stdErr.isEmpty());
     QVERIFY(!rt()->hadError());
+  }
+
+  // Qt may ask for a Python class's meta object on a thread without the interpreter lock while
+  // holding a lock of its own (a destructor disconnecting a sender), which the thread holding
+  // the interpreter lock may be waiting for: once built, it is answered without the lock. Here
+  // the lock stays held meanwhile.
+  void builtMetaObjectIsAnsweredWithoutTheLock()
+  {
+    Tarnwick::setEnableThreadSupport(true);
+    QObject* a = cppObject("a");
+    const QMetaObject* built = a->metaObject();
+    QCOMPARE(built->className(), "Declared");
+    std::promise<const QMetaObject*> asked;
+    std::future<const QMetaObject*> answer = asked.get_future();
+    std::thread elsewhere([&] { asked.set_value(a->metaObject()); });
+    const bool answeredMeanwhile = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    {
+      const TarnwickThreadStateSaver unlocked;
+      elsewhere.join();
+    }
+    Tarnwick::setEnableThreadSupport(false);
+    QVERIFY(answeredMeanwhile);
+    QCOMPARE(answer.get(), built);
   }
 
   // An object a Python override creates and returns belongs to C++ from then on; its shell

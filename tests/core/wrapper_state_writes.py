@@ -17,7 +17,7 @@ import sys
 import source_walk
 
 FIELDS = ("guardedObject", "objectKey", "plainObject", "ownedByRuntime", "destroyViaMetaType", "isShellObject",
-          "shellHoldsWrapper", "keptArguments", "castByFields", "identityHash")
+          "shellHoldsWrapper", "keptArguments", "castByFields", "givenAnObject", "identityHash")
 SUFFIXES = (".h", ".cpp", ".c", ".inc", ".py", ".toml")
 
 _FIELD = r"(?:->|\.)\s*(%s)\b" % "|".join(FIELDS)

@@ -10,8 +10,8 @@ import unittest
 from event_loop import process_until
 from Tarnwick.QtCore import (QApplicationStateChangeEvent, QChildEvent, QCoreApplication,
                              QDynamicPropertyChangeEvent, QEvent, QObject, QPauseAnimation, QSignalMapper, Qt,
-                             QThread, QTimer, QTimerEvent, QVariantAnimation, Slot)
-from Tarnwick.TestFixtures import TestFixtureSenderNote
+                             QThread, QTimer, QTimerEvent, QVariantAnimation, Signal, Slot)
+from Tarnwick.TestFixtures import TestFixtureReports, TestFixtureSenderNote
 
 
 class Recorder(QObject):
@@ -359,7 +359,7 @@ class QtSlotOfTheSignal(unittest.TestCase):
     """A signal connected to a Qt slot of a wrapped object calls it as a connection made in C++
     does: the slot's object answers sender() and senderSignalIndex() (QSignalMapper::map() reads
     them), the slot takes the signal's first arguments, runs in its object's thread, and runs no
-    more once disconnected, not even for an emission queued before."""
+    more once disconnected but for an emission queued before."""
 
     def test_signal_mapper_maps_its_senders(self):
         mapper = QSignalMapper()
@@ -430,3 +430,35 @@ class QtSlotOfTheSignal(unittest.TestCase):
         emitting.join()
         self.assertTrue(process_until(lambda: note.count() == 2))
         self.assertEqual((note.lastValue(), note.ranInItsThread()), (10, True))
+
+    class Emitter(QObject):
+        sig = Signal(int)
+
+    def test_a_python_signal_queued_before_a_disconnect_is_delivered(self):
+        # A Python class's signal, whose number Qt cannot hand to the slot as it is, is delivered
+        # by the same rule as a C++ signal: what was queued before the disconnect still arrives.
+        emitter, note = self.Emitter(), TestFixtureSenderNote()
+        emitter.sig.connect(note.noteValue)
+        emitting = threading.Thread(target=lambda: emitter.sig.emit(5))
+        emitting.start()
+        emitting.join()
+        self.assertTrue(emitter.sig.disconnect(note.noteValue))
+        QCoreApplication.processEvents()
+        self.assertEqual((note.count(), note.lastValue()), (1, 5))
+        emitting = threading.Thread(target=lambda: emitter.sig.emit(6))
+        emitting.start()
+        emitting.join()
+        QCoreApplication.processEvents()
+        self.assertEqual((note.count(), note.lastValue()), (1, 5))
+
+    def test_queued_for_a_slot_whose_object_python_deleted(self):
+        # The slot's object goes with what was queued for it, as Qt drops the queued calls of a
+        # receiver destroyed: none reaches the deleted object.
+        emitter, note = self.Emitter(), TestFixtureSenderNote()
+        emitter.sig.connect(note.noteValue)
+        emitting = threading.Thread(target=lambda: [emitter.sig.emit(i) for i in range(5)])
+        emitting.start()
+        emitting.join()
+        note.delete()
+        QCoreApplication.processEvents()
+        self.assertFalse(TestFixtureReports.take(), "a call on the deleted object was reported")

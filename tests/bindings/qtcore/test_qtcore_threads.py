@@ -1147,6 +1147,102 @@ print("seen:", sorted(seen))
                 self.assertEqual(ends, [(0, [])] * len(ends))
 
 
+class CallsQueuedForADeletedSelf(unittest.TestCase):
+    """A handler that is a method of its own object, emitted to five times from another thread, is
+    called only while that object lives: once it is deleted, what Qt queued for it is dropped, as
+    Qt drops the queued calls of a receiver destroyed."""
+
+    # Shapes: the first call deletes its object with delete() ("self"), with deleteLater() and a
+    # flush of deferred deletions ("later"), or after the object went to a thread and came back
+    # ("moved"); or the object lives in a busy worker thread, and the main thread queues the five
+    # calls there, then deletes it ("worker"). Printed: the calls made, and the first error a
+    # call on its deleted self raised.
+    CASE = """
+import sys
+import threading
+from Tarnwick.QtCore import QCoreApplication, QEvent, QObject, QThread, Signal
+
+shape = sys.argv[1]
+calls, errors = [], []
+
+class Own(QObject):
+    sig = Signal()
+
+    def on(self):
+        calls.append(QThread.currentThread())
+        try:
+            self.setObjectName("called")
+        except Exception as error:
+            errors.append(str(error))
+        if len(calls) == 1 and shape in ("self", "moved"):
+            self.delete()
+        elif len(calls) == 1 and shape == "later":
+            self.deleteLater()
+            QCoreApplication.sendPostedEvents(None, QEvent.Type.DeferredDelete)
+
+class Busy(QObject):
+    go = Signal()
+
+    def __init__(self, then):
+        super().__init__()
+        self.then = then
+        self.go.connect(self.run)
+
+    def run(self):
+        self.then()
+
+def emit_five(own):
+    emitting = threading.Thread(target=lambda: [own.sig.emit() for _ in range(5)])
+    emitting.start()
+    emitting.join()
+
+worker = QThread()
+worker.start()
+own = Own()
+own.sig.connect(own.on)
+if shape == "worker":
+    running, release = threading.Event(), threading.Event()
+    busy = Busy(lambda: (running.set(), release.wait(60)))
+    busy.moveToThread(worker)
+    own.moveToThread(worker)
+    done = threading.Event()
+    after = Busy(done.set)
+    after.moveToThread(worker)
+    busy.go.emit()
+    running.wait(60)
+    for _ in range(5):
+        own.sig.emit()
+    own.delete()
+    # Delivered in the worker after the five calls, and after the deletion put off there.
+    after.go.emit()
+    release.set()
+    done.wait(60)
+else:
+    if shape == "moved":
+        back = threading.Event()
+        mover = Busy(lambda: (own.moveToThread(QCoreApplication.instance().thread()), back.set()))
+        mover.moveToThread(worker)
+        own.moveToThread(worker)
+        mover.go.emit()
+        back.wait(60)
+    emit_five(own)
+    QCoreApplication.processEvents()
+worker.quit()
+worker.wait()
+QCoreApplication.processEvents()
+print("calls:", len(calls), errors[:1])
+"""
+
+    def test_no_call_reaches_its_deleted_self(self):
+        """Eight runs of each shape, four side by side: four calls (five in "worker") ran on the
+        deleted self, each raising that its object was destroyed."""
+        for shape, made in (("self", 1), ("later", 1), ("moved", 1), ("worker", 0)):
+            with self.subTest(shape):
+                ends = [(status, output.splitlines()[-1:])
+                        for status, output in run_case(self.CASE, (shape,), runs=8, at_once=4)]
+                self.assertEqual(ends, [(0, ["calls: %d []" % made])] * 8)
+
+
 class Locks(unittest.TestCase):
     def test_locker_states_inside_with_blocks(self):
         lock = QReadWriteLock()

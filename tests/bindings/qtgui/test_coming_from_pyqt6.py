@@ -18,15 +18,17 @@ from functools import partial
 from Tarnwick import BoolResult
 from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEasingCurve, QEvent, QEventLoop, QFile,
                              QIODevice, QJsonDocument, QJsonObject, QLocale, QMetaObject, QModelIndex, QObject, QPoint,
-                             QPointF, QPropertyAnimation, QRunnable, QSettings, Qt, QTextStream, QThread, QThreadPool,
-                             QTimer, QUrlQuery, Signal, Slot, Property)
+                             QPointF, QPropertyAnimation, QRect, QRunnable, QSettings, Qt, QTextStream, QThread,
+                             QThreadPool, QTimer, QUrl, QUrlQuery, Signal, Slot, Property)
 from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QCheckBox, QColor, QComboBox,
-                            QDataWidgetMapper, QFileDialog, QFont, QFontMetrics, QGraphicsScene, QGraphicsView,
-                            QGuiApplication, QImage, QKeySequence, QLabel, QLineEdit, QListWidget, QListWidgetItem,
-                            QPainter, QPen, QPixmap, QPolygon, QPolygonF, QPushButton, QSortFilterProxyModel, QSpinBox,
+                            QConicalGradient, QDataWidgetMapper, QFileDialog, QFont, QFontMetrics, QGraphicsScene,
+                            QGraphicsView, QGuiApplication, QIcon, QImage, QKeySequence, QLabel, QLinearGradient,
+                            QLineEdit, QListWidget, QListWidgetItem, QMenu, QMenuBar, QPainter, QPen, QPixmap,
+                            QPolygon, QPolygonF, QPushButton, QRadialGradient, QSortFilterProxyModel, QSpinBox,
                             QStandardItem, QStandardItemModel, QStringListModel, QTableWidget, QTableWidgetItem,
-                            QTreeWidget, QTreeWidgetItem, QUndoStack, QVBoxLayout, QWidget)
+                            QToolBar, QTreeWidget, QTreeWidgetItem, QUndoStack, QVBoxLayout, QWidget)
 from Tarnwick.QtNetwork import QHostAddress, QNetworkRequest, QTcpServer
+from Tarnwick.QtQml import QQmlComponent, QQmlEngine, QQmlPropertyMap
 from Tarnwick.QtUiTools import QUiLoader
 
 
@@ -273,8 +275,17 @@ class ComingFromPyQt6(unittest.TestCase):
 
     def test_a_queued_call_goes_through_a_timer_or_a_connect_by_signatures(self):
         spin = QSpinBox()
-        with self.assertRaisesRegex(ValueError, "^Called connect with wrong number of arguments$"):
+        # The message names both forms below.
+        with self.assertRaises(ValueError) as raised:
             spin.valueChanged.connect(print, Qt.ConnectionType.QueuedConnection)
+        self.assertEqual(str(raised.exception),
+                         "Called connect with wrong number of arguments: connect takes the callable alone, and a "
+                         "method of a QObject already runs in its object's thread; to queue the call write "
+                         "'sig.connect(lambda *args: QTimer.singleShot(0, lambda: slot(*args)))', or connect by "
+                         "signatures: 'QObject.connect(sender, \"valueChanged(int)\", receiver, \"take(int)\", "
+                         "Qt.QueuedConnection)'")
+        with self.assertRaisesRegex(ValueError, "^Called connect with wrong number of arguments$"):
+            spin.valueChanged.connect(print, print)
 
         class Receiver(QObject):
             def __init__(self):
@@ -764,6 +775,17 @@ class ComingFromPyQt6(unittest.TestCase):
         QLocale.c().toInt("twelve", ok)
         self.assertFalse(ok)
 
+    def test_a_bool_result_is_read_by_its_truth(self):
+        ok = BoolResult()
+        QLocale.c().toInt("12", ok)
+        self.assertEqual((bool(ok), repr(ok)), (True, "BoolResult(True)"))
+        self.assertTrue(ok)
+        # What PyQt6 code writes of a bool is False whatever it holds.
+        self.assertFalse(ok == True)  # noqa: E712
+        self.assertIsNot(ok, True)
+        with self.assertRaises(AttributeError):
+            ok.value
+
     def test_an_overload_mismatch_is_a_value_error(self):
         with self.assertRaisesRegex(ValueError, "Could not find matching overload"):
             QPoint("a", "b")
@@ -850,6 +872,96 @@ class ComingFromPyQt6(unittest.TestCase):
             """)
         self.assertEqual(ended.stdout, "")
         self.assertIn("TypeError: press() takes 1 positional argument but 2 were given", ended.stderr)
+
+    def test_an_add_action_handler_gets_the_check_state(self):
+        opened = []
+        for owner in (QMenu(), QMenuBar(), QToolBar()):
+            with self.subTest(type(owner).__name__):
+                opened.clear()
+                # The PyQt6 habit: the check state arrives in the lambda's own parameter.
+                owner.addAction("Recent", lambda p="notes.txt": opened.append(p)).trigger()
+                owner.addAction("Recent", lambda checked=False, p="notes.txt": opened.append(p)).trigger()
+                self.assertEqual(opened, [False, "notes.txt"])
+
+    def test_the_callable_forms_take_the_shortcut_last(self):
+        menu, closed = QMenu(), []
+        # Qt 6's order is refused, and the message names the order to write.
+        with self.assertRaises(ValueError) as raised:
+            menu.addAction("&Quit", QKeySequence("Ctrl+Q"), lambda: closed.append(True))
+        self.assertTrue(str(raised.exception).endswith(
+            "\nOf addAction(QString text, PyObject* callable, QKeySequence shortcut) -> QAction, the callable goes at "
+            "argument 2: write 'addAction(text, callable, shortcut)'\n"), str(raised.exception))
+        self.assertEqual(menu.actions(), ())
+        action = menu.addAction("&Quit", lambda: closed.append(True), QKeySequence("Ctrl+Q"))
+        with_icon = menu.addAction(QIcon(), "&Close", lambda: closed.append(False), QKeySequence("Ctrl+W"))
+        self.assertEqual((action.shortcut.toString(), with_icon.shortcut.toString()), ("Ctrl+Q", "Ctrl+W"))
+        action.trigger()
+        with_icon.trigger()
+        self.assertEqual(closed, [True, False])
+
+    def test_a_gradient_is_made_a_brush_by_qbrush(self):
+        image = QImage(4, 4, QImage.Format.Format_ARGB32)
+        image.fill(Qt.white)
+        painter = QPainter(image)
+        for gradient in (QLinearGradient(0, 0, 4, 0), QRadialGradient(2, 2, 2), QConicalGradient(2, 2, 0)):
+            with self.subTest(type(gradient).__name__):
+                with self.assertRaises(ValueError) as raised:
+                    painter.setBrush(gradient)
+                self.assertTrue(str(raised.exception).endswith(
+                    "\nOf setBrush(QBrush brush) -> void, the parameter brush does not take a %s: write "
+                    "'QBrush(gradient)'\n" % type(gradient).__name__), str(raised.exception))
+                # Said of each overload that takes a brush, and of no other argument.
+                with self.assertRaises(ValueError) as raised:
+                    painter.fillRect(QRect(0, 0, 1, 1), gradient)
+                notes = [line for line in str(raised.exception).splitlines() if line.startswith("Of ")]
+                self.assertEqual(notes, ["Of fillRect(%s arg__1, QBrush arg__2) -> void, the parameter arg__2 does "
+                                         "not take a %s: write 'QBrush(gradient)'" % (rect, type(gradient).__name__)
+                                         for rect in ("QRect", "QRectF")])
+        gradient = QLinearGradient(0, 0, 4, 0)
+        gradient.setColorAt(0, QColor(Qt.red))
+        gradient.setColorAt(1, QColor(Qt.red))
+        painter.setBrush(QBrush(gradient))
+        self.assertEqual(painter.brush().style(), Qt.LinearGradientPattern)
+        painter.setPen(Qt.NoPen)
+        painter.drawRect(0, 0, 4, 2)
+        painter.fillRect(QRect(0, 2, 4, 2), QBrush(gradient))
+        painter.end()
+        self.assertEqual((image.pixelColor(1, 1).name(), image.pixelColor(1, 3).name()), ("#ff0000", "#ff0000"))
+
+    def test_qml_reads_a_python_object_given_by_name(self):
+        for name in ("qmlRegisterType", "qmlRegisterSingletonType", "qmlRegisterUncreatableType"):
+            with self.subTest(name), self.assertRaisesRegex(ImportError, "^cannot import name '%s' from "
+                                                            "'Tarnwick.QtQml': not bound: QML makes no objects of "
+                                                            "a Python class; make the object in Python" % name):
+                exec("from Tarnwick.QtQml import " + name, {})
+
+        class Backend(QObject):
+            titleChanged = Signal()
+
+            def __init__(self):
+                super().__init__()
+                self.greeted = []
+
+            title = Property(str, lambda self: "Notes", notify=titleChanged)
+
+            @Slot(str)
+            def greet(self, name):
+                self.greeted.append(name)
+
+        engine = QQmlEngine()
+        backend, values = Backend(), QQmlPropertyMap()
+        values.insert("size", 12)
+        engine.rootContext().setContextProperty("backend", backend)
+        engine.rootContext().setContextProperty("values", values)
+        component = QQmlComponent(engine)
+        component.setData(b"""import QtQml
+QtObject {
+  property string shown: backend.title + " " + values.size
+  Component.onCompleted: backend.greet("qml")
+}""", QUrl())
+        root = component.create()
+        self.assertIsNotNone(root, component.errorString())
+        self.assertEqual((root.property("shown"), backend.greeted), ("Notes 12", ["qml"]))
 
     def test_enums_are_ints_not_python_enums(self):
         checked = Qt.CheckState.Checked

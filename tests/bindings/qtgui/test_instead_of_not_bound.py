@@ -271,6 +271,61 @@ class InsteadOfNotBound(unittest.TestCase):
                                                          "binds QtTest; .*instead: Python's 'unittest'"):
             import PyQt6.QtTest  # noqa: F401
 
+    def test_messages_of_a_class_name_the_fix(self):
+        # A subclass whose __init__ does not call its base class's has no object: each use says
+        # that the base class's __init__ was never called, not that the object was destroyed.
+        class View(QWidget):
+            def __init__(self):
+                pass
+
+        class Place(QPoint):
+            def __init__(self):
+                pass
+
+        never = ("super-class __init__() of type %s was never called: %s.__init__ must call super().__init__() "
+                 "before the object is used")
+        # (a use, the class, the error a use of a destroyed object raises too)
+        for use, cls, error in ((lambda v: v.resize(1, 2), View, ValueError),
+                                (lambda v: QWidget.resize(v, 1, 2), View, ValueError),
+                                (lambda v: v.windowTitle, View, ValueError),
+                                (lambda v: setattr(v, "windowTitle", "x"), View, AttributeError),
+                                (lambda v: v.windowTitleChanged.connect(print), View, ValueError),
+                                (lambda p: p.x(), Place, ValueError)):
+            with self.subTest(cls=cls.__name__, error=error):
+                with self.assertRaises(error) as raised:
+                    use(cls())
+                self.assertEqual(str(raised.exception), never % (cls.__name__, cls.__name__))
+        # Once destroyed, an object says so.
+        view = QWidget()
+        view.delete()
+        with self.assertRaisesRegex(ValueError, "^Trying to call 'resize' on a destroyed QWidget object$"):
+            view.resize(1, 2)
+
+        # A Signal declared on a class that is not a QObject is no signal of its objects.
+        class Plain:
+            changed = Signal(int)
+
+        for operation, use in (("emit", lambda s: s.emit(1)), ("emit", lambda s: s(1)),
+                               ("connect", lambda s: s.connect(print))):
+            with self.subTest(operation):
+                with self.assertRaises(TypeError) as raised:
+                    use(Plain().changed)
+                self.assertEqual(str(raised.exception),
+                                 "Cannot %s a signal declared on Plain, which does not derive from QObject: a "
+                                 "signal needs a class that derives from QObject, as in 'class Plain(QObject):'"
+                                 % operation)
+
+        class Counter(QObject):
+            changed = Signal(int)
+
+        with self.assertRaisesRegex(TypeError, "^Cannot emit a signal declaration; use the signal of an instance$"):
+            Counter.changed.emit(1)
+        seen = []
+        counter = Counter()
+        counter.changed.connect(seen.append)
+        counter.changed.emit(3)
+        self.assertEqual(seen, [3])
+
     def test_a_pyqt6_import_in_a_module_of_the_script(self):
         # The statement in an imported module, as in a program of several files; asking whether
         # the package is there is no import and answers None.

@@ -4,11 +4,12 @@ inside an override of the object's own or a handler of a signal it is emitting (
 it holds), which waits until Qt has left the object; so does a deferred deletion delivered
 inside an override or a handler of a signal Qt emits, while one delivered in a handler of a
 signal Python emits, or of a button's clicked, runs there (deleteLater() and sendPostedEvents() in
-such a handler)."""
+such a handler). An object whose blocking function a call from Python runs (a loop's exec(), a
+dialog's, a menu's) is deleted once that function has returned, which its deletion asks it to."""
 import unittest
 
-from Tarnwick.QtCore import QCoreApplication, QEvent, QObject, QTimer, Qt, Signal
-from Tarnwick.QtGui import QCheckBox, QComboBox, QDialog, QLineEdit, QPushButton, QVBoxLayout, QWidget
+from Tarnwick.QtCore import QCoreApplication, QEvent, QEventLoop, QObject, QPoint, QTimer, Qt, Signal
+from Tarnwick.QtGui import QCheckBox, QComboBox, QDialog, QLineEdit, QMenu, QPushButton, QVBoxLayout, QWidget
 from event_loop import process_until
 
 
@@ -260,6 +261,39 @@ class DeleteWaitsForQt(unittest.TestCase):
         sender.click()
         self.assertEqual(gone, [True])
         self.assertTrue(sender)
+
+
+
+class DeletedInTheirOwnExec(unittest.TestCase):
+    """delete(), or a deferred deletion that comes due, from a callback inside the object's own
+    blocking function: held until that function returns (the loop exits, the dialog or the menu
+    hides, as their destruction would have them), then carried out before Python sees the result.
+    A loop deleted in its own exec() was freed under it."""
+
+    def test_deleted_once_its_exec_returns(self):
+        shapes = {
+            "loop, delete()": (QEventLoop, lambda o: o.delete(), lambda o: o.exec(), 0),
+            "loop, deleteLater()": (QEventLoop, lambda o: o.deleteLater(), lambda o: o.exec(), 0),
+            "dialog, delete()": (QDialog, lambda o: o.delete(), lambda o: o.exec(), QDialog.Rejected),
+            "dialog, deleteLater()": (QDialog, lambda o: o.deleteLater(), lambda o: o.exec(), QDialog.Rejected),
+            "menu, delete()": (QMenu, lambda o: o.delete(), lambda o: o.exec(QPoint(0, 0)), None),
+        }
+        for shape, (make, kill, run, returned) in shapes.items():
+            with self.subTest(shape):
+                obj = make()
+                gone = watch(obj)
+                QTimer.singleShot(0, lambda: kill(obj))
+                self.assertEqual((run(obj), gone), (returned, [True]))
+                self.assertFalse(obj)
+
+    def test_a_loop_inside_the_object_deleted_waits_too(self):
+        # The loop is the object's child: deleting the object would delete it under its exec().
+        holder = QObject()
+        loop = QEventLoop(holder)
+        gone = watch(loop)
+        QTimer.singleShot(0, holder.delete)
+        self.assertEqual((loop.exec(), gone), (0, [True]))
+        self.assertFalse(holder)
 
 
 if __name__ == "__main__":

@@ -210,6 +210,29 @@ CASES = {
             kept += reader.device() is not None; reader.canRead()
         print("kept:", kept)
         """, r"kept: 0"),
+    # What the rounds above meet at times: a call of the reader's on the other thread (a give of
+    # the device) runs as the device is deleted here. The reader lets go at the call's end, while
+    # this thread delivers no event: held inside the call by the device's Python code, until the
+    # deletion is decided.
+    "a device deleted while its reader's call on another thread runs": ("""
+        import threading
+        from Tarnwick.QtCore import QIODevice
+        entered, proceed = threading.Event(), threading.Event()
+        class Held(QIODevice):
+            def isSequential(self):
+                return True
+            def bytesAvailable(self):
+                return 8 + super().bytesAvailable()
+            def readData(self, data, maxlen):
+                entered.set(); proceed.wait(); return 0
+        for call in ("canRead", "read"):
+            device = Held(); device.open(QIODevice.OpenModeFlag.ReadOnly); reader = QImageReader(device); gone = []
+            device.destroyed.connect(lambda *a: gone.append(True)); entered.clear(); proceed.clear()
+            t = threading.Thread(target=getattr(reader, call)); t.start(); entered.wait()
+            device.delete(); proceed.set(); t.join()
+            print(call, "device at the call's end:", reader.device(), end="; "); flush(); print("deleted:", gone)
+        """, r"canRead device at the call's end: None; deleted: \[True\]\n"
+             r"read device at the call's end: None; deleted: \[True\]"),
     "parts deleted later when their users go": ("""
         e = QTextEdit(); d1 = QTextDocument(); e.setDocument(d1); e.destroyed.connect(d1.deleteLater)
         p = QPlainTextEdit(); d2 = QTextDocument(); d2.setDocumentLayout(QPlainTextDocumentLayout(d2))

@@ -5,8 +5,8 @@ doc line, and the error texts of a call with the wrong arguments."""
 import unittest
 
 from Tarnwick.QtCore import QBitArray, QBuffer, QCoreApplication, QIODevice, QMarginsF, QObject
-from Tarnwick.QtGui import (QApplication, QGridLayout, QItemSelectionModel, QMargins, QPolygonF, QVector2D,
-                            QWidget)
+from Tarnwick.QtGui import (QApplication, QGridLayout, QItemSelectionModel, QMargins, QMenu, QPainter, QPolygonF,
+                            QVector2D, QWidget)
 from Tarnwick.QtNetwork import QSslSocket
 
 KWARGS_TEXT = (" with keyword arguments, but called slot does not support kwargs. Pass the arguments by "
@@ -126,6 +126,24 @@ class OneSlotPerFunction(unittest.TestCase):
                 self.assertEqual(str(raised.exception),
                                  "Could not find matching overload for given arguments:\n" + arguments +
                                  "\n The following slots are available:\n" + "".join(o + "\n" for o in overloads))
+
+    def test_the_docstring_lists_the_overloads_as_a_refused_call_does(self):
+        # Each overload's signature, in the order the call tries them: the class's own before
+        # its bases' (QMenu's callable forms before QWidget's), as the refused call's message
+        # lists them. A slot of one overload shows its call line alone.
+        listed = "\n The following slots are available:\n"
+        wrong = [object()] * 7
+        for slot, first, count in ((QMenu().addAction, [], 19), (QMenu.addAction, [QMenu()], 19),
+                                   (QPainter().setBrush, [], 4), (QWidget().grab, [], 2)):
+            with self.subTest(slot.__name__):
+                with self.assertRaises(ValueError) as raised:
+                    slot(*first, *wrong)
+                overloads = str(raised.exception).split(listed)[1]
+                self.assertEqual(len(overloads.splitlines()), count)
+                line, heading, rest = slot.__doc__.partition("\n\nOverloads, in the order a call tries them:\n")
+                self.assertRegex(line, r"^X\.%s\([^\n]*\)" % slot.__name__)
+                self.assertEqual(rest, overloads)
+        self.assertEqual(QObject().deleteLater.__doc__, "X.deleteLater()")
 
     def test_a_deleted_receiver_is_named_by_the_method(self):
         for obj, name in ((QObject(), "deleteLater"), (QItemSelectionModel(), "isSelected")):

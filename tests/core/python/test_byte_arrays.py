@@ -1,8 +1,10 @@
 """A wrapped QByteArray result gives its bytes back: the buffer protocol (bytes(), bytearray(),
 memoryview()), len(), == and != by content, a hash that agrees with them; it stays a wrapped
 copy with its own str() and repr()."""
+import re
 import unittest
 
+from Tarnwick.QtCore import QBuffer, QIODevice
 from Tarnwick.TestFixtures import TestFixtureCallee
 
 
@@ -18,8 +20,22 @@ class ByteArrayContents(unittest.TestCase):
                                (lambda b: memoryview(b).tobytes(), b"raw"), (len, 3), (str, "b'raw'")]:
             with self.subTest(read=read):
                 self.assertEqual(read(raw), expected)
-        self.assertTrue(repr(raw).startswith("QByteArray (raw, at: "))
+        self.assertTrue(repr(raw).startswith('QByteArray ("raw", at: '))
         self.assertEqual(self.callee.takeBytes(raw), 3)   # still the value itself for C++
+
+    def test_repr_escapes_every_byte(self):
+        # Qt's debug form in quotes: printable ASCII as it is, the other bytes escaped (a NUL
+        # does not end the text), and a hex escape closed before a hex digit that follows it.
+        for data, shown in [(b"\x01\x02\x00abc", '"\\x01\\x02\\x00""abc"'), (b"", '""'),
+                            (b'\xff"\\\n\tz', '"\\xFF\\"\\\\\\n\\tz"')]:
+            with self.subTest(data=data):
+                buffer = QBuffer()
+                buffer.setData(data)
+                buffer.open(QIODevice.OpenModeFlag.ReadOnly)
+                read = buffer.readAll()
+                self.assertEqual(bytes(read), data)
+                self.assertRegex(repr(read), r"^QByteArray \(%s, at: 0x[0-9a-f]+\)$" % re.escape(shown))
+                self.assertEqual(str(read), repr(data))
 
     def test_comparison_by_content(self):
         raw = self.raw

@@ -43,7 +43,10 @@ class SlotObjects(unittest.TestCase):
             (callee.addOne, "X.addOne(value) -> int"),
             (callee.names, "X.names() -> tuple"),
             (callee.throwInt, "X.throwInt()"),
-            (callee.pick, "X.pick(text, times) -> str"),
+            # An overloaded slot lists every overload too, in the order a call tries them.
+            (callee.pick, "X.pick(text, times) -> str\n\nOverloads, in the order a call tries them:\n"
+                          "pick(double value) -> QString\npick(int value) -> QString\n"
+                          "pick(QString text, int times) -> QString\n"),
             (callee.echo, "X.echo(value) -> object"),
             (callee.isNull, "X.isNull(object) -> bool"),
             (callee.pointAt, "X.pointAt(x, y) -> Tarnwick.TestFixtures.TestFixturePoint"),

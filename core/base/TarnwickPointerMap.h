@@ -1,8 +1,8 @@
 // A hash map keyed by addresses, for the maps every wrapper enters and leaves (the wrapper
 // of each wrapped pointer, the object a value wrapper depends on). A value handed to a Python
 // override enters and leaves them once per call, so they are open-addressed tables probed
-// linearly from a multiplicative hash: no node allocation, and a lookup reads one or two
-// neighbouring slots.
+// linearly from a hash that mixes every bit of the address: no node allocation, and a lookup
+// reads one or two neighbouring slots.
 #pragma once
 
 #include <cstddef>
@@ -88,6 +88,19 @@ public:
     return true;
   }
 
+  //! How many slots a lookup of key reads, found or not: how well the map spreads its keys.
+  std::size_t probeLength(const void* key) const
+  {
+    if (_size == 0) {
+      return 0;
+    }
+    std::size_t read = 1;
+    for (std::size_t i = home(key); _slots[i].key && _slots[i].key != key; i = (i + 1) & _mask) {
+      read++;
+    }
+    return read;
+  }
+
   std::size_t size() const { return _size; }
   bool isEmpty() const { return _size == 0; }
 
@@ -118,10 +131,13 @@ private:
 
   std::size_t home(const void* key) const
   {
-    // Fibonacci hashing of the address without its alignment bits; the top bits are the
-    // best mixed.
-    const std::uint64_t mixed = (std::uint64_t(reinterpret_cast<std::uintptr_t>(key)) >> 3) * 0x9E3779B97F4A7C15ull;
-    return std::size_t(mixed >> _shift) & _mask;
+    // Two rounds of xor-shift and multiply: every bit of the address moves every bit of the
+    // result, so that addresses of any layout (runs of one allocator's size, strides of a power
+    // of two, a library's data) land spread out and a probe stays short, as for random keys.
+    std::uint64_t mixed = std::uint64_t(reinterpret_cast<std::uintptr_t>(key));
+    mixed = (mixed ^ (mixed >> 33)) * 0xff51afd7ed558ccdull;
+    mixed = (mixed ^ (mixed >> 33)) * 0xc4ceb9fe1a85ec53ull;
+    return std::size_t(mixed ^ (mixed >> 33)) & _mask;
   }
 
   void grow()
@@ -131,10 +147,6 @@ private:
     const std::size_t capacity = old.empty() ? 16 : old.size() * 2;
     _slots.resize(capacity);
     _mask = capacity - 1;
-    _shift = 64;
-    for (std::size_t c = capacity; c > 1; c >>= 1) {
-      _shift--;
-    }
     _size = 0;
     for (Slot& slot : old) {
       if (slot.key) {
@@ -145,6 +157,5 @@ private:
 
   std::vector<Slot> _slots;
   std::size_t _mask = 0;
-  unsigned _shift = 64;
   std::size_t _size = 0;
 };

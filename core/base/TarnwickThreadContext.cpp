@@ -57,6 +57,37 @@ char* TarnwickThreadContext::readStackLow()
 #endif
 }
 
+std::atomic<bool> TarnwickThreadContext::_interpreterRuns{false};
+
+TarnwickPythonState TarnwickThreadContext::askInterpreter(bool holdsLock)
+{
+  // Once the interpreter's finalization has begun it is no longer initialized, and only the
+  // finalizing thread holds the lock: the others stop on their way in.
+  if (holdsLock) {
+    if (Py_IsInitialized()) {
+      return TarnwickPythonState::Runs;
+    }
+    return _Py_IsFinalizing() ? TarnwickPythonState::EndingHere : TarnwickPythonState::NoInterpreter;
+  }
+  return Py_IsInitialized() ? TarnwickPythonState::LockNotHeld : TarnwickPythonState::NoInterpreter;
+}
+
+bool TarnwickThreadContext::callWorksOn(const void* object) const
+{
+  for (const auto* call = static_cast<const TarnwickCallOnObjectsFrame*>(innermost(TarnwickFrameKind::CallOnObjects));
+       call; call = call->outerFrame()) {
+    if (call->worksOn(object)) {
+      return true;
+    }
+  }
+  for (const TarnwickCallWithoutLock* call = _withoutLock; call; call = call->_outer) {
+    if (call->_object == object) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool TarnwickThreadContext::pythonKnowsThread(Qt::HANDLE nativeThread)
 {
   for (PyThreadState* state = PyInterpreterState_ThreadHead(PyInterpreterState_Main()); state;
@@ -135,16 +166,6 @@ void TarnwickThreadContext::waitForACallToEnd()
     _waitingForACall.fetch_sub(1, std::memory_order_acq_rel);
     lock.unlock();
   }
-}
-
-bool TarnwickThreadContext::roomRunsOut(std::ptrdiff_t stackReserve, int depthReserve)
-{
-  // The frame's own address: a sanitizer may keep locals elsewhere.
-  const char* position = static_cast<const char*>(__builtin_frame_address(0));
-  const char* low = stackLow();
-  const PyThreadState* state = PyThreadState_GET();
-  return (low && position > low && position - low < stackReserve) ||
-         state->py_recursion_remaining < depthReserve || state->c_recursion_remaining < depthReserve;
 }
 
 TarnwickThreadContext::Kept& TarnwickThreadContext::kept()

@@ -10,6 +10,7 @@
 // Inside the core only. A frame lives on the stack of the code that pushes it, so frames nest as
 // calls do and pushing one allocates nothing; a thread reads and writes only its own context, so
 // nothing of it is locked.
+#include "TarnwickExport.h"
 #include "TarnwickPythonInclude.h"
 
 #include <QList>
@@ -20,6 +21,7 @@
 #include <cstddef>
 
 class QObject;
+class TarnwickCallWithoutLock;
 
 //! The kinds of frames (TarnwickThreadFrameKinds.def).
 enum class TarnwickFrameKind : unsigned char
@@ -79,8 +81,8 @@ struct TarnwickGuardedEmission
 
 class TarnwickThreadFrame;
 
-//! The context of the calling thread.
-class TarnwickThreadContext
+//! The context of the calling thread (exported for the core's inline code: a slot's invocation).
+class TARNWICK_EXPORT TarnwickThreadContext
 {
 public:
   //! The calling thread's context.
@@ -94,16 +96,26 @@ public:
   //! after taking a lock scope where it would take the lock. Needs no lock.
   static TarnwickPythonState python()
   {
-    // A thread has a current thread state exactly while it holds the interpreter lock. Once the
-    // interpreter's finalization has begun it is no longer initialized, and only the finalizing
-    // thread holds the lock: the others stop on their way in.
-    if (_PyThreadState_UncheckedGet()) {
-      if (Py_IsInitialized()) {
-        return TarnwickPythonState::Runs;
-      }
-      return _Py_IsFinalizing() ? TarnwickPythonState::EndingHere : TarnwickPythonState::NoInterpreter;
+    PyThreadState* held;
+    return python(&held);
+  }
+  //! The same, and this thread's thread state where it holds the lock (else null), which the
+  //! caller may keep for as long as it holds the lock.
+  static TarnwickPythonState python(PyThreadState** held)
+  {
+    // A thread has a current thread state exactly while it holds the interpreter lock. While the
+    // runtime knows the interpreter runs, that is the whole answer; before and after, the
+    // interpreter's own flags tell.
+    *held = _PyThreadState_UncheckedGet();
+    if (_interpreterRuns.load(std::memory_order_relaxed)) {
+      return *held ? TarnwickPythonState::Runs : TarnwickPythonState::LockNotHeld;
     }
-    return Py_IsInitialized() ? TarnwickPythonState::LockNotHeld : TarnwickPythonState::NoInterpreter;
+    return askInterpreter(*held != nullptr);
+  }
+  //! python() for a caller that holds the lock: Runs, or EndingHere once the interpreter ends.
+  static TarnwickPythonState pythonHoldingLock()
+  {
+    return _interpreterRuns.load(std::memory_order_relaxed) ? TarnwickPythonState::Runs : python();
   }
   //! How many event loops run on this thread now (QThread::loopLevel()).
   static int loopLevel();
@@ -129,13 +141,26 @@ public:
   //! destructor for its transfer thread), and it must not wait for the lock meanwhile.
   static bool pythonKnowsThisThread() { return PyGILState_GetThisThreadState() != nullptr; }
 
+  //! The runtime has started the interpreter (or found the host's running), and until its end
+  //! begins (cleanup) python() need not ask the interpreter whether it is initialized: between the
+  //! two nothing finalizes it. Once per process each, on the interpreter's thread.
+  static void interpreterRuns(bool runs) { _interpreterRuns.store(runs, std::memory_order_relaxed); }
+
   //! The outermost lock scopes that took the interpreter lock for this thread and are open.
   int lockScopes = 0;
 
   //! Whether a call from C++ into Python made now would nest too deeply for its errors to be
   //! reported: less than stackReserve bytes are left of this thread's stack, or less than
-  //! depthReserve of Python's recursion allowances. The thread holds the lock.
-  bool roomRunsOut(std::ptrdiff_t stackReserve, int depthReserve);
+  //! depthReserve of Python's recursion allowances in its thread state (python()'s). The thread
+  //! holds the lock.
+  bool roomRunsOut(const PyThreadState* state, std::ptrdiff_t stackReserve, int depthReserve)
+  {
+    // The frame's own address: a sanitizer may keep locals elsewhere.
+    const char* position = static_cast<const char*>(__builtin_frame_address(0));
+    const char* low = stackLow();
+    return (low && position > low && position - low < stackReserve) || state->py_recursion_remaining < depthReserve ||
+           state->c_recursion_remaining < depthReserve;
+  }
 
   //! Whether address lies on this thread's stack below the caller's frame, in a frame that has
   //! returned (an emission's argument array whose emission is over).
@@ -158,11 +183,16 @@ public:
   //! What this thread keeps, else null: made by no one yet, or freed with the thread.
   Kept* keptIfAny() const { return _kept; }
 
-  //! Calls visit(frame, thread) on each call from Python working on objects that another thread
-  //! than this one runs now (TarnwickCallOnObjectsFrame), until visit answers true; whether one
-  //! did. With the interpreter lock held: the frames of every thread change only with it held.
+  //! Calls visit(object, thread) on each object that a call from Python running on another thread
+  //! than this one works on now (marked by its frame, TarnwickCallOnObjectsFrame, or given the lock
+  //! up on, TarnwickCallWithoutLock), until visit answers true; whether one did. With the
+  //! interpreter lock held: the calls of every thread begin and end only with it held.
   template <class Visit>
   static bool anyCallElsewhere(Visit visit);
+  //! Whether a call from Python running on this thread works on object now, as anyCallElsewhere()
+  //! finds those of other threads.
+  bool callWorksOn(const void* object) const;
+
   //! Waits, the interpreter lock given up, until a call from Python working on objects ends on
   //! some thread, or a moment has passed; the caller asks again. With the lock held.
   static void waitForACallToEnd();
@@ -170,7 +200,12 @@ public:
 private:
   friend class TarnwickThreadFrame;
   friend struct TarnwickCallOnObjectsFrame;
+  friend class TarnwickCallWithoutLock;
   struct KeptOwner;
+
+  //! python() before the interpreter runs and from its end on: the interpreter's own flags.
+  static TarnwickPythonState askInterpreter(bool holdsLock);
+  static std::atomic<bool> _interpreterRuns;
 
   //! Enters this thread's context among those whose calls other threads read.
   void registerCalls();
@@ -206,9 +241,15 @@ private:
   }
   static char* readStackLow();
 
+  //! The innermost call from Python on this thread that gave the interpreter lock up on an
+  //! object, else null; it links to the one it nests in.
+  const TarnwickCallWithoutLock* _withoutLock = nullptr;
+
   // Constant-initialized and trivially destroyed, so that a thread reaches it directly, with no
-  // call to check for a dynamic initialization; what needs freeing is behind _kept.
-  static __thread TarnwickThreadContext _here;
+  // call to check for a dynamic initialization; what needs freeing is behind _kept. Initial-exec:
+  // the library is loaded with the program (or early enough for the static block's spare room),
+  // so every use is one load off the thread pointer, not a call to find the library's block.
+  static __thread TarnwickThreadContext _here __attribute__((tls_model("initial-exec")));
 };
 
 //! A frame of this thread's context: pushed by its constructor, popped by its destructor, so it
@@ -280,51 +321,67 @@ enum class TarnwickQtGoesOn : unsigned char
   WhileItLives
 };
 
-//! Qt has called into Python on this thread: pushed by the one entry from C++ into Python
-//! (TarnwickPythonEntry) for as long as the Python code runs. While any is pushed, Qt may be inside
-//! a destruction below.
-struct TarnwickCalledByQtFrame : TarnwickFrame<TarnwickCalledByQtFrame, TarnwickFrameKind::CalledByQt>
+//! A signal delivered to a Python handler or slot (TarnwickSignalReceiver): what the frame of its
+//! call says of it beside its sender.
+struct TarnwickSignalDelivery
 {
-  TarnwickCalledByQtFrame(QObject* object, TarnwickQtGoesOn goesOn) : object(object), goesOn(goesOn) {}
-
-  //! The object Qt runs a function of (an override's), else null: Python deleting it, or an object
-  //! it belongs to, must wait until Qt's function has returned.
-  QObject* const object;
-  const TarnwickQtGoesOn goesOn;
-};
-
-//! A signal is being delivered to a Python handler or slot on this thread (TarnwickSignalReceiver).
-struct TarnwickDeliveringSignalFrame
-  : TarnwickFrame<TarnwickDeliveringSignalFrame, TarnwickFrameKind::DeliveringSignal>
-{
-  TarnwickDeliveringSignalFrame(QObject* sender, TarnwickQtGoesOn goesOn, const QObject* receiver, const QObject* owner,
-                                bool inSendersDestruction, void** arguments, const TarnwickGuardedObjects* guards)
-    : sender(sender), goesOn(goesOn), receiver(receiver), owner(owner), inSendersDestruction(inSendersDestruction),
-      arguments(arguments), guards(guards)
-  {
-  }
-
-  //! The sender, and how its emitter goes on once the handler returns.
-  QObject* const sender;
-  const TarnwickQtGoesOn goesOn;
   //! The receiver Qt calls (null once it is deleted, in the middle of its delivery perhaps), and the
   //! object whose method it calls, which may ask who sent the signal; null when it lives alone.
   const QObject* receiver;
-  const QObject* const owner;
+  const QObject* owner;
   //! The sender's destroyed() delivered in its destruction: the sender, and its ancestors deleting
   //! it as their child, are whole in memory until the handler returns.
-  const bool inSendersDestruction;
+  bool inSendersDestruction;
   //! Qt's argument array of the delivery, and the guards the emission took of its QObject
   //! arguments (null when it took none).
-  void** const arguments;
-  const TarnwickGuardedObjects* const guards;
+  void** arguments;
+  const TarnwickGuardedObjects* guards;
 };
 
-//! A call from Python into Qt works on objects on this thread: the object called, and the plain
-//! objects among its arguments that use parts they let go of (a stream given to a renderer). It
-//! may give the interpreter lock up, or run Python code that does: a deletion of one of them on
-//! another thread waits for its end, and their parts' deletions wait for it to let go of them.
-//! Made and ended with the lock held.
+namespace TarnwickPainting {
+class CallScope;
+}
+
+//! Qt has called into Python on this thread: pushed by the one entry from C++ into Python
+//! (TarnwickPythonEntry) for as long as the Python code runs, and for a signal's delivery by its
+//! receiver, around the entry. While any is pushed, Qt may be inside a destruction below.
+struct TarnwickCalledByQtFrame : TarnwickFrame<TarnwickCalledByQtFrame, TarnwickFrameKind::CalledByQt>
+{
+  TarnwickCalledByQtFrame(QObject* object, TarnwickQtGoesOn goesOn, TarnwickSignalDelivery* delivery = nullptr)
+    : object(object), goesOn(goesOn), delivery(delivery)
+  {
+  }
+
+  //! The object Qt runs a function of (an override's, a signal's sender, whose emitter goes on
+  //! once the handler returns), else null: Python deleting it, or an object it belongs to, must wait
+  //! until Qt's function has returned.
+  QObject* const object;
+  const TarnwickQtGoesOn goesOn;
+  //! The signal delivered, else null.
+  TarnwickSignalDelivery* const delivery;
+  //! The painters the Python code begins, ended as it returns, where the entry ends them: else null.
+  TarnwickPainting::CallScope* painting = nullptr;
+
+  //! The innermost frame of a signal's delivery on this thread, and the next one around this frame.
+  static TarnwickCalledByQtFrame* innermostDelivery() { return nextDelivery(innermost()); }
+  TarnwickCalledByQtFrame* outerDelivery() const { return nextDelivery(outerFrame()); }
+
+private:
+  static TarnwickCalledByQtFrame* nextDelivery(TarnwickCalledByQtFrame* frame)
+  {
+    while (frame && !frame->delivery) {
+      frame = frame->outerFrame();
+    }
+    return frame;
+  }
+};
+
+//! A call from Python into Qt works on objects on this thread: the QObject called where the call
+//! gives the interpreter lock up, and the plain objects that use parts they let go of, the object
+//! called or among its arguments (a stream given to a renderer). It may give the lock up, or run
+//! Python code that does: a deletion of one of them on another thread waits for its end, and their
+//! parts' deletions wait for it to let go of them. (A plain object called with the lock given up is
+//! noted by the hand-off alone: TarnwickCallWithoutLock.) Made and ended with the lock held.
 struct TarnwickCallOnObjectsFrame : TarnwickFrame<TarnwickCallOnObjectsFrame, TarnwickFrameKind::CallOnObjects>
 {
   TarnwickCallOnObjectsFrame() : loopLevel(TarnwickThreadContext::loopLevel())
@@ -349,6 +406,38 @@ struct TarnwickCallOnObjectsFrame : TarnwickFrame<TarnwickCallOnObjectsFrame, Ta
   QVarLengthArray<const void*, 2> objects;
 };
 
+//! A call from Python into Qt made on a plain object with the interpreter lock given up: noted in the
+//! thread's context right where the lock's hand-off saves the thread's state (made just before the
+//! thread state's saver, gone just after it has taken the lock back), linked to the one it nests
+//! in, so that a deletion of the object on another thread waits for the call's end. Other threads
+//! read the notes holding the lock, as the note is made and let go of holding it.
+class TarnwickCallWithoutLock
+{
+public:
+  //! object: the object called, as its wrapper holds it.
+  explicit TarnwickCallWithoutLock(const void* object)
+    : _context(TarnwickThreadContext::here()), _object(object), _outer(_context._withoutLock)
+  {
+    _context._withoutLock = this;
+    if (!_context._callsRegistered) {
+      _context.registerCalls();
+    }
+  }
+  ~TarnwickCallWithoutLock()
+  {
+    _context._withoutLock = _outer;
+    TarnwickThreadContext::callEnded();
+  }
+  TarnwickCallWithoutLock(const TarnwickCallWithoutLock&) = delete;
+  TarnwickCallWithoutLock& operator=(const TarnwickCallWithoutLock&) = delete;
+
+private:
+  friend class TarnwickThreadContext;
+  TarnwickThreadContext& _context;
+  const void* const _object;
+  const TarnwickCallWithoutLock* const _outer;
+};
+
 template <class Visit>
 bool TarnwickThreadContext::anyCallElsewhere(Visit visit)
 {
@@ -363,7 +452,15 @@ bool TarnwickThreadContext::anyCallElsewhere(Visit visit)
       for (const TarnwickCallOnObjectsFrame* call =
              static_cast<const TarnwickCallOnObjectsFrame*>(context->innermost(TarnwickFrameKind::CallOnObjects));
            call; call = call->outerFrame()) {
-        if ((*data->visit)(*call, context->_thread)) {
+        for (const void* object : call->objects) {
+          if ((*data->visit)(object, context->_thread)) {
+            data->found = true;
+            return true;
+          }
+        }
+      }
+      for (const TarnwickCallWithoutLock* call = context->_withoutLock; call; call = call->_outer) {
+        if ((*data->visit)(call->_object, context->_thread)) {
           data->found = true;
           return true;
         }

@@ -79,11 +79,6 @@ const QObject* runningObject(const TarnwickThreadFrame* frame, TarnwickQtGoesOn*
     *goesOn = call->goesOn;
     return call->goesOn == TarnwickQtGoesOn::Nothing ? nullptr : call->object;
   }
-  if (frame->kind() == TarnwickFrameKind::DeliveringSignal) {
-    const auto* delivery = static_cast<const TarnwickDeliveringSignalFrame*>(frame);
-    *goesOn = delivery->goesOn;
-    return delivery->goesOn == TarnwickQtGoesOn::Nothing ? nullptr : delivery->sender;
-  }
   return nullptr;
 }
 
@@ -94,8 +89,7 @@ template <typename Counts>
 bool involvedIn(const QObject* object, Counts counts)
 {
   const TarnwickThreadContext& context = TarnwickThreadContext::here();
-  if (!object || (!context.innermost(TarnwickFrameKind::CalledByQt) &&
-                  !context.innermost(TarnwickFrameKind::DeliveringSignal))) {
+  if (!object || !context.innermost(TarnwickFrameKind::CalledByQt)) {
     return false;
   }
   bool marked = false;
@@ -342,8 +336,8 @@ void deleteAfterCalls(QObject* object, const QList<const void*>& users, const As
 //! object. With the interpreter lock held.
 bool inCallElsewhere(const void* object, Qt::HANDLE except = nullptr)
 {
-  return TarnwickThreadContext::anyCallElsewhere([&](const TarnwickCallOnObjectsFrame& call, Qt::HANDLE thread) {
-    return thread != except && call.worksOn(object);
+  return TarnwickThreadContext::anyCallElsewhere([&](const void* called, Qt::HANDLE thread) {
+    return thread != except && called == object;
   });
 }
 
@@ -379,7 +373,7 @@ void waitForCallsOnUsers(const void* part)
 }
 
 //! Whether a call from Python on the object or its descendants runs on another thread now, with
-//! the interpreter lock given up (each is marked: CallOnObjects). With the lock held.
+//! the interpreter lock given up (each is noted where it gave the lock up). With the lock held.
 bool callsOnItElsewhere(QObject* object)
 {
   if (!TarnwickGILScope::isGILScopeEnabled()) {
@@ -387,15 +381,15 @@ bool callsOnItElsewhere(QObject* object)
   }
   QList<QObject*> below;
   bool belowRead = false;
-  return TarnwickThreadContext::anyCallElsewhere([&](const TarnwickCallOnObjectsFrame& call, Qt::HANDLE) {
-    if (call.worksOn(object)) {
+  return TarnwickThreadContext::anyCallElsewhere([&](const void* called, Qt::HANDLE) {
+    if (called == object) {
       return true;
     }
     if (!belowRead) {
       below = object->findChildren<QObject*>();
       belowRead = true;
     }
-    return std::any_of(below.cbegin(), below.cend(), [&](const QObject* child) { return call.worksOn(child); });
+    return std::any_of(below.cbegin(), below.cend(), [&](const QObject* child) { return called == child; });
   });
 }
 

@@ -98,10 +98,12 @@ TARNWICK_EXPORT bool involves(const QObject* object);
 TARNWICK_EXPORT void shellDestroyed(void* shell, QObject* object);
 
 //! Marks, for its lifetime, a call from Python that works on objects, a frame of the thread's
-//! context: the object called, and plain objects among its arguments that use parts they let go of.
-//! Meanwhile a deletion of one of them on another thread waits for the call's end, and a part's
-//! deletion waits for its plain users in the call to let go of it at that end. Made and ended with
-//! the interpreter lock held.
+//! context: the QObject called where the call gives the interpreter lock up, and plain objects that
+//! use parts they let go of (the object called, objects among its arguments). Meanwhile a deletion
+//! of one of them on another thread waits for the call's end, and a part's deletion waits for its
+//! plain users in the call to let go of it at that end. (A plain object called with the lock given
+//! up is noted by the lock's hand-off alone, TarnwickCallWithoutLock.) Made and ended with the
+//! interpreter lock held.
 class TARNWICK_EXPORT CallOnObjects
 {
 public:

@@ -34,7 +34,7 @@ void endOnWidget(const BegunPainter& entry)
 
 }  // namespace
 
-TarnwickPainting::CallScope::~CallScope()
+void TarnwickPainting::CallScope::endBegun()
 {
   // Taken off the list before any is ended: ending one may run Python code that begins another.
   while (!begun.isEmpty()) {
@@ -49,7 +49,13 @@ TarnwickPainting::CallScope::~CallScope()
 void TarnwickPainting::painterBegun(TarnwickInstanceWrapper* wrapper, void* painter, bool ownedByPython,
                                     PyObject* device)
 {
-  CallScope* call = CallScope::innermost();
+  // The scope of the innermost call from C++ that ends painters (a property's accessors Qt calls
+  // end none of their own).
+  TarnwickCalledByQtFrame* frame = TarnwickCalledByQtFrame::innermost();
+  while (frame && !frame->painting) {
+    frame = frame->outerFrame();
+  }
+  CallScope* call = frame ? frame->painting : nullptr;
   // Outside any call from C++ there is no paint event to end with; a painter lent by Qt (the
   // one an item's paint override gets) is Qt's to end.
   if (!call || !ownedByPython || !painter || !TarnwickInstanceWrapper_Check(device)) {

@@ -16,13 +16,21 @@ class QPaintDevice;
 
 namespace TarnwickPainting {
 
-//! A Python call from C++ (TarnwickPythonEntry), a frame of its thread: the painters begun on
-//! widgets while it is the innermost one are ended when it is left.
-class CallScope : public TarnwickFrame<CallScope, TarnwickFrameKind::Painting>
+//! A Python call from C++ (TarnwickPythonEntry), in the frame of its thread that says Qt called
+//! it: the painters begun on widgets while it is the innermost one are ended when it is left.
+class CallScope
 {
 public:
-  CallScope() = default;
-  ~CallScope();
+  explicit CallScope(TarnwickCalledByQtFrame& call) : _call(call), _outer(call.painting) { call.painting = this; }
+  ~CallScope()
+  {
+    _call.painting = _outer;
+    if (!begun.isEmpty()) {
+      endBegun();
+    }
+  }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
 
   struct BegunPainter
   {
@@ -31,6 +39,12 @@ public:
     QPaintDevice* device;
   };
   QList<BegunPainter> begun;
+
+private:
+  void endBegun();
+
+  TarnwickCalledByQtFrame& _call;
+  CallScope* const _outer;
 };
 
 //! A call of wrapper (of QPainter or a class below it) has begun its object `painter` on

@@ -335,12 +335,12 @@ bool inDestructionNow(const Use& use)
   if (!use.userAddress) {
     return false;
   }
-  for (const TarnwickDeliveringSignalFrame* delivery = TarnwickDeliveringSignalFrame::innermost(); delivery;
-       delivery = delivery->outerFrame()) {
-    if (!delivery->inSendersDestruction) {
+  for (const TarnwickCalledByQtFrame* delivery = TarnwickCalledByQtFrame::innermostDelivery(); delivery;
+       delivery = delivery->outerDelivery()) {
+    if (!delivery->delivery->inSendersDestruction) {
       continue;
     }
-    for (const QObject* above = delivery->sender; above; above = TarnwickQtDeletionState::parentOf(above)) {
+    for (const QObject* above = delivery->object; above; above = TarnwickQtDeletionState::parentOf(above)) {
       if (above == use.userAddress) {
         return true;
       }
@@ -488,15 +488,11 @@ bool inCall(const void* user)
 {
   const CallsNoHindrance* noHindrance = CallsNoHindrance::innermost();
   const Qt::HANDLE except = noHindrance ? noHindrance->thread : nullptr;
-  if (except != QThread::currentThreadId()) {
-    for (const TarnwickCallOnObjectsFrame* call = TarnwickCallOnObjectsFrame::innermost(); call; call = call->outerFrame()) {
-      if (call->worksOn(user)) {
-        return true;
-      }
-    }
+  if (except != QThread::currentThreadId() && TarnwickThreadContext::here().callWorksOn(user)) {
+    return true;
   }
-  return TarnwickThreadContext::anyCallElsewhere([&](const TarnwickCallOnObjectsFrame& call, Qt::HANDLE thread) {
-    return thread != except && call.worksOn(user);
+  return TarnwickThreadContext::anyCallElsewhere([&](const void* called, Qt::HANDLE thread) {
+    return thread != except && called == user;
   });
 }
 
@@ -1053,7 +1049,7 @@ QList<const void*> usersInCalls(QObject* object)
 {
   QList<const void*> users;
   if (TarnwickCallOnObjectsFrame::innermost() == nullptr &&
-      !TarnwickThreadContext::anyCallElsewhere([](const TarnwickCallOnObjectsFrame&, Qt::HANDLE) { return true; })) {
+      !TarnwickThreadContext::anyCallElsewhere([](const void*, Qt::HANDLE) { return true; })) {
     return users;
   }
   for (const Part& part : partsGoingWith(object)) {

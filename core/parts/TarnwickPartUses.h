@@ -119,7 +119,7 @@ public:
   static bool usesPartsItLetsGo(TarnwickClassInfo* info);
 
   //! Python code is about to handle an object's destroyed() on this thread, in a delivery that
-  //! says so (TarnwickDeliveringSignalFrame): the object, or an ancestor deleting it as its child,
+  //! says so (TarnwickCalledByQtFrame): the object, or an ancestor deleting it as its child,
   //! is being destroyed, and a user among them still uses what it cannot let go of, which its
   //! destruction may read or delete yet. What a decision asked before is asked again after.
   static void destructionHandled();

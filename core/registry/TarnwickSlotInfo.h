@@ -4,6 +4,7 @@
 // form a singly linked chain.
 #include "TarnwickMethodInfo.h"
 #include "TarnwickObjectPtr.h"
+#include "TarnwickThreadContext.h"
 
 #include <QObject>
 #include <QStringList>
@@ -72,12 +73,20 @@ public:
   static int staticMethodNameStart(const QByteArray& slotName);
 
   //! Invokes the slot through object's meta-call entry; releases the interpreter lock
-  //! around the call when the slot and the global switch both allow it. Inline: every
-  //! call from Python passes here, straight on to the wrapper's meta call.
-  static void invokeQtMethod(QObject* object, TarnwickSlotInfo* slot, void** argumentList)
+  //! around the call when the slot and the global switch both allow it, noting meanwhile that
+  //! the call works on calledObject (the object called as its wrapper holds it; null for none),
+  //! which a deletion on another thread waits for. Inline: every call from Python passes here,
+  //! straight on to the wrapper's meta call.
+  static void invokeQtMethod(QObject* object, TarnwickSlotInfo* slot, void** argumentList,
+                             const void* calledObject = nullptr)
   {
-    if (slot->allowThreads() && _globalShouldAllowThreads) {
-      // The saver takes the lock back on return and when an exception leaves the call.
+    if (slot->allowThreads() && _globalShouldAllowThreads && calledObject) {
+      // The note is made before the lock is given up and let go of once the saver has taken it
+      // back, on return and when an exception leaves the call.
+      const TarnwickCallWithoutLock call(calledObject);
+      TarnwickThreadStateSaver saver;
+      slot->metaCall(object, argumentList);
+    } else if (slot->allowThreads() && _globalShouldAllowThreads) {
       TarnwickThreadStateSaver saver;
       slot->metaCall(object, argumentList);
     } else {

@@ -367,6 +367,8 @@ void Tarnwick::cleanup()
   if (!_self) {
     return;
   }
+  // The interpreter's end begins: it, or the host's own once cleanup has returned.
+  TarnwickThreadContext::interpreterRuns(false);
   // Python jobs still running on Qt's pool would go on using what is freed below.
   TarnwickEventLoopLock::waitForGlobalThreadPool();
   const bool runtimeStartedPython = !(_self->_p->_initFlags & HostOwnsInterpreter) &&
@@ -407,6 +409,11 @@ Tarnwick::Tarnwick(int flags, const QByteArray& moduleName)
 
   if (!(flags & HostOwnsInterpreter)) {
     startInterpreter(flags & SkipSiteImport);
+  }
+  // From now until cleanup nothing ends the interpreter: the answer to whether Python may run
+  // needs no more than whether a thread holds its lock.
+  if (TarnwickThreadContext::python() != TarnwickPythonState::NoInterpreter) {
+    TarnwickThreadContext::interpreterRuns(true);
   }
 
   static const TypeToReady types[] = {

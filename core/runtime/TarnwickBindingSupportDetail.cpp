@@ -147,7 +147,7 @@ bool TarnwickShellOverride::callPython(TarnwickInstanceWrapper* wrapper, void** 
   if (!method) {
     return false;
   }
-  if (TarnwickThreadContext::here().roomRunsOut(StackReserve, PythonDepthReserve)) {
+  if (entry.roomRunsOut(StackReserve, PythonDepthReserve)) {
     // As if the override raised: the error is reported and the result keeps its default.
     reportNestedTooDeeply(name);
     Py_DECREF(method);

@@ -280,8 +280,9 @@ void TarnwickEmissionGuards::tookNone(QObject* sender, int signalIndex, void** a
 bool TarnwickEmissionGuards::of(const QObject* receiver, void** arguments, TarnwickGuardedObjects* guards)
 {
   // A delivery of the runtime's own, at once or queued.
-  if (const TarnwickDeliveringSignalFrame* delivery = TarnwickDeliveringSignalFrame::innermost();
-      delivery && delivery->arguments == arguments) {
+  if (const TarnwickCalledByQtFrame* call = TarnwickCalledByQtFrame::innermostDelivery();
+      call && call->delivery->arguments == arguments) {
+    const TarnwickSignalDelivery* delivery = call->delivery;
     if (!delivery->guards) {
       return false;
     }

@@ -28,7 +28,7 @@ class TarnwickSignalReceiver;
 //! (the emissions a thread guards are kept in its context); a handler at its place among the
 //! signal's connections reads that record, a delivery it queues to another thread carries a copy
 //! of it, and the delivery, at once or queued, is made inside a frame of the thread's context
-//! that holds it (TarnwickDeliveringSignalFrame). A Python slot that Qt calls itself with an
+//! that holds it (TarnwickCalledByQtFrame). A Python slot that Qt calls itself with an
 //! emission's own argument array (behind a place kept ahead of Qt's connection: a message box's
 //! open(), a QML property's notify signal) finds the record by Qt's current sender.
 class TARNWICK_EXPORT TarnwickEmissionGuards

@@ -16,6 +16,8 @@
 
 #include <QVarLengthArray>
 
+#include <optional>
+
 namespace {
 
 // How many positional parameters a Python function takes, or -2 for no limit.
@@ -68,12 +70,13 @@ TarnwickPythonEntry::TarnwickPythonEntry()
   // Python owned, and what Qt calls on them may find its Python class half torn down: Qt's calls
   // run C++ alone then, on every thread, and take no lock scope, which would stop a thread other
   // than the ending one for good.
-  _state = TarnwickThreadContext::python();
-  if (_state == TarnwickPythonState::EndingHere || _state == TarnwickPythonState::NoInterpreter) {
-    return;
+  // A thread that holds the lock already (most calls Qt makes come from Python's own calls into
+  // it) takes no scope: one nested in the lock would take nothing.
+  _state = TarnwickThreadContext::python(&_threadState);
+  if (_state == TarnwickPythonState::LockNotHeld) {
+    _lock.emplace();
+    _state = TarnwickThreadContext::python(&_threadState);
   }
-  _lock.emplace();
-  _state = TarnwickThreadContext::python();
 }
 
 PyObject* TarnwickPythonEntry::call(QObject* object, TarnwickQtGoesOn goesOn, PyObject* callable,
@@ -84,16 +87,23 @@ PyObject* TarnwickPythonEntry::call(QObject* object, TarnwickQtGoesOn goesOn, Py
   {
     // Qt may be inside a destruction meanwhile: what the Python code's calls into Qt delete lets
     // go of waits for it (TarnwickPendingReleases).
-    const TarnwickCalledByQtFrame calledByQt(object, goesOn);
-    result = callInFrame(callable, methodInfo, arguments, self, deliveredTo);
+    TarnwickCalledByQtFrame calledByQt(object, goesOn);
+    result = callInFrame(calledByQt, callable, methodInfo, arguments, self, deliveredTo);
   }
   // A deletion the call asked for of an object Qt reads after it was held until now.
   TarnwickDeletion::callFromQtReturned();
   return result;
 }
 
-PyObject* TarnwickPythonEntry::callInFrame(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
-                                           PyObject* self, const QObject* deliveredTo)
+PyObject* TarnwickPythonEntry::callDelivering(TarnwickCalledByQtFrame& delivery, PyObject* callable,
+                                              const TarnwickMethodInfo* methodInfo, void** arguments)
+{
+  return callInFrame(delivery, callable, methodInfo, arguments, nullptr, nullptr);
+}
+
+PyObject* TarnwickPythonEntry::callInFrame(TarnwickCalledByQtFrame& frame, PyObject* callable,
+                                           const TarnwickMethodInfo* methodInfo, void** arguments, PyObject* self,
+                                           const QObject* deliveredTo)
 {
   const QList<TarnwickMethodInfo::ParameterInfo>& parameters = methodInfo->parameterInfos();
   const int n = int(parameters.size());
@@ -125,10 +135,10 @@ PyObject* TarnwickPythonEntry::callInFrame(PyObject* callable, const TarnwickMet
       Py_DECREF(stack[first + i]);
     }
   };
-  // The guards of the emission delivered, looked up at the first QObject argument.
-  TarnwickGuardedObjects guards;
+  // The guards of the emission delivered, looked up at the first QObject argument: a signature
+  // without one makes none.
+  std::optional<TarnwickGuardedObjects> guards;
   bool guarded = false;
-  bool guardsLookedUp = false;
   for (int i = 1; i < count; i++) {
     const TarnwickMethodInfo::ParameterInfo& parameter = parameters.at(i);
     PyObject* value;
@@ -142,11 +152,10 @@ PyObject* TarnwickPythonEntry::callInFrame(PyObject* callable, const TarnwickMet
       Py_INCREF(value);
     } else {
       if (parameter.pointerDepth == 1) {
-        if (!guardsLookedUp) {
-          guarded = TarnwickEmissionGuards::of(deliveredTo, arguments, &guards);
-          guardsLookedUp = true;
+        if (!guards) {
+          guarded = TarnwickEmissionGuards::of(deliveredTo, arguments, &guards.emplace());
         }
-        guard = guarded ? TarnwickEmissionGuards::at(guards, i) : nullptr;
+        guard = guarded ? TarnwickEmissionGuards::at(*guards, i) : nullptr;
       }
       if (guard) {
         // Read with the lock held, just before it is wrapped: a Python thread deletes an object
@@ -175,7 +184,7 @@ PyObject* TarnwickPythonEntry::callInFrame(PyObject* callable, const TarnwickMet
   {
     // A painter the call begins on a widget belongs to the paint event Qt runs it in: it is
     // ended on return, also while the traceback of an error keeps it.
-    const TarnwickPainting::CallScope painting;
+    const TarnwickPainting::CallScope painting(frame);
     result = PyObject_Vectorcall(callable, stack.data() + 1, positional | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr);
     if (!result) {
       TarnwickErrorReporter::report(true);

@@ -2,12 +2,14 @@
 // The one way from C++ into Python. Qt calls Python three ways: it delivers a signal to a Python
 // handler (TarnwickSignalReceiver), it calls a virtual function a Python subclass overrides (a
 // shell's override), and it makes a meta call of a Python subclass (a slot or property its class
-// body declares, TarnwickDynamicMetaObject). Each makes an entry: it takes the interpreter lock,
-// asks whether Python may run on this thread now, and runs the Python code inside a frame of the
-// thread's context that says Qt called it (TarnwickCalledByQtFrame, with the object Qt runs a
-// function of); a call's QObject arguments are read through the guards of the emission the thread
-// delivers, if it took any. Python code Qt runs that is not one call (a Python property's
-// accessors) pushes that frame itself.
+// body declares, TarnwickDynamicMetaObject). Each makes an entry: it asks once whether Python may
+// run on this thread now, taking the interpreter lock where the thread holds none, and runs the
+// Python code inside a frame of the thread's context that says Qt called it
+// (TarnwickCalledByQtFrame, with the object Qt runs a function of); a signal's receiver pushes that
+// frame itself, with what it delivers, as the one frame of the delivery. A call's QObject
+// arguments are read through the guards of the emission the thread delivers, if it took any.
+// Python code Qt runs that is not one call (a Python property's accessors) pushes that frame
+// itself.
 #include "TarnwickExport.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickThreadContext.h"
@@ -20,14 +22,20 @@ class TarnwickMethodInfo;
 class TARNWICK_EXPORT TarnwickPythonEntry
 {
 public:
-  //! Takes the interpreter lock (thread support on), unless the interpreter's end has begun:
-  //! Python is not entered then, and Qt's call runs C++ alone.
+  //! Takes the interpreter lock where this thread holds none (thread support on), unless the
+  //! interpreter's end has begun: Python is not entered then, and Qt's call runs C++ alone.
   TarnwickPythonEntry();
 
   //! Whether Python may run on this thread now (see TarnwickThreadContext::python()), as the
   //! entry found it.
   TarnwickPythonState state() const { return _state; }
   bool mayRun() const { return _state == TarnwickPythonState::Runs; }
+  //! Whether a call into Python made now would nest too deeply for its errors to be reported
+  //! (TarnwickThreadContext::roomRunsOut()). Only when mayRun().
+  bool roomRunsOut(std::ptrdiff_t stackReserve, int depthReserve) const
+  {
+    return TarnwickThreadContext::here().roomRunsOut(_threadState, stackReserve, depthReserve);
+  }
 
   //! Calls callable with the arguments 1..k of Qt's argument array described by methodInfo,
   //! passing only as many as the callable accepts, while Qt runs a function of object (null: of
@@ -38,12 +46,18 @@ public:
   //! mayRun().
   PyObject* call(QObject* object, TarnwickQtGoesOn goesOn, PyObject* callable, const TarnwickMethodInfo* methodInfo,
                  void** arguments, PyObject* self = nullptr, const QObject* deliveredTo = nullptr);
+  //! The same inside the frame of a signal's delivery that its receiver pushed (the one frame of
+  //! the delivery), which also sees to the deletions the call held.
+  PyObject* callDelivering(TarnwickCalledByQtFrame& delivery, PyObject* callable, const TarnwickMethodInfo* methodInfo,
+                           void** arguments);
 
 private:
   Q_DISABLE_COPY(TarnwickPythonEntry)
-  static PyObject* callInFrame(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
-                               PyObject* self, const QObject* deliveredTo);
+  static PyObject* callInFrame(TarnwickCalledByQtFrame& frame, PyObject* callable,
+                               const TarnwickMethodInfo* methodInfo, void** arguments, PyObject* self,
+                               const QObject* deliveredTo);
 
   std::optional<TarnwickGILScope> _lock;
   TarnwickPythonState _state;
+  PyThreadState* _threadState;
 };

@@ -54,7 +54,7 @@ void initReceiverNumbers()
 
 // ---------------------------------------------------------------- target
 
-void TarnwickSignalTarget::call(void** arguments) const
+void TarnwickSignalTarget::call(TarnwickCalledByQtFrame& delivery, void** arguments) const
 {
   TarnwickPythonEntry entry;
   if (!entry.mayRun()) {
@@ -73,10 +73,11 @@ void TarnwickSignalTarget::call(void** arguments) const
   }
   // Held for the call: the collector may remove the connection while the arguments convert.
   Py_INCREF(callable);
-  PyObject* result = entry.call(nullptr, TarnwickQtGoesOn::Nothing, callable, _methodInfo, arguments);
+  PyObject* result = entry.callDelivering(delivery, callable, _methodInfo, arguments);
   Py_DECREF(callable);
   if (result) {
-    if (TarnwickSignalHandlers* handlers = TarnwickSignalHandlers::instance()) {
+    TarnwickSignalHandlers* handlers = Py_TYPE(result) == &PyCoro_Type ? TarnwickSignalHandlers::instance() : nullptr;
+    if (handlers) {
       handlers->checkAndRunCoroutine(TarnwickObjectPtr(result));
       // Scheduling failed (for example without an event loop): report it here rather than
       // leave the error pending for unrelated code.
@@ -223,10 +224,9 @@ TarnwickSignalReceiver::~TarnwickSignalReceiver()
   }
   _qtSlot.disconnect();
   // Deleted perhaps in the middle of its delivery: nothing asks it again.
-  for (TarnwickDeliveringSignalFrame* delivery = TarnwickDeliveringSignalFrame::innermost(); delivery;
-       delivery = delivery->outerFrame()) {
-    if (delivery->receiver == this) {
-      delivery->receiver = nullptr;
+  for (TarnwickCalledByQtFrame* call = TarnwickCalledByQtFrame::innermostDelivery(); call; call = call->outerDelivery()) {
+    if (call->delivery->receiver == this) {
+      call->delivery->receiver = nullptr;
     }
   }
   if (!_removed) {
@@ -241,8 +241,9 @@ TarnwickSignalReceiver::~TarnwickSignalReceiver()
 
 bool TarnwickSignalReceiver::deliveringTo(const QObject* object, QObject** sender, int* signalIndex)
 {
-  for (const TarnwickDeliveringSignalFrame* delivery = TarnwickDeliveringSignalFrame::innermost(); delivery;
-       delivery = delivery->outerFrame()) {
+  for (const TarnwickCalledByQtFrame* call = TarnwickCalledByQtFrame::innermostDelivery(); call;
+       call = call->outerDelivery()) {
+    const TarnwickSignalDelivery* delivery = call->delivery;
     if (delivery->receiver && delivery->owner == object) {
       const auto* receiver = static_cast<const TarnwickSignalReceiver*>(delivery->receiver);
       *sender = receiver->sender();
@@ -378,12 +379,13 @@ void TarnwickSignalReceiver::deliver(void** arguments, const TarnwickGuardedObje
   // which may ask who sent it.
   const bool inDestruction = _handlesDestruction && !queued;
   {
-    const TarnwickDeliveringSignalFrame delivery(
-      _sender,
-      queued                                                   ? TarnwickQtGoesOn::Nothing
-      : TarnwickRunningCall::pythonEmits(_sender, _signalIndex) ? TarnwickQtGoesOn::WhileItLives
-                                                               : _senderGoesOn,
-      this, owner, inDestruction, arguments, objects);
+    // The one frame of the delivery: the entry of a Python handler calls it inside this frame.
+    TarnwickSignalDelivery delivery{this, owner, inDestruction, arguments, objects};
+    TarnwickCalledByQtFrame frame(_sender,
+                                  queued                                                   ? TarnwickQtGoesOn::Nothing
+                                  : TarnwickRunningCall::pythonEmits(_sender, _signalIndex) ? TarnwickQtGoesOn::WhileItLives
+                                                                                           : _senderGoesOn,
+                                  &delivery);
     if (inDestruction) {
       TarnwickPartUses::destructionHandled();
     }
@@ -391,7 +393,7 @@ void TarnwickSignalReceiver::deliver(void** arguments, const TarnwickGuardedObje
       // A Python slot of the object, which its meta call serves.
       QMetaObject::metacall(_owner, QMetaObject::InvokeMetaMethod, _slotIndex, arguments);
     } else {
-      _target.call(arguments);
+      _target.call(frame, arguments);
     }
   }
   // A deletion the handler asked for of the sender, which Qt reads after it, was held until now.

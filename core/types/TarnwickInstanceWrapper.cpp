@@ -677,7 +677,7 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
   // An object a user still reads and cannot let go of (itself, or a part below it: a side widget a
   // wizard reads) stays, as after a refused delete(): C++ keeps it.
   const TarnwickDeletionRoute route = force ? TarnwickDeletionRoute::Delete
-                                      : TarnwickThreadContext::python() == TarnwickPythonState::Runs
+                                      : TarnwickThreadContext::pythonHoldingLock() == TarnwickPythonState::Runs
                                         ? TarnwickDeletionRoute::LastReference
                                         : TarnwickDeletionRoute::ScriptEnd;
   const TarnwickDeletion::Verdict verdict =

@@ -42,10 +42,9 @@ bool TarnwickRunningCall::pythonEmits(const QObject* sender, int signalIndex)
     return false;
   }
   // A call Qt made into Python inside the emission ends it: what that call makes Qt emit is Qt's.
-  for (TarnwickFrameKind kind : {TarnwickFrameKind::CalledByQt, TarnwickFrameKind::DeliveringSignal}) {
-    if (const TarnwickThreadFrame* call = context.innermost(kind); call && call->depth() > emitting->depth()) {
-      return false;
-    }
+  if (const TarnwickThreadFrame* call = context.innermost(TarnwickFrameKind::CalledByQt);
+      call && call->depth() > emitting->depth()) {
+    return false;
   }
   for (const TarnwickSlotInfo* overload = emitting->_signal; overload; overload = overload->nextOverload()) {
     if (overload->slotIndex() == signalIndex) {

@@ -1,6 +1,6 @@
 #pragma once
 // How the emitter of a signal goes on with its sender once a Python handler returns, which the
-// delivery's frame says (TarnwickDeliveringSignalFrame) and the deletions ask (TarnwickDeletion): Qt
+// delivery's frame says (TarnwickCalledByQtFrame) and the deletions ask (TarnwickDeletion): Qt
 // reads the sender again after Python returns (the rest of setChecked after toggled) unless Python
 // emits the signal itself, or the signal's emitter tests that the object lives after each handler
 // (QAbstractButton's clicked), which a description names.

@@ -30,10 +30,10 @@ namespace {
 
 // Runs the meta call; a binding's refusal becomes the Python exception it names, any other
 // C++ exception the matching Python exception, its text behind the name of its class.
-bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** argumentList)
+bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** argumentList, const void* called)
 {
   try {
-    TarnwickSlotInfo::invokeQtMethod(target, info, argumentList);
+    TarnwickSlotInfo::invokeQtMethod(target, info, argumentList, called);
     return true;
   } catch (const TarnwickRefusal& e) {
     PyErr_SetString(e.type(), e.what());
@@ -198,15 +198,16 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
   return plan;
 }
 
-// Marks the objects the call works on for its length (TarnwickDeletion::CallOnObjects): the
-// object called where the call gives the interpreter lock up (a deletion of it on another thread
-// waits for the call's end), and the plain objects that use parts they let go of, as the plan names
-// them: the object called (as its wrapper holds it), and arguments of such a class.
+// Marks the objects the call works on for its length (TarnwickDeletion::CallOnObjects): the QObject
+// called where the call gives the interpreter lock up (a deletion of it on another thread waits for
+// the call's end, and one on this thread for the event loop the call may run to return), and the
+// plain objects that use parts they let go of, as the plan names them: the object called (as its
+// wrapper holds it), and arguments of such a class.
 void markCallOn(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 plan, TarnwickSlotInfo* info,
-                const void* called, bool releasesLock, PyObject* const* args, Py_ssize_t argc)
+                const void* called, bool framesCalled, PyObject* const* args, Py_ssize_t argc)
 {
   TarnwickDeletion::CallOnObjects& marks = call.emplace();
-  if (called && (releasesLock || (plan & PlanOnPartUser))) {
+  if (called && (framesCalled || (plan & PlanOnPartUser))) {
     marks.add(called);
   }
   if (!(plan & PlanPartUserArguments)) {
@@ -224,14 +225,18 @@ void markCallOn(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 pl
   }
 }
 
-inline void markCall(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 plan, TarnwickSlotInfo* info,
-                     const void* called, PyObject* const* args, Py_ssize_t argc)
+// Marks the call (see markCallOn()); the object the lock's hand-off notes instead, else null: a plain
+// object called where the call gives the lock up, which a deletion on another thread waits for.
+inline const void* markCall(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 plan, TarnwickSlotInfo* info,
+                            const void* called, bool calledIsQObject, PyObject* const* args, Py_ssize_t argc)
 {
-  // Most calls keep the lock and use no parts: they are not marked.
   const bool releasesLock = called && info->allowThreads() && TarnwickSlotInfo::getGlobalShouldAllowThreads();
-  if (releasesLock || (plan & (PlanOnPartUser | PlanPartUserArguments))) {
-    markCallOn(call, plan, info, called, releasesLock, args, argc);
+  const bool framesCalled = releasesLock && calledIsQObject;
+  // Most calls use no parts: a plain object's call is not marked.
+  if (framesCalled || (plan & (PlanOnPartUser | PlanPartUserArguments))) {
+    markCallOn(call, plan, info, called, framesCalled, args, argc);
   }
+  return releasesLock && !framesCalled ? called : nullptr;
 }
 
 // Whether a setter's other argument picks what is set (the column of a column's delegate,
@@ -480,14 +485,15 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   // Held to the end: what the call's result and records need of its users comes before they
   // let go of what was asked meanwhile.
   std::optional<TarnwickDeletion::CallOnObjects> onObjects;
-  markCall(onObjects, plan, info,
-           keeper && keeper->plainObject ? keeper->plainObject : objectToCall ? static_cast<void*>(objectToCall) : firstArgument,
-           argc ? &PyTuple_GET_ITEM(args, 0) : nullptr, argc);
+  const bool callsPlain = keeper && keeper->plainObject;
+  const void* noted = markCall(onObjects, plan, info,
+                               callsPlain ? keeper->plainObject : objectToCall ? static_cast<void*>(objectToCall) : firstArgument,
+                               !callsPlain && objectToCall, argc ? &PyTuple_GET_ITEM(args, 0) : nullptr, argc);
   bool called = false;
   if (!target) {
     PyErr_SetString(PyExc_RuntimeError, "Trying to call a slot on a deleted QObject!");
   } else {
-    called = invokeCatchingExceptions(target, info, argumentList);
+    called = invokeCatchingExceptions(target, info, argumentList, noted);
   }
   if (profiling) {
     profiling(TarnwickCallEnds, nullptr, nullptr, nullptr);
@@ -673,8 +679,9 @@ TarnwickPlainCall callPlain(quint64 plan, TarnwickClassInfo* classInfo, QObject*
     argumentList[0] = &returnedCell;
   }
   std::optional<TarnwickDeletion::CallOnObjects> onObjects;
-  markCall(onObjects, plan, info, firstArgument ? firstArgument : static_cast<void*>(objectToCall), args, argc);
-  if (!invokeCatchingExceptions(target, info, argumentList)) {
+  const void* noted = markCall(onObjects, plan, info, firstArgument ? firstArgument : static_cast<void*>(objectToCall),
+                               !firstArgument && objectToCall, args, argc);
+  if (!invokeCatchingExceptions(target, info, argumentList, noted)) {
     *result = nullptr;
     return TarnwickPlainCall::Called;
   }

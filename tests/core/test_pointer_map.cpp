@@ -52,6 +52,34 @@ private slots:
     QCOMPARE(visited, reference.size());
   }
 
+  void lookupsStayShortWhateverTheLayout_data()
+  {
+    QTest::addColumn<int>("stride");
+    QTest::newRow("one allocator size") << 8;
+    QTest::newRow("a page") << 4096;
+    // Strides the addresses of a multiplicative hash's sequence map next to each other.
+    QTest::newRow("233 words") << 233 * 8;
+    QTest::newRow("610 words") << 610 * 8;
+    QTest::newRow("987 words") << 987 * 8;
+  }
+
+  void lookupsStayShortWhateverTheLayout()
+  {
+    QFETCH(int, stride);
+    TarnwickPointerMap<int> map;
+    const int count = 10000;
+    const std::uintptr_t base = 0x555555554000;
+    for (int i = 0; i < count; i++) {
+      map.insert(reinterpret_cast<const void*>(base + std::uintptr_t(i) * stride), i);
+    }
+    std::size_t read = 0;
+    for (int i = 0; i < count; i++) {
+      read += map.probeLength(reinterpret_cast<const void*>(base + std::uintptr_t(i) * stride));
+    }
+    // As for keys at random: at most half full, a lookup reads little more than one slot.
+    QVERIFY2(double(read) / count < 2.0, qPrintable(QString::number(double(read) / count)));
+  }
+
   void nullKeysAreNeverStoredAndValueFallsBack()
   {
     TarnwickPointerMap<int> map;

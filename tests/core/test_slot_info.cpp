@@ -27,6 +27,7 @@ public slots:
   void py_q_event() {}
   int lockHeld(int) { return PyGILState_Check(); }
   int lockHeldWithObject(PyObject*) { return PyGILState_Check(); }
+  int __add__(int) { return PyGILState_Check(); }
 };
 
 class TestSlotInfo : public QObject
@@ -121,6 +122,9 @@ private slots:
     QVERIFY(plain);
     TarnwickSlotInfo* withObject = make("lockHeldWithObject(PyObject*)", TarnwickSlotInfo::MetaObjectSlot, false);
     QVERIFY(withObject);
+    // An operator keeps the lock: a short computation, which the hand-off would cost more than.
+    TarnwickSlotInfo* operation = make("__add__(int)", TarnwickSlotInfo::MetaObjectSlot, false);
+    QVERIFY(operation);
     QVERIFY(plain->allowThreads());
     QVERIFY(!withObject->allowThreads());
 
@@ -137,6 +141,7 @@ private slots:
     QVERIFY(TarnwickSlotInfo::getGlobalShouldAllowThreads());
     QCOMPARE(heldDuring(plain), 0);
     QCOMPARE(heldDuring(withObject), 1);
+    QCOMPARE(heldDuring(operation), 1);
     Tarnwick::setEnableThreadSupport(false);
     QCOMPARE(heldDuring(plain), 1);
     QCOMPARE(PyGILState_Check(), 1);

@@ -1,9 +1,9 @@
 // The life records of wrapped objects (TarnwickObjectLife.h).
 #include "TarnwickObjectLife.h"
 
-#include "TarnwickDeletingObjectFrame.h"
 #include "TarnwickPointerMap.h"
 #include "TarnwickQtDeletionState.h"
+#include "TarnwickThreadContext.h"
 
 #include <QMutex>
 #include <QObject>
@@ -179,7 +179,8 @@ bool TarnwickObjectLife::madeByPython(const QObject* object)
 
 bool TarnwickObjectLife::beingDestroyed(const QObject* object)
 {
-  if (TarnwickQtDeletionState::inDestruction(object) || TarnwickDeletingObjectFrame::of(object)) {
+  if (TarnwickQtDeletionState::inDestruction(object) ||
+      TarnwickThreadContext::here().innermostAbout(TarnwickFrameKind::DeletingObject, object)) {
     return true;
   }
   if (s_destructionCount.load(std::memory_order_relaxed) == 0) {
@@ -192,7 +193,7 @@ bool TarnwickObjectLife::beingDestroyed(const QObject* object)
 bool TarnwickObjectLife::goneForPython(const QObject* object)
 {
   if (s_destructionCount.load(std::memory_order_relaxed) == 0 && s_askedCount.load(std::memory_order_relaxed) == 0 &&
-      !TarnwickDeletingObjectFrame::innermost()) {
+      !TarnwickThreadContext::here().innermost(TarnwickFrameKind::DeletingObject)) {
     // Qt's own destruction of it deletes what lives with it before anything is delivered to that.
     return false;
   }
@@ -306,7 +307,7 @@ void TarnwickObjectLife::deletionDecided(QObject* object, quint64 recordings)
 void TarnwickObjectLife::destructionBegins(QObject* object, bool withoutLock)
 {
   if (TarnwickQtDeletionState::qObjectDestructorBegun(object) ||
-      (!withoutLock && TarnwickDeletingObjectFrame::of(object))) {
+      (!withoutLock && TarnwickThreadContext::here().innermostAbout(TarnwickFrameKind::DeletingObject, object))) {
     return;   // Qt's own mark, or this thread's frame, says it from here on
   }
   // Its descendants go with it as its children, while other threads run: their destruction begins

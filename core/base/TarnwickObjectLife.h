@@ -13,7 +13,7 @@
 // (its guard cleared, or its shell's destructor runs), or nothing is asked of it any more. A
 // destruction begun is kept apart, in a short list: few run at once, and every deletion asks; one
 // the runtime runs with the lock held is told to its own thread alone, by its frame
-// (TarnwickDeletingObjectFrame.h), and one with the lock given up lists its descendants beside it
+// (a DeletingObject frame), and one with the lock given up lists its descendants beside it
 // for as long as it runs, as the other threads may reach them meanwhile. The records are read and changed under a lock of their own, as
 // deferred deletions are decided on the object's thread, which may not hold the interpreter lock;
 // a question that finds no record of its kind asks a count, not the lock.

@@ -72,20 +72,13 @@ TarnwickPythonState TarnwickThreadContext::askInterpreter(bool holdsLock)
   return Py_IsInitialized() ? TarnwickPythonState::LockNotHeld : TarnwickPythonState::NoInterpreter;
 }
 
-bool TarnwickThreadContext::callWorksOn(const void* object) const
+const TarnwickThreadFrame* TarnwickThreadContext::innermostAbout(TarnwickFrameKind kind, const void* what) const
 {
-  for (const auto* call = static_cast<const TarnwickCallOnObjectsFrame*>(innermost(TarnwickFrameKind::CallOnObjects));
-       call; call = call->outerFrame()) {
-    if (call->worksOn(object)) {
-      return true;
-    }
+  const TarnwickThreadFrame* frame = innermost(kind);
+  while (frame && frame->about() != what) {
+    frame = frame->outerOfKind();
   }
-  for (const TarnwickCallWithoutLock* call = _withoutLock; call; call = call->_outer) {
-    if (call->_object == object) {
-      return true;
-    }
-  }
-  return false;
+  return frame;
 }
 
 bool TarnwickThreadContext::pythonKnowsThread(Qt::HANDLE nativeThread)
@@ -116,9 +109,10 @@ struct TarnwickThreadContext::KeptOwner
   }
 };
 
-int TarnwickThreadContext::loopLevel()
+int TarnwickThreadContext::firstLoopLevel()
 {
-  return QThread::currentThread()->loopLevel();
+  _qthread = QThread::currentThread();
+  return _qthread->loopLevel();
 }
 
 void TarnwickThreadContext::registerCalls()
@@ -131,18 +125,19 @@ void TarnwickThreadContext::registerCalls()
   _callsRegistered = true;
 }
 
-void TarnwickThreadContext::forEachRegistered(bool (*visit)(TarnwickThreadContext* context, void* data), void* data)
+bool TarnwickThreadContext::forEachRegistered(bool (*visit)(TarnwickThreadContext* context, void* data), void* data)
 {
   TarnwickThreadContext* self = &here();
   if (s_registeredCount.load(std::memory_order_relaxed) <= (self->_callsRegistered ? 1 : 0)) {
-    return;   // no other thread registered
+    return false;   // no other thread registered
   }
   QMutexLocker locker(&s_registeredMutex);
   for (TarnwickThreadContext* context : registered()) {
     if (context != self && visit(context, data)) {
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 std::atomic<int> TarnwickThreadContext::_waitingForACall{0};

@@ -9,19 +9,25 @@
 //
 // Inside the core only. A frame lives on the stack of the code that pushes it, so frames nest as
 // calls do and pushing one allocates nothing; a thread reads and writes only its own context, so
-// nothing of it is locked.
+// nothing of it is locked. A frame's type is declared by the layer that pushes it; a layer below
+// asks the stack for frames of a kind and reads what each is about.
 #include "TarnwickExport.h"
 #include "TarnwickPythonInclude.h"
 
 #include <QList>
 #include <QPointer>
+#include <QThread>
 #include <QVarLengthArray>
 
 #include <atomic>
 #include <cstddef>
+#include <new>
 
 class QObject;
 class TarnwickCallWithoutLock;
+namespace TarnwickPainting {
+class CallScope;
+}
 
 //! The kinds of frames (TarnwickThreadFrameKinds.def).
 enum class TarnwickFrameKind : unsigned char
@@ -91,6 +97,10 @@ public:
   //! The innermost frame of this thread, and the innermost frame of a kind; null when none.
   TarnwickThreadFrame* innermost() const { return _innermost; }
   TarnwickThreadFrame* innermost(TarnwickFrameKind kind) const { return _innermostOfKind[int(kind)]; }
+  //! The innermost frame of a kind about what (TarnwickThreadFrame::about()), else null.
+  const TarnwickThreadFrame* innermostAbout(TarnwickFrameKind kind, const void* what) const;
+  //! The innermost call from Python on this thread that gave the interpreter lock up, else null.
+  const TarnwickCallWithoutLock* innermostWithoutLock() const { return _withoutLock; }
 
   //! Whether Python may run on this thread now: the one test every part of the runtime asks,
   //! after taking a lock scope where it would take the lock. Needs no lock.
@@ -118,7 +128,7 @@ public:
     return _interpreterRuns.load(std::memory_order_relaxed) ? TarnwickPythonState::Runs : python();
   }
   //! How many event loops run on this thread now (QThread::loopLevel()).
-  static int loopLevel();
+  int loopLevel() { return _qthread ? _qthread->loopLevel() : firstLoopLevel(); }
   //! python() is Runs, or EndingHere: the thread that ends the interpreter holds its lock, and
   //! what it deletes then tells Python so as at any other time. What may be done only while the
   //! script runs (giving the lock up, building a class) asks python() itself.
@@ -148,6 +158,8 @@ public:
 
   //! The outermost lock scopes that took the interpreter lock for this thread and are open.
   int lockScopes = 0;
+  //! The innermost Python call from C++ whose painters end with it (TarnwickPainting), else null.
+  TarnwickPainting::CallScope* paintingScope = nullptr;
 
   //! Whether a call from C++ into Python made now would nest too deeply for its errors to be
   //! reported: less than stackReserve bytes are left of this thread's stack, or less than
@@ -184,32 +196,29 @@ public:
   Kept* keptIfAny() const { return _kept; }
 
   //! Calls visit(object, thread) on each object that a call from Python running on another thread
-  //! than this one works on now (marked by its frame, TarnwickCallOnObjectsFrame, or given the lock
-  //! up on, TarnwickCallWithoutLock), until visit answers true; whether one did. With the
-  //! interpreter lock held: the calls of every thread begin and end only with it held.
+  //! than this one works on now (marked by a frame of kind CallOnObjects, or given the lock up on,
+  //! TarnwickCallWithoutLock), until visit answers true; whether one did. With the interpreter
+  //! lock held: the calls of every thread begin and end only with it held.
   template <class Visit>
   static bool anyCallElsewhere(Visit visit);
   //! Whether a call from Python running on this thread works on object now, as anyCallElsewhere()
   //! finds those of other threads.
-  bool callWorksOn(const void* object) const;
+  bool callWorksOn(const void* object) const
+  {
+    return anyCall([&](const void* called) { return called == object; });
+  }
 
   //! Waits, the interpreter lock given up, until a call from Python working on objects ends on
   //! some thread, or a moment has passed; the caller asks again. With the lock held.
   static void waitForACallToEnd();
-
-private:
-  friend class TarnwickThreadFrame;
-  friend struct TarnwickCallOnObjectsFrame;
-  friend class TarnwickCallWithoutLock;
-  struct KeptOwner;
-
-  //! python() before the interpreter runs and from its end on: the interpreter's own flags.
-  static TarnwickPythonState askInterpreter(bool holdsLock);
-  static std::atomic<bool> _interpreterRuns;
-
-  //! Enters this thread's context among those whose calls other threads read.
-  void registerCalls();
-  static void forEachRegistered(bool (*visit)(TarnwickThreadContext* context, void* data), void* data);
+  //! A call working on objects begins on this thread: its context is among those whose calls
+  //! other threads read from now on.
+  void callsReadElsewhere()
+  {
+    if (!_callsRegistered) {
+      registerCalls();
+    }
+  }
   //! A call working on objects ended on this thread: a thread waiting for one is woken.
   static void callEnded()
   {
@@ -217,12 +226,36 @@ private:
       wakeWaitingForACall();
     }
   }
+
+private:
+  friend class TarnwickThreadFrame;
+  friend class TarnwickCallWithoutLock;
+  struct KeptOwner;
+
+  //! Whether visit(object) answers true for an object that a call of this thread works on now.
+  template <class Visit>
+  bool anyCall(Visit visit) const;
+
+  //! python() before the interpreter runs and from its end on: the interpreter's own flags.
+  static TarnwickPythonState askInterpreter(bool holdsLock);
+  static std::atomic<bool> _interpreterRuns;
+
+  //! Enters this thread's context among those whose calls other threads read.
+  void registerCalls();
+  //! Calls visit(context, data) on each registered context but this thread's until it answers true;
+  //! whether it did.
+  static bool forEachRegistered(bool (*visit)(TarnwickThreadContext* context, void* data), void* data);
   static void wakeWaitingForACall();
   //! Threads waiting for a call to end: the end of each wakes them.
   static std::atomic<int> _waitingForACall;
 
   bool _callsRegistered = false;
   Qt::HANDLE _thread = nullptr;
+  //! The thread's QThread, found at the first ask of its loops (asked at every call on a QObject
+  //! that gives the lock up). It lives as long as the thread calls into Qt: Qt refuses to destroy a
+  //! QThread whose thread runs, and waits for one finishing.
+  QThread* _qthread = nullptr;
+  int firstLoopLevel();
 
   TarnwickThreadFrame* _innermost = nullptr;
   TarnwickThreadFrame* _innermostOfKind[TarnwickFrameKindCount] = {};
@@ -258,6 +291,10 @@ class TarnwickThreadFrame
 {
 public:
   TarnwickFrameKind kind() const { return _kind; }
+  //! What the frame is about, for a layer below its pusher's to read through the stack: a pointer
+  //! and a small mark, whose meaning its kind's row gives (TarnwickThreadFrameKinds.def).
+  const void* about() const { return _about; }
+  unsigned char mark() const { return _mark; }
   //! The frame this one is nested in, and the nearest frame of the same kind around it.
   TarnwickThreadFrame* outer() const { return _outer; }
   TarnwickThreadFrame* outerOfKind() const { return _outerOfKind; }
@@ -268,8 +305,8 @@ public:
   TarnwickThreadFrame& operator=(const TarnwickThreadFrame&) = delete;
 
 protected:
-  explicit TarnwickThreadFrame(TarnwickFrameKind kind)
-    : _kind(kind)
+  TarnwickThreadFrame(TarnwickFrameKind kind, const void* about, unsigned char mark)
+    : _kind(kind), _mark(mark), _about(about)
   {
     TarnwickThreadContext& context = TarnwickThreadContext::here();
     _outer = context._innermost;
@@ -284,10 +321,13 @@ protected:
     context._innermost = _outer;
     context._innermostOfKind[int(_kind)] = _outerOfKind;
   }
+  void setAbout(const void* about) { _about = about; }
 
 private:
   TarnwickFrameKind _kind;
+  unsigned char _mark;
   unsigned _depth;
+  const void* _about;
   TarnwickThreadFrame* _outer;
   TarnwickThreadFrame* _outerOfKind;
 };
@@ -305,168 +345,106 @@ public:
   Frame* outerFrame() const { return static_cast<Frame*>(outerOfKind()); }
 
 protected:
-  TarnwickFrame() : TarnwickThreadFrame(Kind) {}
+  explicit TarnwickFrame(const void* about = nullptr, unsigned char mark = 0) : TarnwickThreadFrame(Kind, about, mark) {}
 };
 
-//! How Qt goes on with an object once the Python code it called returns.
-enum class TarnwickQtGoesOn : unsigned char
+//! A frame, or an object that pushes one, made where the code needs it and ended with the scope
+//! that holds it: std::optional without the writes to all of its room that std::optional's
+//! constructor makes (a call holds several, made for few calls).
+template <class T>
+class TarnwickFrameIfNeeded
 {
-  //! Qt reads nothing of the object after (a meta call of a Python subclass).
-  Nothing,
-  //! Qt runs a function of the object, which reads it again once Python returns without asking
-  //! whether it still lives: the event dispatch around an override, a signal's emitter.
-  ReadingIt,
-  //! Qt emits a signal of the object and goes on only while the object lives: Python emitted it,
-  //! or its emitter tests a guard after each handler.
-  WhileItLives
-};
-
-//! A signal delivered to a Python handler or slot (TarnwickSignalReceiver): what the frame of its
-//! call says of it beside its sender.
-struct TarnwickSignalDelivery
-{
-  //! The receiver Qt calls (null once it is deleted, in the middle of its delivery perhaps), and the
-  //! object whose method it calls, which may ask who sent the signal; null when it lives alone.
-  const QObject* receiver;
-  const QObject* owner;
-  //! The sender's destroyed() delivered in its destruction: the sender, and its ancestors deleting
-  //! it as their child, are whole in memory until the handler returns.
-  bool inSendersDestruction;
-  //! Qt's argument array of the delivery, and the guards the emission took of its QObject
-  //! arguments (null when it took none).
-  void** arguments;
-  const TarnwickGuardedObjects* guards;
-};
-
-namespace TarnwickPainting {
-class CallScope;
-}
-
-//! Qt has called into Python on this thread: pushed by the one entry from C++ into Python
-//! (TarnwickPythonEntry) for as long as the Python code runs, and for a signal's delivery by its
-//! receiver, around the entry. While any is pushed, Qt may be inside a destruction below.
-struct TarnwickCalledByQtFrame : TarnwickFrame<TarnwickCalledByQtFrame, TarnwickFrameKind::CalledByQt>
-{
-  TarnwickCalledByQtFrame(QObject* object, TarnwickQtGoesOn goesOn, TarnwickSignalDelivery* delivery = nullptr)
-    : object(object), goesOn(goesOn), delivery(delivery)
+public:
+  TarnwickFrameIfNeeded() {}
+  ~TarnwickFrameIfNeeded()
   {
+    if (_made) {
+      _value.~T();
+    }
   }
 
-  //! The object Qt runs a function of (an override's, a signal's sender, whose emitter goes on
-  //! once the handler returns), else null: Python deleting it, or an object it belongs to, must wait
-  //! until Qt's function has returned.
-  QObject* const object;
-  const TarnwickQtGoesOn goesOn;
-  //! The signal delivered, else null.
-  TarnwickSignalDelivery* const delivery;
-  //! The painters the Python code begins, ended as it returns, where the entry ends them: else null.
-  TarnwickPainting::CallScope* painting = nullptr;
-
-  //! The innermost frame of a signal's delivery on this thread, and the next one around this frame.
-  static TarnwickCalledByQtFrame* innermostDelivery() { return nextDelivery(innermost()); }
-  TarnwickCalledByQtFrame* outerDelivery() const { return nextDelivery(outerFrame()); }
+  T& emplace()
+  {
+    _made = true;
+    return *new (&_value) T;
+  }
+  explicit operator bool() const { return _made; }
+  T* operator->() { return &_value; }
+  T& operator*() { return _value; }
 
 private:
-  static TarnwickCalledByQtFrame* nextDelivery(TarnwickCalledByQtFrame* frame)
+  bool _made = false;
+  union
   {
-    while (frame && !frame->delivery) {
-      frame = frame->outerFrame();
-    }
-    return frame;
-  }
+    T _value;
+  };
 };
 
-//! A call from Python into Qt works on objects on this thread: the QObject called where the call
-//! gives the interpreter lock up, and the plain objects that use parts they let go of, the object
-//! called or among its arguments (a stream given to a renderer). It may give the lock up, or run
-//! Python code that does: a deletion of one of them on another thread waits for its end, and their
-//! parts' deletions wait for it to let go of them. (A plain object called with the lock given up is
-//! noted by the hand-off alone: TarnwickCallWithoutLock.) Made and ended with the lock held.
-struct TarnwickCallOnObjectsFrame : TarnwickFrame<TarnwickCallOnObjectsFrame, TarnwickFrameKind::CallOnObjects>
-{
-  TarnwickCallOnObjectsFrame() : loopLevel(TarnwickThreadContext::loopLevel())
-  {
-    TarnwickThreadContext& context = TarnwickThreadContext::here();
-    if (!context._callsRegistered) {
-      context.registerCalls();
-    }
-  }
-  ~TarnwickCallOnObjectsFrame() { TarnwickThreadContext::callEnded(); }
-
-  //! Whether the call works on object.
-  bool worksOn(const void* object) const { return objects.contains(object); }
-  //! Whether the call runs an event loop now that it entered (a loop's exec(), a dialog's): a
-  //! blocking function, which goes on with the objects it works on once the Python code it runs
-  //! returns.
-  bool blocks() const { return TarnwickThreadContext::loopLevel() > loopLevel; }
-
-  //! How many event loops ran on this thread as the call began.
-  const int loopLevel;
-
-  QVarLengthArray<const void*, 2> objects;
-};
-
-//! A call from Python into Qt made on a plain object with the interpreter lock given up: noted in the
-//! thread's context right where the lock's hand-off saves the thread's state (made just before the
-//! thread state's saver, gone just after it has taken the lock back), linked to the one it nests
-//! in, so that a deletion of the object on another thread waits for the call's end. Other threads
-//! read the notes holding the lock, as the note is made and let go of holding it.
+//! A call from Python into Qt made with the interpreter lock given up: noted in the thread's context
+//! right where the lock's hand-off saves the thread's state (made just before the thread state's
+//! saver, gone just after it has taken the lock back), linked to the one it nests in, so that a
+//! deletion of the object called on another thread waits for the call's end, and one on this
+//! thread for the event loop the call may run to return. Other threads read the notes holding the
+//! lock, as the note is made and let go of holding it.
 class TarnwickCallWithoutLock
 {
 public:
-  //! object: the object called, as its wrapper holds it.
-  explicit TarnwickCallWithoutLock(const void* object)
-    : _context(TarnwickThreadContext::here()), _object(object), _outer(_context._withoutLock)
+  //! object: the object called, as its wrapper holds it; onQObject: it is a QObject, whose
+  //! blocking functions (a loop's exec(), a dialog's) go on with it after the loop they run.
+  TarnwickCallWithoutLock(const void* object, bool onQObject)
+    : _object(object), _outer(TarnwickThreadContext::here()._withoutLock),
+      _loopLevel(onQObject ? TarnwickThreadContext::here().loopLevel() : -1)
   {
-    _context._withoutLock = this;
-    if (!_context._callsRegistered) {
-      _context.registerCalls();
-    }
+    TarnwickThreadContext& context = TarnwickThreadContext::here();
+    context._withoutLock = this;
+    context.callsReadElsewhere();
   }
   ~TarnwickCallWithoutLock()
   {
-    _context._withoutLock = _outer;
+    TarnwickThreadContext::here()._withoutLock = _outer;
     TarnwickThreadContext::callEnded();
   }
   TarnwickCallWithoutLock(const TarnwickCallWithoutLock&) = delete;
   TarnwickCallWithoutLock& operator=(const TarnwickCallWithoutLock&) = delete;
 
+  const void* object() const { return _object; }
+  //! The call this one nests in, else null.
+  const TarnwickCallWithoutLock* outer() const { return _outer; }
+  //! Whether the call is one on a QObject that runs an event loop now that it entered. Asked on
+  //! the call's own thread.
+  bool blocks() const { return _loopLevel >= 0 && TarnwickThreadContext::here().loopLevel() > _loopLevel; }
+
 private:
-  friend class TarnwickThreadContext;
-  TarnwickThreadContext& _context;
   const void* const _object;
   const TarnwickCallWithoutLock* const _outer;
+  //! How many event loops ran on the thread as a call on a QObject began, else -1.
+  const int _loopLevel;
 };
+
+template <class Visit>
+bool TarnwickThreadContext::anyCall(Visit visit) const
+{
+  for (const TarnwickThreadFrame* call = innermost(TarnwickFrameKind::CallOnObjects); call; call = call->outerOfKind()) {
+    for (const void* const* object = static_cast<const void* const*>(call->about()); *object; ++object) {
+      if (visit(*object)) {
+        return true;
+      }
+    }
+  }
+  for (const TarnwickCallWithoutLock* call = _withoutLock; call; call = call->outer()) {
+    if (visit(call->object())) {
+      return true;
+    }
+  }
+  return false;
+}
 
 template <class Visit>
 bool TarnwickThreadContext::anyCallElsewhere(Visit visit)
 {
-  struct Data
-  {
-    Visit* visit;
-    bool found;
-  } data{&visit, false};
-  forEachRegistered(
-    [](TarnwickThreadContext* context, void* raw) {
-      Data* data = static_cast<Data*>(raw);
-      for (const TarnwickCallOnObjectsFrame* call =
-             static_cast<const TarnwickCallOnObjectsFrame*>(context->innermost(TarnwickFrameKind::CallOnObjects));
-           call; call = call->outerFrame()) {
-        for (const void* object : call->objects) {
-          if ((*data->visit)(object, context->_thread)) {
-            data->found = true;
-            return true;
-          }
-        }
-      }
-      for (const TarnwickCallWithoutLock* call = context->_withoutLock; call; call = call->_outer) {
-        if ((*data->visit)(call->_object, context->_thread)) {
-          data->found = true;
-          return true;
-        }
-      }
-      return false;
+  return forEachRegistered(
+    [](TarnwickThreadContext* context, void* visit) {
+      return context->anyCall([&](const void* object) { return (*static_cast<Visit*>(visit))(object, context->_thread); });
     },
-    &data);
-  return data.found;
+    &visit);
 }

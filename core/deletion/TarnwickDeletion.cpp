@@ -1,7 +1,6 @@
 // The one decision of every route to a deletion, and what a deletion waits for (TarnwickDeletion.h).
 #include "TarnwickDeletion.h"
 
-#include "TarnwickDeletingObjectFrame.h"
 #include "TarnwickErrorReporter.h"
 #include "TarnwickEventLoopLock.h"
 #include "TarnwickInterpreterEnd.h"
@@ -68,18 +67,24 @@ void reportRefused(const QByteArray& refusal)
   TarnwickErrorReporter::report(false);
 }
 
+//! The runtime deletes the object on this thread, with the interpreter lock held: by delete, or by
+//! the deferred deletion event it sends it (event). Its destruction is under way here meanwhile:
+//! the object's life record asks the stack whether this thread deletes it (the frame is about it).
+struct DeletingObject : TarnwickFrame<DeletingObject, TarnwickFrameKind::DeletingObject>
+{
+  DeletingObject(const QObject* object, const QEvent* event) : TarnwickFrame(object), event(event) {}
+  const QEvent* const event;
+};
+
 // ---------------------------------------------------------------- calls Qt makes on an object's behalf
 
-// The object a frame of a call Qt makes on an object's behalf runs a function of, else null, and
-// how Qt goes on with it.
-const QObject* runningObject(const TarnwickThreadFrame* frame, TarnwickQtGoesOn* goesOn)
+// The object a frame of a call Qt makes on an object's behalf runs a function of, where how Qt goes
+// on with it counts; else null.
+template <typename Counts>
+const QObject* runningObject(const TarnwickThreadFrame* frame, Counts counts)
 {
-  if (frame->kind() == TarnwickFrameKind::CalledByQt) {
-    const auto* call = static_cast<const TarnwickCalledByQtFrame*>(frame);
-    *goesOn = call->goesOn;
-    return call->goesOn == TarnwickQtGoesOn::Nothing ? nullptr : call->object;
-  }
-  return nullptr;
+  const auto goesOn = TarnwickQtGoesOn(frame->mark());
+  return goesOn != TarnwickQtGoesOn::Nothing && counts(goesOn) ? static_cast<const QObject*>(frame->about()) : nullptr;
 }
 
 // Whether a call on this thread whose way of going on counts runs a function of object or of one
@@ -88,15 +93,13 @@ const QObject* runningObject(const TarnwickThreadFrame* frame, TarnwickQtGoesOn*
 template <typename Counts>
 bool involvedIn(const QObject* object, Counts counts)
 {
-  const TarnwickThreadContext& context = TarnwickThreadContext::here();
-  if (!object || !context.innermost(TarnwickFrameKind::CalledByQt)) {
+  const TarnwickThreadFrame* innermost = TarnwickThreadContext::here().innermost(TarnwickFrameKind::CalledByQt);
+  if (!object || !innermost) {
     return false;
   }
   bool marked = false;
-  for (const TarnwickThreadFrame* frame = context.innermost(); frame; frame = frame->outer()) {
-    TarnwickQtGoesOn goesOn;
-    const QObject* running = runningObject(frame, &goesOn);
-    if (running && counts(goesOn)) {
+  for (const TarnwickThreadFrame* frame = innermost; frame; frame = frame->outerOfKind()) {
+    if (const QObject* running = runningObject(frame, counts)) {
       if (running == object) {
         return true;
       }
@@ -108,10 +111,9 @@ bool involvedIn(const QObject* object, Counts counts)
     return false;
   }
   const QList<QObject*> below = object->findChildren<QObject*>();
-  for (const TarnwickThreadFrame* frame = context.innermost(); frame; frame = frame->outer()) {
-    TarnwickQtGoesOn goesOn;
-    const QObject* running = runningObject(frame, &goesOn);
-    if (running && counts(goesOn) && below.contains(const_cast<QObject*>(running))) {
+  for (const TarnwickThreadFrame* frame = innermost; frame; frame = frame->outerOfKind()) {
+    const QObject* running = runningObject(frame, counts);
+    if (running && below.contains(const_cast<QObject*>(running))) {
       return true;
     }
   }
@@ -396,16 +398,19 @@ bool callsOnItElsewhere(QObject* object)
 //! The objects among object and its descendants whose blocking functions a call from Python on
 //! this thread runs, from the call given outwards (null: the innermost): they go on with them once
 //! the Python code their event loop runs returns (a loop's exec(), a dialog's).
-QList<QObject*> inCallsHere(QObject* object, const TarnwickCallOnObjectsFrame* from)
+QList<QObject*> inCallsHere(QObject* object, const TarnwickCallWithoutLock* from)
 {
+  if (!from) {
+    return {};   // most deletions come from no call that gave the lock up
+  }
   QList<QObject*> running;
   QList<QObject*> below;
   bool belowRead = false;
-  for (const TarnwickCallOnObjectsFrame* call = from; call; call = call->outerFrame()) {
+  for (const TarnwickCallWithoutLock* call = from; call; call = call->outer()) {
     if (!call->blocks()) {
       continue;
     }
-    if (call->worksOn(object) && !running.contains(object)) {
+    if (call->object() == object && !running.contains(object)) {
       running.append(object);
     }
     if (!belowRead) {
@@ -413,7 +418,7 @@ QList<QObject*> inCallsHere(QObject* object, const TarnwickCallOnObjectsFrame* f
       belowRead = true;
     }
     for (QObject* child : std::as_const(below)) {
-      if (call->worksOn(child) && !running.contains(child)) {
+      if (call->object() == child && !running.contains(child)) {
         running.append(child);
       }
     }
@@ -541,7 +546,7 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
   // 7. A call from Python on this thread runs a function of it, or of one it owns, that goes on
   //    with it once the Python code it runs returns (a loop's exec(), a dialog's): it is held
   //    until that call returns, and the function asked to return.
-  if (const QList<QObject*> running = inCallsHere(object, TarnwickCallOnObjectsFrame::innermost());
+  if (const QList<QObject*> running = inCallsHere(object, TarnwickThreadContext::here().innermostWithoutLock());
       !running.isEmpty()) {
     holdForCallsHere(object, running, asked);
     return Decision{Verdict::PutOff, {}};
@@ -658,7 +663,7 @@ void deleteDecided(QObject* object, bool asDeferred, bool lockFree)
     if (asDeferred) {
       event.emplace();
     }
-    const TarnwickDeletingObjectFrame deleting(object, event ? &*event : nullptr);
+    const DeletingObject deleting(object, event ? &*event : nullptr);
     std::optional<TarnwickEventLoopLock::LockFreeWait> released;
     if (waitsForThreads) {
       released.emplace();
@@ -678,7 +683,7 @@ void deleteDecided(QObject* object, bool asDeferred, bool lockFree)
 void deliverDeletion(QObject* object)
 {
   QDeferredDeleteEvent event;
-  const TarnwickDeletingObjectFrame deleting(object, &event);
+  const DeletingObject deleting(object, &event);
   QCoreApplication::sendEvent(object, &event);
 }
 
@@ -840,7 +845,8 @@ bool eventComes(void** data)
   if (event->type() != QEvent::DeferredDelete) {
     return false;
   }
-  if (const TarnwickDeletingObjectFrame* deleting = TarnwickDeletingObjectFrame::of(receiver);
+  if (const auto* deleting = static_cast<const DeletingObject*>(
+        TarnwickThreadContext::here().innermostAbout(TarnwickFrameKind::DeletingObject, receiver));
       deleting && deleting->event == event) {
     return false;   // decided already: Qt deletes it
   }
@@ -972,10 +978,11 @@ void TarnwickDeletion::CallOnObjects::callEnds()
   // are decided as this call returns, before anything more is delivered to them. Their deletion
   // runs Qt's code and the Python code it calls: the call's own result or error waits meanwhile.
   const Qt::HANDLE here = QThread::currentThreadId();
+  const TarnwickCallWithoutLock* around = TarnwickThreadContext::here().innermostWithoutLock();
   const QList<PutOff> held = takeFromQueue([&](const PutOff& entry) {
     QObject* object = entry.object.data();
     return entry.waiting == Waiting::CallOnIt && entry.thread == here &&
-           (!object || inCallsHere(object, _frame.outerFrame()).isEmpty());
+           (!object || inCallsHere(object, around).isEmpty());
   });
   if (!held.isEmpty()) {
     PyObject* error = PyErr_GetRaisedException();
@@ -989,19 +996,26 @@ void TarnwickDeletion::CallOnObjects::callEnds()
     }
     PyErr_SetRaisedException(error);
   }
+  if (!_frame) {
+    return;
+  }
   // The calls on the plain users that left requests have ended, or all but those on the thread of
   // a destruction waiting for them (which are below it there): the user lets go, with the lock
   // held, of what the requests name. A deferred deletion is posted again once no call on any of
   // its users is left; a waiting destruction is told. The call is over: letting go asks whether a
   // call works on the users, and this one no longer does.
-  const QVarLengthArray<const void*, 2> users = std::exchange(_frame.objects, {});
+  const QVarLengthArray<const void*, 3> users = std::exchange(_frame->objects, {nullptr});
+  _frame->setAbout(_frame->objects.constData());
   for (const void* user : users) {
+    if (!user) {
+      break;   // the list's end
+    }
     // Whether a call on the user is left on a thread but except: this one's outer calls, or
     // another's.
     const auto callsLeft = [&](Qt::HANDLE except) {
       if (QThread::currentThreadId() != except) {
-        for (const TarnwickCallOnObjectsFrame* call = _frame.outerFrame(); call; call = call->outerFrame()) {
-          if (call->worksOn(user)) {
+        for (const Frame* call = _frame->outerFrame(); call; call = call->outerFrame()) {
+          if (call->objects.contains(user)) {
             return true;
           }
         }

@@ -17,11 +17,26 @@
 #include "TarnwickThreadContext.h"
 
 #include <QByteArray>
+#include <QVarLengthArray>
 
 #include <atomic>
 
 class QObject;
 struct TarnwickInstanceWrapper;
+
+//! How Qt goes on with an object once the Python code it called returns: the mark of a frame of
+//! kind CalledByQt, whose object a deletion of it, or of an object it belongs to, waits for.
+enum class TarnwickQtGoesOn : unsigned char
+{
+  //! Qt reads nothing of the object after (a meta call of a Python subclass).
+  Nothing,
+  //! Qt runs a function of the object, which reads it again once Python returns without asking
+  //! whether it still lives: the event dispatch around an override, a signal's emitter.
+  ReadingIt,
+  //! Qt emits a signal of the object and goes on only while the object lives: Python emitted it,
+  //! or its emitter tests a guard after each handler.
+  WhileItLives
+};
 
 namespace TarnwickDeletion {
 
@@ -97,38 +112,55 @@ TARNWICK_EXPORT bool involves(const QObject* object);
 //! object: its QObject (null for a plain one). With the interpreter lock held.
 TARNWICK_EXPORT void shellDestroyed(void* shell, QObject* object);
 
-//! Marks, for its lifetime, a call from Python that works on objects, a frame of the thread's
-//! context: the QObject called where the call gives the interpreter lock up, and plain objects that
-//! use parts they let go of (the object called, objects among its arguments). Meanwhile a deletion
-//! of one of them on another thread waits for the call's end, and a part's deletion waits for its
-//! plain users in the call to let go of it at that end. (A plain object called with the lock given
-//! up is noted by the lock's hand-off alone, TarnwickCallWithoutLock.) Made and ended with the
-//! interpreter lock held.
+//! Marks, for its lifetime, a call from Python that works on plain objects that use parts they let
+//! go of (the object called, objects among its arguments), in a frame pushed at the first (the
+//! object of a call that gives the lock up is noted by the hand-off, TarnwickCallWithoutLock).
+//! Meanwhile a deletion of one of them on another thread waits for the call's end, and a part's
+//! deletion waits for its plain users in the call to let go of it then; a deletion held for a
+//! QObject's blocking function the call ran is decided then. Made and ended with the interpreter
+//! lock held, around the call's result (which may be a child of the object: a menu's action).
 class TARNWICK_EXPORT CallOnObjects
 {
 public:
-  CallOnObjects() = default;
   ~CallOnObjects()
   {
     if (waitingForCalls.load(std::memory_order_relaxed) != 0) {
       callEnds();
     }
+    if (_frame) {
+      TarnwickThreadContext::callEnded();
+    }
   }
-  CallOnObjects(const CallOnObjects&) = delete;
-  CallOnObjects& operator=(const CallOnObjects&) = delete;
 
-  //! The call works on the object (as its wrapper holds it) from now on.
-  void add(const void* object) { _frame.objects.append(object); }
+  //! The call works on the plain object (as its wrapper holds it) from now on.
+  void add(const void* object)
+  {
+    Frame& frame = _frame ? *_frame : _frame.emplace();
+    frame.objects.insert(frame.objects.size() - 1, object);
+    frame.setAbout(frame.objects.constData());
+  }
 
-  //! How many put-off deletions wait for calls on plain users, read without a lock: the end of
-  //! every call asks it, and finds most often none.
+  //! How many put-off deletions wait for calls on objects, read without a lock: the end of every
+  //! call asks it, and finds most often none.
   static std::atomic<int> waitingForCalls;
 
 private:
-  //! The users that deletions wait for and this call worked on let go, now it ends.
+  //! The deletions held for the call are decided, and the users that deletions wait for and the
+  //! call worked on let go, now it ends.
   void callEnds();
 
-  TarnwickCallOnObjectsFrame _frame;
+  //! The frame is about the objects, a list that ends in null.
+  struct Frame : TarnwickFrame<Frame, TarnwickFrameKind::CallOnObjects>
+  {
+    Frame()
+    {
+      setAbout(objects.constData());
+      TarnwickThreadContext::here().callsReadElsewhere();
+    }
+    using TarnwickThreadFrame::setAbout;
+    QVarLengthArray<const void*, 3> objects{nullptr};
+  };
+  TarnwickFrameIfNeeded<Frame> _frame;
 };
 
 }  // namespace TarnwickDeletion

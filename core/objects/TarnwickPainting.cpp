@@ -51,11 +51,7 @@ void TarnwickPainting::painterBegun(TarnwickInstanceWrapper* wrapper, void* pain
 {
   // The scope of the innermost call from C++ that ends painters (a property's accessors Qt calls
   // end none of their own).
-  TarnwickCalledByQtFrame* frame = TarnwickCalledByQtFrame::innermost();
-  while (frame && !frame->painting) {
-    frame = frame->outerFrame();
-  }
-  CallScope* call = frame ? frame->painting : nullptr;
+  CallScope* call = TarnwickThreadContext::here().paintingScope;
   // Outside any call from C++ there is no paint event to end with; a painter lent by Qt (the
   // one an item's paint override gets) is Qt's to end.
   if (!call || !ownedByPython || !painter || !TarnwickInstanceWrapper_Check(device)) {

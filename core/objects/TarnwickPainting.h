@@ -16,15 +16,15 @@ class QPaintDevice;
 
 namespace TarnwickPainting {
 
-//! A Python call from C++ (TarnwickPythonEntry), in the frame of its thread that says Qt called
-//! it: the painters begun on widgets while it is the innermost one are ended when it is left.
+//! A Python call from C++ (TarnwickPythonEntry), noted in its thread's context: the painters begun
+//! on widgets while it is the innermost one are ended when it is left.
 class CallScope
 {
 public:
-  explicit CallScope(TarnwickCalledByQtFrame& call) : _call(call), _outer(call.painting) { call.painting = this; }
+  CallScope() : _context(TarnwickThreadContext::here()), _outer(_context.paintingScope) { _context.paintingScope = this; }
   ~CallScope()
   {
-    _call.painting = _outer;
+    _context.paintingScope = _outer;
     if (!begun.isEmpty()) {
       endBegun();
     }
@@ -43,7 +43,7 @@ public:
 private:
   void endBegun();
 
-  TarnwickCalledByQtFrame& _call;
+  TarnwickThreadContext& _context;
   CallScope* const _outer;
 };
 

@@ -335,12 +335,10 @@ bool inDestructionNow(const Use& use)
   if (!use.userAddress) {
     return false;
   }
-  for (const TarnwickCalledByQtFrame* delivery = TarnwickCalledByQtFrame::innermostDelivery(); delivery;
-       delivery = delivery->outerDelivery()) {
-    if (!delivery->delivery->inSendersDestruction) {
-      continue;
-    }
-    for (const QObject* above = delivery->object; above; above = TarnwickQtDeletionState::parentOf(above)) {
+  for (const auto* handling = TarnwickPartUses::HandlingDestruction::innermost(); handling;
+       handling = handling->outerFrame()) {
+    for (const QObject* above = static_cast<const QObject*>(handling->about()); above;
+         above = TarnwickQtDeletionState::parentOf(above)) {
       if (above == use.userAddress) {
         return true;
       }
@@ -1048,7 +1046,7 @@ QList<const void*> usersInCalls(const void* part, QObject* partObject)
 QList<const void*> usersInCalls(QObject* object)
 {
   QList<const void*> users;
-  if (TarnwickCallOnObjectsFrame::innermost() == nullptr &&
+  if (!TarnwickThreadContext::here().innermost(TarnwickFrameKind::CallOnObjects) &&
       !TarnwickThreadContext::anyCallElsewhere([](const void*, Qt::HANDLE) { return true; })) {
     return users;
   }
@@ -1368,7 +1366,7 @@ void TarnwickPartUses::destroyedByCpp(void* shell, QObject* object)
   records().remove(shell);
 }
 
-void TarnwickPartUses::destructionHandled()
+TarnwickPartUses::HandlingDestruction::HandlingDestruction(const QObject* object) : TarnwickFrame(object)
 {
   asking().close();
 }

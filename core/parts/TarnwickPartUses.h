@@ -16,6 +16,7 @@
 // held, on the thread the objects live in. A user living in another thread lets go on its own
 // thread, never on the part's. A plain user (a stream), of no thread, lets go on the part's, but
 // never while a call on it runs (TarnwickDeletion::CallOnObjects).
+#include "TarnwickThreadContext.h"
 #include "TarnwickWrapperRecords.h"
 
 #include <QByteArray>
@@ -118,11 +119,15 @@ public:
   //! stream's device): calls on them are marked (TarnwickDeletion::CallOnObjects).
   static bool usesPartsItLetsGo(TarnwickClassInfo* info);
 
-  //! Python code is about to handle an object's destroyed() on this thread, in a delivery that
-  //! says so (TarnwickCalledByQtFrame): the object, or an ancestor deleting it as its child,
-  //! is being destroyed, and a user among them still uses what it cannot let go of, which its
-  //! destruction may read or delete yet. What a decision asked before is asked again after.
-  static void destructionHandled();
+  //! Python code handles an object's destroyed() on this thread, in its destruction, for the
+  //! frame's lifetime (pushed by the signal's receiver around the delivery): the object, or an
+  //! ancestor deleting it as its child, is being destroyed, and a user among them still uses what
+  //! it cannot let go of, which its destruction may read or delete yet. What a decision asked
+  //! before is asked again after.
+  struct HandlingDestruction : TarnwickFrame<HandlingDestruction, TarnwickFrameKind::HandlingDestruction>
+  {
+    explicit HandlingDestruction(const QObject* object);
+  };
 
   //! Marks, for its lifetime, that Python decides one deletion (TarnwickDeletion::decide()): each
   //! user's getter is asked once, until a user lets go, whose setter runs code that may change

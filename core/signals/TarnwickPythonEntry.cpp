@@ -88,20 +88,14 @@ PyObject* TarnwickPythonEntry::call(QObject* object, TarnwickQtGoesOn goesOn, Py
     // Qt may be inside a destruction meanwhile: what the Python code's calls into Qt delete lets
     // go of waits for it (TarnwickPendingReleases).
     TarnwickCalledByQtFrame calledByQt(object, goesOn);
-    result = callInFrame(calledByQt, callable, methodInfo, arguments, self, deliveredTo);
+    result = callInFrame(callable, methodInfo, arguments, self, deliveredTo);
   }
   // A deletion the call asked for of an object Qt reads after it was held until now.
   TarnwickDeletion::callFromQtReturned();
   return result;
 }
 
-PyObject* TarnwickPythonEntry::callDelivering(TarnwickCalledByQtFrame& delivery, PyObject* callable,
-                                              const TarnwickMethodInfo* methodInfo, void** arguments)
-{
-  return callInFrame(delivery, callable, methodInfo, arguments, nullptr, nullptr);
-}
-
-PyObject* TarnwickPythonEntry::callInFrame(TarnwickCalledByQtFrame& frame, PyObject* callable,
+PyObject* TarnwickPythonEntry::callInFrame(PyObject* callable,
                                            const TarnwickMethodInfo* methodInfo, void** arguments, PyObject* self,
                                            const QObject* deliveredTo)
 {
@@ -184,7 +178,7 @@ PyObject* TarnwickPythonEntry::callInFrame(TarnwickCalledByQtFrame& frame, PyObj
   {
     // A painter the call begins on a widget belongs to the paint event Qt runs it in: it is
     // ended on return, also while the traceback of an error keeps it.
-    const TarnwickPainting::CallScope painting(frame);
+    const TarnwickPainting::CallScope painting;
     result = PyObject_Vectorcall(callable, stack.data() + 1, positional | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr);
     if (!result) {
       TarnwickErrorReporter::report(true);

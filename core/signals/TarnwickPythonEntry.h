@@ -10,6 +10,7 @@
 // arguments are read through the guards of the emission the thread delivers, if it took any.
 // Python code Qt runs that is not one call (a Python property's accessors) pushes that frame
 // itself.
+#include "TarnwickDeletion.h"
 #include "TarnwickExport.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickThreadContext.h"
@@ -18,6 +19,50 @@
 
 class QObject;
 class TarnwickMethodInfo;
+
+//! A signal delivered to a Python handler or slot (TarnwickSignalReceiver): what the frame of its
+//! call says of it beside its sender.
+struct TarnwickSignalDelivery
+{
+  //! The receiver Qt calls (null once it is deleted, in the middle of its delivery perhaps), and the
+  //! object whose method it calls, which may ask who sent the signal; null when it lives alone.
+  const QObject* receiver;
+  const QObject* owner;
+  //! Qt's argument array of the delivery, and the guards the emission took of its QObject
+  //! arguments (null when it took none).
+  void** arguments;
+  const TarnwickGuardedObjects* guards;
+};
+
+//! Qt has called into Python on this thread: pushed by the one entry from C++ into Python
+//! (TarnwickPythonEntry) for as long as the Python code runs, and for a signal's delivery by its
+//! receiver, around the entry. While any is pushed, Qt may be inside a destruction below. It is
+//! about the object Qt runs a function of (an override's, a signal's sender, whose emitter goes on
+//! once the handler returns), else null, marked with how Qt goes on with it: Python deleting it,
+//! or an object it belongs to, must wait until Qt's function has returned.
+struct TarnwickCalledByQtFrame : TarnwickFrame<TarnwickCalledByQtFrame, TarnwickFrameKind::CalledByQt>
+{
+  TarnwickCalledByQtFrame(QObject* object, TarnwickQtGoesOn goesOn, TarnwickSignalDelivery* delivery = nullptr)
+    : TarnwickFrame(object, static_cast<unsigned char>(goesOn)), delivery(delivery)
+  {
+  }
+
+  //! The signal delivered, else null.
+  TarnwickSignalDelivery* const delivery;
+
+  //! The innermost frame of a signal's delivery on this thread, and the next one around this frame.
+  static TarnwickCalledByQtFrame* innermostDelivery() { return nextDelivery(innermost()); }
+  TarnwickCalledByQtFrame* outerDelivery() const { return nextDelivery(outerFrame()); }
+
+private:
+  static TarnwickCalledByQtFrame* nextDelivery(TarnwickCalledByQtFrame* frame)
+  {
+    while (frame && !frame->delivery) {
+      frame = frame->outerFrame();
+    }
+    return frame;
+  }
+};
 
 class TARNWICK_EXPORT TarnwickPythonEntry
 {
@@ -48,14 +93,11 @@ public:
                  void** arguments, PyObject* self = nullptr, const QObject* deliveredTo = nullptr);
   //! The same inside the frame of a signal's delivery that its receiver pushed (the one frame of
   //! the delivery), which also sees to the deletions the call held.
-  PyObject* callDelivering(TarnwickCalledByQtFrame& delivery, PyObject* callable, const TarnwickMethodInfo* methodInfo,
-                           void** arguments);
+  static PyObject* callInFrame(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
+                               PyObject* self = nullptr, const QObject* deliveredTo = nullptr);
 
 private:
   Q_DISABLE_COPY(TarnwickPythonEntry)
-  static PyObject* callInFrame(TarnwickCalledByQtFrame& frame, PyObject* callable,
-                               const TarnwickMethodInfo* methodInfo, void** arguments, PyObject* self,
-                               const QObject* deliveredTo);
 
   std::optional<TarnwickGILScope> _lock;
   TarnwickPythonState _state;

@@ -54,7 +54,7 @@ void initReceiverNumbers()
 
 // ---------------------------------------------------------------- target
 
-void TarnwickSignalTarget::call(TarnwickCalledByQtFrame& delivery, void** arguments) const
+void TarnwickSignalTarget::call(void** arguments) const
 {
   TarnwickPythonEntry entry;
   if (!entry.mayRun()) {
@@ -73,7 +73,7 @@ void TarnwickSignalTarget::call(TarnwickCalledByQtFrame& delivery, void** argume
   }
   // Held for the call: the collector may remove the connection while the arguments convert.
   Py_INCREF(callable);
-  PyObject* result = entry.callDelivering(delivery, callable, _methodInfo, arguments);
+  PyObject* result = entry.callInFrame(callable, _methodInfo, arguments);
   Py_DECREF(callable);
   if (result) {
     TarnwickSignalHandlers* handlers = Py_TYPE(result) == &PyCoro_Type ? TarnwickSignalHandlers::instance() : nullptr;
@@ -380,20 +380,21 @@ void TarnwickSignalReceiver::deliver(void** arguments, const TarnwickGuardedObje
   const bool inDestruction = _handlesDestruction && !queued;
   {
     // The one frame of the delivery: the entry of a Python handler calls it inside this frame.
-    TarnwickSignalDelivery delivery{this, owner, inDestruction, arguments, objects};
+    TarnwickSignalDelivery delivery{this, owner, arguments, objects};
     TarnwickCalledByQtFrame frame(_sender,
                                   queued                                                   ? TarnwickQtGoesOn::Nothing
                                   : TarnwickRunningCall::pythonEmits(_sender, _signalIndex) ? TarnwickQtGoesOn::WhileItLives
                                                                                            : _senderGoesOn,
                                   &delivery);
+    std::optional<TarnwickPartUses::HandlingDestruction> handling;
     if (inDestruction) {
-      TarnwickPartUses::destructionHandled();
+      handling.emplace(_sender);
     }
     if (_slotIndex >= 0) {
       // A Python slot of the object, which its meta call serves.
       QMetaObject::metacall(_owner, QMetaObject::InvokeMetaMethod, _slotIndex, arguments);
     } else {
-      _target.call(frame, arguments);
+      _target.call(arguments);
     }
   }
   // A deletion the handler asked for of the sender, which Qt reads after it, was held until now.

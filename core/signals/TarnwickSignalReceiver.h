@@ -28,7 +28,7 @@ public:
   //! Delivers one emission (Qt's argument array) to the callable inside the frame of its delivery,
   //! through the entry from C++ into Python (TarnwickPythonEntry), which reads its QObject
   //! arguments through the guards of the emission delivered.
-  void call(TarnwickCalledByQtFrame& delivery, void** arguments) const;
+  void call(void** arguments) const;
 
   //! Python equality with the held callable; a failing comparison counts as different.
   bool isSame(PyObject* callable) const;

@@ -23,17 +23,17 @@
 
 #include <exception>
 #include <new>
-#include <optional>
 #include <stdexcept>
 
 namespace {
 
 // Runs the meta call; a binding's refusal becomes the Python exception it names, any other
 // C++ exception the matching Python exception, its text behind the name of its class.
-bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** argumentList, const void* called)
+bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** argumentList, const void* called,
+                              bool calledIsQObject)
 {
   try {
-    TarnwickSlotInfo::invokeQtMethod(target, info, argumentList, called);
+    TarnwickSlotInfo::invokeQtMethod(target, info, argumentList, called, calledIsQObject);
     return true;
   } catch (const TarnwickRefusal& e) {
     PyErr_SetString(e.type(), e.what());
@@ -198,16 +198,13 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
   return plan;
 }
 
-// Marks the objects the call works on for its length (TarnwickDeletion::CallOnObjects): the QObject
-// called where the call gives the interpreter lock up (a deletion of it on another thread waits for
-// the call's end, and one on this thread for the event loop the call may run to return), and the
-// plain objects that use parts they let go of, as the plan names them: the object called (as its
-// wrapper holds it), and arguments of such a class.
-void markCallOn(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 plan, TarnwickSlotInfo* info,
-                const void* called, bool framesCalled, PyObject* const* args, Py_ssize_t argc)
+// Marks the plain objects that use parts they let go of that the call works on for its length
+// (TarnwickDeletion::CallOnObjects), as the plan names them: the object called (as its wrapper
+// holds it), and arguments of such a class.
+void markCallOn(TarnwickDeletion::CallOnObjects& marks, quint64 plan, TarnwickSlotInfo* info, const void* called,
+                PyObject* const* args, Py_ssize_t argc)
 {
-  TarnwickDeletion::CallOnObjects& marks = call.emplace();
-  if (called && (framesCalled || (plan & PlanOnPartUser))) {
+  if (called && (plan & PlanOnPartUser)) {
     marks.add(called);
   }
   if (!(plan & PlanPartUserArguments)) {
@@ -225,18 +222,17 @@ void markCallOn(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 pl
   }
 }
 
-// Marks the call (see markCallOn()); the object the lock's hand-off notes instead, else null: a plain
-// object called where the call gives the lock up, which a deletion on another thread waits for.
-inline const void* markCall(std::optional<TarnwickDeletion::CallOnObjects>& call, quint64 plan, TarnwickSlotInfo* info,
-                            const void* called, bool calledIsQObject, PyObject* const* args, Py_ssize_t argc)
+// Marks the call (see markCallOn()); the object the lock's hand-off notes, else null: the object
+// called where the call gives the lock up, whose deletion on another thread waits for the call's
+// end, and on this thread (a QObject's) for the event loop the call may run to return.
+inline const void* markCall(TarnwickDeletion::CallOnObjects& marks, quint64 plan, TarnwickSlotInfo* info,
+                            const void* called, PyObject* const* args, Py_ssize_t argc)
 {
-  const bool releasesLock = called && info->allowThreads() && TarnwickSlotInfo::getGlobalShouldAllowThreads();
-  const bool framesCalled = releasesLock && calledIsQObject;
-  // Most calls use no parts: a plain object's call is not marked.
-  if (framesCalled || (plan & (PlanOnPartUser | PlanPartUserArguments))) {
-    markCallOn(call, plan, info, called, framesCalled, args, argc);
+  // Most calls use no parts: they push no frame.
+  if (plan & (PlanOnPartUser | PlanPartUserArguments)) {
+    markCallOn(marks, plan, info, called, args, argc);
   }
-  return releasesLock && !framesCalled ? called : nullptr;
+  return called && info->allowThreads() && TarnwickSlotInfo::getGlobalShouldAllowThreads() ? called : nullptr;
 }
 
 // Whether a setter's other argument picks what is set (the column of a column's delegate,
@@ -357,7 +353,7 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
 
   // Ownership markers of the arguments wait until the call has run. The list of their
   // changes is made only for a signature with markers: most calls have none.
-  std::optional<TarnwickOwnershipTransfer> ownership;
+  TarnwickFrameIfNeeded<TarnwickOwnershipTransfer> ownership;
   const bool keepsArguments = (plan & PlanKeepsArguments) != 0;
   if (plan & PlanOwnershipMarkers) {
     ownership.emplace();
@@ -484,16 +480,16 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   }
   // Held to the end: what the call's result and records need of its users comes before they
   // let go of what was asked meanwhile.
-  std::optional<TarnwickDeletion::CallOnObjects> onObjects;
+  TarnwickDeletion::CallOnObjects marks;
   const bool callsPlain = keeper && keeper->plainObject;
-  const void* noted = markCall(onObjects, plan, info,
+  const void* noted = markCall(marks, plan, info,
                                callsPlain ? keeper->plainObject : objectToCall ? static_cast<void*>(objectToCall) : firstArgument,
-                               !callsPlain && objectToCall, argc ? &PyTuple_GET_ITEM(args, 0) : nullptr, argc);
+                               argc ? &PyTuple_GET_ITEM(args, 0) : nullptr, argc);
   bool called = false;
   if (!target) {
     PyErr_SetString(PyExc_RuntimeError, "Trying to call a slot on a deleted QObject!");
   } else {
-    called = invokeCatchingExceptions(target, info, argumentList, noted);
+    called = invokeCatchingExceptions(target, info, argumentList, noted, !callsPlain && objectToCall);
   }
   if (profiling) {
     profiling(TarnwickCallEnds, nullptr, nullptr, nullptr);
@@ -678,10 +674,10 @@ TarnwickPlainCall callPlain(quint64 plan, TarnwickClassInfo* classInfo, QObject*
   } else {
     argumentList[0] = &returnedCell;
   }
-  std::optional<TarnwickDeletion::CallOnObjects> onObjects;
-  const void* noted = markCall(onObjects, plan, info, firstArgument ? firstArgument : static_cast<void*>(objectToCall),
-                               !firstArgument && objectToCall, args, argc);
-  if (!invokeCatchingExceptions(target, info, argumentList, noted)) {
+  TarnwickDeletion::CallOnObjects marks;
+  const void* noted = markCall(marks, plan, info, firstArgument ? firstArgument : static_cast<void*>(objectToCall),
+                               args, argc);
+  if (!invokeCatchingExceptions(target, info, argumentList, noted, !firstArgument && objectToCall)) {
     *result = nullptr;
     return TarnwickPlainCall::Called;
   }
@@ -702,7 +698,8 @@ TarnwickPlainCall TarnwickCallPlainSlot(TarnwickInstanceWrapper* wrapper, Tarnwi
   QObject* objectToCall = wrapper->liveObject();
   void* firstArgument = wrapper->plainObject;
   if (info->firstPythonArgumentIndex() + argc != info->parameterInfos().size() || (!objectToCall && !firstArgument) ||
-      TarnwickInstanceWrapper_watchedObjectGone(wrapper) || TarnwickWrapping::instance()->_profilingCB) {
+      (wrapper->watchesObject && TarnwickInstanceWrapper_watchedObjectGone(wrapper)) ||
+      TarnwickWrapping::instance()->_profilingCB) {
     return TarnwickPlainCall::NotTaken;
   }
   return callPlain(plan, wrapper->classInfo(), objectToCall, firstArgument, info, args, argc, false, result);

@@ -83,6 +83,45 @@ void showRefusal(TarnwickDeletionRoute route, bool due, const QByteArray& refusa
 
 // ---------------------------------------------------------------- calls Qt makes on an object's behalf
 
+//! An object and its descendants, which its deletion deletes with it. Its descendants are listed at
+//! the first question the object itself does not answer: most questions are answered before. Only
+//! the tree is walked, never an object asked about, which may be gone.
+class Tree
+{
+public:
+  explicit Tree(QObject* root) : _root(root) {}
+
+  bool holds(const void* object)
+  {
+    if (object == _root) {
+      return true;
+    }
+    const QList<QObject*>& children = below();
+    return std::find(children.cbegin(), children.cend(), object) != children.cend();
+  }
+  //! The object, then each descendant.
+  template <class Visit>
+  void forEach(Visit visit)
+  {
+    visit(_root);
+    for (QObject* child : below()) {
+      visit(child);
+    }
+  }
+
+private:
+  const QList<QObject*>& below()
+  {
+    if (!_below) {
+      _below = _root->findChildren<QObject*>();
+    }
+    return *_below;
+  }
+
+  QObject* const _root;
+  std::optional<QList<QObject*>> _below;
+};
+
 // The object a frame of a call Qt makes on an object's behalf runs a function of, else null, and
 // how Qt goes on with it.
 const QObject* runningObject(const TarnwickThreadFrame* frame, TarnwickQtGoesOn* goesOn)
@@ -96,8 +135,7 @@ const QObject* runningObject(const TarnwickThreadFrame* frame, TarnwickQtGoesOn*
 }
 
 // Whether a call on this thread whose way of going on counts runs a function of object or of one
-// of its descendants. Only the tree below object is walked, never a running object, which Qt may
-// have deleted meanwhile.
+// of its descendants (a running object Qt may have deleted meanwhile is only compared).
 template <typename Counts>
 bool involvedIn(const QObject* object, Counts counts)
 {
@@ -105,26 +143,11 @@ bool involvedIn(const QObject* object, Counts counts)
   if (!object || !context.innermost(TarnwickFrameKind::CalledByQt)) {
     return false;
   }
-  bool marked = false;
+  Tree tree(const_cast<QObject*>(object));
   for (const TarnwickThreadFrame* frame = context.innermost(); frame; frame = frame->outer()) {
     TarnwickQtGoesOn goesOn;
     const QObject* running = runningObject(frame, &goesOn);
-    if (running && counts(goesOn)) {
-      if (running == object) {
-        return true;
-      }
-      marked = true;
-    }
-  }
-  // A running object among object's descendants: its children are deleted with it.
-  if (!marked || object->children().isEmpty()) {
-    return false;
-  }
-  const QList<QObject*> below = object->findChildren<QObject*>();
-  for (const TarnwickThreadFrame* frame = context.innermost(); frame; frame = frame->outer()) {
-    TarnwickQtGoesOn goesOn;
-    const QObject* running = runningObject(frame, &goesOn);
-    if (running && counts(goesOn) && below.contains(const_cast<QObject*>(running))) {
+    if (running && counts(goesOn) && tree.holds(running)) {
       return true;
     }
   }
@@ -404,18 +427,8 @@ bool callsOnItElsewhere(QObject* object)
   if (!TarnwickGILScope::isGILScopeEnabled()) {
     return false;   // no other thread runs a call from Python now
   }
-  QList<QObject*> below;
-  bool belowRead = false;
-  return TarnwickThreadContext::anyCallElsewhere([&](const void* called, Qt::HANDLE) {
-    if (called == object) {
-      return true;
-    }
-    if (!belowRead) {
-      below = object->findChildren<QObject*>();
-      belowRead = true;
-    }
-    return std::any_of(below.cbegin(), below.cend(), [&](const QObject* child) { return called == child; });
-  });
+  Tree tree(object);
+  return TarnwickThreadContext::anyCallElsewhere([&](const void* called, Qt::HANDLE) { return tree.holds(called); });
 }
 
 //! The objects among object and its descendants whose blocking functions a call from Python on
@@ -424,23 +437,14 @@ bool callsOnItElsewhere(QObject* object)
 QList<QObject*> inCallsHere(QObject* object, const TarnwickCallOnObjectsFrame* from)
 {
   QList<QObject*> running;
-  QList<QObject*> below;
-  bool belowRead = false;
+  Tree tree(object);
   for (const TarnwickCallOnObjectsFrame* call = from; call; call = call->outerFrame()) {
-    if (!call->blocks()) {
-      continue;
-    }
-    if (call->worksOn(object) && !running.contains(object)) {
-      running.append(object);
-    }
-    if (!belowRead) {
-      below = object->findChildren<QObject*>();
-      belowRead = true;
-    }
-    for (QObject* child : std::as_const(below)) {
-      if (call->worksOn(child) && !running.contains(child)) {
-        running.append(child);
-      }
+    if (call->blocks()) {
+      tree.forEach([&](QObject* member) {
+        if (call->worksOn(member) && !running.contains(member)) {
+          running.append(member);
+        }
+      });
     }
   }
   return running;

@@ -55,7 +55,8 @@ TARNWICK_EXPORT Verdict decide(TarnwickDeletionRoute route, QObject* object, voi
 }  // namespace detail
 
 //! Whether the application owns the object (the application itself, its style, its screens, its
-//! clipboard, ...): the application, or the host, deletes it, Python never does.
+//! clipboard, ...): the application, or the host, deletes it; Python never does, nor gives it
+//! another parent.
 TARNWICK_EXPORT bool applicationOwns(const QObject* object);
 
 //! Decides whether Python may delete the object now (a QObject, or the plain object of a wrapper),

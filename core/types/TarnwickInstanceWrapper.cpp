@@ -824,18 +824,13 @@ void TarnwickInstanceWrapper_finalize(PyObject* object)
   PyErr_SetRaisedException(raised);
 }
 
-bool TarnwickInstanceWrapper_applicationOwns(const QObject* object)
-{
-  return TarnwickDeletion::applicationOwns(object);
-}
-
 QByteArray TarnwickInstanceWrapper_reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
                                                    const QObject* newParent)
 {
   if (!object || newParent == object->parent()) {
     return QByteArray();
   }
-  if (TarnwickInstanceWrapper_applicationOwns(object)) {
+  if (TarnwickDeletion::applicationOwns(object)) {
     // Another parent is refused where it is given (setParent), none here: it would hand the
     // object to Python.
     return newParent ? QByteArray()

@@ -30,6 +30,7 @@
 #include <atomic>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 
@@ -238,11 +239,14 @@ const void* partAddress(const TarnwickInstanceWrapper* wrapper)
   return wrapper->plainObject ? wrapper->plainObject : static_cast<const void*>(wrapper->liveObject());
 }
 
-//! The user's object now: its QObject (also in *object), or the plain object its wrapper holds;
-//! null when it is gone. A constructor's object made since is remembered by itself from now on.
-void* userObject(Use& use, QObject** object)
+//! The user's object now: its QObject (also in *object, if asked), or the plain object its wrapper
+//! holds; null when it is gone. A constructor's object made since is remembered by itself from now
+//! on.
+void* userObject(Use& use, QObject** asked = nullptr)
 {
-  *object = nullptr;
+  QObject* none = nullptr;
+  QObject*& object = asked ? *asked : none;
+  object = nullptr;
   if (use.userWrapper) {
     QObject* live = use.userWrapper->liveObject();
     if (!live || use.userWrapper->plainObject) {
@@ -252,8 +256,19 @@ void* userObject(Use& use, QObject** object)
     use.userAddress = live;
     use.userWrapper = nullptr;
   }
-  *object = use.user.data();
-  return *object;
+  object = use.user.data();
+  return object;
+}
+
+//! Whether the ancestor holds the object among its descendants (or is it).
+bool holds(const QObject* ancestor, const QObject* object)
+{
+  for (const QObject* above = object; above; above = above->parent()) {
+    if (above == ancestor) {
+      return true;
+    }
+  }
+  return false;
 }
 
 //! Whether the QObject user, its guard gone, is in a destruction Python code runs in now on this
@@ -266,13 +281,8 @@ bool inDestructionNow(const Use& use)
   }
   for (const TarnwickCalledByQtFrame* delivery = TarnwickCalledByQtFrame::innermostDelivery(); delivery;
        delivery = delivery->outerDelivery()) {
-    if (!delivery->delivery->inSendersDestruction) {
-      continue;
-    }
-    for (const QObject* above = delivery->object; above; above = TarnwickQtDeletionState::parentOf(above)) {
-      if (above == use.userAddress) {
-        return true;
-      }
+    if (delivery->delivery->inSendersDestruction && holds(use.userAddress, delivery->object)) {
+      return true;
     }
   }
   return false;
@@ -281,16 +291,14 @@ bool inDestructionNow(const Use& use)
 //! Whether the user is gone: its QObject deleted, or the wrapper of a plain one let go of it.
 bool userGone(Use& use)
 {
-  QObject* object = nullptr;
-  return !userObject(use, &object) && !use.userWrapper && !inDestructionNow(use);
+  return !userObject(use) && !use.userWrapper && !inDestructionNow(use);
 }
 
 //! The parts' records: the uses of each part by its address, the one structure that says what was
 //! given or answered, and to whom. Read and written with the interpreter lock held, but for the
 //! count of recordings.
-class PartRecords
+struct PartRecords
 {
-public:
   using Iterator = QHash<const void*, PartRecord>::iterator;
 
   QHash<const void*, PartRecord> byAddress;
@@ -298,17 +306,20 @@ public:
   //! lets go (one it owns) reaches its shell's destructor inside that setter, where it has no
   //! record meanwhile.
   QVarLengthArray<const void*, 2> lettingGo;
-
+  //! The wrappers that stand for a user in some use: only their going looks through the records.
+  QSet<const TarnwickInstanceWrapper*> wrapperUsers;
   //! How many times a use was recorded (given or answered, first or again): what was decided from
   //! the records holds while it is unchanged. Read without the lock: while none was, no part was
   //! ever given, and what is destroyed needs no look.
-  quint64 recordings() const { return _recordings.load(std::memory_order_relaxed); }
+  std::atomic<quint64> recordings{0};
+  //! The records' size when they were last swept of uses whose users are gone.
+  qsizetype sizeAtLastSweep = 0;
 
   //! Records the use unless the part has the same one already (a getter read again and again).
   void record(const void* part, bool isQObject, Use use)
   {
     PartRecord& entry = byAddress[part];
-    _recordings.fetch_add(1, std::memory_order_relaxed);
+    recordings.fetch_add(1, std::memory_order_relaxed);
     if (entry.stale() || entry.isQObject != isQObject) {
       entry = PartRecord();
     }
@@ -317,25 +328,22 @@ public:
       entry.object = static_cast<QObject*>(const_cast<void*>(part));
     }
     for (Use& known : entry.uses) {
-      QObject* object = nullptr;
-      QObject* knownObject = nullptr;
-      if (known.kind == use.kind && userObject(known, &knownObject) == userObject(use, &object) &&
-          known.userWrapper == use.userWrapper) {
+      if (known.kind == use.kind && userObject(known) == userObject(use) && known.userWrapper == use.userWrapper) {
         known.partPosition = use.partPosition;
         known.numbers = use.numbers;
         return;
       }
     }
     if (use.userWrapper) {
-      _wrapperUsers.insert(use.userWrapper);
+      wrapperUsers.insert(use.userWrapper);
     }
     entry.uses.append(std::move(use));
     // A part that Qt deletes unseen leaves its record, swept once the records have doubled.
-    if (byAddress.size() > 64 && byAddress.size() > 2 * _sizeAtLastSweep) {
+    if (byAddress.size() > 64 && byAddress.size() > 2 * sizeAtLastSweep) {
       for (Iterator each = byAddress.begin(); each != byAddress.end();) {
         each = forgetUses(each, userGone);
       }
-      _sizeAtLastSweep = byAddress.size();
+      sizeAtLastSweep = byAddress.size();
     }
   }
 
@@ -357,29 +365,6 @@ public:
       forgetUses(known, gone);
     }
   }
-
-  //! The wrapper of a user goes: what it alone stood for is no user any more.
-  void wrapperGoes(const TarnwickInstanceWrapper* wrapper)
-  {
-    if (_wrapperUsers.isEmpty() || !_wrapperUsers.remove(wrapper)) {
-      return;   // it stood for no user: the records need no look
-    }
-    for (Iterator part = byAddress.begin(); part != byAddress.end();) {
-      part = forgetUses(part, [wrapper](Use& use) {
-        // A QObject the wrapper stood for is remembered by itself; a plain object is no user
-        // without its wrapper.
-        QObject* object = nullptr;
-        return use.userWrapper == wrapper && !(userObject(use, &object) && object);
-      });
-    }
-  }
-
-private:
-  std::atomic<quint64> _recordings{0};
-  //! The wrappers that stand for a user in some use: only their going looks through the records.
-  QSet<const TarnwickInstanceWrapper*> _wrapperUsers;
-  //! The records' size when they were last swept of uses whose users are gone.
-  qsizetype _sizeAtLastSweep = 0;
 };
 
 PartRecords s_records;
@@ -417,17 +402,6 @@ Use useBy(TarnwickInstanceWrapper* user, int kind)
 }
 
 // ---------------------------------------------------------------- asking a user
-
-//! Whether the ancestor holds the object among its descendants (or is it).
-bool holds(const QObject* ancestor, const QObject* object)
-{
-  for (const QObject* above = object; above; above = above->parent()) {
-    if (above == ancestor) {
-      return true;
-    }
-  }
-  return false;
-}
 
 //! How a QObject user stands: alive; alive with its own deferred deletion waiting (it may still read
 //! the part until it goes, in its destructor too); or inside its destructor, no longer of its
@@ -519,17 +493,16 @@ Asking s_asking;
 //! Notes what the user answers now, while a deletion is decided.
 void noteAnswer(const Use& use, const void* receiver, const void* part, bool answer)
 {
-  Asking& decision = s_asking;
-  if (decision.open) {
-    decision.answers.append(Asked{receiver, use.kind, part, use.numbers, answer});
+  if (s_asking.open) {
+    s_asking.answers.append(Asked{receiver, use.kind, part, use.numbers, answer});
   }
 }
 
 //! Whether the getter, asked now with the numbers it was given, answers the part.
 bool answers(const Use& use, void* receiver, const void* part)
 {
-  if (const Asking& decision = s_asking; decision.open) {
-    for (const Asked& asked : decision.answers) {
+  if (s_asking.open) {
+    for (const Asked& asked : s_asking.answers) {
       if (asked.receiver == receiver && asked.kind == use.kind && asked.part == part && asked.numbers == use.numbers) {
         return asked.answer;
       }
@@ -595,40 +568,24 @@ bool runsElsewhere(const QObject* object)
   return home && home != QThread::currentThread() && home->isRunning();
 }
 
-//! Whom usersOf() asks.
-enum class Whom
-{
-  //! Every user it was given to or answered by, and the part's ancestors. A user living in
-  //! another thread that runs is not asked, as its own thread may be changing it: it counts as
-  //! using the part until it let go there (askUsersAway()).
-  Everyone,
-  //! Only the users it was given to or answered by that live in this thread, on behalf of the
-  //! part's own thread, which runs: a user that does not answer it is forgotten, and neither the
-  //! part nor its ancestors are read.
-  LivingHere
-};
-
 //! The users that answer the part now: those it was given to or answered by, and for a QObject
-//! part those among its ancestors whose getter answers it. A user inside its destructor is one
-//! still, without being asked, for a part it cannot let go of: what is left of Qt's destruction
-//! may read it or delete it yet (a completer deletes its popup, a view's engine reads its root
-//! context); a part it lets go of it does not read there.
-QList<User> usersOf(const void* part, QObject* partObject, Whom whom = Whom::Everyone)
+//! part those among its ancestors whose getter answers it. A user living in another thread that
+//! runs is not asked, as its own thread may be changing it: it counts as using the part until it
+//! let go there (askUsersAway()). A user inside its destructor is one still, without being asked,
+//! for a part it cannot let go of: what is left of Qt's destruction may read it or delete it yet
+//! (a completer deletes its popup, a view's engine reads its root context); a part it lets go of
+//! it does not read there.
+QList<User> usersOf(const void* part, QObject* partObject)
 {
   QList<User> found;
   s_records.forgetUsesOf(part, userGone);
   // A copy: asking a getter may run code that records more.
   QList<Use> uses = s_records.byAddress.value(part).uses;
-  QList<Use> forgotten;
   for (Use& use : uses) {
     User user;
     user.receiver = receiverOf(use, &user.object);
     user.use = use;
-    const bool elsewhere = runsElsewhere(user.object);
-    if (whom == Whom::LivingHere && (!user.object || elsewhere)) {
-      continue;
-    }
-    if (elsewhere) {
+    if (runsElsewhere(user.object)) {
       found.append(user);
       continue;
     }
@@ -649,20 +606,9 @@ QList<User> usersOf(const void* part, QObject* partObject, Whom whom = Whom::Eve
       }
     } else if (user.receiver && answers(use, user.receiver, part)) {
       found.append(user);
-    } else if (whom == Whom::LivingHere) {
-      forgotten.append(use);
     }
   }
-  if (!forgotten.isEmpty()) {
-    s_records.forgetUsesOf(part, [&](Use& use) {
-      QObject* object = nullptr;
-      userObject(use, &object);
-      return object && std::any_of(forgotten.cbegin(), forgotten.cend(), [&](const Use& gone) {
-               return gone.user == object && gone.kind == use.kind;
-             });
-    });
-  }
-  if (whom == Whom::LivingHere || !partObject || !partObject->parent()) {
+  if (!partObject || !partObject->parent()) {
     return found;
   }
   const bool madeByPython = TarnwickObjectLife::madeByPython(partObject);
@@ -671,10 +617,9 @@ QList<User> usersOf(const void* part, QObject* partObject, Whom whom = Whom::Eve
       if (!mayAskAncestor(owner, partObject, kind, madeByPython)) {
         continue;
       }
-      bool recorded = false;
-      for (const User& user : std::as_const(found)) {
-        recorded = recorded || (user.object == owner && user.use.kind == kind);
-      }
+      const bool recorded = std::any_of(found.cbegin(), found.cend(), [&](const User& user) {
+        return user.object == owner && user.use.kind == kind;
+      });
       // An owner in its destructor goes on with its children as Qt deletes them.
       const User user{Use{owner, owner, nullptr, kind}, owner, owner, stateOf(owner, kind)};
       if (!recorded && user.state != UserState::InDestructor && answers(user.use, user.receiver, part)) {
@@ -688,10 +633,9 @@ QList<User> usersOf(const void* part, QObject* partObject, Whom whom = Whom::Eve
 // ---------------------------------------------------------------- letting go
 
 //! A fresh part a user is given in place of one that goes, made with the user as its parent; null
-//! for None. stood: false where the kind's user cannot take one now.
-QObject* standIn(const User& user, bool& stood)
+//! for None; none where the kind's user cannot take one now.
+std::optional<QObject*> standIn(const User& user)
 {
-  stood = true;
   switch (s_kinds[user.use.kind].lettingGo) {
   case LettingGo::GivenNone:
     return nullptr;
@@ -708,8 +652,7 @@ QObject* standIn(const User& user, bool& stood)
   case LettingGo::CannotLetGo:
     break;
   }
-  stood = false;
-  return nullptr;
+  return std::nullopt;
 }
 
 //! The user lets go of the part: its setter is given what stands in for it, with the numbers it
@@ -727,9 +670,8 @@ void letGo(const User& user, const void* part)
   Asking& decision = s_asking;
   const bool deciding = decision.open;
   decision.open = false;
-  bool stood = false;
-  QObject* replacement = standIn(user, stood);
-  if (!stood) {
+  std::optional<QObject*> replacement = standIn(user);
+  if (!replacement) {
     decision.open = deciding;   // nothing was made, nothing ran
     return;
   }
@@ -738,7 +680,7 @@ void letGo(const User& user, const void* part)
   void* receiver = user.receiver;
   void* arguments[s_mostNumbers + 3] = {nullptr, &receiver};
   for (int i = 0, number = 0; i < count; i++) {
-    arguments[2 + i] = i == user.use.partPosition ? static_cast<void*>(&replacement) : &numbers[number++];
+    arguments[2 + i] = i == user.use.partPosition ? static_cast<void*>(&*replacement) : &numbers[number++];
   }
   s_records.lettingGo.append(part);
   bool letGo = true;
@@ -758,7 +700,7 @@ void letGo(const User& user, const void* part)
 //! after each, as letting go runs Qt's code and the Python code it calls, which may delete
 //! another user. skip: whether a user goes along anyway.
 template <class Skip>
-void letGoEach(const void* part, QObject* partObject, Skip skip, Whom whom = Whom::Everyone)
+void letGoEach(const void* part, QObject* partObject, Skip skip)
 {
   QList<QPair<const void*, int>> done;
   const QPointer<QObject> alive = partObject;
@@ -766,7 +708,7 @@ void letGoEach(const void* part, QObject* partObject, Skip skip, Whom whom = Who
     if (partObject && !alive) {
       return;   // letting go deleted it (a setter deletes the part it replaces when it owns it)
     }
-    const QList<User> users = usersOf(part, partObject, whom);
+    const QList<User> users = usersOf(part, partObject);
     auto next = std::find_if(users.cbegin(), users.cend(), [&](const User& user) {
       return !skip(user) && user.state != UserState::InDestructor && user.state != UserState::InCall &&
              s_kinds[user.use.kind].lettingGo != LettingGo::CannotLetGo &&
@@ -840,39 +782,38 @@ QObject* replacedPreviewColumn(QObject* object)
   return nullptr;
 }
 
-const char* nameOf(const TarnwickInstanceWrapper* self, QObject* object)
-{
-  return self ? Py_TYPE(self)->tp_name : object ? object->metaObject()->className() : "object";
-}
-
 // ---------------------------------------------------------------- what a deletion asks
 
-//! Adds the plain users in a call now among the users of the part to users.
-void addUsersInCalls(const void* part, QObject* partObject, QList<const void*>& users)
+//! The plain users in a call now among the users of the part, after those in users (none twice).
+QList<const void*> usersInCalls(const void* part, QObject* partObject, QList<const void*> users = {})
 {
   for (const User& user : usersOf(part, partObject)) {
     if (user.state == UserState::InCall && !users.contains(plainUser(user.use))) {
       users.append(plainUser(user.use));
     }
   }
+  return users;
 }
 
-//! Forgets the plain user's uses of the part that it no longer answers (it let go, or was given
-//! another): the part's deletion, decided anew, does not wait for its next call.
-void forgetLetGo(const void* part, const void* user)
+//! Forgets the uses of the part by the users whose() picks (by the use and its QObject) that no
+//! longer answer it (one let go, or was given another): the part's deletion, decided anew, neither
+//! waits for them nor counts them.
+template <class Whose>
+void forgetLetGo(const void* part, Whose whose)
 {
+  const auto userAndKind = [](Use& use) { return qMakePair(static_cast<const void*>(userObject(use)), use.kind); };
   // A copy: asking a getter may run code that records more.
-  const QList<Use> uses = s_records.byAddress.value(part).uses;
-  QVarLengthArray<int, 2> letGoKinds;
-  for (Use use : uses) {
+  QList<Use> uses = s_records.byAddress.value(part).uses;
+  QVarLengthArray<QPair<const void*, int>, 2> letGo;
+  for (Use& use : uses) {
     QObject* object = nullptr;
-    void* receiver = plainUser(use) == user ? receiverOf(use, &object) : nullptr;
-    if (plainUser(use) == user && (!receiver || !answers(use, receiver, part))) {
-      letGoKinds.append(use.kind);
+    void* receiver = receiverOf(use, &object);
+    if (whose(use, object) && (!receiver || !answers(use, receiver, part))) {
+      letGo.append(userAndKind(use));
     }
   }
-  if (!letGoKinds.isEmpty()) {
-    s_records.forgetUsesOf(part, [&](const Use& use) { return plainUser(use) == user && letGoKinds.contains(use.kind); });
+  if (!letGo.isEmpty()) {
+    s_records.forgetUsesOf(part, [&](Use& use) { return letGo.contains(userAndKind(use)); });
   }
 }
 
@@ -924,7 +865,17 @@ void TarnwickPartUses::answered(TarnwickInstanceWrapper* user, PyObject* part, T
 
 void TarnwickPartUses::wrapperGoes(const TarnwickInstanceWrapper* wrapper)
 {
-  s_records.wrapperGoes(wrapper);
+  if (s_records.wrapperUsers.isEmpty() || !s_records.wrapperUsers.remove(wrapper)) {
+    return;   // it stood for no user: the records need no look
+  }
+  for (PartRecords::Iterator part = s_records.byAddress.begin(); part != s_records.byAddress.end();) {
+    part = s_records.forgetUses(part, [wrapper](Use& use) {
+      // A QObject the wrapper stood for is remembered by itself; a plain object is no user
+      // without its wrapper.
+      QObject* object = nullptr;
+      return use.userWrapper == wrapper && !(userObject(use, &object) && object);
+    });
+  }
 }
 
 // ---------------------------------------------------------------- what a deletion asks
@@ -1023,7 +974,7 @@ QList<const void*> TarnwickPartUses::usersInCalls(QObject* object)
   }
   for (const QPointer<QObject>& part : partsGoingWith(object)) {
     if (part) {
-      addUsersInCalls(part.data(), part.data(), users);
+      users = ::usersInCalls(part.data(), part.data(), users);
     }
   }
   return users;
@@ -1031,9 +982,7 @@ QList<const void*> TarnwickPartUses::usersInCalls(QObject* object)
 
 QList<const void*> TarnwickPartUses::usersInCalls(const void* plainPart)
 {
-  QList<const void*> users;
-  addUsersInCalls(plainPart, nullptr, users);
-  return users;
+  return ::usersInCalls(plainPart, nullptr);
 }
 
 // ---------------------------------------------------------------- letting go
@@ -1055,11 +1004,17 @@ bool TarnwickPartUses::letGoOf(QObject* object)
 
 std::function<void()> TarnwickPartUses::lettingGoHere(QObject* object)
 {
-  // The parts are found here, on their own thread: the user's thread reads only their records.
+  // The parts are found here, on their own thread: the user's thread reads only their records
+  // (neither a part nor its ancestors), and the users living there let go there.
   return [parts = partsGoingWith(object)]() {
     for (const QPointer<QObject>& each : parts) {
       if (each) {
-        letGoEach(each.data(), nullptr, [](const User&) { return false; }, Whom::LivingHere);
+        letGoEach(each.data(), nullptr, [](const User& user) { return !user.object || runsElsewhere(user.object); });
+        // The part's own thread counts the users here until they let go: those that did are
+        // forgotten, but a user inside its destructor, which is not asked.
+        forgetLetGo(each.data(), [](const Use& use, QObject* user) {
+          return user && !runsElsewhere(user) && stateOf(user, use.kind) != UserState::InDestructor;
+        });
       }
     }
   };
@@ -1069,24 +1024,25 @@ void TarnwickPartUses::callOnUserEnded(const void* user, const void* part, QObje
                                        Qt::HANDLE waitingThread)
 {
   const auto others = [user](const User& other) { return plainUser(other.use) != user; };
+  const auto its = [user](const Use& use, QObject*) { return plainUser(use) == user; };
   if (!partObject) {
     // The part a destruction on waitingThread waits for: its calls there are below it.
     const CallsNoHindrance waitingThreadsCalls(waitingThread);
     letGoEach(part, nullptr, others);
-    forgetLetGo(part, user);
+    forgetLetGo(part, its);
     return;
   }
   for (const QPointer<QObject>& each : partsGoingWith(partObject)) {
     if (QObject* part = each.data()) {
       letGoEach(part, part, others);
-      forgetLetGo(part, user);
+      forgetLetGo(part, its);
     }
   }
 }
 
 quint64 TarnwickPartUses::recordings()
 {
-  return s_records.recordings();
+  return s_records.recordings.load(std::memory_order_relaxed);
 }
 
 QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
@@ -1095,7 +1051,7 @@ QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self
   if (!object || newParent == object->parent()) {
     return QByteArray();
   }
-  const char* name = nameOf(self, object);
+  const char* name = self ? Py_TYPE(self)->tp_name : object->metaObject()->className();
   const QList<User> users = usersOf(object, object);
   // Whether the user's own class keeps the part besides (a main window its layout): a row of its.
   const auto keptBesides = [&](const User& user) {
@@ -1191,14 +1147,11 @@ QByteArray TarnwickPartUses::givingRefusal(TarnwickInstanceWrapper* user, Tarnwi
 bool TarnwickPartUses::isRecorded(const void* part)
 {
   const auto it = s_records.byAddress.find(part);
-  if (it == s_records.byAddress.end() || s_records.lettingGo.contains(part)) {
+  if (it != s_records.byAddress.end() && it->stale()) {
+    s_records.byAddress.erase(it);   // Qt deleted that part unseen: the address is another's now
     return false;
   }
-  if (it->stale()) {
-    s_records.byAddress.erase(it);
-    return false;
-  }
-  return true;
+  return it != s_records.byAddress.end() && !s_records.lettingGo.contains(part);
 }
 
 void TarnwickPartUses::forgetPart(const void* part)
@@ -1225,10 +1178,9 @@ TarnwickPartUses::DecidingDeletion::DecidingDeletion()
 {
   // Inside another decision it asks what that one asked (deletionNow() inside delete()), unless
   // Qt's code runs there, which put the answers away (a user letting go): then it asks afresh.
-  Asking& decision = s_asking;
-  if (!decision.open) {
-    decision.close();   // what an earlier one asked
-    decision.open = true;
+  if (!s_asking.open) {
+    s_asking.close();   // what an earlier one asked
+    s_asking.open = true;
     _opened = true;
   }
 }
@@ -1242,5 +1194,5 @@ TarnwickPartUses::DecidingDeletion::~DecidingDeletion()
 
 bool TarnwickPartUses::anyPartGiven()
 {
-  return s_records.recordings() != 0;
+  return s_records.recordings.load(std::memory_order_relaxed) != 0;
 }

@@ -4,6 +4,7 @@
 #include "TarnwickDeletingObjectFrame.h"
 #include "TarnwickPointerMap.h"
 #include "TarnwickQtDeletionState.h"
+#include "TarnwickWrapperRecords.h"
 
 #include <QMutex>
 #include <QObject>
@@ -145,6 +146,21 @@ Destruction* livingDestruction(const void* object, qsizetype within)
   return nullptr;
 }
 
+//! The life word of the wrapper at the address, if one stands there, says the destruction without
+//! the lock runs (or no longer does). Under the interpreter lock and the mutex.
+void markWrapper(const void* address, bool withoutLock)
+{
+  TarnwickInstanceWrapper* wrapper = TarnwickObjectLife::wrapperAt ? TarnwickObjectLife::wrapperAt(address) : nullptr;
+  if (!wrapper) {
+    return;
+  }
+  if (withoutLock) {
+    wrapper->life.fetch_or(TarnwickObjectLife::DestroyedWithoutLock, std::memory_order_relaxed);
+  } else {
+    wrapper->life.fetch_and(quint8(~TarnwickObjectLife::DestroyedWithoutLock), std::memory_order_relaxed);
+  }
+}
+
 //! The object's destruction begins on this thread (known: as begun before, else null), or goes on
 //! here now with the lock given up, with ancestor's if it goes with ancestor's. Under the mutex.
 void beginDestruction(Destruction* known, QObject* object, bool withoutLock, const void* ancestor)
@@ -158,13 +174,13 @@ void beginDestruction(Destruction* known, QObject* object, bool withoutLock, con
   if (withoutLock && !known->withoutLock) {
     known->withoutLock = true;
     known->goesWith = ancestor;
-    TarnwickObjectLife::destructionsWithoutLock.fetch_add(1, std::memory_order_release);
+    markWrapper(object, true);
   }
 }
 
 }  // namespace
 
-std::atomic<int> TarnwickObjectLife::destructionsWithoutLock{0};
+TarnwickInstanceWrapper* (*TarnwickObjectLife::wrapperAt)(const void* address) = nullptr;
 
 bool TarnwickObjectLife::madeByPython(const QObject* object)
 {
@@ -303,7 +319,7 @@ void TarnwickObjectLife::deletionDecided(QObject* object, quint64 recordings)
   madeLifeOf(object).decidedAt = recordings;
 }
 
-void TarnwickObjectLife::destructionBegins(QObject* object, bool withoutLock)
+void TarnwickObjectLife::destructionBegins(QObject* object, bool withoutLock, TarnwickInstanceWrapper* wrapper)
 {
   if (TarnwickQtDeletionState::qObjectDestructorBegun(object) ||
       (!withoutLock && TarnwickDeletingObjectFrame::of(object))) {
@@ -319,6 +335,9 @@ void TarnwickObjectLife::destructionBegins(QObject* object, bool withoutLock)
   // a descendant's.
   const qsizetype before = s_destructions.size();
   beginDestruction(own, object, withoutLock, nullptr);
+  if (withoutLock && wrapper) {
+    wrapper->life.fetch_or(DestroyedWithoutLock, std::memory_order_relaxed);
+  }
   for (QObject* descendant : descendants) {
     beginDestruction(livingDestruction(descendant, before), descendant, true, object);
   }
@@ -339,28 +358,25 @@ void TarnwickObjectLife::destructionReturned(const QObject* object)
       return false;
     }
     returned = returned || its;
-    destructionsWithoutLock.fetch_sub(1, std::memory_order_release);
+    markWrapper(destruction.address, false);
     return true;
   });
   destructionsCounted();
 }
 
-void TarnwickObjectLife::addressTaken(const QObject* object)
+void TarnwickObjectLife::addressTaken(TarnwickInstanceWrapper* wrapper, const QObject* object)
 {
   if (s_destructionCount.load(std::memory_order_relaxed) == 0) {
     return;
   }
   QMutexLocker locker(&s_livesMutex);
   s_destructions.removeIf([object](const Destruction& destruction) {
-    if (destruction.address != object || destruction.object) {
-      return false;
-    }
-    if (destruction.withoutLock) {
-      destructionsWithoutLock.fetch_sub(1, std::memory_order_release);
-    }
-    return true;
+    return destruction.address == object && !destruction.object;
   });
   destructionsCounted();
+  if (const Destruction* going = livingDestruction(object, s_destructions.size()); going && going->withoutLock) {
+    wrapper->life.fetch_or(DestroyedWithoutLock, std::memory_order_relaxed);
+  }
 }
 
 void TarnwickObjectLife::lifeEnds(const QObject* object)

@@ -16,14 +16,15 @@
 // (TarnwickDeletingObjectFrame.h), and one with the lock given up lists its descendants beside it
 // for as long as it runs, as the other threads may reach them meanwhile. The records are read and changed under a lock of their own, as
 // deferred deletions are decided on the object's thread, which may not hold the interpreter lock;
-// a question that finds no record of its kind asks a count, not the lock.
+// a question that finds no record of its kind asks a count, not the lock. A use of a wrapped object
+// asks its wrapper's life word instead (TarnwickWrapperRecords.h), which the transitions write
+// beside the record under the interpreter lock: while it says nothing, the use asks no record.
 #include "TarnwickExport.h"
 
 #include <QtGlobal>
 
-#include <atomic>
-
 class QObject;
+struct TarnwickInstanceWrapper;
 
 //! The routes by which a deletion reaches a wrapped object (TarnwickDeletionRoutes.def).
 enum class TarnwickDeletionRoute : unsigned char
@@ -34,6 +35,18 @@ enum class TarnwickDeletionRoute : unsigned char
 };
 
 namespace TarnwickObjectLife {
+
+//! The bits of a wrapper's life word (TarnwickInstanceWrapper::life), which only the transitions
+//! below write, under the interpreter lock: what a use of the object asks with one load.
+enum LifeBit : quint8
+{
+  //! Its destruction, or an ancestor's that takes it down, runs with the interpreter lock given up.
+  DestroyedWithoutLock = 1u << 0
+};
+
+//! The wrapper standing for the address in the wrapper map, else null: the wrapping installs it
+//! (the map is its), and the transitions ask it under the interpreter lock to write life words.
+extern TARNWICK_EXPORT TarnwickInstanceWrapper* (*wrapperAt)(const void* address);
 
 //! What a deletion asked for an object waits for before it is decided again.
 enum class Waiting : unsigned char
@@ -82,17 +95,11 @@ TARNWICK_EXPORT bool beingDestroyed(const QObject* object);
 //! delivery to a method of an object: while no destruction is known and no deletion asked, it asks
 //! nothing but two counts and this thread's frames.
 TARNWICK_EXPORT bool goneForPython(const QObject* object);
-//! How many destructions run with the interpreter lock given up, on any thread: while none does,
-//! no use asks the records.
-extern TARNWICK_EXPORT std::atomic<int> destructionsWithoutLock;
-TARNWICK_EXPORT bool destroyedElsewhereNow(const void* object);
 //! Its destruction runs on another thread than this one with the interpreter lock given up (a
 //! pool's destructor waiting for its jobs): a use of it here would meet it freed, as that of an
-//! object deleted. Inline: every use of a wrapped object asks it.
-inline bool destroyedElsewhere(const void* object)
-{
-  return destructionsWithoutLock.load(std::memory_order_acquire) != 0 && destroyedElsewhereNow(object);
-}
+//! object deleted. Asked only of an object whose wrapper's life word says it is destroyed without
+//! the lock (TarnwickInstanceWrapper::destroyedElsewhere()), which tells no thread apart.
+TARNWICK_EXPORT bool destroyedElsewhereNow(const void* object);
 //! The deletion asked for the object, if any (in *asked).
 TARNWICK_EXPORT bool deletionAsked(const QObject* object, Asked* asked = nullptr);
 //! A deferred deletion of the object waits: one asked for it, or one Qt holds posted that the
@@ -122,13 +129,17 @@ TARNWICK_EXPORT void deletionDecided(QObject* object, quint64 recordings);
 //! The object's destruction begins on this thread (Python is about to delete it, its shell's
 //! destructor runs), with the interpreter lock given up for it or not. It ends by itself with
 //! QObject's destructor, which Qt marks in its turn. Without the lock, its descendants' begins
-//! too: they go with it, and other threads run meanwhile.
-TARNWICK_EXPORT void destructionBegins(QObject* object, bool withoutLock = false);
+//! too: they go with it, and other threads run meanwhile. wrapper: the object's own, where the
+//! wrapper map no longer holds it (it lets go of the object as it deletes it).
+TARNWICK_EXPORT void destructionBegins(QObject* object, bool withoutLock = false,
+                                       TarnwickInstanceWrapper* wrapper = nullptr);
 //! The destruction begun without the lock has returned, and with it its descendants'.
 TARNWICK_EXPORT void destructionReturned(const QObject* object);
-//! A new object has the address of one whose destruction without the lock has freed it and not yet
-//! returned (a wrapper is made for it): what was known of that one's destruction is over.
-TARNWICK_EXPORT void addressTaken(const QObject* object);
+//! A wrapper is entered in the wrapper map for the object. Its life word says so when the object
+//! goes with a destruction without the lock (a descendant wrapped again meanwhile); or the object is
+//! a new one at the address of one whose destruction without the lock has freed it and not yet
+//! returned, and what was known of that one's destruction is over.
+TARNWICK_EXPORT void addressTaken(TarnwickInstanceWrapper* wrapper, const QObject* object);
 //! The object goes (its shell's destructor runs): what its record knows but its destruction is
 //! forgotten.
 TARNWICK_EXPORT void lifeEnds(const QObject* object);

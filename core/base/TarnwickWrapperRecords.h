@@ -13,6 +13,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
+
 class TarnwickClassInfo;
 class TarnwickDynamicClassInfo;
 
@@ -49,13 +51,15 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   //! object of a Python subclass whose __init__ never called its base class's, which holds
   //! nothing because it never held anything, not because its object died.
   bool givenAnObject;
+  //! What a use of the object asks of its life, one bit each (TarnwickObjectLife::LifeBit), in the
+  //! byte the flags leave free: written only by the life's transitions (TarnwickObjectLife.h).
+  std::atomic<quint8> life;
   //! Arguments the C++ object points to (keep-alive parameters), by address; null while
   //! there are none. Released only after the C++ object.
   PyObject* keptArguments;
   //! The hash of a wrapper of a class hashed by identity, taken at its first hash(); 0 until
   //! then. Kept for the wrapper's life: a set or dict still finds it once its object died.
   Py_hash_t identityHash;
-
   //! The class info of the wrapper's Python type (the nearest wrapped class). Inline: every
   //! call and attribute read asks for it.
   inline TarnwickClassInfo* classInfo() const;
@@ -64,7 +68,15 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   QObject* liveObject() const
   {
     QObject* object = guardedObject.data();
-    return object && TarnwickObjectLife::destroyedElsewhere(object) ? nullptr : object;
+    return object && destroyedElsewhere() ? nullptr : object;
+  }
+  //! Its QObject's destruction runs on another thread with the interpreter lock given up: a use
+  //! here would meet it freed. Inline: every use of a wrapped object asks it, and the word alone
+  //! answers while no destruction of it runs so.
+  bool destroyedElsewhere() const
+  {
+    return (life.load(std::memory_order_relaxed) & TarnwickObjectLife::DestroyedWithoutLock) &&
+           TarnwickObjectLife::destroyedElsewhereNow(objectKey);
   }
   //! True when the wrapper holds a plain object or a live QObject.
   bool holdsObject() const { return plainObject || guardedObject.data(); }
@@ -144,6 +156,7 @@ inline void TarnwickInstanceWrapper::startEmpty()
   castByFields = false;
   givenAnObject = false;
   identityHash = 0;
+  new (&life) std::atomic<quint8>(0);
 }
 
 inline void TarnwickInstanceWrapper::madeByPython(void* created, bool isQObject, bool checkFields)

@@ -24,10 +24,14 @@ TarnwickWrapping::TarnwickWrapping(TarnwickClassRegistry& classes, ClassRegistra
   , _registerClass(registerClass)
 {
   _instance = this;
+  TarnwickObjectLife::wrapperAt = [](const void* address) -> TarnwickInstanceWrapper* {
+    return _instance ? _instance->_wrappedObjects.value(address, nullptr) : nullptr;
+  };
 }
 
 TarnwickWrapping::~TarnwickWrapping()
 {
+  TarnwickObjectLife::wrapperAt = nullptr;
   _instance = nullptr;
 }
 
@@ -70,6 +74,11 @@ QByteArray TarnwickWrapping::watchedClassName(QObject* object)
 
 void TarnwickWrapping::addWrapperPointer(void* pointer, TarnwickInstanceWrapper* wrapper)
 {
+  if (!wrapper->plainObject) {
+    // The one place an address is taken by a QObject's wrapper: what its life word says of a
+    // destruction under way there is settled here.
+    TarnwickObjectLife::addressTaken(wrapper, static_cast<QObject*>(pointer));
+  }
   _wrappedObjects.insert(pointer, wrapper);
 }
 
@@ -206,7 +215,6 @@ TarnwickInstanceWrapper* TarnwickWrapping::createNewTarnwickInstanceWrapper(QObj
       TarnwickInstanceWrapper_watchObject(wrapper);
     }
   } else {
-    TarnwickObjectLife::addressTaken(object);
     addWrapperPointer(object, wrapper);
     if (!object->parent() && _wrappedCB) {
       _wrappedCB(object);

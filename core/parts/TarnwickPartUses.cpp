@@ -1320,7 +1320,7 @@ QByteArray TarnwickPartUses::givingRefusal(TarnwickInstanceWrapper* user, Tarnwi
     return QByteArray();
   }
   const TarnwickInstanceWrapper* partWrapper = TarnwickInstanceWrapper_Cast(part);
-  if (!partWrapper->plainObject && TarnwickObjectLife::destroyedElsewhere(converted)) {
+  if (!partWrapper->plainObject && partWrapper->destroyedElsewhere()) {
     return name + "(): the " + Py_TYPE(part)->tp_name + " is being deleted on another thread: give another one";
   }
   if (s_kinds[kind].users != PartUsers::OneUser) {

@@ -13,8 +13,6 @@
 #include <QVarLengthArray>
 
 #include <atomic>
-#include <cstring>
-#include <typeinfo>
 
 namespace {
 
@@ -31,8 +29,10 @@ struct Life
   bool qtDeletionUsedUp = false;
   //! Decided, its users let go, at this count of recordings (0: not).
   quint64 decidedAt = 0;
+  //! What the life word of the wrapper that let go of it said beyond that wrapper (OutlivesWrapper).
+  quint8 word = 0;
 
-  bool empty() const { return !deleteLaterNamed && !asked && !qtDeletionUsedUp && !decidedAt; }
+  bool empty() const { return !deleteLaterNamed && !asked && !qtDeletionUsedUp && !decidedAt && !word; }
 };
 
 //! A destruction begun: the part of an object's record that says so. Few run at once (they nest
@@ -184,13 +184,17 @@ TarnwickInstanceWrapper* (*TarnwickObjectLife::wrapperAt)(const void* address) =
 
 bool TarnwickObjectLife::madeByPython(const QObject* object)
 {
-  // Python's constructors make the generated shell classes, and Qt never does: the object's
-  // class says it, for as long as the object lives, and no record need keep it.
-  const char* name = typeid(*object).name();
-  while (*name >= '0' && *name <= '9') {
-    ++name;   // the length the mangled name starts with
+  // The wrapper standing for it says it; once none does, the record its last one left.
+  if (const TarnwickInstanceWrapper* wrapper = wrapperAt ? wrapperAt(object) : nullptr;
+      wrapper && wrapper->guardedObject.data() == object) {
+    return wrapper->life.load(std::memory_order_relaxed) & MadeByPython;
   }
-  return std::strncmp(name, "TarnwickShell_", 14) == 0;
+  if (s_recordCount.load(std::memory_order_relaxed) == 0) {
+    return false;
+  }
+  QMutexLocker locker(&s_livesMutex);
+  const Life* life = lifeOf(object);
+  return life && (life->word & MadeByPython);
 }
 
 bool TarnwickObjectLife::beingDestroyed(const QObject* object)
@@ -364,12 +368,23 @@ void TarnwickObjectLife::destructionReturned(const QObject* object)
   destructionsCounted();
 }
 
+void TarnwickObjectLife::wrapperLetsGo(QObject* object, quint8 word)
+{
+  QMutexLocker locker(&s_livesMutex);
+  madeLifeOf(object).word |= word & OutlivesWrapper;
+}
+
 void TarnwickObjectLife::addressTaken(TarnwickInstanceWrapper* wrapper, const QObject* object)
 {
-  if (s_destructionCount.load(std::memory_order_relaxed) == 0) {
+  if (s_destructionCount.load(std::memory_order_relaxed) == 0 && s_recordCount.load(std::memory_order_relaxed) == 0) {
     return;
   }
   QMutexLocker locker(&s_livesMutex);
+  // The object a wrapper let go of alive: this one takes up what that one's word said. A record of
+  // an object gone is dropped here.
+  if (const Life* life = lifeOf(object)) {
+    wrapper->life.fetch_or(life->word, std::memory_order_relaxed);
+  }
   s_destructions.removeIf([object](const Destruction& destruction) {
     return destruction.address == object && !destruction.object;
   });

@@ -6,8 +6,8 @@
 // given up). Who owns it is its wrapper's (TarnwickWrapperRecords.h). Every route to a deletion, and
 // every use of an object that may be going, asks the record through its questions below; only the
 // transitions below change it, and they are the deletion's (TarnwickDeletion.h) but for the one a
-// wrapper makes (addressTaken) and the two a shell tells (destructionBegins, lifeEnds). Whether
-// Python made it its class says (madeByPython).
+// wrapper makes (addressTaken, wrapperLetsGo) and the two a shell tells (destructionBegins,
+// lifeEnds). Whether Python made it its shell says, in the wrapper's life word (madeByPython).
 //
 // Most objects never have a record: one is made by a transition and goes once the object is gone
 // (its guard cleared, or its shell's destructor runs), or nothing is asked of it any more. A
@@ -41,7 +41,12 @@ namespace TarnwickObjectLife {
 enum LifeBit : quint8
 {
   //! Its destruction, or an ancestor's that takes it down, runs with the interpreter lock given up.
-  DestroyedWithoutLock = 1u << 0
+  DestroyedWithoutLock = 1u << 0,
+  //! Python made it (a Python class's constructor, or a wrapped class's called from Python): its
+  //! shell's, set as the constructor made the shell.
+  MadeByPython = 1u << 1,
+  //! What the object's life record keeps once its wrapper lets go of it alive.
+  OutlivesWrapper = MadeByPython
 };
 
 //! The wrapper standing for the address in the wrapper map, else null: the wrapping installs it
@@ -84,7 +89,7 @@ struct Asked
 // ---------------------------------------------------------------- questions
 
 //! Python made the object (a Python class's constructor, or a wrapped class's called from
-//! Python), whichever wrapper stands for it now.
+//! Python), whichever wrapper stands for it now. With the interpreter lock held.
 TARNWICK_EXPORT bool madeByPython(const QObject* object);
 //! The object, whole in memory, is being destroyed: its destruction began on some thread
 //! (Python deletes it, its shell's destructor runs), or Qt marks it (QObject's or a widget's
@@ -140,6 +145,9 @@ TARNWICK_EXPORT void destructionReturned(const QObject* object);
 //! a new one at the address of one whose destruction without the lock has freed it and not yet
 //! returned, and what was known of that one's destruction is over.
 TARNWICK_EXPORT void addressTaken(TarnwickInstanceWrapper* wrapper, const QObject* object);
+//! The wrapper lets go of the object, which lives on (C++ keeps it): the record keeps what its word
+//! says beyond the wrapper (OutlivesWrapper), which addressTaken() gives the next one.
+TARNWICK_EXPORT void wrapperLetsGo(QObject* object, quint8 word);
 //! The object goes (its shell's destructor runs): what its record knows but its destruction is
 //! forgotten.
 TARNWICK_EXPORT void lifeEnds(const QObject* object);

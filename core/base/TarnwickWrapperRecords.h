@@ -89,8 +89,9 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   inline void startEmpty();
   //! Made by Python: its constructor made `created` (a QObject when isQObject), which Python
   //! owns. checkFields: Python decides the fields of a class Qt takes by its fields, which are
-  //! checked whenever the object goes to C++.
-  inline void madeByPython(void* created, bool isQObject, bool checkFields);
+  //! checked whenever the object goes to C++. shell: the constructor made the class's shell, which
+  //! Qt never makes: the life word says Python made it, for as long as the object lives.
+  inline void madeByPython(void* created, bool isQObject, bool checkFields, bool shell);
   //! Wrapped for C++: stands for object (a QObject, or the per-object wrapper QObject of the
   //! plain object) or plainObject, which C++ owns. A null object holds nothing.
   inline void wrappedForCpp(QObject* object, void* plain);
@@ -108,8 +109,18 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   inline void plainObjectGone() { plainObject = nullptr; }
   //! The plain object was lent for one call, which has returned: it is no longer used.
   inline void loanEnded() { plainObject = nullptr; }
-  //! The QObject was deleted or left to C++ as the wrapper lets it go: it is guarded no more.
-  inline void qObjectGone() { guardedObject = nullptr; }
+  //! The QObject was deleted or left to C++ as the wrapper lets it go: it is guarded no more. Left
+  //! to C++, what its life word says beyond this wrapper is kept by the object's life record, for
+  //! the wrapper made for it next.
+  inline void qObjectGone()
+  {
+    if (life.load(std::memory_order_relaxed) & TarnwickObjectLife::OutlivesWrapper) {
+      if (QObject* object = guardedObject.data()) {
+        TarnwickObjectLife::wrapperLetsGo(object, life.load(std::memory_order_relaxed));
+      }
+    }
+    guardedObject = nullptr;
+  }
   //! The QObject died: the wrapper map's entry under its address is no longer this wrapper's.
   inline void objectKeyGone() { objectKey = nullptr; }
   //! Hashed by identity for the first time: hash (never 0) is its hash from now on.
@@ -159,7 +170,7 @@ inline void TarnwickInstanceWrapper::startEmpty()
   new (&life) std::atomic<quint8>(0);
 }
 
-inline void TarnwickInstanceWrapper::madeByPython(void* created, bool isQObject, bool checkFields)
+inline void TarnwickInstanceWrapper::madeByPython(void* created, bool isQObject, bool checkFields, bool shell)
 {
   ownedByRuntime = true;
   destroyViaMetaType = false;
@@ -167,6 +178,9 @@ inline void TarnwickInstanceWrapper::madeByPython(void* created, bool isQObject,
   if (isQObject) {
     guardedObject = static_cast<QObject*>(created);
     objectKey = static_cast<QObject*>(created);
+    if (shell) {
+      life.fetch_or(TarnwickObjectLife::MadeByPython, std::memory_order_relaxed);
+    }
   } else {
     plainObject = created;
     castByFields = checkFields;

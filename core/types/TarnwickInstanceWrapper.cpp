@@ -115,7 +115,7 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
     ref(created);
   }
   // Python decides the fields of what it made: they are checked whenever it goes to C++.
-  self->madeByPython(created, info->isQObject(), info->fieldCastCallback() != nullptr);
+  self->madeByPython(created, info->isQObject(), info->fieldCastCallback() != nullptr, info->shellBinder() != nullptr);
   if (!info->isQObject()) {
     TarnwickInstanceWrapper_watchObject(self);
     TarnwickInstanceWrapper_followCopiedSource(self, args);

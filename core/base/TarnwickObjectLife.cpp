@@ -370,6 +370,9 @@ void TarnwickObjectLife::destructionReturned(const QObject* object)
 
 void TarnwickObjectLife::wrapperLetsGo(QObject* object, quint8 word)
 {
+  if (beingDestroyed(object)) {
+    return;   // its shell's destructor lets go of it: nothing of it outlives that
+  }
   QMutexLocker locker(&s_livesMutex);
   madeLifeOf(object).word |= word & OutlivesWrapper;
 }

@@ -140,10 +140,11 @@ TARNWICK_EXPORT void destructionBegins(QObject* object, bool withoutLock = false
                                        TarnwickInstanceWrapper* wrapper = nullptr);
 //! The destruction begun without the lock has returned, and with it its descendants'.
 TARNWICK_EXPORT void destructionReturned(const QObject* object);
-//! A wrapper is entered in the wrapper map for the object. Its life word says so when the object
-//! goes with a destruction without the lock (a descendant wrapped again meanwhile); or the object is
-//! a new one at the address of one whose destruction without the lock has freed it and not yet
-//! returned, and what was known of that one's destruction is over.
+//! A wrapper is made for the object, which lived before it: its life word takes up what the wrapper
+//! that let go of it said (wrapperLetsGo()), and says so when the object goes with a destruction
+//! without the lock (a descendant wrapped again meanwhile). The object may be a new one at the
+//! address of one whose destruction without the lock has freed it and not yet returned: what was
+//! known of that one's destruction is over.
 TARNWICK_EXPORT void addressTaken(TarnwickInstanceWrapper* wrapper, const QObject* object);
 //! The wrapper lets go of the object, which lives on (C++ keeps it): the record keeps what its word
 //! says beyond the wrapper (OutlivesWrapper), which addressTaken() gives the next one.

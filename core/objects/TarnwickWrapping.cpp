@@ -74,11 +74,6 @@ QByteArray TarnwickWrapping::watchedClassName(QObject* object)
 
 void TarnwickWrapping::addWrapperPointer(void* pointer, TarnwickInstanceWrapper* wrapper)
 {
-  if (!wrapper->plainObject) {
-    // The one place an address is taken by a QObject's wrapper: what its life word says of a
-    // destruction under way there is settled here.
-    TarnwickObjectLife::addressTaken(wrapper, static_cast<QObject*>(pointer));
-  }
   _wrappedObjects.insert(pointer, wrapper);
 }
 
@@ -215,6 +210,9 @@ TarnwickInstanceWrapper* TarnwickWrapping::createNewTarnwickInstanceWrapper(QObj
       TarnwickInstanceWrapper_watchObject(wrapper);
     }
   } else {
+    // The one place a wrapper is made for a QObject that lived before it (one Python made is new,
+    // and no record knows it): its life word takes up what the object's record knows.
+    TarnwickObjectLife::addressTaken(wrapper, object);
     addWrapperPointer(object, wrapper);
     if (!object->parent() && _wrappedCB) {
       _wrappedCB(object);

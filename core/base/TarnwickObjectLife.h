@@ -1,8 +1,8 @@
 #pragma once
 // What the runtime knows of a wrapped object's life, in one record per object, kept beside its
 // entry in the wrapper map (by the object's address) for as long as there is anything to know:
-// a deletion asked for it (by which route, from which thread) and what that
-// waits for, and its destruction once begun (on which thread, whether with the interpreter lock
+// a deletion asked for it (by which route, from which thread; what it waits for is the deletion's),
+// and its destruction once begun (on which thread, whether with the interpreter lock
 // given up). Who owns it is its wrapper's (TarnwickWrapperRecords.h). Every route to a deletion, and
 // every use of an object that may be going, asks the record through its questions below; only the
 // transitions below change it, and they are the deletion's (TarnwickDeletion.h) but for the one a
@@ -53,33 +53,11 @@ enum LifeBit : quint8
 //! (the map is its), and the transitions ask it under the interpreter lock to write life words.
 extern TARNWICK_EXPORT TarnwickInstanceWrapper* (*wrapperAt)(const void* address);
 
-//! What a deletion asked for an object waits for before it is decided again.
-enum class Waiting : unsigned char
-{
-  //! Nothing: it is decided when it comes due.
-  Nothing,
-  //! The Qt function running on the object's behalf, which reads it again once Python returns.
-  CallOnItsBehalf,
-  //! A call from Python on it, or on one it owns, below on its thread (a loop's exec(), a
-  //! dialog's): it goes as that call returns.
-  CallOnIt,
-  //! Its users' destructions, which may read it or delete it yet.
-  UsersDestructions,
-  //! Its users' own deferred deletions: it goes right after theirs.
-  UsersDeletions,
-  //! The calls running on its plain users (a stream on its device): it goes at their end.
-  CallsOnUsers,
-  //! Its users in another thread, which let go there.
-  UsersElsewhere,
-  //! The finish of the thread it is (a QThread asked to quit).
-  ThreadFinishes
-};
-
 //! A deletion a script (or the runtime for it) asked for the object, decided when it comes due.
+//! What it waits for meanwhile, if anything, the deletion's queue says (TarnwickDeletion.h).
 struct Asked
 {
   TarnwickDeletionRoute route = TarnwickDeletionRoute::DeleteLater;
-  Waiting waiting = Waiting::Nothing;
   //! It came due once already and waited for its users: their destructions, or their deletions.
   bool waitedForUsers = false;
   //! It came due once already, and its users in another thread were asked to let go there.
@@ -119,8 +97,8 @@ TARNWICK_EXPORT bool decidedAt(const QObject* object, quint64 recordings);
 
 // ---------------------------------------------------------------- transitions
 
-//! A deletion is asked for the object by the route, or asked anew (waiting: what it waits for
-//! now, with what it came due with before).
+//! A deletion is asked for the object by the route, or asked anew (with what it came due with
+//! before).
 TARNWICK_EXPORT void deletionRequested(QObject* object, const Asked& asked);
 //! A script names the object's deleteLater() to Qt as a member, for as long as the object lives.
 TARNWICK_EXPORT void deleteLaterNamedByScript(QObject* object);

@@ -37,7 +37,7 @@
 namespace {
 
 using Asked = TarnwickObjectLife::Asked;
-using Waiting = TarnwickObjectLife::Waiting;
+using TarnwickDeletion::Verdict;
 
 // ---------------------------------------------------------------- the routes
 
@@ -45,8 +45,7 @@ enum class RefusalShows
 {
   Raised,
   Reported,
-  LeftToCpp,
-  None
+  LeftToCpp
 };
 
 RefusalShows refusalOn(TarnwickDeletionRoute route)
@@ -61,14 +60,67 @@ RefusalShows refusalOn(TarnwickDeletionRoute route)
   return RefusalShows::Raised;
 }
 
-//! Reports a deferred deletion refused as it came due, as the RuntimeError of deleteLater().
-void reportRefused(const QByteArray& refusal)
+//! Shows a deletion refused as the route's refusal column says: raised by the call that asked, or
+//! reported as deleteLater()'s RuntimeError where nothing can raise (as it came due), or not at all
+//! where the object is left to C++.
+void showRefusal(TarnwickDeletionRoute route, bool due, const QByteArray& refusal)
 {
-  PyErr_SetString(PyExc_RuntimeError, ("deleteLater(): " + refusal).constData());
-  TarnwickErrorReporter::report(false);
+  switch (refusalOn(route)) {
+  case RefusalShows::Raised:
+    if (!due) {
+      PyErr_SetString(PyExc_RuntimeError, refusal.constData());
+      return;
+    }
+    [[fallthrough]];
+  case RefusalShows::Reported:
+    PyErr_SetString(PyExc_RuntimeError, ("deleteLater(): " + refusal).constData());
+    TarnwickErrorReporter::report(false);
+    return;
+  case RefusalShows::LeftToCpp:
+    return;
+  }
 }
 
 // ---------------------------------------------------------------- calls Qt makes on an object's behalf
+
+//! An object and its descendants, which its deletion deletes with it. Its descendants are listed at
+//! the first question the object itself does not answer: most questions are answered before. Only
+//! the tree is walked, never an object asked about, which may be gone.
+class Tree
+{
+public:
+  explicit Tree(QObject* root) : _root(root) {}
+
+  bool holds(const void* object)
+  {
+    if (object == _root) {
+      return true;
+    }
+    const QList<QObject*>& children = below();
+    return std::find(children.cbegin(), children.cend(), object) != children.cend();
+  }
+  //! The object, then each descendant.
+  template <class Visit>
+  void forEach(Visit visit)
+  {
+    visit(_root);
+    for (QObject* child : below()) {
+      visit(child);
+    }
+  }
+
+private:
+  const QList<QObject*>& below()
+  {
+    if (!_below) {
+      _below = _root->findChildren<QObject*>();
+    }
+    return *_below;
+  }
+
+  QObject* const _root;
+  std::optional<QList<QObject*>> _below;
+};
 
 // The object a frame of a call Qt makes on an object's behalf runs a function of, else null, and
 // how Qt goes on with it.
@@ -83,8 +135,7 @@ const QObject* runningObject(const TarnwickThreadFrame* frame, TarnwickQtGoesOn*
 }
 
 // Whether a call on this thread whose way of going on counts runs a function of object or of one
-// of its descendants. Only the tree below object is walked, never a running object, which Qt may
-// have deleted meanwhile.
+// of its descendants (a running object Qt may have deleted meanwhile is only compared).
 template <typename Counts>
 bool involvedIn(const QObject* object, Counts counts)
 {
@@ -92,26 +143,11 @@ bool involvedIn(const QObject* object, Counts counts)
   if (!object || !context.innermost(TarnwickFrameKind::CalledByQt)) {
     return false;
   }
-  bool marked = false;
+  Tree tree(const_cast<QObject*>(object));
   for (const TarnwickThreadFrame* frame = context.innermost(); frame; frame = frame->outer()) {
     TarnwickQtGoesOn goesOn;
     const QObject* running = runningObject(frame, &goesOn);
-    if (running && counts(goesOn)) {
-      if (running == object) {
-        return true;
-      }
-      marked = true;
-    }
-  }
-  // A running object among object's descendants: its children are deleted with it.
-  if (!marked || object->children().isEmpty()) {
-    return false;
-  }
-  const QList<QObject*> below = object->findChildren<QObject*>();
-  for (const TarnwickThreadFrame* frame = context.innermost(); frame; frame = frame->outer()) {
-    TarnwickQtGoesOn goesOn;
-    const QObject* running = runningObject(frame, &goesOn);
-    if (running && counts(goesOn) && below.contains(const_cast<QObject*>(running))) {
+    if (running && counts(goesOn) && tree.holds(running)) {
       return true;
     }
   }
@@ -124,6 +160,20 @@ bool readsAfter(TarnwickQtGoesOn goesOn)
 }
 
 // ---------------------------------------------------------------- the deletions put off
+
+//! What a deletion put off waits for before it is decided again.
+enum class Waiting : unsigned char
+{
+  //! The Qt function running on the object's behalf, which reads it again once Python returns.
+  CallOnItsBehalf,
+  //! A call from Python on it, or on one it owns, below on its thread (a loop's exec(), a
+  //! dialog's): it goes as that call returns.
+  CallOnIt,
+  //! Its users' own deferred deletions: it goes right after theirs.
+  UsersDeletions,
+  //! The calls running on its plain users (a stream on its device): it goes at their end.
+  CallsOnUsers
+};
 
 //! A deletion put off until what it waits for is over: the one queue of them, of every reason.
 struct PutOff
@@ -255,10 +305,9 @@ void postAgain(QObject* object, const Asked& asked)
 void askUsersAway(QObject* object, QObject* user, const Asked& asked)
 {
   Asked again = asked;
-  again.waiting = Waiting::Nothing;
   again.waitedForUsers = false;
   again.usersAskedAway = true;
-  TarnwickObjectLife::deletionRequested(object, Asked{asked.route, Waiting::UsersElsewhere, false, true});
+  TarnwickObjectLife::deletionRequested(object, Asked{asked.route, false, true});
   auto goneFirst = std::make_shared<QMetaObject::Connection>();
   const QPointer<QObject> part = object;
   const auto deleteAgain = [part, again]() {
@@ -286,7 +335,7 @@ void askUsersAway(QObject* object, QObject* user, const Asked& asked)
 //! a deferred deletion of its own.
 void putAfterUsers(QObject* part, const QList<QObject*>& users, const Asked& asked)
 {
-  TarnwickObjectLife::deletionRequested(part, Asked{asked.route, Waiting::UsersDeletions, false, asked.usersAskedAway});
+  TarnwickObjectLife::deletionRequested(part, Asked{asked.route, false, asked.usersAskedAway});
   for (QObject* user : users) {
     const bool watched = anyInQueue([&](const PutOff& entry) {
       return entry.waiting == Waiting::UsersDeletions && entry.user == user;
@@ -301,7 +350,6 @@ void putAfterUsers(QObject* part, const QList<QObject*>& users, const Asked& ask
              })) {
           if (QObject* object = entry.object.data(); object && TarnwickObjectLife::deletionAsked(object)) {
             Asked again = entry.asked;
-            again.waiting = Waiting::Nothing;
             again.waitedForUsers = true;
             postAgain(object, again);
           }
@@ -321,7 +369,7 @@ void putAfterUsers(QObject* part, const QList<QObject*>& users, const Asked& ask
 //! and posts it again (see callOnObjectsEnded()).
 void deleteAfterCalls(QObject* object, const QList<const void*>& users, const Asked& asked)
 {
-  TarnwickObjectLife::deletionRequested(object, Asked{asked.route, Waiting::CallsOnUsers, false, asked.usersAskedAway});
+  TarnwickObjectLife::deletionRequested(object, Asked{asked.route, false, asked.usersAskedAway});
   for (const void* user : users) {
     const bool known = anyInQueue([&](const PutOff& entry) {
       return entry.waiting == Waiting::CallsOnUsers && entry.user == user && entry.object == object && !entry.callsLeft;
@@ -379,18 +427,8 @@ bool callsOnItElsewhere(QObject* object)
   if (!TarnwickGILScope::isGILScopeEnabled()) {
     return false;   // no other thread runs a call from Python now
   }
-  QList<QObject*> below;
-  bool belowRead = false;
-  return TarnwickThreadContext::anyCallElsewhere([&](const void* called, Qt::HANDLE) {
-    if (called == object) {
-      return true;
-    }
-    if (!belowRead) {
-      below = object->findChildren<QObject*>();
-      belowRead = true;
-    }
-    return std::any_of(below.cbegin(), below.cend(), [&](const QObject* child) { return called == child; });
-  });
+  Tree tree(object);
+  return TarnwickThreadContext::anyCallElsewhere([&](const void* called, Qt::HANDLE) { return tree.holds(called); });
 }
 
 //! The objects among object and its descendants whose blocking functions a call from Python on
@@ -399,23 +437,14 @@ bool callsOnItElsewhere(QObject* object)
 QList<QObject*> inCallsHere(QObject* object, const TarnwickCallOnObjectsFrame* from)
 {
   QList<QObject*> running;
-  QList<QObject*> below;
-  bool belowRead = false;
+  Tree tree(object);
   for (const TarnwickCallOnObjectsFrame* call = from; call; call = call->outerFrame()) {
-    if (!call->blocks()) {
-      continue;
-    }
-    if (call->worksOn(object) && !running.contains(object)) {
-      running.append(object);
-    }
-    if (!belowRead) {
-      below = object->findChildren<QObject*>();
-      belowRead = true;
-    }
-    for (QObject* child : std::as_const(below)) {
-      if (call->worksOn(child) && !running.contains(child)) {
-        running.append(child);
-      }
+    if (call->blocks()) {
+      tree.forEach([&](QObject* member) {
+        if (call->worksOn(member) && !running.contains(member)) {
+          running.append(member);
+        }
+      });
     }
   }
   return running;
@@ -428,7 +457,7 @@ QList<QObject*> inCallsHere(QObject* object, const TarnwickCallOnObjectsFrame* f
 void holdForCallsHere(QObject* object, const QList<QObject*>& running, const Asked& asked)
 {
   const Qt::HANDLE here = QThread::currentThreadId();
-  TarnwickObjectLife::deletionRequested(object, Asked{asked.route, Waiting::CallOnIt, false, asked.usersAskedAway});
+  TarnwickObjectLife::deletionRequested(object, Asked{asked.route, false, asked.usersAskedAway});
   if (!anyInQueue([&](const PutOff& entry) {
         return entry.waiting == Waiting::CallOnIt && entry.object == object && entry.thread == here;
       })) {
@@ -472,30 +501,33 @@ bool applicationOwnsOfClass(const QObject* object, const QMetaObject* type)
 
 //! Decides the deletion asked of the object (a QObject, or the plain object of a wrapper): now, as
 //! the route asks (due false), or as its deferred deletion comes due on the object's thread, in the
-//! pass of deferred deletions Qt delivers it in (due true).
-TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* object, void* plainObject,
-                                       const char* name, const TarnwickInstanceWrapper* wrapper)
+//! pass of deferred deletions Qt delivers it in (due true). Why it was refused in *refusal.
+Verdict decideAsked(const Asked& asked, bool due, QObject* object, void* plainObject, const char* name,
+                    const TarnwickInstanceWrapper* wrapper, QByteArray* refusal)
 {
-  using TarnwickDeletion::Decision;
-  using TarnwickDeletion::Verdict;
-  const auto refused = [](QByteArray text) { return Decision{Verdict::Refused, std::move(text)}; };
+  const auto refused = [&](QByteArray text) {
+    *refusal = std::move(text);
+    return Verdict::Refused;
+  };
   // Read once: a Python subclass's object answers it through the runtime.
   const QMetaObject* type = object ? object->metaObject() : nullptr;
   // 1. Its destruction is under way already: it goes through as an object deleted.
   if (object && TarnwickObjectLife::beingDestroyed(object)) {
-    return Decision{Verdict::AlreadyGoing, {}};
+    return Verdict::AlreadyGoing;
   }
   // Qt's own deferred deletion (a part it replaced): Qt's code knows what it deletes, but for a part
   // given since to a live user that cannot let go of it, which stays, C++'s.
   if (asked.route == TarnwickDeletionRoute::QtOwn) {
     const bool kept = !TarnwickPartUses::standsAlone(object) &&
                       TarnwickPartUses::keepersOf(name, object, object).livingCannotLetGo;
-    return kept ? Decision{Verdict::Refused, {}} : Decision{Verdict::Goes, {}};
+    return kept ? Verdict::Refused : Verdict::Goes;
   }
   // 2. The application deletes it again when it goes (or, for the application itself, the host
   //    does): a second deletion of freed memory.
   if (applicationOwnsOfClass(object, type)) {
-    return refused(QByteArray("the ") + object->metaObject()->className() +
+    // delete() names itself, as deleteLater()'s report does.
+    return refused(QByteArray(asked.route == TarnwickDeletionRoute::Delete ? "delete(): the " : "the ") +
+                   object->metaObject()->className() +
                    (object == QCoreApplication::instance() ? " is the host's application, which the host deletes"
                                                            : " belongs to the application, which deletes it itself") +
                    "; Python may not delete it");
@@ -521,22 +553,23 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
     }
     // 4. A plain part only users inside their destructors keep: they delete it there.
     if (plainObject && !keepers.refusal.isEmpty()) {
-      return Decision{Verdict::LeftToUser, {}};
+      return Verdict::LeftToUser;
     }
   }
-  // 5. A painter paints on it.
-  if (wrapper && TarnwickPainting::beingPainted(wrapper)) {
+  // 5. A painter paints on it. (A painter keeps the device it paints on alive: only delete() can
+  //    reach one.)
+  if (asked.route == TarnwickDeletionRoute::Delete && wrapper && TarnwickPainting::beingPainted(wrapper)) {
     return refused(QByteArray(name) + " cannot be deleted while a painter paints on it: end the painter first");
   }
   if (!object) {
-    return Decision{Verdict::Goes, {}};
+    return Verdict::Goes;
   }
   // 6. Qt is running a function of the object, or of one it owns, and reads it again once Python
   //    returns: it goes when control is back in the event loop, where its users let go. Due, a
   //    deletion such a call reads after is held already (holds()).
   if (!due && involvedIn(object, [](TarnwickQtGoesOn) { return true; })) {
     postAgain(object, asked);
-    return Decision{Verdict::PutOff, {}};
+    return Verdict::PutOff;
   }
   // 7. A call from Python on this thread runs a function of it, or of one it owns, that goes on
   //    with it once the Python code it runs returns (a loop's exec(), a dialog's): it is held
@@ -544,7 +577,7 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
   if (const QList<QObject*> running = inCallsHere(object, TarnwickCallOnObjectsFrame::innermost());
       !running.isEmpty()) {
     holdForCallsHere(object, running, asked);
-    return Decision{Verdict::PutOff, {}};
+    return Verdict::PutOff;
   }
   // 8. Qt ends the process when a thread object is destroyed while its thread runs, and waits for
   //    one that is finishing (Qt answers isRunning() false meanwhile, and its last pass of deferred
@@ -557,15 +590,15 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
     if (thread->isFinished()) {
       postAgain(thread, asked);   // it finished, or is finishing, before the connection was made
     } else {
-      TarnwickObjectLife::deletionRequested(thread, Asked{asked.route, Waiting::ThreadFinishes});
+      TarnwickObjectLife::deletionRequested(thread, Asked{asked.route});
     }
-    return Decision{Verdict::PutOff, {}};
+    return Verdict::PutOff;
   }
   // 9. It lives in another running thread, which may be delivering its events right now: it goes
   //    there, decided when due.
   if (QThread* home = object->thread(); home && home != QThread::currentThread() && home->isRunning()) {
     postAgain(object, asked);
-    return Decision{Verdict::PutOff, {}};
+    return Verdict::PutOff;
   }
   // 10. The objects using it, or a part it takes along, without noticing let go first, or it waits
   //     for users inside their destructors, which may read it or delete it yet, for users waiting
@@ -578,7 +611,7 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
   if (usesParts) {
     if (keepers.waiting) {
       putAfterUsers(object, keepers.waitingUsers, asked);
-      return Decision{Verdict::PutOff, {}};
+      return Verdict::PutOff;
     }
     if (keepers.kept) {
       // Its users are inside their destructors, which may read it yet (a file dialog's proxy
@@ -589,27 +622,27 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
       Asked again = asked;
       again.waitedForUsers = due;
       postAgain(object, again);
-      return Decision{Verdict::PutOff, {}};
+      return Verdict::PutOff;
     }
     QObject* userThere = TarnwickPartUses::userElsewhere(object);
     const QList<const void*> usersInCalls = TarnwickPartUses::usersInCalls(object);
     if (!due && userThere) {
       // Asked on its thread, where the users are asked, when due.
       postAgain(object, asked);
-      return Decision{Verdict::PutOff, {}};
+      return Verdict::PutOff;
     }
     if (!usersInCalls.isEmpty()) {
       // They let go at their calls' end, which may come before this thread delivers an event
       // again (a reader on another thread given the object, the script here waiting for that
       // thread), and it is posted again then.
       deleteAfterCalls(object, usersInCalls, asked);
-      return Decision{Verdict::PutOff, {}};
+      return Verdict::PutOff;
     }
     if (userThere) {
       // Posted again once the users there let go.
       if (!asked.usersAskedAway) {
         askUsersAway(object, userThere, asked);
-        return Decision{Verdict::PutOff, {}};
+        return Verdict::PutOff;
       }
       return refused(QByteArray(object->metaObject()->className()) + " is used by a " +
                      userThere->metaObject()->className() + " in another thread, which did not let go of it there");
@@ -617,16 +650,16 @@ TarnwickDeletion::Decision decideAsked(const Asked& asked, bool due, QObject* ob
     // A user waiting to be deleted lets go too: its deletion may come at another pass. Letting go
     // may delete the object (a setter deletes the part it owns).
     if (!TarnwickPartUses::letGoOf(object)) {
-      return Decision{Verdict::AlreadyGone, {}};
+      return Verdict::AlreadyGone;
     }
     TarnwickObjectLife::deletionDecided(object, TarnwickPartUses::recordings());
   }
   // 11. A job that the interpreter's end stopped never finishes: a pool that waits for it stays,
   //     as a thread that stopped does, and the process ends without it.
   if (TarnwickInterpreterEnd::deletionWaitsForStoppedThreads(object)) {
-    return Decision{Verdict::Stays, {}};
+    return Verdict::Stays;
   }
-  return Decision{Verdict::Goes, {}};
+  return Verdict::Goes;
 }
 
 //! Deletes the object decided Goes, here and now: delete()'s, or, due, as its deferred deletion
@@ -698,37 +731,37 @@ bool deletionDue(QObject* object)
   const bool usersWait = anyInQueue([&](const PutOff& entry) {
     return entry.waiting == Waiting::UsersDeletions && entry.user == object;
   });
-  // Qt's own, where a part was ever given and this thread may take the interpreter lock without the
-  // interpreter's end stopping it. Python gives parts on its own threads; a thread Qt runs for its
-  // own work is left to Qt, as a thread holding the lock may be waiting for it.
-  const bool qtsOwn = !askedForIt && !named && !usersWait && TarnwickPartUses::anyPartGiven() &&
-                      TarnwickQtDeletionState::parentOf(object) && !TarnwickInterpreterEnd::hasClosed() &&
-                      TarnwickThreadContext::python() != TarnwickPythonState::NoInterpreter &&
-                      TarnwickThreadContext::pythonKnowsThisThread();
+  // Qt's own, where a part was ever given, until the interpreter's end closes. Python gives parts on
+  // its own threads; a thread Qt runs for its own work is left to Qt, as a thread holding the lock
+  // may be waiting for it.
+  const bool closed = TarnwickInterpreterEnd::hasClosed();
+  const bool qtsOwn = !askedForIt && !named && !usersWait && !closed && TarnwickPartUses::anyPartGiven() &&
+                      TarnwickQtDeletionState::parentOf(object) && TarnwickThreadContext::pythonKnowsThisThread();
   if (!askedForIt && !named && !usersWait && !qtsOwn) {
     return false;   // Qt's own code knows what it deletes
   }
-  if (TarnwickInterpreterEnd::hasClosed() && !TarnwickThreadContext::pythonRuns()) {
-    return false;   // the interpreter ends, which would stop this thread at the lock: Qt deletes it
-  }
-  // Where this thread holds no lock (its event loop), Qt would delete it so.
+  // Where this thread holds no lock (its event loop), Qt would delete it so. Once the interpreter's
+  // end has closed, taking the lock would stop this thread for good; without an interpreter, or
+  // with thread support off on another thread than the interpreter's, there is no lock to take: Qt
+  // deletes it.
   const bool lockFree = !TarnwickThreadContext::holdsLock();
+  if (lockFree && closed) {
+    return false;
+  }
   TarnwickGILScope lock;
   if (!TarnwickThreadContext::pythonRuns()) {
-    return false;   // not the interpreter's thread, and no lock to take: Qt deletes it
+    return false;
   }
   Asked asked;
   if (!TarnwickObjectLife::takeDeletionRequest(object, &asked)) {
     asked.route = named ? TarnwickDeletionRoute::DeleteLaterByName : TarnwickDeletionRoute::QtOwn;
   }
-  using TarnwickDeletion::Verdict;
-  const TarnwickDeletion::Decision decision = askedForIt || named || qtsOwn
-                                                ? decideAsked(asked, true, object, nullptr,
-                                                              object->metaObject()->className(), nullptr)
-                                                : TarnwickDeletion::Decision{Verdict::Goes, {}};
-  // Nothing can raise now: a refusal is reported, but where the route leaves the object to C++.
-  if (decision.verdict == Verdict::Refused && refusalOn(asked.route) != RefusalShows::LeftToCpp) {
-    reportRefused(decision.refusal);
+  QByteArray refusal;
+  const Verdict verdict = askedForIt || named || qtsOwn ? decideAsked(asked, true, object, nullptr,
+                                                                      object->metaObject()->className(), nullptr, &refusal)
+                                                        : Verdict::Goes;
+  if (verdict == Verdict::Refused) {
+    showRefusal(asked.route, true, refusal);
   }
   // The parts that wait for it are taken before it goes, which would post them again one by one.
   const auto waited = [&]() {
@@ -736,7 +769,7 @@ bool deletionDue(QObject* object)
       return entry.waiting == Waiting::UsersDeletions && entry.user == object;
     });
   };
-  switch (decision.verdict) {
+  switch (verdict) {
   case Verdict::Goes:
   {
     const bool runtimeDeletes = (askedForIt || named) && asked.route != TarnwickDeletionRoute::QtOwn;
@@ -778,7 +811,6 @@ void decideAfterUser(const QList<PutOff>& waited)
     if (!object || !TarnwickObjectLife::takeDeletionRequest(object, &asked)) {
       continue;   // decided already, or gone unseen
     }
-    asked.waiting = Waiting::Nothing;
     // Asked anew, and so decided as it comes due.
     TarnwickObjectLife::deletionRequested(object, asked);
     if (!deletionDue(object)) {
@@ -803,7 +835,7 @@ bool holds(QObject* object)
       asked.route = TarnwickObjectLife::deleteLaterNamed(object) ? TarnwickDeletionRoute::DeleteLaterByName
                                                                  : TarnwickDeletionRoute::QtOwn;
     }
-    TarnwickObjectLife::deletionRequested(object, Asked{asked.route, Waiting::CallOnItsBehalf});
+    TarnwickObjectLife::deletionRequested(object, Asked{asked.route});
     putOff(PutOff{Waiting::CallOnItsBehalf, object, object, here, nullptr, nullptr, asked});
   }
   TarnwickObjectLife::deferredDeletionUsedUp(object);
@@ -884,12 +916,18 @@ bool TarnwickDeletion::applicationOwns(const QObject* object)
   return object && applicationOwnsOfClass(object, object->metaObject());
 }
 
-TarnwickDeletion::Decision TarnwickDeletion::decide(TarnwickDeletionRoute route, QObject* object, void* plainObject,
-                                                    const char* name, const TarnwickInstanceWrapper* wrapper)
+TarnwickDeletion::Verdict TarnwickDeletion::detail::decide(TarnwickDeletionRoute route, QObject* object,
+                                                           void* plainObject, const char* name,
+                                                           const TarnwickInstanceWrapper* wrapper)
 {
   Asked asked;
   asked.route = route;
-  return decideAsked(asked, false, object, plainObject, name, wrapper);
+  QByteArray refusal;
+  const Verdict verdict = decideAsked(asked, false, object, plainObject, name, wrapper, &refusal);
+  if (verdict == Verdict::Refused) {
+    showRefusal(route, false, refusal);
+  }
+  return verdict;
 }
 
 void TarnwickDeletion::goNow(QObject* object, TarnwickInstanceWrapper* wrapper)
@@ -933,9 +971,7 @@ void TarnwickDeletion::callFromQtReturned()
     if (QObject* object = entry.object.data()) {
       Asked asked;
       TarnwickObjectLife::takeDeletionRequest(object, &asked);
-      Asked again = entry.asked;
-      again.waiting = Waiting::Nothing;
-      postAgain(object, again);
+      postAgain(object, entry.asked);
     }
   }
 }
@@ -981,9 +1017,7 @@ void TarnwickDeletion::CallOnObjects::callEnds()
     PyObject* error = PyErr_GetRaisedException();
     for (const PutOff& entry : held) {
       if (QObject* object = entry.object.data()) {
-        Asked again = entry.asked;
-        again.waiting = Waiting::Nothing;
-        TarnwickObjectLife::deletionRequested(object, again);
+        TarnwickObjectLife::deletionRequested(object, entry.asked);
         comesDue(object);
       }
     }
@@ -1033,7 +1067,6 @@ void TarnwickDeletion::CallOnObjects::callEnds()
         [&](const PutOff& other) { return other.waiting == Waiting::CallsOnUsers && other.object == object; });
       if (!othersLeft) {
         Asked again = entry.asked;
-        again.waiting = Waiting::Nothing;
         again.waitedForUsers = false;
         postAgain(object, again);
       }

@@ -14,14 +14,15 @@
 // the object's thread as a deferred deletion Qt delivers, whose due time decides it again.
 #include "TarnwickExport.h"
 #include "TarnwickObjectLife.h"
+#include "TarnwickPartUses.h"
 #include "TarnwickThreadContext.h"
+#include "TarnwickWrapperRecords.h"
 
 #include <QByteArray>
 
 #include <atomic>
 
 class QObject;
-struct TarnwickInstanceWrapper;
 
 namespace TarnwickDeletion {
 
@@ -37,7 +38,8 @@ enum class Verdict
   AlreadyGone,
   //! It goes later, by itself: a deferred deletion decided anew when it comes due.
   PutOff,
-  //! A user keeps it (or the application owns it): refused, as the route shows it.
+  //! A user keeps it, the application owns it, or (at its last reference) Python does not: refused,
+  //! as the route shows it.
   Refused,
   //! A user inside its destructor deletes it there: Python lets go of it, and leaves it to them.
   LeftToUser,
@@ -46,22 +48,39 @@ enum class Verdict
   Stays
 };
 
-struct Decision
-{
-  Verdict verdict;
-  //! Why it was refused.
-  QByteArray refusal;
-};
+namespace detail {
+//! decide() but for the answers it gives at once.
+TARNWICK_EXPORT Verdict decide(TarnwickDeletionRoute route, QObject* object, void* plainObject, const char* name,
+                               const TarnwickInstanceWrapper* wrapper);
+}  // namespace detail
 
 //! Whether the application owns the object (the application itself, its style, its screens, its
-//! clipboard, ...): the application, or the host, deletes it, Python never does.
+//! clipboard, ...): the application, or the host, deletes it; Python never does, nor gives it
+//! another parent.
 TARNWICK_EXPORT bool applicationOwns(const QObject* object);
 
 //! Decides whether Python may delete the object now (a QObject, or the plain object of a wrapper),
-//! and what that comes to, by the route. name: how a refusal names it (the wrapper's class).
-//! With the interpreter lock held, on the object's thread for a QObject that lives in a running one.
-TARNWICK_EXPORT Decision decide(TarnwickDeletionRoute route, QObject* object, void* plainObject, const char* name,
-                                const TarnwickInstanceWrapper* wrapper);
+//! and what that comes to, by the route; a refusal shows as the route's refusal column says
+//! (delete()'s raised, the Python error set). name: how a refusal names it (the wrapper's class);
+//! wrapper: the wrapper that asks (for the last reference, the one that goes). With the interpreter
+//! lock held, on the object's thread for a QObject that lives in a running one.
+//! Inline: the last reference of every wrapper asks, and most are answered at once.
+inline Verdict decide(TarnwickDeletionRoute route, QObject* object, void* plainObject, const char* name,
+                      const TarnwickInstanceWrapper* wrapper)
+{
+  if (route == TarnwickDeletionRoute::LastReference) {
+    // Python deletes only what it owns, and of a QObject only one without a parent, which deletes
+    // it with itself: the rest is C++'s. A plain object never given to a user goes with its
+    // wrapper, as most do: nothing else reads it.
+    if (!wrapper->ownedByRuntime || (object && object->parent())) {
+      return Verdict::Refused;
+    }
+    if (plainObject && (!TarnwickPartUses::anyPartGiven() || !TarnwickPartUses::isRecorded(plainObject))) {
+      return Verdict::Goes;
+    }
+  }
+  return detail::decide(route, object, plainObject, name, wrapper);
+}
 //! Deletes the QObject decided Goes: once the calls from Python on it on other threads have ended,
 //! its destruction begun in its record (with the lock given up where its destructor waits for
 //! threads that may need it: a pool's). wrapper: the one letting go of it, out of the wrapper map by

@@ -14,29 +14,23 @@
 #include "TarnwickSlotInfo.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QHash>
 #include <QItemDelegate>
 #include <QItemSelectionModel>
 #include <QList>
 #include <QMetaMethod>
-#include <QMutex>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QThread>
 #include <QVarLengthArray>
-#include <QWaitCondition>
 #include <QtCore/private/qobject_p.h>
 
 #include <algorithm>
 #include <atomic>
-#include <bitset>
 #include <cstring>
 #include <iterator>
-#include <memory>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 
@@ -107,11 +101,10 @@ constexpr int s_mostNumbers = 2;
 //! this host does not bind).
 struct KindMethods
 {
-  bool resolved = false;
   TarnwickClassInfo* userInfo = nullptr;
-  //! The wrapper object of the user class, which serves the setter, and the one that serves the
-  //! getter: a base class's, at the same address, where the user class inherits it (a main
-  //! window's layout()).
+  //! The wrapper object of the user class, which serves the setter (null until the class is
+  //! bound), and the one that serves the getter: a base class's, at the same address, where the
+  //! user class inherits it (a main window's layout()).
   QObject* wrapperObject = nullptr;
   QObject* getterObject = nullptr;
   //! The class the getter answers.
@@ -140,7 +133,7 @@ KindMethods& methodsOf(int kind)
 {
   static KindMethods methods[s_kindCount];
   KindMethods& found = methods[kind];
-  if (found.resolved) {
+  if (found.wrapperObject) {
     return found;
   }
   TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
@@ -149,7 +142,6 @@ KindMethods& methodsOf(int kind)
   if (!wrapperObject) {
     return found;   // not bound (yet): asked again next time
   }
-  found.resolved = true;
   found.userInfo = info;
   found.wrapperObject = wrapperObject;
   const QByteArray getter = s_kinds[kind].getter;
@@ -200,13 +192,6 @@ const QList<int>& kindsUsedBy(const QObject* user)
   return known.insert(meta, found)->kinds;
 }
 
-//! Set once a part is recorded; read without the lock.
-std::atomic<bool> s_anyPartGiven{false};
-
-//! How many times a use was recorded (given or answered, first or again): what was decided from
-//! the records holds while it is unchanged.
-quint64 s_recordings = 0;
-
 // ---------------------------------------------------------------- what gave a part
 
 //! One object a part was given to or answered by, and how it was given.
@@ -241,66 +226,11 @@ struct PartRecord
   bool stale() const { return isQObject && !object; }
 };
 
-QHash<const void*, PartRecord>& records()
+//! The wrapper of a part a user's method takes or answers, else null: no wrapper, or the user itself.
+const TarnwickInstanceWrapper* partWrapperOf(const TarnwickInstanceWrapper* user, PyObject* part)
 {
-  static QHash<const void*, PartRecord> parts;
-  return parts;
-}
-
-//! One bit per slot of an address's hash, set for every address recorded since the records were
-//! last swept. A clear bit says that an address has no record from a table small enough to stay
-//! in the cache, where the records' own lookup reads memory that grows with them: deleting an
-//! object that is no part (most deletions) costs the same however many parts are recorded.
-class RecordedAddresses
-{
-public:
-  void add(const void* address) { _bits.set(slot(address)); }
-  bool mayHold(const void* address) const { return _bits.test(slot(address)); }
-  void clear() { _bits.reset(); }
-
-private:
-  static constexpr int s_slotBits = 18;
-  static size_t slot(const void* address)
-  {
-    return size_t((quint64(quintptr(address)) * 0x9E3779B97F4A7C15ull) >> (64 - s_slotBits));
-  }
-  std::bitset<size_t(1) << s_slotBits> _bits;
-};
-
-RecordedAddresses& recordedAddresses()
-{
-  static RecordedAddresses addresses;
-  return addresses;
-}
-
-//! The record of the address, else the records' end.
-QHash<const void*, PartRecord>::iterator recordOf(const void* address)
-{
-  QHash<const void*, PartRecord>& parts = records();
-  return recordedAddresses().mayHold(address) ? parts.find(address) : parts.end();
-}
-
-//! The wrappers that stand for a user in some use: only their going looks through the records.
-QSet<const TarnwickInstanceWrapper*>& wrapperUsers()
-{
-  static QSet<const TarnwickInstanceWrapper*> wrappers;
-  return wrappers;
-}
-
-//! The records' size when they were last swept of uses whose users are gone: a part that Qt
-//! deletes unseen leaves its record, swept once the records have doubled.
-qsizetype& sizeAtLastSweep()
-{
-  static qsizetype size = 0;
-  return size;
-}
-
-//! The parts whose users are letting go of them right now: a part a setter deletes as it lets
-//! go (one it owns) reaches its shell's destructor inside that setter.
-QSet<const void*>& lettingGoNow()
-{
-  static QSet<const void*> parts;
-  return parts;
+  const bool wrapper = TarnwickInstanceWrapper_Check(part) && part != reinterpret_cast<const PyObject*>(user);
+  return wrapper ? TarnwickInstanceWrapper_Cast(part) : nullptr;
 }
 
 //! The part a wrapper stands for: its plain object, else its QObject.
@@ -309,11 +239,14 @@ const void* partAddress(const TarnwickInstanceWrapper* wrapper)
   return wrapper->plainObject ? wrapper->plainObject : static_cast<const void*>(wrapper->liveObject());
 }
 
-//! The user's object now: its QObject (also in *object), or the plain object its wrapper holds;
-//! null when it is gone. A constructor's object made since is remembered by itself from now on.
-void* userObject(Use& use, QObject** object)
+//! The user's object now: its QObject (also in *object, if asked), or the plain object its wrapper
+//! holds; null when it is gone. A constructor's object made since is remembered by itself from now
+//! on.
+void* userObject(Use& use, QObject** asked = nullptr)
 {
-  *object = nullptr;
+  QObject* none = nullptr;
+  QObject*& object = asked ? *asked : none;
+  object = nullptr;
   if (use.userWrapper) {
     QObject* live = use.userWrapper->liveObject();
     if (!live || use.userWrapper->plainObject) {
@@ -323,8 +256,19 @@ void* userObject(Use& use, QObject** object)
     use.userAddress = live;
     use.userWrapper = nullptr;
   }
-  *object = use.user.data();
-  return *object;
+  object = use.user.data();
+  return object;
+}
+
+//! Whether the ancestor holds the object among its descendants (or is it).
+bool holds(const QObject* ancestor, const QObject* object)
+{
+  for (const QObject* above = object; above; above = above->parent()) {
+    if (above == ancestor) {
+      return true;
+    }
+  }
+  return false;
 }
 
 //! Whether the QObject user, its guard gone, is in a destruction Python code runs in now on this
@@ -337,13 +281,8 @@ bool inDestructionNow(const Use& use)
   }
   for (const TarnwickCalledByQtFrame* delivery = TarnwickCalledByQtFrame::innermostDelivery(); delivery;
        delivery = delivery->outerDelivery()) {
-    if (!delivery->delivery->inSendersDestruction) {
-      continue;
-    }
-    for (const QObject* above = delivery->object; above; above = TarnwickQtDeletionState::parentOf(above)) {
-      if (above == use.userAddress) {
-        return true;
-      }
+    if (delivery->delivery->inSendersDestruction && holds(use.userAddress, delivery->object)) {
+      return true;
     }
   }
   return false;
@@ -352,59 +291,83 @@ bool inDestructionNow(const Use& use)
 //! Whether the user is gone: its QObject deleted, or the wrapper of a plain one let go of it.
 bool userGone(Use& use)
 {
-  QObject* object = nullptr;
-  return !userObject(use, &object) && !use.userWrapper && !inDestructionNow(use);
+  return !userObject(use) && !use.userWrapper && !inDestructionNow(use);
 }
 
-void sweepRecords()
+//! The parts' records: the uses of each part by its address, the one structure that says what was
+//! given or answered, and to whom. Read and written with the interpreter lock held, but for the
+//! count of recordings.
+struct PartRecords
 {
-  QHash<const void*, PartRecord>& parts = records();
-  for (auto part = parts.begin(); part != parts.end();) {
-    QList<Use>& uses = part->uses;
-    uses.erase(std::remove_if(uses.begin(), uses.end(), userGone), uses.end());
-    part = uses.isEmpty() || part->stale() ? parts.erase(part) : std::next(part);
-  }
-  sizeAtLastSweep() = parts.size();
-  RecordedAddresses& addresses = recordedAddresses();
-  addresses.clear();
-  for (auto part = parts.cbegin(); part != parts.cend(); ++part) {
-    addresses.add(part.key());
-  }
-}
+  using Iterator = QHash<const void*, PartRecord>::iterator;
 
-//! Records the use unless the part has the same one already (a getter read again and again).
-void record(const void* part, bool isQObject, Use use)
-{
-  QHash<const void*, PartRecord>& parts = records();
-  PartRecord& entry = parts[part];
-  recordedAddresses().add(part);
-  s_recordings++;
-  if (entry.stale() || entry.isQObject != isQObject) {
-    entry = PartRecord();
-  }
-  entry.isQObject = isQObject;
-  if (isQObject) {
-    entry.object = static_cast<QObject*>(const_cast<void*>(part));
-  }
-  for (Use& known : entry.uses) {
-    QObject* object = nullptr;
-    QObject* knownObject = nullptr;
-    if (known.kind == use.kind && userObject(known, &knownObject) == userObject(use, &object) &&
-        known.userWrapper == use.userWrapper) {
-      known.partPosition = use.partPosition;
-      known.numbers = use.numbers;
-      return;
+  QHash<const void*, PartRecord> byAddress;
+  //! The parts whose users let go of them now, innermost last: a part a setter deletes as it
+  //! lets go (one it owns) reaches its shell's destructor inside that setter, where it has no
+  //! record meanwhile.
+  QVarLengthArray<const void*, 2> lettingGo;
+  //! The wrappers that stand for a user in some use: only their going looks through the records.
+  QSet<const TarnwickInstanceWrapper*> wrapperUsers;
+  //! How many times a use was recorded (given or answered, first or again): what was decided from
+  //! the records holds while it is unchanged. Read without the lock: while none was, no part was
+  //! ever given, and what is destroyed needs no look.
+  std::atomic<quint64> recordings{0};
+  //! The records' size when they were last swept of uses whose users are gone.
+  qsizetype sizeAtLastSweep = 0;
+
+  //! Records the use unless the part has the same one already (a getter read again and again).
+  void record(const void* part, bool isQObject, Use use)
+  {
+    PartRecord& entry = byAddress[part];
+    recordings.fetch_add(1, std::memory_order_relaxed);
+    if (entry.stale() || entry.isQObject != isQObject) {
+      entry = PartRecord();
+    }
+    entry.isQObject = isQObject;
+    if (isQObject) {
+      entry.object = static_cast<QObject*>(const_cast<void*>(part));
+    }
+    for (Use& known : entry.uses) {
+      if (known.kind == use.kind && userObject(known) == userObject(use) && known.userWrapper == use.userWrapper) {
+        known.partPosition = use.partPosition;
+        known.numbers = use.numbers;
+        return;
+      }
+    }
+    if (use.userWrapper) {
+      wrapperUsers.insert(use.userWrapper);
+    }
+    entry.uses.append(std::move(use));
+    // A part that Qt deletes unseen leaves its record, swept once the records have doubled.
+    if (byAddress.size() > 64 && byAddress.size() > 2 * sizeAtLastSweep) {
+      for (Iterator each = byAddress.begin(); each != byAddress.end();) {
+        each = forgetUses(each, userGone);
+      }
+      sizeAtLastSweep = byAddress.size();
     }
   }
-  if (use.userWrapper) {
-    wrapperUsers().insert(use.userWrapper);
+
+  //! Forgets the uses of the part's record that gone picks, and the record once it stands for
+  //! nothing; the next record.
+  template <class Gone>
+  Iterator forgetUses(Iterator part, Gone gone)
+  {
+    QList<Use>& uses = part->uses;
+    uses.erase(std::remove_if(uses.begin(), uses.end(), gone), uses.end());
+    return uses.isEmpty() || part->stale() ? byAddress.erase(part) : std::next(part);
   }
-  entry.uses.append(std::move(use));
-  s_anyPartGiven.store(true, std::memory_order_relaxed);
-  if (parts.size() > 64 && parts.size() > 2 * sizeAtLastSweep()) {
-    sweepRecords();
+
+  //! The same of the record of the part, where it has one.
+  template <class Gone>
+  void forgetUsesOf(const void* part, Gone gone)
+  {
+    if (const Iterator known = byAddress.find(part); known != byAddress.end()) {
+      forgetUses(known, gone);
+    }
   }
-}
+};
+
+PartRecords s_records;
 
 //! The kind of the user's class (the class of the wrapper's object) that the method named gives
 //! or answers (by its getter, or its setter; a constructor: the user class's one kind), or -1.
@@ -434,30 +397,11 @@ int kindOf(const TarnwickInstanceWrapper* user, const QByteArray& method, bool b
 //! The use of the user (as its wrapper stands for it now) by the kind.
 Use useBy(TarnwickInstanceWrapper* user, int kind)
 {
-  Use use;
-  use.kind = kind;
   QObject* live = user->liveObject();
-  if (live && !user->plainObject) {
-    use.user = live;
-    use.userAddress = live;
-  } else {
-    use.userWrapper = user;
-  }
-  return use;
+  return live && !user->plainObject ? Use{live, live, nullptr, kind} : Use{{}, nullptr, user, kind};
 }
 
 // ---------------------------------------------------------------- asking a user
-
-//! Whether the ancestor holds the object among its descendants (or is it).
-bool holds(const QObject* ancestor, const QObject* object)
-{
-  for (const QObject* above = object; above; above = above->parent()) {
-    if (above == ancestor) {
-      return true;
-    }
-  }
-  return false;
-}
 
 //! How a QObject user stands: alive; alive with its own deferred deletion waiting (it may still read
 //! the part until it goes, in its destructor too); or inside its destructor, no longer of its
@@ -481,20 +425,6 @@ struct CallsNoHindrance : TarnwickFrame<CallsNoHindrance, TarnwickFrameKind::Cal
   explicit CallsNoHindrance(Qt::HANDLE thread) : thread(thread) {}
   const Qt::HANDLE thread;
 };
-
-//! Whether a call from Python works on the plain user now, on any thread but the one whose calls
-//! are no hindrance: its letting go may not run in the middle of it.
-bool inCall(const void* user)
-{
-  const CallsNoHindrance* noHindrance = CallsNoHindrance::innermost();
-  const Qt::HANDLE except = noHindrance ? noHindrance->thread : nullptr;
-  if (except != QThread::currentThreadId() && TarnwickThreadContext::here().callWorksOn(user)) {
-    return true;
-  }
-  return TarnwickThreadContext::anyCallElsewhere([&](const void* called, Qt::HANDLE thread) {
-    return thread != except && called == user;
-  });
-}
 
 //! The plain user a use stands for, else null (a QObject user, or a constructor's not yet made).
 const void* plainUser(const Use& use)
@@ -558,26 +488,21 @@ struct Asking
   }
 };
 
-Asking& asking()
-{
-  static Asking decision;
-  return decision;
-}
+Asking s_asking;
 
 //! Notes what the user answers now, while a deletion is decided.
 void noteAnswer(const Use& use, const void* receiver, const void* part, bool answer)
 {
-  Asking& decision = asking();
-  if (decision.open) {
-    decision.answers.append(Asked{receiver, use.kind, part, use.numbers, answer});
+  if (s_asking.open) {
+    s_asking.answers.append(Asked{receiver, use.kind, part, use.numbers, answer});
   }
 }
 
 //! Whether the getter, asked now with the numbers it was given, answers the part.
 bool answers(const Use& use, void* receiver, const void* part)
 {
-  if (const Asking& decision = asking(); decision.open) {
-    for (const Asked& asked : decision.answers) {
+  if (s_asking.open) {
+    for (const Asked& asked : s_asking.answers) {
       if (asked.receiver == receiver && asked.kind == use.kind && asked.part == part && asked.numbers == use.numbers) {
         return asked.answer;
       }
@@ -634,60 +559,39 @@ bool mayAskAncestor(QObject* owner, QObject* part, int kind, bool madeByPython)
   return methods.getters[0] >= 0 && !methods.partClass.isEmpty() && part->inherits(methods.partClass.constData());
 }
 
-//! Whether the object lives in another thread than this one, which runs: its own code may be
-//! using it right now (a thread that runs nothing leaves it to this one).
+//! Whether the QObject (null: a plain object) lives in another thread than this one, which runs:
+//! its own code may be using it right now (a thread that runs nothing leaves it to this one), and
+//! a user there lets go there.
 bool runsElsewhere(const QObject* object)
 {
-  QThread* home = object->thread();
+  QThread* home = object ? object->thread() : nullptr;
   return home && home != QThread::currentThread() && home->isRunning();
 }
 
-//! Whom usersOf() asks.
-enum class Whom
-{
-  //! Every user it was given to or answered by, and the part's ancestors. A user living in
-  //! another thread that runs is not asked, as its own thread may be changing it: it counts as
-  //! using the part until it let go there (askUsersAway()).
-  Everyone,
-  //! Only the users it was given to or answered by that live in this thread, on behalf of the
-  //! part's own thread, which runs: a user that does not answer it is forgotten, and neither the
-  //! part nor its ancestors are read.
-  LivingHere
-};
-
 //! The users that answer the part now: those it was given to or answered by, and for a QObject
-//! part those among its ancestors whose getter answers it. A user inside its destructor is one
-//! still, without being asked, for a part it cannot let go of: what is left of Qt's destruction
-//! may read it or delete it yet (a completer deletes its popup, a view's engine reads its root
-//! context); a part it lets go of it does not read there.
-QList<User> usersOf(const void* part, QObject* partObject, Whom whom = Whom::Everyone)
+//! part those among its ancestors whose getter answers it. A user living in another thread that
+//! runs is not asked, as its own thread may be changing it: it counts as using the part until it
+//! let go there (askUsersAway()). A user inside its destructor is one still, without being asked,
+//! for a part it cannot let go of: what is left of Qt's destruction may read it or delete it yet
+//! (a completer deletes its popup, a view's engine reads its root context); a part it lets go of
+//! it does not read there.
+QList<User> usersOf(const void* part, QObject* partObject)
 {
   QList<User> found;
-  QList<Use> uses;
-  if (auto known = recordOf(part); known != records().end() && known->stale()) {
-    records().erase(known);
-  } else if (known != records().end()) {
-    known->uses.erase(std::remove_if(known->uses.begin(), known->uses.end(), userGone), known->uses.end());
-    // A copy: asking a getter may run code that records more.
-    uses = known->uses;
-  }
-  QList<Use> forgotten;
+  s_records.forgetUsesOf(part, userGone);
+  // A copy: asking a getter may run code that records more.
+  QList<Use> uses = s_records.byAddress.value(part).uses;
   for (Use& use : uses) {
     User user;
     user.receiver = receiverOf(use, &user.object);
-    const bool elsewhere = user.object && runsElsewhere(user.object);
-    if (whom == Whom::LivingHere && (!user.object || elsewhere)) {
-      continue;
-    }
-    if (elsewhere) {
-      user.use = use;
+    user.use = use;
+    if (runsElsewhere(user.object)) {
       found.append(user);
       continue;
     }
     user.state = user.object ? stateOf(user.object, use.kind) : UserState::Lives;
-    if (user.receiver && !user.object && inCall(plainUser(use))) {
+    if (user.receiver && !user.object && TarnwickPartUses::inCall(plainUser(use))) {
       // Its getter would read the object while the call may change it: it counts as a user.
-      user.use = use;
       user.state = UserState::InCall;
       found.append(user);
       continue;
@@ -697,30 +601,14 @@ QList<User> usersOf(const void* part, QObject* partObject, Whom whom = Whom::Eve
     }
     if (user.state == UserState::InDestructor) {
       if (s_kinds[use.kind].deletion != WhenDeleted::UserLetsGo) {
-        user.use = use;
         user.receiver = nullptr;
         found.append(user);
       }
     } else if (user.receiver && answers(use, user.receiver, part)) {
-      user.use = use;
       found.append(user);
-    } else if (whom == Whom::LivingHere) {
-      forgotten.append(use);
     }
   }
-  if (!forgotten.isEmpty()) {
-    if (auto known = recordOf(part); known != records().end()) {
-      const auto isForgotten = [&](Use& use) {
-        QObject* object = nullptr;
-        userObject(use, &object);
-        return object && std::any_of(forgotten.cbegin(), forgotten.cend(), [&](const Use& gone) {
-                 return gone.user == object && gone.kind == use.kind;
-               });
-      };
-      known->uses.erase(std::remove_if(known->uses.begin(), known->uses.end(), isForgotten), known->uses.end());
-    }
-  }
-  if (whom == Whom::LivingHere || !partObject || !partObject->parent()) {
+  if (!partObject || !partObject->parent()) {
     return found;
   }
   const bool madeByPython = TarnwickObjectLife::madeByPython(partObject);
@@ -729,18 +617,11 @@ QList<User> usersOf(const void* part, QObject* partObject, Whom whom = Whom::Eve
       if (!mayAskAncestor(owner, partObject, kind, madeByPython)) {
         continue;
       }
-      bool recorded = false;
-      for (const User& user : std::as_const(found)) {
-        recorded = recorded || (user.object == owner && user.use.kind == kind);
-      }
-      User user;
-      user.use.kind = kind;
-      user.use.user = owner;
-      user.use.userAddress = owner;
-      user.object = owner;
-      user.receiver = owner;
+      const bool recorded = std::any_of(found.cbegin(), found.cend(), [&](const User& user) {
+        return user.object == owner && user.use.kind == kind;
+      });
       // An owner in its destructor goes on with its children as Qt deletes them.
-      user.state = stateOf(owner, kind);
+      const User user{Use{owner, owner, nullptr, kind}, owner, owner, stateOf(owner, kind)};
       if (!recorded && user.state != UserState::InDestructor && answers(user.use, user.receiver, part)) {
         found.append(user);
       }
@@ -752,10 +633,9 @@ QList<User> usersOf(const void* part, QObject* partObject, Whom whom = Whom::Eve
 // ---------------------------------------------------------------- letting go
 
 //! A fresh part a user is given in place of one that goes, made with the user as its parent; null
-//! for None. stood: false where the kind's user cannot take one now.
-QObject* standIn(const User& user, bool& stood)
+//! for None; none where the kind's user cannot take one now.
+std::optional<QObject*> standIn(const User& user)
 {
-  stood = true;
   switch (s_kinds[user.use.kind].lettingGo) {
   case LettingGo::GivenNone:
     return nullptr;
@@ -772,8 +652,7 @@ QObject* standIn(const User& user, bool& stood)
   case LettingGo::CannotLetGo:
     break;
   }
-  stood = false;
-  return nullptr;
+  return std::nullopt;
 }
 
 //! The user lets go of the part: its setter is given what stands in for it, with the numbers it
@@ -783,17 +662,16 @@ void letGo(const User& user, const void* part)
   KindMethods& methods = methodsOf(user.use.kind);
   const int count = int(user.use.numbers.size()) + 1;
   const int setter = methods.setters[count - 1];
-  if (setter < 0 || lettingGoNow().contains(part)) {
+  if (setter < 0 || s_records.lettingGo.contains(part)) {
     return;
   }
   // From here Qt's code runs (a fresh delegate's child event, the setter and the signals it
   // emits), and the Python code it calls: nothing answered before holds in there, or after.
-  Asking& decision = asking();
+  Asking& decision = s_asking;
   const bool deciding = decision.open;
   decision.open = false;
-  bool stood = false;
-  QObject* replacement = standIn(user, stood);
-  if (!stood) {
+  std::optional<QObject*> replacement = standIn(user);
+  if (!replacement) {
     decision.open = deciding;   // nothing was made, nothing ran
     return;
   }
@@ -802,9 +680,9 @@ void letGo(const User& user, const void* part)
   void* receiver = user.receiver;
   void* arguments[s_mostNumbers + 3] = {nullptr, &receiver};
   for (int i = 0, number = 0; i < count; i++) {
-    arguments[2 + i] = i == user.use.partPosition ? static_cast<void*>(&replacement) : &numbers[number++];
+    arguments[2 + i] = i == user.use.partPosition ? static_cast<void*>(&*replacement) : &numbers[number++];
   }
-  lettingGoNow().insert(part);
+  s_records.lettingGo.append(part);
   bool letGo = true;
   try {
     QMetaObject::metacall(methods.wrapperObject, QMetaObject::InvokeMetaMethod, setter, arguments);
@@ -812,7 +690,7 @@ void letGo(const User& user, const void* part)
     // A setter that refuses leaves the user as it was.
     letGo = false;
   }
-  lettingGoNow().remove(part);
+  s_records.lettingGo.removeLast();
   decision.close();
   decision.open = deciding;
   noteAnswer(user.use, receiver, part, !letGo);
@@ -822,7 +700,7 @@ void letGo(const User& user, const void* part)
 //! after each, as letting go runs Qt's code and the Python code it calls, which may delete
 //! another user. skip: whether a user goes along anyway.
 template <class Skip>
-void letGoEach(const void* part, QObject* partObject, Skip skip, Whom whom = Whom::Everyone)
+void letGoEach(const void* part, QObject* partObject, Skip skip)
 {
   QList<QPair<const void*, int>> done;
   const QPointer<QObject> alive = partObject;
@@ -830,7 +708,7 @@ void letGoEach(const void* part, QObject* partObject, Skip skip, Whom whom = Who
     if (partObject && !alive) {
       return;   // letting go deleted it (a setter deletes the part it replaces when it owns it)
     }
-    const QList<User> users = usersOf(part, partObject, whom);
+    const QList<User> users = usersOf(part, partObject);
     auto next = std::find_if(users.cbegin(), users.cend(), [&](const User& user) {
       return !skip(user) && user.state != UserState::InDestructor && user.state != UserState::InCall &&
              s_kinds[user.use.kind].lettingGo != LettingGo::CannotLetGo &&
@@ -844,72 +722,24 @@ void letGoEach(const void* part, QObject* partObject, Skip skip, Whom whom = Who
   }
 }
 
-//! A part and its address: a QObject's, else a plain object's.
-struct Part
-{
-  const void* address;
-  QPointer<QObject> object;
-};
+//! The object and the recorded parts below it, which its deletion takes along; a part letting
+//! go deletes is null.
+using Parts = QList<QPointer<QObject>>;
 
-//! The object and the recorded parts below it, which its deletion takes along.
-QList<Part> partsGoingWith(QObject* object)
+Parts partsGoingWith(QObject* object)
 {
-  QList<Part> parts{{object, object}};
-  if (records().isEmpty()) {
+  Parts parts{object};
+  if (s_records.byAddress.isEmpty()) {
     return parts;
   }
   // Only the objects the deletion's walk meets are read: a record's address may be stale.
-  const QList<QObject*> below = object->findChildren<QObject*>();
-  if (below.isEmpty()) {
-    return parts;
-  }
-  for (QObject* part : below) {
-    if (const auto it = recordOf(part); it != records().end() && it->isQObject && !it->stale()) {
-      parts.append(Part{part, part});
+  for (QObject* part : object->findChildren<QObject*>()) {
+    if (const auto it = s_records.byAddress.constFind(part);
+        it != s_records.byAddress.cend() && it->isQObject && !it->stale()) {
+      parts.append(part);
     }
   }
   return parts;
-}
-
-//! Whether the user lives in another thread than this one, which runs: it lets go there.
-bool livesElsewhere(const User& user)
-{
-  return user.object && runsElsewhere(user.object);
-}
-
-//! The users of the object, and of the parts below it, that live on let go of them (but those
-//! living in another thread); false when that deleted the object.
-bool letGoOf(QObject* object)
-{
-  QPointer<QObject> alive = object;
-  for (const Part& part : partsGoingWith(object)) {
-    QObject* partObject = part.object.data();
-    if (!partObject || !alive) {
-      continue;
-    }
-    letGoEach(part.address, partObject, [&](const User& user) {
-      return (user.object && alive && holds(alive.data(), user.object)) || livesElsewhere(user);
-    });
-  }
-  return !alive.isNull();
-}
-
-//! A user living in another thread that has to let go of the object, or of a part below it that
-//! its deletion takes along, before it goes; else null.
-QObject* userElsewhere(QObject* object)
-{
-  for (const Part& part : partsGoingWith(object)) {
-    if (!part.object) {
-      continue;
-    }
-    for (const User& user : usersOf(part.address, part.object.data())) {
-      if (livesElsewhere(user) && user.state != UserState::InDestructor && !holds(object, user.object) &&
-          s_kinds[user.use.kind].lettingGo != LettingGo::CannotLetGo) {
-        return user.object;
-      }
-    }
-  }
-  return nullptr;
 }
 
 // ---------------------------------------------------------------- refusals
@@ -938,8 +768,6 @@ QByteArray remedy(const User& user, const char* otherwise)
          "delete the " + userName(user) + " instead";
 }
 
-using Keepers = TarnwickPartUses::Keepers;
-
 //! The preview column of a column view that another preview replaced, which Qt deletes later and
 //! which reads the preview it showed (its descendant) until then; else null.
 QObject* replacedPreviewColumn(QObject* object)
@@ -954,7 +782,112 @@ QObject* replacedPreviewColumn(QObject* object)
   return nullptr;
 }
 
-Keepers keepersOf(const char* name, const void* part, QObject* partObject)
+// ---------------------------------------------------------------- what a deletion asks
+
+//! The plain users in a call now among the users of the part, after those in users (none twice).
+QList<const void*> usersInCalls(const void* part, QObject* partObject, QList<const void*> users = {})
+{
+  for (const User& user : usersOf(part, partObject)) {
+    if (user.state == UserState::InCall && !users.contains(plainUser(user.use))) {
+      users.append(plainUser(user.use));
+    }
+  }
+  return users;
+}
+
+//! Forgets the uses of the part by the users whose() picks (by the use and its QObject) that no
+//! longer answer it (one let go, or was given another): the part's deletion, decided anew, neither
+//! waits for them nor counts them.
+template <class Whose>
+void forgetLetGo(const void* part, Whose whose)
+{
+  const auto userAndKind = [](Use& use) { return qMakePair(static_cast<const void*>(userObject(use)), use.kind); };
+  // A copy: asking a getter may run code that records more.
+  QList<Use> uses = s_records.byAddress.value(part).uses;
+  QVarLengthArray<QPair<const void*, int>, 2> letGo;
+  for (Use& use : uses) {
+    QObject* object = nullptr;
+    void* receiver = receiverOf(use, &object);
+    if (whose(use, object) && (!receiver || !answers(use, receiver, part))) {
+      letGo.append(userAndKind(use));
+    }
+  }
+  if (!letGo.isEmpty()) {
+    s_records.forgetUsesOf(part, [&](Use& use) { return letGo.contains(userAndKind(use)); });
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- what gave a part
+
+void TarnwickPartUses::given(TarnwickInstanceWrapper* user, PyObject* part, TarnwickSlotInfo* setter, PyObject* args,
+                             int position)
+{
+  const TarnwickInstanceWrapper* partWrapper = partWrapperOf(user, part);
+  const void* address = partWrapper ? partAddress(partWrapper) : nullptr;
+  const QByteArray name = setter->slotName(true);
+  const int kind = address ? kindOf(user, name, false) : -1;
+  if (kind < 0) {
+    return;
+  }
+  Use use = useBy(user, kind);
+  use.given = true;
+  if (!name.startsWith("new_")) {
+    // The numbers beside the part pick what is set (a column, a corner); other arguments
+    // (a URL) do not.
+    for (int i = 0; args && i < int(PyTuple_GET_SIZE(args)); i++) {
+      PyObject* argument = PyTuple_GET_ITEM(args, i);
+      if (i == position) {
+        use.partPosition = int(use.numbers.size());
+      } else if (PyIndex_Check(argument) && !PyBool_Check(argument) && use.numbers.size() < s_mostNumbers) {
+        const Py_ssize_t number = PyNumber_AsSsize_t(argument, nullptr);
+        if (number == -1 && PyErr_Occurred()) {
+          PyErr_Clear();
+          continue;
+        }
+        use.numbers.append(int(number));
+      }
+    }
+  }
+  s_records.record(address, !partWrapper->plainObject, std::move(use));
+}
+
+void TarnwickPartUses::answered(TarnwickInstanceWrapper* user, PyObject* part, TarnwickSlotInfo* getter)
+{
+  const TarnwickInstanceWrapper* partWrapper = partWrapperOf(user, part);
+  const void* address = partWrapper ? partAddress(partWrapper) : nullptr;
+  const int kind = address ? kindOf(user, getter->slotName(true), true) : -1;
+  if (kind >= 0) {
+    s_records.record(address, !partWrapper->plainObject, useBy(user, kind));
+  }
+}
+
+void TarnwickPartUses::wrapperGoes(const TarnwickInstanceWrapper* wrapper)
+{
+  if (s_records.wrapperUsers.isEmpty() || !s_records.wrapperUsers.remove(wrapper)) {
+    return;   // it stood for no user: the records need no look
+  }
+  for (PartRecords::Iterator part = s_records.byAddress.begin(); part != s_records.byAddress.end();) {
+    part = s_records.forgetUses(part, [wrapper](Use& use) {
+      // A QObject the wrapper stood for is remembered by itself; a plain object is no user
+      // without its wrapper.
+      QObject* object = nullptr;
+      return use.userWrapper == wrapper && !(userObject(use, &object) && object);
+    });
+  }
+}
+
+// ---------------------------------------------------------------- what a deletion asks
+
+bool TarnwickPartUses::standsAlone(QObject* object)
+{
+  const QObjectPrivate* d = QObjectPrivate::get(object);
+  return !d->parent &&
+         (s_records.byAddress.isEmpty() || (d->children.isEmpty() && !s_records.byAddress.contains(object)));
+}
+
+TarnwickPartUses::Keepers TarnwickPartUses::keepersOf(const char* name, const void* part, QObject* partObject)
 {
   Keepers keepers;
   const auto keptBy = [&](const User& user, const QByteArray& text) {
@@ -990,13 +923,13 @@ Keepers keepersOf(const char* name, const void* part, QObject* partObject)
     keptBy(User{Use{}, column, nullptr, UserState::DeletionWaits}, QByteArray());
   }
   // A part below it that a user outside reads and cannot let go of (a renderer items share).
-  const QList<Part> below = partsGoingWith(partObject);
+  const Parts below = partsGoingWith(partObject);
   for (qsizetype i = 1; i < below.size(); i++) {
-    for (const User& user : usersOf(below[i].address, below[i].object.data())) {
+    for (const User& user : below[i] ? usersOf(below[i].data(), below[i].data()) : QList<User>()) {
       if (s_kinds[user.use.kind].lettingGo == LettingGo::CannotLetGo &&
           (!user.object || !holds(partObject, user.object))) {
         keptBy(user, QByteArray(name) + " cannot be deleted while a " + userName(user) + " uses its child " +
-                       below[i].object->metaObject()->className() + ", which would not notice: " +
+                       below[i]->metaObject()->className() + ", which would not notice: " +
                        remedy(user, "give the child another parent first"));
       }
     }
@@ -1004,198 +937,47 @@ Keepers keepersOf(const char* name, const void* part, QObject* partObject)
   return keepers;
 }
 
-const char* nameOf(const TarnwickInstanceWrapper* self, QObject* object)
+bool TarnwickPartUses::inCall(const void* user)
 {
-  return self ? Py_TYPE(self)->tp_name : object ? object->metaObject()->className() : "object";
+  const CallsNoHindrance* noHindrance = CallsNoHindrance::innermost();
+  const Qt::HANDLE except = noHindrance ? noHindrance->thread : nullptr;
+  if (except != QThread::currentThreadId() && TarnwickThreadContext::here().callWorksOn(user)) {
+    return true;
+  }
+  return TarnwickThreadContext::anyCallElsewhere([&](const void* called, Qt::HANDLE thread) {
+    return thread != except && called == user;
+  });
 }
 
-// ---------------------------------------------------------------- what a deletion asks
-
-//! Whether nothing can use the object unnoticed: it has no ancestor that could answer it, and
-//! nothing gave it or answered it, nor a child it takes along. Most deletions are of such
-//! objects, whatever the parts recorded elsewhere.
-bool standsAlone(QObject* object)
+QObject* TarnwickPartUses::userElsewhere(QObject* object)
 {
-  const QObjectPrivate* d = QObjectPrivate::get(object);
-  return !d->parent && (records().isEmpty() || (d->children.isEmpty() && recordOf(object) == records().end()));
-}
-
-//! The parts the object's deletion takes along, let go of by their users living in the calling
-//! thread (see TarnwickPartUses::lettingGoHere()).
-void letGoOfPartsHere(const QList<Part>& parts)
-{
-  for (const Part& each : parts) {
-    if (each.object) {
-      letGoEach(each.address, nullptr, [](const User&) { return false; }, Whom::LivingHere);
+  for (const QPointer<QObject>& part : partsGoingWith(object)) {
+    if (!part) {
+      continue;
+    }
+    for (const User& user : usersOf(part.data(), part.data())) {
+      if (runsElsewhere(user.object) && user.state != UserState::InDestructor && !holds(object, user.object) &&
+          s_kinds[user.use.kind].lettingGo != LettingGo::CannotLetGo) {
+        return user.object;
+      }
     }
   }
+  return nullptr;
 }
 
-//! The plain users in a call now among the users of the part.
-QList<const void*> usersInCalls(const void* part, QObject* partObject)
-{
-  QList<const void*> users;
-  for (const User& user : usersOf(part, partObject)) {
-    if (user.state == UserState::InCall && !users.contains(plainUser(user.use))) {
-      users.append(plainUser(user.use));
-    }
-  }
-  return users;
-}
-
-//! The plain users in a call now that use the object or a part below it that its deletion takes
-//! along.
-QList<const void*> usersInCalls(QObject* object)
+QList<const void*> TarnwickPartUses::usersInCalls(QObject* object)
 {
   QList<const void*> users;
   if (TarnwickCallOnObjectsFrame::innermost() == nullptr &&
       !TarnwickThreadContext::anyCallElsewhere([](const void*, Qt::HANDLE) { return true; })) {
     return users;
   }
-  for (const Part& part : partsGoingWith(object)) {
-    for (const void* user : part.object ? usersInCalls(part.address, part.object.data()) : QList<const void*>()) {
-      if (!users.contains(user)) {
-        users.append(user);
-      }
+  for (const QPointer<QObject>& part : partsGoingWith(object)) {
+    if (part) {
+      users = ::usersInCalls(part.data(), part.data(), users);
     }
   }
   return users;
-}
-
-//! Forgets the plain user's uses of the part that it no longer answers (it let go, or was given
-//! another): the part's deletion, decided anew, does not wait for its next call.
-void forgetLetGo(const void* part, const void* user)
-{
-  auto known = recordOf(part);
-  if (known == records().end()) {
-    return;
-  }
-  // A copy: asking a getter may run code that records more.
-  const QList<Use> uses = known->uses;
-  QVarLengthArray<int, 2> letGoKinds;
-  for (Use use : uses) {
-    QObject* object = nullptr;
-    void* receiver = plainUser(use) == user ? receiverOf(use, &object) : nullptr;
-    if (plainUser(use) == user && (!receiver || !answers(use, receiver, part))) {
-      letGoKinds.append(use.kind);
-    }
-  }
-  if (letGoKinds.isEmpty() || (known = recordOf(part)) == records().end()) {
-    return;
-  }
-  QList<Use>& now = known->uses;
-  now.erase(std::remove_if(now.begin(), now.end(),
-                           [&](const Use& use) { return plainUser(use) == user && letGoKinds.contains(use.kind); }),
-            now.end());
-  if (now.isEmpty()) {
-    records().erase(known);
-  }
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------- what gave a part
-
-void TarnwickPartUses::given(TarnwickInstanceWrapper* user, PyObject* part, TarnwickSlotInfo* setter, PyObject* args,
-                             int position)
-{
-  if (!TarnwickInstanceWrapper_Check(part) || part == reinterpret_cast<PyObject*>(user)) {
-    return;
-  }
-  const TarnwickInstanceWrapper* partWrapper = TarnwickInstanceWrapper_Cast(part);
-  const void* address = partAddress(partWrapper);
-  const QByteArray name = setter->slotName(true);
-  const int kind = address ? kindOf(user, name, false) : -1;
-  if (kind < 0) {
-    return;
-  }
-  Use use = useBy(user, kind);
-  use.given = true;
-  if (!name.startsWith("new_")) {
-    // The numbers beside the part pick what is set (a column, a corner); other arguments
-    // (a URL) do not.
-    for (int i = 0; args && i < int(PyTuple_GET_SIZE(args)); i++) {
-      PyObject* argument = PyTuple_GET_ITEM(args, i);
-      if (i == position) {
-        use.partPosition = int(use.numbers.size());
-      } else if (PyIndex_Check(argument) && !PyBool_Check(argument) && use.numbers.size() < s_mostNumbers) {
-        const Py_ssize_t number = PyNumber_AsSsize_t(argument, nullptr);
-        if (number == -1 && PyErr_Occurred()) {
-          PyErr_Clear();
-          continue;
-        }
-        use.numbers.append(int(number));
-      }
-    }
-  }
-  record(address, !partWrapper->plainObject, std::move(use));
-}
-
-void TarnwickPartUses::answered(TarnwickInstanceWrapper* user, PyObject* part, TarnwickSlotInfo* getter)
-{
-  if (!TarnwickInstanceWrapper_Check(part) || part == reinterpret_cast<PyObject*>(user)) {
-    return;
-  }
-  const TarnwickInstanceWrapper* partWrapper = TarnwickInstanceWrapper_Cast(part);
-  const void* address = partAddress(partWrapper);
-  const int kind = address ? kindOf(user, getter->slotName(true), true) : -1;
-  if (kind >= 0) {
-    record(address, !partWrapper->plainObject, useBy(user, kind));
-  }
-}
-
-void TarnwickPartUses::wrapperGoes(const TarnwickInstanceWrapper* wrapper)
-{
-  QSet<const TarnwickInstanceWrapper*>& wrappers = wrapperUsers();
-  if (wrappers.isEmpty() || !wrappers.remove(wrapper)) {
-    return;
-  }
-  QHash<const void*, PartRecord>& parts = records();
-  for (auto part = parts.begin(); part != parts.end();) {
-    QList<Use>& uses = part->uses;
-    for (qsizetype i = 0; i < uses.size();) {
-      if (uses[i].userWrapper != wrapper) {
-        ++i;
-        continue;
-      }
-      QObject* object = nullptr;
-      // A QObject the wrapper stood for is remembered by itself; a plain object is no user
-      // without its wrapper.
-      if (userObject(uses[i], &object) && object) {
-        ++i;
-      } else {
-        uses.removeAt(i);
-      }
-    }
-    part = uses.isEmpty() ? parts.erase(part) : std::next(part);
-  }
-}
-
-// ---------------------------------------------------------------- what a deletion asks
-
-bool TarnwickPartUses::standsAlone(QObject* object)
-{
-  return ::standsAlone(object);
-}
-
-TarnwickPartUses::Keepers TarnwickPartUses::keepersOf(const char* name, const void* part, QObject* partObject)
-{
-  return ::keepersOf(name, part, partObject);
-}
-
-bool TarnwickPartUses::inCall(const void* plainObject)
-{
-  return ::inCall(plainObject);
-}
-
-QObject* TarnwickPartUses::userElsewhere(QObject* object)
-{
-  return ::userElsewhere(object);
-}
-
-QList<const void*> TarnwickPartUses::usersInCalls(QObject* object)
-{
-  return ::usersInCalls(object);
 }
 
 QList<const void*> TarnwickPartUses::usersInCalls(const void* plainPart)
@@ -1203,39 +985,64 @@ QList<const void*> TarnwickPartUses::usersInCalls(const void* plainPart)
   return ::usersInCalls(plainPart, nullptr);
 }
 
+// ---------------------------------------------------------------- letting go
+
 bool TarnwickPartUses::letGoOf(QObject* object)
 {
-  return ::letGoOf(object);
+  QPointer<QObject> alive = object;
+  for (const QPointer<QObject>& part : partsGoingWith(object)) {
+    QObject* partObject = part.data();
+    if (!partObject || !alive) {
+      continue;
+    }
+    letGoEach(partObject, partObject, [&](const User& user) {
+      return (user.object && alive && holds(alive.data(), user.object)) || runsElsewhere(user.object);
+    });
+  }
+  return !alive.isNull();
 }
 
 std::function<void()> TarnwickPartUses::lettingGoHere(QObject* object)
 {
-  // The parts are found here, on their own thread: the user's thread reads only their records.
-  return [parts = partsGoingWith(object)]() { letGoOfPartsHere(parts); };
+  // The parts are found here, on their own thread: the user's thread reads only their records
+  // (neither a part nor its ancestors), and the users living there let go there.
+  return [parts = partsGoingWith(object)]() {
+    for (const QPointer<QObject>& each : parts) {
+      if (each) {
+        letGoEach(each.data(), nullptr, [](const User& user) { return !user.object || runsElsewhere(user.object); });
+        // The part's own thread counts the users here until they let go: those that did are
+        // forgotten, but a user inside its destructor, which is not asked.
+        forgetLetGo(each.data(), [](const Use& use, QObject* user) {
+          return user && !runsElsewhere(user) && stateOf(user, use.kind) != UserState::InDestructor;
+        });
+      }
+    }
+  };
 }
 
 void TarnwickPartUses::callOnUserEnded(const void* user, const void* part, QObject* partObject,
                                        Qt::HANDLE waitingThread)
 {
   const auto others = [user](const User& other) { return plainUser(other.use) != user; };
+  const auto its = [user](const Use& use, QObject*) { return plainUser(use) == user; };
   if (!partObject) {
     // The part a destruction on waitingThread waits for: its calls there are below it.
     const CallsNoHindrance waitingThreadsCalls(waitingThread);
     letGoEach(part, nullptr, others);
-    forgetLetGo(part, user);
+    forgetLetGo(part, its);
     return;
   }
-  for (const Part& each : partsGoingWith(partObject)) {
-    if (each.object) {
-      letGoEach(each.address, each.object.data(), others);
-      forgetLetGo(each.address, user);
+  for (const QPointer<QObject>& each : partsGoingWith(partObject)) {
+    if (QObject* part = each.data()) {
+      letGoEach(part, part, others);
+      forgetLetGo(part, its);
     }
   }
 }
 
 quint64 TarnwickPartUses::recordings()
 {
-  return s_recordings;
+  return s_records.recordings.load(std::memory_order_relaxed);
 }
 
 QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
@@ -1244,7 +1051,7 @@ QByteArray TarnwickPartUses::reparentRefusal(const TarnwickInstanceWrapper* self
   if (!object || newParent == object->parent()) {
     return QByteArray();
   }
-  const char* name = nameOf(self, object);
+  const char* name = self ? Py_TYPE(self)->tp_name : object->metaObject()->className();
   const QList<User> users = usersOf(object, object);
   // Whether the user's own class keeps the part besides (a main window its layout): a row of its.
   const auto keptBesides = [&](const User& user) {
@@ -1311,15 +1118,12 @@ bool TarnwickPartUses::keptAliveWithoutParent(QObject* object)
 QByteArray TarnwickPartUses::givingRefusal(TarnwickInstanceWrapper* user, TarnwickSlotInfo* setter, PyObject* part,
                                            const void* converted)
 {
-  if (!TarnwickInstanceWrapper_Check(part) || part == reinterpret_cast<PyObject*>(user)) {
-    return QByteArray();
-  }
-  const QByteArray name = setter->slotName(true);
-  const int kind = kindOf(user, name, false);
+  const TarnwickInstanceWrapper* partWrapper = partWrapperOf(user, part);
+  const QByteArray name = partWrapper ? setter->slotName(true) : QByteArray();
+  const int kind = partWrapper ? kindOf(user, name, false) : -1;
   if (kind < 0) {
     return QByteArray();
   }
-  const TarnwickInstanceWrapper* partWrapper = TarnwickInstanceWrapper_Cast(part);
   if (!partWrapper->plainObject && partWrapper->destroyedElsewhere()) {
     return name + "(): the " + Py_TYPE(part)->tp_name + " is being deleted on another thread: give another one";
   }
@@ -1342,20 +1146,17 @@ QByteArray TarnwickPartUses::givingRefusal(TarnwickInstanceWrapper* user, Tarnwi
 
 bool TarnwickPartUses::isRecorded(const void* part)
 {
-  const auto it = recordOf(part);
-  if (it == records().end() || lettingGoNow().contains(part)) {
+  const auto it = s_records.byAddress.find(part);
+  if (it != s_records.byAddress.end() && it->stale()) {
+    s_records.byAddress.erase(it);   // Qt deleted that part unseen: the address is another's now
     return false;
   }
-  if (it->stale()) {
-    records().erase(it);
-    return false;
-  }
-  return true;
+  return it != s_records.byAddress.end() && !s_records.lettingGo.contains(part);
 }
 
 void TarnwickPartUses::forgetPart(const void* part)
 {
-  records().remove(part);
+  s_records.byAddress.remove(part);
 }
 
 void TarnwickPartUses::destroyedByCpp(void* shell, QObject* object)
@@ -1365,24 +1166,21 @@ void TarnwickPartUses::destroyedByCpp(void* shell, QObject* object)
   // knowingly: it replaces its part, or goes itself.
   const CallsNoHindrance callsHere(QThread::currentThreadId());
   letGoEach(shell, nullptr, [&](const User& user) { return object && user.object == object->parent(); });
-  records().remove(shell);
+  s_records.byAddress.remove(shell);
 }
 
 void TarnwickPartUses::destructionHandled()
 {
-  asking().close();
+  s_asking.close();
 }
 
 TarnwickPartUses::DecidingDeletion::DecidingDeletion()
 {
   // Inside another decision it asks what that one asked (deletionNow() inside delete()), unless
   // Qt's code runs there, which put the answers away (a user letting go): then it asks afresh.
-  Asking& decision = asking();
-  if (!decision.open) {
-    if (!decision.answers.isEmpty()) {
-      decision.answers.clear();
-    }
-    decision.open = true;
+  if (!s_asking.open) {
+    s_asking.close();   // what an earlier one asked
+    s_asking.open = true;
     _opened = true;
   }
 }
@@ -1390,11 +1188,11 @@ TarnwickPartUses::DecidingDeletion::DecidingDeletion()
 TarnwickPartUses::DecidingDeletion::~DecidingDeletion()
 {
   if (_opened) {
-    asking().close();
+    s_asking.close();
   }
 }
 
 bool TarnwickPartUses::anyPartGiven()
 {
-  return s_anyPartGiven.load(std::memory_order_relaxed);
+  return s_records.recordings.load(std::memory_order_relaxed) != 0;
 }

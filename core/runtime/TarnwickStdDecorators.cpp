@@ -5,6 +5,7 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
+#include "TarnwickDeletion.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickIntegerRange.h"
@@ -304,7 +305,7 @@ void TarnwickStdDecorators::setParent(QObject* o, TarnwickNewOwnerOfThis<QObject
 {
   QObject* const newParent = parent;
   // A parent deletes its children: the application and what it owns would be deleted twice.
-  if (newParent && TarnwickInstanceWrapper_applicationOwns(o)) {
+  if (newParent && TarnwickDeletion::applicationOwns(o)) {
     throw TarnwickRefusal(PyExc_ValueError,
                           std::string("setParent(QObject*): the ") + o->metaObject()->className()
                             + (o == QCoreApplication::instance() ? " is the host's application, which the host deletes"

@@ -651,11 +651,8 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
     }
     // A part a user still reads stays, as after a refused delete(), or is left to a user inside its
     // destructor, which deletes it there.
-    if (force || (self->ownedByRuntime && (!TarnwickPartUses::anyPartGiven() ||
-                                           !TarnwickPartUses::isRecorded(self->plainObject) ||
-                                           TarnwickDeletion::decide(TarnwickDeletionRoute::LastReference, nullptr,
-                                                                    self->plainObject, Py_TYPE(self)->tp_name, self)
-                                                 .verdict == TarnwickDeletion::Verdict::Goes))) {
+    if (force || TarnwickDeletion::decide(TarnwickDeletionRoute::LastReference, nullptr, self->plainObject,
+                                          Py_TYPE(self)->tp_name, self) == TarnwickDeletion::Verdict::Goes) {
       destroyPlainObject(self, info);
     }
     return;
@@ -667,19 +664,11 @@ void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrapper* self, bool fo
     self->qObjectGone();
     return;
   }
-  // Python deletes what it owns outright; a parent or C++ keeps the rest.
-  if (!force && !(self->ownedByRuntime && !live->parent())) {
-    letGoOfQObject(self, live, TarnwickDeletion::Verdict::Refused);
-    return;
-  }
-  // An object a user still reads and cannot let go of (itself, or a part below it: a side widget a
-  // wizard reads) stays, as after a refused delete(): C++ keeps it.
-  const TarnwickDeletionRoute route = force ? TarnwickDeletionRoute::Delete
-                                      : TarnwickThreadContext::pythonHoldingLock() == TarnwickPythonState::Runs
-                                        ? TarnwickDeletionRoute::LastReference
-                                        : TarnwickDeletionRoute::ScriptEnd;
+  // An object Python does not own, or a user still reads and cannot let go of (itself, or a part
+  // below it: a side widget a wizard reads), stays, as after a refused delete(): C++ keeps it.
   const TarnwickDeletion::Verdict verdict =
-    TarnwickDeletion::decide(route, live, nullptr, Py_TYPE(self)->tp_name, nullptr).verdict;
+    TarnwickDeletion::decide(force ? TarnwickDeletionRoute::Delete : TarnwickDeletionRoute::LastReference, live,
+                             nullptr, Py_TYPE(self)->tp_name, self);
   if (verdict == TarnwickDeletion::Verdict::AlreadyGoing) {
     // A handler of a signal its destructors emit reached it: it is going already, whoever deletes
     // it, and the wrapper lets go of it as of one deleted.
@@ -833,18 +822,13 @@ void TarnwickInstanceWrapper_finalize(PyObject* object)
   PyErr_SetRaisedException(raised);
 }
 
-bool TarnwickInstanceWrapper_applicationOwns(const QObject* object)
-{
-  return TarnwickDeletion::applicationOwns(object);
-}
-
 QByteArray TarnwickInstanceWrapper_reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
                                                    const QObject* newParent)
 {
   if (!object || newParent == object->parent()) {
     return QByteArray();
   }
-  if (TarnwickInstanceWrapper_applicationOwns(object)) {
+  if (TarnwickDeletion::applicationOwns(object)) {
     // Another parent is refused where it is given (setParent), none here: it would hand the
     // object to Python.
     return newParent ? QByteArray()
@@ -860,17 +844,11 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
     Py_RETURN_NONE;
   }
   QObject* live = self->liveObject();
-  const TarnwickDeletion::Decision decision =
+  const TarnwickDeletion::Verdict verdict =
     TarnwickDeletion::decide(TarnwickDeletionRoute::Delete, live, self->plainObject, Py_TYPE(self)->tp_name, self);
-  switch (decision.verdict) {
+  switch (verdict) {
   case TarnwickDeletion::Verdict::Refused:
-  {
-    // The application's objects are named by the call, as deleteLater() names them.
-    const QByteArray text = (live && TarnwickDeletion::applicationOwns(live) ? QByteArray("delete(): ") : QByteArray()) +
-                            decision.refusal;
-    PyErr_SetString(PyExc_RuntimeError, text.constData());
-    return nullptr;
-  }
+    return nullptr;   // raised by the decision, as the route shows a refusal
   case TarnwickDeletion::Verdict::AlreadyGoing:
     // In its destruction (a handler of a signal its destructors emit): it goes through as for
     // an object deleted already, asking nothing of the object or its users.
@@ -887,7 +865,7 @@ PyObject* TarnwickInstanceWrapper_delete(TarnwickInstanceWrapper* self)
   case TarnwickDeletion::Verdict::Stays:
     // It goes by itself, went, or stays for the process's end: the wrapper lets go of it.
     forgetObjectKeys(self);
-    letGoOfQObject(self, live, decision.verdict);
+    letGoOfQObject(self, live, verdict);
     Py_RETURN_NONE;
   case TarnwickDeletion::Verdict::Goes:
     break;

@@ -28,10 +28,6 @@ TARNWICK_EXPORT void TarnwickInstanceWrapper_deleteObject(TarnwickInstanceWrappe
 //! parent is no change.
 QByteArray TarnwickInstanceWrapper_reparentRefusal(const TarnwickInstanceWrapper* self, QObject* object,
                                                    const QObject* newParent);
-//! True for the application object the host made, the objects only the application makes
-//! and deletes (clipboard, input method, session manager, style hints, screens) and its style:
-//! Python reaches them but may not delete them, nor give them another parent.
-TARNWICK_EXPORT bool TarnwickInstanceWrapper_applicationOwns(const QObject* object);
 //! The "delete" method: None, or null with RuntimeError for what the application owns, while
 //! an object uses the object as a part that it cannot let go of (TarnwickPartUses) and while a
 //! painter paints on it.

@@ -4,7 +4,6 @@
 // reads the sender again after Python returns (the rest of setChecked after toggled) unless Python
 // emits the signal itself, or the signal's emitter tests that the object lives after each handler
 // (QAbstractButton's clicked), which a description names.
-#include "TarnwickExport.h"
 #include "TarnwickThreadContext.h"
 
 class QMetaMethod;

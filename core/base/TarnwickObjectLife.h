@@ -6,8 +6,8 @@
 // given up). Who owns it is its wrapper's (TarnwickWrapperRecords.h). Every route to a deletion, and
 // every use of an object that may be going, asks the record through its questions below; only the
 // transitions below change it, and they are the deletion's (TarnwickDeletion.h) but for the one a
-// wrapper makes (addressTaken) and the two a shell tells (destructionBegins, lifeEnds). Whether
-// Python made it its class says (madeByPython).
+// wrapper makes (addressTaken, wrapperLetsGo) and the two a shell tells (destructionBegins,
+// lifeEnds). Whether Python made it its shell says, in the wrapper's life word (madeByPython).
 //
 // Most objects never have a record: one is made by a transition and goes once the object is gone
 // (its guard cleared, or its shell's destructor runs), or nothing is asked of it any more. A
@@ -16,14 +16,15 @@
 // (TarnwickDeletingObjectFrame.h), and one with the lock given up lists its descendants beside it
 // for as long as it runs, as the other threads may reach them meanwhile. The records are read and changed under a lock of their own, as
 // deferred deletions are decided on the object's thread, which may not hold the interpreter lock;
-// a question that finds no record of its kind asks a count, not the lock.
+// a question that finds no record of its kind asks a count, not the lock. A use of a wrapped object
+// asks its wrapper's life word instead (TarnwickWrapperRecords.h), which the transitions write
+// beside the record under the interpreter lock: while it says nothing, the use asks no record.
 #include "TarnwickExport.h"
 
 #include <QtGlobal>
 
-#include <atomic>
-
 class QObject;
+struct TarnwickInstanceWrapper;
 
 //! The routes by which a deletion reaches a wrapped object (TarnwickDeletionRoutes.def).
 enum class TarnwickDeletionRoute : unsigned char
@@ -34,6 +35,23 @@ enum class TarnwickDeletionRoute : unsigned char
 };
 
 namespace TarnwickObjectLife {
+
+//! The bits of a wrapper's life word (TarnwickInstanceWrapper::life), which only the transitions
+//! below write, under the interpreter lock: what a use of the object asks with one load.
+enum LifeBit : quint8
+{
+  //! Its destruction, or an ancestor's that takes it down, runs with the interpreter lock given up.
+  DestroyedWithoutLock = 1u << 0,
+  //! Python made it (a Python class's constructor, or a wrapped class's called from Python): its
+  //! shell's, set as the constructor made the shell.
+  MadeByPython = 1u << 1,
+  //! What the object's life record keeps once its wrapper lets go of it alive.
+  OutlivesWrapper = MadeByPython
+};
+
+//! The wrapper standing for the address in the wrapper map, else null: the wrapping installs it
+//! (the map is its), and the transitions ask it under the interpreter lock to write life words.
+extern TARNWICK_EXPORT TarnwickInstanceWrapper* (*wrapperAt)(const void* address);
 
 //! A deletion a script (or the runtime for it) asked for the object, decided when it comes due.
 //! What it waits for meanwhile, if anything, the deletion's queue says (TarnwickDeletion.h).
@@ -49,7 +67,7 @@ struct Asked
 // ---------------------------------------------------------------- questions
 
 //! Python made the object (a Python class's constructor, or a wrapped class's called from
-//! Python), whichever wrapper stands for it now.
+//! Python), whichever wrapper stands for it now. With the interpreter lock held.
 TARNWICK_EXPORT bool madeByPython(const QObject* object);
 //! The object, whole in memory, is being destroyed: its destruction began on some thread
 //! (Python deletes it, its shell's destructor runs), or Qt marks it (QObject's or a widget's
@@ -60,17 +78,11 @@ TARNWICK_EXPORT bool beingDestroyed(const QObject* object);
 //! delivery to a method of an object: while no destruction is known and no deletion asked, it asks
 //! nothing but two counts and this thread's frames.
 TARNWICK_EXPORT bool goneForPython(const QObject* object);
-//! How many destructions run with the interpreter lock given up, on any thread: while none does,
-//! no use asks the records.
-extern TARNWICK_EXPORT std::atomic<int> destructionsWithoutLock;
-TARNWICK_EXPORT bool destroyedElsewhereNow(const void* object);
 //! Its destruction runs on another thread than this one with the interpreter lock given up (a
 //! pool's destructor waiting for its jobs): a use of it here would meet it freed, as that of an
-//! object deleted. Inline: every use of a wrapped object asks it.
-inline bool destroyedElsewhere(const void* object)
-{
-  return destructionsWithoutLock.load(std::memory_order_acquire) != 0 && destroyedElsewhereNow(object);
-}
+//! object deleted. Asked only of an object whose wrapper's life word says it is destroyed without
+//! the lock (TarnwickInstanceWrapper::destroyedElsewhere()), which tells no thread apart.
+TARNWICK_EXPORT bool destroyedElsewhereNow(const void* object);
 //! The deletion asked for the object, if any (in *asked).
 TARNWICK_EXPORT bool deletionAsked(const QObject* object, Asked* asked = nullptr);
 //! A deferred deletion of the object waits: one asked for it, or one Qt holds posted that the
@@ -100,13 +112,21 @@ TARNWICK_EXPORT void deletionDecided(QObject* object, quint64 recordings);
 //! The object's destruction begins on this thread (Python is about to delete it, its shell's
 //! destructor runs), with the interpreter lock given up for it or not. It ends by itself with
 //! QObject's destructor, which Qt marks in its turn. Without the lock, its descendants' begins
-//! too: they go with it, and other threads run meanwhile.
-TARNWICK_EXPORT void destructionBegins(QObject* object, bool withoutLock = false);
+//! too: they go with it, and other threads run meanwhile. wrapper: the object's own, where the
+//! wrapper map no longer holds it (it lets go of the object as it deletes it).
+TARNWICK_EXPORT void destructionBegins(QObject* object, bool withoutLock = false,
+                                       TarnwickInstanceWrapper* wrapper = nullptr);
 //! The destruction begun without the lock has returned, and with it its descendants'.
 TARNWICK_EXPORT void destructionReturned(const QObject* object);
-//! A new object has the address of one whose destruction without the lock has freed it and not yet
-//! returned (a wrapper is made for it): what was known of that one's destruction is over.
-TARNWICK_EXPORT void addressTaken(const QObject* object);
+//! A wrapper is made for the object, which lived before it: its life word takes up what the wrapper
+//! that let go of it said (wrapperLetsGo()), and says so when the object goes with a destruction
+//! without the lock (a descendant wrapped again meanwhile). The object may be a new one at the
+//! address of one whose destruction without the lock has freed it and not yet returned: what was
+//! known of that one's destruction is over.
+TARNWICK_EXPORT void addressTaken(TarnwickInstanceWrapper* wrapper, const QObject* object);
+//! The wrapper lets go of the object, which lives on (C++ keeps it): the record keeps what its word
+//! says beyond the wrapper (OutlivesWrapper), which addressTaken() gives the next one.
+TARNWICK_EXPORT void wrapperLetsGo(QObject* object, quint8 word);
 //! The object goes (its shell's destructor runs): what its record knows but its destruction is
 //! forgotten.
 TARNWICK_EXPORT void lifeEnds(const QObject* object);

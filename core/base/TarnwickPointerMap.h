@@ -45,7 +45,10 @@ public:
     if (!key) {
       return;
     }
-    if ((_size + 1) * 2 > _slots.size()) {
+    // At most a quarter full: the objects a loop makes and drops sit at one or two addresses, whose
+    // run of occupied slots every insert, lookup and removal of them walks, and at a quarter a
+    // run stays short for nearly every address, not only on average.
+    if ((_size + 1) * 4 > _slots.size()) {
       grow();
     }
     std::size_t i = home(key);

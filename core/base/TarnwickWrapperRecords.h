@@ -13,6 +13,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
+
 class TarnwickClassInfo;
 class TarnwickDynamicClassInfo;
 
@@ -49,13 +51,15 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   //! object of a Python subclass whose __init__ never called its base class's, which holds
   //! nothing because it never held anything, not because its object died.
   bool givenAnObject;
+  //! What a use of the object asks of its life, one bit each (TarnwickObjectLife::LifeBit), in the
+  //! byte the flags leave free: written only by the life's transitions (TarnwickObjectLife.h).
+  std::atomic<quint8> life;
   //! Arguments the C++ object points to (keep-alive parameters), by address; null while
   //! there are none. Released only after the C++ object.
   PyObject* keptArguments;
   //! The hash of a wrapper of a class hashed by identity, taken at its first hash(); 0 until
   //! then. Kept for the wrapper's life: a set or dict still finds it once its object died.
   Py_hash_t identityHash;
-
   //! The class info of the wrapper's Python type (the nearest wrapped class). Inline: every
   //! call and attribute read asks for it.
   inline TarnwickClassInfo* classInfo() const;
@@ -64,7 +68,15 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   QObject* liveObject() const
   {
     QObject* object = guardedObject.data();
-    return object && TarnwickObjectLife::destroyedElsewhere(object) ? nullptr : object;
+    return object && destroyedElsewhere() ? nullptr : object;
+  }
+  //! Its QObject's destruction runs on another thread with the interpreter lock given up: a use
+  //! here would meet it freed. Inline: every use of a wrapped object asks it, and the word alone
+  //! answers while no destruction of it runs so.
+  bool destroyedElsewhere() const
+  {
+    return (life.load(std::memory_order_relaxed) & TarnwickObjectLife::DestroyedWithoutLock) &&
+           TarnwickObjectLife::destroyedElsewhereNow(objectKey);
   }
   //! True when the wrapper holds a plain object or a live QObject.
   bool holdsObject() const { return plainObject || guardedObject.data(); }
@@ -77,8 +89,9 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   inline void startEmpty();
   //! Made by Python: its constructor made `created` (a QObject when isQObject), which Python
   //! owns. checkFields: Python decides the fields of a class Qt takes by its fields, which are
-  //! checked whenever the object goes to C++.
-  inline void madeByPython(void* created, bool isQObject, bool checkFields);
+  //! checked whenever the object goes to C++. shell: the constructor made the class's shell, which
+  //! Qt never makes: the life word says Python made it, for as long as the object lives.
+  inline void madeByPython(void* created, bool isQObject, bool checkFields, bool shell);
   //! Wrapped for C++: stands for object (a QObject, or the per-object wrapper QObject of the
   //! plain object) or plainObject, which C++ owns. A null object holds nothing.
   inline void wrappedForCpp(QObject* object, void* plain);
@@ -96,8 +109,18 @@ struct TARNWICK_EXPORT TarnwickInstanceWrapper
   inline void plainObjectGone() { plainObject = nullptr; }
   //! The plain object was lent for one call, which has returned: it is no longer used.
   inline void loanEnded() { plainObject = nullptr; }
-  //! The QObject was deleted or left to C++ as the wrapper lets it go: it is guarded no more.
-  inline void qObjectGone() { guardedObject = nullptr; }
+  //! The QObject was deleted or left to C++ as the wrapper lets it go: it is guarded no more. Left
+  //! to C++, what its life word says beyond this wrapper is kept by the object's life record, for
+  //! the wrapper made for it next.
+  inline void qObjectGone()
+  {
+    if (life.load(std::memory_order_relaxed) & TarnwickObjectLife::OutlivesWrapper) {
+      if (QObject* object = guardedObject.data()) {
+        TarnwickObjectLife::wrapperLetsGo(object, life.load(std::memory_order_relaxed));
+      }
+    }
+    guardedObject = nullptr;
+  }
   //! The QObject died: the wrapper map's entry under its address is no longer this wrapper's.
   inline void objectKeyGone() { objectKey = nullptr; }
   //! Hashed by identity for the first time: hash (never 0) is its hash from now on.
@@ -144,9 +167,10 @@ inline void TarnwickInstanceWrapper::startEmpty()
   castByFields = false;
   givenAnObject = false;
   identityHash = 0;
+  new (&life) std::atomic<quint8>(0);
 }
 
-inline void TarnwickInstanceWrapper::madeByPython(void* created, bool isQObject, bool checkFields)
+inline void TarnwickInstanceWrapper::madeByPython(void* created, bool isQObject, bool checkFields, bool shell)
 {
   ownedByRuntime = true;
   destroyViaMetaType = false;
@@ -154,6 +178,9 @@ inline void TarnwickInstanceWrapper::madeByPython(void* created, bool isQObject,
   if (isQObject) {
     guardedObject = static_cast<QObject*>(created);
     objectKey = static_cast<QObject*>(created);
+    if (shell) {
+      life.fetch_or(TarnwickObjectLife::MadeByPython, std::memory_order_relaxed);
+    }
   } else {
     plainObject = created;
     castByFields = checkFields;

@@ -671,7 +671,7 @@ Verdict decideAsked(const Asked& asked, bool due, QObject* object, void* plainOb
 //! jobs, a thread's for its finish, whose last pass of deferred deletions may take the lock; a
 //! deferred deletion Qt delivers where this thread held no lock), another thread's use of it
 //! meanwhile is refused as that of an object deleted. With the interpreter lock held.
-void deleteDecided(QObject* object, bool asDeferred, bool lockFree)
+void deleteDecided(QObject* object, bool asDeferred, bool lockFree, TarnwickInstanceWrapper* wrapper = nullptr)
 {
   const bool waitsForThreads =
     TarnwickGILScope::isGILScopeEnabled() &&
@@ -681,7 +681,7 @@ void deleteDecided(QObject* object, bool asDeferred, bool lockFree)
   // Other threads may run meanwhile: the record tells them. This thread's frame tells it.
   const bool withoutLock = waitsForThreads || callsElsewhere;
   if (withoutLock) {
-    TarnwickObjectLife::destructionBegins(object, true);
+    TarnwickObjectLife::destructionBegins(object, true, wrapper);
   }
   while (callsElsewhere && callsOnItElsewhere(object) && !TarnwickInterpreterEnd::hasClosed()) {
     TarnwickThreadContext::waitForACallToEnd();
@@ -930,9 +930,9 @@ TarnwickDeletion::Verdict TarnwickDeletion::detail::decide(TarnwickDeletionRoute
   return verdict;
 }
 
-void TarnwickDeletion::goNow(QObject* object)
+void TarnwickDeletion::goNow(QObject* object, TarnwickInstanceWrapper* wrapper)
 {
-  deleteDecided(object, false, false);
+  deleteDecided(object, false, false, wrapper);
 }
 
 void TarnwickDeletion::memberNamed(QObject* receiver, const QByteArray& name)

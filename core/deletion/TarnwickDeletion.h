@@ -83,8 +83,9 @@ inline Verdict decide(TarnwickDeletionRoute route, QObject* object, void* plainO
 }
 //! Deletes the QObject decided Goes: once the calls from Python on it on other threads have ended,
 //! its destruction begun in its record (with the lock given up where its destructor waits for
-//! threads that may need it: a pool's).
-TARNWICK_EXPORT void goNow(QObject* object);
+//! threads that may need it: a pool's). wrapper: the one letting go of it, out of the wrapper map by
+//! now, whose uses on other threads meanwhile are refused as those of an object deleted.
+TARNWICK_EXPORT void goNow(QObject* object, TarnwickInstanceWrapper* wrapper);
 
 //! A script asks Qt for a deferred deletion of the object (deleteLater() from Python on any
 //! thread, a DeferredDelete event it posts or sends, close() of a widget with WA_DeleteOnClose):

@@ -24,10 +24,14 @@ TarnwickWrapping::TarnwickWrapping(TarnwickClassRegistry& classes, ClassRegistra
   , _registerClass(registerClass)
 {
   _instance = this;
+  TarnwickObjectLife::wrapperAt = [](const void* address) -> TarnwickInstanceWrapper* {
+    return _instance ? _instance->_wrappedObjects.value(address, nullptr) : nullptr;
+  };
 }
 
 TarnwickWrapping::~TarnwickWrapping()
 {
+  TarnwickObjectLife::wrapperAt = nullptr;
   _instance = nullptr;
 }
 
@@ -206,7 +210,9 @@ TarnwickInstanceWrapper* TarnwickWrapping::createNewTarnwickInstanceWrapper(QObj
       TarnwickInstanceWrapper_watchObject(wrapper);
     }
   } else {
-    TarnwickObjectLife::addressTaken(object);
+    // The one place a wrapper is made for a QObject that lived before it (one Python made is new,
+    // and no record knows it): its life word takes up what the object's record knows.
+    TarnwickObjectLife::addressTaken(wrapper, object);
     addWrapperPointer(object, wrapper);
     if (!object->parent() && _wrappedCB) {
       _wrappedCB(object);

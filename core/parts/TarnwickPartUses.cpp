@@ -1123,7 +1123,7 @@ QByteArray TarnwickPartUses::givingRefusal(TarnwickInstanceWrapper* user, Tarnwi
   if (kind < 0) {
     return QByteArray();
   }
-  if (!partWrapper->plainObject && TarnwickObjectLife::destroyedElsewhere(converted)) {
+  if (!partWrapper->plainObject && partWrapper->destroyedElsewhere()) {
     return name + "(): the " + Py_TYPE(part)->tp_name + " is being deleted on another thread: give another one";
   }
   if (s_kinds[kind].users != PartUsers::OneUser) {

@@ -44,7 +44,7 @@
 
 static_assert(sizeof(void*) != 8 || sizeof(TarnwickInstanceWrapper) == 72,
               "the instance wrapper record is an object head, a QPointer, two pointers, seven flags, the "
-              "kept arguments and the identity hash");
+              "life word, the kept arguments and the identity hash");
 
 bool tarnwickRuntimeIsUp()
 {
@@ -115,10 +115,8 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
     ref(created);
   }
   // Python decides the fields of what it made: they are checked whenever it goes to C++.
-  self->madeByPython(created, info->isQObject(), info->fieldCastCallback() != nullptr);
-  if (info->isQObject()) {
-    TarnwickObjectLife::addressTaken(static_cast<QObject*>(created));
-  } else {
+  self->madeByPython(created, info->isQObject(), info->fieldCastCallback() != nullptr, info->shellBinder() != nullptr);
+  if (!info->isQObject()) {
     TarnwickInstanceWrapper_watchObject(self);
     TarnwickInstanceWrapper_followCopiedSource(self, args);
   }
@@ -572,7 +570,7 @@ void letGoOfQObject(TarnwickInstanceWrapper* self, QObject* live, TarnwickDeleti
     info->shellBinder()(live, nullptr);
   }
   if (verdict == TarnwickDeletion::Verdict::Goes) {
-    TarnwickDeletion::goNow(live);
+    TarnwickDeletion::goNow(live, self);
   } else if (verdict == TarnwickDeletion::Verdict::Refused && !live->parent()) {
     if (TarnwickWrapping* wrapping = TarnwickWrapping::instance()) {
       wrapping->objectNoLongerWrapped(live);

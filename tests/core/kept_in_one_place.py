@@ -11,6 +11,9 @@
     destructor begun, a deferred deletion posted) are read in one file
     (core/base/TarnwickQtDeletionState.h) and written nowhere; what the runtime knows of an
     object's life is its life record's.
+  --what object-life: a wrapped object's life word (the bits a use asks with one load) is read
+    and written in the files given (the wrapper record, which reads it, and the life's
+    transitions, which write it); no other file touches the word or names its bits.
 
 Each such line elsewhere is a fault, printed with its file and line. Comments and strings are not
 read.
@@ -32,6 +35,10 @@ RULES = {
         ("reads the interpreter's thread state to decide whether Python may run",
          re.compile(r"\b(_PyThreadState_UncheckedGet|_PyThreadState_GET|PyThreadState_GET|PyThreadState_Get|"
                     r"PyGILState_Check|PyGILState_GetThisThreadState|_Py_IsFinalizing|Py_IsFinalizing|Py_IsInitialized)\b")),
+    ],
+    "object-life": [
+        ("reads or writes an object's life word",
+         re.compile(r"(?:\.|->)\s*(life)\b|\b(?:TarnwickObjectLife::)?(LifeBit|DestroyedWithoutLock)\b")),
     ],
     "qt-deletion-state": [
         ("reads or writes Qt's private deletion state",
@@ -61,7 +68,8 @@ def faults(rules, allowed, paths):
         for what, pattern in rules:
             for match in pattern.finditer(code):
                 line = code.count("\n", 0, match.start()) + 1
-                found.append("%s:%d %s (%s); only %s does, for every thread" % (path, line, what, match.group(1), names))
+                name = next(group for group in match.groups() if group)
+                found.append("%s:%d %s (%s); only %s does, for every thread" % (path, line, what, name, names))
     return sorted(set(found))
 
 

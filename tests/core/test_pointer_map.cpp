@@ -76,7 +76,7 @@ private slots:
     for (int i = 0; i < count; i++) {
       read += map.probeLength(reinterpret_cast<const void*>(base + std::uintptr_t(i) * stride));
     }
-    // As for keys at random: at most half full, a lookup reads little more than one slot.
+    // As for keys at random: at most a quarter full, a lookup reads little more than one slot.
     QVERIFY2(double(read) / count < 2.0, qPrintable(QString::number(double(read) / count)));
   }
 

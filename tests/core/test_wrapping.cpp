@@ -4,11 +4,13 @@
 #include "Tarnwick.h"
 #include "TarnwickClassInfo.h"
 #include "TarnwickInstanceWrapper.h"
+#include "TarnwickObjectLife.h"
 #include "TarnwickPrivate.h"
 #include "TestFixtureCallee.h"
 #include "TestFixtureObject.h"
 #include "TestFixturePoint.h"
 #include "TestFixtureShapes.h"
+#include "TestFixtureShell.h"
 #include "TestFixtures.h"
 
 #include <QtTest>
@@ -197,6 +199,37 @@ private slots:
     PyObject* none = priv()->wrapQObject(nullptr);
     QCOMPARE(none, Py_None);
     Py_DECREF(none);
+  }
+
+  void madeByPythonWhicheverWrapperStandsForIt()
+  {
+    // Python made the first child and let its wrapper go while its parent keeps it; C++ made the
+    // second. The first is Python's while no wrapper stands for it, and under the next one made.
+    auto* parent = new TestFixtureVirtualObject();
+    auto* cppChild = new TestFixtureVirtualObject(parent);
+    TarnwickObjectPtr main = Tarnwick::self()->getMainModule();
+    PyObject* wrapper = priv()->wrapQObject(parent);
+    PyDict_SetItemString(PyModule_GetDict(main), "parent", wrapper);
+    Py_DECREF(wrapper);
+    QCOMPARE(run("from Tarnwick.TestFixtures import TestFixtureVirtualObject\n"
+                 "TestFixtureVirtualObject(parent)\nresult = True"),
+             QVariant(true));
+    QCOMPARE(parent->children().size(), 2);
+    QObject* pythonChild = parent->children().constLast();
+    QVERIFY(!priv()->findWrapperAndRemoveUnused(pythonChild));
+    QVERIFY(TarnwickObjectLife::madeByPython(pythonChild));
+    QVERIFY(!TarnwickObjectLife::madeByPython(cppChild));
+    PyObject* again = priv()->wrapQObject(pythonChild);
+    QVERIFY(TarnwickObjectLife::madeByPython(pythonChild));
+    Py_DECREF(again);
+    PyDict_DelItemString(PyModule_GetDict(main), "parent");
+    delete parent;
+    // A C++ object at the address later is C++'s.
+    auto* later = new TestFixtureVirtualObject();
+    PyObject* laterWrapper = priv()->wrapQObject(later);
+    QVERIFY(!TarnwickObjectLife::madeByPython(later));
+    Py_DECREF(laterWrapper);
+    delete later;
   }
 
   void unregisteredClassesGoToPrivate()

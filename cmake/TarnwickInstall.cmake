@@ -26,6 +26,7 @@ set(TARNWICK_PUBLIC_HEADERS
   # What TarnwickBindingSupport.h includes: its detail part, the wrapper record, the ownership
   # markers of slot signatures, the int geometry's overflow tests and the refusal slots throw.
   core/runtime/TarnwickBindingSupportDetail.h
+  core/conversion/TarnwickKnownClassListConverters.h
   core/base/TarnwickWrapperRecords.h
   core/base/TarnwickObjectLife.h
   core/base/TarnwickDeletionRoutes.def

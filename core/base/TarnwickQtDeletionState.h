@@ -3,7 +3,6 @@
 // marks a QObject as its destructor begins (and clears its guards), a widget as its own destructor
 // begins, before its children go, and an object with a deferred deletion posted. The runtime keeps
 // what it knows itself in the object's life record (TarnwickObjectLife); these are Qt's answers.
-#include "TarnwickExport.h"
 
 class QObject;
 

@@ -95,12 +95,6 @@ void* boolArgument(PyObject* object, bool strict, void* storage, TarnwickArgumen
   return ok ? putNumber<bool>(value, storage, frame) : nullptr;
 }
 
-template <typename T>
-void* rangedIntegerArgument(PyObject* object, bool strict, void* storage, TarnwickArgumentFrame* frame)
-{
-  return putRangedInteger<T>(object, strict, storage, frame);
-}
-
 // long is taken as 64 bits, as qlonglong.
 void* longLongArgument(PyObject* object, bool strict, void* storage, TarnwickArgumentFrame* frame)
 {
@@ -299,10 +293,10 @@ constexpr TarnwickBuiltinConversion kRows[] = {
   {TarnwickTypeId::VariantParameter, variantToPython, variantArgument, nullptr, nullptr, false},
   {QMetaType::UnknownType, nullptr, nullptr, invalidVariant, nullptr, false},
   {QMetaType::Bool, boolToPython, boolArgument, boolVariant, nullptr, plainSlot},
-  {QMetaType::Int, numberToPython<int, long, PyLong_FromLong>, rangedIntegerArgument<qint32>,
+  {QMetaType::Int, numberToPython<int, long, PyLong_FromLong>, putRangedInteger<qint32>,
    intVariant<int>, nullptr, plainSlot},
   {QMetaType::UInt, numberToPython<unsigned int, unsigned long, PyLong_FromUnsignedLong>,
-   rangedIntegerArgument<quint32>, intVariant<uint>, nullptr, plainSlot},
+   putRangedInteger<quint32>, intVariant<uint>, nullptr, plainSlot},
   {QMetaType::LongLong, numberToPython<qlonglong, long long, PyLong_FromLongLong>, longLongArgument,
    longLongVariant<qlonglong>, nullptr, plainSlot},
   {QMetaType::ULongLong, numberToPython<qulonglong, unsigned long long, PyLong_FromUnsignedLongLong>,
@@ -311,7 +305,7 @@ constexpr TarnwickBuiltinConversion kRows[] = {
   {QMetaType::Double, numberToPython<double, double, PyFloat_FromDouble>, floatingArgument<double>,
    doubleVariant<double>, nullptr, plainSlot},
   // Not made from a plain Python object as a QVariant.
-  {QMetaType::QChar, qcharToPython, rangedIntegerArgument<quint16>, nullptr, nullptr, plainSlot},
+  {QMetaType::QChar, qcharToPython, putRangedInteger<quint16>, nullptr, nullptr, plainSlot},
   {QMetaType::QVariantMap, mapToPython<QVariantMap>, nullptr, mapVariant<QVariantMap>, nullptr, false},
   {QMetaType::QVariantList, variantListToPython, nullptr, TarnwickConv::sequenceToVariantList, nullptr, false},
   {QMetaType::QString, stringToPython, persistentArgument<QString, TarnwickConv::PyObjGetString>, stringVariant,
@@ -334,14 +328,14 @@ constexpr TarnwickBuiltinConversion kRows[] = {
   {QMetaType::QVariantHash, mapToPython<QVariantHash>, nullptr, mapVariant<QVariantHash>, nullptr, false},
   {QMetaType::Long, numberToPython<long, long, PyLong_FromLong>, longLongArgument, longLongVariant<long>,
    nullptr, plainSlot},
-  {QMetaType::Short, numberToPython<short, long, PyLong_FromLong>, rangedIntegerArgument<qint16>,
+  {QMetaType::Short, numberToPython<short, long, PyLong_FromLong>, putRangedInteger<qint16>,
    intVariant<short>, nullptr, plainSlot},
-  {QMetaType::Char, charToPython, rangedIntegerArgument<qint8>, intVariant<char>, nullptr, plainSlot},
+  {QMetaType::Char, charToPython, putRangedInteger<qint8>, intVariant<char>, nullptr, plainSlot},
   {QMetaType::ULong, numberToPython<unsigned long, unsigned long, PyLong_FromUnsignedLong>,
    unsignedLongLongArgument, longLongVariant<unsigned long>, nullptr, plainSlot},
-  {QMetaType::UShort, numberToPython<unsigned short, long, PyLong_FromLong>, rangedIntegerArgument<quint16>,
+  {QMetaType::UShort, numberToPython<unsigned short, long, PyLong_FromLong>, putRangedInteger<quint16>,
    intVariant<unsigned short>, nullptr, plainSlot},
-  {QMetaType::UChar, numberToPython<unsigned char, long, PyLong_FromLong>, rangedIntegerArgument<quint8>,
+  {QMetaType::UChar, numberToPython<unsigned char, long, PyLong_FromLong>, putRangedInteger<quint8>,
    intVariant<unsigned char>, nullptr, plainSlot},
   {QMetaType::Float, numberToPython<float, double, PyFloat_FromDouble>, floatingArgument<float>,
    doubleVariant<float>, nullptr, plainSlot},

@@ -28,10 +28,13 @@
 
 namespace TarnwickContainerDetail {
 
-//! Writes "<converter name>: unknown inner type <container type name>" to standard error.
-inline void reportUnknownInnerType(const char* converterName, int containerTypeId)
+//! Unless the inner types are known, writes "<converter name>: unknown inner type <container
+//! type name>" to standard error (each call: the converter runs on, with what it can convert).
+inline void checkInnerTypes(bool known, const char* converterName, int containerTypeId)
 {
-  TarnwickDiagnostics::line(QByteArray(converterName) + ": unknown inner type " + QMetaType(containerTypeId).name());
+  if (!known) {
+    TarnwickDiagnostics::line(QByteArray(converterName) + ": unknown inner type " + QMetaType(containerTypeId).name());
+  }
 }
 
 //! Calls fn(item, index) for each item of a Python sequence, in order, and stops at the first
@@ -181,9 +184,7 @@ template <typename ListType, typename T>
 bool TarnwickConvertPythonListToListOfValueType(PyObject* source, void* target, int typeId, bool /*strict*/)
 {
   static const int innerType = TarnwickContainerDetail::singleInnerTypeId(typeId);
-  if (innerType == 0) {
-    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPythonListToListOfValueType", typeId);
-  }
+  TarnwickContainerDetail::checkInnerTypes(innerType != 0, "TarnwickConvertPythonListToListOfValueType", typeId);
   if constexpr (std::is_same_v<T, QByteArray>) {
     if (PyUnicode_Check(source)) {
       return false;   // a text is one byte array, not a list of its letters
@@ -205,9 +206,7 @@ template <typename ListType, typename T>
 PyObject* TarnwickConvertListOfValueTypeToPythonList(const void* source, int typeId)
 {
   static const int innerType = TarnwickContainerDetail::singleInnerTypeId(typeId);
-  if (innerType == 0) {
-    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertListOfValueTypeToPythonList", typeId);
-  }
+  TarnwickContainerDetail::checkInnerTypes(innerType != 0, "TarnwickConvertListOfValueTypeToPythonList", typeId);
   const ListType& list = *static_cast<const ListType*>(source);
   PyObject* result = PyTuple_New(Py_ssize_t(list.size()));
   if (!result) {
@@ -228,9 +227,7 @@ template <typename SetType, typename T>
 bool TarnwickConvertPythonToSetOfValueType(PyObject* source, void* target, int typeId, bool /*strict*/)
 {
   static const int innerType = TarnwickContainerDetail::singleInnerTypeId(typeId);
-  if (innerType == 0) {
-    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPythonToSetOfValueType", typeId);
-  }
+  TarnwickContainerDetail::checkInnerTypes(innerType != 0, "TarnwickConvertPythonToSetOfValueType", typeId);
   PyObject* items = PySequence_Fast(source, "");
   if (!items) {
     PyErr_Clear();  // not iterable: no set
@@ -271,9 +268,7 @@ bool TarnwickConvertPythonToPair(PyObject* source, void* target, int typeId, boo
     innerType1 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 0);
     innerType2 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
   }
-  if (innerType1 == 0 || innerType2 == 0) {
-    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPythonToPair", typeId);
-  }
+  TarnwickContainerDetail::checkInnerTypes(innerType1 && innerType2, "TarnwickConvertPythonToPair", typeId);
   if (!PySequence_Check(source) || PySequence_Size(source) != 2) {
     PyErr_Clear();  // a sequence whose size cannot be read is simply not a pair
     return false;
@@ -304,9 +299,7 @@ PyObject* TarnwickConvertPairToPython(const void* source, int typeId)
     innerType1 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 0);
     innerType2 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
   }
-  if (innerType1 == 0 || innerType2 == 0) {
-    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPairToPython", typeId);
-  }
+  TarnwickContainerDetail::checkInnerTypes(innerType1 && innerType2, "TarnwickConvertPairToPython", typeId);
   const auto& pair = *static_cast<const std::pair<T1, T2>*>(source);
   PyObject* result = PyTuple_New(2);
   if (!result) {
@@ -324,9 +317,7 @@ template <typename ListType, typename T1, typename T2>
 bool TarnwickConvertPythonListToListOfPair(PyObject* source, void* target, int typeId, bool /*strict*/)
 {
   static const int pairType = TarnwickContainerDetail::singleInnerTypeId(typeId);
-  if (pairType == 0) {
-    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPythonListToListOfPair", typeId);
-  }
+  TarnwickContainerDetail::checkInnerTypes(pairType != 0, "TarnwickConvertPythonListToListOfPair", typeId);
   ListType& list = *static_cast<ListType*>(target);
   return TarnwickContainerDetail::forEachSequenceItem(source, [&](PyObject* item, Py_ssize_t) {
     std::pair<T1, T2> pair{};
@@ -343,9 +334,7 @@ template <typename ListType, typename T1, typename T2>
 PyObject* TarnwickConvertListOfPairToPythonList(const void* source, int typeId)
 {
   static const int pairType = TarnwickContainerDetail::singleInnerTypeId(typeId);
-  if (pairType == 0) {
-    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertListOfPairToPythonList", typeId);
-  }
+  TarnwickContainerDetail::checkInnerTypes(pairType != 0, "TarnwickConvertListOfPairToPythonList", typeId);
   const ListType& list = *static_cast<const ListType*>(source);
   PyObject* result = PyTuple_New(Py_ssize_t(list.size()));
   if (!result) {
@@ -430,9 +419,7 @@ bool TarnwickConvertPythonToIntegerMap(PyObject* source, void* target, int typeI
   if (innerType == -1) {
     innerType = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
   }
-  if (innerType == 0) {
-    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertPythonToIntegerMap", typeId);
-  }
+  TarnwickContainerDetail::checkInnerTypes(innerType != 0, "TarnwickConvertPythonToIntegerMap", typeId);
   return TarnwickContainerDetail::mapFromPython<MapType, T>(
     source, *static_cast<MapType*>(target), innerType, [](PyObject* item, int& key) {
       bool ok = false;
@@ -449,9 +436,7 @@ PyObject* TarnwickConvertIntegerMapToPython(const void* source, int typeId)
   if (innerType == -1) {
     innerType = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
   }
-  if (innerType == 0) {
-    TarnwickContainerDetail::reportUnknownInnerType("TarnwickConvertIntegerMapToPython", typeId);
-  }
+  TarnwickContainerDetail::checkInnerTypes(innerType != 0, "TarnwickConvertIntegerMapToPython", typeId);
   return TarnwickContainerDetail::mapToPython(*static_cast<const MapType*>(source), innerType,
                                               [](int key) { return PyLong_FromLong(key); });
 }

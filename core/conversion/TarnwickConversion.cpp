@@ -8,6 +8,7 @@
 #include "TarnwickArgumentSlots.h"
 #include "TarnwickBuiltinConversions.h"
 #include "TarnwickClassInfo.h"
+#include "TarnwickContainerConverters.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickEnumRange.h"
 #include "TarnwickVariantObject.h"
@@ -1807,29 +1808,11 @@ PyObject* TarnwickConv::convertFromTarnwickSafeObjectPtr(const void* source, int
 
 bool TarnwickConv::convertToQListOfTarnwickObjectPtr(PyObject* source, void* target, int, bool)
 {
-  if (!PySequence_Check(source)) {
-    return false;
-  }
-  const Py_ssize_t count = PySequence_Size(source);
-  if (count < 0) {
-    return false;
-  }
   auto* list = static_cast<QList<TarnwickObjectPtr>*>(target);
-  for (Py_ssize_t i = 0; i < count; i++) {
-    // The handle keeps its own reference; the temporary one goes with item.
-    TarnwickObjectPtr item;
-    bool ended = false;
-    item.setNewRef(sequenceItem(source, i, ended));
-    if (ended) {
-      break;
-    }
-    if (!item) {
-      // The sequence refused an item it reported: its Python error stays set.
-      return false;
-    }
-    list->append(item);
-  }
-  return true;
+  return TarnwickContainerDetail::forEachSequenceItem(source, [list](PyObject* item, Py_ssize_t) {
+    list->append(TarnwickObjectPtr(item));  // the handle takes a reference of its own
+    return true;
+  });
 }
 
 PyObject* TarnwickConv::convertFromQListOfTarnwickObjectPtr(const void* source, int)

@@ -1,7 +1,6 @@
 #pragma once
 // The container meta types, their registry converters and the parameter type aliases that
 // Tarnwick::init registers, in three runs at fixed points of start-up.
-#include "TarnwickExport.h"
 
 namespace TarnwickStartupConverters {
 

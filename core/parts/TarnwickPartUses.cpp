@@ -8,7 +8,6 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassRegistry.h"
 #include "TarnwickConversion.h"
-#include "TarnwickErrorReporter.h"
 #include "TarnwickInterpreterEnd.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickSlotInfo.h"

@@ -141,8 +141,6 @@ void publishQtHelperFunctions(TarnwickPrivate* priv)
   static const char* const names[] = {"SIGNAL",   "SLOT",   "qAbs",          "qBound", "qDebug", "qWarning",
                                       "qCritical", "qFatal", "qFuzzyCompare", "qMax",   "qMin",   "qRound",
                                       "qRound64", "qVersion", "qrand",        "qsrand"};
-  PyObject* qtCore = priv->packageByName("QtCore");
-  PyObject* qt = priv->packageByName("Qt");
   TarnwickClassInfo* info = priv->getClassInfo(QByteArray("Qt"));
   PyObject* qtClass = info ? info->classWrapper() : nullptr;
   for (const char* name : names) {
@@ -152,18 +150,15 @@ void publishQtHelperFunctions(TarnwickPrivate* priv)
       TarnwickDiagnostics::line(QByteArray("method not found ") + name);
       continue;
     }
-    // PyModule_AddObject takes over one reference only on success.
-    Py_INCREF(function);
-    if (!qtCore || PyModule_AddObject(qtCore, name, function) < 0) {
-      Py_DECREF(function);
-      PyErr_Clear();
-      TarnwickDiagnostics::line(QByteArray("failed to add ") + name + " to QtCore");
-    }
-    Py_INCREF(function);
-    if (!qt || PyModule_AddObject(qt, name, function) < 0) {
-      Py_DECREF(function);
-      PyErr_Clear();
-      TarnwickDiagnostics::line(QByteArray("failed to add ") + name + " to Qt");
+    for (const char* package : {"QtCore", "Qt"}) {
+      PyObject* module = priv->packageByName(package);
+      // PyModule_AddObject takes over one reference only on success.
+      Py_INCREF(function);
+      if (!module || PyModule_AddObject(module, name, function) < 0) {
+        Py_DECREF(function);
+        PyErr_Clear();
+        TarnwickDiagnostics::line(QByteArray("failed to add ") + name + " to " + package);
+      }
     }
     Py_DECREF(function);
   }

@@ -6,7 +6,6 @@
 
 #include "TarnwickConversion.h"
 #include "TarnwickInstanceWrapper.h"
-#include "TarnwickKnownClassListConverters.h"
 #include "TarnwickMethodInfo.h"
 #include "TarnwickOverrideCache.h"
 #include "TarnwickPythonEntry.h"
@@ -402,22 +401,6 @@ PyObject* TarnwickBindingSupport::detail::copyToPython(int metaTypeId, const voi
 PyObject* TarnwickBindingSupport::detail::stringToPython(const QString& text)
 {
   return TarnwickConv::QStringToPyObject(text);
-}
-
-bool TarnwickBindingSupport::detail::listFromPython(PyObject* source, void* target, int listTypeId,
-                                                    TarnwickClassInfo*& elementClass,
-                                                    void (*append)(void* list, const void* element))
-{
-  return TarnwickKnownClassDetail::listFromPython(source, target, listTypeId, elementClass, append);
-}
-
-PyObject* TarnwickBindingSupport::detail::listToPython(const void* source, int listTypeId,
-                                                       TarnwickClassInfo*& elementClass, qsizetype count,
-                                                       const void* (*at)(const void* list, qsizetype index),
-                                                       void* (*copy)(const void* element),
-                                                       void (*destroy)(void* element))
-{
-  return TarnwickKnownClassDetail::listToPython(source, listTypeId, elementClass, count, at, copy, destroy);
 }
 
 void TarnwickBindingSupport::detail::addListConverters(int listTypeId, bool (*fromPython)(PyObject*, void*, int, bool),

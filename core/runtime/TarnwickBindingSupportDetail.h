@@ -6,12 +6,12 @@
 // generated translation unit sees none of the core's private headers. Include
 // TarnwickBindingSupport.h, never this header alone.
 #include "TarnwickExport.h"
+#include "TarnwickKnownClassListConverters.h"
 #include "TarnwickPythonInclude.h"
 
 #include <QtGlobal>
 
 class QString;
-class TarnwickClassInfo;
 class TarnwickMethodInfo;
 struct TarnwickInstanceWrapper;
 
@@ -102,47 +102,19 @@ TARNWICK_EXPORT PyObject* copyToPython(int metaTypeId, const void* value);
 TARNWICK_EXPORT PyObject* stringToPython(const QString& text);
 
 // ---------------------------------------------------------------- lists of a wrapped value class
-// A QList or std::vector of a wrapped value class (QList<QModelIndex>): Python passes a
-// sequence of wrapped objects and receives a tuple of wrapped copies it owns. The element
-// class is found by the list type's name and kept in `elementClass` once found.
+// A QList or std::vector of a wrapped value class (QList<QModelIndex>), converted by the
+// core's own converter templates (TarnwickKnownClassListConverters.h).
 
-//! Fills the list at `target` from the Python sequence, appending a copy of each element.
-TARNWICK_EXPORT bool listFromPython(PyObject* source, void* target, int listTypeId, TarnwickClassInfo*& elementClass,
-                                    void (*append)(void* list, const void* element));
-//! A tuple of wrappers owning copies of the list's elements (new reference).
-TARNWICK_EXPORT PyObject* listToPython(const void* source, int listTypeId, TarnwickClassInfo*& elementClass,
-                                       qsizetype count, const void* (*at)(const void* list, qsizetype index),
-                                       void* (*copy)(const void* element), void (*destroy)(void* element));
 //! Registers the two converters of the list type.
 TARNWICK_EXPORT void addListConverters(int listTypeId, bool (*fromPython)(PyObject*, void*, int, bool),
                                        PyObject* (*toPython)(const void*, int));
-
-template <class ListType, class T>
-bool knownClassListFromPython(PyObject* source, void* target, int listTypeId, bool /*strict*/)
-{
-  static TarnwickClassInfo* elementClass = nullptr;
-  return listFromPython(source, target, listTypeId, elementClass, [](void* list, const void* element) {
-    static_cast<ListType*>(list)->push_back(*static_cast<const T*>(element));
-  });
-}
-
-template <class ListType, class T>
-PyObject* knownClassListToPython(const void* source, int listTypeId)
-{
-  static TarnwickClassInfo* elementClass = nullptr;
-  const ListType& list = *static_cast<const ListType*>(source);
-  return listToPython(
-      source, listTypeId, elementClass, qsizetype(list.size()),
-      [](const void* l, qsizetype index) -> const void* { return &(*static_cast<const ListType*>(l))[index]; },
-      [](const void* element) -> void* { return new T(*static_cast<const T*>(element)); },
-      [](void* element) { delete static_cast<T*>(element); });
-}
 
 //! Registers the converters of a list type of the wrapped value class T.
 template <class ListType, class T>
 void addKnownClassListConverters(int listTypeId)
 {
-  addListConverters(listTypeId, &knownClassListFromPython<ListType, T>, &knownClassListToPython<ListType, T>);
+  addListConverters(listTypeId, &TarnwickConvertPythonListToListOfKnownClass<ListType, T>,
+                    &TarnwickConvertListOfKnownClassToPythonList<ListType, T>);
 }
 
 }  // namespace detail

@@ -159,20 +159,25 @@ double roundHalfAway(double a)
   return std::trunc(a + std::copysign(0.5, a));
 }
 
+// An empty signal or slot text is the caller's slip, written to standard error.
+bool names(const QByteArray& text, const char* call, const char* what)
+{
+  if (text.isEmpty()) {
+    TarnwickDiagnostics::line("Tarnwick: QObject::" + QByteArray(call) + "() " + what + " is empty.");
+  }
+  return !text.isEmpty();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- connect / disconnect
 
 bool TarnwickStdDecorators::connect(QObject* sender, const QByteArray& signal, PyObject* callable)
 {
-  if (signal.isEmpty()) {
-    TarnwickDiagnostics::line("Tarnwick: QObject::connect() signal is empty.");
+  if (!names(signal, "connect", "signal") || !sender) {
     return false;
   }
   const QByteArray signalText = withCode(signal, '2');
-  if (!sender) {
-    return false;
-  }
   if (Tarnwick::self()->addSignalHandler(sender, signalText.constData(), callable)) {
     return true;
   }
@@ -183,15 +188,7 @@ bool TarnwickStdDecorators::connect(QObject* sender, const QByteArray& signal, P
 bool TarnwickStdDecorators::connect(QObject* sender, const QByteArray& signal, QObject* receiver,
                                     const QByteArray& slot, Qt::ConnectionType type)
 {
-  if (signal.isEmpty()) {
-    TarnwickDiagnostics::line("Tarnwick: QObject::connect() signal is empty.");
-    return false;
-  }
-  if (slot.isEmpty()) {
-    TarnwickDiagnostics::line("Tarnwick: QObject::connect() slot is empty.");
-    return false;
-  }
-  if (!sender || !receiver) {
+  if (!names(signal, "connect", "signal") || !names(slot, "connect", "slot") || !sender || !receiver) {
     return false;
   }
   const QByteArray signalText = withCode(signal, '2');
@@ -234,14 +231,10 @@ bool TarnwickStdDecorators::static_QObject_connect(QObject* sender, const QByteA
 
 bool TarnwickStdDecorators::disconnect(QObject* sender, const QByteArray& signal, PyObject* callable)
 {
-  if (signal.isEmpty()) {
-    TarnwickDiagnostics::line("Tarnwick: QObject::disconnect() signal is empty.");
+  if (!names(signal, "disconnect", "signal") || !sender) {
     return false;
   }
   const QByteArray signalText = withCode(signal, '2');
-  if (!sender) {
-    return false;
-  }
   bool success = Tarnwick::self()->removeSignalHandler(sender, signalText.constData(), callable);
   if (!callable) {
     // Also every other connection of the signal, C++ ones included.
@@ -256,15 +249,7 @@ bool TarnwickStdDecorators::disconnect(QObject* sender, const QByteArray& signal
 bool TarnwickStdDecorators::disconnect(QObject* sender, const QByteArray& signal, QObject* receiver,
                                        const QByteArray& slot)
 {
-  if (signal.isEmpty()) {
-    TarnwickDiagnostics::line("Tarnwick: QObject::disconnect() signal is empty.");
-    return false;
-  }
-  if (slot.isEmpty()) {
-    TarnwickDiagnostics::line("Tarnwick: QObject::disconnect() slot is empty.");
-    return false;
-  }
-  if (!sender || !receiver) {
+  if (!names(signal, "disconnect", "signal") || !names(slot, "disconnect", "slot") || !sender || !receiver) {
     return false;
   }
   const QByteArray signalText = withCode(signal, '2');

@@ -7,7 +7,6 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassRegistry.h"
 #include "TarnwickClassWrapper.h"
-#include "TarnwickInstanceWrapper.h"
 #include "TarnwickNamesElsewhere.h"
 #include "TarnwickProtocolFlags.h"
 

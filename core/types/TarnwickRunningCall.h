@@ -5,7 +5,6 @@
 // emits the signal itself, or the signal's emitter tests that the object lives after each handler
 // (QAbstractButton's clicked), which a description names.
 #include "TarnwickDeletion.h"
-#include "TarnwickExport.h"
 #include "TarnwickThreadContext.h"
 
 class QMetaMethod;

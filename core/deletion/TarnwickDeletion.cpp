@@ -8,6 +8,7 @@
 #include "TarnwickPainting.h"
 #include "TarnwickPartUses.h"
 #include "TarnwickQtDeletionState.h"
+#include "TarnwickRefusal.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -506,6 +507,16 @@ bool applicationOwnsOfClass(const QObject* object, const QMetaObject* type)
 
 // ---------------------------------------------------------------- the decision
 
+//! Why Python may not delete an object the application owns (or the application itself): the
+//! application, or the host, deletes it again.
+QByteArray applicationsRefusal(const QObject* object)
+{
+  return QByteArray("the ") + object->metaObject()->className() +
+         (object == QCoreApplication::instance() ? " is the host's application, which the host deletes"
+                                                 : " belongs to the application, which deletes it itself") +
+         "; Python may not delete it";
+}
+
 //! Decides the deletion asked of the object (a QObject, or the plain object of a wrapper): now, as
 //! the route asks (due false), or as its deferred deletion comes due on the object's thread, in the
 //! pass of deferred deletions Qt delivers it in (due true). Why it was refused in *refusal.
@@ -533,11 +544,7 @@ Verdict decideAsked(const Asked& asked, bool due, QObject* object, void* plainOb
   //    does): a second deletion of freed memory.
   if (applicationOwnsOfClass(object, type)) {
     // delete() names itself, as deleteLater()'s report does.
-    return refused(QByteArray(asked.route == TarnwickDeletionRoute::Delete ? "delete(): the " : "the ") +
-                   object->metaObject()->className() +
-                   (object == QCoreApplication::instance() ? " is the host's application, which the host deletes"
-                                                           : " belongs to the application, which deletes it itself") +
-                   "; Python may not delete it");
+    return refused((asked.route == TarnwickDeletionRoute::Delete ? "delete(): " : "") + applicationsRefusal(object));
   }
   // 3. A plain object in a call, or a part a live user reads and cannot let go of (a user waiting
   //    for its own deferred deletion keeps a plain object too, which cannot wait as a QObject's
@@ -952,6 +959,12 @@ void TarnwickDeletion::memberNamed(QObject* receiver, const QByteArray& name)
 
 void TarnwickDeletion::deferred(QObject* object, TarnwickDeletionRoute route)
 {
+  // What the application owns stays so whenever the deletion comes due: deleteLater() says so at
+  // once. The application itself may be gone by then, its host's deletion run: decided when due.
+  if (route == TarnwickDeletionRoute::DeleteLater && object != QCoreApplication::instance() &&
+      applicationOwns(object)) {
+    throw TarnwickRefusal(PyExc_RuntimeError, ("deleteLater(): " + applicationsRefusal(object)).toStdString());
+  }
   // Whichever thread asks, it is decided on the object's own thread when due.
   Asked asked;
   asked.route = route;

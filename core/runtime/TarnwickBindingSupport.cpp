@@ -249,11 +249,6 @@ bool TarnwickBindingSupport::threadMayRunPython(QThread* thread)
 
 void TarnwickBindingSupport::deletionDeferred(QObject* object)
 {
-  if (object != QCoreApplication::instance() && TarnwickDeletion::applicationOwns(object)) {
-    throw TarnwickRefusal(PyExc_RuntimeError, std::string("deleteLater(): the ") + object->metaObject()->className() +
-                                                " belongs to the application, which deletes it itself; Python may "
-                                                "not delete it");
-  }
   TarnwickDeletion::deferred(object, TarnwickDeletionRoute::DeleteLater);
 }
 

@@ -124,9 +124,8 @@ TARNWICK_EXPORT PyObject* wrapPtr(void* pointer, TarnwickClassInfo* classInfo);
 //! or it is in its finish, deleting a dispatcher that may be Python's; or a wrapped object or a
 //! Python signal handler lives in it. Takes the interpreter lock.
 TARNWICK_EXPORT bool threadMayRunPython(QThread* thread);
-//! deleteLater() of a QObject by Python: throws the refusal (RuntimeError) of an object the
-//! application owns (a screen, its style; the application itself is the caller's to refuse);
-//! otherwise, where objects use it (or a part it takes along) without noticing its deletion, the
+//! deleteLater() of a QObject by Python: the deletion's refusal (RuntimeError) of an object the
+//! application owns (a screen, its style) is thrown at once; otherwise, where objects use it (or a part it takes along) without noticing its deletion, the
 //! deletion is decided when it comes due: refused then (reported) while a user that cannot let go
 //! still answers it, else its users let go first. Takes the interpreter lock.
 TARNWICK_EXPORT void deletionDeferred(QObject* object);

@@ -105,7 +105,8 @@ TARNWICK_EXPORT void goNow(QObject* object, TarnwickInstanceWrapper* wrapper);
 //! A script asks Qt for a deferred deletion of the object (deleteLater() from Python on any
 //! thread, a DeferredDelete event it posts or sends, close() of a widget with WA_DeleteOnClose):
 //! it is decided when it comes due on the object's thread (a part may be given to a user
-//! meanwhile). Any thread; no lock needed.
+//! meanwhile). Any thread; no lock needed. deleteLater() of what the application owns throws its
+//! refusal (TarnwickRefusal) at once: it would be refused whenever it came due.
 TARNWICK_EXPORT void deferred(QObject* object, TarnwickDeletionRoute route);
 
 //! A script names a member of receiver to Qt, for Qt to invoke by its name (the slot of a connect

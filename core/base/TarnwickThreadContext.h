@@ -365,8 +365,10 @@ public:
 
   T& emplace()
   {
+    // Marked made once built: a constructor that throws leaves nothing to destroy.
+    T* made = new (&_value) T;
     _made = true;
-    return *new (&_value) T;
+    return *made;
   }
   explicit operator bool() const { return _made; }
   T* operator->() { return &_value; }

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QThread>
 #include <QVarLengthArray>
+#include <QtCore/private/qthread_p.h>
 
 #include <atomic>
 #include <chrono>
@@ -99,36 +100,30 @@ struct TarnwickThreadContext::KeptOwner
   ~KeptOwner()
   {
     TarnwickThreadContext& context = TarnwickThreadContext::here();
-    if (context._callsRegistered) {
+    if (context._eventLoops) {
       QMutexLocker locker(&s_registeredMutex);
       registered().removeOne(&context);
       s_registeredCount.store(int(registered().size()), std::memory_order_relaxed);
-      context._callsRegistered = false;
+      context._eventLoops = nullptr;
     }
     delete std::exchange(context._kept, nullptr);
   }
 };
 
-int TarnwickThreadContext::firstLoopLevel()
-{
-  _qthread = QThread::currentThread();
-  return _qthread->loopLevel();
-}
-
 void TarnwickThreadContext::registerCalls()
 {
   kept();   // its owner leaves the register with the thread
   _thread = QThread::currentThreadId();
+  _eventLoops = &QThreadData::get2(QThread::currentThread())->eventLoops;
   QMutexLocker locker(&s_registeredMutex);
   registered().append(this);
   s_registeredCount.store(int(registered().size()), std::memory_order_relaxed);
-  _callsRegistered = true;
 }
 
 bool TarnwickThreadContext::forEachRegistered(bool (*visit)(TarnwickThreadContext* context, void* data), void* data)
 {
   TarnwickThreadContext* self = &here();
-  if (s_registeredCount.load(std::memory_order_relaxed) <= (self->_callsRegistered ? 1 : 0)) {
+  if (s_registeredCount.load(std::memory_order_relaxed) <= (self->_eventLoops ? 1 : 0)) {
     return false;   // no other thread registered
   }
   QMutexLocker locker(&s_registeredMutex);

@@ -1,11 +1,10 @@
 #pragma once
 // What a thread is doing, in one place: a stack of frames, each pushed for as long as the thread
 // does one thing the runtime must know of (Qt has called into Python, a signal is delivered,
-// Python emits one, a container is converted, references are let go of, ...), and the few things
-// a thread keeps from one of them to the next (the emissions it guards, the deletions it holds,
-// the destructions it began). Every part of the runtime that asks what this thread is doing asks
-// its context; no other file of the core declares per-thread state. And the one answer to whether
-// Python may run on this thread now, which every part asks as well.
+// Python emits one, a container is converted, references are let go of, ...), and what it keeps
+// from one of them to the next (the emissions it guards). Every part of the runtime that asks
+// what this thread is doing asks its context; no other file of the core declares per-thread
+// state. And the one answer to whether Python may run on this thread now, which every part asks.
 //
 // Inside the core only. A frame lives on the stack of the code that pushes it, so frames nest as
 // calls do and pushing one allocates nothing; a thread reads and writes only its own context, so
@@ -23,6 +22,7 @@
 #include <cstddef>
 #include <new>
 
+class QEventLoop;
 class QObject;
 class TarnwickCallWithoutLock;
 namespace TarnwickPainting {
@@ -94,8 +94,7 @@ public:
   //! The calling thread's context.
   static TarnwickThreadContext& here() { return _here; }
 
-  //! The innermost frame of this thread, and the innermost frame of a kind; null when none.
-  TarnwickThreadFrame* innermost() const { return _innermost; }
+  //! The innermost frame of a kind on this thread; null when none.
   TarnwickThreadFrame* innermost(TarnwickFrameKind kind) const { return _innermostOfKind[int(kind)]; }
   //! The innermost frame of a kind about what (TarnwickThreadFrame::about()), else null.
   const TarnwickThreadFrame* innermostAbout(TarnwickFrameKind kind, const void* what) const;
@@ -122,13 +121,6 @@ public:
     }
     return askInterpreter(*held != nullptr);
   }
-  //! python() for a caller that holds the lock: Runs, or EndingHere once the interpreter ends.
-  static TarnwickPythonState pythonHoldingLock()
-  {
-    return _interpreterRuns.load(std::memory_order_relaxed) ? TarnwickPythonState::Runs : python();
-  }
-  //! How many event loops run on this thread now (QThread::loopLevel()).
-  int loopLevel() { return _qthread ? _qthread->loopLevel() : firstLoopLevel(); }
   //! python() is Runs, or EndingHere: the thread that ends the interpreter holds its lock, and
   //! what it deletes then tells Python so as at any other time. What may be done only while the
   //! script runs (giving the lock up, building a class) asks python() itself.
@@ -215,7 +207,7 @@ public:
   //! other threads read from now on.
   void callsReadElsewhere()
   {
-    if (!_callsRegistered) {
+    if (!_eventLoops) {
       registerCalls();
     }
   }
@@ -240,8 +232,16 @@ private:
   static TarnwickPythonState askInterpreter(bool holdsLock);
   static std::atomic<bool> _interpreterRuns;
 
-  //! Enters this thread's context among those whose calls other threads read.
+  //! Enters this thread's context among those whose calls other threads read, and finds its
+  //! event loops.
   void registerCalls();
+  //! How many event loops run on this thread now (QThread::loopLevel()), as a call working on
+  //! objects begins on it.
+  int loopLevelAsCallBegins()
+  {
+    callsReadElsewhere();
+    return int(_eventLoops->size());
+  }
   //! Calls visit(context, data) on each registered context but this thread's until it answers true;
   //! whether it did.
   static bool forEachRegistered(bool (*visit)(TarnwickThreadContext* context, void* data), void* data);
@@ -249,15 +249,14 @@ private:
   //! Threads waiting for a call to end: the end of each wakes them.
   static std::atomic<int> _waitingForACall;
 
-  bool _callsRegistered = false;
   Qt::HANDLE _thread = nullptr;
-  //! The thread's QThread, found at the first ask of its loops (asked at every call on a QObject
-  //! that gives the lock up). It lives as long as the thread calls into Qt: Qt refuses to destroy a
-  //! QThread whose thread runs, and waits for one finishing.
-  QThread* _qthread = nullptr;
-  int firstLoopLevel();
+  //! The stack of the event loops Qt runs on this thread (its thread data's, whose size
+  //! QThread::loopLevel() answers), found as the context is registered, and null until then. It
+  //! lives as long as the thread calls into Qt: Qt frees a thread's data with the thread.
+  const QList<QEventLoop*>* _eventLoops = nullptr;
 
-  TarnwickThreadFrame* _innermost = nullptr;
+  //! How many frames the thread has pushed now.
+  unsigned _frames = 0;
   TarnwickThreadFrame* _innermostOfKind[TarnwickFrameKindCount] = {};
   //! The lowest address of the thread's stack, read at the first check; (char*)1 where the
   //! platform does not tell.
@@ -295,8 +294,7 @@ public:
   //! and a small mark, whose meaning its kind's row gives (TarnwickThreadFrameKinds.def).
   const void* about() const { return _about; }
   unsigned char mark() const { return _mark; }
-  //! The frame this one is nested in, and the nearest frame of the same kind around it.
-  TarnwickThreadFrame* outer() const { return _outer; }
+  //! The nearest frame of the same kind around this one.
   TarnwickThreadFrame* outerOfKind() const { return _outerOfKind; }
   //! How many frames it is nested in: of two frames of a thread, the deeper one is the inner.
   unsigned depth() const { return _depth; }
@@ -309,16 +307,14 @@ protected:
     : _kind(kind), _mark(mark), _about(about)
   {
     TarnwickThreadContext& context = TarnwickThreadContext::here();
-    _outer = context._innermost;
+    _depth = context._frames++;
     _outerOfKind = context._innermostOfKind[int(kind)];
-    _depth = _outer ? _outer->_depth + 1 : 0;
-    context._innermost = this;
     context._innermostOfKind[int(kind)] = this;
   }
   ~TarnwickThreadFrame()
   {
     TarnwickThreadContext& context = TarnwickThreadContext::here();
-    context._innermost = _outer;
+    --context._frames;
     context._innermostOfKind[int(_kind)] = _outerOfKind;
   }
   void setAbout(const void* about) { _about = about; }
@@ -328,7 +324,6 @@ private:
   unsigned char _mark;
   unsigned _depth;
   const void* _about;
-  TarnwickThreadFrame* _outer;
   TarnwickThreadFrame* _outerOfKind;
 };
 
@@ -337,8 +332,6 @@ template <class Frame, TarnwickFrameKind Kind>
 class TarnwickFrame : public TarnwickThreadFrame
 {
 public:
-  static constexpr TarnwickFrameKind frameKind = Kind;
-
   //! The innermost frame of this kind on this thread, else null.
   static Frame* innermost() { return static_cast<Frame*>(TarnwickThreadContext::here().innermost(Kind)); }
   //! The nearest frame of this kind around this one, else null.
@@ -391,15 +384,12 @@ private:
 class TarnwickCallWithoutLock
 {
 public:
-  //! object: the object called, as its wrapper holds it; onQObject: it is a QObject, whose
-  //! blocking functions (a loop's exec(), a dialog's) go on with it after the loop they run.
-  TarnwickCallWithoutLock(const void* object, bool onQObject)
+  //! object: the object called, as its wrapper holds it.
+  explicit TarnwickCallWithoutLock(const void* object)
     : _object(object), _outer(TarnwickThreadContext::here()._withoutLock),
-      _loopLevel(onQObject ? TarnwickThreadContext::here().loopLevel() : -1)
+      _loopLevel(TarnwickThreadContext::here().loopLevelAsCallBegins())
   {
-    TarnwickThreadContext& context = TarnwickThreadContext::here();
-    context._withoutLock = this;
-    context.callsReadElsewhere();
+    TarnwickThreadContext::here()._withoutLock = this;
   }
   ~TarnwickCallWithoutLock()
   {
@@ -412,14 +402,14 @@ public:
   const void* object() const { return _object; }
   //! The call this one nests in, else null.
   const TarnwickCallWithoutLock* outer() const { return _outer; }
-  //! Whether the call is one on a QObject that runs an event loop now that it entered. Asked on
-  //! the call's own thread.
-  bool blocks() const { return _loopLevel >= 0 && TarnwickThreadContext::here().loopLevel() > _loopLevel; }
+  //! Whether the call runs an event loop now that it entered: a QObject's blocking function (a
+  //! loop's exec(), a dialog's) goes on with it after the loop. Asked on the call's own thread.
+  bool blocks() const { return TarnwickThreadContext::here()._eventLoops->size() > _loopLevel; }
 
 private:
   const void* const _object;
   const TarnwickCallWithoutLock* const _outer;
-  //! How many event loops ran on the thread as a call on a QObject began, else -1.
+  //! How many event loops ran on the thread as the call began.
   const int _loopLevel;
 };
 

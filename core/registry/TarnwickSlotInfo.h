@@ -74,21 +74,23 @@ public:
 
   //! Invokes the slot through object's meta-call entry; releases the interpreter lock
   //! around the call when the slot and the global switch both allow it, noting meanwhile that
-  //! the call works on calledObject (the object called as its wrapper holds it, a QObject where
-  //! calledIsQObject), which a deletion waits for: given only where both allow it. Inline: every
-  //! call from Python passes here, straight on to the wrapper's meta call.
+  //! the call works on calledObject (the object called as its wrapper holds it, if any), which a
+  //! deletion waits for. Inline: every call from Python passes here, straight on to the
+  //! wrapper's meta call.
   static void invokeQtMethod(QObject* object, TarnwickSlotInfo* slot, void** argumentList,
-                             const void* calledObject = nullptr, bool calledIsQObject = false)
+                             const void* calledObject = nullptr)
   {
-    if (calledObject) {
-      // The note is made before the lock is given up and let go of once the saver has taken it
-      // back, on return and when an exception leaves the call.
-      const TarnwickCallWithoutLock call(calledObject, calledIsQObject);
-      TarnwickThreadStateSaver saver;
-      slot->metaCall(object, argumentList);
-    } else if (slot->allowThreads() && _globalShouldAllowThreads) {
-      TarnwickThreadStateSaver saver;
-      slot->metaCall(object, argumentList);
+    if (slot->allowThreads() && _globalShouldAllowThreads) {
+      if (calledObject) {
+        // The note is made before the lock is given up and let go of once the saver has taken
+        // it back, on return and when an exception leaves the call.
+        const TarnwickCallWithoutLock call(calledObject);
+        TarnwickThreadStateSaver saver;
+        slot->metaCall(object, argumentList);
+      } else {
+        TarnwickThreadStateSaver saver;
+        slot->metaCall(object, argumentList);
+      }
     } else {
       slot->metaCall(object, argumentList);
     }

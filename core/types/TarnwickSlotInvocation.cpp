@@ -29,11 +29,10 @@ namespace {
 
 // Runs the meta call; a binding's refusal becomes the Python exception it names, any other
 // C++ exception the matching Python exception, its text behind the name of its class.
-bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** argumentList, const void* called,
-                              bool calledIsQObject)
+bool invokeCatchingExceptions(QObject* target, TarnwickSlotInfo* info, void** argumentList, const void* called)
 {
   try {
-    TarnwickSlotInfo::invokeQtMethod(target, info, argumentList, called, calledIsQObject);
+    TarnwickSlotInfo::invokeQtMethod(target, info, argumentList, called);
     return true;
   } catch (const TarnwickRefusal& e) {
     PyErr_SetString(e.type(), e.what());
@@ -222,17 +221,15 @@ void markCallOn(TarnwickDeletion::CallOnObjects& marks, quint64 plan, TarnwickSl
   }
 }
 
-// Marks the call (see markCallOn()); the object the lock's hand-off notes, else null: the object
-// called where the call gives the lock up, whose deletion on another thread waits for the call's
-// end, and on this thread (a QObject's) for the event loop the call may run to return.
-inline const void* markCall(TarnwickDeletion::CallOnObjects& marks, quint64 plan, TarnwickSlotInfo* info,
-                            const void* called, PyObject* const* args, Py_ssize_t argc)
+// Marks the call (see markCallOn()). The object called is noted apart, by the lock's hand-off
+// where the call gives the lock up (TarnwickSlotInfo::invokeQtMethod()).
+inline void markCall(TarnwickDeletion::CallOnObjects& marks, quint64 plan, TarnwickSlotInfo* info, const void* called,
+                     PyObject* const* args, Py_ssize_t argc)
 {
   // Most calls use no parts: they push no frame.
   if (plan & (PlanOnPartUser | PlanPartUserArguments)) {
     markCallOn(marks, plan, info, called, args, argc);
   }
-  return called && info->allowThreads() && TarnwickSlotInfo::getGlobalShouldAllowThreads() ? called : nullptr;
 }
 
 // Whether a setter's other argument picks what is set (the column of a column's delegate,
@@ -482,14 +479,14 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   // let go of what was asked meanwhile.
   TarnwickDeletion::CallOnObjects marks;
   const bool callsPlain = keeper && keeper->plainObject;
-  const void* noted = markCall(marks, plan, info,
-                               callsPlain ? keeper->plainObject : objectToCall ? static_cast<void*>(objectToCall) : firstArgument,
-                               argc ? &PyTuple_GET_ITEM(args, 0) : nullptr, argc);
+  const void* calledObject =
+    callsPlain ? keeper->plainObject : objectToCall ? static_cast<void*>(objectToCall) : firstArgument;
+  markCall(marks, plan, info, calledObject, argc ? &PyTuple_GET_ITEM(args, 0) : nullptr, argc);
   bool called = false;
   if (!target) {
     PyErr_SetString(PyExc_RuntimeError, "Trying to call a slot on a deleted QObject!");
   } else {
-    called = invokeCatchingExceptions(target, info, argumentList, noted, !callsPlain && objectToCall);
+    called = invokeCatchingExceptions(target, info, argumentList, calledObject);
   }
   if (profiling) {
     profiling(TarnwickCallEnds, nullptr, nullptr, nullptr);
@@ -621,8 +618,9 @@ inline bool plainArgument(quint64 plan, int index, const TarnwickMethodInfo::Par
 
 // The call of a slot of a plain plan on its receiver. Every argument is known to be of a kind
 // the short path takes before any is converted, so that each conversion is made once: here,
-// or on the general path when this one is not taken.
-TarnwickPlainCall callPlain(quint64 plan, TarnwickClassInfo* classInfo, QObject* objectToCall, void* firstArgument,
+// or on the general path when this one is not taken. Inlined into both its callers, which
+// would otherwise pass its arguments on the stack.
+Q_ALWAYS_INLINE TarnwickPlainCall callPlain(quint64 plan, TarnwickClassInfo* classInfo, QObject* objectToCall, void* firstArgument,
                             TarnwickSlotInfo* info, PyObject* const* args, Py_ssize_t argc, bool strict,
                             PyObject** result)
 {
@@ -675,9 +673,9 @@ TarnwickPlainCall callPlain(quint64 plan, TarnwickClassInfo* classInfo, QObject*
     argumentList[0] = &returnedCell;
   }
   TarnwickDeletion::CallOnObjects marks;
-  const void* noted = markCall(marks, plan, info, firstArgument ? firstArgument : static_cast<void*>(objectToCall),
-                               args, argc);
-  if (!invokeCatchingExceptions(target, info, argumentList, noted, !firstArgument && objectToCall)) {
+  const void* calledObject = firstArgument ? firstArgument : static_cast<void*>(objectToCall);
+  markCall(marks, plan, info, calledObject, args, argc);
+  if (!invokeCatchingExceptions(target, info, argumentList, calledObject)) {
     *result = nullptr;
     return TarnwickPlainCall::Called;
   }

@@ -94,7 +94,8 @@ void install()
 
 bool ownsThreadPool(const QObject* object)
 {
-  return qobject_cast<const QThreadPool*>(object) || object->findChild<QThreadPool*>();
+  // Most objects deleted have no children, and the search of a tree costs more than the rest.
+  return qobject_cast<const QThreadPool*>(object) || (!object->children().isEmpty() && object->findChild<QThreadPool*>());
 }
 
 void waitForGlobalThreadPool()

@@ -7,7 +7,7 @@
 #include "TarnwickLockRequest.h"
 #include "TarnwickThreadContext.h"
 
-bool TarnwickGILScope::_enableGILScope = false;
+#include <utility>
 
 TarnwickGILScope::TarnwickGILScope()
   : _state(PyGILState_UNLOCKED), _ensured(false)
@@ -76,16 +76,6 @@ void TarnwickGILScope::release()
   _ensured = false;
 }
 
-void TarnwickGILScope::setGILScopeEnabled(bool enabled)
-{
-  _enableGILScope = enabled;
-}
-
-bool TarnwickGILScope::isGILScopeEnabled()
-{
-  return _enableGILScope;
-}
-
 // ---------------------------------------------------------------- TarnwickObjectPtr
 
 TarnwickObjectPtr::TarnwickObjectPtr(PyObject* o)
@@ -111,36 +101,27 @@ TarnwickObjectPtr::~TarnwickObjectPtr()
 TarnwickObjectPtr& TarnwickObjectPtr::operator=(TarnwickObjectPtr&& other) noexcept
 {
   if (this != &other) {
-    PyObject* old = _object;
-    _object = other._object;
-    other._object = nullptr;
-    Py_XDECREF(old);
+    setNewRef(std::exchange(other._object, nullptr));
   }
   return *this;
 }
 
 TarnwickObjectPtr& TarnwickObjectPtr::operator=(TarnwickSafeObjectPtr&& other)
 {
-  PyObject* old = _object;
-  _object = other.takeObject();
-  Py_XDECREF(old);
+  setNewRef(other.takeObject());
   return *this;
 }
 
 void TarnwickObjectPtr::setNewRef(PyObject* o)
 {
-  PyObject* old = _object;
-  _object = o;
-  Py_XDECREF(old);
+  Py_XDECREF(std::exchange(_object, o));
 }
 
 void TarnwickObjectPtr::setObject(PyObject* o)
 {
   if (o != _object) {
-    PyObject* old = _object;
     Py_XINCREF(o);
-    _object = o;
-    Py_XDECREF(old);
+    setNewRef(o);
   }
 }
 
@@ -167,11 +148,6 @@ QVariant TarnwickObjectPtr::toVariant()
   return QVariant::fromValue(TarnwickSafeObjectPtr(_object));
 }
 
-QVariant TarnwickObjectPtr::toLocalVariant()
-{
-  return toVariant();
-}
-
 // ---------------------------------------------------------------- TarnwickSafeObjectPtr
 
 TarnwickSafeObjectPtr::TarnwickSafeObjectPtr(PyObject* o)
@@ -196,10 +172,7 @@ TarnwickSafeObjectPtr::~TarnwickSafeObjectPtr()
 TarnwickSafeObjectPtr& TarnwickSafeObjectPtr::operator=(TarnwickSafeObjectPtr&& other) noexcept
 {
   if (this != &other) {
-    PyObject* old = _object;
-    _object = other._object;
-    other._object = nullptr;
-    if (old) {
+    if (PyObject* old = std::exchange(_object, std::exchange(other._object, nullptr))) {
       TarnwickGILScope gil;
       Py_DECREF(old);
     }
@@ -218,10 +191,8 @@ void TarnwickSafeObjectPtr::setObject(PyObject* o)
 void TarnwickSafeObjectPtr::setObjectUnsafe(PyObject* o)
 {
   if (o != _object) {
-    PyObject* old = _object;
     Py_XINCREF(o);
-    _object = o;
-    Py_XDECREF(old);
+    Py_XDECREF(std::exchange(_object, o));
   }
 }
 

@@ -30,13 +30,12 @@ public:
   //! Whether this scope took the lock (thread support was on), so this thread holds it now.
   bool tookLock() const { return _ensured; }
 
-  static void setGILScopeEnabled(bool enabled);
-  static bool isGILScopeEnabled();
-
-  static bool _enableGILScope;
+  static void setGILScopeEnabled(bool enabled) { _enableGILScope = enabled; }
+  static bool isGILScopeEnabled() { return _enableGILScope; }
 
 private:
   Q_DISABLE_COPY(TarnwickGILScope)
+  inline static bool _enableGILScope = false;
   PyGILState_STATE _state;
   bool _ensured;
 };
@@ -115,7 +114,7 @@ public:
   //! The held object as a QVariant of TarnwickSafeObjectPtr, with a reference of its own.
   QVariant toVariant();
   //! The same as toVariant.
-  QVariant toLocalVariant();
+  QVariant toLocalVariant() { return toVariant(); }
 
   // A module or dict handle: evaluation in the object and its variables. Each is the call of the
   // same name of Tarnwick (Tarnwick.h) with this object, and reports failure as that call does;

@@ -31,14 +31,6 @@ struct ReleasingFrame : TarnwickFrame<ReleasingFrame, TarnwickFrameKind::Releasi
 {
 };
 
-// Whether this thread may let go of references now: the interpreter runs, or is ending on this
-// thread, which deletes what Python owned, and the thread holds its lock.
-bool mayLetGo()
-{
-  const TarnwickPythonState python = TarnwickThreadContext::python();
-  return python == TarnwickPythonState::Runs || python == TarnwickPythonState::EndingHere;
-}
-
 // Lets go of what waits, on the application's thread only: its own deletions have returned
 // here, and what another thread's deletion collected may go while that thread is still inside
 // it, since an object of a running thread that Python lets go of is deleted in that thread, by
@@ -57,7 +49,10 @@ void letGo(bool fromEventLoop)
     return;
   }
   TarnwickGILScope gil;
-  if (!mayLetGo()) {
+  // This thread may let go of references while the interpreter runs, or is ending on this
+  // thread, which deletes what Python owned, and the thread holds its lock.
+  const TarnwickPythonState python = TarnwickThreadContext::python();
+  if (python != TarnwickPythonState::Runs && python != TarnwickPythonState::EndingHere) {
     return;
   }
   const ReleasingFrame releasing;

@@ -27,13 +27,21 @@ bool isNameCharacter(QChar c)
   return c.isLetterOrNumber();
 }
 
-// Writes one line to a standard stream of the process.
-void echoLine(FILE* stream, const QString& line)
+// Shows each whole line of the text added to the buffer, and writes it to a standard stream of
+// the process too; the rest waits for its line's end.
+void showLines(TarnwickScriptingConsole* console, QString& buffer, const QString& text, FILE* stream)
 {
-  const QByteArray bytes = line.toUtf8();
-  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-  std::fputc('\n', stream);
-  std::fflush(stream);
+  buffer += text;
+  qsizetype index;
+  while ((index = buffer.indexOf(QLatin1Char('\n'))) != -1) {
+    const QString line = buffer.left(index);
+    console->consoleMessage(line);
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+    buffer = buffer.mid(index + 1);
+  }
 }
 
 }  // namespace
@@ -163,26 +171,12 @@ void TarnwickScriptingConsole::runCode(const QString& code)
 
 void TarnwickScriptingConsole::stdOut(const QString& s)
 {
-  outputLineBuffer += s;
-  int index;
-  while ((index = outputLineBuffer.indexOf(QLatin1Char('\n'))) != -1) {
-    const QString line = outputLineBuffer.left(index);
-    consoleMessage(line);
-    echoLine(stdout, line);
-    outputLineBuffer = outputLineBuffer.mid(index + 1);
-  }
+  showLines(this, outputLineBuffer, s, stdout);
 }
 
 void TarnwickScriptingConsole::stdErr(const QString& s)
 {
-  errorLineBuffer += s;
-  int index;
-  while ((index = errorLineBuffer.indexOf(QLatin1Char('\n'))) != -1) {
-    const QString line = errorLineBuffer.left(index);
-    consoleMessage(line);
-    echoLine(stderr, line);
-    errorLineBuffer = errorLineBuffer.mid(index + 1);
-  }
+  showLines(this, errorLineBuffer, s, stderr);
 }
 
 void TarnwickScriptingConsole::flushStdOut()

@@ -14,6 +14,7 @@
 #include "TarnwickConversion.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickMethodInfo.h"
+#include "TarnwickUtils.h"
 
 #include <QHash>
 #include <QList>
@@ -108,23 +109,14 @@ inline QByteArray listElementTypeName(int containerTypeId)
 //! The id of the element type of a list container; 0 when Qt knows no such type.
 inline int singleInnerTypeId(int containerTypeId)
 {
-  const QByteArray element = listElementTypeName(containerTypeId);
-  if (element.isEmpty()) {
-    return 0;
-  }
-  const QMetaType type = QMetaType::fromName(element);
-  return type.isValid() ? type.id() : 0;
+  return TarnwickUtils::metaTypeIdFromTypeName(listElementTypeName(containerTypeId));
 }
 
 //! The id of the index-th template argument (0 when Qt knows no such type).
 inline int templateArgumentTypeId(int containerTypeId, int index)
 {
   const QList<QByteArray> arguments = templateArguments(QByteArray(QMetaType(containerTypeId).name()));
-  if (index >= arguments.size()) {
-    return 0;
-  }
-  const QMetaType type = QMetaType::fromName(arguments.at(index));
-  return type.isValid() ? type.id() : 0;
+  return index < arguments.size() ? TarnwickUtils::metaTypeIdFromTypeName(arguments.at(index)) : 0;
 }
 
 //! Converts one Python item into an element of type T (element type id given); false when
@@ -159,8 +151,7 @@ inline PyObject* elementToPython(int elementTypeId, const void* element)
   PyObject* object = TarnwickConv::convertQtValueToPythonInternal(elementTypeId, element);
   if (!object) {
     PyErr_Clear();
-    Py_INCREF(Py_None);
-    object = Py_None;
+    object = Py_NewRef(Py_None);
   }
   return object;
 }
@@ -262,12 +253,8 @@ PyObject* TarnwickConvertSetOfValueTypeToPython(const void* source, int typeId)
 template <typename T1, typename T2>
 bool TarnwickConvertPythonToPair(PyObject* source, void* target, int typeId, bool /*strict*/)
 {
-  static int innerType1 = -1;
-  static int innerType2 = -1;
-  if (innerType1 == -1) {
-    innerType1 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 0);
-    innerType2 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
-  }
+  static const int innerType1 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 0);
+  static const int innerType2 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
   TarnwickContainerDetail::checkInnerTypes(innerType1 && innerType2, "TarnwickConvertPythonToPair", typeId);
   if (!PySequence_Check(source) || PySequence_Size(source) != 2) {
     PyErr_Clear();  // a sequence whose size cannot be read is simply not a pair
@@ -293,12 +280,8 @@ bool TarnwickConvertPythonToPair(PyObject* source, void* target, int typeId, boo
 template <typename T1, typename T2>
 PyObject* TarnwickConvertPairToPython(const void* source, int typeId)
 {
-  static int innerType1 = -1;
-  static int innerType2 = -1;
-  if (innerType1 == -1) {
-    innerType1 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 0);
-    innerType2 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
-  }
+  static const int innerType1 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 0);
+  static const int innerType2 = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
   TarnwickContainerDetail::checkInnerTypes(innerType1 && innerType2, "TarnwickConvertPairToPython", typeId);
   const auto& pair = *static_cast<const std::pair<T1, T2>*>(source);
   PyObject* result = PyTuple_New(2);
@@ -345,8 +328,7 @@ PyObject* TarnwickConvertListOfPairToPythonList(const void* source, int typeId)
     PyObject* pair = TarnwickConvertPairToPython<T1, T2>(&*it, pairType);
     if (!pair) {
       PyErr_Clear();
-      Py_INCREF(Py_None);
-      pair = Py_None;
+      pair = Py_NewRef(Py_None);
     }
     PyTuple_SET_ITEM(result, index, pair);
   }
@@ -415,10 +397,7 @@ PyObject* mapToPython(const MapType& map, int valueTypeId, MakeKey makeKey)
 template <typename MapType, typename T>
 bool TarnwickConvertPythonToIntegerMap(PyObject* source, void* target, int typeId, bool /*strict*/)
 {
-  static int innerType = -1;
-  if (innerType == -1) {
-    innerType = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
-  }
+  static const int innerType = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
   TarnwickContainerDetail::checkInnerTypes(innerType != 0, "TarnwickConvertPythonToIntegerMap", typeId);
   return TarnwickContainerDetail::mapFromPython<MapType, T>(
     source, *static_cast<MapType*>(target), innerType, [](PyObject* item, int& key) {
@@ -432,10 +411,7 @@ bool TarnwickConvertPythonToIntegerMap(PyObject* source, void* target, int typeI
 template <typename MapType, typename T>
 PyObject* TarnwickConvertIntegerMapToPython(const void* source, int typeId)
 {
-  static int innerType = -1;
-  if (innerType == -1) {
-    innerType = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
-  }
+  static const int innerType = TarnwickContainerDetail::templateArgumentTypeId(typeId, 1);
   TarnwickContainerDetail::checkInnerTypes(innerType != 0, "TarnwickConvertIntegerMapToPython", typeId);
   return TarnwickContainerDetail::mapToPython(*static_cast<const MapType*>(source), innerType,
                                               [](int key) { return PyLong_FromLong(key); });

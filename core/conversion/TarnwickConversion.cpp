@@ -71,11 +71,6 @@ QMetaType metaTypeById(int typeId)
   return lastType;
 }
 
-PyObject* newNone()
-{
-  Py_RETURN_NONE;
-}
-
 // Fills a new tuple or list with one str per element.
 template <PyObject* (*MakeSequence)(Py_ssize_t), int (*SetItem)(PyObject*, Py_ssize_t, PyObject*)>
 PyObject* stringsToPySequence(const QStringList& list)
@@ -86,7 +81,7 @@ PyObject* stringsToPySequence(const QStringList& list)
   }
   for (qsizetype i = 0; i < list.size(); i++) {
     PyObject* item = TarnwickConv::QStringToPyObject(list.at(i));
-    SetItem(result, i, item ? item : newNone());
+    SetItem(result, i, item ? item : Py_NewRef(Py_None));
   }
   PyErr_Clear();
   return result;
@@ -210,20 +205,10 @@ PyObject* TarnwickConv::QVariantListToPyObject(const QVariantList& list)
   }
   for (qsizetype i = 0; i < list.size(); i++) {
     PyObject* item = QVariantToPyObject(list.at(i));
-    PyTuple_SET_ITEM(result, i, item ? item : newNone());
+    PyTuple_SET_ITEM(result, i, item ? item : Py_NewRef(Py_None));
   }
   PyErr_Clear();
   return result;
-}
-
-PyObject* TarnwickConv::QVariantMapToPyObject(const QVariantMap& map)
-{
-  return mapToPython(map);
-}
-
-PyObject* TarnwickConv::QVariantHashToPyObject(const QVariantHash& hash)
-{
-  return mapToPython(hash);
 }
 
 PyObject* TarnwickConv::GetPyBool(bool value)
@@ -327,27 +312,18 @@ PyObject* TarnwickConv::ConvertQtValueToPython(const TarnwickMethodInfo::Paramet
     }
     return PyUnicode_FromString(text);
   }
-  if (isPointerList(parameter)) {
-    if (depth == 0) {
-      return ConvertQListOfPointerTypeToPythonList(static_cast<QList<void*>*>(const_cast<void*>(value)), parameter);
-    }
-    auto* list = depth == 1 ? *static_cast<QList<void*>* const*>(value) : nullptr;
-    if (!list) {
+  const bool pointerList = isPointerList(parameter);
+  CppToPythonConverter* converter =
+    !pointerList && usesConverterRegistry(typeId) ? _metaTypeToPythonConverters.value(typeId) : nullptr;
+  if (pointerList || converter) {
+    // Converted from the value itself, or from where a pointer to it points.
+    const void* pointee = depth == 0 ? value : depth == 1 ? *static_cast<const void* const*>(value) : nullptr;
+    if (!pointee) {
       Py_RETURN_NONE;
     }
-    return ConvertQListOfPointerTypeToPythonList(list, parameter);
-  }
-  if (usesConverterRegistry(typeId)) {
-    if (CppToPythonConverter* converter = _metaTypeToPythonConverters.value(typeId)) {
-      if (depth == 0) {
-        return converter(value, typeId);
-      }
-      const void* pointer = depth == 1 ? *static_cast<void* const*>(value) : nullptr;
-      if (!pointer) {
-        Py_RETURN_NONE;
-      }
-      return converter(pointer, typeId);
-    }
+    return pointerList ? ConvertQListOfPointerTypeToPythonList(static_cast<QList<void*>*>(const_cast<void*>(pointee)),
+                                                               parameter)
+                       : converter(pointee, typeId);
   }
   if (depth == 1) {
     if (parameter.kind == ParameterInfo::PythonObjectKind) {
@@ -466,8 +442,7 @@ PyObject* TarnwickConv::ConvertQListOfPointerTypeToPythonList(QList<void*>* list
     PyObject* item = wrapPointerOfParameter(wrapping, list->at(i), parameter, true);
     if (!item) {
       PyErr_Clear();
-      item = Py_None;
-      Py_INCREF(item);
+      item = Py_NewRef(Py_None);
     }
     if (TarnwickInstanceWrapper_Check(item)) {
       auto* wrapper = reinterpret_cast<TarnwickInstanceWrapper*>(item);
@@ -690,25 +665,14 @@ void* TarnwickConv::convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo
         // Qt would take the object for the larger one its fields name.
         return nullptr;
       }
-      if (ok) {
-        if (depth == 0) {
-          // The callee works on the wrapped object itself; a gone object cannot be a value.
-          if (!pointer) {
-            return nullptr;
-          }
+      if (ok && depth <= 1) {
+        // A value parameter works on the wrapped object itself, which a gone object cannot be.
+        void* converted = depth == 0 ? pointer : putPointer(pointer, storage, frame);
+        if (converted) {
           TarnwickOwnershipTransfer::request(TarnwickInstanceWrapper_Cast(object), parameter.givesOwnershipToCpp,
                                              parameter.givesOwnershipToPython);
-          return pointer;
         }
-        if (depth == 1) {
-          void* slot = putPointer(pointer, storage, frame);
-          if (slot) {
-            TarnwickOwnershipTransfer::request(TarnwickInstanceWrapper_Cast(object), parameter.givesOwnershipToCpp,
-                                               parameter.givesOwnershipToPython);
-          }
-          return slot;
-        }
-        return nullptr;
+        return converted;
       }
       if (parameter.kind == ParameterInfo::PythonObjectKind && depth == 1) {
         return putPointer(object, storage, frame);
@@ -1789,21 +1753,13 @@ bool TarnwickConv::convertToTarnwickSafeObjectPtr(PyObject* source, void* target
 PyObject* TarnwickConv::convertFromTarnwickObjectPtr(const void* source, int)
 {
   PyObject* object = static_cast<const TarnwickObjectPtr*>(source)->object();
-  if (!object) {
-    Py_RETURN_NONE;
-  }
-  Py_INCREF(object);
-  return object;
+  return Py_NewRef(object ? object : Py_None);
 }
 
 PyObject* TarnwickConv::convertFromTarnwickSafeObjectPtr(const void* source, int)
 {
   PyObject* object = static_cast<const TarnwickSafeObjectPtr*>(source)->object();
-  if (!object) {
-    Py_RETURN_NONE;
-  }
-  Py_INCREF(object);
-  return object;
+  return Py_NewRef(object ? object : Py_None);
 }
 
 bool TarnwickConv::convertToQListOfTarnwickObjectPtr(PyObject* source, void* target, int, bool)

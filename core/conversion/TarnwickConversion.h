@@ -104,8 +104,6 @@ public:
   static PyObject* QStringListToPyObject(const QStringList& list);
   static PyObject* QStringListToPyList(const QStringList& list);
   static PyObject* QVariantListToPyObject(const QVariantList& list);
-  static PyObject* QVariantMapToPyObject(const QVariantMap& map);
-  static PyObject* QVariantHashToPyObject(const QVariantHash& hash);
   static PyObject* GetPyBool(bool value);
 
   // ------------------------------------------------------------ parameters and wrapped objects

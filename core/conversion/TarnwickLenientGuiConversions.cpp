@@ -72,30 +72,25 @@ void* TarnwickConv::handlePythonToQtAutoConversion(int typeId, PyObject* object,
   }
   using TarnwickArgumentSlots::putPersistent;
   static const AutoConversionTypes types;
-  // Only the colour targets take a colour name, so only they look the value up.
-  const bool isGlobalColor = (typeId == types.pen || typeId == types.brush || typeId == types.color) &&
-                             isValueOfEnum(object, types.globalColor);
-  if (typeId == types.cursor && isValueOfEnum(object, types.cursorShape)) {
-    return putPersistent(QCursor(Qt::CursorShape(PyLong_AsLong(object))), storage, frame);
+  if (typeId == types.cursor) {
+    return isValueOfEnum(object, types.cursorShape)
+             ? putPersistent(QCursor(Qt::CursorShape(PyLong_AsLong(object))), storage, frame)
+             : nullptr;
   }
+  if (typeId != types.pen && typeId != types.brush && typeId != types.color) {
+    return nullptr;
+  }
+  // A colour's name for each of the colour targets, a QColor for a pen or a brush.
+  const QColor* wrapped = typeId == types.color ? nullptr : wrappedColor(object, types.colorClass);
+  if (!wrapped && !isValueOfEnum(object, types.globalColor)) {
+    return nullptr;
+  }
+  const QColor color = wrapped ? *wrapped : QColor(Qt::GlobalColor(PyLong_AsLong(object)));
   if (typeId == types.pen) {
-    if (isGlobalColor) {
-      return putPersistent(QPen(QColor(Qt::GlobalColor(PyLong_AsLong(object)))), storage, frame);
-    }
-    if (const QColor* color = wrappedColor(object, types.colorClass)) {
-      return putPersistent(QPen(*color), storage, frame);
-    }
+    return putPersistent(QPen(color), storage, frame);
   }
   if (typeId == types.brush) {
-    if (isGlobalColor) {
-      return putPersistent(QBrush(QColor(Qt::GlobalColor(PyLong_AsLong(object))), Qt::SolidPattern), storage, frame);
-    }
-    if (const QColor* color = wrappedColor(object, types.colorClass)) {
-      return putPersistent(QBrush(*color, Qt::SolidPattern), storage, frame);
-    }
+    return putPersistent(QBrush(color, Qt::SolidPattern), storage, frame);
   }
-  if (typeId == types.color && isGlobalColor) {
-    return putPersistent(QColor(Qt::GlobalColor(PyLong_AsLong(object))), storage, frame);
-  }
-  return nullptr;
+  return putPersistent(color, storage, frame);
 }

@@ -29,8 +29,6 @@ struct SearchOrderEntry
 
 //! The importer type, "TarnwickImport.TarnwickImporter".
 extern TARNWICK_EXPORT PyTypeObject TarnwickImporter_Type;
-//! The methods of the importer type.
-extern TARNWICK_EXPORT PyMethodDef TarnwickImporter_methods[];
 //! The exception class "TarnwickImport.TarnwickImportError" (an ImportError); null before init.
 extern TARNWICK_EXPORT PyObject* TarnwickImportError;
 //! Suffixes tried for a module, in order; writable. Installation may swap entries.
@@ -73,15 +71,13 @@ TARNWICK_EXPORT void writeCompiledModule(PyCodeObject* code, const QString& cach
 //! and its size word equals the length of the source as it is compiled.
 TARNWICK_EXPORT PyObject* unmarshalCode(const QString& path, const QByteArray& data, long mtime);
 //! Code from a cache file (isCompiled) or from a source, whose cache is then written.
-TARNWICK_EXPORT PyObject* getCodeFromData(const QString& path, int isCompiled, int isPackage, long mtime);
+TARNWICK_EXPORT PyObject* getCodeFromData(const QString& path, bool isCompiled, long mtime);
 //! A new reference to the code object of a Python source file. Null without a Python error
 //! when the source cannot be read, with the error when it does not compile. A current cache
 //! file beside a ".py" source is used instead of compiling it.
 TARNWICK_EXPORT PyObject* getCodeFromPyc(const QString& file);
 //! The modification time, in seconds, of the source of a cache file; 0 when unknown.
 TARNWICK_EXPORT long getMTimeOfSource(const QString& cachePath);
-//! sourcePath + "o" when optimized, else sourcePath + "c".
-TARNWICK_EXPORT QString getCacheFilename(const QString& sourcePath, bool optimized);
 //! The cache file that getCodeFromPyc reads and writes for a source file: the source path
 //! with "c" appended, for sources whose file name ends in ".py"; empty (no cache) otherwise.
 TARNWICK_EXPORT QString cacheFileForSource(const QString& sourcePath);

@@ -245,9 +245,8 @@ PyObject* codeFromSource(const QString& path, bool& readFailed)
 
 namespace TarnwickImport {
 
-PyObject* getCodeFromData(const QString& path, int isCompiled, int isPackage, long mtime)
+PyObject* getCodeFromData(const QString& path, bool isCompiled, long mtime)
 {
-  Q_UNUSED(isPackage);
   if (isCompiled) {
     return unmarshalCode(path, TarnwickImporterSettings::instance()->importInterface()->readFileAsBytes(path), mtime);
   }
@@ -266,7 +265,7 @@ PyObject* getCodeFromPyc(const QString& file)
   const QString compiled = cacheFileForSource(file);
   if (!compiled.isEmpty() && files->exists(compiled)) {
     const long expectedTime = files->ignoreUpdatedPythonSourceFiles() ? 0 : getMTimeOfSource(compiled);
-    PyObject* code = getCodeFromData(compiled, 1, 0, expectedTime);
+    PyObject* code = getCodeFromData(compiled, true, expectedTime);
     if (code && code != Py_None) {
       return code;
     }
@@ -291,11 +290,6 @@ long getMTimeOfSource(const QString& cachePath)
   return modified.isValid() ? long(modified.toSecsSinceEpoch()) : 0;
 }
 
-QString getCacheFilename(const QString& sourcePath, bool optimized)
-{
-  return sourcePath + (optimized ? QLatin1Char('o') : QLatin1Char('c'));
-}
-
 QString cacheFileForSource(const QString& sourcePath)
 {
   // Only a file name ending in ".py" has a conventional cache name ("x.pyc"). Appending "c"
@@ -304,7 +298,7 @@ QString cacheFileForSource(const QString& sourcePath)
   if (!sourcePath.endsWith(QLatin1String(".py"))) {
     return QString();
   }
-  return getCacheFilename(sourcePath, false);
+  return sourcePath + QLatin1Char('c');
 }
 
 QString getSourceFilename(const QString& cachePath)

@@ -61,15 +61,6 @@ bool checkServedPath(TarnwickImporter* self)
   return true;
 }
 
-// Calls callable(*args, **kwargs) where kwargs may be null; steals nothing.
-PyObject* callWith(PyObject* callable, PyObject* args, PyObject* kwargs = nullptr)
-{
-  if (!callable || !args) {
-    return nullptr;
-  }
-  return PyObject_Call(callable, args, kwargs);
-}
-
 // A new reference to module.attribute, importing the module.
 PyObject* importAttribute(const char* module, const char* attribute)
 {
@@ -82,11 +73,21 @@ PyObject* importAttribute(const char* module, const char* attribute)
   return result;
 }
 
-// The directory of a package found by this importer: servedPath "/" shortName.
-PyObject* packageDirectory(TarnwickImporter* self, const QString& shortName)
+// The search path of a package found by this importer: a new list of its one directory,
+// servedPath "/" shortName.
+PyObject* packagePath(TarnwickImporter* self, const QString& shortName)
 {
-  return PyUnicode_FromFormat("%s%c%s", self->servedPath->toUtf8().constData(), '/',
-                              shortName.toUtf8().constData());
+  return Py_BuildValue("[N]", PyUnicode_FromFormat("%s%c%s", self->servedPath->toUtf8().constData(), '/',
+                                                   shortName.toUtf8().constData()));
+}
+
+// importlib's spec of the C extension at filePath (a new reference).
+PyObject* extensionSpec(const char* fullname, const QByteArray& filePath)
+{
+  PyObject* specFromFile = importAttribute("importlib.util", "spec_from_file_location");
+  PyObject* spec = specFromFile ? PyObject_CallFunction(specFromFile, "ss", fullname, filePath.constData()) : nullptr;
+  Py_XDECREF(specFromFile);
+  return spec;
 }
 
 // Runs a module's source or cached code as the module fullname (a module or a package);
@@ -108,16 +109,10 @@ PyObject* loadPythonModule(TarnwickImporter* self, const char* fullname, const T
   PyObject* dict = PyModule_GetDict(module);
   bool ok = PyDict_SetItemString(dict, "__loader__", reinterpret_cast<PyObject*>(self)) == 0;
   if (ok && info.kind == TarnwickImport::KindPackage) {
-    PyObject* directory = packageDirectory(self, info.shortName);
-    PyObject* path = directory ? PyList_New(1) : nullptr;
-    if (path) {
-      Py_INCREF(directory);
-      PyList_SET_ITEM(path, 0, directory);
-    }
+    PyObject* path = packagePath(self, info.shortName);
     PyObject* package = PyUnicode_FromString(fullname);
     ok = path && package && PyDict_SetItemString(dict, "__path__", path) == 0 &&
          PyDict_SetItemString(dict, "__package__", package) == 0;
-    Py_XDECREF(directory);
     Py_XDECREF(path);
     Py_XDECREF(package);
   }
@@ -148,7 +143,6 @@ PyObject* loadPythonModule(TarnwickImporter* self, const char* fullname, const T
   if (TarnwickImport::sysFlagValue("verbose")) {
     PySys_WriteStderr("import %s # loaded from %s\n", fullname, modulePath.toUtf8().constData());
   }
-  PyErr_Clear();
   PyErr_Restore(errorType, errorValue, errorTraceback);
   return result;
 }
@@ -157,14 +151,8 @@ PyObject* loadPythonModule(TarnwickImporter* self, const char* fullname, const T
 // loader, and enters it in sys.modules. A new reference to the module, or null with an error.
 PyObject* loadExtensionModule(const char* fullname, const QString& filePath)
 {
-  PyObject* specFromFile = importAttribute("importlib.util", "spec_from_file_location");
+  PyObject* spec = extensionSpec(fullname, filePath.toUtf8());
   PyObject* moduleFromSpec = importAttribute("importlib.util", "module_from_spec");
-  PyObject* spec = nullptr;
-  if (specFromFile) {
-    PyObject* args = Py_BuildValue("(ss)", fullname, filePath.toUtf8().constData());
-    spec = callWith(specFromFile, args);
-    Py_XDECREF(args);
-  }
   PyObject* module = nullptr;
   if (spec && spec != Py_None && moduleFromSpec) {
     module = PyObject_CallOneArg(moduleFromSpec, spec);
@@ -182,7 +170,6 @@ PyObject* loadExtensionModule(const char* fullname, const QString& filePath)
       PyObject *type, *value, *traceback;
       PyErr_Fetch(&type, &value, &traceback);
       PyDict_DelItemString(PyImport_GetModuleDict(), fullname);
-      PyErr_Clear();
       PyErr_Restore(type, value, traceback);
     }
   }
@@ -190,7 +177,6 @@ PyObject* loadExtensionModule(const char* fullname, const QString& filePath)
     Py_CLEAR(module);
   }
   Py_XDECREF(spec);
-  Py_XDECREF(specFromFile);
   Py_XDECREF(moduleFromSpec);
   return module;
 }
@@ -249,9 +235,6 @@ PyObject* TarnwickImporter_find_module(TarnwickImporter* self, PyObject* args)
   if (!PyArg_ParseTuple(args, "s|O:TarnwickImporter.find_module", &fullname, &path)) {
     return nullptr;
   }
-  if (!checkServedPath(self)) {
-    return nullptr;
-  }
   const TarnwickImport::ModuleInfo info = TarnwickImport::getModuleInfo(self, QString::fromUtf8(fullname));
   if (PyErr_Occurred()) {
     return nullptr;
@@ -267,9 +250,6 @@ PyObject* TarnwickImporter_load_module(TarnwickImporter* self, PyObject* args)
 {
   const char* fullname = nullptr;
   if (!PyArg_ParseTuple(args, "s:TarnwickImporter.load_module", &fullname)) {
-    return nullptr;
-  }
-  if (!checkServedPath(self)) {
     return nullptr;
   }
   const TarnwickImport::ModuleInfo info = TarnwickImport::getModuleInfo(self, QString::fromUtf8(fullname));
@@ -328,9 +308,6 @@ PyObject* TarnwickImporter_get_code(TarnwickImporter* self, PyObject* args)
   if (!PyArg_ParseTuple(args, "s:TarnwickImporter.get_code", &fullname)) {
     return nullptr;
   }
-  if (!checkServedPath(self)) {
-    return nullptr;
-  }
   QString modulePath;
   QString cachePath;
   return TarnwickImport::getModuleCode(self, fullname, modulePath, cachePath);
@@ -350,9 +327,6 @@ PyObject* TarnwickImporter_find_spec(TarnwickImporter* self, PyObject* args)
   if (!PyArg_ParseTuple(args, "s|O:TarnwickImporter.find_spec", &fullname, &target)) {
     return nullptr;
   }
-  if (!checkServedPath(self)) {
-    return nullptr;
-  }
   const TarnwickImport::ModuleInfo info = TarnwickImport::getModuleInfo(self, QString::fromUtf8(fullname));
   if (PyErr_Occurred()) {
     return nullptr;
@@ -363,10 +337,7 @@ PyObject* TarnwickImporter_find_spec(TarnwickImporter* self, PyObject* args)
   const QByteArray origin = info.filePath.toUtf8();
   if (info.kind == TarnwickImport::KindSharedLibrary) {
     // C extensions must be loaded by the interpreter's extension loader.
-    PyObject* specFromFile = importAttribute("importlib.util", "spec_from_file_location");
-    PyObject* spec = specFromFile ? PyObject_CallFunction(specFromFile, "ss", fullname, origin.constData()) : nullptr;
-    Py_XDECREF(specFromFile);
-    return spec;
+    return extensionSpec(fullname, origin);
   }
 
   const bool isPackage = info.kind == TarnwickImport::KindPackage;
@@ -374,22 +345,16 @@ PyObject* TarnwickImporter_find_spec(TarnwickImporter* self, PyObject* args)
   PyObject* specArgs = Py_BuildValue("(sO)", fullname, reinterpret_cast<PyObject*>(self));
   PyObject* specKwargs = Py_BuildValue("{s:s,s:O}", "origin", origin.constData(), "is_package",
                                        isPackage ? Py_True : Py_False);
-  PyObject* spec = specKwargs ? callWith(moduleSpec, specArgs, specKwargs) : nullptr;
+  PyObject* spec = moduleSpec && specArgs && specKwargs ? PyObject_Call(moduleSpec, specArgs, specKwargs) : nullptr;
   Py_XDECREF(moduleSpec);
   Py_XDECREF(specArgs);
   Py_XDECREF(specKwargs);
   if (spec && isPackage) {
     // Submodules are searched where the package's __path__ will point.
-    PyObject* directory = packageDirectory(self, info.shortName);
-    PyObject* locations = directory ? PyList_New(1) : nullptr;
-    if (locations) {
-      Py_INCREF(directory);
-      PyList_SET_ITEM(locations, 0, directory);
-    }
+    PyObject* locations = packagePath(self, info.shortName);
     if (!locations || PyObject_SetAttrString(spec, "submodule_search_locations", locations) < 0) {
       Py_CLEAR(spec);
     }
-    Py_XDECREF(directory);
     Py_XDECREF(locations);
   }
   return spec;
@@ -440,8 +405,6 @@ PyObject* TarnwickImporter_exec_module(TarnwickImporter* self, PyObject* args)
 
 #define TW_METHOD(name) reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(TarnwickImporter_##name))
 
-}  // namespace
-
 PyMethodDef TarnwickImporter_methods[] = {
   {"find_module", TW_METHOD(find_module), METH_VARARGS,
    "find_module(fullname, path=None) -> self or None.\n\nSearch for a module specified by 'fullname'. 'fullname' "
@@ -472,6 +435,8 @@ PyMethodDef TarnwickImporter_methods[] = {
    "exec_module(module) -> None.\n\nRuns the module's code in the module."},
   {nullptr, nullptr, 0, nullptr},
 };
+
+}  // namespace
 
 PyTypeObject TarnwickImporter_Type = [] {
   PyTypeObject type = TarnwickTypeRecord::start(
@@ -574,7 +539,7 @@ PyObject* getModuleCode(TarnwickImporter* self, const char* fullname, QString& m
     if (compiled && !files->ignoreUpdatedPythonSourceFiles()) {
       expectedTime = getMTimeOfSource(candidate);
     }
-    PyObject* code = getCodeFromData(candidate, compiled, 0, expectedTime);
+    PyObject* code = getCodeFromData(candidate, compiled, expectedTime);
     if (code == Py_None) {
       // A stale or foreign cache file: try the next form.
       Py_DECREF(code);
@@ -633,16 +598,9 @@ void init()
     PyErr_Clear();
     return;
   }
-  Py_INCREF(TarnwickImportError);
-  if (PyModule_AddObject(module, "TarnwickImportError", TarnwickImportError) < 0) {
-    Py_DECREF(TarnwickImportError);
-    PyErr_Clear();
-    return;
-  }
   PyObject* type = reinterpret_cast<PyObject*>(&TarnwickImporter_Type);
-  Py_INCREF(type);
-  if (PyModule_AddObject(module, "TarnwickImporter", type) < 0) {
-    Py_DECREF(type);
+  if (PyModule_AddObjectRef(module, "TarnwickImportError", TarnwickImportError) < 0 ||
+      PyModule_AddObjectRef(module, "TarnwickImporter", type) < 0) {
     PyErr_Clear();
     return;
   }

@@ -1,6 +1,3 @@
-// The objects a wrapper's plain object points into without owning them (a QObject, another
-// wrapper's object), watched so that the object is not used once they are gone, and the check
-// of the fields of an object Qt takes by its fields.
 #include "TarnwickObjectWatching.h"
 
 #include "TarnwickClassInfo.h"
@@ -30,12 +27,8 @@ void watchOwner(TarnwickWrapping* wrapping, TarnwickInstanceWrapper* self, Tarnw
 {
   self->keepAlive(reinterpret_cast<PyObject*>(owner));
   TarnwickClassInfo* ownerInfo = owner->classInfo();
-  TarnwickWrapping::WatchedObject watched;
-  watched.className = ownerInfo ? ownerInfo->className() : QByteArray(Py_TYPE(owner)->tp_name);
-  watched.owner = owner;
-  watched.askedBy = askedBy;
-  watched.partOfOwner = partOfOwner;
-  wrapping->_watchedObjects.insert(self, watched);
+  const QByteArray className = ownerInfo ? ownerInfo->className() : QByteArray(Py_TYPE(owner)->tp_name);
+  wrapping->_watchedObjects.insert(self, {nullptr, className, owner, askedBy, partOfOwner});
   self->watchesObject = true;
 }
 

@@ -5,7 +5,6 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassRegistry.h"
 
-#include <QList>
 #include <QPaintDeviceWindow>
 #include <QPainter>
 #include <QWidget>

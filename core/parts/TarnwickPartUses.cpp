@@ -3,7 +3,6 @@
 #include "TarnwickPartUses.h"
 #include "TarnwickObjectLife.h"
 #include "TarnwickQtDeletionState.h"
-#include "TarnwickThreadContext.h"
 
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassRegistry.h"
@@ -16,7 +15,6 @@
 #include <QHash>
 #include <QItemDelegate>
 #include <QItemSelectionModel>
-#include <QList>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QSet>

@@ -152,10 +152,7 @@ void publishQtHelperFunctions(TarnwickPrivate* priv)
     }
     for (const char* package : {"QtCore", "Qt"}) {
       PyObject* module = priv->packageByName(package);
-      // PyModule_AddObject takes over one reference only on success.
-      Py_INCREF(function);
-      if (!module || PyModule_AddObject(module, name, function) < 0) {
-        Py_DECREF(function);
+      if (!module || PyModule_AddObjectRef(module, name, function) < 0) {
         PyErr_Clear();
         TarnwickDiagnostics::line(QByteArray("failed to add ") + name + " to " + package);
       }
@@ -195,10 +192,7 @@ void publishDeclarationTypes(TarnwickPrivate* priv)
                {"Signal", &TarnwickSignalFunction_Type},
                {"Property", &TarnwickProperty_Type}};
   for (const auto& entry : types) {
-    PyObject* type = reinterpret_cast<PyObject*>(entry.type);
-    Py_INCREF(type);
-    if (!qtCore || PyModule_AddObject(qtCore, entry.name, type) < 0) {
-      Py_DECREF(type);
+    if (!qtCore || PyModule_AddObjectRef(qtCore, entry.name, reinterpret_cast<PyObject*>(entry.type)) < 0) {
       PyErr_Clear();
     }
   }
@@ -454,10 +448,7 @@ void Tarnwick::initTarnwickModule(bool redirectStdOut, const QByteArray& moduleN
   _p->_runtimeModule.setNewRef(PyModule_Create2(&s_runtimeModuleDef, 1013));
   _p->_runtimeModuleName = s_runtimeModuleName;
 
-  Py_INCREF(&TarnwickBoolResult_Type);
-  if (PyModule_AddObject(_p->_runtimeModule, "BoolResult", reinterpret_cast<PyObject*>(&TarnwickBoolResult_Type)) < 0) {
-    Py_DECREF(&TarnwickBoolResult_Type);
-  }
+  PyModule_AddObjectRef(_p->_runtimeModule, "BoolResult", reinterpret_cast<PyObject*>(&TarnwickBoolResult_Type));
 
   TarnwickObjectPtr sys;
   sys.setNewRef(PyImport_ImportModule("sys"));
@@ -647,29 +638,18 @@ bool Tarnwick::handleError(bool printStack)
     PyErr_SetRaisedException(exception);
   }
   if (_p->_systemExitExceptionHandlerEnabled && PyErr_ExceptionMatches(PyExc_SystemExit)) {
-    PyObject* type = nullptr;
-    PyObject* value = nullptr;
-    PyObject* traceback = nullptr;
-    PyErr_Fetch(&type, &value, &traceback);
+    PyObject* exception = PyErr_GetRaisedException();
     fflush(stdout);
     int exitCode = 0;
-    PyObject* code = value;
-    Py_XINCREF(code);
-    if (code && code != Py_None && PyExceptionInstance_Check(code)) {
-      PyObject* attribute = PyObject_GetAttrString(code, "code");
-      if (attribute) {
-        Py_DECREF(code);
-        code = attribute;
-      } else {
-        PyErr_Clear();
-      }
+    PyObject* code = PyObject_GetAttrString(exception, "code");
+    if (!code) {
+      PyErr_Clear();
+      code = Py_NewRef(exception);
     }
-    if (!code || code == Py_None) {
-      exitCode = 0;
-    } else if (PyLong_Check(code)) {
+    if (PyLong_Check(code)) {
       exitCode = int(PyLong_AsLong(code));
       PyErr_Clear();
-    } else {
+    } else if (code != Py_None) {
       PyObject* stdErr = PySys_GetObject("stderr");
       if (stdErr && stdErr != Py_None) {
         PyFile_WriteObject(code, stdErr, Py_PRINT_RAW);
@@ -681,9 +661,8 @@ bool Tarnwick::handleError(bool printStack)
       PySys_WriteStderr("\n");
       exitCode = 1;
     }
-    Py_XDECREF(code);
-    PyErr_Restore(type, value, traceback);
-    PyErr_Clear();
+    Py_DECREF(code);
+    Py_DECREF(exception);
     Q_EMIT systemExitExceptionRaised(exitCode);
     clearError();
     return false;
@@ -692,24 +671,19 @@ bool Tarnwick::handleError(bool printStack)
     keepReplacedLastException(_p);
     PyErr_Print();
   } else {
-    PyObject* type = nullptr;
-    PyObject* value = nullptr;
-    PyObject* traceback = nullptr;
-    PyErr_Fetch(&type, &value, &traceback);
-    PyErr_NormalizeException(&type, &value, &traceback);
+    PyObject* exception = PyErr_GetRaisedException();
     // The exception carries its own traceback, which the display prints whatever traceback
     // it is given: it is taken off for the display and put back afterwards.
-    PyObject* ownTraceback = value && PyExceptionInstance_Check(value) ? PyException_GetTraceback(value) : nullptr;
+    PyObject* ownTraceback = PyException_GetTraceback(exception);
     if (ownTraceback) {
-      PyException_SetTraceback(value, Py_None);
+      PyException_SetTraceback(exception, Py_None);
     }
-    PyErr_Display(type, value, nullptr);
+    PyErr_DisplayException(exception);
     if (ownTraceback) {
-      PyException_SetTraceback(value, ownTraceback);
+      PyException_SetTraceback(exception, ownTraceback);
       Py_DECREF(ownTraceback);
     }
-    PyErr_Restore(type, value, traceback);
-    PyErr_Clear();
+    Py_DECREF(exception);
   }
   _p->_hadError = true;
   return true;
@@ -1508,12 +1482,7 @@ QString builtinClassSignature(PyObject* cls, PyObject* init)
       PyFunction_Check(init)) {
     return QString();
   }
-  PyObject* docObject = PyObject_GetAttrString(cls, "__doc__");
-  if (!docObject) {
-    PyErr_Clear();
-  }
-  const QString doc = strOf(docObject);
-  Py_XDECREF(docObject);
+  const QString doc = stringAttribute(cls, "__doc__");
   const QString name = stringAttribute(cls, "__name__");
   if (doc.startsWith(name + QLatin1Char('('))) {
     return doc;
@@ -1599,13 +1568,7 @@ QStringList Tarnwick::introspectObject(PyObject* object, ObjectType kind)
       if (!signature.isEmpty()) {
         result << signature;
       } else {
-        PyObject* docObject = PyObject_GetAttrString(object, "__doc__");
-        if (!docObject) {
-          PyErr_Clear();
-        }
-        const QString doc = strOf(docObject);
-        Py_XDECREF(docObject);
-        const QString firstLine = doc.section(QLatin1Char('\n'), 0, 0);
+        const QString firstLine = stringAttribute(object, "__doc__").section(QLatin1Char('\n'), 0, 0);
         if (firstLine.contains(QLatin1Char('('))) {
           result << firstLine;
         }

@@ -1,6 +1,3 @@
-// Python subclasses of wrapped C++ classes: the dynamic meta object built from a class
-// body's Signal, Property and Slot declarations, the meta calls through which Qt reaches
-// them, and the report of an override result that does not convert.
 #include "TarnwickDynamicMetaObject.h"
 #include "TarnwickThreadContext.h"
 #include "TarnwickWrapping.h"
@@ -16,7 +13,6 @@
 #include "TarnwickProperty.h"
 #include "TarnwickSignal.h"
 #include "TarnwickPythonEntry.h"
-#include "TarnwickThreadContext.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -86,12 +82,9 @@ const QMetaObject* TarnwickDynamicMetaObject::getDynamicMetaObject(TarnwickInsta
     return base;
   }
   // Qt may ask for the meta object while a Python error is pending; building must not lose it.
-  PyObject* errorType;
-  PyObject* errorValue;
-  PyObject* errorTraceback;
-  PyErr_Fetch(&errorType, &errorValue, &errorTraceback);
+  PyObject* pending = PyErr_GetRaisedException();
   const QMetaObject* meta = setupDynamicMetaObjectChain(type, base);
-  PyErr_Restore(errorType, errorValue, errorTraceback);
+  PyErr_SetRaisedException(pending);
   return meta;
 }
 
@@ -101,10 +94,8 @@ const QMetaObject* TarnwickDynamicMetaObject::setupDynamicMetaObjectChain(Tarnwi
     return type->subclassInfo->dynamicMetaObject;
   }
   TarnwickClassWrapper* pythonBase = classWrapperOf(reinterpret_cast<PyTypeObject*>(type)->tp_base);
-  if (!pythonBase || !pythonBase->subclassInfo) {
-    return buildDynamicMetaObject(type, base);
-  }
-  return buildDynamicMetaObject(type, setupDynamicMetaObjectChain(pythonBase, base));
+  const bool baseIsPythonSubclass = pythonBase && pythonBase->subclassInfo;
+  return buildDynamicMetaObject(type, baseIsPythonSubclass ? setupDynamicMetaObjectChain(pythonBase, base) : base);
 }
 
 const QMetaObject* TarnwickDynamicMetaObject::buildDynamicMetaObject(TarnwickClassWrapper* type, const QMetaObject* superClass)
@@ -223,12 +214,10 @@ int TarnwickDynamicMetaObject::handleMetaCall(QObject* object, TarnwickInstanceW
     return id - methodCount;
   }
 
-  if (call != QMetaObject::ReadProperty && call != QMetaObject::WriteProperty
-      && call != QMetaObject::ResetProperty) {
-    return id - methodCount;
-  }
   // Without a Python object there is no Python function to serve the property.
-  if (!wrapper) {
+  if ((call != QMetaObject::ReadProperty && call != QMetaObject::WriteProperty &&
+       call != QMetaObject::ResetProperty) ||
+      !wrapper) {
     return id - methodCount;
   }
   TarnwickPythonEntry entry;

@@ -3,6 +3,7 @@
 #include "TarnwickGuardedSignal.h"
 #include "TarnwickQtDeletionState.h"
 
+#include "TarnwickArraySlot.h"
 #include "TarnwickEventLoopLock.h"
 #include "TarnwickSignalReceiver.h"
 
@@ -74,30 +75,6 @@ public:
 };
 
 namespace {
-
-//! The connection that guards: a function of the sender's connection list, called in the
-//! emitting thread, with no receiver object that could be deleted meanwhile.
-class TarnwickGuardingSlot : public QtPrivate::QSlotObjectBase
-{
-public:
-  explicit TarnwickGuardingSlot(std::shared_ptr<TarnwickGuardedSignal> signal)
-    : QSlotObjectBase(&impl), _signal(std::move(signal))
-  {
-  }
-
-private:
-  static void impl(int which, QSlotObjectBase* self, QObject* /*receiver*/, void** arguments, bool* /*result*/)
-  {
-    auto* slot = static_cast<TarnwickGuardingSlot*>(self);
-    if (which == Destroy) {
-      delete slot;
-    } else if (which == Call) {
-      slot->_signal->emitted(arguments);
-    }
-  }
-
-  std::shared_ptr<TarnwickGuardedSignal> _signal;
-};
 
 //! A delivery queued to a receiver: Qt's queued call with copies of the arguments, and the
 //! guards of the QObject arguments, which the delivery reads in place of the copied pointers.
@@ -319,30 +296,6 @@ const QPointer<QObject>* TarnwickEmissionGuards::at(const TarnwickGuardedObjects
 
 // ---------------------------------------------------------------- handlers
 
-//! The handler's own connection, with its receiver as context, so that Qt skips it once the
-//! receiver is gone. Called in the emitting thread whichever thread the receiver lives in.
-class TarnwickGuardedHandler::HandlerSlot : public QtPrivate::QSlotObjectBase
-{
-public:
-  explicit HandlerSlot(std::shared_ptr<TarnwickGuardedHandler> handler)
-    : QSlotObjectBase(&impl), _handler(std::move(handler))
-  {
-  }
-
-private:
-  static void impl(int which, QSlotObjectBase* self, QObject* receiver, void** arguments, bool* /*result*/)
-  {
-    auto* slot = static_cast<HandlerSlot*>(self);
-    if (which == Destroy) {
-      delete slot;
-    } else if (which == Call) {
-      slot->_handler->reached(receiver, arguments);
-    }
-  }
-
-  std::shared_ptr<TarnwickGuardedHandler> _handler;
-};
-
 namespace {
 
 // The positions in Qt's argument array (1 and up) of the signal's QObject arguments.
@@ -389,11 +342,15 @@ std::shared_ptr<TarnwickGuardedHandler> TarnwickGuardedHandler::join(QObject* se
     }
   }
   if (!handler->_signal) {
-    // The guarding connection goes ahead of the handlers', which Qt calls after it, in order.
+    // The guarding connection goes ahead of the handlers', which Qt calls after it, in order: a
+    // function of the sender's connection list, called in the emitting thread, with no receiver
+    // object that could be deleted meanwhile.
     handler->_signal = std::make_shared<TarnwickGuardedSignal>(sender, signal, std::move(positions));
     handler->_signal->_handlers++;
-    const QMetaObject::Connection guarding = QObjectPrivate::connect(
-      sender, methodIndex, new TarnwickGuardingSlot(handler->_signal), Qt::DirectConnection);
+    auto* guardingSlot = new TarnwickArraySlot(
+      [signal = handler->_signal](QObject*, void** arguments) { signal->emitted(arguments); });
+    const QMetaObject::Connection guarding =
+      QObjectPrivate::connect(sender, methodIndex, guardingSlot, Qt::DirectConnection);
     QMutexLocker locker(&handler->_signal->_mutex);
     handler->_signal->_guarding = guarding;
   }
@@ -402,8 +359,12 @@ std::shared_ptr<TarnwickGuardedHandler> TarnwickGuardedHandler::join(QObject* se
 
 void TarnwickGuardedHandler::connect(QObject* sender, int methodIndex, Qt::ConnectionType type)
 {
-  _connection = QObjectPrivate::connect(sender, methodIndex, _receiver, new HandlerSlot(shared_from_this()),
-                                        Qt::DirectConnection);
+  // With its receiver as context, so that Qt skips it once the receiver is gone; called in the
+  // emitting thread whichever thread the receiver lives in.
+  auto* slot = new TarnwickArraySlot([handler = shared_from_this()](QObject* receiver, void** arguments) {
+    handler->reached(receiver, arguments);
+  });
+  _connection = QObjectPrivate::connect(sender, methodIndex, _receiver, slot, Qt::DirectConnection);
   QMutexLocker locker(&_signal->_mutex);
   _type = type;
   _delivers = true;
@@ -432,12 +393,6 @@ void TarnwickGuardedHandler::leave()
   QObject::disconnect(guarding);
 }
 
-void TarnwickGuardedHandler::threadChanging()
-{
-  QMutexLocker locker(&_signal->_mutex);
-  _thread = nullptr;
-}
-
 void TarnwickGuardedHandler::threadChanged(QThread* thread)
 {
   QMutexLocker locker(&_signal->_mutex);
@@ -461,27 +416,16 @@ void TarnwickGuardedHandler::reached(QObject* receiver, void** arguments)
     type = _type;
     here = _thread == QThread::currentThread();
   }
-  switch (type) {
-  case Qt::DirectConnection:
-    here = true;
-    break;
-  case Qt::QueuedConnection:
-    here = false;
-    break;
-  case Qt::BlockingQueuedConnection:
-    if (here) {
-      // Qt would wait for ever for a delivery queued to the thread that waits.
-      qCWarning(tarnwickQueuedConnect,
-                "Qt: Dead lock detected while activating a BlockingQueuedConnection: Sender is %s(%p), receiver is "
-                "%s(%p); the handler is called at once instead",
-                _signal->_sender->metaObject()->className(), static_cast<void*>(_signal->_sender),
-                receiver->metaObject()->className(), static_cast<void*>(receiver));
-    }
-    break;
-  default:
-    break;
+  if (type == Qt::BlockingQueuedConnection && here) {
+    // Qt would wait for ever for a delivery queued to the thread that waits.
+    qCWarning(tarnwickQueuedConnect,
+              "Qt: Dead lock detected while activating a BlockingQueuedConnection: Sender is %s(%p), receiver is "
+              "%s(%p); the handler is called at once instead",
+              _signal->_sender->metaObject()->className(), static_cast<void*>(_signal->_sender),
+              receiver->metaObject()->className(), static_cast<void*>(receiver));
   }
-  if (here) {
+  // A direct connection delivers here and a queued one there; the others where the receiver lives.
+  if (type == Qt::DirectConnection || (here && type != Qt::QueuedConnection)) {
     static_cast<TarnwickSignalReceiver*>(receiver)->deliverDirect(arguments, objects);
     return;
   }

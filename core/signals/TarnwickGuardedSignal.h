@@ -88,12 +88,11 @@ public:
   void leave();
   //! The receiver is about to move to another thread: until threadChanged, every emission is
   //! queued (the queued ones move with it).
-  void threadChanging();
+  void threadChanging() { threadChanged(nullptr); }
   void threadChanged(QThread* thread);
 
 private:
   friend class TarnwickGuardedSignal;
-  class HandlerSlot;
 
   //! In the emitting thread, at the handler's place among the signal's connections: delivers
   //! the emission at once, or queues it to the receiver's thread.

@@ -2,6 +2,7 @@
 // signal's arguments a wrapped method takes.
 #include "TarnwickQtSlotConnection.h"
 
+#include "TarnwickArraySlot.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickSlot.h"
 #include "TarnwickSlotInfo.h"
@@ -42,36 +43,6 @@ bool pairsWith(const ParameterInfo& given, const ParameterInfo& taken)
          (given.qtTypeId == taken.qtTypeId && given.qtTypeId != TarnwickTypeId::Unknown) ||
          (isNumber(given) && isNumber(taken));
 }
-
-//! The call of one slot of the connection's context object (the slot's own object, which Qt
-//! tells the sender to while it runs) with the signal's first arguments.
-class SlotCall : public QtPrivate::QSlotObjectBase
-{
-public:
-  SlotCall(int methodIndex, int argumentCount)
-    : QSlotObjectBase(&impl), _methodIndex(methodIndex), _argumentCount(argumentCount)
-  {
-  }
-
-private:
-  static void impl(int which, QSlotObjectBase* self, QObject* object, void** arguments, bool* /*result*/)
-  {
-    auto* call = static_cast<SlotCall*>(self);
-    if (which == Destroy) {
-      delete call;
-    } else if (which == Call) {
-      // The slot's result, if any, goes nowhere: the signal's own result slot is not the slot's type.
-      void* slotArguments[TarnwickSlotInfo::MaxInvocationArguments] = {nullptr};
-      for (int i = 1; i <= call->_argumentCount; i++) {
-        slotArguments[i] = arguments[i];
-      }
-      QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, call->_methodIndex, slotArguments);
-    }
-  }
-
-  int _methodIndex;
-  int _argumentCount;
-};
 
 }  // namespace
 
@@ -137,9 +108,18 @@ bool TarnwickQtSlotConnection::connect(QObject* sender, int signalIndex, PyObjec
       !QMetaObject::checkConnectArgs(sender->metaObject()->method(signalIndex), method)) {
     return false;
   }
+  // The call of the slot of the connection's context object (the slot's own object, which Qt
+  // tells the sender to while it runs) with the signal's first arguments.
+  auto* call = new TarnwickArraySlot([methodIndex = slot->slotIndex(), taken](QObject* object, void** arguments) {
+    // The slot's result, if any, goes nowhere: the signal's own result slot is not the slot's type.
+    void* slotArguments[TarnwickSlotInfo::MaxInvocationArguments] = {nullptr};
+    for (int i = 1; i <= taken; i++) {
+      slotArguments[i] = arguments[i];
+    }
+    QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, methodIndex, slotArguments);
+  });
   // An emission Qt queued before a disconnect is delivered still, as for a connection made in C++.
-  _connection = QObjectPrivate::connect(sender, signalIndex, object, new SlotCall(slot->slotIndex(), taken),
-                                        Qt::AutoConnection);
+  _connection = QObjectPrivate::connect(sender, signalIndex, object, call, Qt::AutoConnection);
   return bool(_connection);
 }
 

@@ -1,7 +1,3 @@
-// The registry of Python signal handlers: one TarnwickSignalReceiver per connection,
-// kept by (sender, signal index) so that handlers can be removed by callable or all at once;
-// coroutines returned by handlers run as asyncio tasks, and the host can also ask for a new
-// asyncio Future.
 #include "TarnwickSignalHandlers.h"
 
 #include "TarnwickDiagnostics.h"
@@ -86,7 +82,6 @@ void TarnwickSignalHandlers::removeAllSignalReceivers()
   // deletion takes other receivers with it (its child's handlers).
   TarnwickPendingReleases::release();
 }
-
 
 bool TarnwickSignalHandlers::addSignalHandler(QObject* sender, const char* signal, PyObject* callable)
 {
@@ -177,11 +172,10 @@ void TarnwickSignalHandlers::forEachReceiverOfSignal(QObject* sender, int signal
 
 void TarnwickSignalHandlers::remove(TarnwickSignalReceiver* receiver)
 {
-  _signalReceivers.remove(qMakePair(receiver->senderObject(), receiver->signalIndex()), receiver);
+  forget(receiver);
   receiver->disconnectFromSender();
   receiver->markAsRemoved();
   receiver->deleteLater();
-  leaveOwnersList(receiver);
 }
 
 void TarnwickSignalHandlers::enter(TarnwickSignalReceiver* receiver)
@@ -211,15 +205,12 @@ bool TarnwickSignalHandlers::removeSignalHandler(QObject* sender, const char* si
   bool removed = false;
   for (const QPointer<TarnwickSignalReceiver>& candidate : candidates) {
     TarnwickSignalReceiver* receiver = candidate.data();
-    if (!receiver || (callable && !receiver->isSameCallable(callable))) {
-      continue;
-    }
     // The comparison may have deleted it, or removed it already.
-    if (!candidate || !_signalReceivers.contains(key, receiver)) {
-      continue;
+    if (receiver && (!callable || receiver->isSameCallable(callable)) && candidate &&
+        _signalReceivers.contains(key, receiver)) {
+      remove(receiver);
+      removed = true;
     }
-    remove(receiver);
-    removed = true;
   }
   return removed;
 }
@@ -323,9 +314,7 @@ TarnwickObjectPtr TarnwickSignalHandlers::checkAndRunCoroutine(const TarnwickObj
     TarnwickDiagnostics::line("Tarnwick: ensure_future not initialized");
     return task;
   }
-  PyObject* args = PyTuple_Pack(1, object.object());
-  task.setNewRef(PyObject_CallObject(_asyncioEnsureFuture, args));
-  Py_DECREF(args);
+  task.setNewRef(PyObject_CallOneArg(_asyncioEnsureFuture, object));
   if (task && _taskDoneCallback) {
     PyObject* added = PyObject_CallMethod(task, "add_done_callback", "O", _taskDoneCallback.object());
     Py_XDECREF(added);
@@ -347,9 +336,5 @@ TarnwickObjectPtr TarnwickSignalHandlers::createAsyncioFuture()
 void TarnwickSignalHandlers::setTaskDoneCallback(const TarnwickObjectPtr& callable)
 {
   // None means no callback: add_done_callback(None) would fail for every task.
-  if (callable.object() == Py_None) {
-    _taskDoneCallback = TarnwickObjectPtr();
-  } else {
-    _taskDoneCallback = callable;
-  }
+  _taskDoneCallback = callable.object() == Py_None ? TarnwickObjectPtr() : callable;
 }

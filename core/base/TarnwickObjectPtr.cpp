@@ -58,11 +58,6 @@ void TarnwickThreadStateSaver::restore()
   }
 }
 
-TarnwickGILScope::~TarnwickGILScope()
-{
-  release();
-}
-
 void TarnwickGILScope::release()
 {
   // Only a scope that took the lock gives it back; a nested one took nothing.
@@ -77,12 +72,6 @@ void TarnwickGILScope::release()
 }
 
 // ---------------------------------------------------------------- TarnwickObjectPtr
-
-TarnwickObjectPtr::TarnwickObjectPtr(PyObject* o)
-  : _object(o)
-{
-  Py_XINCREF(_object);
-}
 
 TarnwickObjectPtr::TarnwickObjectPtr(TarnwickSafeObjectPtr&& other)
   : _object(other.takeObject())

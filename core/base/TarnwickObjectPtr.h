@@ -24,7 +24,7 @@ class TARNWICK_EXPORT TarnwickGILScope
 {
 public:
   TarnwickGILScope();
-  ~TarnwickGILScope();
+  ~TarnwickGILScope() { release(); }
   //! Gives the lock back early; the destructor then does nothing.
   void release();
   //! Whether this scope took the lock (thread support was on), so this thread holds it now.
@@ -70,7 +70,7 @@ class TARNWICK_EXPORT TarnwickObjectPtr
 public:
   TarnwickObjectPtr() : _object(nullptr) {}
   //! Holds o with a reference of its own (the caller keeps its reference).
-  TarnwickObjectPtr(PyObject* o);
+  TarnwickObjectPtr(PyObject* o) : _object(o) { Py_XINCREF(_object); }
   TarnwickObjectPtr(const TarnwickObjectPtr& other) : _object(nullptr) { setObject(other._object); }
   TarnwickObjectPtr(TarnwickObjectPtr&& other) noexcept : _object(other._object) { other._object = nullptr; }
   //! Takes over other's reference; other becomes null.

@@ -58,6 +58,18 @@ bool isObjectHandleType(int typeId)
                                        typeId == QMetaType::fromType<TarnwickSafeObjectPtr>().id());
 }
 
+// A default value of the meta type in a new QVariant slot of the frame; null without a frame or
+// for an id Qt does not know.
+void* newFrameValue(TarnwickArgumentFrame* frame, int typeId)
+{
+  if (!frame) {
+    return nullptr;
+  }
+  QVariant* variant = frame->nextVariantPtr();
+  *variant = QVariant(QMetaType(typeId), nullptr);
+  return variant->isValid() ? variant->data() : nullptr;
+}
+
 // The meta type of an id, kept for the id asked for last: Qt looks a type up through its
 // modules' tables on every QMetaType(id), and copies of one type are made in a row.
 QMetaType metaTypeById(int typeId)
@@ -477,16 +489,9 @@ void* TarnwickConv::CreateQtReturnValue(const TarnwickMethodInfo::ParameterInfo&
     return variant;
   }
   if (returnType.listContainer && returnType.templateArgPointerDepth == 1) {
-    QVariant* variant = frame->nextVariantPtr();
-    *variant = QVariant(QMetaType(pointerListTypeId()), nullptr);
-    return variant->data();
+    return newFrameValue(frame, pointerListTypeId());
   }
-  if (typeId == TarnwickTypeId::Unknown) {
-    return nullptr;
-  }
-  QVariant* variant = frame->nextVariantPtr();
-  *variant = QVariant(QMetaType(typeId), nullptr);
-  return variant->isValid() ? variant->data() : nullptr;
+  return typeId == TarnwickTypeId::Unknown ? nullptr : newFrameValue(frame, typeId);
 }
 
 QString TarnwickConv::CPPObjectToString(int typeId, const void* value)
@@ -536,26 +541,11 @@ bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList
                                                          const TarnwickMethodInfo::ParameterInfo& parameter,
                                                          bool /*strict*/)
 {
-  if (!PySequence_Check(object) || isTextOrBytes(object)) {
+  if (isTextOrBytes(object)) {
     return false;
   }
-  const Py_ssize_t count = PySequence_Size(object);
-  if (count < 0) {
-    PyErr_Clear();
-    return false;
-  }
-  for (Py_ssize_t i = 0; i < count; i++) {
-    bool ended = false;
-    PyObject* item = sequenceItem(object, i, ended);
-    if (ended) {
-      break;
-    }
-    if (!item) {
-      PyErr_Clear();
-      return false;
-    }
+  const bool converted = TarnwickContainerDetail::forEachSequenceItem(object, [&](PyObject* item, Py_ssize_t) {
     if (!TarnwickInstanceWrapper_Check(item)) {
-      Py_DECREF(item);
       return false;
     }
     bool ok = false;
@@ -564,13 +554,15 @@ bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList
       TarnwickOwnershipTransfer::request(TarnwickInstanceWrapper_Cast(item), parameter.givesOwnershipToCpp,
                                          parameter.givesOwnershipToPython);
     }
-    Py_DECREF(item);
-    if (!ok) {
-      return false;
+    if (ok) {
+      list->append(pointer);
     }
-    list->append(pointer);
+    return ok;
+  });
+  if (!converted) {
+    PyErr_Clear();   // a sequence that refuses its size or an item is no list of objects
   }
-  return true;
+  return converted;
 }
 
 namespace {
@@ -816,14 +808,7 @@ void* TarnwickConv::convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo
   }
 
   if (TarnwickTypeId::isRegisteredOrUnknown(typeId) && parameter.listContainer && parameter.templateArgPointerDepth == 1) {
-    QList<void*>* list = nullptr;
-    if (storage) {
-      list = static_cast<QList<void*>*>(storage);
-    } else if (frame) {
-      QVariant* variant = frame->nextVariantPtr();
-      *variant = QVariant(QMetaType(pointerListTypeId()), nullptr);
-      list = static_cast<QList<void*>*>(variant->data());
-    }
+    auto* list = static_cast<QList<void*>*>(storage ? storage : newFrameValue(frame, pointerListTypeId()));
     if (!list || !ConvertPythonListToQListOfPointerType(object, list, parameter, false)) {
       return nullptr;
     }
@@ -836,12 +821,7 @@ void* TarnwickConv::convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo
         // its own type (a QVariant). A list of handles takes any sequence's items as they are.
         return nullptr;
       }
-      void* target = storage;
-      if (!target && frame) {
-        QVariant* variant = frame->nextVariantPtr();
-        *variant = QVariant(QMetaType(typeId), nullptr);
-        target = variant->data();
-      }
+      void* target = storage ? storage : newFrameValue(frame, typeId);
       if (!target) {
         return nullptr;
       }
@@ -943,6 +923,29 @@ T checked(T value, bool& ok)
   return value;
 }
 
+// An integer of the type: an int as its 64 bits cut to the type's width; in the lenient pass
+// also an int of a subclass, a float floored into the type's range, or an object with __index__.
+template <typename Int>
+Int integerRead(PyObject* object, bool strict, bool& ok)
+{
+  ok = false;
+  if (PyLong_CheckExact(object)) {
+    return Int(checked<qint64>(PyLong_AsLongLong(object), ok));
+  }
+  if (strict) {
+    return 0;
+  }
+  if (PyFloat_CheckExact(object)) {
+    Int value = 0;
+    ok = floorFloatInto(object, value);
+    return value;
+  }
+  if (!PyLong_Check(object)) {
+    PyErr_Clear();   // an object with __index__
+  }
+  return Int(checked<qint64>(PyLong_AsLongLong(object), ok));
+}
+
 }  // namespace
 
 QString TarnwickConv::PyObjGetString(PyObject* object, bool strict, bool& ok)
@@ -996,70 +999,23 @@ QString TarnwickConv::PyObjGetString(PyObject* object, bool strict, bool& ok)
 
 int TarnwickConv::PyObjGetInt(PyObject* object, bool strict, bool& ok)
 {
-  ok = false;
-  // PyLong_AsLong gives 64 bits on the supported platforms; the value is cut to its low
-  // 32 bits, as the C++ int parameter it is meant for would be.
-  if (PyLong_CheckExact(object)) {
-    return int(checked(PyLong_AsLong(object), ok));
-  }
-  if (strict) {
-    return 0;
-  }
-  if (PyLong_Check(object)) {
-    return int(checked(PyLong_AsLong(object), ok));
-  }
-  if (PyFloat_CheckExact(object)) {
-    int value = 0;
-    ok = floorFloatInto(object, value);
-    return value;
-  }
-  // Objects with __index__.
-  PyErr_Clear();
-  return int(checked(PyLong_AsLong(object), ok));
+  // The value is cut to its low 32 bits, as the C++ int parameter it is meant for would be.
+  return integerRead<int>(object, strict, ok);
 }
 
 qint64 TarnwickConv::PyObjGetLongLong(PyObject* object, bool strict, bool& ok)
 {
-  ok = false;
-  if (PyLong_CheckExact(object)) {
-    return checked<qint64>(PyLong_AsLongLong(object), ok);
-  }
-  if (strict) {
-    return 0;
-  }
-  if (PyLong_Check(object)) {
-    return checked<qint64>(PyLong_AsLong(object), ok);
-  }
-  if (PyFloat_CheckExact(object)) {
-    qint64 value = 0;
-    ok = floorFloatInto(object, value);
-    return value;
-  }
-  PyErr_Clear();
-  return checked<qint64>(PyLong_AsLongLong(object), ok);
+  return integerRead<qint64>(object, strict, ok);
 }
 
 quint64 TarnwickConv::PyObjGetULongLong(PyObject* object, bool strict, bool& ok)
 {
-  ok = false;
   if (PyLong_CheckExact(object)) {
     return checked<quint64>(PyLong_AsUnsignedLongLong(object), ok);
   }
-  if (strict) {
-    return 0;
-  }
   // The lenient paths read a signed value and take its bits as unsigned, so -1 gives the
   // largest value.
-  if (PyLong_Check(object)) {
-    return quint64(checked<qint64>(PyLong_AsLong(object), ok));
-  }
-  if (PyFloat_CheckExact(object)) {
-    quint64 value = 0;
-    ok = floorFloatInto(object, value);
-    return value;
-  }
-  PyErr_Clear();
-  return quint64(checked<qint64>(PyLong_AsLongLong(object), ok));
+  return integerRead<quint64>(object, strict, ok);
 }
 
 double TarnwickConv::PyObjGetDouble(PyObject* object, bool strict, bool& ok)

@@ -483,13 +483,12 @@ QString getSubName(const QString& fullname)
 
 ModuleInfo getModuleInfo(TarnwickImporter* self, const QString& fullname)
 {
-  ModuleInfo result;
   if (!checkServedPath(self)) {
-    return result;
+    return {};
   }
   TarnwickImportFileInterface* files = activeInterface();
   if (!files) {
-    return result;
+    return {};
   }
   // Each importer looks only in its own directory: the package part of the name is not used.
   const QString shortName = getSubName(fullname);
@@ -497,22 +496,16 @@ ModuleInfo getModuleInfo(TarnwickImporter* self, const QString& fullname)
   // A C extension wins over a package or module of the same name.
   for (const QString& suffix : TarnwickImporterSettings::instance()->sharedLibrarySuffixes()) {
     if (files->exists(base + suffix)) {
-      result.filePath = base + suffix;
-      result.shortName = shortName;
-      result.kind = KindSharedLibrary;
-      return result;
+      return {base + suffix, shortName, KindSharedLibrary};
     }
   }
   for (const SearchOrderEntry* entry = importer_searchorder; entry->suffix[0]; ++entry) {
     const QString candidate = base + QString::fromLatin1(entry->suffix);
     if (files->exists(candidate)) {
-      result.filePath = candidate;
-      result.shortName = shortName;
-      result.kind = (entry->kindBits & SearchOrderEntry::PackageBit) ? KindPackage : KindModule;
-      return result;
+      return {candidate, shortName, (entry->kindBits & SearchOrderEntry::PackageBit) ? KindPackage : KindModule};
     }
   }
-  return result;
+  return {};
 }
 
 PyObject* getModuleCode(TarnwickImporter* self, const char* fullname, QString& modulePath, QString& cachePath)

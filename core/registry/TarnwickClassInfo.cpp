@@ -302,26 +302,6 @@ void* TarnwickClassInfo::castDownIfPossible(void* ptr, TarnwickClassInfo** resul
   return ptr;
 }
 
-void* TarnwickClassInfo::recursiveCastDownIfPossible(void* ptr, TarnwickClassInfo** resultInfo)
-{
-  for (TarnwickDownCastHook* hook : qAsConst(_downCastHooks)) {
-    void* result = hook(ptr, resultInfo);
-    if (result) {
-      return result;
-    }
-  }
-  for (const ParentClassInfo& parent : qAsConst(_parentClasses)) {
-    if (!parent.parentInfo->isQObject()) {
-      void* result = parent.parentInfo->recursiveCastDownIfPossible(static_cast<char*>(ptr) + parent.upcastOffset,
-                                                                     resultInfo);
-      if (result) {
-        return result;
-      }
-    }
-  }
-  return nullptr;
-}
-
 // ---------------------------------------------------------------- reference counting
 
 void TarnwickClassInfo::setReferenceCounting(ObjectRefCallback* ref, ObjectRefCallback* unref)
@@ -488,12 +468,7 @@ QString TarnwickClassInfo::help()
       text += QString::fromLatin1(property.name()) + " (" + QString::fromLatin1(property.typeName()) + " )\n";
     }
   }
-  TarnwickSlotInfo* constructorChain = constructors();
-  if (!constructorChain) {
-    decorator();
-    constructorChain = constructors();
-  }
-  if (constructorChain) {
+  if (TarnwickSlotInfo* constructorChain = constructors()) {
     text += "Constructors:\n";
     for (TarnwickSlotInfo* o = constructorChain; o; o = o->nextOverload()) {
       text += o->fullSignature(false, -1) + "\n";
@@ -784,10 +759,7 @@ bool TarnwickClassInfo::lookForPropertyAndCache(const char* name)
     return false;
   }
   const int index = _classMetaObject->indexOfProperty(name);
-  if (isQTimerSingleShot(_qualifiedName, name)) {
-    return false;
-  }
-  if (index == -1) {
+  if (index == -1 || isQTimerSingleShot(_qualifiedName, name)) {
     return false;
   }
   _memberCache.insert(QByteArray(name), TarnwickMemberInfo(_classMetaObject->property(index)));
@@ -801,21 +773,6 @@ void TarnwickClassInfo::retireChainOf(const TarnwickMemberInfo& info)
   if ((info.kind == TarnwickMemberInfo::MethodMember || info.kind == TarnwickMemberInfo::SignalMember) && info.slot) {
     _retiredChains << info.slot;
   }
-}
-
-bool TarnwickClassInfo::lookForMethodAndCache(const char* name)
-{
-  // A chain cached before may be in use by slot objects: keep it alive.
-  const TarnwickMemberInfo previous = _memberCache.value(QByteArray(name));
-  if ((previous.kind == TarnwickMemberInfo::MethodMember || previous.kind == TarnwickMemberInfo::SignalMember)
-      && previous.slot) {
-    _memberCache.remove(QByteArray(name));
-    retireChainOf(previous);
-    clearPythonNameCache();
-  }
-  bool found = false;
-  recursiveFindDecoratorSlotsFromDecoratorProvider(name, nullptr, found, _memberCache, 0);
-  return found;
 }
 
 TarnwickMemberInfo TarnwickClassInfo::methodMember(const char* name)
@@ -1005,12 +962,6 @@ bool isPythonNameOfKey(const char* key, const char* name)
 }
 
 } // namespace
-
-bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char* name)
-{
-  EnumKeyRank rank = NoEnumKey;
-  return lookForEnumAndCache(meta, name, rank);
-}
 
 bool TarnwickClassInfo::lookForEnumAndCache(const QMetaObject* meta, const char* name, EnumKeyRank& rank)
 {

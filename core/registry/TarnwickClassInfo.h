@@ -87,7 +87,6 @@ public:
   const QList<TarnwickClassInfo*>& nestedClasses() const { return _nestedClasses; }
   const QList<TarnwickObjectPtr>& enumTypes() const { return _enumTypes; }
   TarnwickWrapperMaker* decoratorProviderMaker() const { return _decoratorProviderMaker; }
-  const QList<TarnwickSlotInfo*>& decoratorSlots() const { return _decoratorSlots; }
 
   // --- decorator provider, constructors, destructor
   void setDecoratorProvider(TarnwickWrapperMaker* maker);
@@ -110,7 +109,6 @@ public:
   //! at the declared offset), else null when this class does not derive from target.
   void* castTo(void* ptr, const TarnwickClassInfo* target) const;
   void* castDownIfPossible(void* ptr, TarnwickClassInfo** resultInfo);
-  void* recursiveCastDownIfPossible(void* ptr, TarnwickClassInfo** resultInfo);
 
   // --- reference counting
   void setReferenceCounting(ObjectRefCallback* ref, ObjectRefCallback* unref);
@@ -191,16 +189,14 @@ public:
   void clearCachedMembers();
   void clearNotFoundCachedMembers();
   bool lookForPropertyAndCache(const char* name);
-  bool lookForMethodAndCache(const char* name);
   //! The chain of the name's methods, whatever else the name means (a property hides it on
   //! objects); else NoMember.
   TarnwickMemberInfo methodMember(const char* name);
-  bool lookForEnumAndCache(const QMetaObject* meta, const char* name);
   //! What the cached enum value of a name is the key of, as C++ ranks the two: the key of an
   //! unscoped enum is a name of its class, a scoped enum's key only of its enum.
   enum EnumKeyRank { NoEnumKey, ScopedEnumKey, UnscopedEnumKey };
-  //! lookForEnumAndCache that stores a key only over one of a lower rank (of equal rank within
-  //! one meta object, where the last one wins) and raises rank to the key stored.
+  //! Caches the value of the key of meta's enums that name is, only over one of a lower rank (of
+  //! equal rank within one meta object, where the last one wins), and raises rank to the key stored.
   bool lookForEnumAndCache(const QMetaObject* meta, const char* name, EnumKeyRank& rank);
   //! Appends the overloads of name that the class and its bases offer to the chain ending at
   //! tail; belowLast is the last one a class below it (the one looked up, down to it) added.

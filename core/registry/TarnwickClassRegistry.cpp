@@ -199,23 +199,19 @@ void TarnwickClassRegistry::addDecorators(QObject* decoratorObject, int decorato
     auto makeSlot = [&](TarnwickSlotInfo::SlotKind kind) {
       return new TarnwickSlotInfo(*info, i, decoratorObject, kind, method, 0);
     };
+    // A slot name spells a nested class's "::" as "__".
+    auto namedClass = [this](QByteArray className) {
+      return lookupClassInfoAndCreateIfNotPresent(className.replace("__", "::").constData());
+    };
     if (constructor) {
       if (info->parameterInfos().at(0).pointerDepth == 1) {
-        QByteArray className = name.mid(4);
-        className.replace("__", "::");
-        lookupClassInfoAndCreateIfNotPresent(className.constData())
-          ->addConstructor(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
+        namedClass(name.mid(4))->addConstructor(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
       }
     } else if (destructor) {
-      QByteArray className = name.mid(7);
-      className.replace("__", "::");
-      lookupClassInfoAndCreateIfNotPresent(className.constData())
-        ->setDestructor(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
+      namedClass(name.mid(7))->setDestructor(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
     } else if (staticMethod) {
       const int start = TarnwickSlotInfo::staticMethodNameStart(name);
-      QByteArray className = start == 7 ? name.mid(7) : name.mid(7, start - 8);
-      className.replace("__", "::");
-      lookupClassInfoAndCreateIfNotPresent(className.constData())
+      namedClass(start == 7 ? name.mid(7) : name.mid(7, start - 8))
         ->addDecoratorSlot(makeSlot(TarnwickSlotInfo::ClassDecoratorSlot));
     } else {
       const auto& params = info->parameterInfos();

@@ -34,5 +34,3 @@ struct TARNWICK_EXPORT TarnwickMemberInfo
   TarnwickObjectPtr enumValue;
   QMetaProperty property;
 };
-
-typedef TarnwickMemberInfo::MemberKind MemberKind;

@@ -145,22 +145,17 @@ const TypeNameEntry s_typeNames[] = {
 }  // namespace
 
 TarnwickMethodInfo::TarnwickMethodInfo(const QMetaMethod& method, TarnwickClassInfo* classInfo)
+  : TarnwickMethodInfo(QByteArray(method.typeName()), method.parameterTypes(), classInfo)
 {
-  const QList<QByteArray> names = method.parameterTypes();
-  _parameterInfos.resize(names.size() + 1);
-  fillParameterInfo(_parameterInfos[0], QByteArray(method.typeName()), classInfo);
-  for (int i = 0; i < names.size(); i++) {
-    fillParameterInfo(_parameterInfos[i + 1], names.at(i), classInfo);
-  }
-  setupAllowThreads();
 }
 
-TarnwickMethodInfo::TarnwickMethodInfo(const QByteArray& returnTypeName, const QList<QByteArray>& argumentTypeNames)
+TarnwickMethodInfo::TarnwickMethodInfo(const QByteArray& returnTypeName, const QList<QByteArray>& argumentTypeNames,
+                                       TarnwickClassInfo* classInfo)
 {
   _parameterInfos.resize(argumentTypeNames.size() + 1);
-  fillParameterInfo(_parameterInfos[0], returnTypeName, nullptr);
+  fillParameterInfo(_parameterInfos[0], returnTypeName, classInfo);
   for (int i = 0; i < argumentTypeNames.size(); i++) {
-    fillParameterInfo(_parameterInfos[i + 1], argumentTypeNames.at(i), nullptr);
+    fillParameterInfo(_parameterInfos[i + 1], argumentTypeNames.at(i), classInfo);
   }
   setupAllowThreads();
 }
@@ -180,36 +175,9 @@ void TarnwickMethodInfo::setupAllowThreads()
 
 void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray& typeText, TarnwickClassInfo* classInfo)
 {
-  info.enumType = nullptr;
-  info.templateArgName.clear();
-  info.templateArgPointerDepth = 0;
-  info.listContainer = false;
-  info.givesOwnershipToCpp = false;
-  info.givesOwnershipToPython = false;
-  info.becomesOwnerOfCallee = false;
-  info.refusesNull = false;
-  info.keepsArgumentAlive = false;
-  info.keepsArgumentWhileSet = false;
-  info.releasesKeptArgument = false;
-  info.pointsIntoCallee = false;
-  info.convertsStrictly = false;
-  info.needsCallee = false;
-  info.neededByCallee = false;
-  info.paintsOnArgument = false;
-  info.holdsPythonReferences = false;
-  info.pythonObjectElements = false;
-  info.kind = ParameterInfo::VoidKind;
-  info._class = nullptr;
-  info._elementClass = nullptr;
-  info._classGeneration = 0;
-  info._elementGeneration = 0;
-
+  info = ParameterInfo();
   if (typeText.isEmpty()) {
     info.qtTypeId = QMetaType::Void;
-    info.pointerDepth = 0;
-    info.constQualified = false;
-    info.byReference = false;
-    info.plainTypeName.clear();
     return;
   }
 
@@ -261,7 +229,6 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
     stars++;
   }
   info.pointerDepth = quint8(stars);
-  info.byReference = false;
   if (end > 0 && name.at(end - 1) == '&') {
     info.byReference = true;
     while (end > 0 && name.at(end - 1) == '&') {
@@ -364,14 +331,14 @@ int TarnwickMethodInfo::nameToType(const char* name)
   return _parameterTypeDict.value(QByteArray(name), TarnwickTypeId::Unknown);
 }
 
-const TarnwickMethodInfo* TarnwickMethodInfo::getCachedMethodInfo(const QMetaMethod& method, TarnwickClassInfo* classInfo)
+const TarnwickMethodInfo* TarnwickMethodInfo::cachedMethodInfo(const QByteArray& key, const QByteArray& returnType,
+                                                              const QList<QByteArray>& argumentTypes,
+                                                              TarnwickClassInfo* classInfo)
 {
-  const QByteArray signature = method.methodSignature();
-  const QByteArray key = QByteArray(method.typeName()) + " " + signature.mid(signature.indexOf('('));
   if (TarnwickMethodInfo* cached = _cachedSignatures.value(key)) {
     return cached;
   }
-  auto* info = new TarnwickMethodInfo(method, classInfo);
+  auto* info = new TarnwickMethodInfo(returnType, argumentTypes, classInfo);
   // Parsing may look up enum types and so run other lookups that filled this key.
   if (TarnwickMethodInfo* cached = _cachedSignatures.value(key)) {
     delete info;
@@ -381,41 +348,33 @@ const TarnwickMethodInfo* TarnwickMethodInfo::getCachedMethodInfo(const QMetaMet
   return info;
 }
 
+const TarnwickMethodInfo* TarnwickMethodInfo::getCachedMethodInfo(const QMetaMethod& method, TarnwickClassInfo* classInfo)
+{
+  const QByteArray signature = method.methodSignature();
+  const QByteArray returnType(method.typeName());
+  const QByteArray key = returnType + " " + signature.mid(signature.indexOf('('));
+  // Asked on every call of a Python slot: its parameter types are listed only the first time.
+  if (TarnwickMethodInfo* cached = _cachedSignatures.value(key)) {
+    return cached;
+  }
+  return cachedMethodInfo(key, returnType, method.parameterTypes(), classInfo);
+}
+
 const TarnwickMethodInfo* TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(int numberOfArguments, const char** arguments)
 {
-  QByteArray key;
   QList<QByteArray> argumentTypes;
   const QByteArray returnType = numberOfArguments > 0 ? QByteArray(arguments[0]) : QByteArray();
-  key = returnType + "(";
   for (int i = 1; i < numberOfArguments; i++) {
-    const QByteArray type(arguments[i]);
-    if (i > 1) {
-      key += ',';
-    }
-    key += type;
-    argumentTypes << type;
+    argumentTypes << QByteArray(arguments[i]);
   }
-  key += ')';
-  if (TarnwickMethodInfo* cached = _cachedSignatures.value(key)) {
-    return cached;
-  }
-  auto* info = new TarnwickMethodInfo(returnType, argumentTypes);
-  if (TarnwickMethodInfo* cached = _cachedSignatures.value(key)) {
-    delete info;
-    return cached;
-  }
-  _cachedSignatures.insert(key, info);
-  return info;
+  return cachedMethodInfo(returnType + "(" + argumentTypes.join(',') + ")", returnType, argumentTypes, nullptr);
 }
 
 QByteArray TarnwickMethodInfo::getInnerTemplateTypeName(const QByteArray& typeName)
 {
   const int start = int(typeName.indexOf('<'));
-  if (start <= 0) {
-    return QByteArray();
-  }
   const int end = int(typeName.lastIndexOf('>'));
-  if (end <= 0) {
+  if (start <= 0 || end <= 0) {
     return QByteArray();
   }
   return typeName.mid(start + 1, end - start - 1).trimmed();

@@ -88,7 +88,8 @@ public:
   //! Parses a meta method's return and parameter types; classInfo scopes enum types.
   TarnwickMethodInfo(const QMetaMethod& method, TarnwickClassInfo* classInfo);
   //! Parses written type texts (an empty return type text means void).
-  TarnwickMethodInfo(const QByteArray& returnTypeName, const QList<QByteArray>& argumentTypeNames);
+  TarnwickMethodInfo(const QByteArray& returnTypeName, const QList<QByteArray>& argumentTypeNames,
+                     TarnwickClassInfo* classInfo = nullptr);
 
   //! Entry 0 is the return type, entries 1..n the parameters.
   const QList<ParameterInfo>& parameterInfos() const { return _parameterInfos; }
@@ -123,6 +124,11 @@ public:
   void setupAllowThreads();
 
 protected:
+  //! The cached info of the signature key, parsed from these type texts when there is none.
+  static const TarnwickMethodInfo* cachedMethodInfo(const QByteArray& key, const QByteArray& returnType,
+                                                    const QList<QByteArray>& argumentTypes,
+                                                    TarnwickClassInfo* classInfo);
+
   QList<ParameterInfo> _parameterInfos;
   bool _allowThreads = true;
 

@@ -470,16 +470,13 @@ void Tarnwick::initTarnwickModule(bool redirectStdOut, const QByteArray& moduleN
 
   PyObject* names = PySys_GetObject("builtin_module_names");
   if (names && PyTuple_Check(names)) {
-    const Py_ssize_t size = PyTuple_GET_SIZE(names);
+    TarnwickObjectPtr runtimeName;
+    runtimeName.setNewRef(Py_BuildValue("(s)", s_runtimeModuleName.constData()));
     TarnwickObjectPtr extended;
-    extended.setNewRef(PyTuple_New(size + 1));
-    for (Py_ssize_t i = 0; i < size; i++) {
-      PyObject* item = PyTuple_GET_ITEM(names, i);
-      Py_INCREF(item);
-      PyTuple_SET_ITEM(extended.object(), i, item);
+    extended.setNewRef(runtimeName ? PySequence_Concat(names, runtimeName) : nullptr);
+    if (extended) {
+      PySys_SetObject("builtin_module_names", extended);
     }
-    PyTuple_SET_ITEM(extended.object(), size, PyUnicode_FromString(s_runtimeModuleName.constData()));
-    PySys_SetObject("builtin_module_names", extended);
   }
 
   PyObject* modules = PyImport_GetModuleDict();

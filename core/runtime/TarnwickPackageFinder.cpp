@@ -177,6 +177,15 @@ QByteArray runtimeModuleName()
   return registration ? registration->_runtimeModuleName : QByteArray();
 }
 
+// Raises ModuleNotFoundError with the text, naming the module (name) or none.
+PyObject* raiseModuleNotFound(const QByteArray& text, PyObject* name)
+{
+  TarnwickObjectPtr message;
+  message.setNewRef(PyUnicode_FromString(text.constData()));
+  PyErr_SetImportErrorSubclass(PyExc_ModuleNotFoundError, message, name, nullptr);
+  return nullptr;
+}
+
 // find_spec(fullname, path, target=None) of the finder on sys.meta_path: None for every name
 // it does not answer, a ModuleNotFoundError for those it does.
 PyObject* findSpec(PyObject*, PyObject* args, PyObject* kwargs)
@@ -201,12 +210,8 @@ PyObject* findSpec(PyObject*, PyObject* args, PyObject* kwargs)
   if (!imported.isEmpty()) {
     // "from PyQt6.QtWidgets import QLabel", which nothing on sys.path answered: a
     // ModuleNotFoundError of the package, as Python's own, that says what to import here.
-    const QByteArray text =
-      "No module named '" + fullName + "': " + otherBindingsReason(runtimeName, fullName, imported);
-    TarnwickObjectPtr message;
-    message.setNewRef(PyUnicode_FromString(text.constData()));
-    PyErr_SetImportErrorSubclass(PyExc_ModuleNotFoundError, message, name, nullptr);
-    return nullptr;
+    return raiseModuleNotFound(
+      "No module named '" + fullName + "': " + otherBindingsReason(runtimeName, fullName, imported), name);
   }
   if (runtimeName.isEmpty() || !fullName.startsWith(runtimeName + ".")) {
     Py_RETURN_NONE;
@@ -230,13 +235,10 @@ PyObject* findSpec(PyObject*, PyObject* args, PyObject* kwargs)
   if (text.isEmpty()) {
     Py_RETURN_NONE;
   }
-  TarnwickObjectPtr message;
-  message.setNewRef(PyUnicode_FromString(text.constData()));
   // Without the module's name: "from Tarnwick import QtWidgets" (and "from Tarnwick.QtCore import
   // QAbstractTableModel") drops the ModuleNotFoundError of a from-list module that names itself,
   // and would say only "cannot import name".
-  PyErr_SetImportErrorSubclass(PyExc_ModuleNotFoundError, message, nullptr, nullptr);
-  return nullptr;
+  return raiseModuleNotFound(text, nullptr);
 }
 
 PyMethodDef s_finderMethods[] = {

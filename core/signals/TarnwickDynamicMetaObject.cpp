@@ -43,62 +43,9 @@ bool storeConverted(void* converted, void* target, QMetaType type)
   return true;
 }
 
-}  // namespace
-
-const QMetaObject* TarnwickDynamicMetaObject::getDynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base)
-{
-  if (TarnwickGILScope::isGILScopeEnabled() && !TarnwickThreadContext::holdsLock()) {
-    // Qt may ask holding a lock of its own (a destructor disconnecting a sender asks the sender's
-    // meta object), which a thread holding the interpreter lock may be waiting for (a disconnect
-    // from Python): a meta object built already, which stays as long as its class and so as its
-    // objects, is answered without the interpreter lock. As the interpreter ends, a thread that
-    // would stop entering Python, keeping Qt's lock for ever, gets the class's own, as it does
-    // once the interpreter has ended.
-    TarnwickClassWrapper* type = classWrapperOf(Py_TYPE(reinterpret_cast<PyObject*>(wrapper)));
-    if (type && type->subclassInfo && type->subclassInfo->dynamicMetaObject) {
-      return type->subclassInfo->dynamicMetaObject;
-    }
-    if (TarnwickInterpreterEnd::wouldStopEntering()) {
-      return base;
-    }
-  }
-  TarnwickGILScope gil;
-  // With thread support off, Python is entered only on the interpreter's own thread: Qt's
-  // questions from other threads (a render thread casting an item) get the class's own meta
-  // object.
-  if (!TarnwickThreadContext::pythonRuns()) {
-    return base;
-  }
-  TarnwickClassWrapper* type = classWrapperOf(Py_TYPE(reinterpret_cast<PyObject*>(wrapper)));
-  if (!type || !type->subclassInfo) {
-    return base;
-  }
-  if (type->subclassInfo->dynamicMetaObject) {
-    return type->subclassInfo->dynamicMetaObject;
-  }
-  if (TarnwickThreadContext::python() != TarnwickPythonState::Runs) {
-    // As the interpreter ends, the objects it deletes may be of a class nothing asked yet: none
-    // of the class's own members is used any more, and none is built.
-    return base;
-  }
-  // Qt may ask for the meta object while a Python error is pending; building must not lose it.
-  PyObject* pending = PyErr_GetRaisedException();
-  const QMetaObject* meta = setupDynamicMetaObjectChain(type, base);
-  PyErr_SetRaisedException(pending);
-  return meta;
-}
-
-const QMetaObject* TarnwickDynamicMetaObject::setupDynamicMetaObjectChain(TarnwickClassWrapper* type, const QMetaObject* base)
-{
-  if (type->subclassInfo->dynamicMetaObject) {
-    return type->subclassInfo->dynamicMetaObject;
-  }
-  TarnwickClassWrapper* pythonBase = classWrapperOf(reinterpret_cast<PyTypeObject*>(type)->tp_base);
-  const bool baseIsPythonSubclass = pythonBase && pythonBase->subclassInfo;
-  return buildDynamicMetaObject(type, baseIsPythonSubclass ? setupDynamicMetaObjectChain(pythonBase, base) : base);
-}
-
-const QMetaObject* TarnwickDynamicMetaObject::buildDynamicMetaObject(TarnwickClassWrapper* type, const QMetaObject* superClass)
+// Builds the meta object of a Python class from its body's declarations, above superClass; a
+// class that declares nothing has its base's.
+const QMetaObject* buildDynamicMetaObject(TarnwickClassWrapper* type, const QMetaObject* superClass)
 {
   static PyObject* slotsAttributeName = PyUnicode_InternFromString("_qtSlots");
   auto* pythonType = reinterpret_cast<PyTypeObject*>(type);
@@ -187,6 +134,90 @@ const QMetaObject* TarnwickDynamicMetaObject::buildDynamicMetaObject(TarnwickCla
     info->dynamicMetaObject = superClass;
   }
   return info->dynamicMetaObject;
+}
+
+// The meta object of a Python class, built with those of its Python bases, above base.
+const QMetaObject* setupDynamicMetaObjectChain(TarnwickClassWrapper* type, const QMetaObject* base)
+{
+  if (type->subclassInfo->dynamicMetaObject) {
+    return type->subclassInfo->dynamicMetaObject;
+  }
+  TarnwickClassWrapper* pythonBase = classWrapperOf(reinterpret_cast<PyTypeObject*>(type)->tp_base);
+  const bool baseIsPythonSubclass = pythonBase && pythonBase->subclassInfo;
+  return buildDynamicMetaObject(type, baseIsPythonSubclass ? setupDynamicMetaObjectChain(pythonBase, base) : base);
+}
+
+// Calls the Python method of object's wrapper that Qt invokes: an argument object that an earlier
+// handler of the emission delivering it deleted arrives as None.
+void callMethodInPython(TarnwickPythonEntry& entry, QObject* object, QMetaMethod& method,
+                        TarnwickInstanceWrapper* wrapper, void** arguments)
+{
+  PyObject* callable = PyObject_GetAttrString(reinterpret_cast<PyObject*>(wrapper), method.name().constData());
+  if (!callable) {
+    PyErr_Clear();
+    return;
+  }
+  const TarnwickMethodInfo* info = TarnwickMethodInfo::getCachedMethodInfo(method, nullptr);
+  // A slot delivered an emission's own array, which holds what an earlier handler may have deleted
+  // since: the objects are read through the guards the emission took, if it took any.
+  PyObject* result = entry.call(nullptr, TarnwickQtGoesOn::Nothing, callable, info, arguments, nullptr, object);
+  if (result) {
+    const TarnwickMethodInfo::ParameterInfo& returnType = info->parameterInfos().at(0);
+    if (arguments[0] && method.returnMetaType().id() != QMetaType::Void) {
+      void* converted = TarnwickConv::ConvertPythonToQt(returnType, result, false, nullptr, arguments[0], nullptr);
+      if (!storeConverted(converted, arguments[0], method.returnMetaType())) {
+        // A result that does not convert is not reported.
+        PyErr_Clear();
+      }
+    }
+    Py_DECREF(result);
+  }
+  Py_DECREF(callable);
+}
+
+}  // namespace
+
+const QMetaObject* TarnwickDynamicMetaObject::getDynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base)
+{
+  if (TarnwickGILScope::isGILScopeEnabled() && !TarnwickThreadContext::holdsLock()) {
+    // Qt may ask holding a lock of its own (a destructor disconnecting a sender asks the sender's
+    // meta object), which a thread holding the interpreter lock may be waiting for (a disconnect
+    // from Python): a meta object built already, which stays as long as its class and so as its
+    // objects, is answered without the interpreter lock. As the interpreter ends, a thread that
+    // would stop entering Python, keeping Qt's lock for ever, gets the class's own, as it does
+    // once the interpreter has ended.
+    TarnwickClassWrapper* type = classWrapperOf(Py_TYPE(reinterpret_cast<PyObject*>(wrapper)));
+    if (type && type->subclassInfo && type->subclassInfo->dynamicMetaObject) {
+      return type->subclassInfo->dynamicMetaObject;
+    }
+    if (TarnwickInterpreterEnd::wouldStopEntering()) {
+      return base;
+    }
+  }
+  TarnwickGILScope gil;
+  // With thread support off, Python is entered only on the interpreter's own thread: Qt's
+  // questions from other threads (a render thread casting an item) get the class's own meta
+  // object.
+  if (!TarnwickThreadContext::pythonRuns()) {
+    return base;
+  }
+  TarnwickClassWrapper* type = classWrapperOf(Py_TYPE(reinterpret_cast<PyObject*>(wrapper)));
+  if (!type || !type->subclassInfo) {
+    return base;
+  }
+  if (type->subclassInfo->dynamicMetaObject) {
+    return type->subclassInfo->dynamicMetaObject;
+  }
+  if (TarnwickThreadContext::python() != TarnwickPythonState::Runs) {
+    // As the interpreter ends, the objects it deletes may be of a class nothing asked yet: none
+    // of the class's own members is used any more, and none is built.
+    return base;
+  }
+  // Qt may ask for the meta object while a Python error is pending; building must not lose it.
+  PyObject* pending = PyErr_GetRaisedException();
+  const QMetaObject* meta = setupDynamicMetaObjectChain(type, base);
+  PyErr_SetRaisedException(pending);
+  return meta;
 }
 
 int TarnwickDynamicMetaObject::handleMetaCall(QObject* object, TarnwickInstanceWrapper* wrapper, QMetaObject::Call call, int id,
@@ -299,32 +330,6 @@ bool TarnwickDynamicMetaObject::servesMethod(QObject* object, int methodIndex)
   return false;
 }
 
-void TarnwickDynamicMetaObject::callMethodInPython(TarnwickPythonEntry& entry, QObject* object, QMetaMethod& method,
-                                                   TarnwickInstanceWrapper* wrapper, void** arguments)
-{
-  PyObject* callable = PyObject_GetAttrString(reinterpret_cast<PyObject*>(wrapper), method.name().constData());
-  if (!callable) {
-    PyErr_Clear();
-    return;
-  }
-  const TarnwickMethodInfo* info = TarnwickMethodInfo::getCachedMethodInfo(method, nullptr);
-  // A slot delivered an emission's own array, which holds what an earlier handler may have deleted
-  // since: the objects are read through the guards the emission took, if it took any.
-  PyObject* result = entry.call(nullptr, TarnwickQtGoesOn::Nothing, callable, info, arguments, nullptr, object);
-  if (result) {
-    const TarnwickMethodInfo::ParameterInfo& returnType = info->parameterInfos().at(0);
-    if (arguments[0] && method.returnMetaType().id() != QMetaType::Void) {
-      void* converted = TarnwickConv::ConvertPythonToQt(returnType, result, false, nullptr, arguments[0], nullptr);
-      if (!storeConverted(converted, arguments[0], method.returnMetaType())) {
-        // A result that does not convert is not reported.
-        PyErr_Clear();
-      }
-    }
-    Py_DECREF(result);
-  }
-  Py_DECREF(callable);
-}
-
 void TarnwickDynamicMetaObject::handleVirtualOverloadReturnError(const char* methodName, const TarnwickMethodInfo* methodInfo,
                                                        PyObject* result)
 {
@@ -336,10 +341,9 @@ void TarnwickDynamicMetaObject::handleVirtualOverloadReturnError(const char* met
   }
   const QByteArray typeName =
     methodInfo && methodInfo->parameterCount() > 0 ? methodInfo->parameterInfos().at(0).plainTypeName : QByteArray();
-  const QString message = QStringLiteral("Return value '") + resultText
-                          + QStringLiteral("' can not be converted to expected C++ type '")
-                          + QString::fromUtf8(typeName) + QStringLiteral("' as return value of virtual method ")
-                          + QString::fromUtf8(methodName);
-  PyErr_SetString(PyExc_AttributeError, message.toUtf8().constData());
+  PyErr_Format(PyExc_AttributeError,
+               "Return value '%s' can not be converted to expected C++ type '%s' as return value of virtual "
+               "method %s",
+               resultText.toUtf8().constData(), typeName.constData(), methodName);
   TarnwickErrorReporter::report(true);
 }

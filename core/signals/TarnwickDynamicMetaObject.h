@@ -9,11 +9,8 @@
 
 #include <QMetaObject>
 
-class QMetaMethod;
 class QObject;
 class TarnwickMethodInfo;
-class TarnwickPythonEntry;
-struct TarnwickClassWrapper;
 struct TarnwickInstanceWrapper;
 
 class TARNWICK_EXPORT TarnwickDynamicMetaObject
@@ -21,18 +18,12 @@ class TARNWICK_EXPORT TarnwickDynamicMetaObject
 public:
   //! The meta object of a shell's Python class (built on first use), else base.
   const QMetaObject* getDynamicMetaObject(TarnwickInstanceWrapper* wrapper, const QMetaObject* base);
-  const QMetaObject* setupDynamicMetaObjectChain(TarnwickClassWrapper* type, const QMetaObject* base);
-  const QMetaObject* buildDynamicMetaObject(TarnwickClassWrapper* type, const QMetaObject* superClass);
   //! Serves a meta call beyond the C++ class: id is the absolute index the shell received.
   int handleMetaCall(QObject* object, TarnwickInstanceWrapper* wrapper, QMetaObject::Call call, int id,
                      void** arguments);
   //! Whether method methodIndex of object's class is one a Python class body declares, which the
   //! meta call serves. With the interpreter lock held.
   static bool servesMethod(QObject* object, int methodIndex);
-  //! Calls the Python method of object's wrapper that Qt invokes: an argument object that an
-  //! earlier handler of the emission delivering it deleted arrives as None.
-  void callMethodInPython(TarnwickPythonEntry& entry, QObject* object, QMetaMethod& method,
-                          TarnwickInstanceWrapper* wrapper, void** arguments);
   //! Reports a Python override result that does not convert to the C++ return type.
   void handleVirtualOverloadReturnError(const char* methodName, const TarnwickMethodInfo* methodInfo,
                                         PyObject* result);

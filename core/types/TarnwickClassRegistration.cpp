@@ -33,23 +33,15 @@ bool addToModule(PyObject* module, const char* name, PyObject* value)
 // Writes the pending Python error as one line to standard error and clears it.
 void reportAndClearError(const QByteArray& what)
 {
-  PyObject* type = nullptr;
-  PyObject* value = nullptr;
-  PyObject* traceback = nullptr;
-  PyErr_Fetch(&type, &value, &traceback);
-  QByteArray text;
-  if (value) {
-    PyObject* str = PyObject_Str(value);
-    if (str && PyUnicode_Check(str)) {
-      text = PyUnicode_AsUTF8(str);
-    }
-    Py_XDECREF(str);
+  TarnwickObjectPtr raised;
+  raised.setNewRef(PyErr_GetRaisedException());
+  TarnwickObjectPtr text;
+  if (raised) {
+    text.setNewRef(PyObject_Str(raised));
   }
+  const QByteArray line = what + ": " + QByteArray(text && PyUnicode_Check(text) ? PyUnicode_AsUTF8(text) : nullptr);
   PyErr_Clear();
-  Py_XDECREF(type);
-  Py_XDECREF(value);
-  Py_XDECREF(traceback);
-  TarnwickDiagnostics::line(what + ": " + text);
+  TarnwickDiagnostics::line(line);
 }
 
 }  // namespace

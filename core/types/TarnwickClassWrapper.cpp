@@ -682,67 +682,44 @@ void TarnwickClassWrapper_installProtocolSlots(PyHeapTypeObject* type, int proto
   const unsigned flags = unsigned(protocolFlags);
   auto has = [flags](int flag) { return (flags & unsigned(flag)) != 0; };
 
+  struct NumberSlot
+  {
+    int flag;
+    binaryfunc PyNumberMethods::*slot;
+    binaryfunc function;
+  };
+  static const NumberSlot numberSlots[] = {
+    {ProtocolAdd, &PyNumberMethods::nb_add, addSlot},
+    {ProtocolSubtract, &PyNumberMethods::nb_subtract, subtractSlot},
+    {ProtocolMultiply, &PyNumberMethods::nb_multiply, multiplySlot},
+    {ProtocolDivide, &PyNumberMethods::nb_true_divide, divideSlot},
+    {ProtocolRemainder, &PyNumberMethods::nb_remainder, remainderSlot},
+    {ProtocolAnd, &PyNumberMethods::nb_and, andSlot},
+    {ProtocolOr, &PyNumberMethods::nb_or, orSlot},
+    {ProtocolXor, &PyNumberMethods::nb_xor, xorSlot},
+    {ProtocolShiftLeft, &PyNumberMethods::nb_lshift, shiftLeftSlot},
+    {ProtocolShiftRight, &PyNumberMethods::nb_rshift, shiftRightSlot},
+    {ProtocolInPlaceAdd, &PyNumberMethods::nb_inplace_add, inPlaceAddSlot},
+    {ProtocolInPlaceSubtract, &PyNumberMethods::nb_inplace_subtract, inPlaceSubtractSlot},
+    {ProtocolInPlaceMultiply, &PyNumberMethods::nb_inplace_multiply, inPlaceMultiplySlot},
+    {ProtocolInPlaceDivide, &PyNumberMethods::nb_inplace_true_divide, inPlaceDivideSlot},
+    {ProtocolInPlaceRemainder, &PyNumberMethods::nb_inplace_remainder, inPlaceRemainderSlot},
+    {ProtocolInPlaceAnd, &PyNumberMethods::nb_inplace_and, inPlaceAndSlot},
+    {ProtocolInPlaceOr, &PyNumberMethods::nb_inplace_or, inPlaceOrSlot},
+    {ProtocolInPlaceXor, &PyNumberMethods::nb_inplace_xor, inPlaceXorSlot},
+    {ProtocolInPlaceShiftLeft, &PyNumberMethods::nb_inplace_lshift, inPlaceShiftLeftSlot},
+    {ProtocolInPlaceShiftRight, &PyNumberMethods::nb_inplace_rshift, inPlaceShiftRightSlot},
+  };
+  for (const NumberSlot& entry : numberSlots) {
+    if (has(entry.flag)) {
+      number.*entry.slot = entry.function;
+    }
+  }
   if (has(ProtocolAdd)) {
-    number.nb_add = addSlot;
     number.nb_positive = positiveSlot;
   }
   if (has(ProtocolSubtract)) {
-    number.nb_subtract = subtractSlot;
     number.nb_negative = negativeSlot;
-  }
-  if (has(ProtocolMultiply)) {
-    number.nb_multiply = multiplySlot;
-  }
-  if (has(ProtocolDivide)) {
-    number.nb_true_divide = divideSlot;
-  }
-  if (has(ProtocolRemainder)) {
-    number.nb_remainder = remainderSlot;
-  }
-  if (has(ProtocolAnd)) {
-    number.nb_and = andSlot;
-  }
-  if (has(ProtocolOr)) {
-    number.nb_or = orSlot;
-  }
-  if (has(ProtocolXor)) {
-    number.nb_xor = xorSlot;
-  }
-  if (has(ProtocolShiftLeft)) {
-    number.nb_lshift = shiftLeftSlot;
-  }
-  if (has(ProtocolShiftRight)) {
-    number.nb_rshift = shiftRightSlot;
-  }
-  if (has(ProtocolInPlaceAdd)) {
-    number.nb_inplace_add = inPlaceAddSlot;
-  }
-  if (has(ProtocolInPlaceSubtract)) {
-    number.nb_inplace_subtract = inPlaceSubtractSlot;
-  }
-  if (has(ProtocolInPlaceMultiply)) {
-    number.nb_inplace_multiply = inPlaceMultiplySlot;
-  }
-  if (has(ProtocolInPlaceDivide)) {
-    number.nb_inplace_true_divide = inPlaceDivideSlot;
-  }
-  if (has(ProtocolInPlaceRemainder)) {
-    number.nb_inplace_remainder = inPlaceRemainderSlot;
-  }
-  if (has(ProtocolInPlaceAnd)) {
-    number.nb_inplace_and = inPlaceAndSlot;
-  }
-  if (has(ProtocolInPlaceOr)) {
-    number.nb_inplace_or = inPlaceOrSlot;
-  }
-  if (has(ProtocolInPlaceXor)) {
-    number.nb_inplace_xor = inPlaceXorSlot;
-  }
-  if (has(ProtocolInPlaceShiftLeft)) {
-    number.nb_inplace_lshift = inPlaceShiftLeftSlot;
-  }
-  if (has(ProtocolInPlaceShiftRight)) {
-    number.nb_inplace_rshift = inPlaceShiftRightSlot;
   }
   if (has(ProtocolLength) && (has(ProtocolSetItem) || has(ProtocolGetItem))) {
     mapping.mp_length = lengthSlot;

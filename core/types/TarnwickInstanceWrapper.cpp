@@ -934,12 +934,6 @@ PyObject* callSlot(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, Tarnw
                                        directReturn, nullptr, self);
 }
 
-TarnwickSlotInfo* methodOf(TarnwickClassInfo* info, const QByteArray& name)
-{
-  const TarnwickMemberInfo member = info->member(name.constData());
-  return member.kind == TarnwickMemberInfo::MethodMember ? member.slot : nullptr;
-}
-
 // Calls the method chain on the wrapper exactly as a script's call of it by name does
 // (object.name(*args)): a Qt property's read and write are its getter's and setter's calls.
 // With refused, *refused tells whether no overload took the arguments.
@@ -1119,7 +1113,7 @@ PyObject* missingAttribute(TarnwickInstanceWrapper* self, TarnwickClassInfo* inf
                            const char* utf8Name)
 {
   const QByteArray attribute(utf8Name);
-  if (TarnwickSlotInfo* getter = methodOf(info, "py_get_" + attribute)) {
+  if (TarnwickSlotInfo* getter = methodOf(info, ("py_get_" + attribute).constData())) {
     return callSlot(self, info, getter, nullptr);
   }
   if (TarnwickSlotInfo* dynamicGet = methodOf(info, "py_dynamic_get_attrib")) {
@@ -1245,11 +1239,9 @@ Q_ALWAYS_INLINE bool readMethodOrProperty(TarnwickInstanceWrapper* self, Tarnwic
 
 PyObject* TarnwickInstanceWrapper_getattro(PyObject* object, PyObject* name)
 {
-  if (!tarnwickRuntimeIsUp()) {
+  if (!tarnwickRuntimeIsUp() || !PyUnicode_Check(name)) {
+    // Without the runtime Python's own lookup answers; for a name that is no str, its TypeError.
     return PyObject_GenericGetAttr(object, name);
-  }
-  if (!PyUnicode_Check(name)) {
-    return PyObject_GenericGetAttr(object, name);   // raises the interpreter's TypeError
   }
   TarnwickInstanceWrapper* self = TarnwickInstanceWrapper_Cast(object);
   TarnwickClassInfo* info = self->classInfo();
@@ -1445,19 +1437,9 @@ int callPropertySetter(TarnwickInstanceWrapper* self, TarnwickSlotInfo* setter, 
 // Writes the property through its bound setter: the conversion, the checks, what the object
 // keeps alive or takes over and the part it is given are the call's by name. A value the setter
 // takes in no form is refused as a property's assignment is.
-int writePropertyThroughSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, TarnwickSlotInfo* setter,
-                               const QMetaProperty& property, const char* name, PyObject* value)
+int writePropertyThroughSetter(TarnwickInstanceWrapper* self, TarnwickSlotInfo* setter, const QMetaProperty& property,
+                               QObject* live, const char* name, PyObject* value)
 {
-  QObject* live = self->liveObject();
-  if (!live) {
-    return failWrite(TarnwickInstanceWrapper_noObjectText(self, "Trying to set property '" + QString::fromUtf8(name) +
-                                                                "' on a destroyed " +
-                                                                QString::fromUtf8(info->className()) + " object"));
-  }
-  if (!value) {
-    return failWrite("Property '" + QString::fromUtf8(name) + "' of " + QString::fromUtf8(Py_TYPE(self)->tp_name) +
-                     " object can not be deleted");
-  }
   if (const int written = callPropertySetter(self, setter, live, name, value); written != 0) {
     return written < 0 ? -1 : 0;
   }
@@ -1472,23 +1454,31 @@ int writePropertyThroughSetter(TarnwickInstanceWrapper* self, TarnwickClassInfo*
 }
 
 int writeProperty(TarnwickInstanceWrapper* self, TarnwickClassInfo* info, const QMetaProperty& property,
-                  const char* unboundSetter, const char* utf8Name, PyObject* value)
+                  const char* utf8Name, PyObject* value)
 {
-  const QString name = QString::fromUtf8(utf8Name);
-  const QString typeName = QString::fromUtf8(Py_TYPE(self)->tp_name);
   QObject* live = self->liveObject();
   if (!live) {
     return failWrite(TarnwickInstanceWrapper_noObjectText(
-      self, "Trying to set property '" + name + "' on a destroyed " + QString::fromUtf8(info->className()) + " object"));
+      self, "Trying to set property '" + QString::fromUtf8(utf8Name) + "' on a destroyed " +
+              QString::fromUtf8(info->className()) + " object"));
   }
   if (!value) {
-    return failWrite("Property '" + name + "' of " + typeName + " object can not be deleted");
+    return failWrite("Property '" + QString::fromUtf8(utf8Name) + "' of " + QString::fromUtf8(Py_TYPE(self)->tp_name) +
+                     " object can not be deleted");
   }
+  // A bound setter is the write; a property the bindings record no setter of (a host's class,
+  // one written by MEMBER) is written through the meta object.
+  const TarnwickClassInfo::PropertyMethods& methods = info->propertyMethods(property);
+  if (methods.setter) {
+    return writePropertyThroughSetter(self, methods.setter, property, live, utf8Name, value);
+  }
+  const QString name = QString::fromUtf8(utf8Name);
+  const QString typeName = QString::fromUtf8(Py_TYPE(self)->tp_name);
   if (!property.isWritable()) {
     return failWrite("Property '" + name + "' of " + typeName + " object is not writable");
   }
-  if (unboundSetter) {
-    PyErr_SetString(PyExc_AttributeError, unboundSetterMessage(self, utf8Name, unboundSetter).constData());
+  if (methods.unboundSetter) {
+    PyErr_SetString(PyExc_AttributeError, unboundSetterMessage(self, utf8Name, methods.unboundSetter).constData());
     return -1;
   }
   // The conversion to the property's integer type would cut a number to the type's width.
@@ -1573,13 +1563,7 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
     kindText = "Nested class '";
     break;
   case TarnwickMemberInfo::PropertyMember:
-    // A bound setter is the write; a property the bindings record no setter of (a host's class,
-    // one written by MEMBER) is written through the meta object.
-    if (const TarnwickClassInfo::PropertyMethods& methods = info->propertyMethods(member.property); methods.setter) {
-      return writePropertyThroughSetter(self, info, methods.setter, member.property, utf8Name, value);
-    } else {
-      return writeProperty(self, info, member.property, methods.unboundSetter, utf8Name, value);
-    }
+    return writeProperty(self, info, member.property, utf8Name, value);
   default:
     break;
   }

@@ -8,7 +8,7 @@
 
 namespace {
 
-// Stores a function argument: None means none.
+// Stores a function argument: None, or none given, means none.
 PyObject* functionOrNull(PyObject* object)
 {
   return object == Py_None ? nullptr : object;
@@ -41,24 +41,21 @@ TarnwickPropertyData* dataOf(PyObject* self)
   return data;
 }
 
-PyObject* setterMethod(PyObject* self, PyObject* function)
+// Makes function the property's fget or fset, as its decorator form does: the property itself.
+PyObject* setAccessor(PyObject* self, PyObject* function, PyObject* TarnwickPropertyData::*field, const char* message)
 {
   TarnwickPropertyData* data = dataOf(self);
-  if (!data || !setFunction(data->fset, function, "Property needs a callable as fset.")) {
-    return nullptr;
-  }
-  Py_INCREF(self);
-  return self;
+  return data && setFunction(data->*field, function, message) ? Py_NewRef(self) : nullptr;
+}
+
+PyObject* setterMethod(PyObject* self, PyObject* function)
+{
+  return setAccessor(self, function, &TarnwickPropertyData::fset, "Property needs a callable as fset.");
 }
 
 PyObject* getterMethod(PyObject* self, PyObject* function)
 {
-  TarnwickPropertyData* data = dataOf(self);
-  if (!data || !setFunction(data->fget, function, "Property needs a callable as fget.")) {
-    return nullptr;
-  }
-  Py_INCREF(self);
-  return self;
+  return setAccessor(self, function, &TarnwickPropertyData::fget, "Property needs a callable as fget.");
 }
 
 int propertyInit(PyObject* self, PyObject* args, PyObject* kwargs)
@@ -89,12 +86,12 @@ int propertyInit(PyObject* self, PyObject* args, PyObject* kwargs)
     PyErr_Format(PyExc_TypeError, "Unknown Property type: %s", Py_TYPE(type)->tp_name);
     return -1;
   }
-  data->fget = fget ? functionOrNull(fget) : nullptr;
-  data->fset = fset ? functionOrNull(fset) : nullptr;
-  data->freset = freset ? functionOrNull(freset) : nullptr;
-  data->fdel = fdel ? functionOrNull(fdel) : nullptr;
-  data->doc = doc ? functionOrNull(doc) : nullptr;
-  data->notify = notify;
+  data->fget = Py_XNewRef(functionOrNull(fget));
+  data->fset = Py_XNewRef(functionOrNull(fset));
+  data->freset = Py_XNewRef(functionOrNull(freset));
+  data->fdel = Py_XNewRef(functionOrNull(fdel));
+  data->doc = Py_XNewRef(functionOrNull(doc));
+  data->notify = Py_XNewRef(notify);
   data->designable = designable;
   data->scriptable = scriptable;
   data->stored = stored;
@@ -104,12 +101,6 @@ int propertyInit(PyObject* self, PyObject* args, PyObject* kwargs)
   if (data->fdel) {
     TarnwickDiagnostics::line("Property: fdel is not yet supported!");
   }
-  Py_XINCREF(data->fget);
-  Py_XINCREF(data->fset);
-  Py_XINCREF(data->freset);
-  Py_XINCREF(data->fdel);
-  Py_XINCREF(data->notify);
-  Py_XINCREF(data->doc);
   return 0;
 }
 

@@ -237,16 +237,7 @@ PyObject* signalRichCompare(PyObject* a, PyObject* b, int op)
       c = 1;
     }
   }
-  bool result = false;
-  switch (op) {
-    case Py_LT: result = c < 0; break;
-    case Py_LE: result = c <= 0; break;
-    case Py_EQ: result = c == 0; break;
-    case Py_NE: result = c != 0; break;
-    case Py_GT: result = c > 0; break;
-    case Py_GE: result = c >= 0; break;
-  }
-  return PyBool_FromLong(result);
+  Py_RETURN_RICHCOMPARE(c, 0, op);
 }
 
 // The emission of the signal from Python: no Qt function of the sender goes on after its
@@ -336,21 +327,6 @@ PyObject* signalDisconnect(PyObject* object, PyObject* args)
   return nullptr;
 }
 
-PyObject* signalParameterTypes(PyObject* object, PyObject*)
-{
-  return TarnwickMemberFunction_parameterTypes(reinterpret_cast<TarnwickSignalObject*>(object)->slotChain);
-}
-
-PyObject* signalParameterNames(PyObject* object, PyObject*)
-{
-  return TarnwickMemberFunction_parameterNames(reinterpret_cast<TarnwickSignalObject*>(object)->slotChain);
-}
-
-PyObject* signalTypeName(PyObject* object, PyObject*)
-{
-  return TarnwickMemberFunction_typeName(reinterpret_cast<TarnwickSignalObject*>(object)->slotChain);
-}
-
 // --- attributes
 
 PyObject* signalDocGetter(PyObject*, void*)
@@ -420,11 +396,12 @@ PyObject* signalSetName(PyObject* object, PyObject* args)
 }
 
 PyMethodDef signalMethods[] = {
-  {"parameterTypes", signalParameterTypes, METH_NOARGS,
+  {"parameterTypes", TarnwickMemberFunction_parameterTypes, METH_NOARGS,
    "Returns a tuple of tuples of the C++ parameter types for all overloads of the signal"},
-  {"parameterNames", signalParameterNames, METH_NOARGS,
+  {"parameterNames", TarnwickMemberFunction_parameterNames, METH_NOARGS,
    "Returns a tuple of tuples of the C++ parameter type names (if available), for all overloads of the signal"},
-  {"typeName", signalTypeName, METH_NOARGS, "Returns a tuple of the C++ return value types of each signal overload"},
+  {"typeName", TarnwickMemberFunction_typeName, METH_NOARGS,
+   "Returns a tuple of the C++ return value types of each signal overload"},
   {"connect", signalConnect, METH_VARARGS, "Connects the signal to the Python callable"},
   {"disconnect", signalDisconnect, METH_VARARGS,
    "Disconnects the signal from the given Python callable or disconnects all if no argument is passed."},
@@ -475,13 +452,4 @@ PyObject* TarnwickSignalFunction_New(TarnwickSlotInfo* chain, PyObject* self, Py
   object->moduleObject = module;
   PyObject_GC_Track(object);
   return reinterpret_cast<PyObject*>(object);
-}
-
-void TarnwickSignalFunction_Fini()
-{
-  while (freeSignalObjects) {
-    TarnwickSignalObject* object = freeSignalObjects;
-    freeSignalObjects = reinterpret_cast<TarnwickSignalObject*>(object->selfObject);
-    PyObject_GC_Del(object);
-  }
 }

@@ -35,8 +35,6 @@ extern TARNWICK_EXPORT PyTypeObject TarnwickSignalFunction_Type;
 
 //! A new signal object for an overload chain, bound to self (taken from the free list when possible).
 TARNWICK_EXPORT PyObject* TarnwickSignalFunction_New(TarnwickSlotInfo* chain, PyObject* self, PyObject* module);
-//! Frees the records kept on the free list.
-TARNWICK_EXPORT void TarnwickSignalFunction_Fini();
 
 //! The declaration record of a Signal(...) object, or null for anything else.
 inline TarnwickDeclaredSignal* TarnwickSignalFunction_declaration(PyObject* object)

@@ -29,7 +29,9 @@ inline TarnwickSlotObject* asSlot(PyObject* object)
 
 PyObject* slotVectorcall(PyObject* callable, PyObject* const* args, size_t nargsf, PyObject* kwnames);
 
-PyObject* newSlotObject(TarnwickSlotInfo* chain, PyObject* self, PyObject* module)
+}  // namespace
+
+PyObject* TarnwickSlotFunction_New(TarnwickSlotInfo* chain, PyObject* self, PyObject* module)
 {
   TarnwickSlotObject* op = s_freeSlotObjects;
   if (op) {
@@ -50,6 +52,8 @@ PyObject* newSlotObject(TarnwickSlotInfo* chain, PyObject* self, PyObject* modul
   PyObject_GC_Track(op);
   return reinterpret_cast<PyObject*>(op);
 }
+
+namespace {
 
 void slotDealloc(PyObject* object)
 {
@@ -111,28 +115,7 @@ PyObject* slotRichCompare(PyObject* a, PyObject* b, int op)
   } else {
     c = sa->selfObject < sb->selfObject ? -1 : 1;
   }
-  bool result = false;
-  switch (op) {
-  case Py_LT:
-    result = c < 0;
-    break;
-  case Py_LE:
-    result = c <= 0;
-    break;
-  case Py_EQ:
-    result = c == 0;
-    break;
-  case Py_NE:
-    result = c != 0;
-    break;
-  case Py_GT:
-    result = c > 0;
-    break;
-  case Py_GE:
-    result = c >= 0;
-    break;
-  }
-  return PyBool_FromLong(result);
+  Py_RETURN_RICHCOMPARE(c, 0, op);
 }
 
 PyObject* slotDescrGet(PyObject* slot, PyObject* object, PyObject* /*type*/)
@@ -142,7 +125,7 @@ PyObject* slotDescrGet(PyObject* slot, PyObject* object, PyObject* /*type*/)
     Py_INCREF(slot);
     return slot;
   }
-  return newSlotObject(asSlot(slot)->slotChain, object, nullptr);
+  return TarnwickSlotFunction_New(asSlot(slot)->slotChain, object, nullptr);
 }
 
 // ---------------------------------------------------------------- attributes
@@ -252,27 +235,13 @@ PyObject* slotSelf(PyObject* object, void*)
   return self;
 }
 
-PyObject* slotParameterTypes(PyObject* object, PyObject*)
-{
-  return TarnwickMemberFunction_parameterTypes(asSlot(object)->slotChain);
-}
-
-PyObject* slotParameterNames(PyObject* object, PyObject*)
-{
-  return TarnwickMemberFunction_parameterNames(asSlot(object)->slotChain);
-}
-
-PyObject* slotTypeName(PyObject* object, PyObject*)
-{
-  return TarnwickMemberFunction_typeName(asSlot(object)->slotChain);
-}
-
 PyMethodDef s_slotMethods[] = {
-  {"parameterTypes", slotParameterTypes, METH_NOARGS,
+  {"parameterTypes", TarnwickMemberFunction_parameterTypes, METH_NOARGS,
    "Returns a tuple of tuples of the C++ parameter types for all overloads of the slot"},
-  {"parameterNames", slotParameterNames, METH_NOARGS,
+  {"parameterNames", TarnwickMemberFunction_parameterNames, METH_NOARGS,
    "Returns a tuple of tuples of the C++ parameter type names (if available), for all overloads of the slot"},
-  {"typeName", slotTypeName, METH_NOARGS, "Returns a tuple of the C++ return value types of each slot overload"},
+  {"typeName", TarnwickMemberFunction_typeName, METH_NOARGS,
+   "Returns a tuple of the C++ return value types of each slot overload"},
   {nullptr, nullptr, 0, nullptr}};
 
 PyMemberDef s_slotMembers[] = {
@@ -312,27 +281,24 @@ PyObject* tupleOfTexts(const QList<QByteArray>& texts)
 
 }  // namespace
 
-PyObject* TarnwickMemberFunction_parameterTypes(TarnwickSlotInfo* chain)
+PyObject* TarnwickMemberFunction_parameterTypes(PyObject* object, PyObject*)
 {
-  return tupleOfOverloads(chain, [](TarnwickSlotInfo* o) { return tupleOfTexts(o->metaMethod().parameterTypes()); });
+  return tupleOfOverloads(asSlot(object)->slotChain,
+                          [](TarnwickSlotInfo* o) { return tupleOfTexts(o->metaMethod().parameterTypes()); });
 }
 
-PyObject* TarnwickMemberFunction_parameterNames(TarnwickSlotInfo* chain)
+PyObject* TarnwickMemberFunction_parameterNames(PyObject* object, PyObject*)
 {
-  return tupleOfOverloads(chain, [](TarnwickSlotInfo* o) { return tupleOfTexts(o->metaMethod().parameterNames()); });
+  return tupleOfOverloads(asSlot(object)->slotChain,
+                          [](TarnwickSlotInfo* o) { return tupleOfTexts(o->metaMethod().parameterNames()); });
 }
 
-PyObject* TarnwickMemberFunction_typeName(TarnwickSlotInfo* chain)
+PyObject* TarnwickMemberFunction_typeName(PyObject* object, PyObject*)
 {
-  return tupleOfOverloads(chain, [](TarnwickSlotInfo* o) {
+  return tupleOfOverloads(asSlot(object)->slotChain, [](TarnwickSlotInfo* o) {
     const QByteArray name = o->metaMethod().typeName();
     return PyUnicode_FromString(name == "void" ? "" : name.constData());
   });
-}
-
-PyObject* TarnwickSlotFunction_New(TarnwickSlotInfo* chain, PyObject* self, PyObject* module)
-{
-  return newSlotObject(chain, self, module);
 }
 
 TarnwickSlotInfo* TarnwickSlotFunction_GetSlotInfo(PyObject* object)
@@ -351,15 +317,6 @@ PyObject* TarnwickSlotFunction_GetSelf(PyObject* object)
     return nullptr;
   }
   return asSlot(object)->selfObject;
-}
-
-void TarnwickSlotFunction_Fini()
-{
-  while (s_freeSlotObjects) {
-    TarnwickSlotObject* op = s_freeSlotObjects;
-    s_freeSlotObjects = reinterpret_cast<TarnwickSlotObject*>(op->selfObject);
-    PyObject_GC_Del(op);
-  }
 }
 
 PyObject* TarnwickSlotFunction_Call(PyObject* slotObject, PyObject* args, PyObject* kwargs)
@@ -487,22 +444,13 @@ PyObject* withoutFirst(PyObject* args)
   return PyTuple_GetSlice(args, 1, PyTuple_GET_SIZE(args));
 }
 
-// Whether a chain holds an overload that works on an object, and one that does not (a
-// static function sharing its name with a method: QFile.permissions).
-bool hasObjectOverload(TarnwickSlotInfo* chain)
+// Whether a chain holds an overload that works without an object (isStatic), or one that works
+// on an object: a chain may hold both (a static function sharing its name with a method:
+// QFile.permissions).
+bool hasOverload(TarnwickSlotInfo* chain, bool isStatic)
 {
   for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
-    if (!o->isClassDecorator()) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool hasStaticOverload(TarnwickSlotInfo* chain)
-{
-  for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
-    if (o->isClassDecorator()) {
+    if (o->isClassDecorator() == isStatic) {
       return true;
     }
   }
@@ -677,7 +625,7 @@ Q_ALWAYS_INLINE PyObject* callOnWrapper(TarnwickSlotInfo* chain, TarnwickInstanc
 {
   TarnwickClassInfo* info = wrapper->classInfo();
   QObject* live = wrapper->liveObject();
-  if (!live && !wrapper->plainObject && hasObjectOverload(chain)) {
+  if (!live && !wrapper->plainObject && hasOverload(chain, false)) {
     return raiseValueError(TarnwickInstanceWrapper_noObjectText(
       wrapper, "Trying to call '" + QString::fromLatin1(chain->slotName(true)) + "' on a destroyed " +
                  QString::fromLatin1(info ? info->className() : QByteArray()) + " object"));
@@ -798,9 +746,9 @@ PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, P
       // attribute of a virtual method is its base implementation's chain, so the statics of
       // the same name are looked up under that name.
       TarnwickSlotInfo* statics = chain;
-      if (!hasStaticOverload(chain)) {
+      if (!hasOverload(chain, true)) {
         const TarnwickMemberInfo member = classInfo->member(chain->slotName(true).constData());
-        statics = member.kind == TarnwickMemberInfo::MethodMember && hasStaticOverload(member.slot) ? member.slot
+        statics = member.kind == TarnwickMemberInfo::MethodMember && hasOverload(member.slot, true) ? member.slot
                                                                                                   : nullptr;
       }
       if (statics) {

@@ -35,14 +35,13 @@ extern TARNWICK_EXPORT PyTypeObject TarnwickSlotFunction_Type;
 TARNWICK_EXPORT PyObject* TarnwickSlotFunction_New(TarnwickSlotInfo* chain, PyObject* self, PyObject* module);
 TARNWICK_EXPORT TarnwickSlotInfo* TarnwickSlotFunction_GetSlotInfo(PyObject* object);
 TARNWICK_EXPORT PyObject* TarnwickSlotFunction_GetSelf(PyObject* object);
-//! Frees the records kept on the free list.
-TARNWICK_EXPORT void TarnwickSlotFunction_Fini();
 PyObject* TarnwickSlotFunction_Call(PyObject* slotObject, PyObject* args, PyObject* kwargs);
 
-// Introspection of an overload chain, shared with the signal type (new tuples).
-TARNWICK_EXPORT PyObject* TarnwickMemberFunction_parameterTypes(TarnwickSlotInfo* chain);
-TARNWICK_EXPORT PyObject* TarnwickMemberFunction_parameterNames(TarnwickSlotInfo* chain);
-TARNWICK_EXPORT PyObject* TarnwickMemberFunction_typeName(TarnwickSlotInfo* chain);
+// The introspection methods of slot and signal objects, whose records begin alike: new tuples,
+// one item per overload of the object's chain.
+TARNWICK_EXPORT PyObject* TarnwickMemberFunction_parameterTypes(PyObject* slotOrSignal, PyObject*);
+TARNWICK_EXPORT PyObject* TarnwickMemberFunction_parameterNames(PyObject* slotOrSignal, PyObject*);
+TARNWICK_EXPORT PyObject* TarnwickMemberFunction_typeName(PyObject* slotOrSignal, PyObject*);
 
 //! Resolves the receiver of a bound or unbound call and calls the chain on it.
 TARNWICK_EXPORT PyObject* TarnwickMemberFunction_Call(TarnwickSlotInfo* chain, PyObject* self, PyObject* args,

@@ -123,17 +123,6 @@ void slotDecoratorDealloc(PyObject* object)
   Py_TYPE(object)->tp_free(object);
 }
 
-PyObject* slotDecoratorNew(PyTypeObject* type, PyObject* args, PyObject* kwargs)
-{
-  PyObject* object = PyType_GenericNew(type, args, kwargs);
-  if (object) {
-    auto* self = reinterpret_cast<TarnwickSlotDecoratorObject*>(object);
-    self->args = nullptr;
-    self->resultType = nullptr;
-  }
-  return object;
-}
-
 }  // namespace
 
 PyTypeObject TarnwickSlotDecorator_Type = [] {
@@ -142,6 +131,7 @@ PyTypeObject TarnwickSlotDecorator_Type = [] {
   type.tp_dealloc = slotDecoratorDealloc;
   type.tp_call = slotDecoratorCall;
   type.tp_init = slotDecoratorInit;
-  type.tp_new = slotDecoratorNew;
+  // The records start null: the generic allocation zeroes the object.
+  type.tp_new = PyType_GenericNew;
   return type;
 }();

@@ -6,8 +6,9 @@ that converts them."""
 import unittest
 
 from Tarnwick.QtCore import QPoint, QPointF, QRect, QRectF, Qt
-from Tarnwick.QtGui import (QBrush, QColor, QFont, QImage, QLinearGradient, QPen, QPolygonF, QRadialGradient,
-                            QSyntaxHighlighter, QTextCharFormat, QTextDocument, QTreeWidget, QTreeWidgetItem)
+from Tarnwick.QtGui import (QBrush, QColor, QFont, QGraphicsRectItem, QImage, QLinearGradient, QPen, QPixmap,
+                            QPolygonF, QRadialGradient, QSyntaxHighlighter, QTextCharFormat, QTextDocument,
+                            QTreeWidget, QTreeWidgetItem)
 
 
 class Recorder(QSyntaxHighlighter):
@@ -124,6 +125,37 @@ class ConstructorOverloads(unittest.TestCase):
         for name, make, expected in cases:
             with self.subTest(name):
                 self.assertEqual(make(), expected)
+
+
+class ValuesMadeForAParameter(unittest.TestCase):
+    """A parameter of one type alone takes, in the lenient pass, a colour or a colour's name for a
+    pen or a brush, and a colour's name for a colour, as PyQt6 does; nothing else is made."""
+
+    def test_colours(self):
+        item = QGraphicsRectItem()
+
+        def filled(colour):
+            pixmap = QPixmap(2, 2)
+            pixmap.fill(colour)
+            return pixmap.toImage().pixelColor(0, 0).name()
+
+        cases = [
+            ("pen of a colour", lambda: item.setPen(QColor(1, 2, 3)), lambda: item.pen().color().name(), "#010203"),
+            ("pen of a colour's name", lambda: item.setPen(Qt.GlobalColor.red), lambda: item.pen().color().name(),
+             "#ff0000"),
+            ("brush of a colour", lambda: item.setBrush(QColor(4, 5, 6)),
+             lambda: (item.brush().color().name(), item.brush().style()), ("#040506", Qt.BrushStyle.SolidPattern)),
+            ("brush of a colour's name", lambda: item.setBrush(Qt.GlobalColor.blue),
+             lambda: (item.brush().color().name(), item.brush().style()), ("#0000ff", Qt.BrushStyle.SolidPattern)),
+            ("colour of a colour's name", lambda: None, lambda: filled(Qt.GlobalColor.green), "#00ff00"),
+        ]
+        for name, give, read, expected in cases:
+            with self.subTest(name):
+                give()
+                self.assertEqual(read(), expected)
+        # A brush is no pen: PyQt6 refuses it too.
+        with self.assertRaises(ValueError):
+            item.setPen(QBrush(QColor(1, 1, 1)))
 
 
 if __name__ == "__main__":

@@ -12,170 +12,134 @@
 #include <QThread>
 #include <QVarLengthArray>
 
-#include <atomic>
-
 namespace {
 
-//! What is known of an object's life but its destruction.
+using namespace TarnwickObjectLife;
+
+//! What is known of an object's life by its address, beyond its wrapper's word: what a deletion
+//! asked of it, and its destruction once begun.
 struct Life
 {
-  //! The object, while it lives: a record whose guard is cleared stands for nothing, though another
-  //! object may have the address by now.
+  //! The object, while it lives: cleared as QObject's destructor begins, where Qt's own marks take
+  //! over. Once it is cleared the entry stands for nothing but a destruction without the lock that
+  //! has not returned, and another object may have the address by now.
   QPointer<QObject> object;
   bool deleteLaterNamed = false;
   bool asked = false;
-  TarnwickObjectLife::Asked request;
+  Asked request;
   //! Qt's mark of a posted deferred deletion is no answer: the runtime used that deletion up.
   bool qtDeletionUsedUp = false;
   //! Decided, its users let go, at this count of recordings (0: not).
   quint64 decidedAt = 0;
   //! What the life word of the wrapper that let go of it said beyond that wrapper (OutlivesWrapper).
   quint8 word = 0;
-
-  bool empty() const { return !deleteLaterNamed && !asked && !qtDeletionUsedUp && !decidedAt && !word; }
-};
-
-//! A destruction begun: the part of an object's record that says so. Few run at once (they nest
-//! as calls do), so they are kept apart, and a question of them reads a short list.
-struct Destruction
-{
-  const void* address;
-  //! Cleared as QObject's destructor begins, where Qt's own mark takes over.
-  QPointer<QObject> object;
-  //! The thread it began on, and whether with the lock given up.
-  Qt::HANDLE thread;
-  bool withoutLock;
+  //! Its destruction began on the thread, with the lock given up or not.
+  bool destroying = false;
+  bool withoutLock = false;
+  Qt::HANDLE thread = nullptr;
   //! The ancestor whose destruction without the lock takes this one down as its descendant, and
-  //! ends this one's record as it returns; null for a destruction of its own.
-  const void* goesWith;
+  //! ends this one's as it returns; null for a destruction of its own.
+  const void* goesWith = nullptr;
 
-  //! Over for the record: Qt marks it now, or the object is gone.
+  bool empty() const { return !deleteLaterNamed && !asked && !qtDeletionUsedUp && !decidedAt && !word && !destroying; }
+  //! Over: the object is gone, and no destruction without the lock runs on.
   bool over() const { return !object && !withoutLock; }
+  //! What the word of a wrapper made for the object takes up.
+  quint8 bits() const
+  {
+    return quint8((word & OutlivesWrapper) | (destroying ? Destroying : 0) |
+                  (withoutLock ? DestroyedWithoutLock : 0) | (asked ? DeletionAsked : 0));
+  }
 };
 
 QBasicMutex s_livesMutex;
-//! The records by address, under the mutex.
+//! The entries by address, under the mutex.
 TarnwickPointerMap<Life>& lives()
 {
-  static TarnwickPointerMap<Life> records;
-  return records;
-}
-//! The destructions begun, under the mutex; their count is read without it.
-QVarLengthArray<Destruction, 4> s_destructions;
-std::atomic<int> s_destructionCount{0};
-
-//! The list changed: its count, read without the mutex, follows. Under the mutex.
-void destructionsCounted()
-{
-  s_destructionCount.store(int(s_destructions.size()), std::memory_order_relaxed);
-}
-//! How many records have a deletion asked, read without the mutex: most deferred deletions are
-//! Qt's own, and ask no record.
-std::atomic<int> s_askedCount{0};
-std::atomic<bool> s_anyNamed{false};
-//! How many records there are, read without the mutex: a shell's destructor asks it.
-std::atomic<int> s_recordCount{0};
-
-//! Takes the record out of the map. Under the mutex.
-void dropLife(const void* object, const Life& life)
-{
-  if (life.asked) {
-    s_askedCount.fetch_sub(1, std::memory_order_relaxed);
-  }
-  lives().remove(object);
-  s_recordCount.fetch_sub(1, std::memory_order_relaxed);
+  static TarnwickPointerMap<Life> entries;
+  return entries;
 }
 
-//! The object's record, live, else null; one that stood for an object gone is dropped. Under the
-//! mutex.
+//! The living object's entry, else null; one whose object is gone is dropped once it is over.
+//! Under the mutex.
 Life* lifeOf(const void* object)
 {
   Life* life = lives().find(object);
   if (life && !life->object) {
-    dropLife(object, *life);
+    if (life->over()) {
+      lives().remove(object);
+    }
     return nullptr;
   }
   return life;
 }
 
-//! The object's record, made if need be. Under the mutex; not for an object in QObject's
-//! destructor, whose guard would be null.
+//! The object's entry, made if need be: one left at the address by an object gone is over, its
+//! destruction's too (the object at the address is a new one). Under the mutex; not for an object
+//! in QObject's destructor, whose guard would be null.
 Life& madeLifeOf(QObject* object)
 {
-  if (Life* life = lifeOf(object)) {
+  if (Life* life = lives().find(object); life && life->object) {
     return *life;
+  }
+  // Most entries go unasked once their object is gone: those are dropped as the map would grow,
+  // so that it stays as large as what is known of objects that live.
+  if (const std::size_t size = lives().size(); size >= 16 && (size & (size - 1)) == 0) {
+    lives().removeIf([](const void*, const Life& life) { return life.over(); });
   }
   Life fresh;
   fresh.object = object;
   lives().insert(object, std::move(fresh));
-  s_recordCount.fetch_add(1, std::memory_order_relaxed);
   return *lives().find(object);
 }
 
-//! Drops the record once nothing is known of the object. Under the mutex.
+//! Drops the entry once nothing is known of the object. Under the mutex.
 void dropIfEmpty(const QObject* object)
 {
-  if (Life* life = lives().find(object); life && life->empty()) {
-    dropLife(object, *life);
+  if (const Life* life = lives().find(object); life && life->empty()) {
+    lives().remove(object);
   }
 }
 
-//! The destruction at the address, begun and not over, else null: with ofLiving, only one whose
-//! object has not begun its QObject destructor (the object at the address now may be a new one,
-//! made once the last was freed). Those over are dropped. Under the mutex.
-Destruction* destructionAt(const void* address, bool ofLiving)
+//! The wrapper the wrapper map holds at the address, where this thread may read the map (it holds
+//! the interpreter lock, whose the map is), else null: a transition off the lock writes the entry
+//! alone, which a wrapper made later takes up (addressTaken()).
+TarnwickInstanceWrapper* wrapperHere(const void* address)
 {
-  s_destructions.removeIf([](const Destruction& destruction) { return destruction.over(); });
-  destructionsCounted();
-  for (Destruction& destruction : s_destructions) {
-    if (destruction.address == address && (!ofLiving || destruction.object.data() == address)) {
-      return &destruction;
-    }
-  }
-  return nullptr;
+  return wrapperAt && TarnwickThreadContext::holdsLock() ? wrapperAt(address) : nullptr;
 }
 
-//! The living object's destruction among the first `within` of the list, else null. Under the mutex.
-Destruction* livingDestruction(const void* object, qsizetype within)
+//! The wrapper standing for the object, where this thread may read the map, else null.
+const TarnwickInstanceWrapper* standingFor(const QObject* object)
 {
-  for (qsizetype i = 0; i < within; ++i) {
-    if (s_destructions[i].address == object && s_destructions[i].object.data() == object) {
-      return &s_destructions[i];
-    }
-  }
-  return nullptr;
+  const TarnwickInstanceWrapper* wrapper = wrapperHere(object);
+  return wrapper && wrapper->guardedObject.data() == object ? wrapper : nullptr;
 }
 
-//! The life word of the wrapper at the address, if one stands there, says the destruction without
-//! the lock runs (or no longer does). Under the interpreter lock and the mutex.
-void markWrapper(const void* address, bool withoutLock)
+//! The wrapper's word, if any wrapper, gains the bits set and loses those cleared.
+void tell(TarnwickInstanceWrapper* wrapper, quint8 set, quint8 clear = 0)
 {
-  TarnwickInstanceWrapper* wrapper = TarnwickObjectLife::wrapperAt ? TarnwickObjectLife::wrapperAt(address) : nullptr;
-  if (!wrapper) {
-    return;
-  }
-  if (withoutLock) {
-    wrapper->life.fetch_or(TarnwickObjectLife::DestroyedWithoutLock, std::memory_order_relaxed);
-  } else {
-    wrapper->life.fetch_and(quint8(~TarnwickObjectLife::DestroyedWithoutLock), std::memory_order_relaxed);
+  if (wrapper) {
+    wrapper->life.fetch_or(set, std::memory_order_relaxed);
+    wrapper->life.fetch_and(quint8(~clear), std::memory_order_relaxed);
   }
 }
 
-//! The object's destruction begins on this thread (known: as begun before, else null), or goes on
-//! here now with the lock given up, with ancestor's if it goes with ancestor's. Under the mutex.
-void beginDestruction(Destruction* known, QObject* object, bool withoutLock, const void* ancestor)
+//! The object's destruction begins on this thread (or goes on here now with the lock given up,
+//! with ancestor's if it goes with ancestor's), and the words of its wrappers say so: the one
+//! standing for it, and given, the one the map no longer holds. Under the mutex.
+void beginDestruction(QObject* object, bool withoutLock, const void* ancestor, TarnwickInstanceWrapper* given)
 {
-  if (!known) {
-    s_destructions.append(Destruction{object, object, QThread::currentThreadId(), false, nullptr});
-    destructionsCounted();
-    known = &s_destructions.last();
+  Life& life = madeLifeOf(object);
+  life.destroying = true;
+  life.thread = QThread::currentThreadId();
+  if (withoutLock && !life.withoutLock) {
+    life.withoutLock = true;
+    life.goesWith = ancestor;
   }
-  known->thread = QThread::currentThreadId();
-  if (withoutLock && !known->withoutLock) {
-    known->withoutLock = true;
-    known->goesWith = ancestor;
-    markWrapper(object, true);
-  }
+  const quint8 bits = life.withoutLock ? Destroying | DestroyedWithoutLock : Destroying;
+  tell(wrapperHere(object), bits);
+  tell(given, bits);
 }
 
 }  // namespace
@@ -184,40 +148,38 @@ TarnwickInstanceWrapper* (*TarnwickObjectLife::wrapperAt)(const void* address) =
 
 bool TarnwickObjectLife::madeByPython(const QObject* object)
 {
-  // The wrapper standing for it says it; once none does, the record its last one left.
-  if (const TarnwickInstanceWrapper* wrapper = wrapperAt ? wrapperAt(object) : nullptr;
-      wrapper && wrapper->guardedObject.data() == object) {
+  // The wrapper standing for it says it; once none does, the entry its last one left.
+  if (const TarnwickInstanceWrapper* wrapper = standingFor(object)) {
     return wrapper->life.load(std::memory_order_relaxed) & MadeByPython;
-  }
-  if (s_recordCount.load(std::memory_order_relaxed) == 0) {
-    return false;
   }
   QMutexLocker locker(&s_livesMutex);
   const Life* life = lifeOf(object);
   return life && (life->word & MadeByPython);
 }
 
-bool TarnwickObjectLife::beingDestroyed(const QObject* object)
+bool TarnwickObjectLife::beingDestroyed(const QObject* object, const TarnwickInstanceWrapper* standing)
 {
   if (TarnwickQtDeletionState::inDestruction(object) ||
       TarnwickThreadContext::here().innermostAbout(TarnwickFrameKind::DeletingObject, object)) {
     return true;
   }
-  if (s_destructionCount.load(std::memory_order_relaxed) == 0) {
-    return false;
+  if (standing) {
+    return standing->life.load(std::memory_order_relaxed) & Destroying;
   }
   QMutexLocker locker(&s_livesMutex);
-  return destructionAt(object, true) != nullptr;
+  const Life* life = lifeOf(object);
+  return life && life->destroying;
 }
 
 bool TarnwickObjectLife::goneForPython(const QObject* object)
 {
-  if (s_destructionCount.load(std::memory_order_relaxed) == 0 && s_askedCount.load(std::memory_order_relaxed) == 0 &&
+  const TarnwickInstanceWrapper* standing = standingFor(object);
+  if (standing && !(standing->life.load(std::memory_order_relaxed) & (Destroying | DeletionAsked)) &&
       !TarnwickThreadContext::here().innermost(TarnwickFrameKind::DeletingObject)) {
     // Qt's own destruction of it deletes what lives with it before anything is delivered to that.
     return false;
   }
-  if (beingDestroyed(object)) {
+  if (beingDestroyed(object, standing)) {
     return true;
   }
   Asked asked;
@@ -229,15 +191,12 @@ bool TarnwickObjectLife::destroyedElsewhereNow(const void* object)
   QMutexLocker locker(&s_livesMutex);
   // Its guard is cleared in QObject's destructor, which the destruction waits in as it deletes a
   // pool its object owns: it is the object's until it returns, or a new object takes the address.
-  const Destruction* destruction = destructionAt(object, false);
-  return destruction && destruction->withoutLock && destruction->thread != QThread::currentThreadId();
+  const Life* life = lives().find(object);
+  return life && life->withoutLock && life->thread != QThread::currentThreadId();
 }
 
 bool TarnwickObjectLife::deletionAsked(const QObject* object, Asked* asked)
 {
-  if (s_askedCount.load(std::memory_order_relaxed) == 0) {
-    return false;
-  }
   QMutexLocker locker(&s_livesMutex);
   const Life* life = lifeOf(object);
   if (!life || !life->asked) {
@@ -261,9 +220,6 @@ bool TarnwickObjectLife::deletionWaits(const QObject* object)
 
 bool TarnwickObjectLife::deleteLaterNamed(const QObject* object)
 {
-  if (!s_anyNamed.load(std::memory_order_relaxed)) {
-    return false;
-  }
   QMutexLocker locker(&s_livesMutex);
   const Life* life = lifeOf(object);
   return life && life->deleteLaterNamed;
@@ -280,25 +236,19 @@ void TarnwickObjectLife::deleteLaterNamedByScript(QObject* object)
 {
   QMutexLocker locker(&s_livesMutex);
   madeLifeOf(object).deleteLaterNamed = true;
-  s_anyNamed.store(true, std::memory_order_relaxed);
 }
 
 void TarnwickObjectLife::deletionRequested(QObject* object, const Asked& asked)
 {
   QMutexLocker locker(&s_livesMutex);
   Life& life = madeLifeOf(object);
-  if (!life.asked) {
-    s_askedCount.fetch_add(1, std::memory_order_relaxed);
-  }
   life.asked = true;
   life.request = asked;
+  tell(wrapperHere(object), DeletionAsked);
 }
 
 bool TarnwickObjectLife::takeDeletionRequest(const QObject* object, Asked* asked)
 {
-  if (s_askedCount.load(std::memory_order_relaxed) == 0) {
-    return false;
-  }
   QMutexLocker locker(&s_livesMutex);
   Life* life = lifeOf(object);
   if (!life || !life->asked) {
@@ -307,7 +257,6 @@ bool TarnwickObjectLife::takeDeletionRequest(const QObject* object, Asked* asked
   *asked = life->request;
   life->asked = false;
   life->request = Asked();
-  s_askedCount.fetch_sub(1, std::memory_order_relaxed);
   dropIfEmpty(object);
   return true;
 }
@@ -335,16 +284,9 @@ void TarnwickObjectLife::destructionBegins(QObject* object, bool withoutLock, Ta
   // Qt frees it under a call. The tree is read here, on its thread, which holds it still.
   const QList<QObject*> descendants = withoutLock ? object->findChildren<QObject*>() : QList<QObject*>();
   QMutexLocker locker(&s_livesMutex);
-  Destruction* own = destructionAt(object, true);
-  // Those appended from here on are the tree's, each its own address: only one begun before may be
-  // a descendant's.
-  const qsizetype before = s_destructions.size();
-  beginDestruction(own, object, withoutLock, nullptr);
-  if (withoutLock && wrapper) {
-    wrapper->life.fetch_or(DestroyedWithoutLock, std::memory_order_relaxed);
-  }
+  beginDestruction(object, withoutLock, nullptr, wrapper);
   for (QObject* descendant : descendants) {
-    beginDestruction(livingDestruction(descendant, before), descendant, true, object);
+    beginDestruction(descendant, true, object, nullptr);
   }
 }
 
@@ -352,21 +294,26 @@ void TarnwickObjectLife::destructionReturned(const QObject* object)
 {
   QMutexLocker locker(&s_livesMutex);
   const Qt::HANDLE here = QThread::currentThreadId();
-  bool returned = false;
-  s_destructions.removeIf([&](const Destruction& destruction) {
-    // This thread's: one without the lock that an object at the address began elsewhere is another.
-    // Its guard is cleared by now: the destruction is over for the record, and those of the
-    // descendants it took down with it (or let go of, alive) too.
-    const bool its = !returned && destruction.address == object && !destruction.goesWith;
-    const bool withIt = destruction.goesWith == object;
-    if (!destruction.withoutLock || destruction.thread != here || (!its && !withIt)) {
-      return false;
+  // This thread's: one without the lock that an object at the address began elsewhere is another.
+  // Its guard is cleared by now: the destruction is over, and those of the descendants it took
+  // down with it (or let go of, alive) too.
+  QVarLengthArray<const void*, 16> ended;
+  lives().forEach([&](const void* address, const Life& life) {
+    if (life.withoutLock && life.thread == here &&
+        ((address == object && !life.goesWith) || life.goesWith == object)) {
+      ended.append(address);
     }
-    returned = returned || its;
-    markWrapper(destruction.address, false);
-    return true;
   });
-  destructionsCounted();
+  for (const void* address : ended) {
+    Life& life = *lives().find(address);
+    life.destroying = false;
+    life.withoutLock = false;
+    life.goesWith = nullptr;
+    tell(wrapperHere(address), 0, Destroying | DestroyedWithoutLock);
+    if (life.over() || life.empty()) {
+      lives().remove(address);
+    }
+  }
 }
 
 void TarnwickObjectLife::wrapperLetsGo(QObject* object, quint8 word)
@@ -380,31 +327,16 @@ void TarnwickObjectLife::wrapperLetsGo(QObject* object, quint8 word)
 
 void TarnwickObjectLife::addressTaken(TarnwickInstanceWrapper* wrapper, const QObject* object)
 {
-  if (s_destructionCount.load(std::memory_order_relaxed) == 0 && s_recordCount.load(std::memory_order_relaxed) == 0) {
+  QMutexLocker locker(&s_livesMutex);
+  const Life* life = lives().find(object);
+  if (!life) {
     return;
   }
-  QMutexLocker locker(&s_livesMutex);
-  // The object a wrapper let go of alive: this one takes up what that one's word said. A record of
-  // an object gone is dropped here.
-  if (const Life* life = lifeOf(object)) {
-    wrapper->life.fetch_or(life->word, std::memory_order_relaxed);
-  }
-  s_destructions.removeIf([object](const Destruction& destruction) {
-    return destruction.address == object && !destruction.object;
-  });
-  destructionsCounted();
-  if (const Destruction* going = livingDestruction(object, s_destructions.size()); going && going->withoutLock) {
-    wrapper->life.fetch_or(DestroyedWithoutLock, std::memory_order_relaxed);
-  }
-}
-
-void TarnwickObjectLife::lifeEnds(const QObject* object)
-{
-  if (s_recordCount.load(std::memory_order_relaxed) == 0) {
+  if (!life->object) {
+    // The object of that entry is gone, and what was known of its destruction is over.
+    lives().remove(object);
     return;
   }
-  QMutexLocker locker(&s_livesMutex);
-  if (Life* life = lives().find(object)) {
-    dropLife(object, *life);
-  }
+  // What the wrapper that let go of it alive said, what a deletion asked, its destruction.
+  tell(wrapper, life->bits());
 }

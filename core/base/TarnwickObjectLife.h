@@ -1,24 +1,22 @@
 #pragma once
-// What the runtime knows of a wrapped object's life, in one record per object, kept beside its
-// entry in the wrapper map (by the object's address) for as long as there is anything to know:
-// a deletion asked for it (by which route, from which thread; what it waits for is the deletion's),
-// and its destruction once begun (on which thread, whether with the interpreter lock
-// given up). Who owns it is its wrapper's (TarnwickWrapperRecords.h). Every route to a deletion, and
-// every use of an object that may be going, asks the record through its questions below; only the
-// transitions below change it, and they are the deletion's (TarnwickDeletion.h) but for the one a
-// wrapper makes (addressTaken, wrapperLetsGo) and the two a shell tells (destructionBegins,
-// lifeEnds). Whether Python made it its shell says, in the wrapper's life word (madeByPython).
+// What the runtime knows of a wrapped object's life: a word in its wrapper's record, which a use
+// asks with one load (TarnwickInstanceWrapper::life), and, for what the word only points to or
+// must outlive the wrapper, one entry by the object's address: a deletion asked for it (by which
+// route; what it waits for is the deletion's), deleteLater() named, Qt's own deletion used up, its
+// destruction once begun (on which thread, whether with the interpreter lock given up, with which
+// ancestor's). Who owns it is its wrapper's (TarnwickWrapperRecords.h). Every route to a deletion,
+// and every use of an object that may be going, asks through the questions below; only the
+// transitions below change the word and the entry, and they are the deletion's
+// (TarnwickDeletion.h) but for the one a wrapper makes (addressTaken, wrapperLetsGo) and the one a
+// shell tells (destructionBegins). Whether Python made it its shell says, in the word.
 //
-// Most objects never have a record: one is made by a transition and goes once the object is gone
-// (its guard cleared, or its shell's destructor runs), or nothing is asked of it any more. A
-// destruction begun is kept apart, in a short list: few run at once, and every deletion asks; one
-// the runtime runs with the lock held is told to its own thread alone, by its frame
-// (a DeletingObject frame), and one with the lock given up lists its descendants beside it
-// for as long as it runs, as the other threads may reach them meanwhile. The records are read and changed under a lock of their own, as
-// deferred deletions are decided on the object's thread, which may not hold the interpreter lock;
-// a question that finds no record of its kind asks a count, not the lock. A use of a wrapped object
-// asks its wrapper's life word instead (TarnwickWrapperRecords.h), which the transitions write
-// beside the record under the interpreter lock: while it says nothing, the use asks no record.
+// Most objects never have an entry: a transition makes one, and it goes once nothing is known of
+// the object or the object is gone. The entries are read and changed under a mutex of their own,
+// as deferred deletions are decided on the object's thread, which may not hold the interpreter
+// lock; a transition writes the word of the wrapper standing for the object where it may read the
+// wrapper map (it holds that lock), and a wrapper made later takes up what the entry knows. A
+// question that has the wrapper standing for the object reads its word, and asks the entry only
+// where the word says there is something to ask.
 #include "TarnwickExport.h"
 
 #include <QtGlobal>
@@ -37,7 +35,7 @@ enum class TarnwickDeletionRoute : unsigned char
 namespace TarnwickObjectLife {
 
 //! The bits of a wrapper's life word (TarnwickInstanceWrapper::life), which only the transitions
-//! below write, under the interpreter lock: what a use of the object asks with one load.
+//! below write: what a use of the object asks with one load.
 enum LifeBit : quint8
 {
   //! Its destruction, or an ancestor's that takes it down, runs with the interpreter lock given up.
@@ -45,6 +43,14 @@ enum LifeBit : quint8
   //! Python made it (a Python class's constructor, or a wrapped class's called from Python): its
   //! shell's, set as the constructor made the shell.
   MadeByPython = 1u << 1,
+  //! Its destruction has begun (with the lock or without), or an ancestor's that takes it down.
+  Destroying = 1u << 2,
+  //! A deletion was asked for it under the interpreter lock while this wrapper stood for it, or
+  //! before (the entry says whether it still is, and by which route). Never cleared, as the entry
+  //! is asked again off the lock: a delete() put off is always among them, which is asked with the
+  //! lock held and asked again only after that. One asked off the lock first (a deleteLater() in a
+  //! call that gave the lock up, Qt's) may be missing.
+  DeletionAsked = 1u << 3,
   //! What the object's life record keeps once its wrapper lets go of it alive.
   OutlivesWrapper = MadeByPython
 };
@@ -71,12 +77,13 @@ struct Asked
 TARNWICK_EXPORT bool madeByPython(const QObject* object);
 //! The object, whole in memory, is being destroyed: its destruction began on some thread
 //! (Python deletes it, its shell's destructor runs), or Qt marks it (QObject's or a widget's
-//! destructor has begun, or an ancestor's that deletes it as its child).
-TARNWICK_EXPORT bool beingDestroyed(const QObject* object);
+//! destructor has begun, or an ancestor's that deletes it as its child). standing: the wrapper
+//! that stands for it, whose word answers for the runtime's part, where the caller has it.
+TARNWICK_EXPORT bool beingDestroyed(const QObject* object, const TarnwickInstanceWrapper* standing = nullptr);
 //! Python calls no method of the object any more: its destruction has begun (beingDestroyed()), or
 //! a delete() of it waits for its own thread, Python having let go of it. Asked before every
-//! delivery to a method of an object: while no destruction is known and no deletion asked, it asks
-//! nothing but two counts and this thread's frames.
+//! delivery to a method of an object: where a wrapper stands for it whose word says nothing, it
+//! asks nothing but the word and this thread's frames.
 TARNWICK_EXPORT bool goneForPython(const QObject* object);
 //! Its destruction runs on another thread than this one with the interpreter lock given up (a
 //! pool's destructor waiting for its jobs): a use of it here would meet it freed, as that of an
@@ -118,17 +125,14 @@ TARNWICK_EXPORT void destructionBegins(QObject* object, bool withoutLock = false
                                        TarnwickInstanceWrapper* wrapper = nullptr);
 //! The destruction begun without the lock has returned, and with it its descendants'.
 TARNWICK_EXPORT void destructionReturned(const QObject* object);
-//! A wrapper is made for the object, which lived before it: its life word takes up what the wrapper
-//! that let go of it said (wrapperLetsGo()), and says so when the object goes with a destruction
-//! without the lock (a descendant wrapped again meanwhile). The object may be a new one at the
+//! A wrapper is made for the object, which lived before it: its life word takes up what the entry
+//! knows (what the wrapper that let go of it said, wrapperLetsGo(); a deletion asked; its
+//! destruction begun, as a descendant's wrapped again meanwhile). The object may be a new one at the
 //! address of one whose destruction without the lock has freed it and not yet returned: what was
 //! known of that one's destruction is over.
 TARNWICK_EXPORT void addressTaken(TarnwickInstanceWrapper* wrapper, const QObject* object);
 //! The wrapper lets go of the object, which lives on (C++ keeps it): the record keeps what its word
 //! says beyond the wrapper (OutlivesWrapper), which addressTaken() gives the next one.
 TARNWICK_EXPORT void wrapperLetsGo(QObject* object, quint8 word);
-//! The object goes (its shell's destructor runs): what its record knows but its destruction is
-//! forgotten.
-TARNWICK_EXPORT void lifeEnds(const QObject* object);
 
 }  // namespace TarnwickObjectLife

@@ -114,6 +114,21 @@ public:
     _size = 0;
   }
 
+  //! Removes the entries picks(key, value) picks.
+  template <class Picks>
+  void removeIf(Picks picks)
+  {
+    std::vector<const void*> picked;
+    forEach([&](const void* key, const Value& value) {
+      if (picks(key, value)) {
+        picked.push_back(key);
+      }
+    });
+    for (const void* key : picked) {
+      remove(key);
+    }
+  }
+
   //! Calls visit(key, value) for every entry; visit must not change the map.
   template <class Visit>
   void forEach(Visit visit) const

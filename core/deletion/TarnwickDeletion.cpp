@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSessionManager>
-#include <QSet>
 #include <QStyle>
 #include <QStyleHints>
 #include <QThread>
@@ -219,9 +218,16 @@ std::atomic<int>* countOf(const PutOff& entry)
   }
 }
 
-void putOff(PutOff entry)
+//! Puts the deletion off; once: unless one of the object waits for the same already.
+void putOff(PutOff entry, bool once = true)
 {
   QMutexLocker locker(&s_queueMutex);
+  if (once && std::any_of(s_queue.cbegin(), s_queue.cend(), [&](const PutOff& other) {
+        return other.waiting == entry.waiting && other.object == entry.object && other.thread == entry.thread &&
+               other.user == entry.user && !other.callsLeft;
+      })) {
+    return;
+  }
   if (std::atomic<int>* count = countOf(entry)) {
     count->fetch_add(1, std::memory_order_relaxed);
   }
@@ -262,33 +268,17 @@ bool anyInQueue(Picks picks)
 class DeletionTicket : public QObject
 {
 public:
-  explicit DeletionTicket(QObject* object) : _object(object)
-  {
-    QMutexLocker locker(&s_queueMutex);
-    tickets().insert(this);
-  }
-  ~DeletionTicket() override
-  {
-    QMutexLocker locker(&s_queueMutex);
-    tickets().remove(this);
-  }
+  explicit DeletionTicket(QObject* object) : _object(object) {}
   QObject* object() const { return _object.data(); }
 
-  //! The ticket the object is, else null. Told by address: a class Qt built without type
-  //! information (the web engine's) cannot be cast.
-  static DeletionTicket* of(QObject* object)
+  //! The ticket's deferred deletion, of a class of its own: the hook tells a ticket by its event, as
+  //! the receiver may be of a class Qt built without type information (the web engine's), which
+  //! cannot be cast.
+  struct Due : QDeferredDeleteEvent
   {
-    QMutexLocker locker(&s_queueMutex);
-    return tickets().contains(object) ? static_cast<DeletionTicket*>(object) : nullptr;
-  }
+  };
 
 private:
-  static QSet<const QObject*>& tickets()
-  {
-    static QSet<const QObject*> live;
-    return live;
-  }
-
   QPointer<QObject> _object;
 };
 
@@ -300,7 +290,7 @@ void postAgain(QObject* object, const Asked& asked)
   if (QThread* home = object->thread(); home != ticket->thread()) {
     ticket->moveToThread(home);
   }
-  QCoreApplication::postEvent(ticket, new QDeferredDeleteEvent());
+  QCoreApplication::postEvent(ticket, new DeletionTicket::Due());
 }
 
 //! The object's users in another thread let go there: the user's thread lets them go (and those
@@ -361,12 +351,7 @@ void putAfterUsers(QObject* part, const QList<QObject*>& users, const Asked& ask
         }
       });
     }
-    const bool known = anyInQueue([&](const PutOff& entry) {
-      return entry.waiting == Waiting::UsersDeletions && entry.user == user && entry.object == part;
-    });
-    if (!known) {
-      putOff(PutOff{Waiting::UsersDeletions, part, part, nullptr, nullptr, user, asked});
-    }
+    putOff(PutOff{Waiting::UsersDeletions, part, part, nullptr, nullptr, user, asked});
   }
 }
 
@@ -376,12 +361,7 @@ void deleteAfterCalls(QObject* object, const QList<const void*>& users, const As
 {
   TarnwickObjectLife::deletionRequested(object, Asked{asked.route, false, asked.usersAskedAway});
   for (const void* user : users) {
-    const bool known = anyInQueue([&](const PutOff& entry) {
-      return entry.waiting == Waiting::CallsOnUsers && entry.user == user && entry.object == object && !entry.callsLeft;
-    });
-    if (!known) {
-      putOff(PutOff{Waiting::CallsOnUsers, object, object, nullptr, nullptr, user, asked});
-    }
+    putOff(PutOff{Waiting::CallsOnUsers, object, object, nullptr, nullptr, user, asked});
   }
 }
 
@@ -412,7 +392,7 @@ void waitForCallsOnUsers(const void* part)
     }
     const auto callsLeft = std::make_shared<int>(int(elsewhere.size()));
     for (const void* user : elsewhere) {
-      putOff(PutOff{Waiting::CallsOnUsers, nullptr, part, QThread::currentThreadId(), callsLeft, user, Asked()});
+      putOff(PutOff{Waiting::CallsOnUsers, nullptr, part, QThread::currentThreadId(), callsLeft, user, Asked()}, false);
     }
     while (*callsLeft > 0 && !TarnwickInterpreterEnd::hasClosed()) {
       TarnwickThreadContext::waitForACallToEnd();
@@ -464,13 +444,8 @@ QList<QObject*> inCallsHere(QObject* object, const TarnwickCallWithoutLock* from
 //! returns), a drag is cancelled.
 void holdForCallsHere(QObject* object, const QList<QObject*>& running, const Asked& asked)
 {
-  const Qt::HANDLE here = QThread::currentThreadId();
   TarnwickObjectLife::deletionRequested(object, Asked{asked.route, false, asked.usersAskedAway});
-  if (!anyInQueue([&](const PutOff& entry) {
-        return entry.waiting == Waiting::CallOnIt && entry.object == object && entry.thread == here;
-      })) {
-    putOff(PutOff{Waiting::CallOnIt, object, object, here, nullptr, nullptr, asked});
-  }
+  putOff(PutOff{Waiting::CallOnIt, object, object, QThread::currentThreadId(), nullptr, nullptr, asked});
   for (QObject* call : running) {
     if (auto* loop = qobject_cast<QEventLoop*>(call)) {
       loop->exit();
@@ -530,7 +505,7 @@ Verdict decideAsked(const Asked& asked, bool due, QObject* object, void* plainOb
   // Read once: a Python subclass's object answers it through the runtime.
   const QMetaObject* type = object ? object->metaObject() : nullptr;
   // 1. Its destruction is under way already: it goes through as an object deleted.
-  if (object && TarnwickObjectLife::beingDestroyed(object)) {
+  if (object && TarnwickObjectLife::beingDestroyed(object, wrapper)) {
     return Verdict::AlreadyGoing;
   }
   // Qt's own deferred deletion (a part it replaced): Qt's code knows what it deletes, but for a part
@@ -617,12 +592,13 @@ Verdict decideAsked(const Asked& asked, bool due, QObject* object, void* plainOb
   // 10. The objects using it, or a part it takes along, without noticing let go first, or it waits
   //     for users inside their destructors, which may read it or delete it yet, for users waiting
   //     for their own deletions, in calls, or living elsewhere. A deferred deletion asked before is
-  //     this one now.
-  if (!due) {
-    Asked before;
-    TarnwickObjectLife::takeDeletionRequest(object, &before);
-  }
+  //     this one now, which a refusal here does not let come due again; one of an object that goes
+  //     or stays whatever its users say goes or stays with it, and asks nothing.
   if (usesParts) {
+    if (!due) {
+      Asked before;
+      TarnwickObjectLife::takeDeletionRequest(object, &before);
+    }
     if (keepers.waiting) {
       putAfterUsers(object, keepers.waitingUsers, asked);
       return Verdict::PutOff;
@@ -891,7 +867,8 @@ bool eventComes(void** data)
       deleting && deleting->event == event) {
     return false;   // decided already: Qt deletes it
   }
-  if (DeletionTicket* ticket = DeletionTicket::of(receiver)) {
+  if (dynamic_cast<DeletionTicket::Due*>(event)) {
+    auto* ticket = static_cast<DeletionTicket*>(receiver);
     // The runtime's own: the object's deletion is decided as it comes due, and Qt deletes the ticket.
     if (QObject* object = ticket->object(); object && object->thread() == QThread::currentThread()) {
       comesDue(object);
@@ -1004,9 +981,6 @@ bool TarnwickDeletion::involves(const QObject* object)
 
 void TarnwickDeletion::shellDestroyed(void* shell, QObject* object)
 {
-  if (object) {
-    TarnwickObjectLife::destructionBegins(object);
-  }
   if (!TarnwickPartUses::anyPartGiven() || !TarnwickPartUses::isRecorded(shell)) {
     return;
   }

@@ -128,7 +128,7 @@ TARNWICK_EXPORT void callFromQtReturned();
 TARNWICK_EXPORT bool involves(const QObject* object);
 
 //! An object Python made is being destroyed by whatever route (its shell's destructor, before Qt's
-//! own): its destruction begins in its record, and the users that live on let go of it, once the
+//! own, which began its destruction in its record): the users that live on let go of it, once the
 //! calls from Python on them on other threads have ended. shell: the object as its shell is,
 //! object: its QObject (null for a plain one). With the interpreter lock held.
 TARNWICK_EXPORT void shellDestroyed(void* shell, QObject* object);

@@ -77,11 +77,6 @@ void TarnwickWrapping::addWrapperPointer(void* pointer, TarnwickInstanceWrapper*
   _wrappedObjects.insert(pointer, wrapper);
 }
 
-void TarnwickWrapping::removeWrapperPointer(void* pointer)
-{
-  _wrappedObjects.remove(pointer);
-}
-
 PyObject* TarnwickWrapping::dummyTuple()
 {
   static PyObject* tuple = Py_BuildValue("(s)", "dummy");
@@ -402,14 +397,6 @@ void* TarnwickWrapping::unwrapForeignWrapper(const QByteArray& className, PyObje
     }
   }
   return nullptr;
-}
-
-bool TarnwickWrapping::isMethodDescriptor(PyObject* object) const
-{
-  if (!PyObject_HasAttrString(object, "__get__") || PyObject_HasAttrString(object, "__set__")) {
-    return false;
-  }
-  return Py_TYPE(object) != &PyMethod_Type && Py_TYPE(object) != &PyFunction_Type;
 }
 
 PyObject* TarnwickWrapping::wrapMemoryAsBuffer(const void* data, Py_ssize_t size)

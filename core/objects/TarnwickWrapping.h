@@ -44,7 +44,6 @@ public:
   //! The live wrapper of the pointer (borrowed), dropping a stale entry; null when none.
   TarnwickInstanceWrapper* findWrapperAndRemoveUnused(void* pointer);
   void addWrapperPointer(void* pointer, TarnwickInstanceWrapper* wrapper);
-  void removeWrapperPointer(void* pointer);
   //! A shell object is being destroyed: cut its Python wrapper loose. `shellWrapper` is the
   //! Python object the shell names (a Python subclass's), else null. Off the interpreter's
   //! thread while thread support is off, no Python object is touched: the wrapper is let go
@@ -61,7 +60,6 @@ public:
   //! The marker tuple ("dummy",): calling a wrapped class with it makes an empty wrapper.
   static PyObject* dummyTuple();
   void* unwrapForeignWrapper(const QByteArray& className, PyObject* object);
-  bool isMethodDescriptor(PyObject* object) const;
   PyObject* wrapMemoryAsBuffer(const void* data, Py_ssize_t size);
   PyObject* wrapMemoryAsBuffer(void* data, Py_ssize_t size);
 

@@ -356,9 +356,6 @@ void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* 
         TarnwickDeletion::shellDestroyed(shell, object);
       }
     }
-    if (object) {
-      TarnwickObjectLife::lifeEnds(object);
-    }
   }
 }
 

@@ -38,7 +38,7 @@ RULES = {
     ],
     "object-life": [
         ("reads or writes an object's life word",
-         re.compile(r"(?:\.|->)\s*(life)\b|\b(?:TarnwickObjectLife::)?(LifeBit|DestroyedWithoutLock)\b")),
+         re.compile(r"(?:\.|->)\s*(life)\b|\b(?:TarnwickObjectLife::)?(LifeBit|DestroyedWithoutLock|MadeByPython|Destroying|DeletionAsked|OutlivesWrapper)\b")),
     ],
     "qt-deletion-state": [
         ("reads or writes Qt's private deletion state",

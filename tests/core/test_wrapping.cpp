@@ -232,6 +232,38 @@ private slots:
     delete later;
   }
 
+  void whatTheEntryKnowsIsTheObjectsAlone()
+  {
+    using TarnwickObjectLife::Asked;
+    // A delete() put off once Python let go of the object: a wrapper made for it meanwhile takes
+    // up the deletion, and the methods of the object are called no more.
+    auto* object = new QObject();
+    TarnwickObjectLife::deletionRequested(object, Asked{TarnwickDeletionRoute::Delete});
+    PyObject* wrapper = priv()->wrapQObject(object);
+    QVERIFY(TarnwickObjectLife::goneForPython(object));
+    Asked asked;
+    QVERIFY(TarnwickObjectLife::takeDeletionRequest(object, &asked));
+    QCOMPARE(asked.route, TarnwickDeletionRoute::Delete);
+    QVERIFY(!TarnwickObjectLife::deletionAsked(object));
+    Py_DECREF(wrapper);
+    delete object;
+    // An object made at the address of one gone is not asked what that one's entry said.
+    alignas(QObject) unsigned char storage[sizeof(QObject)];
+    QObject* first = new (storage) QObject();
+    TarnwickObjectLife::deleteLaterNamedByScript(first);
+    TarnwickObjectLife::deletionRequested(first, Asked{TarnwickDeletionRoute::DeleteLater});
+    QVERIFY(TarnwickObjectLife::deleteLaterNamed(first) && TarnwickObjectLife::deletionAsked(first));
+    first->~QObject();
+    QObject* second = new (storage) QObject();
+    QVERIFY(!TarnwickObjectLife::deleteLaterNamed(second));
+    QVERIFY(!TarnwickObjectLife::deletionAsked(second));
+    PyObject* secondWrapper = priv()->wrapQObject(second);
+    QVERIFY(!TarnwickObjectLife::goneForPython(second));
+    QVERIFY(!TarnwickObjectLife::beingDestroyed(second));
+    Py_DECREF(secondWrapper);
+    second->~QObject();
+  }
+
   void unregisteredClassesGoToPrivate()
   {
     WrappingUnregistered object;

@@ -110,11 +110,13 @@ struct TarnwickThreadContext::KeptOwner
   }
 };
 
-void TarnwickThreadContext::registerCalls()
+// Left out of the sanitizer's type checks: the thread's private data, whose event loops it finds,
+// is of a class Qt exports no type information for.
+__attribute__((no_sanitize("vptr"))) void TarnwickThreadContext::registerCalls()
 {
   kept();   // its owner leaves the register with the thread
   _thread = QThread::currentThreadId();
-  _eventLoops = &QThreadData::get2(QThread::currentThread())->eventLoops;
+  _eventLoops = &static_cast<QThreadPrivate*>(QObjectPrivate::get(QThread::currentThread()))->data->eventLoops;
   QMutexLocker locker(&s_registeredMutex);
   registered().append(this);
   s_registeredCount.store(int(registered().size()), std::memory_order_relaxed);

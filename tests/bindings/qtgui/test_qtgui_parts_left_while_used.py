@@ -731,13 +731,15 @@ import threading, time
 from Tarnwick.QtCore import QIODevice
 class Slow(QIODevice):
     def __init__(self, data, parent):
-        super().__init__(parent); self.data = data; self.entered = threading.Event()
+        super().__init__(parent); self.data = data; self.entered = threading.Event(); self.proceed = threading.Event()
     def isSequential(self):
         return True
     def bytesAvailable(self):
         return len(self.data) + super().bytesAvailable()
     def readData(self, data, maxlen):
-        self.entered.set(); time.sleep(0.05)
+        # The read goes on once the script has done what it does meanwhile, however loaded the
+        # machine; bounded, for a deletion that waits for the read itself.
+        self.entered.set(); self.proceed.wait(5)
         n = min(maxlen, len(self.data)); data[:n] = self.data[:n]; self.data = self.data[n:]
         return n
 def deleted_in_a_call(data, make_user, call, meanwhile=lambda user: None):
@@ -745,7 +747,7 @@ def deleted_in_a_call(data, make_user, call, meanwhile=lambda user: None):
         view = QTreeView(); model = QStandardItemModel(); view.setModel(model)
         # Qt deletes the view's own selection model later once its model goes: the device with it.
         device = Slow(data, view.selectionModel() if route == "Qt's own deletion" else None)
-        device.open(QIODevice.OpenModeFlag.ReadOnly); user = make_user(device); gone = []
+        device.open(QIODevice.OpenModeFlag.ReadOnly); user = make_user(device); gone = []; proceed = device.proceed
         device.destroyed.connect(lambda: gone.append(True))
         results = []; thread = threading.Thread(target=lambda: results.append(call(user))); thread.start()
         device.entered.wait()
@@ -755,7 +757,7 @@ def deleted_in_a_call(data, make_user, call, meanwhile=lambda user: None):
             device.deleteLater()
         else:
             model.delete()
-        meanwhile(user); flush(); thread.join(); flush()
+        meanwhile(user); proceed.set(); flush(); thread.join(); flush()
         print(route, "device:", user.device(), gone, "result:", results[0])
 """
 ROUTES.update({name: (IN_A_CALL + textwrap.dedent(body), expected) for name, (body, expected) in {

@@ -345,7 +345,8 @@ void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* 
 {
   if (TarnwickPrivate* priv = runtimePrivate()) {
     if (object) {
-      TarnwickObjectLife::destructionBegins(object);
+      // The shell's own wrapper: off the interpreter lock the wrapper map cannot tell it.
+      TarnwickObjectLife::destructionBegins(object, false, wrapper);
     }
     priv->shellClassDeleted(shell, wrapper);
     if (TarnwickPartUses::anyPartGiven()) {

@@ -314,18 +314,26 @@ class BlockingCallsLetOtherThreadsRun(unittest.TestCase):
     def test_semaphore_and_locks_across_python_threads(self):
         semaphore = QSemaphore()
         lock = QReadWriteLock()
+        # The writer holds the lock until the main thread has seen it held, however late that is.
+        checked = threading.Event()
+        unlocking = []
 
         class Writer(QThread):
             def run(self):
                 with QWriteLocker(lock):
                     semaphore.release(2)
-                    QThread.msleep(50)
+                    checked.wait(5)
+                    unlocking.append(True)
 
         writer = Writer()
         writer.start()
-        semaphore.acquire(2)   # blocks until the writer holds the lock
-        self.assertFalse(lock.tryLockForRead())
+        try:
+            semaphore.acquire(2)   # blocks until the writer holds the lock
+            self.assertFalse(lock.tryLockForRead())
+        finally:
+            checked.set()
         with QReadLocker(lock):   # waits for the writer's block to end
+            self.assertEqual(unlocking, [True])
             self.assertFalse(lock.tryLockForWrite())
         self.assertTrue(writer.wait(5000))
         self.assertEqual(semaphore.available(), 0)
@@ -984,8 +992,9 @@ print("wrong:", *run(sys.argv[1]))
 
 def run_case(source, arguments, runs, at_once):
     """Runs the source as a script in runs processes of its own, at_once of them side by side,
-    freed memory scrambled; each one's (status, output). A run that hangs is killed after a
-    minute and reported as "hangs"."""
+    freed memory scrambled; each one's (status, output). A run that hangs is killed after three
+    minutes and reported as "hangs": a run takes seconds, and one on an overloaded machine may
+    take tens of them."""
     ends = []
     with tempfile.TemporaryDirectory() as folder:
         script = os.path.join(folder, "case.py")
@@ -995,7 +1004,7 @@ def run_case(source, arguments, runs, at_once):
             started = [start_script(script, *arguments) for _ in range(min(at_once, runs - len(ends)))]
             for run in started:
                 try:
-                    output = run.communicate(timeout=60)[0]
+                    output = run.communicate(timeout=180)[0]
                     ends.append((run.returncode, output))
                 except subprocess.TimeoutExpired:
                     run.kill()
@@ -1087,6 +1096,9 @@ print("went through:", through)
     # round: a pool whose job still runs, whose deletion gives the interpreter lock up while it
     # waits (shape "pool"), or a plain object, whose deletion runs while a reader's call into Qt
     # has given the lock up (shape "plain"), or comes due as deleteLater() asked (shape "later").
+    # The readers begin together once all are started, and the deletion once one of them reads:
+    # each time the main thread waits for a reader, it must then win the interpreter lock back from
+    # the readers spinning, which a loaded machine makes ever slower.
     # Printed: all the readers saw.
     READERS_CASE = """
 import sys
@@ -1102,26 +1114,28 @@ class Job(QRunnable):
 
 seen = set()
 
-def read(obj, started, done):
-    started.release()
+def read(obj, go, reading, done):
+    go.wait(60)
     while not done.is_set():
         try:
             seen.add(obj.objectName)
         except Exception as error:
             seen.add("%s: %s" % (type(error).__name__, error))
             return
+        if not reading.is_set():
+            reading.set()
 
 for _ in range(rounds):
     obj = QThreadPool() if shape == "pool" else QObject()
     if shape == "pool":
         obj.start(Job())
     obj.setObjectName("named")
-    started, done = threading.Semaphore(0), threading.Event()
-    threads = [threading.Thread(target=read, args=(obj, started, done)) for _ in range(readers)]
+    go, reading, done = threading.Event(), threading.Event(), threading.Event()
+    threads = [threading.Thread(target=read, args=(obj, go, reading, done)) for _ in range(readers)]
     for thread in threads:
         thread.start()
-    for thread in threads:
-        started.acquire()
+    go.set()
+    reading.wait(60)
     if shape == "later":
         obj.deleteLater()
         QCoreApplication.sendPostedEvents(None, QEvent.Type.DeferredDelete)

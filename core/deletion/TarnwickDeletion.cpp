@@ -995,6 +995,15 @@ void TarnwickDeletion::shellDestroyed(void* shell, QObject* object)
   TarnwickPartUses::destroyedByCpp(shell, object);
 }
 
+void TarnwickDeletion::shellLetGoWithoutLock(QObject* object)
+{
+  const auto onIt = [object](const void* called, Qt::HANDLE) { return called == object; };
+  while (TarnwickGILScope::isGILScopeEnabled() && TarnwickThreadContext::anyCallElsewhere(onIt) &&
+         !TarnwickInterpreterEnd::hasClosed()) {
+    TarnwickThreadContext::waitForACallToEnd();
+  }
+}
+
 std::atomic<int> TarnwickDeletion::CallOnObjects::waitingForCalls{0};
 
 void TarnwickDeletion::CallOnObjects::callEnds()

@@ -133,6 +133,13 @@ TARNWICK_EXPORT bool involves(const QObject* object);
 //! object: its QObject (null for a plain one). With the interpreter lock held.
 TARNWICK_EXPORT void shellDestroyed(void* shell, QObject* object);
 
+//! A QObject's shell let go of its wrapper in its destructor on a thread that held no interpreter
+//! lock: Qt's own deletion of it (a deferred deletion Qt posted, its parent's), which no decision
+//! prepared. The calls from Python on it that other threads run with the lock given up began while
+//! its wrapper held it, and read it until they return: it stays whole until they have ended. Those
+//! made from now on find its wrapper holding nothing. With the interpreter lock held.
+TARNWICK_EXPORT void shellLetGoWithoutLock(QObject* object);
+
 //! Marks, for its lifetime, a call from Python that works on plain objects that use parts they let
 //! go of (the object called, objects among its arguments), in a frame pushed at the first (the
 //! object of a call that gives the lock up is noted by the hand-off, TarnwickCallWithoutLock).

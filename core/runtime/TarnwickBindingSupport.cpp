@@ -344,11 +344,19 @@ PyObject* TarnwickBindingSupport::wrapPtr(void* pointer, TarnwickClassInfo* clas
 void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper, QObject* object)
 {
   if (TarnwickPrivate* priv = runtimePrivate()) {
+    // Read before letting go of the wrapper takes the lock.
+    const bool lockFree = !TarnwickThreadContext::holdsLock();
     if (object) {
       // The shell's own wrapper: off the interpreter lock the wrapper map cannot tell it.
       TarnwickObjectLife::destructionBegins(object, false, wrapper);
     }
     priv->shellClassDeleted(shell, wrapper);
+    if (object && lockFree) {
+      TarnwickGILScope lock;
+      if (TarnwickThreadContext::pythonRuns()) {
+        TarnwickDeletion::shellLetGoWithoutLock(object);
+      }
+    }
     if (TarnwickPartUses::anyPartGiven()) {
       // Its C++ class's destructor has not run yet: the objects that use it without noticing can
       // still let go of it whole (a stream flushes into its device).

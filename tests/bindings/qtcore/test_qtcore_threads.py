@@ -1228,6 +1228,91 @@ print("wrong:", wrong[:3])
                 self.assertEqual(ends, [(0, ["wrong: []"])] * len(ends))
 
 
+    # An animation of a Python class, a child of an object in a worker thread, is started there to
+    # be deleted once stopped: Qt's own deferred deletion, which deletes it in the worker's event
+    # loop, where no thread holds the interpreter lock. Meanwhile a Python thread calls it, and asks
+    # its deletion (delete() or deleteLater()) once it has stopped, until a call is refused.
+    # Printed: what the calls answered that was neither the animation's answer nor the deleted
+    # object's error.
+    QT_DELETES_IT_CASE = """
+import re
+import sys
+import threading
+from Tarnwick.QtCore import QAbstractAnimation, QObject, QThread, QVariantAnimation, Signal
+
+ask, rounds = sys.argv[1], int(sys.argv[2])
+deleted = re.compile(r"(ValueError|RuntimeError): .*\\b(destroyed|deleted)\\b")
+wrong = []
+
+class Animation(QVariantAnimation):
+    pass
+
+class Starter(QObject):
+    go = Signal()
+
+    def __init__(self, animation):
+        super().__init__()
+        self.animation = animation
+        self.go.connect(self.start)
+
+    def start(self):
+        self.animation.start(QAbstractAnimation.DeletionPolicy.DeleteWhenStopped)
+
+def refused(call):
+    try:
+        answer = call()
+    except Exception as error:
+        if not deleted.match("%s: %s" % (type(error).__name__, error)):
+            wrong.append("%s: %s" % (type(error).__name__, error))
+        return True
+    if answer not in (None, "called"):
+        wrong.append(repr(answer))
+    return False
+
+def call_until_refused(animation, started):
+    started.set()
+    stopped = []
+    while not (refused(lambda: animation.setObjectName("called")) or refused(lambda: animation.objectName)):
+        if stopped[-1:] == [True]:
+            if refused(getattr(animation, ask)):
+                return
+        elif refused(lambda: stopped.append(animation.state == QAbstractAnimation.State.Stopped and
+                                            animation.currentTime > 0)):
+            return
+
+worker = QThread()
+worker.start()
+for _ in range(rounds):
+    holder = QObject()
+    animation = Animation(holder)
+    animation.setDuration(1)
+    starter = Starter(animation)
+    holder.moveToThread(worker)
+    starter.moveToThread(worker)
+    started = threading.Event()
+    caller = threading.Thread(target=call_until_refused, args=(animation, started))
+    caller.start()
+    started.wait(10)
+    starter.go.emit()
+    caller.join()
+    del animation
+    holder.deleteLater()
+    starter.deleteLater()
+worker.quit()
+worker.wait()
+print("wrong:", wrong[:3])
+"""
+
+    def test_calls_and_deletions_from_a_python_thread_while_qt_deletes_it_elsewhere(self):
+        """Eight runs of each deletion asked, four side by side: the calls read the animation freed
+        (a crash in nearly every run)."""
+        for ask in ("delete", "deleteLater"):
+            with self.subTest(ask):
+                ends = [(status, output.splitlines()[-1:])
+                        for status, output in run_case(self.QT_DELETES_IT_CASE, (ask, "50"), runs=8, at_once=4)]
+                self.assertEqual(ends, [(0, ["wrong: []"])] * len(ends))
+
+
 class CallsQueuedForADeletedSelf(unittest.TestCase):
     """A handler that is a method of its own object, emitted to five times from another thread, is
     called only while that object lives: once it is deleted, what Qt queued for it is dropped, as

@@ -163,7 +163,11 @@ bool readsAfter(TarnwickQtGoesOn goesOn)
   return goesOn == TarnwickQtGoesOn::ReadingIt;
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------- the deletions put off
+
+namespace TarnwickDeletion::detail {
 
 //! What a deletion put off waits for before it is decided again.
 enum class Waiting : unsigned char
@@ -197,58 +201,62 @@ struct PutOff
   Asked asked;
 };
 
-QMutex s_queueMutex;
-//! Under the mutex.
-QList<PutOff> s_queue;
-//! How many entries wait for a call Qt made on their behalf to return, read without the mutex:
-//! every such return asks, and finds most often none.
-std::atomic<int> s_waitingOnBehalf{0};
-
-//! The count read without the mutex that the entry is in, if any.
-std::atomic<int>* countOf(const PutOff& entry)
+//! An entry of the queue: the deletion put off, and the one put off after it (a link of the head's
+//! type, so that one walk serves both; read under the mutex alone).
+struct Queued : PutOff
 {
-  switch (entry.waiting) {
-  case Waiting::CallsOnUsers:
-  case Waiting::CallOnIt:
-    return &TarnwickDeletion::CallOnObjects::waitingForCalls;
-  case Waiting::CallOnItsBehalf:
-    return &s_waitingOnBehalf;
-  default:
-    return nullptr;
+  std::atomic<Queued*> next{nullptr};
+};
+
+//! Linked under the queue's mutex, in the order put off; stored with release, so that a thread
+//! which finds an entry there finds it whole once it takes the mutex.
+std::atomic<Queued*> firstPutOff{nullptr};
+
+}  // namespace TarnwickDeletion::detail
+
+namespace {
+
+using TarnwickDeletion::detail::firstPutOff;
+using TarnwickDeletion::detail::PutOff;
+using TarnwickDeletion::detail::Queued;
+using TarnwickDeletion::detail::Waiting;
+
+QMutex s_queueMutex;
+
+//! The link from the one given on that holds the first entry the predicate picks, or else the
+//! queue's end (which holds null). Under the mutex.
+template <class Picks>
+std::atomic<Queued*>* linkTo(Picks picks, std::atomic<Queued*>* link = &firstPutOff)
+{
+  for (Queued* entry; (entry = link->load(std::memory_order_relaxed)) && !picks(*entry); link = &entry->next) {
   }
+  return link;
 }
 
 //! Puts the deletion off; once: unless one of the object waits for the same already.
 void putOff(PutOff entry, bool once = true)
 {
   QMutexLocker locker(&s_queueMutex);
-  if (once && std::any_of(s_queue.cbegin(), s_queue.cend(), [&](const PutOff& other) {
-        return other.waiting == entry.waiting && other.object == entry.object && other.thread == entry.thread &&
-               other.user == entry.user && !other.callsLeft;
-      })) {
-    return;
+  std::atomic<Queued*>* link = linkTo([&](const PutOff& other) {
+    return once && other.waiting == entry.waiting && other.object == entry.object && other.thread == entry.thread &&
+           other.user == entry.user && !other.callsLeft;
+  });
+  if (!link->load(std::memory_order_relaxed)) {
+    link->store(new Queued{std::move(entry)}, std::memory_order_release);
   }
-  if (std::atomic<int>* count = countOf(entry)) {
-    count->fetch_add(1, std::memory_order_relaxed);
-  }
-  s_queue.append(std::move(entry));
 }
 
-//! Takes the entries the predicate picks off the queue.
+//! Takes the entries the predicate picks off the queue, in its order.
 template <class Picks>
 QList<PutOff> takeFromQueue(Picks picks)
 {
   QList<PutOff> taken;
   QMutexLocker locker(&s_queueMutex);
-  for (qsizetype i = 0; i < s_queue.size();) {
-    if (picks(s_queue[i])) {
-      if (std::atomic<int>* count = countOf(s_queue[i])) {
-        count->fetch_sub(1, std::memory_order_relaxed);
-      }
-      taken.append(s_queue.takeAt(i));
-    } else {
-      ++i;
-    }
+  for (std::atomic<Queued*>* link = linkTo(picks); Queued* entry = link->load(std::memory_order_relaxed);
+       link = linkTo(picks, link)) {
+    link->store(entry->next.load(std::memory_order_relaxed), std::memory_order_release);
+    taken.append(std::move(*entry));
+    delete entry;
   }
   return taken;
 }
@@ -257,7 +265,7 @@ template <class Picks>
 bool anyInQueue(Picks picks)
 {
   QMutexLocker locker(&s_queueMutex);
-  return std::any_of(s_queue.cbegin(), s_queue.cend(), picks);
+  return linkTo(picks)->load(std::memory_order_relaxed) != nullptr;
 }
 
 //! Stands for a deletion the runtime posts again to the object's thread: Qt delivers its deferred
@@ -956,8 +964,8 @@ void TarnwickDeletion::install()
 
 void TarnwickDeletion::callFromQtReturned()
 {
-  if (s_waitingOnBehalf.load(std::memory_order_relaxed) == 0) {
-    return;
+  if (!firstPutOff.load(std::memory_order_acquire)) {
+    return;   // most calls end with nothing put off, of any kind
   }
   const Qt::HANDLE here = QThread::currentThreadId();
   const QList<PutOff> released = takeFromQueue([&](const PutOff& entry) {
@@ -1003,8 +1011,6 @@ void TarnwickDeletion::shellLetGoWithoutLock(QObject* object)
     TarnwickThreadContext::waitForACallToEnd();
   }
 }
-
-std::atomic<int> TarnwickDeletion::CallOnObjects::waitingForCalls{0};
 
 void TarnwickDeletion::CallOnObjects::callEnds()
 {

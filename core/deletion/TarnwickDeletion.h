@@ -67,6 +67,11 @@ namespace detail {
 //! decide() but for the answers it gives at once.
 TARNWICK_EXPORT Verdict decide(TarnwickDeletionRoute route, QObject* object, void* plainObject, const char* name,
                                const TarnwickInstanceWrapper* wrapper);
+
+struct Queued;
+//! The first of the deletions put off (TarnwickDeletion.cpp), null while none waits: the queue's
+//! own head, read without its mutex where a call ends, which most often finds none.
+TARNWICK_EXPORT extern std::atomic<Queued*> firstPutOff;
 }  // namespace detail
 
 //! Whether the application owns the object (the application itself, its style, its screens, its
@@ -152,7 +157,7 @@ class TARNWICK_EXPORT CallOnObjects
 public:
   ~CallOnObjects()
   {
-    if (waitingForCalls.load(std::memory_order_relaxed) != 0) {
+    if (detail::firstPutOff.load(std::memory_order_acquire)) {
       callEnds();
     }
     if (_frame) {
@@ -167,10 +172,6 @@ public:
     frame.objects.insert(frame.objects.size() - 1, object);
     frame.setAbout(frame.objects.constData());
   }
-
-  //! How many put-off deletions wait for calls on objects, read without a lock: the end of every
-  //! call asks it, and finds most often none.
-  static std::atomic<int> waitingForCalls;
 
 private:
   //! The deletions held for the call are decided, and the users that deletions wait for and the

@@ -344,7 +344,8 @@ PyObject* TarnwickBindingSupport::wrapPtr(void* pointer, TarnwickClassInfo* clas
 void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper, QObject* object)
 {
   if (TarnwickPrivate* priv = runtimePrivate()) {
-    // Read before letting go of the wrapper takes the lock.
+    // Whether this thread held the interpreter lock as the destruction began: letting go of the
+    // wrapper takes it.
     const bool lockFree = !TarnwickThreadContext::holdsLock();
     if (object) {
       // The shell's own wrapper: off the interpreter lock the wrapper map cannot tell it.

@@ -40,10 +40,13 @@ struct Life
   //! The ancestor whose destruction without the lock takes this one down as its descendant, and
   //! ends this one's as it returns; null for a destruction of its own.
   const void* goesWith = nullptr;
+  //! Its destruction without the lock is Qt's own, whose return nothing tells: it is over once the
+  //! object is gone.
+  bool endsWhenGone = false;
 
   bool empty() const { return !deleteLaterNamed && !asked && !qtDeletionUsedUp && !decidedAt && !word && !destroying; }
   //! Over: the object is gone, and no destruction without the lock runs on.
-  bool over() const { return !object && !withoutLock; }
+  bool over() const { return !object && (!withoutLock || endsWhenGone); }
   //! What the word of a wrapper made for the object takes up.
   quint8 bits() const
   {
@@ -128,7 +131,8 @@ void tell(TarnwickInstanceWrapper* wrapper, quint8 set, quint8 clear = 0)
 //! The object's destruction begins on this thread (or goes on here now with the lock given up,
 //! with ancestor's if it goes with ancestor's), and the words of its wrappers say so: the one
 //! standing for it, and given, the one the map no longer holds. Under the mutex.
-void beginDestruction(QObject* object, bool withoutLock, const void* ancestor, TarnwickInstanceWrapper* given)
+void beginDestruction(QObject* object, bool withoutLock, bool untold, const void* ancestor,
+                      TarnwickInstanceWrapper* given)
 {
   Life& life = madeLifeOf(object);
   life.destroying = true;
@@ -136,6 +140,7 @@ void beginDestruction(QObject* object, bool withoutLock, const void* ancestor, T
   if (withoutLock && !life.withoutLock) {
     life.withoutLock = true;
     life.goesWith = ancestor;
+    life.endsWhenGone = untold;
   }
   const quint8 bits = life.withoutLock ? Destroying | DestroyedWithoutLock : Destroying;
   tell(wrapperHere(object), bits);
@@ -273,7 +278,8 @@ void TarnwickObjectLife::deletionDecided(QObject* object, quint64 recordings)
   madeLifeOf(object).decidedAt = recordings;
 }
 
-void TarnwickObjectLife::destructionBegins(QObject* object, bool withoutLock, TarnwickInstanceWrapper* wrapper)
+void TarnwickObjectLife::destructionBegins(QObject* object, bool withoutLock, TarnwickInstanceWrapper* wrapper,
+                                           bool untold)
 {
   if (TarnwickQtDeletionState::qObjectDestructorBegun(object) ||
       (!withoutLock && TarnwickThreadContext::here().innermostAbout(TarnwickFrameKind::DeletingObject, object))) {
@@ -284,9 +290,9 @@ void TarnwickObjectLife::destructionBegins(QObject* object, bool withoutLock, Ta
   // Qt frees it under a call. The tree is read here, on its thread, which holds it still.
   const QList<QObject*> descendants = withoutLock ? object->findChildren<QObject*>() : QList<QObject*>();
   QMutexLocker locker(&s_livesMutex);
-  beginDestruction(object, withoutLock, nullptr, wrapper);
+  beginDestruction(object, withoutLock, untold, nullptr, wrapper);
   for (QObject* descendant : descendants) {
-    beginDestruction(descendant, true, object, nullptr);
+    beginDestruction(descendant, true, untold, object, nullptr);
   }
 }
 
@@ -309,6 +315,7 @@ void TarnwickObjectLife::destructionReturned(const QObject* object)
     life.destroying = false;
     life.withoutLock = false;
     life.goesWith = nullptr;
+    life.endsWhenGone = false;
     tell(wrapperHere(address), 0, Destroying | DestroyedWithoutLock);
     if (life.over() || life.empty()) {
       lives().remove(address);

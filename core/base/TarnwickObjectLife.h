@@ -120,9 +120,11 @@ TARNWICK_EXPORT void deletionDecided(QObject* object, quint64 recordings);
 //! destructor runs), with the interpreter lock given up for it or not. It ends by itself with
 //! QObject's destructor, which Qt marks in its turn. Without the lock, its descendants' begins
 //! too: they go with it, and other threads run meanwhile. wrapper: the object's own, where the
-//! wrapper map no longer holds it (it lets go of the object as it deletes it).
+//! wrapper map no longer holds it (it lets go of the object as it deletes it). untold: Qt's own
+//! destruction without the lock, which no decision prepared (a shell's destructor in Qt's deferred
+//! deletion), whose return nothing tells: what is known of each one's is over once it is gone.
 TARNWICK_EXPORT void destructionBegins(QObject* object, bool withoutLock = false,
-                                       TarnwickInstanceWrapper* wrapper = nullptr);
+                                       TarnwickInstanceWrapper* wrapper = nullptr, bool untold = false);
 //! The destruction begun without the lock has returned, and with it its descendants'.
 TARNWICK_EXPORT void destructionReturned(const QObject* object);
 //! A wrapper is made for the object, which lived before it: its life word takes up what the entry

@@ -216,10 +216,7 @@ std::atomic<Queued*> firstPutOff{nullptr};
 
 namespace {
 
-using TarnwickDeletion::detail::firstPutOff;
-using TarnwickDeletion::detail::PutOff;
-using TarnwickDeletion::detail::Queued;
-using TarnwickDeletion::detail::Waiting;
+using namespace TarnwickDeletion::detail;
 
 QMutex s_queueMutex;
 
@@ -681,8 +678,8 @@ void deleteDecided(QObject* object, bool asDeferred, bool lockFree, TarnwickInst
   if (withoutLock) {
     TarnwickObjectLife::destructionBegins(object, true, wrapper);
   }
-  while (callsElsewhere && callsOnItElsewhere(object) && !TarnwickInterpreterEnd::hasClosed()) {
-    TarnwickThreadContext::waitForACallToEnd();
+  if (callsElsewhere) {
+    TarnwickDeletion::waitForCallsElsewhere(object);
   }
   {
     std::optional<QDeferredDeleteEvent> event;
@@ -1003,11 +1000,9 @@ void TarnwickDeletion::shellDestroyed(void* shell, QObject* object)
   TarnwickPartUses::destroyedByCpp(shell, object);
 }
 
-void TarnwickDeletion::shellLetGoWithoutLock(QObject* object)
+void TarnwickDeletion::waitForCallsElsewhere(QObject* object)
 {
-  const auto onIt = [object](const void* called, Qt::HANDLE) { return called == object; };
-  while (TarnwickGILScope::isGILScopeEnabled() && TarnwickThreadContext::anyCallElsewhere(onIt) &&
-         !TarnwickInterpreterEnd::hasClosed()) {
+  while (callsOnItElsewhere(object) && !TarnwickInterpreterEnd::hasClosed()) {
     TarnwickThreadContext::waitForACallToEnd();
   }
 }

@@ -138,12 +138,11 @@ TARNWICK_EXPORT bool involves(const QObject* object);
 //! object: its QObject (null for a plain one). With the interpreter lock held.
 TARNWICK_EXPORT void shellDestroyed(void* shell, QObject* object);
 
-//! A QObject's shell let go of its wrapper in its destructor on a thread that held no interpreter
-//! lock: Qt's own deletion of it (a deferred deletion Qt posted, its parent's), which no decision
-//! prepared. The calls from Python on it that other threads run with the lock given up began while
-//! its wrapper held it, and read it until they return: it stays whole until they have ended. Those
-//! made from now on find its wrapper holding nothing. With the interpreter lock held.
-TARNWICK_EXPORT void shellLetGoWithoutLock(QObject* object);
+//! Waits, the lock given up meanwhile (they need it to end), until the calls from Python on the
+//! object or a descendant that other threads run have returned: its destruction frees them all
+//! (Qt's own too, where a shell's destructor tells it). Once the interpreter's end has closed,
+//! they never return. With the interpreter lock held.
+TARNWICK_EXPORT void waitForCallsElsewhere(QObject* object);
 
 //! Marks, for its lifetime, a call from Python that works on plain objects that use parts they let
 //! go of (the object called, objects among its arguments), in a frame pushed at the first (the

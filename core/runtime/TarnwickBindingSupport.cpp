@@ -26,6 +26,7 @@
 #include <QThread>
 #include <QtCore/private/qthread_p.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -344,19 +345,22 @@ PyObject* TarnwickBindingSupport::wrapPtr(void* pointer, TarnwickClassInfo* clas
 void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper, QObject* object)
 {
   if (TarnwickPrivate* priv = runtimePrivate()) {
-    // Whether this thread held the interpreter lock as the destruction began: letting go of the
-    // wrapper takes it.
-    const bool lockFree = !TarnwickThreadContext::holdsLock();
+    // Qt's own deletion on a thread that held no interpreter lock, while other Python threads may
+    // be in calls on the object or on what it takes down: under the lock, their wrappers' words say
+    // that their destruction has begun, so that calls made from now on are refused, and the calls
+    // already running end before Qt goes on. Its own wrapper is told directly.
+    const bool lockFree = object && !TarnwickThreadContext::holdsLock();
+    std::optional<TarnwickGILScope> lock;
+    if (lockFree) {
+      lock.emplace();
+    }
+    const bool othersRun = lockFree && TarnwickThreadContext::pythonRuns();
     if (object) {
-      // The shell's own wrapper: off the interpreter lock the wrapper map cannot tell it.
-      TarnwickObjectLife::destructionBegins(object, false, wrapper);
+      TarnwickObjectLife::destructionBegins(object, othersRun, wrapper, othersRun);
     }
     priv->shellClassDeleted(shell, wrapper);
-    if (object && lockFree) {
-      TarnwickGILScope lock;
-      if (TarnwickThreadContext::pythonRuns()) {
-        TarnwickDeletion::shellLetGoWithoutLock(object);
-      }
+    if (othersRun) {
+      TarnwickDeletion::waitForCallsElsewhere(object);
     }
     if (TarnwickPartUses::anyPartGiven()) {
       // Its C++ class's destructor has not run yet: the objects that use it without noticing can

@@ -5,6 +5,7 @@ deadline values the waiting calls take."""
 import ast
 import ctypes
 import faulthandler
+import itertools
 import os
 import re
 import subprocess
@@ -1231,32 +1232,37 @@ print("wrong:", wrong[:3])
     # An animation of a Python class, a child of an object in a worker thread, is started there to
     # be deleted once stopped: Qt's own deferred deletion, which deletes it in the worker's event
     # loop, where no thread holds the interpreter lock. Meanwhile a Python thread calls it, and asks
-    # its deletion (delete() or deleteLater()) once it has stopped, until a call is refused.
-    # Printed: what the calls answered that was neither the animation's answer nor the deleted
-    # object's error.
+    # its deletion (delete() or deleteLater()) once it has stopped, until a call is refused. Shape
+    # "itself": the calls are on the animation; "child": on the pause Qt made inside it (a group of
+    # a Python class), which no shell tells of its deletion. Printed: what the calls answered that
+    # was neither the animation's answer nor the deleted object's error.
     QT_DELETES_IT_CASE = """
 import re
 import sys
 import threading
-from Tarnwick.QtCore import QAbstractAnimation, QObject, QThread, QVariantAnimation, Signal
+from Tarnwick.QtCore import (QAbstractAnimation, QObject, QSequentialAnimationGroup, QThread,
+                             QVariantAnimation, Signal)
 
-ask, rounds = sys.argv[1], int(sys.argv[2])
+ask, rounds, shape = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 deleted = re.compile(r"(ValueError|RuntimeError): .*\\b(destroyed|deleted)\\b")
 wrong = []
 
 class Animation(QVariantAnimation):
     pass
 
+class Group(QSequentialAnimationGroup):
+    pass
+
 class Starter(QObject):
     go = Signal()
 
-    def __init__(self, animation):
+    def __init__(self, started):
         super().__init__()
-        self.animation = animation
+        self.started = started
         self.go.connect(self.start)
 
     def start(self):
-        self.animation.start(QAbstractAnimation.DeletionPolicy.DeleteWhenStopped)
+        self.started.start(QAbstractAnimation.DeletionPolicy.DeleteWhenStopped)
 
 def refused(call):
     try:
@@ -1284,9 +1290,13 @@ worker = QThread()
 worker.start()
 for _ in range(rounds):
     holder = QObject()
-    animation = Animation(holder)
-    animation.setDuration(1)
-    starter = Starter(animation)
+    if shape == "child":
+        group = Group(holder)
+        animation = group.addPause(1)
+    else:
+        group = animation = Animation(holder)
+        animation.setDuration(1)
+    starter = Starter(group)
     holder.moveToThread(worker)
     starter.moveToThread(worker)
     started = threading.Event()
@@ -1295,7 +1305,7 @@ for _ in range(rounds):
     started.wait(10)
     starter.go.emit()
     caller.join()
-    del animation
+    del animation, group
     holder.deleteLater()
     starter.deleteLater()
 worker.quit()
@@ -1304,12 +1314,14 @@ print("wrong:", wrong[:3])
 """
 
     def test_calls_and_deletions_from_a_python_thread_while_qt_deletes_it_elsewhere(self):
-        """Eight runs of each deletion asked, four side by side: the calls read the animation freed
-        (a crash in nearly every run)."""
-        for ask in ("delete", "deleteLater"):
-            with self.subTest(ask):
+        """Eight runs of each deletion asked and shape, four side by side: the calls read the
+        animation freed (a crash in nearly every run), or the pause it took down (in a third to
+        nearly all of the runs)."""
+        for ask, shape in itertools.product(("delete", "deleteLater"), ("itself", "child")):
+            with self.subTest(ask=ask, shape=shape):
                 ends = [(status, output.splitlines()[-1:])
-                        for status, output in run_case(self.QT_DELETES_IT_CASE, (ask, "50"), runs=8, at_once=4)]
+                        for status, output in run_case(self.QT_DELETES_IT_CASE, (ask, "50", shape), runs=8,
+                                                       at_once=4)]
                 self.assertEqual(ends, [(0, ["wrong: []"])] * len(ends))
 
 

@@ -45,10 +45,10 @@ public:
     if (!key) {
       return;
     }
-    // At most a quarter full: the objects a loop makes and drops sit at one or two addresses, whose
-    // run of occupied slots every insert, lookup and removal of them walks, and at a quarter a
-    // run stays short for nearly every address, not only on average.
-    if ((_size + 1) * 4 > _slots.size()) {
+    // At most half full: with a hash that spreads every bit of a key, a lookup then reads one and a
+    // half slots on average (two and a half for a key not there), as for random keys, while every
+    // wrapped object pays two slots of the table, not four.
+    if ((_size + 1) * 2 > _slots.size()) {
       grow();
     }
     std::size_t i = home(key);
@@ -105,6 +105,8 @@ public:
   }
 
   std::size_t size() const { return _size; }
+  //! How many slots the table holds, each a key and a value: its memory.
+  std::size_t capacity() const { return _slots.size(); }
   bool isEmpty() const { return _size == 0; }
 
   void clear()

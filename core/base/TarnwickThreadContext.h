@@ -59,12 +59,14 @@ enum class TarnwickPythonState
   NoInterpreter
 };
 
-//! A QObject argument of an emission: its position in Qt's argument array (1 and up) and the guard
-//! the emission set on it while the object was known alive.
+//! A QObject argument of an emission: its position in Qt's argument array (1 and up), the guard
+//! the emission set on it while the object was known alive, and its address as the array held it
+//! then (which the guard no longer tells once the object is gone).
 struct TarnwickGuardedObject
 {
   int position;
   QPointer<QObject> object;
+  QObject* address;
 };
 using TarnwickGuardedObjects = QVarLengthArray<TarnwickGuardedObject, 2>;
 
@@ -76,8 +78,6 @@ struct TarnwickGuardedEmission
   int signalIndex;
   void** arguments;
   TarnwickGuardedObjects objects;
-  //! Each guarded object's address as the array held it at the emission.
-  QVarLengthArray<QObject*, 2> addresses;
 
   bool is(const QObject* otherSender, int otherSignalIndex, void** otherArguments) const
   {

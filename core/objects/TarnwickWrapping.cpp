@@ -85,7 +85,6 @@ PyObject* TarnwickWrapping::dummyTuple()
 
 void TarnwickWrapping::shellClassDeleted(void* shellObject, TarnwickInstanceWrapper* shellWrapper)
 {
-  TarnwickGILScope gil;
   if (!TarnwickThreadContext::pythonRuns()) {
     // Thread support is off and the shell dies on another thread than the interpreter's (a
     // pool deleting a finished runnable): without the interpreter lock neither the wrapper map

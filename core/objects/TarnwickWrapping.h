@@ -47,7 +47,8 @@ public:
   //! A shell object is being destroyed: cut its Python wrapper loose. `shellWrapper` is the
   //! Python object the shell names (a Python subclass's), else null. Off the interpreter's
   //! thread while thread support is off, no Python object is touched: the wrapper is let go
-  //! later on the interpreter's thread (releasePendingShellWrappers).
+  //! later on the interpreter's thread (releasePendingShellWrappers). Inside the caller's lock
+  //! scope, which takes the interpreter lock where thread support is on.
   void shellClassDeleted(void* shellObject, TarnwickInstanceWrapper* shellWrapper = nullptr);
   //! Lets go of the wrappers of shells deleted on other threads while thread support was off.
   //! Called with the interpreter lock held, on the interpreter's thread; cheap when none wait.

@@ -26,7 +26,6 @@
 #include <QThread>
 #include <QtCore/private/qthread_p.h>
 
-#include <optional>
 #include <vector>
 
 namespace {
@@ -344,32 +343,30 @@ PyObject* TarnwickBindingSupport::wrapPtr(void* pointer, TarnwickClassInfo* clas
 
 void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* wrapper, QObject* object)
 {
-  if (TarnwickPrivate* priv = runtimePrivate()) {
-    // Qt's own deletion on a thread that held no interpreter lock, while other Python threads may
-    // be in calls on the object or on what it takes down: under the lock, their wrappers' words say
-    // that their destruction has begun, so that calls made from now on are refused, and the calls
-    // already running end before Qt goes on. Its own wrapper is told directly.
-    const bool lockFree = object && !TarnwickThreadContext::holdsLock();
-    std::optional<TarnwickGILScope> lock;
-    if (lockFree) {
-      lock.emplace();
-    }
-    const bool othersRun = lockFree && TarnwickThreadContext::pythonRuns();
-    if (object) {
-      TarnwickObjectLife::destructionBegins(object, othersRun, wrapper, othersRun);
-    }
-    priv->shellClassDeleted(shell, wrapper);
-    if (othersRun) {
-      TarnwickDeletion::waitForCallsElsewhere(object);
-    }
-    if (TarnwickPartUses::anyPartGiven()) {
-      // Its C++ class's destructor has not run yet: the objects that use it without noticing can
-      // still let go of it whole (a stream flushes into its device).
-      TarnwickGILScope lock;
-      if (TarnwickThreadContext::pythonRuns()) {
-        TarnwickDeletion::shellDestroyed(shell, object);
-      }
-    }
+  TarnwickPrivate* priv = runtimePrivate();
+  if (!priv) {
+    return;
+  }
+  // One lock scope for all that the deletion tells Python: taking the lock again for each part of
+  // it would cost a tree's clear() as much as the rest of each item's deletion.
+  const bool lockFree = !TarnwickThreadContext::holdsLock();
+  TarnwickGILScope lock;
+  // Qt's own deletion on a thread that held no interpreter lock, while other Python threads may be
+  // in calls on the object or on what it takes down: under the lock, their wrappers' words say that
+  // their destruction has begun, so that calls made from now on are refused, and the calls already
+  // running end before Qt goes on. Its own wrapper is told directly.
+  const bool othersRun = object && lockFree && TarnwickThreadContext::pythonRuns();
+  if (object) {
+    TarnwickObjectLife::destructionBegins(object, othersRun, wrapper, othersRun);
+  }
+  priv->shellClassDeleted(shell, wrapper);
+  if (othersRun) {
+    TarnwickDeletion::waitForCallsElsewhere(object);
+  }
+  // Its C++ class's destructor has not run yet: the objects that use it without noticing can still
+  // let go of it whole (a stream flushes into its device).
+  if (TarnwickPartUses::anyPartGiven() && TarnwickThreadContext::pythonRuns()) {
+    TarnwickDeletion::shellDestroyed(shell, object);
   }
 }
 

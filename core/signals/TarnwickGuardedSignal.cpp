@@ -24,10 +24,20 @@ namespace {
 // Where Qt reports an argument it cannot queue.
 Q_LOGGING_CATEGORY(tarnwickQueuedConnect, "qt.core.qobject.connect")
 
+// A copy of an emission's guards, for a delivery or a record of its own.
+TarnwickGuardedObjects copied(const TarnwickGuardedObjects& objects)
+{
+  TarnwickGuardedObjects copy;
+  for (const TarnwickGuardedObject& object : objects) {
+    copy.emplace_back(object);
+  }
+  return copy;
+}
+
 }  // namespace
 
 //! The Python handlers of one signal of one sender, and the connection, ahead of theirs, that
-//! guards the QObject arguments of each emission.
+//! guards the QObject arguments of each emission and delivers the first of them.
 class TarnwickGuardedSignal
 {
 public:
@@ -46,8 +56,8 @@ public:
     }
   }
 
-  //! In the emitting thread, ahead of every handler: each handler in this thread gets the
-  //! emission at its place, the others get it queued now, with the guards of the objects.
+  //! In the emitting thread, ahead of every handler: takes the guards of the emission's objects,
+  //! which each handler reads at its place, and delivers the handler that rides on this call.
   void emitted(void** arguments);
 
   QObject* const _sender;
@@ -60,8 +70,8 @@ public:
   QByteArray _unqueueable;
   std::atomic<bool> _warned{false};
 
-  //! How many of the handlers are delivered by their own connection, changed under the mutex: an
-  //! emission whose handlers are all Qt slots, which Qt delivers itself, takes no guard.
+  //! How many of the handlers the runtime delivers (not Qt), changed under the mutex: an emission
+  //! whose handlers are all Qt slots, which Qt delivers itself, takes no guard.
   std::atomic<int> _delivering{0};
 
   QMutex _mutex;
@@ -72,6 +82,10 @@ public:
   //! made since.
   bool _connected = true;
   QMetaObject::Connection _guarding;
+  //! The first handler, delivered by the guarding connection itself until it leaves: the signal's
+  //! only handler makes one connection's call an emission (its own place is right behind the
+  //! guards, where no other connection can come between).
+  std::shared_ptr<TarnwickGuardedHandler> _rider;
 };
 
 namespace {
@@ -126,7 +140,27 @@ void TarnwickGuardedSignal::emitted(void** arguments)
     TarnwickEmissionGuards::tookNone(_sender, _signalIndex, arguments);
     return;
   }
-  TarnwickEmissionGuards::took(_sender, _signalIndex, arguments, _positions);
+  const TarnwickGuardedEmission& emission = TarnwickEmissionGuards::took(_sender, _signalIndex, arguments, _positions);
+  std::shared_ptr<TarnwickGuardedHandler> rider;
+  TarnwickSignalReceiver* receiver;
+  Qt::ConnectionType type;
+  bool here;
+  {
+    QMutexLocker locker(&_mutex);
+    if (!_rider) {
+      return;
+    }
+    rider = _rider;
+    receiver = rider->_receiver;
+    type = rider->_type;
+    here = rider->_thread == QThread::currentThread();
+  }
+  // Qt tells the receiver of a connection it calls in the receiver's thread what it delivers
+  // (the sender() its handler's object answers): this call tells it for the handler it delivers.
+  QObjectPrivate::Sender delivering(
+    here && QObjectPrivate::get(receiver)->connections.loadRelaxed() ? receiver : nullptr, _sender, _signalIndex);
+  // A copy: the delivery's own emissions make records too.
+  rider->deliver(receiver, arguments, copied(emission.objects), type, here);
 }
 
 // ---------------------------------------------------------------- the emissions a thread guards
@@ -146,52 +180,98 @@ const QObjectPrivate::Sender* currentSender(const QObject* receiver)
   return connections ? connections->currentSender : nullptr;
 }
 
-// The emission this thread guards whose delivery to sender (a signal connected to its signal) is
-// this emission of sender's, else null. What Qt delivers to the sender is read in the thread it
-// lives in alone; the sender delivering to it is compared, never read.
-const TarnwickGuardedEmission* relayedEmission(QObject* sender, int signalIndex, void** arguments)
+// What the records this thread keeps say of a new emission of the array by the sender's signal,
+// read in one pass.
+struct KeptRecords
 {
-  const TarnwickThreadContext::Kept* kept = TarnwickThreadContext::here().keptIfAny();
-  if (!kept || kept->guardedEmissions.isEmpty() || sender->thread() != QThread::currentThread()) {
+  //! The index of the record an earlier emission of the same array by the same signal left (it is
+  //! over, as a loop emitting from one place leaves one), else -1.
+  qsizetype earlier = -1;
+  //! Another record is of the same array: the emission may relay it (a signal connected to a
+  //! signal hands on its array, along a chain of such connections), else it is over.
+  bool sameArray = false;
+  //! Another record is of an array in a frame that has returned: it is over.
+  bool returned = false;
+};
+
+KeptRecords scan(TarnwickThreadContext& context, const QVarLengthArray<TarnwickGuardedEmission, 4>& emissions,
+                 const QObject* sender, int signalIndex, void** arguments)
+{
+  KeptRecords kept;
+  for (qsizetype i = 0; i < emissions.size(); i++) {
+    const TarnwickGuardedEmission& emission = emissions.at(i);
+    if (emission.is(sender, signalIndex, arguments)) {
+      kept.earlier = i;
+    } else if (emission.arguments == arguments) {
+      kept.sameArray = true;
+    } else if (context.inReturnedFrame(emission.arguments)) {
+      kept.returned = true;
+    }
+  }
+  return kept;
+}
+
+// The emission this thread guards whose delivery to sender (a signal connected to its signal) is
+// this emission of sender's, else null: one of the same array (KeptRecords::sameArray). What Qt
+// delivers to the sender is read in the thread it lives in alone; the sender delivering to it is
+// compared, never read.
+const TarnwickGuardedEmission* relayedEmission(QObject* sender, void** arguments)
+{
+  if (sender->thread() != QThread::currentThread()) {
     return nullptr;
   }
   const QObjectPrivate::Sender* outer = currentSender(sender);
-  if (outer && outer->sender == sender && outer->signal == signalIndex) {
-    outer = outer->previous;   // the guarding connection's own call
-  }
   return outer ? TarnwickEmissionGuards::running(outer->sender, outer->signal, arguments) : nullptr;
 }
 
-// Makes room for the record of a new emission: what an earlier emission of the same array left,
-// and records of arrays in frames that have returned, are over. Other records of the same array
-// are over too, unless the emission relays one: a signal connected to a signal hands on its array,
-// along a chain of such connections.
-void forgetOver(TarnwickThreadContext& context, const QObject* sender, int signalIndex, void** arguments,
-                bool relays)
+// Makes room for the record of a new emission, forgetting what is over (other records of the same
+// array too, unless the emission relays one); the index of the record the earlier emission of the
+// same array left, else -1.
+qsizetype forgetOver(TarnwickThreadContext& context, QVarLengthArray<TarnwickGuardedEmission, 4>& emissions,
+                     const KeptRecords& kept, const QObject* sender, int signalIndex, void** arguments, bool relays)
 {
-  QVarLengthArray<TarnwickGuardedEmission, 4>& emissions = context.kept().guardedEmissions;
+  if (!kept.returned && (relays || !kept.sameArray)) {
+    return kept.earlier;
+  }
   emissions.removeIf([&](const TarnwickGuardedEmission& emission) {
-    return emission.is(sender, signalIndex, arguments) || (!relays && emission.arguments == arguments) ||
-           context.inReturnedFrame(emission.arguments);
+    return !emission.is(sender, signalIndex, arguments) &&
+           ((!relays && emission.arguments == arguments) || context.inReturnedFrame(emission.arguments));
   });
+  return scan(context, emissions, sender, signalIndex, arguments).earlier;
+}
+
+// The record of the emission, in place of what is over (taking over the one the earlier emission
+// of the same array left), its guards still to be set.
+TarnwickGuardedEmission& record(TarnwickThreadContext& context, QVarLengthArray<TarnwickGuardedEmission, 4>& emissions,
+                                const KeptRecords& kept, const QObject* sender, int signalIndex, void** arguments,
+                                bool relays)
+{
+  const qsizetype earlier = forgetOver(context, emissions, kept, sender, signalIndex, arguments, relays);
+  if (earlier >= 0) {
+    return emissions[earlier];
+  }
   if (emissions.size() >= keptEmissions) {
     emissions.remove(0);
   }
-}
-
-// Records the emission's guards in place of what is over.
-void record(TarnwickThreadContext& context, const QObject* sender, int signalIndex, void** arguments,
-            TarnwickGuardedObjects objects, bool relays)
-{
-  forgetOver(context, sender, signalIndex, arguments, relays);
-  TarnwickGuardedEmission& emission = context.kept().guardedEmissions.emplace_back();
+  TarnwickGuardedEmission& emission = emissions.emplace_back();
   emission.sender = sender;
   emission.signalIndex = signalIndex;
   emission.arguments = arguments;
+  return emission;
+}
+
+// Records the guards of the emission it relays for an emission of a relayed array.
+const TarnwickGuardedEmission& recordRelayed(TarnwickThreadContext& context,
+                                             QVarLengthArray<TarnwickGuardedEmission, 4>& emissions,
+                                             const QObject* sender, int signalIndex, void** arguments,
+                                             const TarnwickGuardedEmission& relayed)
+{
+  // Copied first: the relayed record lies in the list the new one changes.
+  TarnwickGuardedObjects objects = copied(relayed.objects);
+  const KeptRecords kept = scan(context, emissions, sender, signalIndex, arguments);
+  TarnwickGuardedEmission& emission = record(context, emissions, kept, sender, signalIndex, arguments, true);
   emission.objects = std::move(objects);
-  for (const TarnwickGuardedObject& object : std::as_const(emission.objects)) {
-    emission.addresses.append(*static_cast<QObject**>(arguments[object.position]));
-  }
+  return emission;
 }
 
 }  // namespace
@@ -210,8 +290,8 @@ const TarnwickGuardedEmission* TarnwickEmissionGuards::running(const QObject* se
       continue;
     }
     // An array that holds other objects now is another emission's, which took no guards.
-    for (qsizetype j = 0; j < emission.objects.size(); j++) {
-      if (*static_cast<QObject**>(arguments[emission.objects.at(j).position]) != emission.addresses.at(j)) {
+    for (const TarnwickGuardedObject& object : emission.objects) {
+      if (*static_cast<QObject**>(arguments[object.position]) != object.address) {
         return nullptr;
       }
     }
@@ -220,68 +300,96 @@ const TarnwickGuardedEmission* TarnwickEmissionGuards::running(const QObject* se
   return nullptr;
 }
 
-void TarnwickEmissionGuards::took(QObject* sender, int signalIndex, void** arguments, const QList<int>& positions)
+const TarnwickGuardedEmission& TarnwickEmissionGuards::took(QObject* sender, int signalIndex, void** arguments,
+                                                            const QList<int>& positions)
 {
-  TarnwickGuardedObjects objects;
-  const TarnwickGuardedEmission* relayed = relayedEmission(sender, signalIndex, arguments);
-  if (relayed) {
-    // The relayed emission's guards hold for its array: an earlier handler of it may have deleted
-    // an object, which must not be read now.
-    objects = relayed->objects;
-  } else {
-    for (int position : positions) {
-      QObject* object = *static_cast<QObject**>(arguments[position]);
-      if (!object || !TarnwickQtDeletionState::qObjectDestructorBegun(object)) {
-        objects.append({position, object});
-      }
+  TarnwickThreadContext& context = TarnwickThreadContext::here();
+  QVarLengthArray<TarnwickGuardedEmission, 4>& emissions = context.kept().guardedEmissions;
+  // The one record a loop emitting from one place leaves is taken over at once; other records say
+  // what is over, or which emission this one relays.
+  TarnwickGuardedEmission* emission =
+    emissions.size() == 1 && emissions[0].is(sender, signalIndex, arguments) ? &emissions[0] : nullptr;
+  if (!emission) {
+    const KeptRecords kept = scan(context, emissions, sender, signalIndex, arguments);
+    if (const TarnwickGuardedEmission* relayed = kept.sameArray ? relayedEmission(sender, arguments) : nullptr) {
+      // The relayed emission's guards hold for its array: an earlier handler of it may have
+      // deleted an object, which must not be read now.
+      return recordRelayed(context, emissions, sender, signalIndex, arguments, *relayed);
     }
+    emission = &record(context, emissions, kept, sender, signalIndex, arguments, false);
   }
-  record(TarnwickThreadContext::here(), sender, signalIndex, arguments, std::move(objects), relayed != nullptr);
+  TarnwickGuardedObjects& objects = emission->objects;
+  qsizetype taken = 0;
+  for (int position : positions) {
+    QObject* object = *static_cast<QObject**>(arguments[position]);
+    if (object && TarnwickQtDeletionState::qObjectDestructorBegun(object)) {
+      continue;
+    }
+    if (taken == objects.size()) {
+      objects.emplace_back(TarnwickGuardedObject{position, object, object});
+    } else {
+      TarnwickGuardedObject& guarded = objects[taken];
+      guarded.position = position;
+      // The guard an earlier emission took holds while it still has the object: a live object is
+      // the only one at its address.
+      if (guarded.object.data() != object) {
+        guarded.object = object;
+      }
+      guarded.address = object;
+    }
+    taken++;
+  }
+  if (taken < objects.size()) {
+    objects.resize(taken);
+  }
+  return *emission;
 }
 
 void TarnwickEmissionGuards::tookNone(QObject* sender, int signalIndex, void** arguments)
 {
   TarnwickThreadContext& context = TarnwickThreadContext::here();
-  const TarnwickThreadContext::Kept* kept = context.keptIfAny();
+  TarnwickThreadContext::Kept* kept = context.keptIfAny();
   if (!kept || kept->guardedEmissions.isEmpty()) {
     return;
   }
-  if (const TarnwickGuardedEmission* relayed = relayedEmission(sender, signalIndex, arguments)) {
+  QVarLengthArray<TarnwickGuardedEmission, 4>& emissions = kept->guardedEmissions;
+  const KeptRecords records = scan(context, emissions, sender, signalIndex, arguments);
+  if (const TarnwickGuardedEmission* relayed = records.sameArray ? relayedEmission(sender, arguments) : nullptr) {
     // The slots Qt calls with this array read the guards of the emission it relays.
-    record(context, sender, signalIndex, arguments, TarnwickGuardedObjects(relayed->objects), true);
+    recordRelayed(context, emissions, sender, signalIndex, arguments, *relayed);
     return;
   }
-  forgetOver(context, sender, signalIndex, arguments, false);
+  if (const qsizetype earlier = forgetOver(context, emissions, records, sender, signalIndex, arguments, false);
+      earlier >= 0) {
+    emissions.remove(earlier);
+  }
 }
 
-bool TarnwickEmissionGuards::of(const QObject* receiver, void** arguments, TarnwickGuardedObjects* guards)
+const TarnwickGuardedObjects* TarnwickEmissionGuards::of(const QObject* receiver, void** arguments,
+                                                         TarnwickGuardedObjects* storage)
 {
   // A delivery of the runtime's own, at once or queued.
   if (const TarnwickCalledByQtFrame* call = TarnwickCalledByQtFrame::innermostDelivery();
       call && call->delivery->arguments == arguments) {
-    const TarnwickSignalDelivery* delivery = call->delivery;
-    if (!delivery->guards) {
-      return false;
-    }
-    *guards = *delivery->guards;
-    return true;
+    return call->delivery->guards;
   }
   // A slot Qt calls itself. Qt records what it delivers to a receiver only in the receiver's own
   // thread, which alone reads and writes that record: a slot called directly from another thread
   // reads its array as it is.
   const TarnwickThreadContext::Kept* kept = TarnwickThreadContext::here().keptIfAny();
   if (!receiver || !kept || kept->guardedEmissions.isEmpty() || receiver->thread() != QThread::currentThread()) {
-    return false;
+    return nullptr;
   }
   // The emission Qt is delivering to the receiver in this thread (or the queued delivery of one,
   // whose array is Qt's copy, which no emission took guards for).
   const QObjectPrivate::Sender* current = currentSender(receiver);
   const TarnwickGuardedEmission* emission = current ? running(current->sender, current->signal, arguments) : nullptr;
   if (!emission) {
-    return false;
+    return nullptr;
   }
-  *guards = emission->objects;
-  return true;
+  // A copy: the call's own emissions make records too.
+  *storage = emission->objects;
+  return storage;
 }
 
 const QPointer<QObject>* TarnwickEmissionGuards::at(const TarnwickGuardedObjects& guards, int i)
@@ -343,14 +451,18 @@ std::shared_ptr<TarnwickGuardedHandler> TarnwickGuardedHandler::join(QObject* se
   }
   if (!handler->_signal) {
     // The guarding connection goes ahead of the handlers', which Qt calls after it, in order: a
-    // function of the sender's connection list, called in the emitting thread, with no receiver
-    // object that could be deleted meanwhile.
+    // function of the sender's connection list, called in the emitting thread, whose context
+    // object lives as long as the process: no receiver that could be deleted meanwhile, and Qt
+    // tells the sender nothing of the call (its sender() answers what delivers to it, also while
+    // the handler riding on the call runs).
+    static QObject* const context = new QObject;
+    handler->_madeGuards = true;
     handler->_signal = std::make_shared<TarnwickGuardedSignal>(sender, signal, std::move(positions));
     handler->_signal->_handlers++;
     auto* guardingSlot = new TarnwickArraySlot(
       [signal = handler->_signal](QObject*, void** arguments) { signal->emitted(arguments); });
     const QMetaObject::Connection guarding =
-      QObjectPrivate::connect(sender, methodIndex, guardingSlot, Qt::DirectConnection);
+      QObjectPrivate::connect(sender, methodIndex, context, guardingSlot, Qt::DirectConnection);
     QMutexLocker locker(&handler->_signal->_mutex);
     handler->_signal->_guarding = guarding;
   }
@@ -359,6 +471,16 @@ std::shared_ptr<TarnwickGuardedHandler> TarnwickGuardedHandler::join(QObject* se
 
 void TarnwickGuardedHandler::connect(QObject* sender, int methodIndex, Qt::ConnectionType type)
 {
+  {
+    QMutexLocker locker(&_signal->_mutex);
+    if (_madeGuards && _signal->_handlers == 1 && _receiver) {
+      _type = type;
+      _delivers = true;
+      _signal->_delivering++;
+      _signal->_rider = shared_from_this();
+      return;
+    }
+  }
   // With its receiver as context, so that Qt skips it once the receiver is gone; called in the
   // emitting thread whichever thread the receiver lives in.
   auto* slot = new TarnwickArraySlot([handler = shared_from_this()](QObject* receiver, void** arguments) {
@@ -375,12 +497,18 @@ void TarnwickGuardedHandler::leave()
 {
   QObject::disconnect(_connection);
   QMetaObject::Connection guarding;
+  // Let go of outside the mutex; the receiver holds the handler still.
+  std::shared_ptr<TarnwickGuardedHandler> rider;
   {
     QMutexLocker locker(&_signal->_mutex);
     if (!_receiver) {
       return;
     }
     _receiver = nullptr;
+    if (_signal->_rider.get() == this) {
+      // The guarding connection stays for the handlers behind it, delivering none itself.
+      rider = std::move(_signal->_rider);
+    }
     _signal->_handlers--;
     if (_delivers) {
       _signal->_delivering--;
@@ -407,8 +535,6 @@ void TarnwickGuardedHandler::reached(QObject* receiver, void** arguments)
   if (!emission) {
     return;   // connected after the emission began
   }
-  // A copy: the delivery's own emissions make records too.
-  const TarnwickGuardedObjects objects = emission->objects;
   Qt::ConnectionType type;
   bool here;
   {
@@ -416,6 +542,13 @@ void TarnwickGuardedHandler::reached(QObject* receiver, void** arguments)
     type = _type;
     here = _thread == QThread::currentThread();
   }
+  // A copy: the delivery's own emissions make records too.
+  deliver(static_cast<TarnwickSignalReceiver*>(receiver), arguments, copied(emission->objects), type, here);
+}
+
+void TarnwickGuardedHandler::deliver(TarnwickSignalReceiver* receiver, void** arguments,
+                                     const TarnwickGuardedObjects& objects, Qt::ConnectionType type, bool here)
+{
   if (type == Qt::BlockingQueuedConnection && here) {
     // Qt would wait for ever for a delivery queued to the thread that waits.
     qCWarning(tarnwickQueuedConnect,
@@ -426,7 +559,7 @@ void TarnwickGuardedHandler::reached(QObject* receiver, void** arguments)
   }
   // A direct connection delivers here and a queued one there; the others where the receiver lives.
   if (type == Qt::DirectConnection || (here && type != Qt::QueuedConnection)) {
-    static_cast<TarnwickSignalReceiver*>(receiver)->deliverDirect(arguments, objects);
+    receiver->deliverDirect(arguments, objects);
     return;
   }
   // The receiver lives in another thread (or an earlier handler of this emission moved it there):

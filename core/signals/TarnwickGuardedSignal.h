@@ -25,20 +25,22 @@ class TarnwickSignalReceiver;
 
 //! The guards of the emissions each thread delivers: the one way every kind of handler finds them.
 //! An emission's guards are recorded once, in the emitting thread, by its guarding connection
-//! (the emissions a thread guards are kept in its context); a handler at its place among the
-//! signal's connections reads that record, a delivery it queues to another thread carries a copy
-//! of it, and the delivery, at once or queued, is made inside a frame of the thread's context
-//! that holds it (TarnwickCalledByQtFrame). A Python slot that Qt calls itself with an
-//! emission's own argument array (behind a place kept ahead of Qt's connection: a message box's
-//! open(), a QML property's notify signal) finds the record by Qt's current sender.
+//! (the emissions a thread guards are kept in its context), which delivers the signal's first
+//! handler too; a handler at a later place among the signal's connections reads that record, a
+//! delivery queued to another thread carries a copy of it, and the delivery, at once or queued, is
+//! made inside a frame of the thread's context that holds it (TarnwickCalledByQtFrame). A Python
+//! slot that Qt calls itself with an emission's own argument array (behind a place kept ahead of
+//! Qt's connection: a message box's open(), a QML property's notify signal) finds the record by
+//! Qt's current sender.
 class TARNWICK_EXPORT TarnwickEmissionGuards
 {
 public:
   //! The guards that hold for Qt's argument array arguments delivered now on this thread (to
-  //! receiver, for a slot Qt calls itself), copied to guards: those of the innermost delivery of
-  //! that array, else those the emission Qt is delivering to receiver took. False when it took
-  //! none (guards is left alone), and the array is read as it is. With the interpreter lock held.
-  static bool of(const QObject* receiver, void** arguments, TarnwickGuardedObjects* guards);
+  //! receiver, for a slot Qt calls itself): those of the innermost delivery of that array, which
+  //! last as long as it, else those the emission Qt is delivering to receiver took, copied to
+  //! storage. Null when it took none, and the array is read as it is. With the interpreter lock
+  //! held.
+  static const TarnwickGuardedObjects* of(const QObject* receiver, void** arguments, TarnwickGuardedObjects* storage);
   //! The guard of the QObject argument at position i, if guards has one.
   static const QPointer<QObject>* at(const TarnwickGuardedObjects& guards, int i);
   //! The record of the emission of signal signalIndex of sender with the array arguments that
@@ -50,11 +52,13 @@ private:
   friend class TarnwickGuardedHandler;
 
   //! In the emitting thread, ahead of the handlers: the record of the emission, in place of what
-  //! an earlier emission of the same array left (it is over). The guards are those the emission
-  //! this one relays took (a signal connected to the signal hands on its array), else taken now of
-  //! the objects at positions alive in the array: one in its QObject destructor (the argument of
-  //! its destroyed()) is left out, handed over as it is.
-  static void took(QObject* sender, int signalIndex, void** arguments, const QList<int>& positions);
+  //! an earlier emission of the same array left (it is over), valid until this thread records
+  //! another. The guards are those the emission this one relays took (a signal connected to the
+  //! signal hands on its array), else taken now of the objects at positions alive in the array:
+  //! one in its QObject destructor (the argument of its destroyed()) is left out, handed over as
+  //! it is.
+  static const TarnwickGuardedEmission& took(QObject* sender, int signalIndex, void** arguments,
+                                            const QList<int>& positions);
   //! The emission took no guards of its own (no handler of the signal delivers itself): what an
   //! earlier one of the same array left is over, and one that relays a guarded emission keeps its
   //! guards for the slots Qt calls.
@@ -67,7 +71,7 @@ class TarnwickGuardedHandler : public std::enable_shared_from_this<TarnwickGuard
 public:
   //! Lists receiver among the handlers of signal methodIndex of sender when that signal has
   //! QObject arguments: with those of the signal that sibling (another receiver's place, or null)
-  //! belongs to while they are connected, else as the first of them, behind a new guarding
+  //! belongs to while they are connected, else as the first of them, with a new guarding
   //! connection. Null for a signal without QObject arguments. The receiver lives in the calling
   //! thread. It is delivered nothing until connect(); one that Qt delivers to itself (a Qt slot,
   //! or the place a script's connect by signatures keeps) only keeps the guarding connection
@@ -78,8 +82,10 @@ public:
                                                       const TarnwickGuardedHandler* sibling);
   //! Whether the signal has QObject arguments, whose handlers join().
   static bool guards(const QMetaMethod& signal);
-  //! Connects the handler behind the guarding connection: the emissions reach it from now on,
-  //! delivered as a connection of the type says (auto, direct, queued or blocking queued).
+  //! Connects the handler: the emissions reach it from now on, delivered as a connection of the
+  //! type says (auto, direct, queued or blocking queued). The first handler of the signal, with
+  //! no other listed, is delivered by the guarding connection right after it takes the guards: an
+  //! emission calls one connection for it. Any other gets a connection of its own behind.
   void connect(QObject* sender, int methodIndex, Qt::ConnectionType type = Qt::AutoConnection);
 
   //! Disconnects: nothing is delivered or queued from now on (what is queued already stays, for
@@ -94,19 +100,27 @@ public:
 private:
   friend class TarnwickGuardedSignal;
 
-  //! In the emitting thread, at the handler's place among the signal's connections: delivers
-  //! the emission at once, or queues it to the receiver's thread.
+  //! In the emitting thread, at the place of the handler's own connection among the signal's:
+  //! delivers the emission with the guards its guarding connection recorded.
   void reached(QObject* receiver, void** arguments);
+  //! Delivers the emission to receiver, at once or queued to its thread, as the handler's type of
+  //! connection says for a receiver living here or not; objects are the emission's guards.
+  void deliver(TarnwickSignalReceiver* receiver, void** arguments, const TarnwickGuardedObjects& objects,
+               Qt::ConnectionType type, bool here);
   //! Queues a delivery of the arguments to the receiver, with the guards of their objects; a
   //! blocking one waits for its end.
   void queue(void** arguments, const TarnwickGuardedObjects& objects, bool blocking);
 
   std::shared_ptr<TarnwickGuardedSignal> _signal;
+  //! Its own connection, if it has one.
   QMetaObject::Connection _connection;
+  //! It made the signal's guarding connection, joining first.
+  bool _madeGuards = false;
   // Under the signal's mutex:
   //! The receiver, until it leaves.
   TarnwickSignalReceiver* _receiver = nullptr;
-  //! Whether its own connection is made (else Qt delivers to its receiver itself).
+  //! Whether it is delivered by the runtime, through its own connection or riding on the guarding
+  //! one (else Qt delivers to its receiver itself).
   bool _delivers = false;
   //! How it is delivered: Qt's type of connection.
   Qt::ConnectionType _type = Qt::AutoConnection;

@@ -129,10 +129,10 @@ PyObject* TarnwickPythonEntry::callInFrame(PyObject* callable,
       Py_DECREF(stack[first + i]);
     }
   };
-  // The guards of the emission delivered, looked up at the first QObject argument: a signature
-  // without one makes none.
-  std::optional<TarnwickGuardedObjects> guards;
-  bool guarded = false;
+  // The guards of the emission delivered, looked up at the first QObject argument (which makes the
+  // room for a copy): a signature without one looks for none.
+  std::optional<TarnwickGuardedObjects> copiedGuards;
+  const TarnwickGuardedObjects* guards = nullptr;
   for (int i = 1; i < count; i++) {
     const TarnwickMethodInfo::ParameterInfo& parameter = parameters.at(i);
     PyObject* value;
@@ -146,10 +146,10 @@ PyObject* TarnwickPythonEntry::callInFrame(PyObject* callable,
       Py_INCREF(value);
     } else {
       if (parameter.pointerDepth == 1) {
-        if (!guards) {
-          guarded = TarnwickEmissionGuards::of(deliveredTo, arguments, &guards.emplace());
+        if (!copiedGuards) {
+          guards = TarnwickEmissionGuards::of(deliveredTo, arguments, &copiedGuards.emplace());
         }
-        guard = guarded ? TarnwickEmissionGuards::at(*guards, i) : nullptr;
+        guard = guards ? TarnwickEmissionGuards::at(*guards, i) : nullptr;
       }
       if (guard) {
         // Read with the lock held, just before it is wrapped: a Python thread deletes an object

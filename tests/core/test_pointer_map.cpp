@@ -67,7 +67,8 @@ private slots:
   {
     QFETCH(int, stride);
     TarnwickPointerMap<int> map;
-    const int count = 10000;
+    // As full as the map gets before it grows: 8,000 entries in 16,384 slots.
+    const int count = 8000;
     const std::uintptr_t base = 0x555555554000;
     for (int i = 0; i < count; i++) {
       map.insert(reinterpret_cast<const void*>(base + std::uintptr_t(i) * stride), i);
@@ -76,8 +77,20 @@ private slots:
     for (int i = 0; i < count; i++) {
       read += map.probeLength(reinterpret_cast<const void*>(base + std::uintptr_t(i) * stride));
     }
-    // As for keys at random: at most a quarter full, a lookup reads little more than one slot.
+    // As for keys at random: half full, a lookup reads one and a half slots.
     QVERIFY2(double(read) / count < 2.0, qPrintable(QString::number(double(read) / count)));
+  }
+
+  void memoryStaysWithinFourSlotsAnEntry()
+  {
+    // Every wrapped object has an entry: the table holds at most four slots for each, just after it
+    // grew, and two once it has filled up to where it grows.
+    TarnwickPointerMap<int> map;
+    const std::uintptr_t base = 0x555555554000;
+    for (int i = 1; i <= 100100; i++) {
+      map.insert(reinterpret_cast<const void*>(base + std::uintptr_t(i) * 16), i);
+      QVERIFY2(map.capacity() <= 4 * map.size() || map.capacity() == 16, qPrintable(QString::number(i)));
+    }
   }
 
   void nullKeysAreNeverStoredAndValueFallsBack()

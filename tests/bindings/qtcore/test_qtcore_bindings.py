@@ -354,6 +354,35 @@ class SenderOfTheSignal(unittest.TestCase):
         emitter.setObjectName("c")
         self.assertEqual(listener.seen, [emitter])
 
+    class Sends(QObject):
+        sent = Signal(QObject)
+
+    class AsksBoth(QObject):
+        def __init__(self, emitter):
+            super().__init__()
+            self.emitter = emitter
+            self.seen = []
+
+        def note(self, obj):
+            self.seen.append((self.sender(), self.senderSignalIndex(), self.emitter.sender()))
+
+    def test_sender_of_a_signal_with_a_qobject_argument_in_each_place(self):
+        # The handlers of a signal whose arguments are guarded, the first among them and one behind
+        # it, answer as for any signal; so does the emitter, which Qt delivers a signal connected
+        # to its own to.
+        outer, emitter = self.Sends(), self.Sends()
+        sent = emitter.metaObject().indexOfSignal("sent(QObject*)")
+        self.assertTrue(QObject.connect(outer, "2sent(QObject*)", emitter, "2sent(QObject*)"))
+        first, behind = self.AsksBoth(emitter), self.AsksBoth(emitter)
+        emitter.sent.connect(first.note)
+        emitter.sent.connect(behind.note)
+        argument = QObject()
+        outer.sent.emit(argument)
+        emitter.sent.emit(argument)
+        for handler in (first, behind):
+            self.assertEqual(handler.seen, [(emitter, sent, outer), (emitter, sent, None)])
+        self.assertEqual((first.sender(), emitter.sender()), (None, None))
+
 
 class QtSlotOfTheSignal(unittest.TestCase):
     """A signal connected to a Qt slot of a wrapped object calls it as a connection made in C++

@@ -607,6 +607,36 @@ class QueuedObjectArguments(unittest.TestCase):
             sender.sent.emit(obj)
         return arrivals.got, [(None,) if i % 2 else (obj,) for i, obj in enumerate(made)]
 
+    def deleted_by_a_handler_after_the_first_left(self):
+        # The first handler leaves: the guards are taken ahead of the handlers behind it still.
+        sender, arrivals, left = Sender(), Arrivals(), Arrivals()
+        sender.sent.connect(left.note)
+        sender.sent.connect(lambda obj: obj.objectName == "gone" and obj.delete())
+        sender.sent.connect(arrivals.note)
+        sender.sent.disconnect(left.note)
+        made = [QObject() for _ in range(4)]
+        for i, obj in enumerate(made):
+            obj.setObjectName("gone" if i % 2 else "kept")
+            sender.sent.emit(obj)
+        self.assertEqual(left.got, [])
+        return arrivals.got, [(None,) if i % 2 else (obj,) for i, obj in enumerate(made)]
+
+    def deleted_by_the_first_handler_with_its_own_object(self):
+        # The first handler, a method of an object it deletes with the argument, takes its own
+        # connection down in its delivery; the handler behind it is guarded as before.
+        class Deleting(QObject):
+            def note(self, obj):
+                obj.delete()
+                self.delete()
+
+        sender, arrivals, first = Sender(), Arrivals(), Deleting()
+        sender.sent.connect(first.note)
+        sender.sent.connect(arrivals.note)
+        made = [QObject() for _ in range(2)]
+        for obj in made:
+            sender.sent.emit(obj)
+        return arrivals.got, [(None,), (made[1],)]
+
     def address_reused(self):
         # Every other object is deleted at once, and the next one takes its memory; the
         # deliveries run once the worker is done. Each object's address (a QObject's hash) is
@@ -798,6 +828,8 @@ class QueuedObjectArguments(unittest.TestCase):
         for case in (self.address_reused, self.deleted_or_named_by_a_direct_handler, self.emitted_again_by_the_handler,
                      self.deleted_by_the_emitting_thread_meanwhile,
                      self.deleted_by_an_earlier_handler_in_the_same_thread,
+                     self.deleted_by_a_handler_after_the_first_left,
+                     self.deleted_by_the_first_handler_with_its_own_object,
                      self.deleted_through_a_qt_slot_connected_first,
                      self.deleted_through_a_qt_slot_after_a_handler_left,
                      self.deleted_through_connections_by_signatures,

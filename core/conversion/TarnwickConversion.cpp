@@ -85,8 +85,9 @@ QMetaType metaTypeById(int typeId)
 
 // Fills a new tuple or list with one str per element.
 template <PyObject* (*MakeSequence)(Py_ssize_t), int (*SetItem)(PyObject*, Py_ssize_t, PyObject*)>
-PyObject* stringsToPySequence(const QStringList& list)
+PyObject* stringsToPySequence(const QStringList& source)
 {
+  const QStringList list = TarnwickContainerDetail::snapshotOf(source);
   PyObject* result = MakeSequence(list.size());
   if (!result) {
     return nullptr;
@@ -209,8 +210,9 @@ PyObject* TarnwickConv::QStringListToPyList(const QStringList& list)
   return stringsToPySequence<PyList_New, PyList_SetItem>(list);
 }
 
-PyObject* TarnwickConv::QVariantListToPyObject(const QVariantList& list)
+PyObject* TarnwickConv::QVariantListToPyObject(const QVariantList& source)
 {
+  const QVariantList list = TarnwickContainerDetail::snapshotOf(source);
   PyObject* result = PyTuple_New(list.size());
   if (!result) {
     return nullptr;
@@ -229,8 +231,9 @@ PyObject* TarnwickConv::GetPyBool(bool value)
 }
 
 template <typename Map>
-PyObject* TarnwickConv::mapToPython(const Map& map)
+PyObject* TarnwickConv::mapToPython(const Map& source)
 {
+  const Map map = TarnwickContainerDetail::snapshotOf(source);
   PyObject* dict = PyDict_New();
   if (!dict) {
     return nullptr;
@@ -442,16 +445,18 @@ PyObject* TarnwickConv::wrapOwnedValue(int typeId, void* copy)
   return result;
 }
 
-PyObject* TarnwickConv::ConvertQListOfPointerTypeToPythonList(QList<void*>* list,
+PyObject* TarnwickConv::ConvertQListOfPointerTypeToPythonList(QList<void*>* source,
                                                               const TarnwickMethodInfo::ParameterInfo& parameter)
 {
-  PyObject* tuple = PyTuple_New(list->size());
+  // Often the object's own list (children()), which its thread may change while this one wraps.
+  const QList<void*> list = TarnwickContainerDetail::snapshotOf(*source);
+  PyObject* tuple = PyTuple_New(list.size());
   if (!tuple) {
     return nullptr;
   }
   TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  for (qsizetype i = 0; i < list->size(); i++) {
-    PyObject* item = wrapPointerOfParameter(wrapping, list->at(i), parameter, true);
+  for (qsizetype i = 0; i < list.size(); i++) {
+    PyObject* item = wrapPointerOfParameter(wrapping, list.at(i), parameter, true);
     if (!item) {
       PyErr_Clear();
       item = Py_NewRef(Py_None);
@@ -1729,13 +1734,13 @@ bool TarnwickConv::convertToQListOfTarnwickObjectPtr(PyObject* source, void* tar
 
 PyObject* TarnwickConv::convertFromQListOfTarnwickObjectPtr(const void* source, int)
 {
-  const auto* list = static_cast<const QList<TarnwickObjectPtr>*>(source);
-  PyObject* result = PyTuple_New(list->size());
+  const auto list = TarnwickContainerDetail::snapshotOf(*static_cast<const QList<TarnwickObjectPtr>*>(source));
+  PyObject* result = PyTuple_New(list.size());
   if (!result) {
     return nullptr;
   }
-  for (qsizetype i = 0; i < list->size(); i++) {
-    PyTuple_SET_ITEM(result, i, convertFromTarnwickObjectPtr(&list->at(i), 0));
+  for (qsizetype i = 0; i < list.size(); i++) {
+    PyTuple_SET_ITEM(result, i, convertFromTarnwickObjectPtr(&list.at(i), 0));
   }
   return result;
 }

@@ -102,6 +102,29 @@ void fixedListHook(QVariant* result, PyObject* sequence)
   }
 }
 
+//! Stands for the objects of a class without Python class by numbers, and takes the last
+//! element out of a list as it wraps each one: what another thread may do to a list C++ hands
+//! over while it is converted.
+class ShrinkingFactory : public TarnwickForeignWrapperFactory
+{
+public:
+  explicit ShrinkingFactory(QList<void*>& list) : _list(list) {}
+  PyObject* pythonObjectFor(const QByteArray& className, void* pointer) override
+  {
+    if (className != "ConversionShrinkingThing") {
+      return nullptr;
+    }
+    if (!_list.isEmpty()) {
+      _list.removeLast();
+    }
+    return PyLong_FromVoidPtr(pointer);
+  }
+  void* cppPointerFor(const QByteArray&, PyObject*) override { return nullptr; }
+
+private:
+  QList<void*>& _list;
+};
+
 }  // namespace
 
 class TestConversion : public QObject
@@ -801,6 +824,25 @@ private Q_SLOTS:
     const Py_ssize_t held = Py_REFCNT(first.object());
     result.setNewRef(nullptr);
     QCOMPARE(Py_REFCNT(first.object()), held - 1);
+  }
+
+  void aListOfPointersIsReadFromOneSnapshot()
+  {
+    TarnwickMethodInfo::ParameterInfo parameter;
+    TarnwickMethodInfo::fillParameterInfo(parameter, "QList<ConversionShrinkingThing*>");
+    int things[4] = {};
+    QList<void*> list{&things[0], &things[1], &things[2], &things[3]};
+    ShrinkingFactory factory(list);
+    Tarnwick::self()->addWrapperFactory(&factory);
+    TarnwickObjectPtr result;
+    result.setNewRef(TarnwickConv::ConvertQListOfPointerTypeToPythonList(&list, parameter));
+    Tarnwick::self()->removeWrapperFactory(&factory);
+    QVERIFY(list.size() < 4);   // the wrapping took elements out
+    QVERIFY(result && PyTuple_Check(result.object()) && PyTuple_GET_SIZE(result.object()) == 4);
+    for (int i = 0; i < 4; i++) {
+      PyObject* item = PyTuple_GET_ITEM(result.object(), i);
+      QVERIFY2(item && PyLong_AsVoidPtr(item) == &things[i], qPrintable(QString::number(i)));
+    }
   }
 
   void userTypesGoThroughTheRegistry()

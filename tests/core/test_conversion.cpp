@@ -6,6 +6,7 @@
 #include "TarnwickConversion.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickPrivate.h"
+#include "TarnwickVariantObject.h"
 #include "TestFixtures.h"
 
 #include <QtTest>
@@ -843,6 +844,27 @@ private Q_SLOTS:
       PyObject* item = PyTuple_GET_ITEM(result.object(), i);
       QVERIFY2(item && PyLong_AsVoidPtr(item) == &things[i], qPrintable(QString::number(i)));
     }
+  }
+
+  void aGuardedObjectEqualsOnlyItsLiveSelf()
+  {
+    // Qt's setters skip a value equal to the one they keep. What they keep of an object gone
+    // since still holds its address in front, which a new object may have taken.
+    auto guarded = [](QObject* object) {
+      QVariant value = QVariant::fromValue(object);
+      TarnwickConv::guardObjectsIn(value);
+      return value;
+    };
+    QObject* gone = new QObject;
+    QVariant kept = guarded(gone);
+    QCOMPARE(kept, guarded(gone));
+    QObject* other = new QObject;
+    QVERIFY(kept != guarded(other));
+    delete gone;
+    static_cast<TarnwickVariantObject*>(kept.data())->object = other;   // other made in its memory
+    QVERIFY(kept != guarded(other));
+    QVERIFY(kept.value<QObject*>() == nullptr);
+    delete other;
   }
 
   void userTypesGoThroughTheRegistry()

@@ -49,6 +49,9 @@ bool isTextOrBytes(PyObject* object)
   return PyUnicode_Check(object) || PyBytes_Check(object) || PyByteArray_Check(object);
 }
 
+// Raises for a wrapper never given an object (defined with the QVariant conversions).
+bool refusedAsNeverInitialised(const TarnwickInstanceWrapper* wrapper);
+
 // True for the meta types of TarnwickObjectPtr and TarnwickSafeObjectPtr: their values are
 // Python objects, never C++ values to be wrapped.
 bool isObjectHandleType(int typeId)
@@ -527,8 +530,9 @@ void* TarnwickConv::castWrapperTo(TarnwickInstanceWrapper* wrapper, const Tarnwi
   }
   void* pointer = info->isQObject() ? static_cast<void*>(wrapper->liveObject()) : wrapper->plainObject;
   if (!pointer) {
-    // A gone or empty object is accepted (as null) for a class it inherits.
-    ok = info->inherits(target);
+    // A gone or empty object is accepted (as null) for a class it inherits; one never given an
+    // object is not, which raises.
+    ok = info->inherits(target) && !refusedAsNeverInitialised(wrapper);
     return nullptr;
   }
   void* result = info->castTo(pointer, target);
@@ -564,7 +568,7 @@ bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList
     }
     return ok;
   });
-  if (!converted) {
+  if (!converted && !conversionErrorStopsCall()) {
     PyErr_Clear();   // a sequence that refuses its size or an item is no list of objects
   }
   return converted;
@@ -598,8 +602,8 @@ TarnwickConv::StrictPreview TarnwickConv::previewAnyStrictConversion(const Tarnw
     return StrictPreview::Unsure;
   }
   const TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(object);
-  if (wrapper->watchesObject) {
-    return StrictPreview::Unsure;   // a gone object it watches raises
+  if (wrapper->watchesObject || !wrapper->givenAnObject) {
+    return StrictPreview::Unsure;   // a gone object it watches raises, as one never given an object does
   }
   // A wrapper is cast to the parameter's class or refused; a cast that succeeds needs a
   // class the wrapper's inherits.
@@ -1294,6 +1298,20 @@ void abortConversion()
   }
 }
 
+// A wrapper never given an object (its class's __init__ never called its base class's) stands
+// for no object, not for a gone one: taken as None or as a default value it would let the call
+// go on with nothing. Its use raises as a call on it does, and ends the conversion; the host,
+// which asks for a value rather than making a call, gets the nothing it holds.
+bool refusedAsNeverInitialised(const TarnwickInstanceWrapper* wrapper)
+{
+  if (wrapper->givenAnObject || convertingForHost()) {
+    return false;
+  }
+  PyErr_SetString(PyExc_ValueError, TarnwickInstanceWrapper_neverInitialisedText(wrapper).toUtf8().constData());
+  abortConversion();
+  return true;
+}
+
 bool conversionAborted()
 {
   const ContainerLevel* level = ContainerLevel::innermost();
@@ -1370,7 +1388,8 @@ QVariant TarnwickConv::PyObjToQVariantForHost(PyObject* object)
 bool TarnwickConv::conversionErrorStopsCall()
 {
   return PyErr_Occurred() &&
-         (PyErr_ExceptionMatches(PyExc_RecursionError) || PyErr_ExceptionMatches(PyExc_OverflowError));
+         (PyErr_ExceptionMatches(PyExc_RecursionError) || PyErr_ExceptionMatches(PyExc_OverflowError) ||
+          PyErr_ExceptionMatches(PyExc_ValueError));
 }
 
 namespace {
@@ -1571,7 +1590,7 @@ QVariant TarnwickConv::variantOfRequestedType(PyObject* object, int type)
 QVariant TarnwickConv::wrapperToVariant(TarnwickInstanceWrapper* wrapper)
 {
   TarnwickClassInfo* info = wrapper->classInfo();
-  if (!info) {
+  if (!info || refusedAsNeverInitialised(wrapper)) {
     return QVariant();
   }
   if (info->isQObject()) {
@@ -1587,7 +1606,7 @@ QVariant TarnwickConv::wrapperToVariant(TarnwickInstanceWrapper* wrapper)
 QVariant TarnwickConv::wrapperToVariantOfType(TarnwickInstanceWrapper* wrapper, int type)
 {
   TarnwickClassInfo* info = wrapper->classInfo();
-  if (!info) {
+  if (!info || refusedAsNeverInitialised(wrapper)) {
     return QVariant();
   }
   if (!info->isQObject() && info->qtTypeId() == type) {

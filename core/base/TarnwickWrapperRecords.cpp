@@ -19,6 +19,13 @@ void allowFinalizingAgain(PyObject* object)
 
 }  // namespace
 
+QString TarnwickInstanceWrapper_neverInitialisedText(const TarnwickInstanceWrapper* self)
+{
+  const QString type = QString::fromUtf8(Py_TYPE(self)->tp_name);
+  return "super-class __init__() of type " + type + " was never called: " + type +
+         ".__init__ must call super().__init__() before the object is used";
+}
+
 void TarnwickInstanceWrapper::dropShellReference()
 {
   allowFinalizingAgain(reinterpret_cast<PyObject*>(this));

@@ -147,6 +147,11 @@ private:
 
 extern TARNWICK_EXPORT PyTypeObject TarnwickInstanceWrapper_Type;
 
+//! The text of the ValueError that every use of a wrapper never given an object raises (of a
+//! Python subclass whose __init__ never called its base class's): a call on it, and a call it is
+//! an argument of, which would otherwise take it for None.
+TARNWICK_EXPORT QString TarnwickInstanceWrapper_neverInitialisedText(const TarnwickInstanceWrapper* self);
+
 //! The record of an object already known to be a wrapper (unchecked, like CPython's casts).
 inline TarnwickInstanceWrapper* TarnwickInstanceWrapper_Cast(PyObject* object)
 {

@@ -29,6 +29,19 @@
 
 namespace TarnwickContainerDetail {
 
+//! The container a conversion to Python reads, taken once, before anything is sized from it. C++
+//! hands some containers by reference, and another thread may change them meanwhile (the
+//! children of an object, which its own thread gives and takes): reading such a container twice
+//! could size the result from one state and fill it from another. A copy of a Qt container
+//! shares its data, without an allocation, and each change its owner makes from then on copies
+//! the data for itself instead of reallocating what the copy reads; the conversion reads the
+//! copy alone.
+template <typename Container>
+Container snapshotOf(const Container& container)
+{
+  return container;
+}
+
 //! Unless the inner types are known, writes "<converter name>: unknown inner type <container
 //! type name>" to standard error (each call: the converter runs on, with what it can convert).
 inline void checkInnerTypes(bool known, const char* converterName, int containerTypeId)
@@ -198,7 +211,7 @@ PyObject* TarnwickConvertListOfValueTypeToPythonList(const void* source, int typ
 {
   static const int innerType = TarnwickContainerDetail::singleInnerTypeId(typeId);
   TarnwickContainerDetail::checkInnerTypes(innerType != 0, "TarnwickConvertListOfValueTypeToPythonList", typeId);
-  const ListType& list = *static_cast<const ListType*>(source);
+  const ListType list = TarnwickContainerDetail::snapshotOf(*static_cast<const ListType*>(source));
   PyObject* result = PyTuple_New(Py_ssize_t(list.size()));
   if (!result) {
     return nullptr;
@@ -242,7 +255,7 @@ bool TarnwickConvertPythonToSetOfValueType(PyObject* source, void* target, int t
 template <typename SetType, typename T>
 PyObject* TarnwickConvertSetOfValueTypeToPython(const void* source, int typeId)
 {
-  QList<T> values = static_cast<const SetType*>(source)->values();
+  QList<T> values = TarnwickContainerDetail::snapshotOf(*static_cast<const SetType*>(source)).values();
   std::sort(values.begin(), values.end());
   return TarnwickConvertListOfValueTypeToPythonList<QList<T>, T>(&values, typeId);
 }
@@ -318,7 +331,7 @@ PyObject* TarnwickConvertListOfPairToPythonList(const void* source, int typeId)
 {
   static const int pairType = TarnwickContainerDetail::singleInnerTypeId(typeId);
   TarnwickContainerDetail::checkInnerTypes(pairType != 0, "TarnwickConvertListOfPairToPythonList", typeId);
-  const ListType& list = *static_cast<const ListType*>(source);
+  const ListType list = TarnwickContainerDetail::snapshotOf(*static_cast<const ListType*>(source));
   PyObject* result = PyTuple_New(Py_ssize_t(list.size()));
   if (!result) {
     return nullptr;
@@ -372,8 +385,9 @@ bool mapFromPython(PyObject* source, MapType& map, int valueTypeId, ReadKey read
 //! A dict of a map in its own order: makeKey(key) gives a new reference to each key's Python
 //! form (an item whose key gives none is left out).
 template <typename MapType, typename MakeKey>
-PyObject* mapToPython(const MapType& map, int valueTypeId, MakeKey makeKey)
+PyObject* mapToPython(const MapType& source, int valueTypeId, MakeKey makeKey)
 {
+  const MapType map = snapshotOf(source);
   PyObject* result = PyDict_New();
   if (!result) {
     return nullptr;

@@ -49,6 +49,9 @@ bool isTextOrBytes(PyObject* object)
   return PyUnicode_Check(object) || PyBytes_Check(object) || PyByteArray_Check(object);
 }
 
+// Raises for a wrapper never given an object (defined with the QVariant conversions).
+bool refusedAsNeverInitialised(const TarnwickInstanceWrapper* wrapper);
+
 // True for the meta types of TarnwickObjectPtr and TarnwickSafeObjectPtr: their values are
 // Python objects, never C++ values to be wrapped.
 bool isObjectHandleType(int typeId)
@@ -85,8 +88,9 @@ QMetaType metaTypeById(int typeId)
 
 // Fills a new tuple or list with one str per element.
 template <PyObject* (*MakeSequence)(Py_ssize_t), int (*SetItem)(PyObject*, Py_ssize_t, PyObject*)>
-PyObject* stringsToPySequence(const QStringList& list)
+PyObject* stringsToPySequence(const QStringList& source)
 {
+  const QStringList list = TarnwickContainerDetail::snapshotOf(source);
   PyObject* result = MakeSequence(list.size());
   if (!result) {
     return nullptr;
@@ -209,8 +213,9 @@ PyObject* TarnwickConv::QStringListToPyList(const QStringList& list)
   return stringsToPySequence<PyList_New, PyList_SetItem>(list);
 }
 
-PyObject* TarnwickConv::QVariantListToPyObject(const QVariantList& list)
+PyObject* TarnwickConv::QVariantListToPyObject(const QVariantList& source)
 {
+  const QVariantList list = TarnwickContainerDetail::snapshotOf(source);
   PyObject* result = PyTuple_New(list.size());
   if (!result) {
     return nullptr;
@@ -229,8 +234,9 @@ PyObject* TarnwickConv::GetPyBool(bool value)
 }
 
 template <typename Map>
-PyObject* TarnwickConv::mapToPython(const Map& map)
+PyObject* TarnwickConv::mapToPython(const Map& source)
 {
+  const Map map = TarnwickContainerDetail::snapshotOf(source);
   PyObject* dict = PyDict_New();
   if (!dict) {
     return nullptr;
@@ -442,16 +448,18 @@ PyObject* TarnwickConv::wrapOwnedValue(int typeId, void* copy)
   return result;
 }
 
-PyObject* TarnwickConv::ConvertQListOfPointerTypeToPythonList(QList<void*>* list,
+PyObject* TarnwickConv::ConvertQListOfPointerTypeToPythonList(QList<void*>* source,
                                                               const TarnwickMethodInfo::ParameterInfo& parameter)
 {
-  PyObject* tuple = PyTuple_New(list->size());
+  // Often the object's own list (children()), which its thread may change while this one wraps.
+  const QList<void*> list = TarnwickContainerDetail::snapshotOf(*source);
+  PyObject* tuple = PyTuple_New(list.size());
   if (!tuple) {
     return nullptr;
   }
   TarnwickWrapping* wrapping = TarnwickWrapping::instance();
-  for (qsizetype i = 0; i < list->size(); i++) {
-    PyObject* item = wrapPointerOfParameter(wrapping, list->at(i), parameter, true);
+  for (qsizetype i = 0; i < list.size(); i++) {
+    PyObject* item = wrapPointerOfParameter(wrapping, list.at(i), parameter, true);
     if (!item) {
       PyErr_Clear();
       item = Py_NewRef(Py_None);
@@ -522,8 +530,9 @@ void* TarnwickConv::castWrapperTo(TarnwickInstanceWrapper* wrapper, const Tarnwi
   }
   void* pointer = info->isQObject() ? static_cast<void*>(wrapper->liveObject()) : wrapper->plainObject;
   if (!pointer) {
-    // A gone or empty object is accepted (as null) for a class it inherits.
-    ok = info->inherits(target);
+    // A gone or empty object is accepted (as null) for a class it inherits; one never given an
+    // object is not, which raises.
+    ok = info->inherits(target) && !refusedAsNeverInitialised(wrapper);
     return nullptr;
   }
   void* result = info->castTo(pointer, target);
@@ -559,7 +568,7 @@ bool TarnwickConv::ConvertPythonListToQListOfPointerType(PyObject* object, QList
     }
     return ok;
   });
-  if (!converted) {
+  if (!converted && !conversionErrorStopsCall()) {
     PyErr_Clear();   // a sequence that refuses its size or an item is no list of objects
   }
   return converted;
@@ -593,8 +602,8 @@ TarnwickConv::StrictPreview TarnwickConv::previewAnyStrictConversion(const Tarnw
     return StrictPreview::Unsure;
   }
   const TarnwickInstanceWrapper* wrapper = TarnwickInstanceWrapper_Cast(object);
-  if (wrapper->watchesObject) {
-    return StrictPreview::Unsure;   // a gone object it watches raises
+  if (wrapper->watchesObject || !wrapper->givenAnObject) {
+    return StrictPreview::Unsure;   // a gone object it watches raises, as one never given an object does
   }
   // A wrapper is cast to the parameter's class or refused; a cast that succeeds needs a
   // class the wrapper's inherits.
@@ -1289,6 +1298,20 @@ void abortConversion()
   }
 }
 
+// A wrapper never given an object (its class's __init__ never called its base class's) stands
+// for no object, not for a gone one: taken as None or as a default value it would let the call
+// go on with nothing. Its use raises as a call on it does, and ends the conversion; the host,
+// which asks for a value rather than making a call, gets the nothing it holds.
+bool refusedAsNeverInitialised(const TarnwickInstanceWrapper* wrapper)
+{
+  if (wrapper->givenAnObject || convertingForHost()) {
+    return false;
+  }
+  PyErr_SetString(PyExc_ValueError, TarnwickInstanceWrapper_neverInitialisedText(wrapper).toUtf8().constData());
+  abortConversion();
+  return true;
+}
+
 bool conversionAborted()
 {
   const ContainerLevel* level = ContainerLevel::innermost();
@@ -1365,7 +1388,8 @@ QVariant TarnwickConv::PyObjToQVariantForHost(PyObject* object)
 bool TarnwickConv::conversionErrorStopsCall()
 {
   return PyErr_Occurred() &&
-         (PyErr_ExceptionMatches(PyExc_RecursionError) || PyErr_ExceptionMatches(PyExc_OverflowError));
+         (PyErr_ExceptionMatches(PyExc_RecursionError) || PyErr_ExceptionMatches(PyExc_OverflowError) ||
+          PyErr_ExceptionMatches(PyExc_ValueError));
 }
 
 namespace {
@@ -1566,7 +1590,7 @@ QVariant TarnwickConv::variantOfRequestedType(PyObject* object, int type)
 QVariant TarnwickConv::wrapperToVariant(TarnwickInstanceWrapper* wrapper)
 {
   TarnwickClassInfo* info = wrapper->classInfo();
-  if (!info) {
+  if (!info || refusedAsNeverInitialised(wrapper)) {
     return QVariant();
   }
   if (info->isQObject()) {
@@ -1582,7 +1606,7 @@ QVariant TarnwickConv::wrapperToVariant(TarnwickInstanceWrapper* wrapper)
 QVariant TarnwickConv::wrapperToVariantOfType(TarnwickInstanceWrapper* wrapper, int type)
 {
   TarnwickClassInfo* info = wrapper->classInfo();
-  if (!info) {
+  if (!info || refusedAsNeverInitialised(wrapper)) {
     return QVariant();
   }
   if (!info->isQObject() && info->qtTypeId() == type) {
@@ -1729,13 +1753,13 @@ bool TarnwickConv::convertToQListOfTarnwickObjectPtr(PyObject* source, void* tar
 
 PyObject* TarnwickConv::convertFromQListOfTarnwickObjectPtr(const void* source, int)
 {
-  const auto* list = static_cast<const QList<TarnwickObjectPtr>*>(source);
-  PyObject* result = PyTuple_New(list->size());
+  const auto list = TarnwickContainerDetail::snapshotOf(*static_cast<const QList<TarnwickObjectPtr>*>(source));
+  PyObject* result = PyTuple_New(list.size());
   if (!result) {
     return nullptr;
   }
-  for (qsizetype i = 0; i < list->size(); i++) {
-    PyTuple_SET_ITEM(result, i, convertFromTarnwickObjectPtr(&list->at(i), 0));
+  for (qsizetype i = 0; i < list.size(); i++) {
+    PyTuple_SET_ITEM(result, i, convertFromTarnwickObjectPtr(&list.at(i), 0));
   }
   return result;
 }

@@ -159,7 +159,8 @@ public:
   static void* handlePythonToQtAutoConversion(int typeId, PyObject* object, void* storage,
                                               TarnwickArgumentFrame* frame);
   //! The wrapper's object as a pointer to an object of the class `target`; ok tells whether the
-  //! class fits (never for a null target).
+  //! class fits (never for a null target). A gone object of a class that fits gives null; one
+  //! never given an object fits no class and, in a call from Python, raises ValueError.
   static void* castWrapperTo(TarnwickInstanceWrapper* wrapper, const TarnwickClassInfo* target, bool& ok);
   //! castWrapperTo for a class named by a text looked up once per call (a meta type's name).
   static void* castWrapperTo(TarnwickInstanceWrapper* wrapper, const QByteArray& className, bool& ok);
@@ -194,8 +195,9 @@ public:
   //! The QVariant of the requested QMetaType id, or invalid; TarnwickTypeId::Unknown or
   //! QMetaType::QVariant guesses the type from the object.
   //! A conversion that fails because of the value itself raises and returns invalid: a
-  //! container that contains itself (RecursionError) and, when guessing, an int beyond 64 bits
-  //! (OverflowError); a call from Python must then stop (see conversionErrorStopsCall).
+  //! container that contains itself (RecursionError), when guessing, an int beyond 64 bits
+  //! (OverflowError), and an object whose __init__ never called its base class's (ValueError,
+  //! for the host none); a call from Python must then stop (see conversionErrorStopsCall).
   static QVariant PyObjToQVariant(PyObject* val, int type = TarnwickTypeId::Unknown);
   //! The guessed QVariant of a value handed to the host (results of evaluations, calls and
   //! variable reads): an int beyond 64 bits gives an invalid QVariant without a Python error,

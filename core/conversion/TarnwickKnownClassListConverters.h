@@ -46,9 +46,10 @@ template <typename ListType, typename T>
 PyObject* TarnwickConvertListOfKnownClassToPythonList(const void* source, int metaTypeId)
 {
   static TarnwickClassInfo* knownInnerType = nullptr;
-  const ListType& list = *static_cast<const ListType*>(source);
+  // Read from one copy, whose size is the count (TarnwickContainerDetail::snapshotOf).
+  const ListType list = *static_cast<const ListType*>(source);
   return TarnwickKnownClassDetail::listToPython(
-      source, metaTypeId, knownInnerType, qsizetype(list.size()),
+      &list, metaTypeId, knownInnerType, qsizetype(list.size()),
       [](const void* l, qsizetype index) -> const void* { return &(*static_cast<const ListType*>(l))[index]; },
       [](const void* element) -> void* { return new T(*static_cast<const T*>(element)); },
       [](void* element) { delete static_cast<T*>(element); });

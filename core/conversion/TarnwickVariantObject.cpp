@@ -1,5 +1,6 @@
 #include "TarnwickVariantObject.h"
 
+#include <QDebug>
 #include <QMetaType>
 
 #include <cstddef>
@@ -14,8 +15,16 @@ const QMetaObject* objectMetaObject(const QtPrivate::QMetaTypeInterface*)
   return &QObject::staticMetaObject;
 }
 
+// The text of a pointer, as QDebug writes a `QObject*` variant's: the object's address while it
+// lives, null once it is gone.
+void writeObjectAddress(const QtPrivate::QMetaTypeInterface*, QDebug& debug, const void* value)
+{
+  debug << static_cast<const void*>(static_cast<const TarnwickVariantObject*>(value)->guard.data());
+}
+
 // Qt's interface of the type as Qt makes it, but for what it says of the value: a pointer to a
-// QObject, named as no C++ type is.
+// QObject, named as no C++ type is. Not flagged as a pointer, which Qt compares by the address in
+// front alone, whatever object lives there now: the type's own comparison asks the guard.
 const QtPrivate::QMetaTypeInterface* guardedObjectInterface()
 {
   static const QtPrivate::QMetaTypeInterface* made = QMetaType::fromType<TarnwickVariantObject>().iface();
@@ -23,7 +32,7 @@ const QtPrivate::QMetaTypeInterface* guardedObjectInterface()
     /*.revision=*/0,
     /*.alignment=*/made->alignment,
     /*.size=*/made->size,
-    /*.flags=*/made->flags | QMetaType::PointerToQObject | QMetaType::IsPointer,
+    /*.flags=*/made->flags | QMetaType::PointerToQObject,
     /*.typeId=*/{0},
     /*.metaObjectFn=*/objectMetaObject,
     /*.name=*/"TarnwickVariantObject",
@@ -33,7 +42,7 @@ const QtPrivate::QMetaTypeInterface* guardedObjectInterface()
     made->dtor,
     made->equals,
     /*.lessThan=*/nullptr,
-    /*.debugStream=*/nullptr,
+    /*.debugStream=*/writeObjectAddress,
     /*.dataStreamOut=*/nullptr,
     /*.dataStreamIn=*/nullptr,
     /*.legacyRegisterOp=*/nullptr,

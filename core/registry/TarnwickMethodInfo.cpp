@@ -163,10 +163,12 @@ TarnwickMethodInfo::TarnwickMethodInfo(const QByteArray& returnTypeName, const Q
 void TarnwickMethodInfo::setupAllowThreads()
 {
   // A method that takes or returns Python objects touches Python references in its
-  // C++ code, so it must keep the interpreter lock.
+  // C++ code, so it must keep the interpreter lock. One that gives its object a new owner
+  // changes two objects' lists of children, which another Python thread may be reading (its
+  // conversion holds the lock): it keeps the lock too, which costs less than handing it off.
   _allowThreads = true;
   for (const ParameterInfo& info : _parameterInfos) {
-    if (info.holdsPythonReferences) {
+    if (info.holdsPythonReferences || info.becomesOwnerOfCallee) {
       _allowThreads = false;
       return;
     }

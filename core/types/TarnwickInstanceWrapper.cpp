@@ -137,12 +137,7 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
 
 QString TarnwickInstanceWrapper_noObjectText(TarnwickInstanceWrapper* self, const QString& destroyedText)
 {
-  if (self->givenAnObject) {
-    return destroyedText;
-  }
-  const QString type = QString::fromUtf8(Py_TYPE(self)->tp_name);
-  return "super-class __init__() of type " + type + " was never called: " + type +
-         ".__init__ must call super().__init__() before the object is used";
+  return self->givenAnObject ? destroyedText : TarnwickInstanceWrapper_neverInitialisedText(self);
 }
 
 QString TarnwickInstanceWrapper_objectText(TarnwickInstanceWrapper* self)

@@ -6,6 +6,7 @@
 #include "TarnwickConversion.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickPrivate.h"
+#include "TarnwickVariantObject.h"
 #include "TestFixtures.h"
 
 #include <QtTest>
@@ -101,6 +102,29 @@ void fixedListHook(QVariant* result, PyObject* sequence)
     *result = QVariantList{QStringLiteral("from hook")};
   }
 }
+
+//! Stands for the objects of a class without Python class by numbers, and takes the last
+//! element out of a list as it wraps each one: what another thread may do to a list C++ hands
+//! over while it is converted.
+class ShrinkingFactory : public TarnwickForeignWrapperFactory
+{
+public:
+  explicit ShrinkingFactory(QList<void*>& list) : _list(list) {}
+  PyObject* pythonObjectFor(const QByteArray& className, void* pointer) override
+  {
+    if (className != "ConversionShrinkingThing") {
+      return nullptr;
+    }
+    if (!_list.isEmpty()) {
+      _list.removeLast();
+    }
+    return PyLong_FromVoidPtr(pointer);
+  }
+  void* cppPointerFor(const QByteArray&, PyObject*) override { return nullptr; }
+
+private:
+  QList<void*>& _list;
+};
 
 }  // namespace
 
@@ -801,6 +825,46 @@ private Q_SLOTS:
     const Py_ssize_t held = Py_REFCNT(first.object());
     result.setNewRef(nullptr);
     QCOMPARE(Py_REFCNT(first.object()), held - 1);
+  }
+
+  void aListOfPointersIsReadFromOneSnapshot()
+  {
+    TarnwickMethodInfo::ParameterInfo parameter;
+    TarnwickMethodInfo::fillParameterInfo(parameter, "QList<ConversionShrinkingThing*>");
+    int things[4] = {};
+    QList<void*> list{&things[0], &things[1], &things[2], &things[3]};
+    ShrinkingFactory factory(list);
+    Tarnwick::self()->addWrapperFactory(&factory);
+    TarnwickObjectPtr result;
+    result.setNewRef(TarnwickConv::ConvertQListOfPointerTypeToPythonList(&list, parameter));
+    Tarnwick::self()->removeWrapperFactory(&factory);
+    QVERIFY(list.size() < 4);   // the wrapping took elements out
+    QVERIFY(result && PyTuple_Check(result.object()) && PyTuple_GET_SIZE(result.object()) == 4);
+    for (int i = 0; i < 4; i++) {
+      PyObject* item = PyTuple_GET_ITEM(result.object(), i);
+      QVERIFY2(item && PyLong_AsVoidPtr(item) == &things[i], qPrintable(QString::number(i)));
+    }
+  }
+
+  void aGuardedObjectEqualsOnlyItsLiveSelf()
+  {
+    // Qt's setters skip a value equal to the one they keep. What they keep of an object gone
+    // since still holds its address in front, which a new object may have taken.
+    auto guarded = [](QObject* object) {
+      QVariant value = QVariant::fromValue(object);
+      TarnwickConv::guardObjectsIn(value);
+      return value;
+    };
+    QObject* gone = new QObject;
+    QVariant kept = guarded(gone);
+    QCOMPARE(kept, guarded(gone));
+    QObject* other = new QObject;
+    QVERIFY(kept != guarded(other));
+    delete gone;
+    static_cast<TarnwickVariantObject*>(kept.data())->object = other;   // other made in its memory
+    QVERIFY(kept != guarded(other));
+    QVERIFY(kept.value<QObject*>() == nullptr);
+    delete other;
   }
 
   void userTypesGoThroughTheRegistry()

@@ -244,12 +244,15 @@ private slots:
     const char* handleList[] = {"", "const QList<TarnwickObjectPtr>&"};
     // A safe handle changes references under its own lock scope.
     const char* safeHandle[] = {"TarnwickSafeObjectPtr", "int"};
+    // A new parent: the children another Python thread reads change.
+    const char* newOwner[] = {"", "TarnwickNewOwnerOfThis<QObject*>"};
     QVERIFY(TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(3, plain)->allowThreads());
     QVERIFY(!TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(2, pyArg)->allowThreads());
     QVERIFY(!TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(1, handleResult)->allowThreads());
     QVERIFY(!TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(2, pyList)->allowThreads());
     QVERIFY(!TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(2, handleList)->allowThreads());
     QVERIFY(TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(2, safeHandle)->allowThreads());
+    QVERIFY(!TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(2, newOwner)->allowThreads());
   }
 
   void aliasesAreNormalisedAndApplied()

@@ -1,5 +1,6 @@
 """Pointer arguments from Python: None and deleted objects reach Qt only where Qt accepts a
-null pointer, and objects that keep a pointer to an argument keep its Python object alive."""
+null pointer, an object whose __init__ never called its base class's nowhere, and objects that
+keep a pointer to an argument keep its Python object alive."""
 import gc
 import unittest
 import weakref
@@ -7,10 +8,10 @@ import weakref
 from qtcore_fixtures import as_bytes, wrapped_bytes
 from Tarnwick.QtCore import (QBuffer, QCborStreamReader, QCborStreamWriter, QChildEvent,
                              QCoreApplication, QCryptographicHash, QEvent, QIODevice,
-                             QMessageLogContext, QObject, QProcess, QPropertyAnimation, QReadLocker,
-                             QReadWriteLock, QSequentialAnimationGroup, QSignalBlocker, QTextStream,
-                             QTimer, QWriteLocker)
-from Tarnwick.QtGui import QIcon
+                             QMessageLogContext, QObject, QPoint, QProcess, QPropertyAnimation, QReadLocker,
+                             QReadWriteLock, QRect, QRunnable, QSequentialAnimationGroup, QSignalBlocker, QSize,
+                             QTextStream, QThreadPool, QTimer, QWriteLocker)
+from Tarnwick.QtGui import QAction, QGraphicsRectItem, QGraphicsScene, QIcon, QWidget
 
 
 def deleted_object():
@@ -98,6 +99,65 @@ class NoneWhereQtDereferences(unittest.TestCase):
     def test_none_for_text_is_a_null_pointer(self):
         context = QMessageLogContext()   # its texts are null pointers
         self.assertIsNone(context.category)
+
+
+class NeverInitialised(QObject):
+    def __init__(self):   # never calls QObject's: the object has no C++ side
+        pass
+
+
+class NeverInitialisedJob(QRunnable):
+    def __init__(self):
+        self.ran = False
+
+    def run(self):
+        self.ran = True
+
+
+class NeverInitialisedItem(QGraphicsRectItem):
+    def __init__(self):
+        pass
+
+
+class NeverInitialisedPoint(QPoint):
+    def __init__(self):
+        pass
+
+
+class NeverInitialisedAction(QAction):
+    def __init__(self):
+        pass
+
+
+class NeverInitialisedArguments(unittest.TestCase):
+    def test_refused_as_a_call_on_it_is_whatever_the_parameter(self):
+        """An object whose __init__ never called its base class's is no None: given where an
+        object of its class is taken, the call raises what a call on it raises, and does nothing."""
+        scene, holder = QGraphicsScene(), QObject()
+        job = NeverInitialisedJob()
+        cases = [
+            ("a QObject parameter, a constructor's", lambda: QObject(NeverInitialised()), NeverInitialised),
+            ("a QObject parameter, the runtime's own slot", lambda: QObject().setParent(NeverInitialised()),
+             NeverInitialised),
+            ("a plain class's pointer", lambda: QThreadPool.globalInstance().start(job), NeverInitialisedJob),
+            ("a plain class's pointer where Qt takes null", lambda: scene.addItem(NeverInitialisedItem()),
+             NeverInitialisedItem),
+            ("a plain class's value", lambda: QRect(NeverInitialisedPoint(), QSize(1, 1)), NeverInitialisedPoint),
+            ("a QVariant", lambda: holder.setProperty("buddy", NeverInitialised()), NeverInitialised),
+            ("a QVariant's list", lambda: holder.setProperty("buddy", [1, NeverInitialised()]), NeverInitialised),
+            ("a list of objects", lambda: QWidget().addActions([QAction(), NeverInitialisedAction()]),
+             NeverInitialisedAction),
+        ]
+        for case, call, cls in cases:
+            with self.subTest(case):
+                with self.assertRaises(ValueError) as raised:
+                    call()
+                self.assertEqual(str(raised.exception),
+                                 "super-class __init__() of type %s was never called: %s.__init__ must call "
+                                 "super().__init__() before the object is used" % (cls.__name__, cls.__name__))
+        QThreadPool.globalInstance().waitForDone()
+        self.assertFalse(job.ran)
+        self.assertEqual((scene.items(), holder.dynamicPropertyNames()), ((), ()))
 
 
 class KeptArguments(unittest.TestCase):

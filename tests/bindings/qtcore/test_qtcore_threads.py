@@ -1357,6 +1357,56 @@ print("wrong:", wrong[:3])
                 self.assertEqual(ends, [(0, ["wrong: []"])] * len(ends))
 
 
+class ChildrenReadWhileTheirThreadChangesThem(unittest.TestCase):
+    """A Python thread gives an object its children and takes them away again, over and over,
+    while the main thread reads them: each read is one whole state of the list, never a list
+    changed or freed under the read."""
+
+    # The object lives in the thread that changes its children; the main thread reads them a
+    # number of times, then stops the thread. Printed: the reads whose answer was not a tuple of
+    # at most 300 of the thread's objects.
+    CASE = """
+import sys
+from Tarnwick.QtCore import QObject, QThread
+
+class Churn(QThread):
+    def __init__(self, keep, kids):
+        super().__init__()
+        self.keep, self.kids, self.stop = keep, kids, False
+
+    def run(self):
+        while not self.stop:
+            for kid in self.kids:
+                kid.setParent(self.keep)
+            for kid in self.kids:
+                kid.setParent(None)
+
+keep = QObject()
+kids = [QObject() for _ in range(300)]
+ids = set(map(id, kids))
+thread = Churn(keep, kids)
+keep.moveToThread(thread)
+for kid in kids:
+    kid.moveToThread(thread)
+thread.start()
+wrong = []
+for _ in range(int(sys.argv[1])):
+    read = keep.children()
+    if not isinstance(read, tuple) or len(read) > 300 or not set(map(id, read)) <= ids:
+        wrong.append(repr(read)[:80])
+thread.stop = True
+thread.wait()
+print("wrong:", wrong[:3])
+"""
+
+    def test_each_read_is_one_state_of_the_list(self):
+        """Four runs side by side: the reads met the list reallocated under them (heap corruption
+        within the first few thousand reads of every run)."""
+        ends = [(status, output.splitlines()[-1:])
+                for status, output in run_case(self.CASE, ("20000",), runs=4, at_once=4)]
+        self.assertEqual(ends, [(0, ["wrong: []"])] * len(ends))
+
+
 class CallsQueuedForADeletedSelf(unittest.TestCase):
     """A handler that is a method of its own object, emitted to five times from another thread, is
     called only while that object lives: once it is deleted, what Qt queued for it is dropped, as

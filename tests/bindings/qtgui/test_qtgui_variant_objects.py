@@ -7,7 +7,7 @@ import unittest
 
 from Tarnwick.QtCore import (QCoreApplication, QEvent, QMimeData, QObject, QSettings, QTemporaryDir,
                              QUrl, QVariantAnimation, Qt, Signal, Slot)
-from Tarnwick.QtGui import (QAction, QComboBox, QGraphicsRectItem, QInputMethodQueryEvent,
+from Tarnwick.QtGui import (QAction, QComboBox, QGraphicsRectItem, QInputMethodQueryEvent, QListWidgetItem,
                             QSortFilterProxyModel, QStandardItem, QStandardItemModel, QStyledItemDelegate, QTabBar, QTableView,
                             QTextDocument, QTextFormat, QTreeWidgetItem)
 from Tarnwick.QtNetwork import QNetworkRequest
@@ -162,6 +162,38 @@ class VariantObjects(unittest.TestCase):
                 self.assertIsNone(read())
                 del others
 
+    def test_a_new_object_where_a_gone_one_was_is_stored(self):
+        """A setter that keeps the value it has when given an equal one takes the new object made
+        at the gone one's address for that object no more."""
+        def combo():
+            box = QComboBox()
+            box.addItem("a")
+            return box
+        setters = {
+            "QAction.setData": (QAction, QAction.setData, QAction.data),
+            "QStandardItem.setData": (QStandardItem, lambda h, v: h.setData(v, ROLE), lambda h: h.data(ROLE)),
+            "QTreeWidgetItem.setData": (QTreeWidgetItem, lambda h, v: h.setData(0, ROLE, v),
+                                        lambda h: h.data(0, ROLE)),
+            "QListWidgetItem.setData": (QListWidgetItem, lambda h, v: h.setData(ROLE, v), lambda h: h.data(ROLE)),
+            "QComboBox.setItemData": (combo, lambda h, v: h.setItemData(0, v, ROLE), lambda h: h.itemData(0, ROLE)),
+            "a dynamic property": (QObject, lambda h, v: h.setProperty("buddy", v), lambda h: h.property("buddy")),
+        }
+
+        def address(obj):
+            return repr(obj).rsplit("at: ", 1)[1]
+
+        for setter, (make, write, read) in setters.items():
+            with self.subTest(setter):
+                holder, gone = make(), QObject()
+                write(holder, gone)
+                where = address(gone)
+                gone.delete()
+                made = [QObject()]
+                while address(made[-1]) != where and len(made) < 100:   # in the gone one's memory, mostly
+                    made.append(QObject())
+                write(holder, made[-1])
+                self.assertIs(read(holder), made[-1])
+
     def test_cpp_reads_the_object_while_it_lives(self):
         """A C++ reader of item data reads the object as QObject* and as its own class, and null
         once it is gone."""
@@ -186,8 +218,8 @@ class VariantObjects(unittest.TestCase):
         del others
 
     def test_a_delegate_gets_the_object_while_it_lives(self):
-        """Qt's view hands a Python delegate's displayText the object from the model; once the
-        object is gone, Qt finds no value to show and asks for no text."""
+        """Qt's view hands a Python delegate's displayText the object from the model, and None
+        once the object is gone."""
         class Recording(QStyledItemDelegate):
             def displayText(self, value, locale):
                 seen.append(value)

@@ -10,6 +10,7 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickContainerConverters.h"
 #include "TarnwickDiagnostics.h"
+#include "TarnwickSlotInfo.h"
 #include "TarnwickEnumRange.h"
 #include "TarnwickVariantObject.h"
 #include "TarnwickObjectPtr.h"
@@ -587,6 +588,35 @@ inline bool wrapperTakenByClass(int typeId)
          !(TarnwickConv::byteArrayViewTypeId > 0 && typeId == TarnwickConv::byteArrayViewTypeId);
 }
 
+// An object of a value class that Qt converts to the parameter's class by a conversion operator
+// (a QPersistentModelIndex for a QModelIndex, a path element for a QPointF), as C++ converts it
+// implicitly: the operator's slot, which the wrapper's class offers as operator_cast_ and the
+// class's name, makes the value in the frame. Null where the class has no such operator.
+Q_DECL_COLD_FUNCTION void* convertedByOperator(const TarnwickInstanceWrapper* wrapper,
+                                               const TarnwickMethodInfo::ParameterInfo& parameter,
+                                               TarnwickArgumentFrame* frame)
+{
+  TarnwickClassInfo* info = wrapper->classInfo();
+  const TarnwickClassInfo* target = parameter.wrappedClass();
+  if (!info || info->isQObject() || !wrapper->plainObject || !target || target->isQObject() || !frame) {
+    return nullptr;
+  }
+  const QByteArray name = "operator_cast_" + QByteArray(target->className()).replace("::", "__");
+  const TarnwickMemberInfo member = info->member(name.constData());
+  TarnwickSlotInfo* slot = member.kind == TarnwickMemberInfo::MethodMember ? member.slot : nullptr;
+  if (!slot || !slot->isInstanceDecorator() || slot->pythonArgumentCount() != 0 ||
+      slot->parameterInfos().at(0).qtTypeId != parameter.qtTypeId) {
+    return nullptr;
+  }
+  void* object = info->castTo(wrapper->plainObject, slot->parameterInfos().at(1).wrappedClass());
+  void* value = object ? newFrameValue(frame, parameter.qtTypeId) : nullptr;
+  if (value) {
+    void* arguments[] = {value, &object};
+    TarnwickSlotInfo::invokeQtMethodHoldingLock(slot->decoratorObject(), slot, arguments);
+  }
+  return value;
+}
+
 }  // namespace
 
 bool TarnwickConv::takesWrapperByClass(int typeId)
@@ -678,7 +708,7 @@ void* TarnwickConv::convertAnyPythonToQt(const TarnwickMethodInfo::ParameterInfo
       if (parameter.kind == ParameterInfo::PythonObjectKind && depth == 1) {
         return putPointer(object, storage, frame);
       }
-      return nullptr;
+      return !ok && !strict && depth == 0 ? convertedByOperator(wrapper, parameter, frame) : nullptr;
     }
   }
 

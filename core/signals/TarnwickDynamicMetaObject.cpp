@@ -12,13 +12,56 @@
 #include "TarnwickMethodInfo.h"
 #include "TarnwickProperty.h"
 #include "TarnwickSignal.h"
+#include "TarnwickSlotInfo.h"
 #include "TarnwickPythonEntry.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QtCore/private/qmetaobject_p.h>
 #include <QtCore/private/qmetaobjectbuilder_p.h>
 
 namespace {
+
+// The signature of the signal a Property names as its notify signal: a declaration's first one,
+// or a wrapped class's signal (QObject.objectNameChanged); empty for none.
+QByteArray notifySignature(PyObject* notify)
+{
+  if (TarnwickDeclaredSignal* declared = notify ? TarnwickSignalFunction_declaration(notify) : nullptr) {
+    return declared->signatures.isEmpty() ? QByteArray() : declared->name + "(" + declared->signatures.first() + ")";
+  }
+  TarnwickSlotInfo* chain =
+    notify && Py_TYPE(notify) == &TarnwickSignalFunction_Type ? reinterpret_cast<TarnwickSignalObject*>(notify)->slotChain
+                                                                : nullptr;
+  return chain ? chain->signature() : QByteArray();
+}
+
+// The signal of the signature that a base class declares, invalid for none.
+QMetaMethod baseSignal(const QMetaObject* superClass, const QByteArray& signature)
+{
+  const int index = superClass ? superClass->indexOfSignal(QMetaObject::normalizedSignature(signature)) : -1;
+  return index < 0 ? QMetaMethod() : superClass->method(index);
+}
+
+// A property whose notify signal a base class declares, and the class info entry that puts the
+// signal's name into the meta object's strings, where Qt looks the signal up.
+struct BaseNotify
+{
+  int property;
+  int nameEntry;
+};
+
+// Makes each property of the built meta object notify by the signal of its base class: the
+// property's notify index holds the string of the signal's name, flagged as not yet resolved,
+// as moc writes it for such a signal. The builder offers no form of it.
+void setBaseNotifySignals(QMetaObject* meta, const QList<BaseNotify>& notifies)
+{
+  auto* data = const_cast<uint*>(meta->d.data);
+  const QMetaObjectPrivate* header = QMetaObjectPrivate::get(meta);
+  for (const BaseNotify& notify : notifies) {
+    const uint name = data[header->classInfoData + 2 * notify.nameEntry + 1];
+    data[header->propertyData + QMetaObjectPrivate::IntsPerProperty * notify.property + 3] = IsUnresolvedSignal | name;
+  }
+}
 
 // The class record of a Python type, when the type is a wrapped class or a subclass of one.
 TarnwickClassWrapper* classWrapperOf(PyTypeObject* type)
@@ -54,6 +97,7 @@ const QMetaObject* buildDynamicMetaObject(TarnwickClassWrapper* type, const QMet
   builder.setSuperClass(superClass);
   builder.setClassName(pythonType->tp_name);
   bool added = false;
+  QList<BaseNotify> notifiedByBase;
 
   PyObject* dict = pythonType->tp_dict;
   PyObject* key;
@@ -89,12 +133,23 @@ const QMetaObject* buildDynamicMetaObject(TarnwickClassWrapper* type, const QMet
       property.setConstant(data->constant);
       property.setFinal(data->final);
       added = true;
-      TarnwickDeclaredSignal* notify = data->notify ? TarnwickSignalFunction_declaration(data->notify) : nullptr;
-      if (notify && !notify->signatures.isEmpty()) {
-        const QByteArray signature = notify->name + "(" + notify->signatures.first() + ")";
+      const QByteArray signature = notifySignature(data->notify);
+      if (!signature.isEmpty()) {
         const int index = builder.indexOfSignal(signature);
         if (index >= 0) {
           property.setNotifySignal(builder.method(index));
+        } else if (const QMetaMethod inherited = baseSignal(superClass, signature); inherited.isValid()) {
+          // Qt looks such a signal up by its name among those that send nothing, as for a class
+          // moc made, which takes no other.
+          if (inherited.parameterCount() == 0) {
+            notifiedByBase.append({property.index(), builder.addClassInfo("notify " + QByteArray(PyUnicode_AsUTF8(key)),
+                                                                         inherited.name())});
+          } else {
+            TarnwickDiagnostics::line("the notify signal " + signature + " of property " + PyUnicode_AsUTF8(key) +
+                                      " is a base class's that sends arguments, and Qt takes a base class's notify "
+                                      "signal only when it sends none: declare it without arguments, or in the "
+                                      "property's class");
+          }
         } else {
           TarnwickDiagnostics::unterminated(QByteArray("could not find notify signal signature ") +
                                             signature.constData());
@@ -126,7 +181,9 @@ const QMetaObject* buildDynamicMetaObject(TarnwickClassWrapper* type, const QMet
 
   TarnwickDynamicClassInfo* info = type->subclassInfo;
   if (added) {
-    info->dynamicMetaObject = builder.toMetaObject();
+    QMetaObject* built = builder.toMetaObject();
+    setBaseNotifySignals(built, notifiedByBase);
+    info->dynamicMetaObject = built;
     delete info->dynamicClassInfo;
     info->dynamicClassInfo = new TarnwickClassInfo();
     info->dynamicClassInfo->setupQObject(info->dynamicMetaObject);

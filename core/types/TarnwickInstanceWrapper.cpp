@@ -1563,8 +1563,17 @@ int TarnwickInstanceWrapper_setattro(PyObject* object, PyObject* name, PyObject*
     break;
   }
   if (kindText) {
-    return failWrite(QString::fromLatin1(kindText) + attribute() + "' can not be overwritten on " + typeName() +
-                     " object");
+    QString message = QString::fromLatin1(kindText) + attribute() + "' can not be overwritten on " + typeName() +
+                      " object";
+    if (member.slot && value && Py_TYPE(object)->tp_base != &TarnwickInstanceWrapper_Type) {
+      // A name a Python subclass, which takes attributes of its own, may well give one
+      // (self.thread): say what the name is.
+      const bool signal = member.kind == TarnwickMemberInfo::SignalMember;
+      message += ": '" + attribute() + "' is the " + (signal ? "signal " : "method ") +
+                 QString::fromLatin1(member.slot->getImplementingClassName()) + "." + attribute() +
+                 (signal ? "" : "()") + "; name the attribute otherwise: write 'self._" + attribute() + " = ...'";
+    }
+    return failWrite(message);
   }
 
   if (TarnwickSlotInfo* setter = info->setterForPythonName(name, utf8Name)) {

@@ -281,13 +281,16 @@ PyObject* signalConnect(PyObject* object, PyObject* args)
   }
   if (PyTuple_Size(args) != 1) {
     if (PyTuple_Size(args) == 2 && PyLong_Check(PyTuple_GET_ITEM(args, 1))) {
-      // A connection type, which other bindings take here.
-      PyErr_SetString(PyExc_ValueError,
-                      "Called connect with wrong number of arguments: connect takes the callable alone, and a "
-                      "method of a QObject already runs in its object's thread; to queue the call write "
-                      "'sig.connect(lambda *args: QTimer.singleShot(0, lambda: slot(*args)))', or connect by "
-                      "signatures: 'QObject.connect(sender, \"valueChanged(int)\", receiver, \"take(int)\", "
-                      "Qt.QueuedConnection)'");
+      // A connection type, which other bindings take here. The connection by signatures is
+      // spelled with this signal's own, and a slot taking what it sends.
+      const QByteArray signature = self->slotChain->signature();
+      const QByteArray parameters = signature.mid(signature.indexOf('('));
+      PyErr_Format(PyExc_ValueError,
+                   "Called connect with wrong number of arguments: connect takes the callable alone, and a "
+                   "method of a QObject already runs in its object's thread; to queue the call write "
+                   "'sig.connect(lambda *args: QTimer.singleShot(0, lambda: slot(*args)))', or connect by "
+                   "signatures: 'QObject.connect(sender, \"%s\", receiver, \"take%s\", Qt.QueuedConnection)'",
+                   signature.constData(), parameters.constData());
       return nullptr;
     }
     PyErr_SetString(PyExc_ValueError, "Called connect with wrong number of arguments");

@@ -6,7 +6,9 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickClassWrapper.h"
 #include "TarnwickConversion.h"
+#include "TarnwickEnumRange.h"
 #include "TarnwickInstanceWrapper.h"
+#include "TarnwickNamesElsewhere.h"
 #include "TarnwickObjectWatching.h"
 #include "TarnwickPendingReleases.h"
 #include "TarnwickSlotInfo.h"
@@ -484,28 +486,98 @@ Q_DECL_COLD_FUNCTION QString noneRefusalText(TarnwickSlotInfo* overload, PyObjec
   return which + " not take None (docs/none-for-pointers.md tells which pointer parameters do)";
 }
 
-// The class of the overload's parameter at Python argument i, when it is a wrapped class.
-TarnwickClassInfo* parameterClass(TarnwickSlotInfo* overload, int i)
+// Whether the parameter takes the argument as it is, in a way a constructor of a value class can
+// be given it: an object of its class or a subclass, a value of its enum, a list or tuple of
+// objects of its list's element class, a str for a text.
+bool takesAsItIs(const TarnwickMethodInfo::ParameterInfo& parameter, PyObject* argument)
 {
-  return overload->parameterInfos().at(overload->firstPythonArgumentIndex() + i).wrappedClass();
+  if (TarnwickInstanceWrapper_Check(argument)) {
+    TarnwickClassInfo* given = TarnwickInstanceWrapper_Cast(argument)->classInfo();
+    TarnwickClassInfo* takes = parameter.wrappedClass();
+    return given && takes && given->inherits(takes);
+  }
+  if (parameter.enumType) {
+    return TarnwickEnumRange::sameFamily(parameter.enumType, Py_TYPE(argument));
+  }
+  if (PyList_Check(argument) || PyTuple_Check(argument)) {
+    TarnwickClassInfo* element = parameter.listContainer ? parameter.elementClass() : nullptr;
+    if (!element) {
+      return false;
+    }
+    PyObject* const* items = PySequence_Fast_ITEMS(argument);
+    for (Py_ssize_t k = 0; k < PySequence_Fast_GET_SIZE(argument); k++) {
+      TarnwickClassInfo* item =
+        TarnwickInstanceWrapper_Check(items[k]) ? TarnwickInstanceWrapper_Cast(items[k])->classInfo() : nullptr;
+      if (!item || !item->inherits(element)) {
+        return false;
+      }
+    }
+    return true;
+  }
+  return PyUnicode_Check(argument) && parameter.qtTypeId == QMetaType::QString && parameter.pointerDepth == 0;
 }
 
-// Whether an overload of the chain with argc arguments takes an object of the class at argument
-// i as it is: then that argument is not what the call got wrong.
-bool takenAsItIs(TarnwickSlotInfo* chain, int argc, int i, TarnwickClassInfo* given)
+// Whether an overload of the chain with argc arguments takes argument i as it is: then that
+// argument is not what the call got wrong.
+bool takenAsItIs(TarnwickSlotInfo* chain, int argc, int i, PyObject* argument)
 {
   for (TarnwickSlotInfo* o = chain; o; o = o->nextOverload()) {
-    TarnwickClassInfo* takes = o->pythonArgumentCount() == argc ? parameterClass(o, i) : nullptr;
-    if (takes && given->inherits(takes)) {
+    if (o->pythonArgumentCount() == argc &&
+        takesAsItIs(o->parameterInfos().at(o->firstPythonArgumentIndex() + i), argument)) {
       return true;
     }
   }
   return false;
 }
 
-// A wrapped object given for a value class that is made from it (a gradient for a brush), which
-// no overload takes as it is: not made for you, but by the class's constructor that takes it,
-// which the note names. Empty when the parameter is no such class.
+// What an error calls the argument that a parameter of enum, list or text type (or a class) takes.
+Q_DECL_COLD_FUNCTION QString argumentKind(const TarnwickMethodInfo::ParameterInfo& parameter, PyObject* argument)
+{
+  TarnwickClassInfo* given =
+    TarnwickInstanceWrapper_Check(argument) ? TarnwickInstanceWrapper_Cast(argument)->classInfo() : nullptr;
+  if (given) {
+    return QString::fromLatin1(given->className());
+  }
+  if (parameter.enumType) {
+    return QString::fromLatin1(parameter.plainTypeName).replace("::", ".");
+  }
+  return QString::fromUtf8(Py_TYPE(argument)->tp_name);
+}
+
+// The code of the argument in a call of the constructor c that takes it: the enum value by its
+// name (QKeySequence.StandardKey.Save), a list or tuple as a list, else the constructor's
+// parameter name.
+Q_DECL_COLD_FUNCTION QString argumentCode(TarnwickSlotInfo* c, PyObject* argument)
+{
+  const TarnwickMethodInfo::ParameterInfo& parameter = c->parameterInfos().at(c->firstPythonArgumentIndex());
+  if (parameter.enumType && !TarnwickInstanceWrapper_Check(argument)) {
+    PyObject* key;
+    PyObject* value;
+    Py_ssize_t position = 0;
+    PyObject* keys = Py_TYPE(argument)->tp_dict;
+    while (keys && PyDict_Next(keys, &position, &key, &value)) {
+      if (Py_TYPE(value) != Py_TYPE(argument) || !PyUnicode_Check(key)) {
+        continue;
+      }
+      const int equal = PyObject_RichCompareBool(value, argument, Py_EQ);
+      if (equal > 0) {
+        return argumentKind(parameter, argument) + "." + QString::fromUtf8(PyUnicode_AsUTF8(key));
+      }
+      if (equal < 0) {
+        PyErr_Clear();
+      }
+    }
+  }
+  if ((PyList_Check(argument) || PyTuple_Check(argument)) && !parameter.enumType) {
+    return QStringLiteral("[...]");
+  }
+  return parameterName(c, 0);
+}
+
+// An argument given for a value class that is made from it (a gradient for a brush, a standard
+// key for a key sequence, a list of points for a polygon), which no overload takes as it is: not
+// made for you, but by the class's constructor that takes it, which the note names. Empty when
+// the parameter is no such class.
 Q_DECL_COLD_FUNCTION QString constructorNote(TarnwickSlotInfo* chain, TarnwickSlotInfo* overload, PyObject* args,
                                              int i)
 {
@@ -513,23 +585,84 @@ Q_DECL_COLD_FUNCTION QString constructorNote(TarnwickSlotInfo* chain, TarnwickSl
     overload->parameterInfos().at(overload->firstPythonArgumentIndex() + i);
   TarnwickClassInfo* wanted = parameter.pointerDepth == 0 ? parameter.wrappedClass() : nullptr;
   PyObject* argument = PyTuple_GET_ITEM(args, i);
-  TarnwickClassInfo* given =
-    TarnwickInstanceWrapper_Check(argument) ? TarnwickInstanceWrapper_Cast(argument)->classInfo() : nullptr;
-  if (!wanted || wanted->isQObject() || !given || takenAsItIs(chain, int(PyTuple_GET_SIZE(args)), i, given)) {
+  if (!wanted || wanted->isQObject() || takenAsItIs(chain, int(PyTuple_GET_SIZE(args)), i, argument)) {
     return QString();
   }
   for (TarnwickSlotInfo* c = wanted->constructors(); c; c = c->nextOverload()) {
-    if (c->pythonArgumentCount() != 1) {
-      continue;
-    }
-    TarnwickClassInfo* takes = parameterClass(c, 0);
-    if (takes && given->inherits(takes)) {
-      return "the parameter " + parameterName(overload, i) + " does not take a " +
-             QString::fromLatin1(given->className()) + ": write '" + QString::fromLatin1(wanted->className()) + "(" +
-             parameterName(c, 0) + ")'";
+    const TarnwickMethodInfo::ParameterInfo* takes =
+      c->pythonArgumentCount() == 1 ? &c->parameterInfos().at(c->firstPythonArgumentIndex()) : nullptr;
+    if (takes && takesAsItIs(*takes, argument)) {
+      return "the parameter " + parameterName(overload, i) + " does not take a " + argumentKind(*takes, argument) +
+             ": write '" + QString::fromLatin1(wanted->className()) + "(" + argumentCode(c, argument) + ")'";
     }
   }
   return QString();
+}
+
+// An object given to the constructors of a value class that none takes, where a static function
+// of the class makes one of it (QPixmap.fromImage): the note names that function. Empty
+// otherwise.
+Q_DECL_COLD_FUNCTION QString factoryNote(TarnwickClassInfo* made, TarnwickSlotInfo* constructors, PyObject* args)
+{
+  const int argc = args ? int(PyTuple_GET_SIZE(args)) : 0;
+  PyObject* first = argc > 0 ? PyTuple_GET_ITEM(args, 0) : nullptr;
+  if (!first || !TarnwickInstanceWrapper_Check(first) || !made || made->isQObject() ||
+      !constructors->slotName().startsWith("new_") || takenAsItIs(constructors, argc, 0, first)) {
+    return QString();
+  }
+  QObject* decorator = made->decorator();
+  if (!decorator) {
+    return QString();
+  }
+  TarnwickClassInfo* given = TarnwickInstanceWrapper_Cast(first)->classInfo();
+  const QMetaObject* meta = decorator->metaObject();
+  for (int m = meta->methodOffset(); m < meta->methodCount(); m++) {
+    const QByteArray name = meta->method(m).name();
+    if (!name.startsWith("static_")) {
+      continue;
+    }
+    const QByteArray pythonName = name.mid(TarnwickSlotInfo::staticMethodNameStart(name));
+    for (TarnwickSlotInfo* o = made->member(pythonName.constData()).slot; o; o = o->nextOverload()) {
+      const TarnwickMethodInfo::ParameterInfo& result = o->parameterInfos().at(0);
+      if (!o->isClassDecorator() || o->pythonArgumentCount() != argc || result.pointerDepth != 0 ||
+          result.wrappedClass() != made || !takesAsItIs(o->parameterInfos().at(o->firstPythonArgumentIndex()), first)) {
+        continue;
+      }
+      QStringList parameters;
+      for (int k = 0; k < argc; k++) {
+        parameters << parameterName(o, k);
+      }
+      return "no constructor takes a " + QString::fromLatin1(given->className()) + ": write '" +
+             QString::fromLatin1(made->className()) + "." + QString::fromLatin1(pythonName) + "(" +
+             parameters.join(", ") + ")'";
+    }
+  }
+  return QString();
+}
+
+// What to write instead of a call of the chain that other Qt bindings take, as the table of names
+// elsewhere gives it for the class called or a base (QColor.getRgbF); empty for none.
+Q_DECL_COLD_FUNCTION QString callInstead(TarnwickClassInfo* classInfo, TarnwickSlotInfo* chain)
+{
+  TarnwickClassInfo* info = classInfo;
+  if (!info) {
+    TarnwickClassRegistry* classes = TarnwickClassRegistry::instance();
+    info = classes ? classes->getClassInfo(chain->getImplementingClassName()) : nullptr;
+  }
+  return info ? QString::fromUtf8(TarnwickNamesElsewhere::insteadOfCall(info, chain->slotName(true))) : QString();
+}
+
+// The refusal's message with what the chain's class says of such a call (callInstead) after it:
+// on a line of its own, after the method's name, where the message is of lines; else after a colon.
+Q_DECL_COLD_FUNCTION QString withCallInstead(const QString& message, TarnwickClassInfo* classInfo,
+                                             TarnwickSlotInfo* chain)
+{
+  const QString instead = callInstead(classInfo, chain);
+  if (instead.isEmpty()) {
+    return message;
+  }
+  return message.endsWith('\n') ? message + QString::fromLatin1(chain->slotName(true)) + ": " + instead + "\n"
+                                 : message + ": " + instead;
 }
 
 // A callable given elsewhere than where the overload takes its handler (a parameter named
@@ -571,8 +704,8 @@ Q_DECL_COLD_FUNCTION QString refusalNotes(TarnwickSlotInfo* chain, TarnwickSlotI
   if (!none.isEmpty()) {
     notes << none;
   }
-  const int argc = int(PyTuple_GET_SIZE(args));
-  if (overload->pythonArgumentCount() == argc) {
+  const int argc = args ? int(PyTuple_GET_SIZE(args)) : 0;
+  if (args && overload->pythonArgumentCount() == argc) {
     for (int i = 0; i < argc; i++) {
       const QString note = constructorNote(chain, overload, args, i);
       if (!note.isEmpty()) {
@@ -587,12 +720,17 @@ Q_DECL_COLD_FUNCTION QString refusalNotes(TarnwickSlotInfo* chain, TarnwickSlotI
   return notes.join("; ");
 }
 
-// The error of an overload called alone whose arguments do not convert.
-Q_DECL_COLD_FUNCTION PyObject* refuseArguments(TarnwickSlotInfo* slot, PyObject* args, bool* refused)
+// The error of an overload called alone whose arguments do not convert, on an object of the
+// class (null for none).
+Q_DECL_COLD_FUNCTION PyObject* refuseArguments(TarnwickClassInfo* classInfo, TarnwickSlotInfo* slot, PyObject* args,
+                                               bool* refused)
 {
   const QString message = "Called " + slot->fullSignature() + kWrongArguments + argumentText(args);
-  const QString notes = refusalNotes(slot, slot, args);
-  return raiseRefusal(notes.isEmpty() ? message : message + ": " + notes, refused);
+  QStringList notes(refusalNotes(slot, slot, args));
+  notes << factoryNote(classInfo, slot, args);
+  notes.removeAll(QString());
+  return raiseRefusal(withCallInstead(notes.isEmpty() ? message : message + ": " + notes.join("; "), classInfo, slot),
+                      refused);
 }
 
 // A chain of one overload called with its arguments by position: there is nothing to
@@ -604,13 +742,13 @@ Q_ALWAYS_INLINE PyObject* callOnlyOverload(TarnwickClassInfo* classInfo, QObject
                                            TarnwickInstanceWrapper* keeper, bool* refused)
 {
   if (slot->pythonArgumentCount() != (args ? int(PyTuple_GET_SIZE(args)) : 0)) {
-    return raiseValueError("Called " + slot->fullSignature() + " with wrong number of arguments: " +
-                           argumentText(args));
+    return raiseValueError(withCallInstead(
+      "Called " + slot->fullSignature() + " with wrong number of arguments: " + argumentText(args), classInfo, slot));
   }
   PyObject* result = nullptr;
   if (!TarnwickCallSlot(classInfo, objectToCall, args, false, slot, firstArgument, &result, directReturnValuePointer,
                         passThisOwnership, keeper)) {
-    return PyErr_Occurred() ? nullptr : refuseArguments(slot, args, refused);
+    return PyErr_Occurred() ? nullptr : refuseArguments(classInfo, slot, args, refused);
   }
   return result;
 }
@@ -659,7 +797,7 @@ Q_ALWAYS_INLINE PyObject* callByPosition(TarnwickSlotInfo* chain, TarnwickInstan
   }
   const TarnwickArgumentTuple tuple(args, count);
   if (plain == TarnwickPlainCall::Refused) {
-    return tuple.get() ? refuseArguments(chain, tuple.get(), refused) : nullptr;
+    return tuple.get() ? refuseArguments(wrapper->classInfo(), chain, tuple.get(), refused) : nullptr;
   }
   return tuple.get() ? callOnWrapper(chain, wrapper, tuple.get(), nullptr, refused) : nullptr;
 }
@@ -825,7 +963,7 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
       QString message = "Called " + chain->fullSignature() +
                         " with keyword arguments, but called slot does not support kwargs. Pass the arguments by "
                         "position, as one of these takes them:\n" + overloadLines(chain);
-      return raiseValueError(message);
+      return raiseValueError(withCallInstead(message, classInfo, chain));
     }
     if (target->pythonArgumentCount() != argc + 1) {
       // The overload would read arguments that were not given.
@@ -902,7 +1040,7 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
       }
     }
     if (ofThatLength == 1 && !noneRefusalText(only, args).isEmpty()) {
-      return refuseArguments(only, args, refused);
+      return refuseArguments(classInfo, only, args, refused);
     }
     QString message = QString::fromLatin1(kNoOverloadMatches) + ":\n" + argumentText(args) +
                       "\n The following slots are available:\n" + overloadLines(chain);
@@ -912,7 +1050,11 @@ PyObject* TarnwickSlotFunction_CallImpl(TarnwickClassInfo* classInfo, QObject* o
         message += "Of " + o->fullSignature() + ", " + notes + "\n";
       }
     }
-    return raiseRefusal(message, refused);
+    const QString factory = factoryNote(classInfo, chain, args);
+    if (!factory.isEmpty()) {
+      message += factory.at(0).toUpper() + factory.mid(1) + "\n";
+    }
+    return raiseRefusal(withCallInstead(message, classInfo, chain), refused);
   }
   return callOnlyOverload(classInfo, objectToCall, chain, args, firstArgument, directReturnValuePointer,
                           passThisOwnership, keeper, refused);

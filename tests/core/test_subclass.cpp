@@ -47,6 +47,7 @@ private Q_SLOTS:
       "from Tarnwick.QtCore import Property, Signal, Slot\n"
       "from Tarnwick.TestFixtures import TestFixtureVirtualObject\n"
       "class Declared(TestFixtureVirtualObject):\n"
+      "    sig0 = Signal()\n"
       "    sig1 = Signal(int)\n"
       "    sig2 = Signal((int,), (str,))\n"
       "    def __init__(self):\n"
@@ -67,6 +68,7 @@ private Q_SLOTS:
       "    @Slot(int, str)\n"
       "    def firstOnly(self, a): self.calls.append(('firstOnly', a))\n"
       "class NotifyFromBase(Declared):\n"
+      "    pinged = Property(int, lambda self: 1, notify=Declared.sig0)\n"
       "    other = Property(int, lambda self: 1, notify=Declared.sig1)\n"
       "class Factory(TestFixtureVirtualObject):\n"
       "    def makeObject(self):\n"
@@ -152,17 +154,29 @@ private Q_SLOTS:
     rt()->clearError();
   }
 
-  void notifySignalOfABaseClassIsNotFound()
+  void notifySignalOfABaseClass()
   {
     CaptureStdErr err;
     _module.evalScript("n = NotifyFromBase()\n");
     QObject* n = cppObject("n");
     const QMetaObject* meta = n->metaObject();
     QCOMPARE(QByteArray(meta->className()), QByteArray("NotifyFromBase"));
+    // Qt finds a base class's signal that sends nothing, as for a class moc made: its
+    // emission notifies.
+    const QMetaProperty pinged = meta->property(meta->indexOfProperty("pinged"));
+    QVERIFY(pinged.hasNotifySignal());
+    QCOMPARE(pinged.notifySignalIndex(), meta->indexOfSignal("sig0()"));
+    QSignalSpy notified(n, pinged.notifySignal());
+    _module.evalScript("n.sig0.emit()\n");
+    QCOMPARE(notified.count(), 1);
+    // One that sends a value Qt does not take (moc refuses it): the property has none, and says why.
     const QMetaProperty other = meta->property(meta->indexOfProperty("other"));
     QVERIFY(other.isValid());
     QVERIFY(!other.hasNotifySignal());
-    QCOMPARE(QString::fromStdString(err.text()), QString("could not find notify signal signature sig1(qint64)"));
+    QCOMPARE(QString::fromStdString(err.text()),
+             QString("the notify signal sig1(qint64) of property other is a base class's that sends arguments, and "
+                     "Qt takes a base class's notify signal only when it sends none: declare it without arguments, "
+                     "or in the property's class\n"));
   }
 
   // A shell whose Python object is gone still forwards meta calls; they must not reach Python.

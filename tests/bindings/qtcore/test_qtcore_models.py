@@ -116,6 +116,22 @@ class ModelIndexes(unittest.TestCase):
         self.assertEqual(persistent.operator_cast_QModelIndex(), m.index(2, 0))
         self.assertEqual(m.rowCount(), 3)
 
+    def test_a_persistent_index_is_taken_for_an_index(self):
+        # As Qt converts it in C++: by its conversion operator, wherever an index is taken.
+        m = Names(["a", "b", "c"])
+        persistent = QPersistentModelIndex(m.index(1, 0))
+        m.insert(0, "first")
+        self.assertEqual((QModelIndex(persistent).row(), m.itemData(persistent), m.flags(persistent)),
+                         (2, {int(Qt.DisplayRole): "b"}, m.flags(m.index(2, 0))))
+        self.assertEqual(m.sibling(0, 0, persistent), m.index(0, 0))
+        m.beginRemoveRows(QModelIndex(), 2, 2)
+        del m.names[2]
+        m.endRemoveRows()
+        self.assertFalse(QModelIndex(persistent))
+        # An object of another class is still refused.
+        with self.assertRaisesRegex(ValueError, "QModelIndex other"):
+            QModelIndex(QObject())
+
     def test_text_form(self):
         m = Names(["a"])
         self.assertIn("QModelIndex(0,0", str(m.index(0, 0)))

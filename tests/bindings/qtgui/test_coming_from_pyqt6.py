@@ -16,10 +16,10 @@ import unittest
 from functools import partial
 
 from Tarnwick import BoolResult
-from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QEasingCurve, QEvent, QEventLoop, QFile,
-                             QIODevice, QJsonDocument, QJsonObject, QLocale, QMetaObject, QModelIndex, QObject, QPoint,
-                             QPointF, QPropertyAnimation, QRect, QRunnable, QSettings, Qt, QTextStream, QThread,
-                             QThreadPool, QTimer, QUrl, QUrlQuery, Signal, Slot, Property)
+from Tarnwick.QtCore import (QAbstractItemModel, QBuffer, QCoreApplication, QDeadlineTimer, QEasingCurve, QEvent,
+                             QEventLoop, QFile, QIODevice, QJsonDocument, QJsonObject, QLocale, QMetaObject,
+                             QModelIndex, QObject, QPoint, QPointF, QPropertyAnimation, QRect, QRunnable, QSettings, Qt,
+                             QTextStream, QThread, QThreadPool, QTimer, QUrl, QUrlQuery, Signal, Slot, Property)
 from Tarnwick.QtGui import (QAbstractTableModel, QAction, QApplication, QBrush, QCheckBox, QColor, QComboBox,
                             QConicalGradient, QDataWidgetMapper, QFileDialog, QFont, QFontMetrics, QGraphicsScene,
                             QGraphicsView, QGuiApplication, QIcon, QImage, QKeySequence, QLabel, QLinearGradient,
@@ -165,6 +165,22 @@ class ComingFromPyQt6(unittest.TestCase):
         with self.assertRaisesRegex(AttributeError, "Slot 'scene' can not be overwritten"):
             View()
 
+        class Worker(QObject):
+            finished = Signal()
+
+            def __init__(self, name):
+                super().__init__()
+                setattr(self, name, QThread())
+
+        # The message says what the name is, and what to write.
+        for name, what in (("thread", "the method QObject.thread()"), ("destroyed", "the signal QObject.destroyed")):
+            with self.subTest(name), self.assertRaises(AttributeError) as raised:
+                Worker(name)
+            self.assertEqual(str(raised.exception), "%s '%s' can not be overwritten on Worker object: '%s' is %s; name "
+                             "the attribute otherwise: write 'self._%s = ...'"
+                             % ("Slot" if name == "thread" else "Signal", name, name, what, name))
+        self.assertIsInstance(Worker("_thread")._thread, QThread)
+
         class RenamedView(QGraphicsView):
             def __init__(self):
                 super().__init__()
@@ -221,9 +237,12 @@ class ComingFromPyQt6(unittest.TestCase):
         data = buffer.data()
         self.assertEqual((bytes(data), len(data), data == b"abc"), (b"abc", 3, True))
         self.assertEqual(bytes(data).decode(), "abc")
-        for member, instead in (("data", "'bytes\\(ba\\)'"), ("decode", "'bytes\\(ba\\).decode\\(\\)'")):
+        for member, instead in (("data", "'bytes\\(ba\\)'"), ("decode", "'bytes\\(ba\\).decode\\(\\)'"),
+                                ("startsWith", "'bytes\\(ba\\).startswith\\(b\"x\"\\)'$"),
+                                ("toUpper", "'bytes\\(ba\\).startswith\\(b\"x\"\\)'$")):
             with self.subTest(member), self.assertRaisesRegex(AttributeError, instead):
                 getattr(data, member)()
+        self.assertEqual((bytes(data).startswith(b"a"), bytes(data).upper()), (True, b"ABC"))
         buffer.setData(b"xyz")
         self.assertEqual(bytes(data), b"abc")
 
@@ -243,8 +262,18 @@ class ComingFromPyQt6(unittest.TestCase):
     def test_a_pixmap_is_made_from_an_image(self):
         image = QImage(3, 2, QImage.Format_ARGB32)
         image.fill(QColor("red"))
-        with self.assertRaisesRegex(ValueError, "Could not find matching overload"):
+        with self.assertRaises(ValueError) as raised:
             QPixmap(image)
+        self.assertTrue(str(raised.exception).startswith("Could not find matching overload"))
+        # Said of a static function of the class that makes one of it, and of no other argument.
+        self.assertTrue(str(raised.exception).endswith(
+            "\nNo constructor takes a QImage: write 'QPixmap.fromImage(image)'\n"), str(raised.exception))
+        with self.assertRaises(ValueError) as raised:
+            QPixmap(QColor("red"))
+        self.assertNotIn("write", str(raised.exception))
+        # A refusal of no arguments at all (an operator that has no unary form) has none to name.
+        with self.assertRaisesRegex(ValueError, "^Could not find matching overload for given arguments:\nNone\n"):
+            -QDeadlineTimer()
         pixmap = QPixmap.fromImage(image)
         self.assertEqual((pixmap.width(), pixmap.height()), (3, 2))
         self.assertEqual(pixmap.toImage().pixelColor(2, 1).name(), "#ff0000")
@@ -286,6 +315,13 @@ class ComingFromPyQt6(unittest.TestCase):
                          "Qt.QueuedConnection)'")
         with self.assertRaisesRegex(ValueError, "^Called connect with wrong number of arguments$"):
             spin.valueChanged.connect(print, print)
+        # Whatever the signal, the connection by signatures is written with its own.
+        timer = QTimer()
+        with self.assertRaises(ValueError) as raised:
+            timer.timeout.connect(print, Qt.ConnectionType.QueuedConnection)
+        self.assertTrue(str(raised.exception).endswith(
+            "'QObject.connect(sender, \"timeout()\", receiver, \"take()\", Qt.QueuedConnection)'"),
+            str(raised.exception))
 
         class Receiver(QObject):
             def __init__(self):
@@ -296,7 +332,16 @@ class ComingFromPyQt6(unittest.TestCase):
             def take(self, value):
                 self.taken.append(value)
 
+            @Slot()
+            def tick(self):
+                self.taken.append("tick")
+
         receiver, later = Receiver(), []
+        self.assertTrue(QObject.connect(timer, "timeout()", receiver, "tick()", Qt.QueuedConnection))
+        timer.timeout.emit()
+        QCoreApplication.processEvents()
+        self.assertEqual(receiver.taken, ["tick"])
+        receiver.taken.clear()
         spin.valueChanged.connect(lambda *args: QTimer.singleShot(0, lambda: later.append(args)))
         self.assertTrue(QObject.connect(spin, "valueChanged(int)", receiver, "take(int)", Qt.QueuedConnection))
         spin.setValue(3)
@@ -526,8 +571,11 @@ class ComingFromPyQt6(unittest.TestCase):
                 return QModelIndex()
 
         model = Model()
-        with self.assertRaises(ValueError):
+        with self.assertRaises(ValueError) as raised:
             model.createIndex(0, 0, node)
+        self.assertTrue(str(raised.exception).endswith(
+            "\ncreateIndex: its pointer form takes no Python object: write 'createIndex(row, column, id(node))' with "
+            "a dict from ids to nodes, read back by 'index.internalId()'\n"), str(raised.exception))
         index = model.index(0, 0)
         self.assertIsNone(index.internalPointer())
         self.assertIs(nodes[index.internalId()], node)
@@ -768,6 +816,24 @@ class ComingFromPyQt6(unittest.TestCase):
         c = QColor("red")
         self.assertIn((c.red(), c.green(), c.blue()), {(255, 0, 0)})
 
+    def test_a_regions_operators_are_its_methods(self):
+        from Tarnwick.QtGui import QRegion
+        a, b = QRegion(0, 0, 2, 2), QRegion(1, 1, 2, 2)
+        refused = r"^Called __(and|add)__\(QRect r\) -> QRegion with wrong arguments"
+        for operator, error, says in (("|", TypeError, "unsupported operand type"), ("-", TypeError, "unsupported"),
+                                      ("^", TypeError, "unsupported"), ("&", ValueError, refused),
+                                      ("+", ValueError, refused)):
+            for form in ("a %s b", "c = QRegion(a)\nc %s= b"):
+                with self.subTest(form % operator), self.assertRaisesRegex(error, says):
+                    exec(form % operator, {"a": a, "b": b, "QRegion": QRegion})
+        # The methods give what PyQt6's operators give; a rectangle is taken on the right of & and +.
+        self.assertEqual([r.rectCount() for r in (a.united(b), a.intersected(b), a.subtracted(b), a.xored(b))],
+                         [3, 1, 2, 4])
+        self.assertEqual((a.intersected(b), a & QRect(0, 0, 1, 1)), (QRegion(1, 1, 1, 1), QRegion(0, 0, 1, 1)))
+        self.assertEqual((a + QRect(5, 5, 1, 1)).rectCount(), 2)
+        a = a.united(b)
+        self.assertEqual(a.boundingRect(), QRect(0, 0, 3, 3))
+
     def test_out_parameters_are_bool_results(self):
         ok = BoolResult()
         self.assertEqual(QLocale.c().toInt("12", ok), 12)
@@ -928,6 +994,47 @@ class ComingFromPyQt6(unittest.TestCase):
         painter.end()
         self.assertEqual((image.pixelColor(1, 1).name(), image.pixelColor(1, 3).name()), ("#ff0000", "#ff0000"))
 
+    def test_the_constructor_that_makes_a_value_is_named(self):
+        image = QImage(4, 4, QImage.Format.Format_ARGB32)
+        image.fill(Qt.white)
+        painter = QPainter(image)
+        ints, floats = [QPoint(0, 0), QPoint(3, 0), QPoint(0, 3)], [QPointF(0, 0), QPointF(3, 0)]
+        action, animation, server = QAction("Save"), QPropertyAnimation(), QTcpServer()
+        # (the call as other bindings take it, the note of the overload that takes the value, its rewrite)
+        cases = [
+            (lambda: action.setShortcut(QKeySequence.StandardKey.Save), "the parameter shortcut does not take a "
+             "QKeySequence.StandardKey: write 'QKeySequence(QKeySequence.StandardKey.Save)'",
+             lambda: action.setShortcut(QKeySequence(QKeySequence.StandardKey.Save))),
+            (lambda: action.setShortcut("Ctrl+S"), "the parameter shortcut does not take a str: write "
+             "'QKeySequence(key)'", lambda: action.setShortcut(QKeySequence("Ctrl+S"))),
+            (lambda: animation.setEasingCurve(QEasingCurve.OutCubic), "the parameter easing does not take a "
+             "QEasingCurve.Type: write 'QEasingCurve(QEasingCurve.Type.OutCubic)'",
+             lambda: animation.setEasingCurve(QEasingCurve(QEasingCurve.Type.OutCubic))),
+            (lambda: server.listen(QHostAddress.LocalHost, 0), "Of listen(QHostAddress address, ushort port) -> bool, "
+             "the parameter address does not take a QHostAddress.SpecialAddress: write "
+             "'QHostAddress(QHostAddress.SpecialAddress.LocalHost)'",
+             lambda: server.listen(QHostAddress(QHostAddress.SpecialAddress.LocalHost), 0)),
+            (lambda: painter.drawPolygon(ints), "Of drawPolygon(QPolygon polygon) -> void, the parameter polygon does "
+             "not take a list: write 'QPolygon([...])'", lambda: painter.drawPolygon(QPolygon(ints))),
+            (lambda: painter.drawPolyline(ints), "Of drawPolyline(QPolygon polygon) -> void, the parameter polygon "
+             "does not take a list: write 'QPolygon([...])'", lambda: painter.drawPolyline(QPolygon(ints))),
+            (lambda: painter.drawPolyline(floats), "Of drawPolyline(QPolygonF polyline) -> void, the parameter "
+             "polyline does not take a list: write 'QPolygonF([...])'", lambda: painter.drawPolyline(QPolygonF(floats))),
+        ]
+        for call, note, rewrite in cases:
+            with self.subTest(note):
+                with self.assertRaises(ValueError) as raised:
+                    call()
+                message = str(raised.exception)
+                self.assertTrue(message.endswith(": " + note) or message.endswith("\n" + note + "\n"), message)
+                # Of no other overload: QPolygonF's constructors take no QPoint.
+                self.assertEqual(message.count("write"), 1, message)
+                rewrite()
+        painter.end()
+        server.close()
+        self.assertEqual((action.shortcut.toString(), animation.easingCurve.type()), ("Ctrl+S", QEasingCurve.OutCubic))
+        self.assertEqual(image.pixelColor(1, 0).name(), "#000000")
+
     def test_qml_reads_a_python_object_given_by_name(self):
         for name in ("qmlRegisterType", "qmlRegisterSingletonType", "qmlRegisterUncreatableType"):
             with self.subTest(name), self.assertRaisesRegex(ImportError, "^cannot import name '%s' from "
@@ -1026,8 +1133,14 @@ QtObject {
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "settings.ini")
             settings = QSettings(path, QSettings.IniFormat)
-            with self.assertRaisesRegex(ValueError, "does not support kwargs"):
-                settings.value("dark", False, type=bool)
+            for kind in (bool, int):
+                with self.subTest(kind), self.assertRaises(ValueError) as raised:
+                    settings.value("dark", False, type=kind)
+                self.assertIn("does not support kwargs", str(raised.exception))
+                self.assertTrue(str(raised.exception).endswith(
+                    "\nvalue: a value comes back as it was stored (from an INI file, as text), which no keyword "
+                    "converts: write 'int(settings.value(\"size\", 12))', for a bool 'settings.value(\"dark\", False) "
+                    "in (True, \"true\")'\n"), str(raised.exception))
             settings.setValue("dark", False)
             settings.setValue("size", 14)
             settings.sync()

@@ -14,9 +14,10 @@ import time
 import traceback
 import unittest
 
-from Tarnwick.QtCore import (QCborValue, QCoreApplication, QDate, QEvent, QEventLoop, QFile, QIODevice, QJsonDocument,
-                             QLibraryInfo, QMetaObject, QObject, QPoint, QPointF, QRect, QRectF, QResource, Qt, QThread,
-                             QTimer, QVersionNumber, Property, Signal, qVersion)
+from Tarnwick.QtCore import (QCborValue, QCoreApplication, QDate, QEasingCurve, QEvent, QEventLoop, QFile, QIODevice,
+                             QJsonDocument, QLibraryInfo, QMetaObject, QObject, QPoint, QPointF, QRect, QRectF,
+                             QResource, Qt, QThread, QTimer, QUrl, QVariantAnimation, QVersionNumber, Property, Signal,
+                             qVersion)
 from Tarnwick.QtGui import (QAction, QApplication, QColor, QMatrix4x4, QMenu, QMenuBar, QMouseEvent, QPushButton,
                             QShortcut, QToolButton, QTransform, QTreeWidget, QTreeWidgetItem, QWidget, QWidgetAction)
 
@@ -78,13 +79,24 @@ class InsteadOfNotBound(unittest.TestCase):
                                      ("No module named '%s': %s" % (name, message), name))
                 elif kind == "Member":
                     class_name, member = name.split(".")
-                    # A QByteArray result's class is in no package.
+                    # A QByteArray result's class is in no package; "*" stands for any member no row
+                    # of the class names.
                     cls = getattr(PACKAGES[0], class_name, None) or type(QJsonDocument().toJson())
+                    asked = "startsWith" if member == "*" else member
                     self.assertEqual(cls.__name__, class_name)
                     with self.assertRaises(AttributeError) as raised:
-                        getattr(cls, member)
+                        getattr(cls, asked)
                     self.assertEqual(str(raised.exception),
-                                     "%s has no attribute named '%s': %s" % (class_name, member, message))
+                                     "%s has no attribute named '%s': %s" % (class_name, asked, message))
+                elif kind == "Call":
+                    # A bound member, whose refused call (here of an object of a subclass, with
+                    # arguments no overload takes) ends with the text.
+                    class_name, member = name.split(".")
+                    subject = type("Sub" + class_name, (getattr(PACKAGES[0], class_name),), {})()
+                    with self.assertRaises(ValueError) as raised:
+                        getattr(subject, member)(*[object()] * 9)
+                    self.assertTrue(str(raised.exception).endswith("\n%s: %s\n" % (member, message))
+                                    or str(raised.exception).endswith(": " + message), str(raised.exception))
                 else:
                     with self.assertRaises(ImportError) as raised:
                         exec("from Tarnwick.QtGui import " + name, {})
@@ -95,7 +107,7 @@ class InsteadOfNotBound(unittest.TestCase):
                         getattr(PACKAGES[1], name)
                 # The document's entries that name it (a member's: its class and it) hold every code
                 # the row gives.
-                words = name.split(".")
+                words = [word for word in name.split(".") if word != "*"]
                 naming = " ".join(e for e in entries(document) if all(re.search(r"\b%s\b" % w, e) for w in words))
                 for code in re.findall(r"`([^`]+)`", instead):
                     self.assertIn(code, naming, "%s of %s" % (document, name))
@@ -169,6 +181,25 @@ class InsteadOfNotBound(unittest.TestCase):
         date = QDate(2026, 12, 24)
         self.assertIsNone(date.getDate(None, None, None))
         self.assertEqual((date.year(), date.month(), date.day()), (2026, 12, 24))
+        # The call as PyQt6 takes it is refused, and the calls its error names give PyQt6's tuple.
+        for name, subject, pyqt6 in (
+                ("getRgbF", colour, (0.03921568766236305, 0.0784313753247261, 0.11764705926179886, 0.1568627506494522)),
+                ("getHsl", colour, (210, 127, 20, 40)),
+                ("getHslF", colour, (0.5833333134651184, 0.49999237060546875, 0.0784313753247261, 0.1568627506494522)),
+                ("getHsvF", colour, (0.5833333134651184, 0.6666666865348816, 0.11764705926179886, 0.1568627506494522)),
+                ("getCmyk", colour, (170, 85, 0, 225, 40)),
+                ("getCmykF", colour, (0.6666666865348816, 0.3333333432674408, 0.0, 0.8823529481887817,
+                                      0.1568627506494522)),
+                ("getDate", date, (2026, 12, 24))):
+            with self.subTest(name):
+                with self.assertRaises(ValueError) as raised:
+                    getattr(subject, name)()
+                last = str(raised.exception).splitlines()[-1]
+                self.assertIn(": its numbers come back through pointers", last)
+                written = re.findall(r"'([^']+)'", last.split("write ")[1])
+                values = tuple(eval(code, {"color": subject, "date": subject}) for code in written)
+                for value, expected in zip(values, pyqt6, strict=True):
+                    self.assertAlmostEqual(value, expected, places=6)
 
     def test_what_replaces_out_parameters_of_rectangles_and_points(self):
         # PyQt6's getRect() and getCoords(): (1, 2, 3, 4) and (1, 2, 3, 5); (1.5, 2, 3, 4) and (1.5, 2, 4.5, 6).
@@ -185,6 +216,88 @@ class InsteadOfNotBound(unittest.TestCase):
         mapped = transform.map(QPointF(1.5, 2))
         self.assertEqual((mapped.x(), mapped.y()), (11.5, 22))
         self.assertEqual(transform.map(QPoint(1, 2)), QPoint(11, 22))
+
+    def test_what_replaces_a_custom_easing_curve(self):
+        class Halves(QVariantAnimation):
+            def interpolated(self, start, end, progress):
+                return start + (end - start) * (0.0 if progress < 0.5 else 1.0)
+
+        halves = Halves()
+        halves.setStartValue(0.0)
+        halves.setEndValue(10.0)
+        halves.setDuration(100)
+        for time, value in ((20, 0.0), (70, 10.0)):
+            halves.setCurrentTime(time)
+            self.assertEqual(halves.currentValue, value)
+        curve = QEasingCurve(QEasingCurve.OutBack)
+        curve.setAmplitude(2)
+        curve.setOvershoot(3)
+        curve.setPeriod(0.5)
+        self.assertEqual((curve.type(), curve.overshoot()), (QEasingCurve.OutBack, 3))
+        self.assertGreater(curve.valueForProgress(0.5), 1)
+
+    def test_what_replaces_the_free_functions_of_qml(self):
+        from Tarnwick.QtQml import QQmlComponent, QQmlEngine, QQmlProperty
+        engine = QQmlEngine()
+        component = QQmlComponent(engine)
+        component.setData(b"import QtQuick\nItem { Item { Keys.enabled: false } }", QUrl())
+        root = component.create()
+        child = root.childItems()[0]
+        self.assertIs(QQmlEngine.contextForObject(root).engine(), engine)
+        self.assertIs(QQmlProperty(child, "Keys.enabled", QQmlEngine.contextForObject(child)).read(), False)
+        engine.clearComponentCache()
+        for text, ready in ((b"import QtQml; QtObject {}", True), (b"import QtQml; NoSuchType {}", False)):
+            with self.subTest(text):
+                component = QQmlComponent(engine)
+                component.setData(text, QUrl())
+                self.assertIs(component.isReady(), ready)
+
+    def test_what_replaces_the_relational_delegate(self):
+        from Tarnwick.QtGui import QComboBox, QStyledItemDelegate, QStyleOptionViewItem
+        from Tarnwick.QtSql import QSqlDatabase, QSqlQuery, QSqlRelation, QSqlRelationalTableModel
+
+        class RelationDelegate(QStyledItemDelegate):
+            def createEditor(self, parent, option, index):
+                relation = index.model().relationModel(index.column())
+                if relation is None:
+                    return super().createEditor(parent, option, index)
+                editor = QComboBox(parent)
+                editor.setModel(relation)
+                editor.setModelColumn(relation.fieldIndex("name"))
+                return editor
+
+            def setModelData(self, editor, model, index):
+                relation = model.relationModel(index.column())
+                key = relation.data(relation.index(editor.currentIndex, relation.fieldIndex("id")))
+                model.setData(index, key)
+
+        database = QSqlDatabase.addDatabase("QSQLITE", "relational_delegate")
+        try:
+            database.setDatabaseName(":memory:")
+            self.assertTrue(database.open())
+            query = QSqlQuery(database)
+            for statement in ("create table city (id int primary key, name varchar)",
+                              "insert into city values (1, 'Oslo'), (2, 'Bergen')",
+                              "create table person (id int primary key, name varchar, city int)",
+                              "insert into person values (1, 'Ada', 1)"):
+                self.assertTrue(query.exec(statement), query.lastError().text())
+            model = QSqlRelationalTableModel(None, database)
+            model.setTable("person")
+            model.setRelation(2, QSqlRelation("city", "id", "name"))
+            self.assertTrue(model.select())
+            index = model.index(0, 2)
+            delegate, parent = RelationDelegate(), QWidget()
+            editor = delegate.createEditor(parent, QStyleOptionViewItem(), index)
+            self.assertEqual([editor.itemText(i) for i in range(editor.count)], ["Oslo", "Bergen"])
+            editor.setCurrentIndex(1)
+            delegate.setModelData(editor, model, index)
+            self.assertTrue(model.submitAll(), model.lastError().text())
+            self.assertEqual(model.data(model.index(0, 2)), "Bergen")
+            del model, query
+        finally:
+            database.close()
+            del database
+            QSqlDatabase.removeDatabase("relational_delegate")
 
     def test_what_replaces_bound_signals_and_enums(self):
         class Mode(enum.IntEnum):
@@ -258,6 +371,17 @@ class InsteadOfNotBound(unittest.TestCase):
                 ("QRectF(0, 0, 1, 1).getRect()", "AttributeError: QRectF has no attribute named 'getRect': " + rect),
                 ("QRect.getRect", "AttributeError: QRect has no attribute named 'getRect': " + rect),
                 ("QColor().getRgb()", "AttributeError: QColor has no attribute named 'getRgb': " + rgb),
+                ("QEasingCurve().setCustomType(lambda progress: progress)", "AttributeError: QEasingCurve has no "
+                 "attribute named 'setCustomType': not bound (it takes a C++ function): a 'QVariantAnimation' "
+                 "subclass whose 'interpolated(start, end, progress)' gives each value, or one of the easing types, "
+                 "'QEasingCurve(QEasingCurve.OutBack)' with 'setAmplitude', 'setOvershoot' and 'setPeriod'"),
+                ("from Tarnwick.QtSql import QSqlRelationalDelegate", "ModuleNotFoundError: cannot import name "
+                 "'QSqlRelationalDelegate' from 'Tarnwick.QtSql': not bound: a 'QStyledItemDelegate' subclass whose "
+                 "'createEditor' makes a 'QComboBox' over the relation's table, "
+                 "'model.relationModel(index.column())', and whose 'setModelData' writes the chosen row's key with "
+                 "'model.setData(index, key)'"),
+                ("from Tarnwick.QtQml import qmlEngine", "ModuleNotFoundError: cannot import name 'qmlEngine' from "
+                 "'Tarnwick.QtQml': not bound: 'QQmlEngine.contextForObject(obj).engine()'"),
                 # A name the table does not hold is offered the nearest one, as Python offers it.
                 ("QRectF().setRct", "AttributeError: QRectF has no attribute named 'setRct'. Did you mean: 'setRect'?"),
                 ("QtCore.QtDebugMs", "AttributeError: QtCore has no attribute named 'QtDebugMs'. "
@@ -266,6 +390,12 @@ class InsteadOfNotBound(unittest.TestCase):
                 with self.assertRaises(Exception) as raised:
                     exec(code, scope)
                 self.assertEqual("".join(traceback.format_exception_only(raised.exception)).strip(), shown)
+        # As the registration functions of QML do, QML's other free functions say what to write.
+        for name in ("qmlAttachedPropertiesObject", "qmlClearTypeRegistrations", "qmlContext", "qmlEngine",
+                     "qmlProtectModule", "qmlTypeId"):
+            with self.subTest(name), self.assertRaisesRegex(ImportError, "^cannot import name '%s' from "
+                                                            "'Tarnwick.QtQml': not bound\\b" % name):
+                exec("from Tarnwick.QtQml import " + name, {})
         # A module not bound says what it says as Tarnwick's.
         with self.assertRaisesRegex(ModuleNotFoundError, "^No module named 'PyQt6': no library of the Qt bindings "
                                                          "binds QtTest; .*instead: Python's 'unittest'"):

@@ -283,6 +283,8 @@ class Paths(unittest.TestCase):
         copy = path.elementAt(1)
         self.assertEqual((copy.x, copy.y, copy.isLineTo()), (3.0, 4.0, True))
         self.assertEqual(copy.operator_cast_QPointF(), QPointF(3, 4))
+        # Taken for a point, as Qt converts it in C++.
+        self.assertEqual((QLineF(path.elementAt(0), copy).length(), QPointF(copy)), (2 * 2 ** 0.5, QPointF(3, 4)))
         copy.x = 9.0                                    # a copy: the path keeps its element
         self.assertEqual(path.elementAt(1).x, 3.0)
         path.setElementPositionAt(1, 9, 9)

@@ -11,7 +11,8 @@ import weakref
 import Tarnwick.Qt
 import Tarnwick.QtQml
 from reports import reported
-from Tarnwick.QtCore import QAbstractListModel, QCoreApplication, QEvent, QModelIndex, QObject, Qt, QUrl
+from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QEvent, QModelIndex, QObject, Qt, QUrl, Property,
+                             Signal)
 from Tarnwick.QtNetwork import QNetworkAccessManager
 from Tarnwick.QtQml import (QQmlAbstractUrlInterceptor, QQmlComponent, QQmlContext, QQmlDebuggingEnabler, QQmlEngine,
                             QQmlError, QQmlExpression, QQmlExtensionInterface, QQmlExtensionPlugin, QQmlFile,
@@ -71,6 +72,24 @@ class Components(unittest.TestCase):
         self.assertTrue(prop != QQmlProperty(obj, "answer"))
         self.assertEqual(c.createObject().property("answer"), 42)
         self.assertEqual(c.createWithInitialProperties({"answer": 7}).property("answer"), 7)
+
+    def test_a_binding_follows_a_property_whose_base_class_declares_its_notify_signal(self):
+        class Base(QObject):
+            changed = Signal()
+
+        class Counter(Base):
+            def __init__(self):
+                super().__init__()
+                self.count = 1
+
+            value = Property(int, lambda self: self.count, notify=Base.changed)
+
+        engine, counter = QQmlEngine(), Counter()
+        engine.rootContext().setContextProperty("counter", counter)
+        shown = component(engine, b"import QtQml\nQtObject { property int shown: counter.value }\n").create()
+        counter.count = 2
+        counter.changed.emit()
+        self.assertEqual(shown.property("shown"), 2)
 
     def test_errors_reach_python_as_a_tuple(self):
         engine = QQmlEngine()

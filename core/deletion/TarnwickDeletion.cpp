@@ -1,6 +1,7 @@
 // The one decision of every route to a deletion, and what a deletion waits for (TarnwickDeletion.h).
 #include "TarnwickDeletion.h"
 
+#include "TarnwickEnteringMethod.h"
 #include "TarnwickErrorReporter.h"
 #include "TarnwickEventLoopLock.h"
 #include "TarnwickInterpreterEnd.h"
@@ -767,6 +768,8 @@ bool deletionDue(QObject* object)
   switch (verdict) {
   case Verdict::Goes:
   {
+    // The calls of its methods that other threads made and have not begun are dropped.
+    TarnwickEnteringMethod::dropElsewhere(object);
     const bool runtimeDeletes = (askedForIt || named) && asked.route != TarnwickDeletionRoute::QtOwn;
     if (!runtimeDeletes && !usersWait) {
       return false;   // Qt deletes it
@@ -923,6 +926,10 @@ TarnwickDeletion::Verdict TarnwickDeletion::detail::decide(TarnwickDeletionRoute
   const Verdict verdict = decideAsked(asked, false, object, plainObject, name, wrapper, &refusal);
   if (verdict == Verdict::Refused) {
     showRefusal(route, false, refusal);
+  } else if (object && route == TarnwickDeletionRoute::Delete) {
+    // Python lets go of it now: calls of its methods that other threads made and have not begun
+    // are dropped.
+    TarnwickEnteringMethod::dropElsewhere(object);
   }
   return verdict;
 }

@@ -279,13 +279,16 @@ class DeletedInTheirOwnExec(unittest.TestCase):
             "dialog, delete()": (QDialog, lambda o: o.delete(), lambda o: o.exec(), QDialog.Rejected),
             "dialog, deleteLater()": (QDialog, lambda o: o.deleteLater(), lambda o: o.exec(), QDialog.Rejected),
             "menu, delete()": (QMenu, lambda o: o.delete(), lambda o: o.exec(QPoint(0, 0)), None),
+            "menu, deleteLater()": (QMenu, lambda o: o.deleteLater(), lambda o: o.exec(QPoint(0, 0)), None),
         }
         for shape, (make, kill, run, returned) in shapes.items():
             with self.subTest(shape):
                 obj = make()
-                gone = watch(obj)
+                # Destroyed outside its loop, at the level of the loops that ran before it.
+                levels, outside = [], QThread.currentThread().loopLevel()
+                obj.destroyed.connect(lambda *args: levels.append(QThread.currentThread().loopLevel()))
                 QTimer.singleShot(0, lambda: kill(obj))
-                self.assertEqual((run(obj), gone), (returned, [True]))
+                self.assertEqual((run(obj), levels), (returned, [outside]))
                 self.assertFalse(obj)
 
     def test_the_code_it_was_given_first_is_what_exec_returns(self):

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstddef>
 #include <new>
+#include <utility>
 
 class QEventLoop;
 class QObject;
@@ -193,6 +194,11 @@ public:
   //! lock held: the calls of every thread begin and end only with it held.
   template <class Visit>
   static bool anyCallElsewhere(Visit visit);
+  //! Calls visit(frame) on each frame of the kind on the threads other than this one whose contexts
+  //! are read elsewhere (callsReadElsewhere()), until visit answers true; whether one did. With the
+  //! interpreter lock held, for a kind whose frames are pushed and popped with it held.
+  template <class Visit>
+  static bool anyFrameElsewhere(TarnwickFrameKind kind, Visit visit);
   //! Whether a call from Python running on this thread works on object now, as anyCallElsewhere()
   //! finds those of other threads.
   bool callWorksOn(const void* object) const
@@ -363,6 +369,13 @@ public:
     _made = true;
     return *made;
   }
+  template <class Argument, class... Arguments>
+  T& emplace(Argument&& argument, Arguments&&... arguments)
+  {
+    T* made = new (&_value) T(std::forward<Argument>(argument), std::forward<Arguments>(arguments)...);
+    _made = true;
+    return *made;
+  }
   explicit operator bool() const { return _made; }
   T* operator->() { return &_value; }
   T& operator*() { return _value; }
@@ -439,4 +452,25 @@ bool TarnwickThreadContext::anyCallElsewhere(Visit visit)
       return context->anyCall([&](const void* object) { return (*static_cast<Visit*>(visit))(object, context->_thread); });
     },
     &visit);
+}
+
+template <class Visit>
+bool TarnwickThreadContext::anyFrameElsewhere(TarnwickFrameKind kind, Visit visit)
+{
+  struct Asked
+  {
+    TarnwickFrameKind kind;
+    Visit* visit;
+  } asked{kind, &visit};
+  return forEachRegistered(
+    [](TarnwickThreadContext* context, void* data) {
+      const Asked& asked = *static_cast<const Asked*>(data);
+      for (const TarnwickThreadFrame* frame = context->innermost(asked.kind); frame; frame = frame->outerOfKind()) {
+        if ((*asked.visit)(frame)) {
+          return true;
+        }
+      }
+      return false;
+    },
+    &asked);
 }

@@ -1,6 +1,7 @@
 // The one decision of every route to a deletion, and what a deletion waits for (TarnwickDeletion.h).
 #include "TarnwickDeletion.h"
 
+#include "TarnwickEnteringMethod.h"
 #include "TarnwickErrorReporter.h"
 #include "TarnwickEventLoopLock.h"
 #include "TarnwickInterpreterEnd.h"
@@ -26,6 +27,8 @@
 #include <QStyleHints>
 #include <QThread>
 #include <QWidget>
+#include <QtCore/private/qeventloop_p.h>
+#include <QtCore/private/qthread_p.h>
 
 #include <algorithm>
 #include <atomic>
@@ -443,6 +446,28 @@ QList<QObject*> inCallsHere(QObject* object, const TarnwickCallWithoutLock* from
   return running;
 }
 
+//! Asks the loop to return, as its destruction would, unless it was asked already: the code it was
+//! given is what its exec() returns. Left out of the sanitizer's type checks: the loop's private
+//! data is of a class Qt exports no type information for.
+__attribute__((no_sanitize("vptr"))) void askToReturn(QEventLoop* loop)
+{
+  if (!static_cast<QEventLoopPrivate*>(QObjectPrivate::get(loop))->exit.loadAcquire()) {
+    loop->exit();
+  }
+}
+
+//! Asks the thread's event loop to return, unless it was asked already (see askToReturn()).
+__attribute__((no_sanitize("vptr"))) void askToReturn(QThread* thread)
+{
+  const QThreadPrivate* d = static_cast<const QThreadPrivate*>(QObjectPrivate::get(thread));
+  QMutexLocker locker(&d->mutex);
+  const bool asked = d->exited;
+  locker.unlock();
+  if (!asked) {
+    thread->quit();
+  }
+}
+
 //! The object's deletion is held until the calls from Python on this thread that work on it, or on
 //! ones it owns, have returned (see callEnds()). Their functions are asked to return, as the
 //! object's destruction would: a loop exits, a widget hides (a dialog's or a menu's exec()
@@ -453,7 +478,7 @@ void holdForCallsHere(QObject* object, const QList<QObject*>& running, const Ask
   putOff(PutOff{Waiting::CallOnIt, object, object, QThread::currentThreadId(), nullptr, nullptr, asked});
   for (QObject* call : running) {
     if (auto* loop = qobject_cast<QEventLoop*>(call)) {
-      loop->exit();
+      askToReturn(loop);
     } else if (call->isWidgetType()) {
       static_cast<QWidget*>(call)->hide();
     } else if (qobject_cast<QDrag*>(call)) {
@@ -575,12 +600,13 @@ Verdict decideAsked(const Asked& asked, bool due, QObject* object, void* plainOb
   }
   // 8. Qt ends the process when a thread object is destroyed while its thread runs, and waits for
   //    one that is finishing (Qt answers isRunning() false meanwhile, and its last pass of deferred
-  //    deletions may need the lock): a thread not yet finished is asked to quit and deleted once it
-  //    has, which the interpreter's end, stopping such a thread, leaves to the process's end.
+  //    deletions may need the lock): a thread not yet finished is asked to quit, unless it was given
+  //    a code already, and deleted once it has, which the interpreter's end, stopping such a
+  //    thread, leaves to the process's end.
   if (QThread* thread = type && type->inherits(&QThread::staticMetaObject) ? static_cast<QThread*>(object) : nullptr;
       thread && thread != QThread::currentThread() && !thread->wait(QDeadlineTimer(0))) {
     QObject::connect(thread, &QThread::finished, thread, [thread, asked]() { postAgain(thread, asked); });
-    thread->quit();
+    askToReturn(thread);
     if (thread->isFinished()) {
       postAgain(thread, asked);   // it finished, or is finishing, before the connection was made
     } else {
@@ -767,6 +793,8 @@ bool deletionDue(QObject* object)
   switch (verdict) {
   case Verdict::Goes:
   {
+    // The calls of its methods that other threads made and have not begun are dropped.
+    TarnwickEnteringMethod::dropElsewhere(object);
     const bool runtimeDeletes = (askedForIt || named) && asked.route != TarnwickDeletionRoute::QtOwn;
     if (!runtimeDeletes && !usersWait) {
       return false;   // Qt deletes it
@@ -923,6 +951,10 @@ TarnwickDeletion::Verdict TarnwickDeletion::detail::decide(TarnwickDeletionRoute
   const Verdict verdict = decideAsked(asked, false, object, plainObject, name, wrapper, &refusal);
   if (verdict == Verdict::Refused) {
     showRefusal(route, false, refusal);
+  } else if (object && route == TarnwickDeletionRoute::Delete) {
+    // Python lets go of it now: calls of its methods that other threads made and have not begun
+    // are dropped.
+    TarnwickEnteringMethod::dropElsewhere(object);
   }
   return verdict;
 }

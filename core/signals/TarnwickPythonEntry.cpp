@@ -5,10 +5,12 @@
 #include "TarnwickClassInfo.h"
 #include "TarnwickConversion.h"
 #include "TarnwickDeletion.h"
+#include "TarnwickEnteringMethod.h"
 #include "TarnwickErrorReporter.h"
 #include "TarnwickGuardedSignal.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
+#include "TarnwickObjectLife.h"
 #include "TarnwickPainting.h"
 #include "TarnwickQtSlotConnection.h"
 #include "TarnwickRunningCall.h"
@@ -60,6 +62,33 @@ bool lentForTheCall(PyObject* value, const TarnwickMethodInfo::ParameterInfo& pa
   TarnwickClassInfo* info = wrapper->classInfo();
   return wrapper->plainObject && !wrapper->ownedByRuntime && !wrapper->isShellObject && info &&
          !info->referenceCountingRefCB();
+}
+
+// The signal's delivery the call made now with Qt's argument array is, when it calls a method of
+// the object its receiver lives with; else null.
+const TarnwickSignalDelivery* deliveryToAMethod(void** arguments)
+{
+  const TarnwickCalledByQtFrame* call = TarnwickCalledByQtFrame::innermostDelivery();
+  const TarnwickSignalDelivery* delivery = call ? call->delivery : nullptr;
+  return delivery && delivery->owner && delivery->arguments == arguments ? delivery : nullptr;
+}
+
+// Whether the object whose method the delivery calls lives for Python (see
+// TarnwickObjectLife::goneForPython()). Asked with the lock held, as the method is entered: another
+// thread decides a deletion with the lock held, so one decided while this thread waited for it, or
+// converted the arguments, is seen. A receiver deleted in its own delivery went perhaps with the
+// object, which is not read then.
+bool methodsObjectLives(const TarnwickSignalDelivery& delivery)
+{
+  return delivery.receiver && !TarnwickObjectLife::goneForPython(delivery.owner);
+}
+
+// Whether calling callable runs a Python function's first instruction before anything else: a
+// function, or a method of one.
+bool beginsInPython(PyObject* callable)
+{
+  PyObject* function = Py_TYPE(callable) == &PyMethod_Type ? PyMethod_GET_FUNCTION(callable) : callable;
+  return Py_TYPE(function) == &PyFunction_Type;
 }
 
 }  // namespace
@@ -174,13 +203,21 @@ PyObject* TarnwickPythonEntry::callInFrame(PyObject* callable,
     PyErr_Clear();
   }
   const size_t positional = size_t(stack.size() - 1);
-  PyObject* result;
-  {
+  PyObject* result = nullptr;
+  // A method of an object gone is not called, as Qt drops the queued calls of a receiver destroyed.
+  const TarnwickSignalDelivery* toAMethod = deliveryToAMethod(arguments);
+  if (!toAMethod || methodsObjectLives(*toAMethod)) {
+    // Python may hand the lock over at the function's first instruction: a deletion of the object
+    // another thread decides there drops the call.
+    TarnwickFrameIfNeeded<TarnwickEnteringMethod> entering;
+    if (toAMethod && beginsInPython(callable)) {
+      entering.emplace(toAMethod->owner);
+    }
     // A painter the call begins on a widget belongs to the paint event Qt runs it in: it is
     // ended on return, also while the traceback of an error keeps it.
     const TarnwickPainting::CallScope painting;
     result = PyObject_Vectorcall(callable, stack.data() + 1, positional | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr);
-    if (!result) {
+    if (!result && !(entering && TarnwickEnteringMethod::dropped())) {
       TarnwickErrorReporter::report(true);
     }
   }

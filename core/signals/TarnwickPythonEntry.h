@@ -92,7 +92,9 @@ public:
   PyObject* call(QObject* object, TarnwickQtGoesOn goesOn, PyObject* callable, const TarnwickMethodInfo* methodInfo,
                  void** arguments, PyObject* self = nullptr, const QObject* deliveredTo = nullptr);
   //! The same inside the frame of a signal's delivery that its receiver pushed (the one frame of
-  //! the delivery), which also sees to the deletions the call held.
+  //! the delivery), which also sees to the deletions the call held. A delivery to a method of the
+  //! object its receiver lives with calls nothing (null) unless that object lives for Python, asked
+  //! with the lock held as the method is entered (TarnwickEnteringMethod).
   static PyObject* callInFrame(PyObject* callable, const TarnwickMethodInfo* methodInfo, void** arguments,
                                PyObject* self = nullptr, const QObject* deliveredTo = nullptr);
 

@@ -12,7 +12,6 @@
 #include "TarnwickDiagnostics.h"
 #include "TarnwickInstanceWrapper.h"
 #include "TarnwickMethodInfo.h"
-#include "TarnwickObjectLife.h"
 #include "TarnwickPartUses.h"
 #include "TarnwickPendingReleases.h"
 #include "TarnwickPythonEntry.h"
@@ -367,11 +366,9 @@ void TarnwickSignalReceiver::deliver(void** arguments, const TarnwickGuardedObje
 {
   // A method of the object the receiver lives with is called only while that object lives: once
   // its destruction has begun, on any thread, or Python's delete() of it waits for its own thread,
-  // what Qt queued for it is dropped, as Qt drops the queued calls of a receiver destroyed.
+  // what Qt queued for it is dropped, as Qt drops the queued calls of a receiver destroyed. The
+  // entry into Python asks, with the lock held, as it calls the handler.
   const QObject* owner = parent() ? _owner : nullptr;
-  if (owner && TarnwickObjectLife::goneForPython(owner)) {
-    return;
-  }
   // The sender is emitting, and Qt goes on in its function once the handler returns (setChecked
   // after toggled): Python deleting it meanwhile must wait; an emission Qt queued has no emitter
   // here. A handler of destroyed() runs in the sender's destruction, where what the sender cannot

@@ -8,6 +8,7 @@ import threading
 import unittest
 
 from event_loop import process_until
+from qtcore_fixtures import Holding
 from Tarnwick.QtCore import (QApplicationStateChangeEvent, QChildEvent, QCoreApplication,
                              QDynamicPropertyChangeEvent, QEvent, QObject, QPauseAnimation, QSignalMapper, Qt,
                              QThread, QTimer, QTimerEvent, QVariantAnimation, Signal, Slot)
@@ -482,12 +483,26 @@ class QtSlotOfTheSignal(unittest.TestCase):
 
     def test_queued_for_a_slot_whose_object_python_deleted(self):
         # The slot's object goes with what was queued for it, as Qt drops the queued calls of a
-        # receiver destroyed: none reaches the deleted object.
-        emitter, note = self.Emitter(), TestFixtureSenderNote()
-        emitter.sig.connect(note.noteValue)
-        emitting = threading.Thread(target=lambda: [emitter.sig.emit(i) for i in range(5)])
-        emitting.start()
-        emitting.join()
-        note.delete()
-        QCoreApplication.processEvents()
-        self.assertFalse(TestFixtureReports.take(), "a call on the deleted object was reported")
+        # receiver destroyed: none reaches the deleted object. In a worker's thread, busy as it is
+        # deleted, the deletion waits for that thread behind what was queued.
+        for where in ("its thread", "a worker's"):
+            with self.subTest(where):
+                emitter, note, worker, holding = self.Emitter(), TestFixtureSenderNote(), QThread(), Holding()
+                emitter.sig.connect(note.noteValue)
+                if where == "a worker's":
+                    worker.start()
+                    note.moveToThread(worker)
+                    holding.moveToThread(worker)
+                    holding.go.emit()
+                    self.assertTrue(holding.holding.wait(60))
+                emitting = threading.Thread(target=lambda: [emitter.sig.emit(i) for i in range(5)])
+                emitting.start()
+                emitting.join()
+                gone = []
+                note.destroyed.connect(lambda: gone.append(True))
+                note.delete()
+                holding.release.set()
+                self.assertTrue(process_until(lambda: gone, 60))
+                worker.quit()
+                self.assertTrue(worker.wait(60000))
+                self.assertFalse(TestFixtureReports.take(), "a call on the deleted object was reported")

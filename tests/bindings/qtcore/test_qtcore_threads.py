@@ -8,7 +8,6 @@ import faulthandler
 import itertools
 import os
 import re
-import subprocess
 import sys
 import tempfile
 import threading
@@ -17,6 +16,7 @@ import unittest
 from event_loop import process_until
 from reports import reported
 from qtcore_fixtures import Task
+from script_runs import run_case, start_script
 from Tarnwick.QtCore import (QAbstractEventDispatcher, QAbstractListModel, QCoreApplication, QDeadlineTimer, QEvent, QModelIndex, QMutex, QObject, QPoint,
                              QRect, QReadLocker, QReadWriteLock, QRecursiveMutex, QRunnable, QSemaphore, QSignalBlocker, QSignalMapper, QThread, QThreadPool,
                              QTimer, QWaitCondition, QWriteLocker, Qt, Signal, Slot)
@@ -39,13 +39,6 @@ class Recorder(QThread):
 
 class LoopOnly(QThread):
     """No Python run: QThread's event loop runs."""
-
-
-def start_script(script, *arguments):
-    """Runs script with tarnwick-run in a process of its own, freed memory scrambled."""
-    runner = os.path.join(os.path.dirname(QCoreApplication.applicationFilePath()), "tarnwick-run")
-    return subprocess.Popen([runner, script, *arguments], env=dict(os.environ, MALLOC_PERTURB_="165"),
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 
 
 class ThreadsRunPython(unittest.TestCase):
@@ -1023,28 +1016,6 @@ print("wrong:", *run(sys.argv[1]))
                                      (0, ["wrong: [] 0 %s" % forms[form]]), output)
 
 
-def run_case(source, arguments, runs, at_once):
-    """Runs the source as a script in runs processes of its own, at_once of them side by side,
-    freed memory scrambled; each one's (status, output). A run that hangs is killed after three
-    minutes and reported as "hangs": a run takes seconds, and one on an overloaded machine may
-    take tens of them."""
-    ends = []
-    with tempfile.TemporaryDirectory() as folder:
-        script = os.path.join(folder, "case.py")
-        with open(script, "w") as f:
-            f.write(source)
-        while len(ends) < runs:
-            started = [start_script(script, *arguments) for _ in range(min(at_once, runs - len(ends)))]
-            for run in started:
-                try:
-                    output = run.communicate(timeout=180)[0]
-                    ends.append((run.returncode, output))
-                except subprocess.TimeoutExpired:
-                    run.kill()
-                    ends.append(("hangs", run.communicate()[0]))
-    return ends
-
-
 class DeletedWhileOtherThreadsCallIt(unittest.TestCase):
     """An object whose deletion runs on one thread while Python threads call it: a call that
     reaches it once the deletion is underway is refused as a call on a deleted object is, and
@@ -1414,9 +1385,10 @@ class CallsQueuedForADeletedSelf(unittest.TestCase):
 
     # Shapes: the first call deletes its object with delete() ("self"), with deleteLater() and a
     # flush of deferred deletions ("later"), or after the object went to a thread and came back
-    # ("moved"); or the object lives in a busy worker thread, and the main thread queues the five
-    # calls there, then deletes it ("worker"). Printed: the calls made, and the first error a
-    # call on its deleted self raised.
+    # ("moved"), while its destroyed() runs the event loop, which delivers what is still queued for
+    # it; or the object lives in a busy worker thread, and the main thread queues the five calls
+    # there, then deletes it, the deletion waiting for that thread ("worker"). Printed: the calls
+    # made, and the first error a call on its deleted self raised.
     CASE = """
 import sys
 import threading
@@ -1460,6 +1432,8 @@ worker = QThread()
 worker.start()
 own = Own()
 own.sig.connect(own.on)
+if shape != "worker":
+    own.destroyed.connect(lambda: QCoreApplication.processEvents())
 if shape == "worker":
     running, release = threading.Event(), threading.Event()
     busy = Busy(lambda: (running.set(), release.wait(60)))
@@ -1494,8 +1468,8 @@ print("calls:", len(calls), errors[:1])
 """
 
     def test_no_call_reaches_its_deleted_self(self):
-        """Eight runs of each shape, four side by side: four calls (five in "worker") ran on the
-        deleted self, each raising that its object was destroyed."""
+        """Eight runs of each shape, four side by side: four calls after the first (five in
+        "worker") ran on the deleted self, each raising that its object was destroyed."""
         for shape, made in (("self", 1), ("later", 1), ("moved", 1), ("worker", 0)):
             with self.subTest(shape):
                 ends = [(status, output.splitlines()[-1:])

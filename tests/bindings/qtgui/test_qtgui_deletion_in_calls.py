@@ -5,12 +5,14 @@ it holds), which waits until Qt has left the object; so does a deferred deletion
 inside an override or a handler of a signal Qt emits, while one delivered in a handler of a
 signal Python emits, or of a button's clicked, runs there (deleteLater() and sendPostedEvents() in
 such a handler). An object whose blocking function a call from Python runs (a loop's exec(), a
-dialog's, a menu's) is deleted once that function has returned, which its deletion asks it to."""
+dialog's, a menu's, a thread's) is deleted once that function has returned, which its deletion asks
+it to: the code it was given first is what it returns."""
 import unittest
 
-from Tarnwick.QtCore import QCoreApplication, QEvent, QEventLoop, QObject, QPoint, QTimer, Qt, Signal
+from Tarnwick.QtCore import QCoreApplication, QEvent, QEventLoop, QObject, QPoint, QThread, QTimer, Qt, Signal
 from Tarnwick.QtGui import QCheckBox, QComboBox, QDialog, QLineEdit, QMenu, QPushButton, QVBoxLayout, QWidget
 from event_loop import process_until
+from qtcore_fixtures import Holding
 
 
 def watch(obj):
@@ -277,14 +279,52 @@ class DeletedInTheirOwnExec(unittest.TestCase):
             "dialog, delete()": (QDialog, lambda o: o.delete(), lambda o: o.exec(), QDialog.Rejected),
             "dialog, deleteLater()": (QDialog, lambda o: o.deleteLater(), lambda o: o.exec(), QDialog.Rejected),
             "menu, delete()": (QMenu, lambda o: o.delete(), lambda o: o.exec(QPoint(0, 0)), None),
+            "menu, deleteLater()": (QMenu, lambda o: o.deleteLater(), lambda o: o.exec(QPoint(0, 0)), None),
         }
         for shape, (make, kill, run, returned) in shapes.items():
             with self.subTest(shape):
                 obj = make()
-                gone = watch(obj)
+                # Destroyed outside its loop, at the level of the loops that ran before it.
+                levels, outside = [], QThread.currentThread().loopLevel()
+                obj.destroyed.connect(lambda *args: levels.append(QThread.currentThread().loopLevel()))
                 QTimer.singleShot(0, lambda: kill(obj))
-                self.assertEqual((run(obj), gone), (returned, [True]))
+                self.assertEqual((run(obj), levels), (returned, [outside]))
                 self.assertFalse(obj)
+
+    def test_the_code_it_was_given_first_is_what_exec_returns(self):
+        shapes = {
+            "loop, exit(4), delete()": (QEventLoop, lambda o: (o.exit(4), o.delete()), 4),
+            "loop, exit(4), deleteLater()": (QEventLoop, lambda o: (o.exit(4), o.deleteLater()), 4),
+            "dialog, done(5), delete()": (QDialog, lambda o: (o.done(5), o.delete()), 5),
+            "dialog, done(5), deleteLater()": (QDialog, lambda o: (o.done(5), o.deleteLater()), 5),
+        }
+        for shape, (make, end, code) in shapes.items():
+            with self.subTest(shape):
+                obj = make()
+                gone = watch(obj)
+                QTimer.singleShot(0, lambda: end(obj))
+                self.assertEqual(obj.exec(), code)
+                deferred_deletions()   # deleteLater()'s, once the loop it was asked in is left
+                self.assertEqual(gone, [True])
+
+    def test_a_thread_deleted_in_its_exec_returns_the_code_it_was_given(self):
+        # Its loop is busy as exit(7) and delete() come, so it returns only after both.
+        class Returns(QThread):
+            def run(self):
+                returned.append(self.exec())
+
+        returned = []
+        thread, holding = Returns(), Holding()
+        gone = watch(thread)
+        holding.moveToThread(thread)
+        thread.start()
+        holding.go.emit()
+        self.assertTrue(holding.holding.wait(60))
+        thread.exit(7)
+        thread.delete()
+        holding.release.set()
+        self.assertTrue(process_until(lambda: returned and gone, 60))
+        self.assertEqual((returned, gone), ([7], [True]))
 
     def test_a_loop_inside_the_object_deleted_waits_too(self):
         # The loop is the object's child: deleting the object would delete it under its exec().

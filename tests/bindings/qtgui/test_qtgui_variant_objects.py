@@ -32,6 +32,13 @@ class Receiver(QObject):
         self.got.append(value)
 
 
+def identical(a, b):
+    """Whether a and b are the same object, or lists or tuples of the same objects."""
+    if isinstance(a, (list, tuple)) and isinstance(b, (list, tuple)):
+        return len(a) == len(b) and all(identical(x, y) for x, y in zip(a, b))
+    return a is b
+
+
 def settings_store():
     folder = QTemporaryDir()
     settings = QSettings(folder.filePath("s.ini"), QSettings.IniFormat)
@@ -218,30 +225,33 @@ class VariantObjects(unittest.TestCase):
         del others
 
     def test_a_delegate_gets_the_object_while_it_lives(self):
-        """Qt's view hands a Python delegate's displayText the object from the model, and None
-        once the object is gone."""
+        """Qt's view hands a Python delegate's displayText the object from the model, itself or in
+        a list, and None in its place once the object is gone."""
         class Recording(QStyledItemDelegate):
             def displayText(self, value, locale):
                 seen.append(value)
                 return "shown"
-        seen = []
-        model = QStandardItemModel(1, 1)
-        view = QTableView()
-        view.setModel(model)
-        delegate = Recording()
-        view.setItemDelegate(delegate)
-        view.resize(200, 100)
-        value = QObject()
-        model.setData(model.index(0, 0), value, Qt.DisplayRole)
-        view.grab()
-        self.assertTrue(seen)
-        self.assertTrue(all(item is value for item in seen))
-        value.delete()
-        others = [QObject() for _ in range(400)]
-        seen.clear()
-        view.grab()
-        self.assertTrue(all(item is None for item in seen))
-        del others
+        for form, given, gone in (("itself", lambda o: o, None), ("in a list", lambda o: [o], [None])):
+            with self.subTest(form):
+                seen = []
+                model = QStandardItemModel(1, 1)
+                view = QTableView()
+                view.setModel(model)
+                delegate = Recording()
+                view.setItemDelegate(delegate)
+                view.resize(200, 100)
+                value = QObject()
+                model.setData(model.index(0, 0), given(value), Qt.DisplayRole)
+                view.grab()
+                self.assertTrue(seen)
+                self.assertTrue(all(identical(item, given(value)) for item in seen), seen)
+                value.delete()
+                others = [QObject() for _ in range(400)]
+                seen.clear()
+                view.grab()
+                self.assertTrue(seen)
+                self.assertTrue(all(identical(item, gone) for item in seen), seen)
+                del others
 
     def test_qml_reads_the_object(self):
         engine = QQmlEngine()

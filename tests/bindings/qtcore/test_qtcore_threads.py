@@ -1166,16 +1166,18 @@ print("seen:", sorted(seen))
     # deferred deletion comes due by one of the routes to it: deleteLater() and a flush of deferred
     # deletions ("later"), deleteLater() and the event loop ("loop"), a DeferredDelete event posted
     # ("posted"), or a widget closed with WA_DeleteOnClose ("close"). The deletion gives the
-    # interpreter lock up where the event loop held none. Printed: what the calls answered that was
-    # neither the child's answer nor the deleted object's error.
+    # interpreter lock up where the event loop held none. The children are Python's (shape
+    # "objects"), whose shells tell of their destruction, or the actions a menu made (shape
+    # "actions"), which nothing but their parent's destruction tells of. Printed: what the calls
+    # answered that was neither the child's answer nor the deleted object's error.
     TREE_CASE = """
 import re
 import sys
 import threading
 from Tarnwick.QtCore import QCoreApplication, QEvent, QObject, QTimer, Qt
-from Tarnwick.QtGui import QWidget
+from Tarnwick.QtGui import QMenu, QWidget
 
-route, rounds = sys.argv[1], int(sys.argv[2])
+route, shape, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
 deleted = re.compile(r"(ValueError|RuntimeError): .*\\b(destroyed|deleted)\\b")
 wrong = []
 
@@ -1197,8 +1199,12 @@ def call_until_gone(children, started):
         pass
 
 for _ in range(rounds):
-    parent = QWidget() if route == "close" else QObject()
-    children = [QObject(parent) for _ in range(200)]
+    if shape == "actions":
+        parent = QMenu()
+        children = [parent.addAction("a%d" % i) for i in range(200)]
+    else:
+        parent = QWidget() if route == "close" else QObject()
+        children = [QObject(parent) for _ in range(200)]
     started = threading.Event()
     caller = threading.Thread(target=call_until_gone, args=(children, started))
     caller.start()
@@ -1220,12 +1226,15 @@ print("wrong:", wrong[:3])
 """
 
     def test_a_tree_s_deletion_refuses_calls_on_its_children_elsewhere(self):
-        """Eight runs of each route, four side by side: the calls on the children read them freed
-        (a crash in two to four runs of eight of every route)."""
-        for route in ("later", "loop", "posted", "close"):
-            with self.subTest(route):
+        """Eight runs of each route and shape, four side by side: the calls on the children read them
+        freed (a crash in two to four runs of eight of every route), and those on the actions once
+        the tree's destruction no longer took its descendants down with it (in five to seven)."""
+        rounds = {"objects": "5", "actions": "20"}
+        for route, shape in itertools.product(("later", "loop", "posted", "close"), rounds):
+            with self.subTest(route=route, shape=shape):
                 ends = [(status, output.splitlines()[-1:])
-                        for status, output in run_case(self.TREE_CASE, (route, "5"), runs=8, at_once=4)]
+                        for status, output in run_case(self.TREE_CASE, (route, shape, rounds[shape]), runs=8,
+                                                       at_once=4)]
                 self.assertEqual(ends, [(0, ["wrong: []"])] * len(ends))
 
 

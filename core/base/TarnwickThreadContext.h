@@ -193,6 +193,11 @@ public:
   //! lock held: the calls of every thread begin and end only with it held.
   template <class Visit>
   static bool anyCallElsewhere(Visit visit);
+  //! Calls visit(frame) on each frame of the kind that another thread than this one has pushed
+  //! now, until visit answers true; whether one did. With the interpreter lock held, for a kind
+  //! whose frames are pushed and popped with it held (CallOnObjects).
+  template <class Visit>
+  static bool anyFrameElsewhere(TarnwickFrameKind kind, Visit visit);
   //! Whether a call from Python running on this thread works on object now, as anyCallElsewhere()
   //! finds those of other threads.
   bool callWorksOn(const void* object) const
@@ -429,6 +434,27 @@ bool TarnwickThreadContext::anyCall(Visit visit) const
     }
   }
   return false;
+}
+
+template <class Visit>
+bool TarnwickThreadContext::anyFrameElsewhere(TarnwickFrameKind kind, Visit visit)
+{
+  struct Asked
+  {
+    TarnwickFrameKind kind;
+    Visit* visit;
+  } asked{kind, &visit};
+  return forEachRegistered(
+    [](TarnwickThreadContext* context, void* data) {
+      const Asked& asked = *static_cast<const Asked*>(data);
+      for (const TarnwickThreadFrame* frame = context->innermost(asked.kind); frame; frame = frame->outerOfKind()) {
+        if ((*asked.visit)(frame)) {
+          return true;
+        }
+      }
+      return false;
+    },
+    &asked);
 }
 
 template <class Visit>

@@ -356,6 +356,9 @@ void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* 
     }
     const bool othersRun = lockFree && TarnwickThreadContext::pythonRuns();
     if (object) {
+      if (othersRun) {
+        TarnwickDeletion::waitForTreeChangesElsewhere(object, wrapper, true);
+      }
       TarnwickObjectLife::destructionBegins(object, othersRun, wrapper, othersRun);
     }
     priv->shellClassDeleted(shell, wrapper);

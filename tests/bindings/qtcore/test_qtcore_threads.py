@@ -1162,6 +1162,77 @@ print("seen:", sorted(seen))
                 self.assertEqual(ends, [(0, [])] * len(ends))
 
 
+    # A Python thread (or a QThread's run()) moves the ten children of each of 40 parents to a kept
+    # object and back, over and over, while the main thread deletes the parents, by delete() or by
+    # deleteLater() and a flush: each move changes the trees of two objects, one of them perhaps
+    # being deleted. Printed: what a move answered that was neither a move nor the deleted object's
+    # error, and a child left alive under another parent than the kept one or none.
+    REPARENT_CASE = """
+import re
+import sys
+import threading
+from Tarnwick.QtCore import QCoreApplication, QEvent, QObject, QThread
+
+route, mover, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
+deleted = re.compile(r"(ValueError|RuntimeError): .*\\b(destroyed|deleted)\\b")
+wrong = []
+
+def refused(call):
+    try:
+        call()
+    except Exception as error:
+        if not deleted.match("%s: %s" % (type(error).__name__, error)):
+            wrong.append("%s: %s" % (type(error).__name__, error))
+        return True
+    return False
+
+def move_until_done(families, keep, started, done):
+    started.set()
+    while not done.is_set():
+        for parent, child in families:
+            if not refused(lambda: child.setParent(keep)):
+                refused(lambda: child.setParent(parent))
+
+class Mover(QThread):
+    def __init__(self, arguments):
+        super().__init__()
+        self.arguments = arguments
+
+    def run(self):
+        move_until_done(*self.arguments)
+
+for _ in range(rounds):
+    keep = QObject()
+    parents = [QObject() for _ in range(40)]
+    families = [(parent, QObject(parent)) for parent in parents for _ in range(10)]
+    started, done = threading.Event(), threading.Event()
+    arguments = (families, keep, started, done)
+    thread = Mover(arguments) if mover == "qthread" else threading.Thread(target=move_until_done, args=arguments)
+    thread.start()
+    started.wait(10)
+    for parent in parents:
+        if route == "delete":
+            parent.delete()
+        else:
+            parent.deleteLater()
+            QCoreApplication.sendPostedEvents(None, QEvent.Type.DeferredDelete)
+    done.set()
+    thread.wait() if mover == "qthread" else thread.join()
+    for _, child in families:
+        refused(lambda: child.parent() in (keep, None) or wrong.append("%r under %r" % (child, child.parent())))
+print("wrong:", wrong[:3])
+"""
+
+    def test_children_moved_elsewhere_while_their_parents_are_deleted(self):
+        """Eight runs of each route and thread, four side by side: the deletion ran as the move took
+        the child out of its parent, or into it, and Qt went on with the parent freed (a crash in
+        every run)."""
+        for route, mover in itertools.product(("delete", "later"), ("python", "qthread")):
+            with self.subTest(route=route, mover=mover):
+                ends = [(status, output.splitlines()[-1:])
+                        for status, output in run_case(self.REPARENT_CASE, (route, mover, "60"), runs=8, at_once=4)]
+                self.assertEqual(ends, [(0, ["wrong: []"])] * len(ends))
+
     # A Python thread calls the 200 children of a parent, over and over, while the parent's
     # deferred deletion comes due by one of the routes to it: deleteLater() and a flush of deferred
     # deletions ("later"), deleteLater() and the event loop ("loop"), a DeferredDelete event posted
@@ -1332,6 +1403,49 @@ print("wrong:", wrong[:3])
                         for status, output in run_case(self.QT_DELETES_IT_CASE, (ask, "50", shape), runs=8,
                                                        at_once=4)]
                 self.assertEqual(ends, [(0, ["wrong: []"])] * len(ends))
+
+
+class MovedOutOfATreeBeingDestroyed(unittest.TestCase):
+    """A child that a destroyed handler moves out of a tree Qt destroys on a worker thread, while
+    the interpreter lock is given up there, lives on under its new parent: the main thread answers
+    it at once, while the rest of the tree goes, as after."""
+
+    def test_the_moved_child_answers_during_the_destruction(self):
+        made, reading, read = {}, threading.Event(), threading.Event()
+
+        class Worker(QThread):
+            def run(self):
+                keep, root = QObject(), QObject()
+                keep.setObjectName("keep")
+                first, moved, last = QObject(root), QObject(root), QObject(root)
+                moved.setObjectName("moved")
+                made.update(keep=keep, moved=moved)
+                first.destroyed.connect(lambda *_: moved.setParent(keep))
+
+                def meanwhile(*_):
+                    reading.set()
+                    read.wait(60)
+
+                last.destroyed.connect(meanwhile)
+                root.deleteLater()
+                QTimer.singleShot(0, self.quit)
+                self.exec()
+                made["after"] = moved.objectName
+                keep.delete()
+
+        def answers(moved):
+            try:
+                return moved.objectName, moved.parent() is made["keep"]
+            except ValueError as error:
+                return str(error)
+
+        worker = Worker()
+        worker.start()
+        self.assertTrue(reading.wait(60))
+        during = answers(made["moved"])
+        read.set()
+        self.assertTrue(worker.wait())
+        self.assertEqual((during, made["after"]), (("moved", True), "moved"))
 
 
 class CallsQueuedForADeletedSelf(unittest.TestCase):

@@ -211,6 +211,7 @@ struct Queued : PutOff
 //! Linked under the queue's mutex, in the order put off; stored with release, so that a thread
 //! which finds an entry there finds it whole once it takes the mutex.
 std::atomic<Queued*> firstPutOff{nullptr};
+std::atomic<int> treesChanging{0};
 
 }  // namespace TarnwickDeletion::detail
 
@@ -1023,7 +1024,7 @@ void TarnwickDeletion::shellDestroyed(void* shell, QObject* object)
   TarnwickPartUses::destroyedByCpp(shell, object);
 }
 
-bool TarnwickDeletion::waitForTreeChangesElsewhere(QObject* object, TarnwickInstanceWrapper* wrapper, bool untold)
+bool TarnwickDeletion::detail::waitForTreeChanges(QObject* object, TarnwickInstanceWrapper* wrapper, bool untold)
 {
   if (!treeChangedElsewhere(object)) {
     return false;   // most deletions: nothing changes their trees elsewhere

@@ -72,6 +72,11 @@ struct Queued;
 //! The first of the deletions put off (TarnwickDeletion.cpp), null while none waits: the queue's
 //! own head, read without its mutex where a call ends, which most often finds none.
 TARNWICK_EXPORT extern std::atomic<Queued*> firstPutOff;
+//! How many calls from Python, on any thread, change QObject trees now (CallOnObjects): written
+//! and read with the interpreter lock held, so that a deletion asks no thread while none does.
+TARNWICK_EXPORT extern std::atomic<int> treesChanging;
+//! waitForTreeChangesElsewhere() but for the answer it gives at once.
+TARNWICK_EXPORT bool waitForTreeChanges(QObject* object, TarnwickInstanceWrapper* wrapper, bool untold);
 }  // namespace detail
 
 //! Whether the application owns the object (the application itself, its style, its screens, its
@@ -142,7 +147,11 @@ TARNWICK_EXPORT void shellDestroyed(void* shell, QObject* object);
 //! meanwhile: the calls from Python on other threads that change the tree (give one in it a child,
 //! or take one) end first, its own destruction begun meanwhile so that new ones are refused, before
 //! anything reads the tree. Whether there were any. With the interpreter lock held.
-TARNWICK_EXPORT bool waitForTreeChangesElsewhere(QObject* object, TarnwickInstanceWrapper* wrapper, bool untold);
+//! Inline: every deletion asks, and most find no call changing trees.
+inline bool waitForTreeChangesElsewhere(QObject* object, TarnwickInstanceWrapper* wrapper, bool untold)
+{
+  return detail::treesChanging.load(std::memory_order_relaxed) && detail::waitForTreeChanges(object, wrapper, untold);
+}
 
 //! Waits, the lock given up meanwhile (they need it to end), until the calls from Python on the
 //! object or a descendant that other threads run have returned: its destruction frees them all
@@ -167,6 +176,9 @@ public:
       callEnds();
     }
     if (_frame) {
+      if (!_frame->trees.isEmpty()) {
+        detail::treesChanging.fetch_sub(1, std::memory_order_relaxed);
+      }
       TarnwickThreadContext::callEnded();
     }
   }
@@ -185,6 +197,9 @@ public:
   {
     if (object) {
       Frame& frame = _frame ? *_frame : _frame.emplace();
+      if (frame.trees.isEmpty()) {
+        detail::treesChanging.fetch_add(1, std::memory_order_relaxed);
+      }
       frame.trees.append(object);
     }
   }

@@ -1166,7 +1166,7 @@ print("seen:", sorted(seen))
     # object and back, over and over, while the main thread deletes the parents, by delete() or by
     # deleteLater() and a flush: each move changes the trees of two objects, one of them perhaps
     # being deleted. Printed: what a move answered that was neither a move nor the deleted object's
-    # error, and a child left alive under another parent than the kept one or none.
+    # error, and a child left alive under another parent than the kept one, none or its own alive.
     REPARENT_CASE = """
 import re
 import sys
@@ -1218,8 +1218,10 @@ for _ in range(rounds):
             QCoreApplication.sendPostedEvents(None, QEvent.Type.DeferredDelete)
     done.set()
     thread.wait() if mover == "qthread" else thread.join()
-    for _, child in families:
-        refused(lambda: child.parent() in (keep, None) or wrong.append("%r under %r" % (child, child.parent())))
+    # A parent's deferred deletion may come due at a later pass: its children live under it meanwhile.
+    for parent, child in families:
+        refused(lambda: child.parent() in (keep, None) or (child.parent() is parent and parent) or
+                wrong.append("%r under %r" % (child, child.parent())))
 print("wrong:", wrong[:3])
 """
 

@@ -132,11 +132,11 @@ void tell(TarnwickInstanceWrapper* wrapper, quint8 set, quint8 clear = 0)
 //! with ancestor's if it goes with ancestor's), and the words of its wrappers say so: the one
 //! standing for it, and given, the one the map no longer holds. Under the mutex.
 void beginDestruction(QObject* object, bool withoutLock, bool untold, const void* ancestor,
-                      TarnwickInstanceWrapper* given)
+                      TarnwickInstanceWrapper* given, Qt::HANDLE thread = QThread::currentThreadId())
 {
   Life& life = madeLifeOf(object);
   life.destroying = true;
-  life.thread = QThread::currentThreadId();
+  life.thread = thread;
   if (withoutLock && !life.withoutLock) {
     life.withoutLock = true;
     life.goesWith = ancestor;
@@ -145,6 +145,24 @@ void beginDestruction(QObject* object, bool withoutLock, bool untold, const void
   const quint8 bits = life.withoutLock ? Destroying | DestroyedWithoutLock : Destroying;
   tell(wrapperHere(object), bits);
   tell(given, bits);
+}
+
+//! The destruction without the lock of the object at the address is over (it returned, or the
+//! object left the tree that went with it): the words of its wrappers say so. Under the mutex.
+void endDestruction(const void* address)
+{
+  Life* life = lives().find(address);
+  if (!life) {
+    return;
+  }
+  life->destroying = false;
+  life->withoutLock = false;
+  life->goesWith = nullptr;
+  life->endsWhenGone = false;
+  tell(wrapperHere(address), 0, Destroying | DestroyedWithoutLock);
+  if (life->over() || life->empty()) {
+    lives().remove(address);
+  }
 }
 
 }  // namespace
@@ -189,6 +207,45 @@ bool TarnwickObjectLife::goneForPython(const QObject* object)
   }
   Asked asked;
   return deletionAsked(object, &asked) && asked.route == TarnwickDeletionRoute::Delete;
+}
+
+bool TarnwickObjectLife::destructionUnderWay(const TarnwickInstanceWrapper* wrapper)
+{
+  if (wrapper->plainObject) {
+    return false;
+  }
+  if (wrapper->guardedObject.data()) {
+    return wrapper->destroyedElsewhere();
+  }
+  // Its guard is cleared: the object is gone, or in QObject's destructor on this thread. Only the
+  // objects this thread is deleting are compared with its address, never read through it: those
+  // of its deletions and, below each, the child Qt deletes in turn.
+  const void* address = wrapper->objectKey;
+  for (const TarnwickThreadFrame* deleting = TarnwickThreadContext::here().innermost(TarnwickFrameKind::DeletingObject);
+       address && deleting; deleting = deleting->outerOfKind()) {
+    for (const QObject* going = static_cast<const QObject*>(deleting->about()); going;
+         going = TarnwickQtDeletionState::childBeingDeleted(going)) {
+      if (going == address) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool TarnwickObjectLife::treeDestroyedElsewhere(const QObject* object)
+{
+  QMutexLocker locker(&s_livesMutex);
+  if (lives().size() == 0) {
+    return false;
+  }
+  const Qt::HANDLE here = QThread::currentThreadId();
+  for (const QObject* above = object; above; above = above->parent()) {
+    if (const Life* life = lifeOf(above); life && life->withoutLock && life->thread != here) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool TarnwickObjectLife::destroyedElsewhereNow(const void* object)
@@ -279,7 +336,7 @@ void TarnwickObjectLife::deletionDecided(QObject* object, quint64 recordings)
 }
 
 void TarnwickObjectLife::destructionBegins(QObject* object, bool withoutLock, TarnwickInstanceWrapper* wrapper,
-                                           bool untold)
+                                           bool untold, bool alone)
 {
   if (TarnwickQtDeletionState::qObjectDestructorBegun(object) ||
       (!withoutLock && TarnwickThreadContext::here().innermostAbout(TarnwickFrameKind::DeletingObject, object))) {
@@ -288,7 +345,7 @@ void TarnwickObjectLife::destructionBegins(QObject* object, bool withoutLock, Ta
   // Its descendants go with it as its children, while other threads run: their destruction begins
   // now too, so that a use of one there is refused as the object's is, from the first, and not once
   // Qt frees it under a call. The tree is read here, on its thread, which holds it still.
-  const QList<QObject*> descendants = withoutLock ? object->findChildren<QObject*>() : QList<QObject*>();
+  const QList<QObject*> descendants = withoutLock && !alone ? object->findChildren<QObject*>() : QList<QObject*>();
   QMutexLocker locker(&s_livesMutex);
   beginDestruction(object, withoutLock, untold, nullptr, wrapper);
   for (QObject* descendant : descendants) {
@@ -311,14 +368,45 @@ void TarnwickObjectLife::destructionReturned(const QObject* object)
     }
   });
   for (const void* address : ended) {
-    Life& life = *lives().find(address);
-    life.destroying = false;
-    life.withoutLock = false;
-    life.goesWith = nullptr;
-    life.endsWhenGone = false;
-    tell(wrapperHere(address), 0, Destroying | DestroyedWithoutLock);
-    if (life.over() || life.empty()) {
-      lives().remove(address);
+    endDestruction(address);
+  }
+}
+
+void TarnwickObjectLife::ownerChanged(QObject* object)
+{
+  QMutexLocker locker(&s_livesMutex);
+  if (lives().size() == 0) {
+    return;   // no destruction runs, of any tree: nothing follows
+  }
+  // The destruction without the lock its new place goes with: the nearest ancestor's that runs
+  // (its own, or that of the root it goes with), else none.
+  const void* root = nullptr;
+  bool untold = false;
+  Qt::HANDLE thread = nullptr;
+  for (const QObject* above = object->parent(); above && !root; above = above->parent()) {
+    if (const Life* life = lifeOf(above); life && life->withoutLock) {
+      root = life->goesWith ? life->goesWith : above;
+      untold = life->endsWhenGone;
+      thread = life->thread;
+    }
+  }
+  const Life* own = lifeOf(object);
+  if (own && own->withoutLock && !own->goesWith) {
+    return;   // its own destruction runs: it goes, wherever it is
+  }
+  const void* before = own && own->withoutLock ? own->goesWith : nullptr;
+  if (before == root) {
+    return;   // the same tree's, or none before and after: most moves
+  }
+  // It takes its descendants along, which went with the same destruction, or now do.
+  QList<QObject*> moved = object->findChildren<QObject*>();
+  moved.prepend(object);
+  for (QObject* member : moved) {
+    if (const Life* life = lifeOf(member); before && life && life->withoutLock && life->goesWith == before) {
+      endDestruction(member);
+    }
+    if (root) {
+      beginDestruction(member, true, untold, root, nullptr, thread);
     }
   }
 }

@@ -7,8 +7,9 @@
 // ancestor's). Who owns it is its wrapper's (TarnwickWrapperRecords.h). Every route to a deletion,
 // and every use of an object that may be going, asks through the questions below; only the
 // transitions below change the word and the entry, and they are the deletion's
-// (TarnwickDeletion.h) but for the one a wrapper makes (addressTaken, wrapperLetsGo) and the one a
-// shell tells (destructionBegins). Whether Python made it its shell says, in the word.
+// (TarnwickDeletion.h) but for the one a wrapper makes (addressTaken, wrapperLetsGo), the one a
+// shell tells (destructionBegins) and the one a call that gives an object another parent tells
+// (ownerChanged). Whether Python made it its shell says, in the word.
 //
 // Most objects never have an entry: a transition makes one, and it goes once nothing is known of
 // the object or the object is gone. The entries are read and changed under a mutex of their own,
@@ -90,6 +91,16 @@ TARNWICK_EXPORT bool goneForPython(const QObject* object);
 //! object deleted. Asked only of an object whose wrapper's life word says it is destroyed without
 //! the lock (TarnwickInstanceWrapper::destroyedElsewhere()), which tells no thread apart.
 TARNWICK_EXPORT bool destroyedElsewhereNow(const void* object);
+//! The object the wrapper stood for is being destroyed now: on another thread with the interpreter
+//! lock given up (the wrapper refuses it here), or on this thread by a deletion of it, or of an
+//! ancestor that Qt deletes it below, its wrapper holding nothing any more. Asked by the wrapper,
+//! whose identity the object's is, never by an address alone, which a freed object leaves to others.
+//! With the interpreter lock held.
+TARNWICK_EXPORT bool destructionUnderWay(const TarnwickInstanceWrapper* wrapper);
+//! The object, or one above it, is being destroyed on another thread with the interpreter lock
+//! given up, whose tree another thread may be reading: a call may not give it a child or take one
+//! from it. Read up from the object, which the caller holds alive. With the interpreter lock held.
+TARNWICK_EXPORT bool treeDestroyedElsewhere(const QObject* object);
 //! The deletion asked for the object, if any (in *asked).
 TARNWICK_EXPORT bool deletionAsked(const QObject* object, Asked* asked = nullptr);
 //! A deferred deletion of the object waits: one asked for it, or one Qt holds posted that the
@@ -123,10 +134,19 @@ TARNWICK_EXPORT void deletionDecided(QObject* object, quint64 recordings);
 //! wrapper map no longer holds it (it lets go of the object as it deletes it). untold: Qt's own
 //! destruction without the lock, which no decision prepared (a shell's destructor in Qt's deferred
 //! deletion), whose return nothing tells: what is known of each one's is over once it is gone.
+//! alone: without the lock, its own begins now, and its descendants' once the tree may be read
+//! (the calls changing it on other threads have ended), by this again.
 TARNWICK_EXPORT void destructionBegins(QObject* object, bool withoutLock = false,
-                                       TarnwickInstanceWrapper* wrapper = nullptr, bool untold = false);
+                                       TarnwickInstanceWrapper* wrapper = nullptr, bool untold = false,
+                                       bool alone = false);
 //! The destruction begun without the lock has returned, and with it its descendants'.
 TARNWICK_EXPORT void destructionReturned(const QObject* object);
+//! A call from Python gave the object another parent, or made it with one: its mark of a
+//! destruction without the lock, and its descendants', follows the tree it is in now. Moved out of
+//! a tree whose destruction runs, it lives on as Qt keeps it, and its mark ends; moved into one, it
+//! goes with that destruction. With the interpreter lock held, on a thread where the trees hold
+//! still: the destruction's own, or one whose call the destruction waits for.
+TARNWICK_EXPORT void ownerChanged(QObject* object);
 //! A wrapper is made for the object, which lived before it: its life word takes up what the entry
 //! knows (what the wrapper that let go of it said, wrapperLetsGo(); a deletion asked; its
 //! destruction begun, as a descendant's wrapped again meanwhile). The object may be a new one at the

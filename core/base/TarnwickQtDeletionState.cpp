@@ -50,3 +50,9 @@ QObject* TarnwickQtDeletionState::parentOf(const QObject* object)
 {
   return dataOf(object)->parent;
 }
+
+QObject* TarnwickQtDeletionState::childBeingDeleted(const QObject* object)
+{
+  const QObjectData* data = dataOf(object);
+  return data->isDeletingChildren ? static_cast<const QObjectPrivate*>(data)->currentChildBeingDeleted : nullptr;
+}

@@ -18,5 +18,7 @@ bool inDestruction(const QObject* object);
 bool deferredDeletionPosted(const QObject* object);
 //! The object's parent as Qt holds it: also while the parent's destructor runs.
 QObject* parentOf(const QObject* object);
+//! The child Qt deletes now as the object's destructor deletes its children, else null.
+QObject* childBeingDeleted(const QObject* object);
 
 }  // namespace TarnwickQtDeletionState

@@ -195,8 +195,9 @@ public:
   template <class Visit>
   static bool anyCallElsewhere(Visit visit);
   //! Calls visit(frame) on each frame of the kind on the threads other than this one whose contexts
-  //! are read elsewhere (callsReadElsewhere()), until visit answers true; whether one did. With the
-  //! interpreter lock held, for a kind whose frames are pushed and popped with it held.
+  //! are read elsewhere (callsReadElsewhere(), which a thread pushing such a frame asks for), until
+  //! visit answers true; whether one did. With the interpreter lock held, for a kind whose frames are
+  //! pushed and popped with it held (TarnwickEnteringMethod, CallOnObjects).
   template <class Visit>
   static bool anyFrameElsewhere(TarnwickFrameKind kind, Visit visit);
   //! Whether a call from Python running on this thread works on object now, as anyCallElsewhere()
@@ -445,16 +446,6 @@ bool TarnwickThreadContext::anyCall(Visit visit) const
 }
 
 template <class Visit>
-bool TarnwickThreadContext::anyCallElsewhere(Visit visit)
-{
-  return forEachRegistered(
-    [](TarnwickThreadContext* context, void* visit) {
-      return context->anyCall([&](const void* object) { return (*static_cast<Visit*>(visit))(object, context->_thread); });
-    },
-    &visit);
-}
-
-template <class Visit>
 bool TarnwickThreadContext::anyFrameElsewhere(TarnwickFrameKind kind, Visit visit)
 {
   struct Asked
@@ -473,4 +464,14 @@ bool TarnwickThreadContext::anyFrameElsewhere(TarnwickFrameKind kind, Visit visi
       return false;
     },
     &asked);
+}
+
+template <class Visit>
+bool TarnwickThreadContext::anyCallElsewhere(Visit visit)
+{
+  return forEachRegistered(
+    [](TarnwickThreadContext* context, void* visit) {
+      return context->anyCall([&](const void* object) { return (*static_cast<Visit*>(visit))(object, context->_thread); });
+    },
+    &visit);
 }

@@ -214,6 +214,7 @@ struct Queued : PutOff
 //! Linked under the queue's mutex, in the order put off; stored with release, so that a thread
 //! which finds an entry there finds it whole once it takes the mutex.
 std::atomic<Queued*> firstPutOff{nullptr};
+std::atomic<int> treesChanging{0};
 
 }  // namespace TarnwickDeletion::detail
 
@@ -411,6 +412,26 @@ void waitForCallsOnUsers(const void* part)
       return;
     }
   }
+}
+
+//! Whether a call from Python on another thread changes the object's tree: an object it gives a
+//! child or takes one from lies in it. Read up from each of those, never down the tree, which the
+//! call may be changing. With the lock held.
+bool treeChangedElsewhere(const QObject* object)
+{
+  if (!TarnwickGILScope::isGILScopeEnabled()) {
+    return false;
+  }
+  return TarnwickThreadContext::anyFrameElsewhere(TarnwickFrameKind::CallOnObjects, [&](const TarnwickThreadFrame* frame) {
+    for (const QObject* changed : TarnwickDeletion::CallOnObjects::treesChangedIn(frame)) {
+      for (const QObject* above = changed; above; above = above->parent()) {
+        if (above == object) {
+          return true;
+        }
+      }
+    }
+    return false;
+  });
 }
 
 //! Whether a call from Python on the object or its descendants runs on another thread now, with
@@ -694,13 +715,16 @@ Verdict decideAsked(const Asked& asked, bool due, QObject* object, void* plainOb
 //! meanwhile is refused as that of an object deleted. With the interpreter lock held.
 void deleteDecided(QObject* object, bool asDeferred, bool lockFree, TarnwickInstanceWrapper* wrapper = nullptr)
 {
+  // Whatever reads its tree from here on (the pools it owns, the calls on what it takes down) reads
+  // it once no other thread changes it.
+  const bool treeChanged = TarnwickDeletion::waitForTreeChangesElsewhere(object, wrapper, false);
   const bool waitsForThreads =
     TarnwickGILScope::isGILScopeEnabled() &&
     (lockFree || object->metaObject()->inherits(&QThread::staticMetaObject) ||
      TarnwickEventLoopLock::ownsThreadPool(object));
   const bool callsElsewhere = callsOnItElsewhere(object);
   // Other threads may run meanwhile: the record tells them. This thread's frame tells it.
-  const bool withoutLock = waitsForThreads || callsElsewhere;
+  const bool withoutLock = waitsForThreads || callsElsewhere || treeChanged;
   if (withoutLock) {
     TarnwickObjectLife::destructionBegins(object, true, wrapper);
   }
@@ -1030,6 +1054,18 @@ void TarnwickDeletion::shellDestroyed(void* shell, QObject* object)
   // waits for.
   waitForCallsOnUsers(shell);
   TarnwickPartUses::destroyedByCpp(shell, object);
+}
+
+bool TarnwickDeletion::detail::waitForTreeChanges(QObject* object, TarnwickInstanceWrapper* wrapper, bool untold)
+{
+  if (!treeChangedElsewhere(object)) {
+    return false;   // most deletions: nothing changes their trees elsewhere
+  }
+  TarnwickObjectLife::destructionBegins(object, true, wrapper, untold, true);
+  while (treeChangedElsewhere(object) && !TarnwickInterpreterEnd::hasClosed()) {
+    TarnwickThreadContext::waitForACallToEnd();
+  }
+  return true;
 }
 
 void TarnwickDeletion::waitForCallsElsewhere(QObject* object)

@@ -72,6 +72,11 @@ struct Queued;
 //! The first of the deletions put off (TarnwickDeletion.cpp), null while none waits: the queue's
 //! own head, read without its mutex where a call ends, which most often finds none.
 TARNWICK_EXPORT extern std::atomic<Queued*> firstPutOff;
+//! How many calls from Python, on any thread, change QObject trees now (CallOnObjects): written
+//! and read with the interpreter lock held, so that a deletion asks no thread while none does.
+TARNWICK_EXPORT extern std::atomic<int> treesChanging;
+//! waitForTreeChangesElsewhere() but for the answer it gives at once.
+TARNWICK_EXPORT bool waitForTreeChanges(QObject* object, TarnwickInstanceWrapper* wrapper, bool untold);
 }  // namespace detail
 
 //! Whether the application owns the object (the application itself, its style, its screens, its
@@ -138,6 +143,16 @@ TARNWICK_EXPORT bool involves(const QObject* object);
 //! object: its QObject (null for a plain one). With the interpreter lock held.
 TARNWICK_EXPORT void shellDestroyed(void* shell, QObject* object);
 
+//! The destruction of the object's tree is about to begin, on a thread where other threads run
+//! meanwhile: the calls from Python on other threads that change the tree (give one in it a child,
+//! or take one) end first, its own destruction begun meanwhile so that new ones are refused, before
+//! anything reads the tree. Whether there were any. With the interpreter lock held.
+//! Inline: every deletion asks, and most find no call changing trees.
+inline bool waitForTreeChangesElsewhere(QObject* object, TarnwickInstanceWrapper* wrapper, bool untold)
+{
+  return detail::treesChanging.load(std::memory_order_relaxed) && detail::waitForTreeChanges(object, wrapper, untold);
+}
+
 //! Waits, the lock given up meanwhile (they need it to end), until the calls from Python on the
 //! object or a descendant that other threads run have returned: its destruction frees them all
 //! (Qt's own too, where a shell's destructor tells it). Once the interpreter's end has closed,
@@ -145,8 +160,9 @@ TARNWICK_EXPORT void shellDestroyed(void* shell, QObject* object);
 TARNWICK_EXPORT void waitForCallsElsewhere(QObject* object);
 
 //! Marks, for its lifetime, a call from Python that works on plain objects that use parts they let
-//! go of (the object called, objects among its arguments), in a frame pushed at the first (the
-//! object of a call that gives the lock up is noted by the hand-off, TarnwickCallWithoutLock).
+//! go of (the object called, objects among its arguments), or changes QObject trees, in a frame
+//! pushed at the first (the object of a call that gives the lock up is noted by the hand-off,
+//! TarnwickCallWithoutLock).
 //! Meanwhile a deletion of one of them on another thread waits for the call's end, and a part's
 //! deletion waits for its plain users in the call to let go of it then; a deletion held for a
 //! QObject's blocking function the call ran is decided then. Made and ended with the interpreter
@@ -160,6 +176,9 @@ public:
       callEnds();
     }
     if (_frame) {
+      if (!_frame->trees.isEmpty()) {
+        detail::treesChanging.fetch_sub(1, std::memory_order_relaxed);
+      }
       TarnwickThreadContext::callEnded();
     }
   }
@@ -170,6 +189,24 @@ public:
     Frame& frame = _frame ? *_frame : _frame.emplace();
     frame.objects.insert(frame.objects.size() - 1, object);
     frame.setAbout(frame.objects.constData());
+  }
+  //! The call changes the tree of the QObject, if any (gives it a child, or takes one from it):
+  //! meanwhile a deletion on another thread of a tree that holds it waits for the call's end before
+  //! it reads that tree, which the call may be changing, and what the call moves may have left.
+  void changesTreeOf(const QObject* object)
+  {
+    if (object) {
+      Frame& frame = _frame ? *_frame : _frame.emplace();
+      if (frame.trees.isEmpty()) {
+        detail::treesChanging.fetch_add(1, std::memory_order_relaxed);
+      }
+      frame.trees.append(object);
+    }
+  }
+  //! The QObjects whose trees the call of the frame, another thread's perhaps, changes.
+  static const QVarLengthArray<const QObject*, 2>& treesChangedIn(const TarnwickThreadFrame* frame)
+  {
+    return static_cast<const Frame*>(frame)->trees;
   }
 
 private:
@@ -187,6 +224,7 @@ private:
     }
     using TarnwickThreadFrame::setAbout;
     QVarLengthArray<const void*, 3> objects{nullptr};
+    QVarLengthArray<const QObject*, 2> trees;
   };
   TarnwickFrameIfNeeded<Frame> _frame;
 };

@@ -354,9 +354,13 @@ void TarnwickBindingSupport::shellDeleted(void* shell, TarnwickInstanceWrapper* 
   // Qt's own deletion on a thread that held no interpreter lock, while other Python threads may be
   // in calls on the object or on what it takes down: under the lock, their wrappers' words say that
   // their destruction has begun, so that calls made from now on are refused, and the calls already
-  // running end before Qt goes on. Its own wrapper is told directly.
+  // running end before Qt goes on (those that change its tree before anything reads it). Its own
+  // wrapper is told directly.
   const bool othersRun = object && lockFree && TarnwickThreadContext::pythonRuns();
   if (object) {
+    if (othersRun) {
+      TarnwickDeletion::waitForTreeChangesElsewhere(object, wrapper, true);
+    }
     TarnwickObjectLife::destructionBegins(object, othersRun, wrapper, othersRun);
   }
   priv->shellClassDeleted(shell, wrapper);

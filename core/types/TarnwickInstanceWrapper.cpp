@@ -127,8 +127,13 @@ int TarnwickInstanceWrapper_init(TarnwickInstanceWrapper* self, PyObject* args, 
     self->boundToShell();
   }
   QObject* live = self->liveObject();
-  if (ownership == ThisOwnedByCpp || (info->isQObject() && live && live->parent())) {
+  const bool madeWithParent = info->isQObject() && live && live->parent();
+  if (ownership == ThisOwnedByCpp || madeWithParent) {
     self->passOwnershipToCPP();
+  }
+  if (madeWithParent) {
+    // Made into a tree whose destruction runs, it goes with it.
+    TarnwickObjectLife::ownerChanged(live);
   }
   return 0;
 }

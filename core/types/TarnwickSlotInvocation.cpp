@@ -95,7 +95,10 @@ constexpr quint64 PlanPlain = quint64(1) << 56;
 // among its arguments.
 constexpr quint64 PlanOnPartUser = quint64(1) << 55;
 constexpr quint64 PlanPartUserArguments = quint64(1) << 54;
-static_assert(TarnwickSlotInfo::MaxInvocationArguments < 54, "a cell bit for every parameter");
+// The call may change QObject trees: it gives the object called another parent (setParent), or
+// makes an object with QObjects, its parent among them (a constructor).
+constexpr quint64 PlanChangesTrees = quint64(1) << 53;
+static_assert(TarnwickSlotInfo::MaxInvocationArguments < 53, "a cell bit for every parameter");
 
 // Whether a parameter takes an object of a class, by pointer, reference or value, which the
 // object of a wrapper of exactly that class is passed as without any storage of the call's:
@@ -146,6 +149,7 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
   }
   plan = PlanKnown | PlanArgumentsInCells;
   bool plainArguments = true;
+  const bool constructor = info->isClassDecorator() && info->metaMethod().name().startsWith("new_");
   const QList<TarnwickMethodInfo::ParameterInfo>& params = info->parameterInfos();
   for (int i = 0; i < params.size() && i <= TarnwickSlotInfo::MaxInvocationArguments; i++) {
     const TarnwickMethodInfo::ParameterInfo& parameter = params.at(i);
@@ -169,6 +173,10 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
       }
       if (!parameter.enumType && TarnwickPartUses::usesPartsItLetsGo(parameter.wrappedClass())) {
         plan |= PlanPartUserArguments;
+      }
+      if ((parameter.becomesOwnerOfCallee || constructor) && parameter.pointerDepth == 1 &&
+          parameter.wrappedClass() && parameter.wrappedClass()->isQObject()) {
+        plan |= PlanChangesTrees;
       }
     }
   }
@@ -259,6 +267,79 @@ QObject* qobjectTakingParent(TarnwickInstanceWrapper* keeper, const TarnwickMeth
   QObject* object = keeper && !keeper->plainObject ? keeper->liveObject() : nullptr;
   TarnwickClassInfo* parentClass = object ? parameter.wrappedClass() : nullptr;
   return parentClass && parentClass->isQObject() ? object : nullptr;
+}
+
+// The refusal of a parent being destroyed, given as the argument.
+QByteArray parentRefusal(TarnwickSlotInfo* info, TarnwickClassInfo* classInfo, bool constructs, PyObject* argument)
+{
+  const QByteArray call = (constructs && classInfo ? classInfo->className() : info->slotName(true)) + "()";
+  return call + ": the parent given, a " + Py_TYPE(argument)->tp_name +
+         ", is being destroyed; give a parent that lives, or None";
+}
+
+// Why a QObject being destroyed may not be the parent given for the argument (empty where the
+// argument is none, or not such an object): Qt would take the new child along into a destruction
+// already under way, and the wrapper can no longer give it.
+Q_DECL_COLD_FUNCTION Q_NEVER_INLINE QByteArray dyingParentRefusal(TarnwickSlotInfo* info, TarnwickClassInfo* classInfo,
+                                                                 bool constructs, int position, PyObject* argument)
+{
+  if (!TarnwickInstanceWrapper_Check(argument) ||
+      !TarnwickObjectLife::destructionUnderWay(TarnwickInstanceWrapper_Cast(argument))) {
+    return QByteArray();
+  }
+  // Of a constructor's QObject arguments, the parent: Qt's name for it.
+  if (constructs && info->metaMethod().parameterNames().value(position - 1) != "parent") {
+    return QByteArray();
+  }
+  return parentRefusal(info, classInfo, constructs, argument);
+}
+
+// Notes the QObjects whose trees the call changes, its arguments converted (see PlanChangesTrees):
+// the owner before and after of the QObject it gives another parent, which it answers, the
+// QObjects an object is made with (constructs). A deletion of a tree that holds one of them on
+// another thread waits for the call's end before it reads that tree. A parent being destroyed is
+// refused, and so is a change to a tree whose destruction another thread has begun (*refusal says
+// why).
+QObject* noteTreesChanged(TarnwickDeletion::CallOnObjects& marks, TarnwickSlotInfo* info, TarnwickClassInfo* classInfo,
+                          TarnwickInstanceWrapper* keeper, bool constructs, void** argumentList, PyObject* args,
+                          QByteArray* refusal)
+{
+  const QList<TarnwickMethodInfo::ParameterInfo>& params = info->parameterInfos();
+  const int firstPythonArgument = info->firstPythonArgumentIndex();
+  QObject* reparented = nullptr;
+  for (int position = firstPythonArgument; position < int(params.size()); position++) {
+    const TarnwickMethodInfo::ParameterInfo& parameter = params.at(position);
+    TarnwickClassInfo* parameterClass = parameter.pointerDepth == 1 ? parameter.wrappedClass() : nullptr;
+    if (!parameterClass || !parameterClass->isQObject()) {
+      continue;
+    }
+    auto* given = *static_cast<QObject**>(argumentList[position]);
+    QObject* callee = parameter.becomesOwnerOfCallee ? qobjectTakingParent(keeper, parameter) : nullptr;
+    if (!callee && !constructs) {
+      continue;
+    }
+    PyObject* argument = PyTuple_GET_ITEM(args, position - firstPythonArgument);
+    if (!given && (callee || constructs)) {
+      *refusal = dyingParentRefusal(info, classInfo, constructs, position, argument);
+    } else if (given && TarnwickObjectLife::treeDestroyedElsewhere(given)) {
+      // Its tree is being destroyed on another thread, which reads it as it begins.
+      *refusal = parentRefusal(info, classInfo, constructs, argument);
+    }
+    if (callee && refusal->isEmpty() && callee->parent() &&
+        TarnwickObjectLife::treeDestroyedElsewhere(callee->parent())) {
+      *refusal = "Trying to call '" + info->slotName(true) + "' on a destroyed " +
+                 (keeper ? Py_TYPE(keeper)->tp_name : "QObject") + " object";
+    }
+    if (!refusal->isEmpty()) {
+      return nullptr;
+    }
+    if (callee) {
+      reparented = callee;
+      marks.changesTreeOf(callee->parent());
+    }
+    marks.changesTreeOf(given);
+  }
+  return reparented;
 }
 
 // Holds a setter's argument under the setter's name, its position and the other arguments
@@ -482,11 +563,26 @@ bool TarnwickCallSlot(TarnwickClassInfo* classInfo, QObject* objectToCall, PyObj
   const void* calledObject =
     callsPlain ? keeper->plainObject : objectToCall ? static_cast<void*>(objectToCall) : firstArgument;
   markCall(marks, plan, info, calledObject, argc ? &PyTuple_GET_ITEM(args, 0) : nullptr, argc);
+  QObject* reparented = nullptr;
+  if (plan & PlanChangesTrees) {
+    QByteArray refusal;
+    reparented = noteTreesChanged(marks, info, classInfo, keeper, directReturnValuePointer != nullptr, argumentList,
+                                  args, &refusal);
+    if (!refusal.isEmpty()) {
+      PyErr_SetString(PyExc_ValueError, refusal.constData());
+      Py_XDECREF(returnWrapper);
+      releaseFrame();
+      return false;
+    }
+  }
   bool called = false;
   if (!target) {
     PyErr_SetString(PyExc_RuntimeError, "Trying to call a slot on a deleted QObject!");
   } else {
     called = invokeCatchingExceptions(target, info, argumentList, calledObject);
+  }
+  if (reparented && keeper->liveObject() == reparented) {
+    TarnwickObjectLife::ownerChanged(reparented);
   }
   if (profiling) {
     profiling(TarnwickCallEnds, nullptr, nullptr, nullptr);

@@ -3,6 +3,7 @@ wrong state: indexes of a dead model, a model's begin and end calls out of order
 array calls and other preconditions Qt only asserts on, wrappers of objects deleted by C++,
 and a running thread whose object Python lets go of."""
 import gc
+import itertools
 import time
 import unittest
 
@@ -343,6 +344,41 @@ class DeletedQObjects(unittest.TestCase):
         self.assertEqual(len(keeper.kept), 1)   # the Python part outlives the C++ object
         with self.assertRaises(ValueError):
             keeper.event(QEvent(QEvent.User))
+
+    def test_a_parent_in_its_destruction_is_refused_for_a_new_child(self):
+        """A child's destroyed handler gives the object being deleted (or the one deleting it as its
+        child) as a parent: Qt would take the new child into the destruction under way, and the
+        wrapper can no longer give it; the object came out alive with no parent, silently."""
+        deletions = {
+            "delete()": lambda root, top: root.delete(),
+            "deleteLater()": lambda root, top: (root.deleteLater(), run_deferred_deletes()),
+            "its parent deleted": lambda root, top: top.delete(),
+        }
+
+        def given(root):
+            made = QObject()
+            made.setParent(root)
+            return made
+
+        calls = {"QObject(root)": QObject, "setParent(root)": given}
+        for (deletion, delete), (call, give) in itertools.product(deletions.items(), calls.items()):
+            with self.subTest(deletion=deletion, call=call):
+                top = QObject()
+                root = QObject(top)
+                child = QObject(root)
+                answers = []
+
+                def handler(*_):
+                    try:
+                        answers.append("made, its parent %r" % give(root).parent())
+                    except ValueError as error:
+                        answers.append(str(error))
+
+                child.destroyed.connect(handler)
+                delete(root, top)
+                self.assertEqual(len(answers), 1)
+                self.assertRegex(answers[0], r"^\w+\(\): the parent given, a QObject, is being destroyed; "
+                                             r"give a parent that lives, or None$")
 
     def test_events_lent_to_a_handler_are_let_go_after_it(self):
         keeper = Keeper()

@@ -1165,20 +1165,95 @@ print("seen:", sorted(seen))
                 self.assertEqual(ends, [(0, [])] * len(ends))
 
 
+    # A Python thread (or a QThread's run()) moves the ten children of each of 40 parents to a kept
+    # object and back, over and over, while the main thread deletes the parents, by delete() or by
+    # deleteLater() and a flush: each move changes the trees of two objects, one of them perhaps
+    # being deleted. Printed: what a move answered that was neither a move nor the deleted object's
+    # error, and a child left alive under another parent than the kept one, none or its own alive.
+    REPARENT_CASE = """
+import re
+import sys
+import threading
+from Tarnwick.QtCore import QCoreApplication, QEvent, QObject, QThread
+
+route, mover, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
+deleted = re.compile(r"(ValueError|RuntimeError): .*\\b(destroyed|deleted)\\b")
+wrong = []
+
+def refused(call):
+    try:
+        call()
+    except Exception as error:
+        if not deleted.match("%s: %s" % (type(error).__name__, error)):
+            wrong.append("%s: %s" % (type(error).__name__, error))
+        return True
+    return False
+
+def move_until_done(families, keep, started, done):
+    started.set()
+    while not done.is_set():
+        for parent, child in families:
+            if not refused(lambda: child.setParent(keep)):
+                refused(lambda: child.setParent(parent))
+
+class Mover(QThread):
+    def __init__(self, arguments):
+        super().__init__()
+        self.arguments = arguments
+
+    def run(self):
+        move_until_done(*self.arguments)
+
+for _ in range(rounds):
+    keep = QObject()
+    parents = [QObject() for _ in range(40)]
+    families = [(parent, QObject(parent)) for parent in parents for _ in range(10)]
+    started, done = threading.Event(), threading.Event()
+    arguments = (families, keep, started, done)
+    thread = Mover(arguments) if mover == "qthread" else threading.Thread(target=move_until_done, args=arguments)
+    thread.start()
+    started.wait(10)
+    for parent in parents:
+        if route == "delete":
+            parent.delete()
+        else:
+            parent.deleteLater()
+            QCoreApplication.sendPostedEvents(None, QEvent.Type.DeferredDelete)
+    done.set()
+    thread.wait() if mover == "qthread" else thread.join()
+    # A parent's deferred deletion may come due at a later pass: its children live under it meanwhile.
+    for parent, child in families:
+        refused(lambda: child.parent() in (keep, None) or (child.parent() is parent and parent) or
+                wrong.append("%r under %r" % (child, child.parent())))
+print("wrong:", wrong[:3])
+"""
+
+    def test_children_moved_elsewhere_while_their_parents_are_deleted(self):
+        """Eight runs of each route and thread, four side by side: the deletion ran as the move took
+        the child out of its parent, or into it, and Qt went on with the parent freed (a crash in
+        every run)."""
+        for route, mover in itertools.product(("delete", "later"), ("python", "qthread")):
+            with self.subTest(route=route, mover=mover):
+                ends = [(status, output.splitlines()[-1:])
+                        for status, output in run_case(self.REPARENT_CASE, (route, mover, "60"), runs=8, at_once=4)]
+                self.assertEqual(ends, [(0, ["wrong: []"])] * len(ends))
+
     # A Python thread calls the 200 children of a parent, over and over, while the parent's
     # deferred deletion comes due by one of the routes to it: deleteLater() and a flush of deferred
     # deletions ("later"), deleteLater() and the event loop ("loop"), a DeferredDelete event posted
     # ("posted"), or a widget closed with WA_DeleteOnClose ("close"). The deletion gives the
-    # interpreter lock up where the event loop held none. Printed: what the calls answered that was
-    # neither the child's answer nor the deleted object's error.
+    # interpreter lock up where the event loop held none. The children are Python's (shape
+    # "objects"), whose shells tell of their destruction, or the actions a menu made (shape
+    # "actions"), which nothing but their parent's destruction tells of. Printed: what the calls
+    # answered that was neither the child's answer nor the deleted object's error.
     TREE_CASE = """
 import re
 import sys
 import threading
 from Tarnwick.QtCore import QCoreApplication, QEvent, QObject, QTimer, Qt
-from Tarnwick.QtGui import QWidget
+from Tarnwick.QtGui import QMenu, QWidget
 
-route, rounds = sys.argv[1], int(sys.argv[2])
+route, shape, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
 deleted = re.compile(r"(ValueError|RuntimeError): .*\\b(destroyed|deleted)\\b")
 wrong = []
 
@@ -1200,8 +1275,12 @@ def call_until_gone(children, started):
         pass
 
 for _ in range(rounds):
-    parent = QWidget() if route == "close" else QObject()
-    children = [QObject(parent) for _ in range(200)]
+    if shape == "actions":
+        parent = QMenu()
+        children = [parent.addAction("a%d" % i) for i in range(200)]
+    else:
+        parent = QWidget() if route == "close" else QObject()
+        children = [QObject(parent) for _ in range(200)]
     started = threading.Event()
     caller = threading.Thread(target=call_until_gone, args=(children, started))
     caller.start()
@@ -1223,12 +1302,15 @@ print("wrong:", wrong[:3])
 """
 
     def test_a_tree_s_deletion_refuses_calls_on_its_children_elsewhere(self):
-        """Eight runs of each route, four side by side: the calls on the children read them freed
-        (a crash in two to four runs of eight of every route)."""
-        for route in ("later", "loop", "posted", "close"):
-            with self.subTest(route):
+        """Eight runs of each route and shape, four side by side: the calls on the children read them
+        freed (a crash in two to four runs of eight of every route), and those on the actions once
+        the tree's destruction no longer took its descendants down with it (in five to seven)."""
+        rounds = {"objects": "5", "actions": "20"}
+        for route, shape in itertools.product(("later", "loop", "posted", "close"), rounds):
+            with self.subTest(route=route, shape=shape):
                 ends = [(status, output.splitlines()[-1:])
-                        for status, output in run_case(self.TREE_CASE, (route, "5"), runs=8, at_once=4)]
+                        for status, output in run_case(self.TREE_CASE, (route, shape, rounds[shape]), runs=8,
+                                                       at_once=4)]
                 self.assertEqual(ends, [(0, ["wrong: []"])] * len(ends))
 
 
@@ -1376,6 +1458,49 @@ print("wrong:", wrong[:3])
         ends = [(status, output.splitlines()[-1:])
                 for status, output in run_case(self.CASE, ("20000",), runs=4, at_once=4)]
         self.assertEqual(ends, [(0, ["wrong: []"])] * len(ends))
+
+
+class MovedOutOfATreeBeingDestroyed(unittest.TestCase):
+    """A child that a destroyed handler moves out of a tree Qt destroys on a worker thread, while
+    the interpreter lock is given up there, lives on under its new parent: the main thread answers
+    it at once, while the rest of the tree goes, as after."""
+
+    def test_the_moved_child_answers_during_the_destruction(self):
+        made, reading, read = {}, threading.Event(), threading.Event()
+
+        class Worker(QThread):
+            def run(self):
+                keep, root = QObject(), QObject()
+                keep.setObjectName("keep")
+                first, moved, last = QObject(root), QObject(root), QObject(root)
+                moved.setObjectName("moved")
+                made.update(keep=keep, moved=moved)
+                first.destroyed.connect(lambda *_: moved.setParent(keep))
+
+                def meanwhile(*_):
+                    reading.set()
+                    read.wait(60)
+
+                last.destroyed.connect(meanwhile)
+                root.deleteLater()
+                QTimer.singleShot(0, self.quit)
+                self.exec()
+                made["after"] = moved.objectName
+                keep.delete()
+
+        def answers(moved):
+            try:
+                return moved.objectName, moved.parent() is made["keep"]
+            except ValueError as error:
+                return str(error)
+
+        worker = Worker()
+        worker.start()
+        self.assertTrue(reading.wait(60))
+        during = answers(made["moved"])
+        read.set()
+        self.assertTrue(worker.wait())
+        self.assertEqual((during, made["after"]), (("moved", True), "moved"))
 
 
 class CallsQueuedForADeletedSelf(unittest.TestCase):

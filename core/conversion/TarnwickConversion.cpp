@@ -1271,16 +1271,6 @@ struct ContainerLevel : TarnwickFrame<ContainerLevel, TarnwickFrameKind::Convert
   bool aborted = false;
 };
 
-//! A value is converted for the host rather than for a call from Python.
-struct ForHost : TarnwickFrame<ForHost, TarnwickFrameKind::ConvertingForHost>
-{
-};
-
-bool convertingForHost()
-{
-  return ForHost::innermost() != nullptr;
-}
-
 // Marks the conversion under way as failed with the Python error just raised.
 void abortConversion()
 {
@@ -1323,9 +1313,8 @@ private:
   std::optional<ContainerLevel> _level;
 };
 
-// A Python int as the smallest of int, qlonglong and qulonglong that holds it. A larger one
-// has no QVariant: for a call from Python that is an OverflowError, so that the C++ function
-// does not run with a value other than the one given; for the host an invalid QVariant.
+// A Python int as the smallest of int, qlonglong and qulonglong that holds it. A larger one,
+// which no number of a QVariant holds, travels as the Python object itself.
 QVariant integerVariant(PyObject* object)
 {
   int overflow = 0;
@@ -1347,25 +1336,52 @@ QVariant integerVariant(PyObject* object)
     }
     PyErr_Clear();
   }
-  if (!convertingForHost()) {
-    PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to QVariant (more than 64 bits)");
-    abortConversion();
+  return TarnwickObjectPtr(object).toVariant();
+}
+
+// Whether every key of the dict is a text: only then is it a QVariantMap, whose keys are texts.
+// Any other key would come back as its str() text, and keys such as 1 and "1" would collapse.
+bool hasOnlyTextKeys(PyObject* dict)
+{
+  Py_ssize_t position = 0;
+  PyObject* key;
+  PyObject* value;
+  while (PyDict_Next(dict, &position, &key, &value)) {
+    if (!PyUnicode_Check(key)) {
+      return false;
+    }
   }
-  return QVariant();
+  return true;
+}
+
+// The QVariantList the host's hook makes of a sequence that is neither list nor tuple, as one
+// level of containers: nothing when there is no hook or it declines, an invalid QVariant when a
+// value inside it stopped the conversion.
+std::optional<QVariant> listFromSequenceHook(PyObject* object)
+{
+  if (!TarnwickConv::_pythonSequenceToQVariantListCB) {
+    return std::nullopt;
+  }
+  ContainerNestingGuard guard;
+  if (!guard.entered()) {
+    return QVariant();
+  }
+  QVariant result;
+  TarnwickConv::_pythonSequenceToQVariantListCB(&result, object);
+  if (conversionAborted()) {
+    return QVariant();
+  }
+  if (result.isValid()) {
+    return result;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-QVariant TarnwickConv::PyObjToQVariantForHost(PyObject* object)
-{
-  const ForHost forHost;
-  return guessVariant(object);
-}
-
 bool TarnwickConv::conversionErrorStopsCall()
 {
-  return PyErr_Occurred() &&
-         (PyErr_ExceptionMatches(PyExc_RecursionError) || PyErr_ExceptionMatches(PyExc_OverflowError));
+  return PyErr_Occurred() && PyErr_ExceptionMatches(PyExc_RecursionError);
 }
 
 namespace {
@@ -1435,7 +1451,8 @@ QVariant TarnwickConv::guessVariant(PyObject* object)
   if (!object) {
     return QVariant();
   }
-  if (PyBytes_Check(object)) {
+  if (PyBytes_Check(object) || PyByteArray_Check(object)) {
+    // A bytearray is bytes-like, as bytes is: a byte array, never the list of its numbers.
     return QVariant(PyObjGetBytes(object, false, ok));
   }
   if (PyUnicode_Check(object)) {
@@ -1457,39 +1474,40 @@ QVariant TarnwickConv::guessVariant(PyObject* object)
   if (object == Py_None) {
     return QVariant();
   }
-  if (PyDict_Check(object)) {
+  if (PyDict_Check(object) && hasOnlyTextKeys(object)) {
+    // A QVariantMap, as C++ readers (QJsonDocument, QML, a delegate) take a dict. A value inside
+    // that has no Qt type of its own goes in as the Python object, and the map stays one.
     QVariant result;
     pythonToMapVariant<QVariantMap>(object, result);
     return result;
   }
-  if (PyList_Check(object) || PyTuple_Check(object) || PySequence_Check(object)) {
+  if (PyList_Check(object) || PyTuple_Check(object)) {
     return sequenceToVariantList(object);
   }
-  // Any other object travels through the QVariant as itself.
+  if (PySequence_Check(object)) {
+    if (std::optional<QVariant> fromHook = listFromSequenceHook(object)) {
+      return *fromHook;
+    }
+  }
+  // Any other object, a dict with other keys, another sequence (a range, a deque, a class with
+  // __getitem__) and an int beyond 64 bits among them, travels through the QVariant as itself
+  // and comes back as itself: as a list it would come back as another object, or not at all.
   return TarnwickObjectPtr(object).toVariant();
 }
 
 QVariant TarnwickConv::sequenceToVariantList(PyObject* object)
 {
+  if (!PyList_Check(object) && !PyTuple_Check(object)) {
+    if (!PySequence_Check(object) || isTextOrBytes(object)) {
+      return QVariant();
+    }
+    if (std::optional<QVariant> fromHook = listFromSequenceHook(object)) {
+      return *fromHook;
+    }
+  }
   ContainerNestingGuard guard;
   if (!guard.entered()) {
     return QVariant();
-  }
-  if (!PyList_Check(object) && !PyTuple_Check(object)) {
-    // A bytearray is the list of its numbers here, as the guess of a QVariant takes it.
-    if (!PySequence_Check(object) || PyUnicode_Check(object) || PyBytes_Check(object)) {
-      return QVariant();
-    }
-    if (_pythonSequenceToQVariantListCB) {
-      QVariant result;
-      _pythonSequenceToQVariantListCB(&result, object);
-      if (conversionAborted()) {
-        return QVariant();
-      }
-      if (result.isValid()) {
-        return result;
-      }
-    }
   }
   const Py_ssize_t count = PySequence_Size(object);
   if (count < 0) {

@@ -3,6 +3,7 @@
 compiled file written beside a script is the runtime's file functions', which core.test_import
 checks.)"""
 import array
+import collections
 import importlib
 import os
 import signal
@@ -759,6 +760,55 @@ class ComingFromPyQt6(unittest.TestCase):
         QObject(parent)
         self.assertIsInstance(parent.children(), tuple)
         self.assertEqual(list(QStringListModel(["a", "b"]).stringList()), ["a", "b"])
+
+    def test_stored_values_come_back_as_given_but_lists_and_subclasses(self):
+        class Carrier(QObject):
+            carried = Signal("QVariant")
+
+        class Name(str):
+            pass
+
+        Point = collections.namedtuple("Point", "x y")
+        int_keyed, big, span = {1: "one"}, 2 ** 70, range(3)
+        given = [([1, [2]], (1, (2,))), (Point(1, 2), (1, 2)), (collections.OrderedDict(b=1, a=2), {"a": 2, "b": 1}),
+                 ({"b": 1, "a": 2}, {"a": 2, "b": 1}), (Qt.AlignRight, 2), (Name("n"), "n"), (int_keyed, int_keyed),
+                 (big, big), (span, span)]
+        carrier = Carrier()
+        received = []
+        carrier.carried.connect(received.append)
+        for value, expected in given + [(bytearray(b"ab"), b"ab")]:
+            action = QAction()
+            action.setData(value)
+            carrier.carried.emit(value)
+            for back in (action.data(), received.pop()):
+                with self.subTest(value=value):
+                    self.assertEqual(back, expected)
+                    if type(expected) is bytes:
+                        self.assertEqual(bytes(back), expected)   # a bytes-like QByteArray
+                    else:
+                        self.assertIs(type(back), type(expected))
+                        self.assertEqual(list(back) if isinstance(back, dict) else None,
+                                         list(expected) if isinstance(expected, dict) else None)   # ordered by key
+        self.assertEqual(bytes(QJsonDocument.fromVariant({"a": 1, "keyed": int_keyed}).toJson(QJsonDocument.Compact)),
+                         b'{"a":1,"keyed":null}')
+        texts = {str(k): v for k, v in int_keyed.items()}
+        self.assertEqual(bytes(QJsonDocument.fromVariant({"a": 1, "keyed": texts}).toJson(QJsonDocument.Compact)),
+                         b'{"a":1,"keyed":{"1":"one"}}')
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "settings.ini")
+            settings = QSettings(path, QSettings.IniFormat)
+            for key, value in (("keyed", int_keyed), ("big", big), ("texts", texts), ("number", str(big))):
+                settings.setValue(key, value)
+            self.assertIs(settings.value("keyed"), int_keyed)   # in this run, itself
+            settings.sync()
+            del settings
+            read = run_script(tarnwick_run(), """
+                import sys
+                from Tarnwick.QtCore import QSettings
+                settings = QSettings(sys.argv[1], QSettings.IniFormat)
+                print(settings.value("keyed"), settings.value("big"), settings.value("texts"), settings.value("number"))
+                """, path)
+        self.assertEqual(read.stdout, "None None {'1': 'one'} %d\n" % big, read.stderr)
 
     def test_values_hash_as_qt_hashes_them(self):
         p, q = QPoint(1, 2), QPoint(3, 4)

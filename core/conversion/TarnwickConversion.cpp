@@ -11,6 +11,7 @@
 #include "TarnwickContainerConverters.h"
 #include "TarnwickDiagnostics.h"
 #include "TarnwickEnumRange.h"
+#include "TarnwickHandleForms.h"
 #include "TarnwickVariantObject.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickOwnershipTransfer.h"
@@ -1313,6 +1314,18 @@ private:
   std::optional<ContainerLevel> _level;
 };
 
+//! The Qt form of a handle's value is made (qtFormOfHandleValue): a dict or sequence inside
+//! that no Qt value holds as it is becomes a map or list all the same, for C++ has no use of
+//! the object itself where the form goes.
+struct MakingQtForm : TarnwickFrame<MakingQtForm, TarnwickFrameKind::MakingQtForm>
+{
+};
+
+bool makingQtForm()
+{
+  return MakingQtForm::innermost() != nullptr;
+}
+
 // A Python int as the smallest of int, qlonglong and qulonglong that holds it. A larger one,
 // which no number of a QVariant holds, travels as the Python object itself.
 QVariant integerVariant(PyObject* object)
@@ -1474,7 +1487,7 @@ QVariant TarnwickConv::guessVariant(PyObject* object)
   if (object == Py_None) {
     return QVariant();
   }
-  if (PyDict_Check(object) && hasOnlyTextKeys(object)) {
+  if (PyDict_Check(object) && (hasOnlyTextKeys(object) || makingQtForm())) {
     // A QVariantMap, as C++ readers (QJsonDocument, QML, a delegate) take a dict. A value inside
     // that has no Qt type of its own goes in as the Python object, and the map stays one.
     QVariant result;
@@ -1485,7 +1498,13 @@ QVariant TarnwickConv::guessVariant(PyObject* object)
     return sequenceToVariantList(object);
   }
   if (PySequence_Check(object)) {
-    if (std::optional<QVariant> fromHook = listFromSequenceHook(object)) {
+    if (makingQtForm()) {
+      // The list of its items (the host's hook first), where it gives one.
+      QVariant list = sequenceToVariantList(object);
+      if (list.isValid() || conversionAborted()) {
+        return list;
+      }
+    } else if (std::optional<QVariant> fromHook = listFromSequenceHook(object)) {
       return *fromHook;
     }
   }
@@ -1734,6 +1753,66 @@ PyObject* TarnwickConv::convertFromTarnwickSafeObjectPtr(const void* source, int
 {
   PyObject* object = static_cast<const TarnwickSafeObjectPtr*>(source)->object();
   return Py_NewRef(object ? object : Py_None);
+}
+
+// ---------------------------------------------------------------- Qt forms of handles' values
+//
+// Where a handle itself is of no use (a stream), its value goes as a Qt value that stands for
+// it: a dict as the QVariantMap of its
+// keys' str() text, another sequence as the QVariantList of its items, the dicts and sequences
+// inside as maps and lists too; an int as its decimal text, since a QVariant's numbers end at 64
+// bits. Inside a map or list such an int, and any value without a form, stays a handle, which
+// streams by itself. A form is made whenever it is asked for: it is the value as it is then.
+
+namespace {
+
+// Only an int's form is a text, so that the text reads back as the int.
+QVariant qtFormOfHandleValue(PyObject* object)
+{
+  // A reader may ask while a Python error is pending (a stream written in an error's handling).
+  PyObject* pending = PyErr_GetRaisedException();
+  QVariant form;
+  if (PyLong_Check(object) && !PyBool_Check(object)) {
+    TarnwickObjectPtr text;
+    text.setNewRef(PyNumber_ToBase(object, 10));
+    bool ok = false;
+    const QString digits = text ? TarnwickConv::PyObjGetString(text, true, ok) : QString();
+    if (ok) {
+      form = digits;
+    }
+  } else if (PyDict_Check(object) || (PySequence_Check(object) && !isTextOrBytes(object))) {
+    const MakingQtForm making;
+    form = TarnwickConv::PyObjToQVariant(object);
+    if (isObjectHandleType(form.userType())) {
+      form = QVariant();   // a sequence that gives no list of its items
+    }
+  }
+  PyErr_Clear();   // a value inside that contains itself, a sequence's error
+  PyErr_SetRaisedException(pending);
+  return form;
+}
+
+PyObject* pythonValueOfQtForm(const QVariant& form)
+{
+  PyObject* pending = PyErr_GetRaisedException();
+  PyObject* value;
+  if (form.userType() == QMetaType::QString) {
+    TarnwickObjectPtr text;
+    text.setNewRef(TarnwickConv::QStringToPyObject(form.toString()));
+    value = text ? PyLong_FromUnicodeObject(text, 10) : nullptr;
+  } else {
+    value = TarnwickConv::QVariantToPyObject(form);   // a map as a dict, a list as a tuple
+  }
+  PyErr_Clear();
+  PyErr_SetRaisedException(pending);
+  return value;
+}
+
+}  // namespace
+
+void TarnwickConv::registerQtFormsOfHandles(int safeObjectPtrTypeId)
+{
+  TarnwickHandleForms::install(qtFormOfHandleValue, pythonValueOfQtForm);
 }
 
 bool TarnwickConv::convertToQListOfTarnwickObjectPtr(PyObject* source, void* target, int, bool)

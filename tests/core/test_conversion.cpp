@@ -63,6 +63,8 @@ self_list = []
 self_list.append(self_list)
 self_dict = {}
 self_dict['me'] = self_dict
+int_keyed_loop = {1: None}
+int_keyed_loop[1] = int_keyed_loop
 deep_cycle = [[{'a': None}]]
 deep_cycle[0][0]['a'] = deep_cycle
 cycle_tail = []
@@ -567,6 +569,89 @@ private Q_SLOTS:
     QCOMPARE(PyDict_GetItemString(back, "rows"), inner.object());
     PyDict_DelItemString(_globals, "conv_inner");
     PyDict_DelItemString(_globals, "conv_big");
+  }
+
+  // ---------------------------------------------------------------- Qt forms of handles' values
+
+  void handlesStreamAsTheirQtForm_data()
+  {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("readBack");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("int keys") << "{1: 'one', 2: {3: [4, 2**70]}}" << "{'1': 'one', '2': {'3': (4, 2**70)}}" << "";
+    QTest::newRow("a map around int keys") << "{'a': {1: Seq()}}" << "{'a': {'1': (0, 10)}}" << "";
+    QTest::newRow("int beyond 64 bits") << "-2**70" << "-2**70" << "";
+    QTest::newRow("int beyond 64 bits of an int subclass") << "IntSub(2**64)" << "2**64" << "";
+    QTest::newRow("range") << "range(2)" << "(0, 1)" << "";
+    QTest::newRow("object") << "object()" << "None" << "unable to save a Python object ";
+    QTest::newRow("object inside") << "{1: object()}" << "{'1': None}" << "unable to save a Python object ";
+    QTest::newRow("dict holding itself") << "int_keyed_loop" << "None" << "unable to save a Python dict ";
+    QTest::newRow("sequence refusing an item") << "RefusingSeq()" << "None" << "unable to save a Python RefusingSeq ";
+  }
+
+  void handlesStreamAsTheirQtForm()
+  {
+    // What QSettings and an item's drag and drop write of a value a script stored, and read back.
+    QFETCH(QString, expression);
+    QFETCH(QString, readBack);
+    QFETCH(QString, warning);
+    const QVariant stored = TarnwickConv::PyObjToQVariant(eval(expression));
+    // QSettings streams its values in Qt 4.0's format, an item's data in the current one.
+    for (const QDataStream::Version version : {QDataStream::Qt_4_0, QDataStream::Qt_DefaultCompiledVersion}) {
+      if (!warning.isEmpty()) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(warning)));
+      }
+      QByteArray bytes;
+      QDataStream out(&bytes, QIODevice::WriteOnly);
+      out.setVersion(version);
+      out << stored << QStringLiteral("after");
+      QDataStream in(bytes);
+      in.setVersion(version);
+      QVariant read;
+      QString after;
+      in >> read >> after;
+      QCOMPARE(in.status(), QDataStream::Ok);
+      QCOMPARE(after, QStringLiteral("after"));
+      TarnwickObjectPtr back;
+      back.setNewRef(TarnwickConv::QVariantToPyObject(read));
+      QVERIFY2(PyObject_RichCompareBool(back, eval(readBack), Py_EQ) == 1,
+               qPrintable(TarnwickConv::PyObjGetRepresentation(back)));
+    }
+  }
+
+  void handlesStreamNothingWherePythonCannotRun()
+  {
+    const auto save = [](const QVariant& value) {
+      QByteArray bytes;
+      QDataStream out(&bytes, QIODevice::WriteOnly);
+      out << value;
+      return bytes;
+    };
+    const auto load = [](const QByteArray& bytes) {
+      QDataStream in(bytes);
+      QVariant value;
+      in >> value;
+      return value;
+    };
+    const QVariant stored = TarnwickConv::PyObjToQVariant(eval("{1: 'one'}"));
+    const QByteArray saved = save(stored);
+    QByteArray savedWithoutPython;
+    QVariant readWithoutPython;
+    {
+      // Thread support is off: no lock scope takes the lock back here.
+      TarnwickThreadStateSaver released;
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("saved as an invalid value: Python no longer runs"));
+      savedWithoutPython = save(stored);
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("read as None: Python no longer runs"));
+      readWithoutPython = load(saved);
+    }
+    QCOMPARE(readWithoutPython.userType(), safeHandleId());
+    QVERIFY(readWithoutPython.value<TarnwickSafeObjectPtr>().isNull());
+    QVERIFY(load(savedWithoutPython).value<TarnwickSafeObjectPtr>().isNull());
+    // With Python back, the same bytes read as the value.
+    TarnwickObjectPtr back;
+    back.setNewRef(TarnwickConv::QVariantToPyObject(load(saved)));
+    QCOMPARE(PyObject_RichCompareBool(back, eval("{'1': 'one'}"), Py_EQ), 1);
   }
 
   // ---------------------------------------------------------------- values without a QVariant

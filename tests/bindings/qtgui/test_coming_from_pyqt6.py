@@ -794,10 +794,18 @@ class ComingFromPyQt6(unittest.TestCase):
         texts = {str(k): v for k, v in int_keyed.items()}
         self.assertEqual(bytes(QJsonDocument.fromVariant({"a": 1, "keyed": texts}).toJson(QJsonDocument.Compact)),
                          b'{"a":1,"keyed":{"1":"one"}}')
+        class Plain:
+            pass
+
+        # The next run reads what C++ reads: text keys, a tuple of the items, the int itself; an
+        # object of a Python class is not stored (Qt's warning says so).
+        stored = [("keyed", int_keyed, {"1": "one"}), ("big", big, big), ("span", span, (0, 1, 2)),
+                  ("inside", {"rows": {7: [-big]}}, {"rows": {"7": (-big,)}}), ("texts", texts, texts),
+                  ("plain", Plain(), None)]
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "settings.ini")
             settings = QSettings(path, QSettings.IniFormat)
-            for key, value in (("keyed", int_keyed), ("big", big), ("texts", texts), ("number", str(big))):
+            for key, value, _ in stored:
                 settings.setValue(key, value)
             self.assertIs(settings.value("keyed"), int_keyed)   # in this run, itself
             settings.sync()
@@ -806,9 +814,11 @@ class ComingFromPyQt6(unittest.TestCase):
                 import sys
                 from Tarnwick.QtCore import QSettings
                 settings = QSettings(sys.argv[1], QSettings.IniFormat)
-                print(settings.value("keyed"), settings.value("big"), settings.value("texts"), settings.value("number"))
-                """, path)
-        self.assertEqual(read.stdout, "None None {'1': 'one'} %d\n" % big, read.stderr)
+                print(repr([settings.value(key) for key in sys.argv[2:]]))
+                settings.setValue("at_end", {2: "two"})   # written as the settings go, with the interpreter
+                """, path, *[key for key, _, _ in stored])
+            self.assertEqual(read.stdout, repr([back for _, _, back in stored]) + "\n", read.stderr)
+            self.assertEqual(QSettings(path, QSettings.IniFormat).value("at_end"), {"2": "two"})
 
     def test_values_hash_as_qt_hashes_them(self):
         p, q = QPoint(1, 2), QPoint(3, 4)

@@ -78,6 +78,17 @@ class StoredValues(unittest.TestCase):
         self.assertEqual(bytes(QJsonDocument.fromVariant({"a": 1, "rows": {7: "x"}}).toJson(QJsonDocument.Compact)),
                          b'{"a":1,"rows":null}')
 
+    def test_a_dragged_item_takes_the_qt_form_of_its_data_along(self):
+        # Drag and drop streams an item's data: the dropped copy holds what C++ reads of it.
+        source, target = QStandardItemModel(), QStandardItemModel()
+        item = QStandardItem("row")
+        item.setData({1: "one", 2: [2 ** 70, range(2)]}, Qt.UserRole)
+        source.appendRow(item)
+        data = source.mimeData([source.index(0, 0)])
+        self.assertTrue(target.dropMimeData(data, Qt.CopyAction, 0, 0, target.index(-1, -1)))
+        self.assertEqual(target.item(0).text(), "row")
+        self.assertEqual(target.item(0).data(Qt.UserRole), {"1": "one", "2": (2 ** 70, (0, 1))})
+
     def test_a_different_object_replaces_the_held_one(self):
         model = QStandardItemModel()
         item = QStandardItem()

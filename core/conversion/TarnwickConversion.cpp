@@ -1757,8 +1757,8 @@ PyObject* TarnwickConv::convertFromTarnwickSafeObjectPtr(const void* source, int
 
 // ---------------------------------------------------------------- Qt forms of handles' values
 //
-// Where a handle itself is of no use (a stream), its value goes as a Qt value that stands for
-// it: a dict as the QVariantMap of its
+// Where a handle itself is of no use (a stream, a C++ reader's toMap() or toList()), its value
+// goes as a Qt value that stands for it, one form for both: a dict as the QVariantMap of its
 // keys' str() text, another sequence as the QVariantList of its items, the dicts and sequences
 // inside as maps and lists too; an int as its decimal text, since a QVariant's numbers end at 64
 // bits. Inside a map or list such an int, and any value without a form, stays a handle, which
@@ -1808,11 +1808,39 @@ PyObject* pythonValueOfQtForm(const QVariant& form)
   return value;
 }
 
+// A C++ reader's toMap() or toList() of a handle: its value's form, where that is the container
+// asked for. (Qt answers canConvert by the type: yes for every handle.)
+template <class Container>
+bool handleAsContainer(const void* from, void* to)
+{
+  PyObject* object = static_cast<const TarnwickSafeObjectPtr*>(from)->object();
+  if (!object) {
+    return false;
+  }
+  TarnwickGILScope gil;
+  if (!TarnwickThreadContext::pythonRuns()) {
+    return false;
+  }
+  const QVariant form = qtFormOfHandleValue(object);
+  if (form.metaType() != QMetaType::fromType<Container>()) {
+    return false;
+  }
+  *static_cast<Container*>(to) = *static_cast<const Container*>(form.constData());
+  return true;
+}
+
 }  // namespace
 
 void TarnwickConv::registerQtFormsOfHandles(int safeObjectPtrTypeId)
 {
   TarnwickHandleForms::install(qtFormOfHandleValue, pythonValueOfQtForm);
+  const QMetaType handle(safeObjectPtrTypeId);
+  // Once per process: Qt keeps a converter for good and refuses a second one with a warning.
+  if (!QMetaType::hasRegisteredConverterFunction(handle, QMetaType::fromType<QVariantMap>())) {
+    QMetaType::registerConverterFunction(handleAsContainer<QVariantMap>, handle, QMetaType::fromType<QVariantMap>());
+    QMetaType::registerConverterFunction(handleAsContainer<QVariantList>, handle,
+                                         QMetaType::fromType<QVariantList>());
+  }
 }
 
 bool TarnwickConv::convertToQListOfTarnwickObjectPtr(PyObject* source, void* target, int, bool)

@@ -235,7 +235,8 @@ public:
   static PyObject* convertFromTarnwickObjectPtr(const void* source, int typeId);
   static PyObject* convertFromTarnwickSafeObjectPtr(const void* source, int typeId);
   //! The Qt form of a safe handle's value, for where the handle itself is of no use: its
-  //! stream (TarnwickObjectPtr.h). Once per start-up, with the handle's meta type id.
+  //! stream (TarnwickObjectPtr.h) and the converters to QVariantMap and QVariantList that
+  //! toMap() and toList() use. Once per start-up, with the handle's meta type id.
   static void registerQtFormsOfHandles(int safeObjectPtrTypeId);
   //! Any Python sequence into a QList<TarnwickObjectPtr>, one handle per item.
   static bool convertToQListOfTarnwickObjectPtr(PyObject* source, void* target, int typeId, bool strict);

@@ -573,6 +573,40 @@ private Q_SLOTS:
 
   // ---------------------------------------------------------------- Qt forms of handles' values
 
+  void cppReadersGetTheQtFormOfAHandle_data()
+  {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariantMap>("map");
+    QTest::addColumn<QVariantList>("list");
+    QTest::newRow("int keys") << "{2: 'two', 1: [range(2)]}"
+                              << QVariantMap{{"1", QVariantList{QVariantList{0, 1}}}, {"2", QStringLiteral("two")}}
+                              << QVariantList();
+    QTest::newRow("int keys inside") << "{(1, 2): {3: 'x'}}"
+                                     << QVariantMap{{"(1, 2)", QVariantMap{{"3", QStringLiteral("x")}}}} << QVariantList();
+    QTest::newRow("range") << "range(3)" << QVariantMap() << QVariantList{0, 1, 2};
+    QTest::newRow("custom sequence") << "Seq()" << QVariantMap() << QVariantList{0, 10};
+    QTest::newRow("list holding int keys") << "[{1: 2}]" << QVariantMap() << QVariantList{QVariantMap{{"1", 2}}};
+    QTest::newRow("sequence refusing an item") << "RefusingSeq()" << QVariantMap() << QVariantList();
+    QTest::newRow("object") << "object()" << QVariantMap() << QVariantList();
+    QTest::newRow("int beyond 64 bits") << "2**70" << QVariantMap() << QVariantList();
+  }
+
+  void cppReadersGetTheQtFormOfAHandle()
+  {
+    // A delegate or host code reading a map or list of a value a script stored gets the one it
+    // got before such values travelled as themselves.
+    QFETCH(QString, expression);
+    QFETCH(QVariantMap, map);
+    QFETCH(QVariantList, list);
+    const QVariant stored = QVariant::fromValue(TarnwickSafeObjectPtr(eval(expression)));
+    QVERIFY(stored.canConvert<QVariantMap>() && stored.canConvert<QVariantList>());
+    QCOMPARE(stored.toMap(), map);
+    QCOMPARE(stored.toList(), list);
+    QVariantMap converted;
+    QCOMPARE(QMetaType::convert(stored.metaType(), stored.constData(), QMetaType::fromType<QVariantMap>(), &converted),
+             !map.isEmpty());
+  }
+
   void handlesStreamAsTheirQtForm_data()
   {
     QTest::addColumn<QString>("expression");
@@ -637,6 +671,7 @@ private Q_SLOTS:
     const QByteArray saved = save(stored);
     QByteArray savedWithoutPython;
     QVariant readWithoutPython;
+    QVariantMap mapWithoutPython;
     {
       // Thread support is off: no lock scope takes the lock back here.
       TarnwickThreadStateSaver released;
@@ -644,7 +679,9 @@ private Q_SLOTS:
       savedWithoutPython = save(stored);
       QTest::ignoreMessage(QtWarningMsg, QRegularExpression("read as None: Python no longer runs"));
       readWithoutPython = load(saved);
+      mapWithoutPython = stored.toMap();
     }
+    QVERIFY(mapWithoutPython.isEmpty());
     QCOMPARE(readWithoutPython.userType(), safeHandleId());
     QVERIFY(readWithoutPython.value<TarnwickSafeObjectPtr>().isNull());
     QVERIFY(load(savedWithoutPython).value<TarnwickSafeObjectPtr>().isNull());

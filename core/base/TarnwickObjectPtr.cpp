@@ -3,6 +3,7 @@
 #include "TarnwickObjectPtr.h"
 
 #include "TarnwickEvaluator.h"
+#include "TarnwickHandleForms.h"
 #include "TarnwickInterpreterEnd.h"
 #include "TarnwickLockRequest.h"
 #include "TarnwickThreadContext.h"
@@ -197,6 +198,63 @@ QDebug operator<<(QDebug debug, const TarnwickSafeObjectPtr& ptr)
   QDebugStateSaver saver(debug);
   debug.nospace() << "TarnwickSafeObjectPtr(" << static_cast<const void*>(ptr.object()) << ")";
   return debug;
+}
+
+// ---------------------------------------------------------------- streaming a safe handle
+//
+// A stream may run on any thread and at any time: a QSettings writes its values as it syncs, on
+// its own timer and in its destructor, which may come after the script's end or after cleanup.
+// The Python value of the handle's object is read only under the lock and while Python runs;
+// the interpreter's end counts, since the objects Python owned (a QSettings among them) are
+// deleted then.
+
+QDataStream& operator<<(QDataStream& stream, const TarnwickSafeObjectPtr& handle)
+{
+  QVariant form;
+  if (PyObject* object = handle.object()) {
+    TarnwickGILScope gil;
+    TarnwickHandleForms::Make* make = TarnwickHandleForms::make();
+    if (!TarnwickThreadContext::pythonRuns() || !make) {
+      qWarning("QVariant::save: a Python value is saved as an invalid value: Python no longer runs on this thread");
+    } else if (object != Py_None) {
+      form = make(object);
+      if (!form.isValid()) {
+        qWarning("QVariant::save: unable to save a Python %s (no Qt value stands for it, or it contains "
+                 "itself): it is saved as an invalid value",
+                 Py_TYPE(object)->tp_name);
+      }
+    }
+  }
+  return stream << form;
+}
+
+QDataStream& operator>>(QDataStream& stream, TarnwickSafeObjectPtr& handle)
+{
+  QVariant form;
+  stream >> form;
+  if (!form.isValid() && !handle.object()) {
+    return stream;   // nothing stored, nothing held
+  }
+  TarnwickGILScope gil;
+  TarnwickHandleForms::Read* read = TarnwickHandleForms::read();
+  if (!TarnwickThreadContext::pythonRuns() || !read) {
+    if (form.isValid()) {
+      qWarning("QVariant::load: a saved Python value is read as None: Python no longer runs on this thread");
+    }
+    handle.takeObject();   // let go untouched, as a handle does wherever it may not touch Python
+    return stream;
+  }
+  PyObject* value = nullptr;
+  if (form.isValid() && stream.status() == QDataStream::Ok) {
+    value = read(form);
+    if (!value) {
+      qWarning("QVariant::load: a saved Python value of type '%s' is read as None: no Python value stands for it",
+               form.metaType().name());
+    }
+  }
+  handle.setObjectUnsafe(value);
+  Py_XDECREF(value);
+  return stream;
 }
 
 // ---------------------------------------------------------------- calls through the runtime

@@ -2,6 +2,7 @@
 // Handles that own one reference to a Python object, and the interpreter-lock scopes.
 #include "TarnwickExport.h"
 
+#include <QDataStream>
 #include <QDebug>
 #include <QMetaType>
 #include <QVariant>
@@ -195,6 +196,17 @@ private:
 
 TARNWICK_EXPORT QDebug operator<<(QDebug debug, const TarnwickObjectPtr& ptr);
 TARNWICK_EXPORT QDebug operator<<(QDebug debug, const TarnwickSafeObjectPtr& ptr);
+
+//! A safe handle in a stream (a QVariant of it saved: a QSettings value, an item's data dragged
+//! and dropped) is the Qt form of its value, for a C++ reader as for the next run: a dict as the
+//! QVariantMap of its keys' text, another sequence as the QVariantList of its items (dicts and
+//! sequences inside as maps and lists too), an int as its decimal text. Read back, the handle
+//! holds the Python value of what was stored (a dict, a tuple, the int). A value with no form
+//! (an object of a Python class), and any handle streamed where Python can no longer run (after
+//! Tarnwick::cleanup, on a thread that may not take the lock), is written as an invalid value,
+//! with a warning, and reads back as null (None). Takes the interpreter lock itself.
+TARNWICK_EXPORT QDataStream& operator<<(QDataStream& stream, const TarnwickSafeObjectPtr& handle);
+TARNWICK_EXPORT QDataStream& operator>>(QDataStream& stream, TarnwickSafeObjectPtr& handle);
 
 Q_DECLARE_METATYPE(TarnwickObjectPtr)
 Q_DECLARE_METATYPE(TarnwickSafeObjectPtr)

@@ -12,6 +12,7 @@
 #include "TarnwickDiagnostics.h"
 #include "TarnwickSlotInfo.h"
 #include "TarnwickEnumRange.h"
+#include "TarnwickHandleForms.h"
 #include "TarnwickVariantObject.h"
 #include "TarnwickObjectPtr.h"
 #include "TarnwickOwnershipTransfer.h"
@@ -1310,16 +1311,6 @@ struct ContainerLevel : TarnwickFrame<ContainerLevel, TarnwickFrameKind::Convert
   bool aborted = false;
 };
 
-//! A value is converted for the host rather than for a call from Python.
-struct ForHost : TarnwickFrame<ForHost, TarnwickFrameKind::ConvertingForHost>
-{
-};
-
-bool convertingForHost()
-{
-  return ForHost::innermost() != nullptr;
-}
-
 // Marks the conversion under way as failed with the Python error just raised.
 void abortConversion()
 {
@@ -1330,11 +1321,11 @@ void abortConversion()
 
 // A wrapper never given an object (its class's __init__ never called its base class's) stands
 // for no object, not for a gone one: taken as None or as a default value it would let the call
-// go on with nothing. Its use raises as a call on it does, and ends the conversion; the host,
-// which asks for a value rather than making a call, gets the nothing it holds.
+// go on with nothing. Its use raises as a call on it does, and ends the conversion (the host's
+// evaluation reports it, as it reports any other error of a result).
 bool refusedAsNeverInitialised(const TarnwickInstanceWrapper* wrapper)
 {
-  if (wrapper->givenAnObject || convertingForHost()) {
+  if (wrapper->givenAnObject) {
     return false;
   }
   PyErr_SetString(PyExc_ValueError, TarnwickInstanceWrapper_neverInitialisedText(wrapper).toUtf8().constData());
@@ -1376,9 +1367,20 @@ private:
   std::optional<ContainerLevel> _level;
 };
 
-// A Python int as the smallest of int, qlonglong and qulonglong that holds it. A larger one
-// has no QVariant: for a call from Python that is an OverflowError, so that the C++ function
-// does not run with a value other than the one given; for the host an invalid QVariant.
+//! The Qt form of a handle's value is made (qtFormOfHandleValue): a dict or sequence inside
+//! that no Qt value holds as it is becomes a map or list all the same, for C++ has no use of
+//! the object itself where the form goes.
+struct MakingQtForm : TarnwickFrame<MakingQtForm, TarnwickFrameKind::MakingQtForm>
+{
+};
+
+bool makingQtForm()
+{
+  return MakingQtForm::innermost() != nullptr;
+}
+
+// A Python int as the smallest of int, qlonglong and qulonglong that holds it. A larger one,
+// which no number of a QVariant holds, travels as the Python object itself.
 QVariant integerVariant(PyObject* object)
 {
   int overflow = 0;
@@ -1400,26 +1402,53 @@ QVariant integerVariant(PyObject* object)
     }
     PyErr_Clear();
   }
-  if (!convertingForHost()) {
-    PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to QVariant (more than 64 bits)");
-    abortConversion();
+  return TarnwickObjectPtr(object).toVariant();
+}
+
+// Whether every key of the dict is a text: only then is it a QVariantMap, whose keys are texts.
+// Any other key would come back as its str() text, and keys such as 1 and "1" would collapse.
+bool hasOnlyTextKeys(PyObject* dict)
+{
+  Py_ssize_t position = 0;
+  PyObject* key;
+  PyObject* value;
+  while (PyDict_Next(dict, &position, &key, &value)) {
+    if (!PyUnicode_Check(key)) {
+      return false;
+    }
   }
-  return QVariant();
+  return true;
+}
+
+// The QVariantList the host's hook makes of a sequence that is neither list nor tuple, as one
+// level of containers: nothing when there is no hook or it declines, an invalid QVariant when a
+// value inside it stopped the conversion.
+std::optional<QVariant> listFromSequenceHook(PyObject* object)
+{
+  if (!TarnwickConv::_pythonSequenceToQVariantListCB) {
+    return std::nullopt;
+  }
+  ContainerNestingGuard guard;
+  if (!guard.entered()) {
+    return QVariant();
+  }
+  QVariant result;
+  TarnwickConv::_pythonSequenceToQVariantListCB(&result, object);
+  if (conversionAborted()) {
+    return QVariant();
+  }
+  if (result.isValid()) {
+    return result;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-QVariant TarnwickConv::PyObjToQVariantForHost(PyObject* object)
-{
-  const ForHost forHost;
-  return guessVariant(object);
-}
-
 bool TarnwickConv::conversionErrorStopsCall()
 {
   return PyErr_Occurred() &&
-         (PyErr_ExceptionMatches(PyExc_RecursionError) || PyErr_ExceptionMatches(PyExc_OverflowError) ||
-          PyErr_ExceptionMatches(PyExc_ValueError));
+         (PyErr_ExceptionMatches(PyExc_RecursionError) || PyErr_ExceptionMatches(PyExc_ValueError));
 }
 
 namespace {
@@ -1489,7 +1518,8 @@ QVariant TarnwickConv::guessVariant(PyObject* object)
   if (!object) {
     return QVariant();
   }
-  if (PyBytes_Check(object)) {
+  if (PyBytes_Check(object) || PyByteArray_Check(object)) {
+    // A bytearray is bytes-like, as bytes is: a byte array, never the list of its numbers.
     return QVariant(PyObjGetBytes(object, false, ok));
   }
   if (PyUnicode_Check(object)) {
@@ -1511,39 +1541,46 @@ QVariant TarnwickConv::guessVariant(PyObject* object)
   if (object == Py_None) {
     return QVariant();
   }
-  if (PyDict_Check(object)) {
+  if (PyDict_Check(object) && (hasOnlyTextKeys(object) || makingQtForm())) {
+    // A QVariantMap, as C++ readers (QJsonDocument, QML, a delegate) take a dict. A value inside
+    // that has no Qt type of its own goes in as the Python object, and the map stays one.
     QVariant result;
     pythonToMapVariant<QVariantMap>(object, result);
     return result;
   }
-  if (PyList_Check(object) || PyTuple_Check(object) || PySequence_Check(object)) {
+  if (PyList_Check(object) || PyTuple_Check(object)) {
     return sequenceToVariantList(object);
   }
-  // Any other object travels through the QVariant as itself.
+  if (PySequence_Check(object)) {
+    if (makingQtForm()) {
+      // The list of its items (the host's hook first), where it gives one.
+      QVariant list = sequenceToVariantList(object);
+      if (list.isValid() || conversionAborted()) {
+        return list;
+      }
+    } else if (std::optional<QVariant> fromHook = listFromSequenceHook(object)) {
+      return *fromHook;
+    }
+  }
+  // Any other object, a dict with other keys, another sequence (a range, a deque, a class with
+  // __getitem__) and an int beyond 64 bits among them, travels through the QVariant as itself
+  // and comes back as itself: as a list it would come back as another object, or not at all.
   return TarnwickObjectPtr(object).toVariant();
 }
 
 QVariant TarnwickConv::sequenceToVariantList(PyObject* object)
 {
+  if (!PyList_Check(object) && !PyTuple_Check(object)) {
+    if (!PySequence_Check(object) || isTextOrBytes(object)) {
+      return QVariant();
+    }
+    if (std::optional<QVariant> fromHook = listFromSequenceHook(object)) {
+      return *fromHook;
+    }
+  }
   ContainerNestingGuard guard;
   if (!guard.entered()) {
     return QVariant();
-  }
-  if (!PyList_Check(object) && !PyTuple_Check(object)) {
-    // A bytearray is the list of its numbers here, as the guess of a QVariant takes it.
-    if (!PySequence_Check(object) || PyUnicode_Check(object) || PyBytes_Check(object)) {
-      return QVariant();
-    }
-    if (_pythonSequenceToQVariantListCB) {
-      QVariant result;
-      _pythonSequenceToQVariantListCB(&result, object);
-      if (conversionAborted()) {
-        return QVariant();
-      }
-      if (result.isValid()) {
-        return result;
-      }
-    }
   }
   const Py_ssize_t count = PySequence_Size(object);
   if (count < 0) {
@@ -1770,6 +1807,94 @@ PyObject* TarnwickConv::convertFromTarnwickSafeObjectPtr(const void* source, int
 {
   PyObject* object = static_cast<const TarnwickSafeObjectPtr*>(source)->object();
   return Py_NewRef(object ? object : Py_None);
+}
+
+// ---------------------------------------------------------------- Qt forms of handles' values
+//
+// Where a handle itself is of no use (a stream, a C++ reader's toMap() or toList()), its value
+// goes as a Qt value that stands for it, one form for both: a dict as the QVariantMap of its
+// keys' str() text, another sequence as the QVariantList of its items, the dicts and sequences
+// inside as maps and lists too; an int as its decimal text, since a QVariant's numbers end at 64
+// bits. Inside a map or list such an int, and any value without a form, stays a handle, which
+// streams by itself. A form is made whenever it is asked for: it is the value as it is then.
+
+namespace {
+
+// Only an int's form is a text, so that the text reads back as the int.
+QVariant qtFormOfHandleValue(PyObject* object)
+{
+  // A reader may ask while a Python error is pending (a stream written in an error's handling).
+  PyObject* pending = PyErr_GetRaisedException();
+  QVariant form;
+  if (PyLong_Check(object) && !PyBool_Check(object)) {
+    TarnwickObjectPtr text;
+    text.setNewRef(PyNumber_ToBase(object, 10));
+    bool ok = false;
+    const QString digits = text ? TarnwickConv::PyObjGetString(text, true, ok) : QString();
+    if (ok) {
+      form = digits;
+    }
+  } else if (PyDict_Check(object) || (PySequence_Check(object) && !isTextOrBytes(object))) {
+    const MakingQtForm making;
+    form = TarnwickConv::PyObjToQVariant(object);
+    if (isObjectHandleType(form.userType())) {
+      form = QVariant();   // a sequence that gives no list of its items
+    }
+  }
+  PyErr_Clear();   // a value inside that contains itself, a sequence's error
+  PyErr_SetRaisedException(pending);
+  return form;
+}
+
+PyObject* pythonValueOfQtForm(const QVariant& form)
+{
+  PyObject* pending = PyErr_GetRaisedException();
+  PyObject* value;
+  if (form.userType() == QMetaType::QString) {
+    TarnwickObjectPtr text;
+    text.setNewRef(TarnwickConv::QStringToPyObject(form.toString()));
+    value = text ? PyLong_FromUnicodeObject(text, 10) : nullptr;
+  } else {
+    value = TarnwickConv::QVariantToPyObject(form);   // a map as a dict, a list as a tuple
+  }
+  PyErr_Clear();
+  PyErr_SetRaisedException(pending);
+  return value;
+}
+
+// A C++ reader's toMap() or toList() of a handle: its value's form, where that is the container
+// asked for. (Qt answers canConvert by the type: yes for every handle.)
+template <class Container>
+bool handleAsContainer(const void* from, void* to)
+{
+  PyObject* object = static_cast<const TarnwickSafeObjectPtr*>(from)->object();
+  if (!object) {
+    return false;
+  }
+  TarnwickGILScope gil;
+  if (!TarnwickThreadContext::pythonRuns()) {
+    return false;
+  }
+  const QVariant form = qtFormOfHandleValue(object);
+  if (form.metaType() != QMetaType::fromType<Container>()) {
+    return false;
+  }
+  *static_cast<Container*>(to) = *static_cast<const Container*>(form.constData());
+  return true;
+}
+
+}  // namespace
+
+void TarnwickConv::registerQtFormsOfHandles(int safeObjectPtrTypeId)
+{
+  TarnwickHandleForms::install(qtFormOfHandleValue, pythonValueOfQtForm);
+  const QMetaType handle(safeObjectPtrTypeId);
+  // Once per process: Qt keeps a converter for good and refuses a second one with a warning.
+  if (!QMetaType::hasRegisteredConverterFunction(handle, QMetaType::fromType<QVariantMap>())) {
+    QMetaType::registerConverterFunction(handleAsContainer<QVariantMap>, handle, QMetaType::fromType<QVariantMap>());
+    QMetaType::registerConverterFunction(handleAsContainer<QVariantList>, handle,
+                                         QMetaType::fromType<QVariantList>());
+  }
 }
 
 bool TarnwickConv::convertToQListOfTarnwickObjectPtr(PyObject* source, void* target, int, bool)

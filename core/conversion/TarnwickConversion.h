@@ -26,7 +26,9 @@ struct TarnwickInstanceWrapper;
 typedef bool PythonToCppConverter(PyObject* source, void* target, int metaTypeId, bool strict);
 //! A new reference to the Python form of the value of type metaTypeId at source, or null.
 typedef PyObject* CppToPythonConverter(const void* source, int metaTypeId);
-//! Host hook for Python sequences that are neither list nor tuple; assigns result or leaves it invalid.
+//! Host hook for Python sequences that are neither list nor tuple; assigns result or leaves it
+//! invalid. A sequence it leaves is converted to a requested QVariantList item by item, and
+//! a guessed QVariant holds it as the Python object.
 typedef void SequenceToVariantListHook(QVariant* result, PyObject* sequence);
 
 class TARNWICK_EXPORT TarnwickConv
@@ -194,15 +196,13 @@ public:
   // ------------------------------------------------------------ Python -> QVariant
   //! The QVariant of the requested QMetaType id, or invalid; TarnwickTypeId::Unknown or
   //! QMetaType::QVariant guesses the type from the object.
-  //! A conversion that fails because of the value itself raises and returns invalid: a
-  //! container that contains itself (RecursionError), when guessing, an int beyond 64 bits
-  //! (OverflowError), and an object whose __init__ never called its base class's (ValueError,
-  //! for the host none); a call from Python must then stop (see conversionErrorStopsCall).
+  //! A guess keeps what the value was: a value without a Qt type that holds it as it is (a dict
+  //! with a key other than a text, an int beyond 64 bits, a sequence other than a list or tuple
+  //! that the host's hook does not take, any other object) is a TarnwickSafeObjectPtr to it.
+  //! A conversion that fails because of the value itself raises and returns invalid: a container
+  //! that contains itself (RecursionError) and an object whose __init__ never called its base
+  //! class's (ValueError); a call from Python must then stop (see conversionErrorStopsCall).
   static QVariant PyObjToQVariant(PyObject* val, int type = TarnwickTypeId::Unknown);
-  //! The guessed QVariant of a value handed to the host (results of evaluations, calls and
-  //! variable reads): an int beyond 64 bits gives an invalid QVariant without a Python error,
-  //! also inside a container; a container that contains itself still raises.
-  static QVariant PyObjToQVariantForHost(PyObject* object);
   //! The QVariant C++ keeps of a value Python hands over as a QVariant (a QVariant parameter,
   //! result or signal argument, an item of a list or map of QVariants, a dynamic property):
   //! the guessed QVariant, each QObject in it (also in its lists and maps) held as a
@@ -220,7 +220,8 @@ public:
   static bool conversionErrorStopsCall();
 
   //! The QVariantList of a Python sequence (the host hook first for one that is neither list
-  //! nor tuple); invalid when the object is no sequence or the conversion was aborted.
+  //! nor tuple); invalid when the object is no sequence, a text or bytes-like value, or the
+  //! conversion was aborted.
   static QVariant sequenceToVariantList(PyObject* object);
   //! Sets result to a Map (QVariantMap or QVariantHash) read from a Python mapping; leaves it
   //! unchanged when the object is not a readable mapping.
@@ -235,6 +236,10 @@ public:
   static bool convertToTarnwickSafeObjectPtr(PyObject* source, void* target, int typeId, bool strict);
   static PyObject* convertFromTarnwickObjectPtr(const void* source, int typeId);
   static PyObject* convertFromTarnwickSafeObjectPtr(const void* source, int typeId);
+  //! The Qt form of a safe handle's value, for where the handle itself is of no use: its
+  //! stream (TarnwickObjectPtr.h) and the converters to QVariantMap and QVariantList that
+  //! toMap() and toList() use. Once per start-up, with the handle's meta type id.
+  static void registerQtFormsOfHandles(int safeObjectPtrTypeId);
   //! Any Python sequence into a QList<TarnwickObjectPtr>, one handle per item.
   static bool convertToQListOfTarnwickObjectPtr(PyObject* source, void* target, int typeId, bool strict);
   //! A tuple of the objects a QList<TarnwickObjectPtr> holds (None for an empty handle).

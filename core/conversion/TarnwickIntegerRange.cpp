@@ -75,27 +75,6 @@ bool TarnwickIntegerRange::contains(PyObject* number) const
   return containsUnsigned(unsignedValue);
 }
 
-bool TarnwickIntegerRange::contains(const QVariant& value) const
-{
-  switch (value.userType()) {
-  case QMetaType::ULongLong:
-  case QMetaType::ULong:
-  case QMetaType::UInt:
-  case QMetaType::UShort:
-  case QMetaType::UChar:
-    return containsUnsigned(value.toULongLong());
-  case QMetaType::LongLong:
-  case QMetaType::Long:
-  case QMetaType::Int:
-  case QMetaType::Short:
-  case QMetaType::Char:
-  case QMetaType::SChar:
-    return containsSigned(value.toLongLong());
-  default:
-    return true;
-  }
-}
-
 void TarnwickIntegerRange::raisePropertyOverflow(const QMetaProperty& property, const QString& valueText)
 {
   const QString message = QStringLiteral("Property '") + QString::fromLatin1(property.name()) +

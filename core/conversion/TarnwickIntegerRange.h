@@ -6,7 +6,6 @@
 
 #include <QMetaProperty>
 #include <QString>
-#include <QVariant>
 
 class TarnwickIntegerRange
 {
@@ -19,9 +18,6 @@ public:
   //! is read as a lenient integer, and one that does not read as one is left to the
   //! conversion (true).
   bool contains(PyObject* number) const;
-  //! Whether the integer a QVariant holds lies in the range; true for a QVariant of any
-  //! other type, which Qt converts by its own rules.
-  bool contains(const QVariant& value) const;
 
   //! Raises OverflowError "Property 'name' of type 'T' cannot hold V".
   static void raisePropertyOverflow(const QMetaProperty& property, const QString& valueText);

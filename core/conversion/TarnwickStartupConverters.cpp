@@ -130,6 +130,7 @@ void TarnwickStartupConverters::registerObjectHandleTypes(int& objectPtrTypeId, 
   safeObjectPtrTypeId =
     registerContainer<TarnwickSafeObjectPtr>("TarnwickSafeObjectPtr", TarnwickConv::convertToTarnwickSafeObjectPtr,
                                              TarnwickConv::convertFromTarnwickSafeObjectPtr);
+  TarnwickConv::registerQtFormsOfHandles(safeObjectPtrTypeId);
 }
 
 void TarnwickStartupConverters::registerValueContainers()

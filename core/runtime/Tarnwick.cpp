@@ -835,7 +835,7 @@ void addToNamespace(PyObject* object, const QString& name, PyObject* value)
 // itself) leaves a Python error behind, which is reported like any other error.
 QVariant resultToVariant(Tarnwick* runtime, PyObject* result)
 {
-  QVariant converted = TarnwickConv::PyObjToQVariantForHost(result);
+  QVariant converted = TarnwickConv::PyObjToQVariant(result);
   if (PyErr_Occurred()) {
     runtime->handleError(true);
   }
@@ -1087,7 +1087,7 @@ QVariant Tarnwick::getVariable(PyObject* object, const QString& name)
   TarnwickObjectPtr found = lookupObject(object, name);
   if (found) {
     // Reads never report: a value that cannot be converted reads as invalid.
-    QVariant value = TarnwickConv::PyObjToQVariantForHost(found);
+    QVariant value = TarnwickConv::PyObjToQVariant(found);
     PyErr_Clear();
     return value;
   }

@@ -375,20 +375,20 @@ PyObject* TarnwickStdDecorators::setProperty(QObject* o, const char* name, PyObj
       return written < 0 ? nullptr : Py_NewRef(Py_True);
     }
   }
+  // A typed property refuses a number its type cannot hold, as the attribute write does.
+  if (index >= 0 && PyLong_Check(value)) {
+    const QMetaProperty property = meta->property(index);
+    TarnwickIntegerRange range;
+    if (TarnwickIntegerRange::ofMetaType(property.userType(), range) && !range.contains(value)) {
+      TarnwickIntegerRange::raisePropertyOverflow(property, TarnwickConv::PyObjGetRepresentation(value));
+      return nullptr;
+    }
+  }
   // A dynamic property keeps the objects it is given guarded: read once they are gone, it answers None.
   const QVariant variant = index >= 0 ? TarnwickConv::PyObjToQVariant(value, TarnwickTypeId::Unknown)
                                       : TarnwickConv::PyObjToGuardedVariant(value);
   if (PyErr_Occurred()) {
-    return nullptr;   // the object has no QVariant (it contains itself, or is an int beyond 64 bits)
-  }
-  // A typed property refuses a number its type cannot hold, as the attribute write does.
-  if (index >= 0) {
-    const QMetaProperty property = meta->property(index);
-    TarnwickIntegerRange range;
-    if (TarnwickIntegerRange::ofMetaType(property.userType(), range) && !range.contains(variant)) {
-      TarnwickIntegerRange::raisePropertyOverflow(property, variant.toString());
-      return nullptr;
-    }
+    return nullptr;   // the object has no QVariant: it contains itself
   }
   return PyBool_FromLong(o->setProperty(name, variant));
 }

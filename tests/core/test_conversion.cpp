@@ -64,6 +64,8 @@ self_list = []
 self_list.append(self_list)
 self_dict = {}
 self_dict['me'] = self_dict
+int_keyed_loop = {1: None}
+int_keyed_loop[1] = int_keyed_loop
 deep_cycle = [[{'a': None}]]
 deep_cycle[0][0]['a'] = deep_cycle
 cycle_tail = []
@@ -97,7 +99,7 @@ bool acceptEverything(PyObject*, void*, int, bool)
 
 void fixedListHook(QVariant* result, PyObject* sequence)
 {
-  // Answers for the fixture class Seq only; other sequences go on to the element loop.
+  // Answers for the fixture class Seq only; other sequences are declined.
   if (qstrcmp(Py_TYPE(sequence)->tp_name, "Seq") == 0) {
     *result = QVariantList{QStringLiteral("from hook")};
   }
@@ -371,14 +373,10 @@ private Q_SLOTS:
     QTest::newRow("empty dict") << "{}" << QVariant(QVariantMap());
     QTest::newRow("empty tuple") << "()" << QVariant(QVariantList());
     QTest::newRow("empty list") << "[]" << QVariant(QVariantList());
-    QTest::newRow("range") << "range(3)" << QVariant(QVariantList{0, 1, 2});
-    QTest::newRow("bytearray") << "bytearray(b'\\x01\\x02')" << QVariant(QVariantList{1, 2});
-    QTest::newRow("custom sequence") << "Seq()" << QVariant(QVariantList{0, 10});
-    QTest::newRow("sequence claiming more items") << "HugeSeq()" << QVariant(QVariantList{0, 10});
-    QTest::newRow("sequence refusing an item") << "RefusingSeq()" << QVariant();
+    QTest::newRow("bytearray") << "bytearray(b'\\x01\\x02')" << QVariant(QByteArray("\x01\x02"));
     QTest::newRow("mixed list") << "[1, None, 'a']" << QVariant(QVariantList{1, QVariant(), QStringLiteral("a")});
-    QTest::newRow("int keys collapse")
-        << "{1: 'a', '1': 'b', 2: 'c'}" << QVariant(QVariantMap{{"1", QStringLiteral("b")}, {"2", QStringLiteral("c")}});
+    QTest::newRow("text keys of a str subclass")
+        << "{StrSub('k'): 1}" << QVariant(QVariantMap{{"k", 1}});
     QTest::newRow("nested")
         << "{'l': (1, [2.5]), 'm': {'k': 'v'}}"
         << QVariant(QVariantMap{{"l", QVariantList{1, QVariantList{2.5}}}, {"m", QVariantMap{{"k", QStringLiteral("v")}}}});
@@ -433,6 +431,17 @@ private Q_SLOTS:
     QTest::newRow("QStringList from int") << "5" << int(QMetaType::QStringList) << QVariant();
     QTest::newRow("QVariantList from tuple") << "(1, 'a')" << int(QMetaType::QVariantList)
                                              << QVariant(QVariantList{1, QStringLiteral("a")});
+    QTest::newRow("QVariantList from range") << "range(3)" << int(QMetaType::QVariantList)
+                                             << QVariant(QVariantList{0, 1, 2});
+    QTest::newRow("QVariantList from custom sequence") << "Seq()" << int(QMetaType::QVariantList)
+                                                       << QVariant(QVariantList{0, 10});
+    QTest::newRow("QVariantList from sequence claiming more items")
+        << "HugeSeq()" << int(QMetaType::QVariantList) << QVariant(QVariantList{0, 10});
+    QTest::newRow("QVariantList from sequence refusing an item")
+        << "RefusingSeq()" << int(QMetaType::QVariantList) << QVariant();
+    QTest::newRow("QVariantList from bytearray") << "bytearray(b'ab')" << int(QMetaType::QVariantList) << QVariant();
+    QTest::newRow("QVariantMap with int keys") << "{1: 'a', '1': 'b', 2: 'c'}" << int(QMetaType::QVariantMap)
+                                               << QVariant(QVariantMap{{"1", QStringLiteral("b")}, {"2", QStringLiteral("c")}});
     QTest::newRow("QVariantList from int") << "5" << int(QMetaType::QVariantList) << QVariant();
     QTest::newRow("QVariantList from str") << "'ab'" << int(QMetaType::QVariantList) << QVariant();
     QTest::newRow("QVariantHash") << "{'a': 1}" << int(QMetaType::QVariantHash) << QVariant(QVariantHash{{"a", 1}});
@@ -528,6 +537,19 @@ private Q_SLOTS:
     QTest::newRow("object") << "object()";
     QTest::newRow("set") << "{1, 2}";
     QTest::newRow("function") << "nested";
+    // No Qt type holds these as they are: a QVariantMap's keys are texts, a QVariant's numbers
+    // end at 64 bits, and a QVariantList would come back as a tuple, or as nothing.
+    QTest::newRow("dict with int keys") << "{1: 'one', 2: 'two'}";
+    QTest::newRow("dict with int and text keys that have one text") << "{1: 'a', '1': 'b'}";
+    QTest::newRow("dict with tuple keys") << "{(1, 2): 'a'}";
+    QTest::newRow("2**64") << "2**64";
+    QTest::newRow("-2**63 - 1") << "-2**63 - 1";
+    QTest::newRow("2**70 of an int subclass") << "IntSub(2**70)";
+    QTest::newRow("range") << "range(3)";
+    QTest::newRow("custom sequence") << "Seq()";
+    QTest::newRow("sequence claiming more items") << "HugeSeq()";
+    QTest::newRow("sequence refusing an item") << "RefusingSeq()";
+    QTest::newRow("memoryview") << "memoryview(b'ab')";
   }
 
   void otherObjectsTravelAsHandles()
@@ -549,60 +571,181 @@ private Q_SLOTS:
     QCOMPARE(Py_REFCNT(object.object()), references);
   }
 
+  void containersKeepTheirQtTypeAroundAHandle()
+  {
+    // The outer dict and list stay a QVariantMap and a QVariantList for C++ readers; only the
+    // value inside that no Qt type holds travels as itself.
+    TarnwickObjectPtr inner = eval("{7: 'seven'}");
+    TarnwickObjectPtr big = eval("2**70");
+    PyDict_SetItemString(_globals, "conv_inner", inner);
+    PyDict_SetItemString(_globals, "conv_big", big);
+    const QVariant map = TarnwickConv::PyObjToQVariant(eval("{'rows': conv_inner, 'n': 1}"));
+    QCOMPARE(map.typeId(), int(QMetaType::QVariantMap));
+    QCOMPARE(map.toMap().value("n"), QVariant(1));
+    QCOMPARE(map.toMap().value("rows").value<TarnwickSafeObjectPtr>().object(), inner.object());
+    const QVariant list = TarnwickConv::PyObjToQVariant(eval("[1, [2, conv_big]]"));
+    QCOMPARE(list.typeId(), int(QMetaType::QVariantList));
+    QCOMPARE(list.toList().value(1).toList().value(1).value<TarnwickSafeObjectPtr>().object(), big.object());
+    QVERIFY(!PyErr_Occurred());
+
+    TarnwickObjectPtr back;
+    back.setNewRef(TarnwickConv::QVariantToPyObject(map));
+    QCOMPARE(PyDict_GetItemString(back, "rows"), inner.object());
+    PyDict_DelItemString(_globals, "conv_inner");
+    PyDict_DelItemString(_globals, "conv_big");
+  }
+
+  // ---------------------------------------------------------------- Qt forms of handles' values
+
+  void cppReadersGetTheQtFormOfAHandle_data()
+  {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariantMap>("map");
+    QTest::addColumn<QVariantList>("list");
+    QTest::newRow("int keys") << "{2: 'two', 1: [range(2)]}"
+                              << QVariantMap{{"1", QVariantList{QVariantList{0, 1}}}, {"2", QStringLiteral("two")}}
+                              << QVariantList();
+    QTest::newRow("int keys inside") << "{(1, 2): {3: 'x'}}"
+                                     << QVariantMap{{"(1, 2)", QVariantMap{{"3", QStringLiteral("x")}}}} << QVariantList();
+    QTest::newRow("range") << "range(3)" << QVariantMap() << QVariantList{0, 1, 2};
+    QTest::newRow("custom sequence") << "Seq()" << QVariantMap() << QVariantList{0, 10};
+    QTest::newRow("list holding int keys") << "[{1: 2}]" << QVariantMap() << QVariantList{QVariantMap{{"1", 2}}};
+    QTest::newRow("sequence refusing an item") << "RefusingSeq()" << QVariantMap() << QVariantList();
+    QTest::newRow("object") << "object()" << QVariantMap() << QVariantList();
+    QTest::newRow("int beyond 64 bits") << "2**70" << QVariantMap() << QVariantList();
+  }
+
+  void cppReadersGetTheQtFormOfAHandle()
+  {
+    // A delegate or host code reading a map or list of a value a script stored gets the one it
+    // got before such values travelled as themselves.
+    QFETCH(QString, expression);
+    QFETCH(QVariantMap, map);
+    QFETCH(QVariantList, list);
+    const QVariant stored = QVariant::fromValue(TarnwickSafeObjectPtr(eval(expression)));
+    QVERIFY(stored.canConvert<QVariantMap>() && stored.canConvert<QVariantList>());
+    QCOMPARE(stored.toMap(), map);
+    QCOMPARE(stored.toList(), list);
+    QVariantMap converted;
+    QCOMPARE(QMetaType::convert(stored.metaType(), stored.constData(), QMetaType::fromType<QVariantMap>(), &converted),
+             !map.isEmpty());
+  }
+
+  void handlesStreamAsTheirQtForm_data()
+  {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("readBack");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("int keys") << "{1: 'one', 2: {3: [4, 2**70]}}" << "{'1': 'one', '2': {'3': (4, 2**70)}}" << "";
+    QTest::newRow("a map around int keys") << "{'a': {1: Seq()}}" << "{'a': {'1': (0, 10)}}" << "";
+    QTest::newRow("int beyond 64 bits") << "-2**70" << "-2**70" << "";
+    QTest::newRow("int beyond 64 bits of an int subclass") << "IntSub(2**64)" << "2**64" << "";
+    QTest::newRow("range") << "range(2)" << "(0, 1)" << "";
+    QTest::newRow("object") << "object()" << "None" << "unable to save a Python object ";
+    QTest::newRow("object inside") << "{1: object()}" << "{'1': None}" << "unable to save a Python object ";
+    QTest::newRow("dict holding itself") << "int_keyed_loop" << "None" << "unable to save a Python dict ";
+    QTest::newRow("sequence refusing an item") << "RefusingSeq()" << "None" << "unable to save a Python RefusingSeq ";
+  }
+
+  void handlesStreamAsTheirQtForm()
+  {
+    // What QSettings and an item's drag and drop write of a value a script stored, and read back.
+    QFETCH(QString, expression);
+    QFETCH(QString, readBack);
+    QFETCH(QString, warning);
+    const QVariant stored = TarnwickConv::PyObjToQVariant(eval(expression));
+    // QSettings streams its values in Qt 4.0's format, an item's data in the current one.
+    for (const QDataStream::Version version : {QDataStream::Qt_4_0, QDataStream::Qt_DefaultCompiledVersion}) {
+      if (!warning.isEmpty()) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(warning)));
+      }
+      QByteArray bytes;
+      QDataStream out(&bytes, QIODevice::WriteOnly);
+      out.setVersion(version);
+      out << stored << QStringLiteral("after");
+      QDataStream in(bytes);
+      in.setVersion(version);
+      QVariant read;
+      QString after;
+      in >> read >> after;
+      QCOMPARE(in.status(), QDataStream::Ok);
+      QCOMPARE(after, QStringLiteral("after"));
+      TarnwickObjectPtr back;
+      back.setNewRef(TarnwickConv::QVariantToPyObject(read));
+      QVERIFY2(PyObject_RichCompareBool(back, eval(readBack), Py_EQ) == 1,
+               qPrintable(TarnwickConv::PyObjGetRepresentation(back)));
+    }
+  }
+
+  void handlesStreamNothingWherePythonCannotRun()
+  {
+    const auto save = [](const QVariant& value) {
+      QByteArray bytes;
+      QDataStream out(&bytes, QIODevice::WriteOnly);
+      out << value;
+      return bytes;
+    };
+    const auto load = [](const QByteArray& bytes) {
+      QDataStream in(bytes);
+      QVariant value;
+      in >> value;
+      return value;
+    };
+    const QVariant stored = TarnwickConv::PyObjToQVariant(eval("{1: 'one'}"));
+    const QByteArray saved = save(stored);
+    QByteArray savedWithoutPython;
+    QVariant readWithoutPython;
+    QVariantMap mapWithoutPython;
+    {
+      // Thread support is off: no lock scope takes the lock back here.
+      TarnwickThreadStateSaver released;
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("saved as an invalid value: Python no longer runs"));
+      savedWithoutPython = save(stored);
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("read as None: Python no longer runs"));
+      readWithoutPython = load(saved);
+      mapWithoutPython = stored.toMap();
+    }
+    QVERIFY(mapWithoutPython.isEmpty());
+    QCOMPARE(readWithoutPython.userType(), safeHandleId());
+    QVERIFY(readWithoutPython.value<TarnwickSafeObjectPtr>().isNull());
+    QVERIFY(load(savedWithoutPython).value<TarnwickSafeObjectPtr>().isNull());
+    // With Python back, the same bytes read as the value.
+    TarnwickObjectPtr back;
+    back.setNewRef(TarnwickConv::QVariantToPyObject(load(saved)));
+    QCOMPARE(PyObject_RichCompareBool(back, eval("{'1': 'one'}"), Py_EQ), 1);
+  }
+
   // ---------------------------------------------------------------- values without a QVariant
 
   void valuesWithoutAVariantRaise_data()
   {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<int>("type");
-    QTest::addColumn<bool>("tooDeep");  // else an int beyond 64 bits
-    QTest::newRow("list holding itself") << "self_list" << -1 << true;
-    QTest::newRow("list holding itself, as QVariantList") << "self_list" << int(QMetaType::QVariantList) << true;
-    QTest::newRow("dict holding itself") << "self_dict" << -1 << true;
-    QTest::newRow("dict holding itself, as QVariantHash") << "self_dict" << int(QMetaType::QVariantHash) << true;
-    QTest::newRow("cycle through list, list, dict") << "deep_cycle" << -1 << true;
-    QTest::newRow("cycle through a tuple") << "cycle_through_tuple" << -1 << true;
-    QTest::newRow("65 nested lists") << "nested(65)" << -1 << true;
-    QTest::newRow("2**64") << "2**64" << -1 << false;
-    QTest::newRow("-2**63 - 1") << "-2**63 - 1" << -1 << false;
-    QTest::newRow("int beyond 64 bits in a list") << "[1, [2, 2**70]]" << -1 << false;
-    QTest::newRow("int beyond 64 bits in a dict") << "{'a': 1, 'b': 2**70}" << -1 << false;
+    QTest::newRow("list holding itself") << "self_list" << -1;
+    QTest::newRow("list holding itself, as QVariantList") << "self_list" << int(QMetaType::QVariantList);
+    QTest::newRow("dict holding itself") << "self_dict" << -1;
+    QTest::newRow("dict holding itself, as QVariantHash") << "self_dict" << int(QMetaType::QVariantHash);
+    QTest::newRow("cycle through list, list, dict") << "deep_cycle" << -1;
+    QTest::newRow("cycle through a tuple") << "cycle_through_tuple" << -1;
+    QTest::newRow("65 nested lists") << "nested(65)" << -1;
   }
 
   void valuesWithoutAVariantRaise()
   {
     QFETCH(QString, expression);
     QFETCH(int, type);
-    QFETCH(bool, tooDeep);
     TarnwickObjectPtr object = eval(expression);
     QVERIFY(object);
     const QVariant result = TarnwickConv::PyObjToQVariant(object, type);
     QVERIFY(!result.isValid());
-    QVERIFY(PyErr_ExceptionMatches(tooDeep ? PyExc_RecursionError : PyExc_OverflowError));
-    QVERIFY2(pythonErrorText().contains(tooDeep ? "nested deeper than 64 levels or contains itself"
-                                                : "Python int too large to convert to QVariant"),
+    QVERIFY(PyErr_ExceptionMatches(PyExc_RecursionError));
+    QVERIFY2(pythonErrorText().contains("nested deeper than 64 levels or contains itself"),
              qPrintable(pythonErrorText()));
     QVERIFY(TarnwickConv::conversionErrorStopsCall());
     PyErr_Clear();
 
     // The failure is per conversion: the next one starts from the top again.
     QCOMPARE(TarnwickConv::PyObjToQVariant(eval("[[1]]")), QVariant(QVariantList{QVariantList{1}}));
-  }
-
-  void hostGetsIntsBeyond64BitsAsInvalid()
-  {
-    QVERIFY(!TarnwickConv::PyObjToQVariantForHost(eval("2**64")).isValid());
-    QCOMPARE(TarnwickConv::PyObjToQVariantForHost(eval("[1, 2**70]")), QVariant(QVariantList{1, QVariant()}));
-    QCOMPARE(TarnwickConv::PyObjToQVariantForHost(eval("2**63")), QVariant(qulonglong(1) << 63));
-    QVERIFY(!PyErr_Occurred());
-    // A container that contains itself has no value for the host either.
-    QVERIFY(!TarnwickConv::PyObjToQVariantForHost(eval("self_list")).isValid());
-    QVERIFY(PyErr_ExceptionMatches(PyExc_RecursionError));
-    PyErr_Clear();
-    // The host's conversion leaves the one for Python calls as it was.
-    QVERIFY(!TarnwickConv::PyObjToQVariant(eval("2**64")).isValid());
-    QVERIFY(PyErr_ExceptionMatches(PyExc_OverflowError));
-    PyErr_Clear();
   }
 
   void sixtyFourNestedListsConvert()
@@ -730,7 +873,9 @@ private Q_SLOTS:
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("expected");
     QTest::newRow("lists come back as tuples") << "[1, [2, 'a']]" << "(1, (2, 'a'))";
-    QTest::newRow("dict keys become str") << "{1: None, 'x': {2: 2.5}}" << "{'1': None, 'x': {'2': 2.5}}";
+    QTest::newRow("dict keys stay as they are") << "{1: None, 'x': {2: 2.5}}" << "{1: None, 'x': {2: 2.5}}";
+    QTest::newRow("bytearray") << "bytearray(b'a\\x00')" << "bytearray(b'a\\x00')";
+    QTest::newRow("int beyond 64 bits") << "[-2**70]" << "(-2**70,)";
     QTest::newRow("big int") << "-2**63" << "-2**63";
     QTest::newRow("object inside a dict") << "{'f': nested}" << "{'f': nested}";
   }
@@ -918,7 +1063,8 @@ private Q_SLOTS:
     TarnwickConv::_pythonSequenceToQVariantListCB = nullptr;
     QCOMPARE(fromHook, QVariant(QVariantList{QStringLiteral("from hook")}));
     QCOMPARE(list, QVariant(QVariantList{1}));
-    QCOMPARE(declined, QVariant(QVariantList{0, 1}));
+    // A sequence the hook declines travels as itself, as it does without a hook.
+    QCOMPARE(declined.typeId(), safeHandleId());
   }
 
   // ---------------------------------------------------------------- host API on top

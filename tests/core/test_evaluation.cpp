@@ -80,14 +80,19 @@ private Q_SLOTS:
     QVERIFY(!PyErr_Occurred());
   }
 
-  void intsBeyond64BitsReachTheHostAsInvalid()
+  void intsBeyond64BitsReachTheHostAsTheObject()
   {
     _main.evalScript("huge = 2**64\nmixed = [1, 2**70]\nbig = 2**63\ndef make_huge(): return 2**64\n",
                      Py_file_input);
-    QVERIFY(!_main.evalScript("huge", Py_eval_input).isValid());
-    QVERIFY(!_main.getVariable("huge").isValid());
-    QVERIFY(!_main.call("make_huge").isValid());
-    QCOMPARE(_main.getVariable("mixed"), QVariant(QVariantList{1, QVariant()}));
+    const TarnwickObjectPtr huge = rt()->lookupObject(_main, "huge");
+    for (const QVariant& value : {_main.evalScript("huge", Py_eval_input), _main.getVariable("huge"),
+                                  _main.call("make_huge")}) {
+      QCOMPARE(value.userType(), qMetaTypeId<TarnwickSafeObjectPtr>());
+      QCOMPARE(PyObject_RichCompareBool(value.value<TarnwickSafeObjectPtr>().object(), huge, Py_EQ), 1);
+    }
+    const QVariantList mixed = _main.getVariable("mixed").toList();
+    QCOMPARE(mixed.value(0), QVariant(1));
+    QCOMPARE(mixed.value(1).userType(), qMetaTypeId<TarnwickSafeObjectPtr>());
     QCOMPARE(_main.evalScript("big", Py_eval_input), QVariant(qulonglong(1) << 63));
     QVERIFY(!rt()->hadError());
     QVERIFY(_stdErr.isEmpty());

@@ -175,8 +175,8 @@ class TextArguments(unittest.TestCase):
 
 class VariantArguments(unittest.TestCase):
     def test_value_without_a_variant_stops_the_call(self):
-        # A container that contains itself, or an int beyond 64 bits, has no QVariant: the C++
-        # function does not run and the error reaches the caller.
+        # A container that contains itself has no QVariant: the C++ function does not run and
+        # the error reaches the caller.
         tmp = tempfile.TemporaryDirectory()
         self.addCleanup(tmp.cleanup)
         settings = QSettings(os.path.join(tmp.name, "s.ini"), QSettings.IniFormat)
@@ -205,12 +205,23 @@ class VariantArguments(unittest.TestCase):
         loop = []
         loop.append(loop)
         for name, call, read, unchanged in calls:
-            for value, error in ((loop, RecursionError), (2 ** 64, OverflowError)):
-                with self.subTest(name=name, error=error.__name__):
-                    with self.assertRaises(error):
-                        call(value)
-                    if read:
-                        self.assertEqual(read(), unchanged)
+            with self.subTest(name=name):
+                with self.assertRaises(RecursionError):
+                    call(loop)
+                if read:
+                    self.assertEqual(read(), unchanged)
+
+    def test_an_int_beyond_64_bits_reaches_cpp_as_the_object(self):
+        # No number of a QVariant holds it: a reader that keeps the QVariant gives it back, one
+        # that needs a number refuses it rather than cut it.
+        animation = QVariantAnimation()
+        animation.setStartValue(2 ** 64)
+        self.assertEqual(animation.startValue, 2 ** 64)
+        timer = QTimer()
+        timer.setInterval(7)
+        meta = timer.metaObject()
+        self.assertFalse(meta.property(meta.indexOfProperty("interval")).write(timer, 2 ** 64))
+        self.assertEqual(timer.interval, 7)
 
     def test_unsigned_64_bit_ints_keep_their_value(self):
         animation = QVariantAnimation()

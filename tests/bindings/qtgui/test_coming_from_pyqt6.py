@@ -3,6 +3,7 @@
 compiled file written beside a script is the runtime's file functions', which core.test_import
 checks.)"""
 import array
+import collections
 import importlib
 import os
 import signal
@@ -807,6 +808,65 @@ class ComingFromPyQt6(unittest.TestCase):
         QObject(parent)
         self.assertIsInstance(parent.children(), tuple)
         self.assertEqual(list(QStringListModel(["a", "b"]).stringList()), ["a", "b"])
+
+    def test_stored_values_come_back_as_given_but_lists_and_subclasses(self):
+        class Carrier(QObject):
+            carried = Signal("QVariant")
+
+        class Name(str):
+            pass
+
+        Point = collections.namedtuple("Point", "x y")
+        int_keyed, big, span = {1: "one"}, 2 ** 70, range(3)
+        given = [([1, [2]], (1, (2,))), (Point(1, 2), (1, 2)), (collections.OrderedDict(b=1, a=2), {"a": 2, "b": 1}),
+                 ({"b": 1, "a": 2}, {"a": 2, "b": 1}), (Qt.AlignRight, 2), (Name("n"), "n"), (int_keyed, int_keyed),
+                 (big, big), (span, span)]
+        carrier = Carrier()
+        received = []
+        carrier.carried.connect(received.append)
+        for value, expected in given + [(bytearray(b"ab"), b"ab")]:
+            action = QAction()
+            action.setData(value)
+            carrier.carried.emit(value)
+            for back in (action.data(), received.pop()):
+                with self.subTest(value=value):
+                    self.assertEqual(back, expected)
+                    if type(expected) is bytes:
+                        self.assertEqual(bytes(back), expected)   # a bytes-like QByteArray
+                    else:
+                        self.assertIs(type(back), type(expected))
+                        self.assertEqual(list(back) if isinstance(back, dict) else None,
+                                         list(expected) if isinstance(expected, dict) else None)   # ordered by key
+        self.assertEqual(bytes(QJsonDocument.fromVariant({"a": 1, "keyed": int_keyed}).toJson(QJsonDocument.Compact)),
+                         b'{"a":1,"keyed":null}')
+        texts = {str(k): v for k, v in int_keyed.items()}
+        self.assertEqual(bytes(QJsonDocument.fromVariant({"a": 1, "keyed": texts}).toJson(QJsonDocument.Compact)),
+                         b'{"a":1,"keyed":{"1":"one"}}')
+        class Plain:
+            pass
+
+        # The next run reads what C++ reads: text keys, a tuple of the items, the int itself; an
+        # object of a Python class is not stored (Qt's warning says so).
+        stored = [("keyed", int_keyed, {"1": "one"}), ("big", big, big), ("span", span, (0, 1, 2)),
+                  ("inside", {"rows": {7: [-big]}}, {"rows": {"7": (-big,)}}), ("texts", texts, texts),
+                  ("plain", Plain(), None)]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "settings.ini")
+            settings = QSettings(path, QSettings.IniFormat)
+            for key, value, _ in stored:
+                settings.setValue(key, value)
+            self.assertIs(settings.value("keyed"), int_keyed)   # in this run, itself
+            settings.sync()
+            del settings
+            read = run_script(tarnwick_run(), """
+                import sys
+                from Tarnwick.QtCore import QSettings
+                settings = QSettings(sys.argv[1], QSettings.IniFormat)
+                print(repr([settings.value(key) for key in sys.argv[2:]]))
+                settings.setValue("at_end", {2: "two"})   # written as the settings go, with the interpreter
+                """, path, *[key for key, _, _ in stored])
+            self.assertEqual(read.stdout, repr([back for _, _, back in stored]) + "\n", read.stderr)
+            self.assertEqual(QSettings(path, QSettings.IniFormat).value("at_end"), {"2": "two"})
 
     def test_values_hash_as_qt_hashes_them(self):
         p, q = QPoint(1, 2), QPoint(3, 4)

@@ -108,11 +108,13 @@ class InstanceWrites(unittest.TestCase):
         callee.setProperty("extra", 1)
         loop = []
         loop.append(loop)
-        for value, error in ((loop, RecursionError), (2 ** 64, OverflowError), ([2 ** 64], OverflowError)):
-            with self.subTest(error=error.__name__, value=type(value).__name__):
-                with self.assertRaises(error):
-                    callee.extra = value
-                self.assertEqual(callee.extra, 1)
+        with self.assertRaises(RecursionError):
+            callee.extra = loop
+        self.assertEqual(callee.extra, 1)
+        for value, back in ((2 ** 64, 2 ** 64), ([2 ** 64], (2 ** 64,))):   # no number of a QVariant: the object
+            with self.subTest(value=value):
+                callee.extra = value
+                self.assertEqual(callee.extra, back)
 
     def test_new_attributes(self):
         with self.assertRaises(AttributeError) as raised:

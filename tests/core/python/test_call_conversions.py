@@ -138,8 +138,9 @@ class VariantGuessing(unittest.TestCase):
         cases = [
             (5, 5), (2 ** 40, 2 ** 40), (-2 ** 63, -2 ** 63), (2 ** 63, 2 ** 63), (2 ** 64 - 1, 2 ** 64 - 1),
             (True, True), (1.0, 1.0), ("s", "s"), (None, None),
-            ({}, {}), ([], ()), ([1, None, "a"], (1, None, "a")), (range(3), (0, 1, 2)),
-            ({1: 2, "1": 3}, {"1": 3}), ({"a": {"b": [1.5]}}, {"a": {"b": (1.5,)}}),
+            ({}, {}), ([], ()), ([1, None, "a"], (1, None, "a")), ({"a": {"b": [1.5]}}, {"a": {"b": (1.5,)}}),
+            ({1: 2, "1": 3}, {1: 2, "1": 3}), (2 ** 64, 2 ** 64), (-2 ** 63 - 1, -2 ** 63 - 1),
+            ([1, {"a": 2 ** 70}], (1, {"a": 2 ** 70})), ({"a": {7: "x"}}, {"a": {7: "x"}}),
         ]
         for value, expected in cases:
             with self.subTest(value=value):
@@ -147,6 +148,8 @@ class VariantGuessing(unittest.TestCase):
                 self.assertEqual(result, expected)
                 self.assertIs(type(result), type(expected))
         self.assertIs(echo(generator), generator, "other objects travel through the QVariant as themselves")
+        for value in (range(3), {1: "one"}, 2 ** 70):
+            self.assertIs(echo(value), value, "values no Qt type holds as they are travel as themselves")
         self.assertIs(echo(callee), callee, "a wrapped QObject travels as its pointer")
         self.assertEqual(str(echo(b"xy")), "b'xy'")
 
@@ -157,11 +160,9 @@ class VariantGuessing(unittest.TestCase):
         loop.append(loop)
         looping_dict = {}
         looping_dict["me"] = looping_dict
-        cases = [(loop, RecursionError), (looping_dict, RecursionError), ((1, [loop]), RecursionError),
-                 (2 ** 64, OverflowError), (-2 ** 63 - 1, OverflowError), ([1, {"a": 2 ** 70}], OverflowError)]
-        for value, error in cases:
-            with self.subTest(error=error.__name__, value=type(value).__name__):
-                with self.assertRaises(error):
+        for value in (loop, looping_dict, (1, [loop])):
+            with self.subTest(value=type(value).__name__):
+                with self.assertRaises(RecursionError):
                     echo(value)
         self.assertEqual(echo([1]), (1,), "the next conversion starts afresh")
 

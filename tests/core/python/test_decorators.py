@@ -127,7 +127,7 @@ class ObjectTree(unittest.TestCase):
         self.assertFalse(obj.setProperty("extra", 5))
         self.assertEqual(obj.property("extra"), 5)
         self.assertIsNone(obj.property("missing"))
-        for value in (2 ** 63, 2 ** 64 - 1, -2 ** 63):
+        for value in (2 ** 63, 2 ** 64 - 1, -2 ** 63, 2 ** 64, -2 ** 63 - 1):
             obj.setProperty("big", value)
             self.assertEqual(obj.property("big"), value)
 
@@ -136,11 +136,9 @@ class ObjectTree(unittest.TestCase):
         obj.setProperty("extra", 5)
         loop = []
         loop.append(loop)
-        for value, error in ((loop, RecursionError), (2 ** 64, OverflowError)):
-            with self.subTest(error=error.__name__):
-                with self.assertRaises(error):
-                    obj.setProperty("extra", value)
-                self.assertEqual(obj.property("extra"), 5)
+        with self.assertRaises(RecursionError):
+            obj.setProperty("extra", loop)
+        self.assertEqual(obj.property("extra"), 5)
 
     def test_meta_object(self):
         obj = Sub()

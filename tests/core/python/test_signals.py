@@ -93,12 +93,11 @@ class DeclaredSignals(unittest.TestCase):
         obj.carried.connect(received.append)
         loop = []
         loop.append(loop)
-        for value, error in ((loop, RecursionError), (2 ** 64, OverflowError)):
-            with self.subTest(error=error.__name__):
-                with self.assertRaises(error):
-                    obj.carried.emit(value)
+        with self.assertRaises(RecursionError):
+            obj.carried.emit(loop)
         obj.carried.emit(2 ** 63)
-        self.assertEqual(received, [2 ** 63])
+        obj.carried.emit(2 ** 64)   # beyond a QVariant's numbers: the object itself
+        self.assertEqual(received, [2 ** 63, 2 ** 64])
 
     def test_properties_through_attributes(self):
         obj = Declared()

@@ -96,3 +96,9 @@ using TarnwickNeededByThis = T;
 //! painter is ended once the Python call it began in returns (TarnwickPainting.h).
 template <class T>
 using TarnwickPaintsOn = T;
+
+//! With this argument the call waits for another thread that may run Python (a component made
+//! from a file waits for the QML loader thread, which asks the engine's URL interceptors): it
+//! gives the interpreter lock up, where it would keep it to change a list of children.
+template <class T>
+using TarnwickWaitsForThreads = T;

@@ -160,19 +160,29 @@ TarnwickMethodInfo::TarnwickMethodInfo(const QByteArray& returnTypeName, const Q
   setupAllowThreads();
 }
 
-void TarnwickMethodInfo::setupAllowThreads()
+void TarnwickMethodInfo::setupAllowThreads(bool constructor)
 {
-  // A method that takes or returns Python objects touches Python references in its
-  // C++ code, so it must keep the interpreter lock. One that gives its object a new owner
-  // changes two objects' lists of children, which another Python thread may be reading (its
-  // conversion holds the lock): it keeps the lock too, which costs less than handing it off.
-  _allowThreads = true;
+  // A method that takes or returns Python objects touches Python references in its C++ code, so
+  // it must keep the interpreter lock. So does a call that changes an object's list of children:
+  // another Python thread may be reading that list (its conversion holds the lock), and a change
+  // made with the lock given up would reallocate it under the read. Those calls give an object a
+  // new owner (setParent, a parent item) or make an object of a QObject class, which becomes the
+  // child of the parent it is given (one made without a parent keeps the lock as well: most are
+  // made in less time than the lock takes to change hands). A call that waits for another thread
+  // that may run Python gives the lock up all the same (keeping it, the two would wait for each
+  // other for ever): a change it makes to a list of children stays a race with a reader, as in C++.
+  const TarnwickClassInfo* made = constructor ? _parameterInfos.at(0).wrappedClass() : nullptr;
+  bool changesChildren = made && made->isQObject();
+  bool waitsForThreads = false;
   for (const ParameterInfo& info : _parameterInfos) {
-    if (info.holdsPythonReferences || info.becomesOwnerOfCallee) {
+    if (info.holdsPythonReferences) {
       _allowThreads = false;
       return;
     }
+    changesChildren = changesChildren || info.becomesOwnerOfCallee;
+    waitsForThreads = waitsForThreads || info.waitsForOtherThreads;
   }
+  _allowThreads = !changesChildren || waitsForThreads;
 }
 
 void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray& typeText, TarnwickClassInfo* classInfo)
@@ -212,6 +222,8 @@ void TarnwickMethodInfo::fillParameterInfo(ParameterInfo& info, const QByteArray
       info.neededByCallee = true;
     } else if (unwrapMarker(name, "TarnwickPaintsOn<")) {
       info.paintsOnArgument = true;
+    } else if (unwrapMarker(name, "TarnwickWaitsForThreads<")) {
+      info.waitsForOtherThreads = true;
     } else {
       break;
     }

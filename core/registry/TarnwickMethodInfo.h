@@ -66,6 +66,7 @@ public:
     bool needsCallee = false;             //!< written as TarnwickNeedsThis<T> (a result)
     bool neededByCallee = false;          //!< written as TarnwickNeededByThis<T>
     bool paintsOnArgument = false;        //!< written as TarnwickPaintsOn<T> (a painter's device)
+    bool waitsForOtherThreads = false;    //!< written as TarnwickWaitsForThreads<T>
     //! The type or its template argument is PyObject or TarnwickObjectPtr: the C++ side
     //! holds or hands over Python references, so the call keeps the interpreter lock.
     bool holdsPythonReferences = false;
@@ -121,7 +122,9 @@ public:
   //! Deletes every cached method info and parameter description (at shutdown).
   static void cleanupCachedMethodInfos();
 
-  void setupAllowThreads();
+  //! Decides allowThreads(); a constructor's signature (its result the object made, as the slot
+  //! info knows) is decided again as one.
+  void setupAllowThreads(bool constructor = false);
 
 protected:
   //! The cached info of the signature key, parsed from these type texts when there is none.

@@ -92,6 +92,7 @@ class SlotParam:
                                       # the part a setter gives whose getter is an unwatched result
     releases_kept: bool = False       # the object stops pointing to the argument an addition kept
     strict: bool = False              # converts only what the strict pass takes, in both passes
+    waits_for_threads: bool = False   # with it the call waits for a thread that may run Python
     needed_by_this: bool = False      # the object made needs the argument (rules/sources.py)
     paints_on: bool = False           # a painter begins on the argument, a paint device (rules/painters.py)
     # A protected enum of the class (QAbstractSlider::SliderChange), which the wrapper cannot

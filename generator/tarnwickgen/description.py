@@ -39,6 +39,9 @@ class ClassRule:
     setters_that_add: List[str] = field(default_factory=list)
     # Parameters that convert only what the strict pass takes, in both passes (keyed as ownership).
     strict: List[str] = field(default_factory=list)
+    # Parameters with which the call waits for another thread that may run Python (keyed as
+    # ownership): the call gives the interpreter lock up, where it would keep it.
+    waits_for_threads: List[str] = field(default_factory=list)
     no_default: List[str] = field(default_factory=list)   # parameters whose C++ default the slot drops
     to_string: Optional[str] = None
     nonzero: Optional[Union[str, bool]] = None   # None: derived; False: none; else the test
@@ -167,7 +170,7 @@ class Description:
 
 _CLASS_KEYS = {"shell", "flags", "constructors", "implicit_copy", "protected_constructors", "enums",
                "reject", "return_address", "copy_result",
-               "ownership", "refuses_none", "accepts_none", "keep_alive", "unwatched", "setters_that_add", "strict", "no_default", "to_string", "nonzero", "hand_written",
+               "ownership", "refuses_none", "accepts_none", "keep_alive", "unwatched", "setters_that_add", "strict", "waits_for_threads", "no_default", "to_string", "nonzero", "hand_written",
                "hand_written_constructors", "makes_shells", "parents", "own_slots", "checks", "watch", "null_falls_back", "counted_by", "meta_type",
                "guard_fallback", "checked_fallback", "unconvertible", "constructor_order", "field_cast", "inert_unless",
                "stream_slots", "keeps_offered", "needs_source", "emits_guarded", "runtime_members"}

@@ -20,6 +20,8 @@ UNWATCHED_MARKER = "TarnwickUnwatched"
 # The result points into the object called: its wrapper depends on the object's.
 PART_OF_THIS_MARKER = "TarnwickPartOfThis"
 STRICT_MARKER = "TarnwickStrict"
+# The call waits for another thread that may run Python: it gives the interpreter lock up.
+WAITS_FOR_THREADS_MARKER = "TarnwickWaitsForThreads"
 # A value result needs the object called, an object made needs an argument (rules/sources.py).
 NEEDS_THIS_MARKER = "TarnwickNeedsThis"
 NEEDED_BY_THIS_MARKER = "TarnwickNeededByThis"
@@ -93,6 +95,8 @@ def param_type(p):
         return "%s<%s>" % (NEEDED_BY_THIS_MARKER, t)
     if p.strict:
         t = "%s<%s>" % (STRICT_MARKER, t)
+    if p.waits_for_threads:
+        t = "%s<%s>" % (WAITS_FOR_THREADS_MARKER, t)
     if p.paints_on:
         t = "%s<%s>" % (PAINTS_ON_MARKER, t)
     if p.ownership and typespell.is_pointer_list(t):

@@ -246,6 +246,8 @@ private slots:
     const char* safeHandle[] = {"TarnwickSafeObjectPtr", "int"};
     // A new parent: the children another Python thread reads change.
     const char* newOwner[] = {"", "TarnwickNewOwnerOfThis<QObject*>"};
+    // ... unless the call waits for another thread that may run Python.
+    const char* newOwnerWaiting[] = {"", "TarnwickWaitsForThreads<const QUrl&>", "TarnwickNewOwnerOfThis<QObject*>"};
     QVERIFY(TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(3, plain)->allowThreads());
     QVERIFY(!TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(2, pyArg)->allowThreads());
     QVERIFY(!TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(1, handleResult)->allowThreads());
@@ -253,6 +255,7 @@ private slots:
     QVERIFY(!TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(2, handleList)->allowThreads());
     QVERIFY(TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(2, safeHandle)->allowThreads());
     QVERIFY(!TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(2, newOwner)->allowThreads());
+    QVERIFY(TarnwickMethodInfo::getCachedMethodInfoFromArgumentList(3, newOwnerWaiting)->allowThreads());
   }
 
   void aliasesAreNormalisedAndApplied()

@@ -1841,6 +1841,17 @@ class PointerRules(unittest.TestCase):
             ("label", "const char* text, const char* hint"): "TarnwickNotNull<TarnwickStrict<const char*>>, const char*",
         })
 
+    def test_parameters_with_which_a_call_waits_for_threads(self):
+        """A listed parameter carries the marker with which the runtime gives the interpreter lock up
+        for the call; one the headers lack is reported."""
+        b = self.bind(waits_for_threads=["label.text", "Holder.gone"])
+        declared = {s.param_key(): ", ".join(slottext.param_type(p) for p in s.params) for s in b.slots
+                    if s.name == "label"}
+        self.assertEqual(declared, {"const char* text, const char* hint":
+                                    "TarnwickNotNull<TarnwickWaitsForThreads<const char*>>, const char*"})
+        self.assertEqual(b.skipped, ["Holder: parameter Holder.gone (waits_for_threads) missing from the installed "
+                                     "headers"])
+
     def test_description_errors(self):
         b = self.bind(keep_alive=["watch.gone"], refuses_none=["missing.x"], strict=["label.gone"],
                       accepts_none={"missing.y": "x"})

@@ -111,7 +111,7 @@ def _dedupe(b):
     for s in b.slots:
         key = (s.name, tuple((typespell.moc_normal(p.type), p.ownership, p.as_bytes, p.const_ref, p.refuses_none,
                                 p.keep_alive, p.keep_while_set, p.unwatched, p.releases_kept, p.strict,
-                                p.needed_by_this, p.paints_on) for p in s.params))
+                                p.waits_for_threads, p.needed_by_this, p.paints_on) for p in s.params))
         if key in seen:
             continue
         seen.add(key)

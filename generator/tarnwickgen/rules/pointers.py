@@ -55,6 +55,13 @@ The lenient pass turns any object into a text and a str into bytes, so of two ov
 differ in a QString and a QByteArray, the one tried first takes the other's arguments (a raw
 font's file name, the text of font data given as bytes). A parameter the description lists
 in `strict` converts strictly in both passes.
+
+A call from Python that changes an object's list of children keeps the interpreter lock, so that
+another thread reads that list whole (the core's TarnwickMethodInfo::setupAllowThreads): a
+constructor of a QObject class among them. A parameter the description lists in
+`waits_for_threads` is one with which the call waits for another thread that may run Python (a
+component made from a file waits for the QML loader, which asks the engine's URL interceptors):
+the call gives the lock up all the same.
 """
 import re
 
@@ -98,6 +105,7 @@ def bind(ctx, b):
     rule = b.rule
     short = b.cpp.name.split("::")[-1]
     keep, refuse, accept, strict = set(rule.keep_alive), set(rule.refuses_none), set(rule.accepts_none), set(rule.strict)
+    waits = set(rule.waits_for_threads)
     both = refuse & accept
     if both:
         raise ValueError("%s: %s both in refuses_none and accepts_none" % (rule.name, ", ".join(sorted(both))))
@@ -146,6 +154,9 @@ def bind(ctx, b):
                 used.add(key)
             if key in strict:
                 p.strict = True
+                used.add(key)
+            if key in waits:
+                p.waits_for_threads = True
                 used.add(key)
             if i == 0 and _gives_part(function, s, p, unwatched):
                 p.unwatched = True
@@ -206,6 +217,8 @@ def bind(ctx, b):
     for key in sorted((keep | refuse | accept | strict | {k for k in rule.unwatched if k.endswith(".return")}) - used):
         b.skipped.append("%s: parameter %s (keep_alive, refuses_none, accepts_none, strict or unwatched) missing "
                          "from the installed headers" % (b.name, key))
+    for key in sorted(waits - used):
+        b.skipped.append("%s: parameter %s (waits_for_threads) missing from the installed headers" % (b.name, key))
 
 
 def _read_by_checks(s, function, p, classes):

@@ -1415,37 +1415,48 @@ class ChildrenReadWhileTheirThreadChangesThem(unittest.TestCase):
     while the main thread reads them: each read is one whole state of the list, never a list
     changed or freed under the read."""
 
-    # The object lives in the thread that changes its children; the main thread reads them a
-    # number of times, then stops the thread. Printed: the reads whose answer was not a tuple of
-    # at most 300 of the thread's objects.
+    # The object lives in the thread that changes its children, in the way the second argument
+    # names; the main thread reads them a number of times, then stops the thread. Between reads
+    # it gives the lock up, and the lock changes hands often, so that the thread's calls come
+    # between the reads. Printed: the reads whose answer was not a tuple of at most 300 plain
+    # QObjects.
     CASE = """
 import sys
+import time
 from Tarnwick.QtCore import QObject, QThread
 
+def given(keep, kids):
+    for kid in kids:
+        kid.setParent(keep)
+    for kid in kids:
+        kid.setParent(None)
+
+def made(keep, kids):
+    for kid in [QObject(keep) for _ in kids]:
+        kid.delete()
+
 class Churn(QThread):
-    def __init__(self, keep, kids):
+    def __init__(self, keep, kids, change):
         super().__init__()
-        self.keep, self.kids, self.stop = keep, kids, False
+        self.keep, self.kids, self.change, self.stop = keep, kids, change, False
 
     def run(self):
         while not self.stop:
-            for kid in self.kids:
-                kid.setParent(self.keep)
-            for kid in self.kids:
-                kid.setParent(None)
+            self.change(self.keep, self.kids)
 
+sys.setswitchinterval(1e-4)
 keep = QObject()
 kids = [QObject() for _ in range(300)]
-ids = set(map(id, kids))
-thread = Churn(keep, kids)
+thread = Churn(keep, kids, globals()[sys.argv[2]])
 keep.moveToThread(thread)
 for kid in kids:
     kid.moveToThread(thread)
 thread.start()
 wrong = []
 for _ in range(int(sys.argv[1])):
+    time.sleep(0)
     read = keep.children()
-    if not isinstance(read, tuple) or len(read) > 300 or not set(map(id, read)) <= ids:
+    if not isinstance(read, tuple) or len(read) > 300 or any(type(kid) is not QObject for kid in read):
         wrong.append(repr(read)[:80])
 thread.stop = True
 thread.wait()
@@ -1453,11 +1464,14 @@ print("wrong:", wrong[:3])
 """
 
     def test_each_read_is_one_state_of_the_list(self):
-        """Four runs side by side: the reads met the list reallocated under them (heap corruption
-        within the first few thousand reads of every run)."""
-        ends = [(status, output.splitlines()[-1:])
-                for status, output in run_case(self.CASE, ("20000",), runs=4, at_once=4)]
-        self.assertEqual(ends, [(0, ["wrong: []"])] * len(ends))
+        """Four runs side by side for each way: the reads met the list reallocated under them (heap
+        corruption within the first few thousand reads of every run)."""
+        for change in ("given",   # setParent(keep), then setParent(None)
+                       "made"):   # QObject(keep), then delete()
+            with self.subTest(change):
+                ends = [(status, output.splitlines()[-1:])
+                        for status, output in run_case(self.CASE, ("20000", change), runs=4, at_once=4)]
+                self.assertEqual(ends, [(0, ["wrong: []"])] * len(ends))
 
 
 class MovedOutOfATreeBeingDestroyed(unittest.TestCase):

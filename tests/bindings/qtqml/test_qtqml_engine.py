@@ -2,17 +2,19 @@
 expressions, incubation, errors and warnings, property maps a QML write reaches, properties,
 list references and script strings, and the interfaces Python implements for the engine
 (URL interceptors, network access manager factories, parser status, extension plugins)."""
+import faulthandler
 import gc
 import os
 import socket
+import tempfile
 import unittest
 import weakref
 
 import Tarnwick.Qt
 import Tarnwick.QtQml
 from reports import reported
-from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QEvent, QModelIndex, QObject, Qt, QUrl, Property,
-                             Signal)
+from Tarnwick.QtCore import (QAbstractListModel, QCoreApplication, QEvent, QModelIndex, QObject, Qt, QThread, QUrl,
+                             Property, Signal)
 from Tarnwick.QtNetwork import QNetworkAccessManager
 from Tarnwick.QtQml import (QQmlAbstractUrlInterceptor, QQmlComponent, QQmlContext, QQmlDebuggingEnabler, QQmlEngine,
                             QQmlError, QQmlExpression, QQmlExtensionInterface, QQmlExtensionPlugin, QQmlFile,
@@ -347,6 +349,36 @@ class Interfaces(unittest.TestCase):
             engine.removeUrlInterceptor(refs[i]())
         gc.collect()
         self.assertEqual(([r() for r in refs], engine.urlInterceptors()), ([None, None], ()))
+
+    def test_a_component_made_from_a_file_lets_the_loader_ask_python_interceptors(self):
+        """The constructor waits for the QML loader thread, which asks the engine's interceptors
+        about the file's imports: it gives the interpreter lock up meanwhile. A hang ends the
+        process after a minute."""
+        class Asked(QQmlAbstractUrlInterceptor):
+            def __init__(self):
+                super().__init__()
+                self.elsewhere = 0
+
+            def intercept(self, url, kind):
+                self.elsewhere += QThread.currentThread() is not QCoreApplication.instance().thread()
+                return url
+
+        made = []
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "Made.qml")
+            with open(path, "wb") as f:
+                f.write(QML_OBJECT)
+            faulthandler.dump_traceback_later(60, exit=True, file=2)
+            try:
+                for source in (QUrl.fromLocalFile(path), path):
+                    engine, asked = QQmlEngine(), Asked()   # a new engine loads the imports anew
+                    engine.addUrlInterceptor(asked)
+                    component = QQmlComponent(engine, source)
+                    made.append((component.isReady(), asked.elsewhere > 0))
+                    engine.removeUrlInterceptor(asked)
+            finally:
+                faulthandler.cancel_dump_traceback_later()
+        self.assertEqual(made, [(True, True)] * 2)
 
     def test_pure_interfaces_without_overrides(self):
         self.assertEqual(QQmlAbstractUrlInterceptor().intercept(QUrl("a:b"), QQmlAbstractUrlInterceptor.QmlFile), QUrl())

@@ -123,7 +123,7 @@ public:
   static void cleanupCachedMethodInfos();
 
   //! Decides allowThreads(); a constructor's signature (its result the object made, as the slot
-  //! info knows) is decided again as one.
+  //! info knows) is decided again as one at its first call.
   void setupAllowThreads(bool constructor = false);
 
 protected:

@@ -32,9 +32,6 @@ TarnwickSlotInfo::TarnwickSlotInfo(const TarnwickMethodInfo& info, int slotIndex
 {
   findStaticMetaCall();
   const QByteArray name = metaMethod.name();
-  if (kind == ClassDecoratorSlot && name.startsWith("new_")) {
-    setupAllowThreads(true);   // a constructor: the object it makes may become a child
-  }
   // An operator of a class ("__add__", "__getitem__": a slot of a protocol's name) is a short
   // computation on values, which the lock's hand-off would cost more than: it keeps the lock.
   if (name.size() > 4 && name.startsWith("__") && name.endsWith("__")) {

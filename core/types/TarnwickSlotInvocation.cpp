@@ -197,6 +197,12 @@ quint64 callPlanOf(TarnwickSlotInfo* info)
   if (params.size() > TarnwickSlotInfo::MaxInvocationArguments + 1) {
     plan &= ~PlanArgumentsInCells;   // refused before any conversion; not all were looked at
   }
+  if (constructor) {
+    // Whether the class made is a QObject class, whose object becomes the child of the parent it
+    // is given, is known once the class is in use: the records are complete at its first call,
+    // not always when its constructors were first listed.
+    info->setupAllowThreads(true);
+  }
   if (plainArguments && params.size() <= TarnwickSlotInfo::MaxInvocationArguments &&
       !(plan & (PlanOwnershipMarkers | PlanKeepsArguments)) && returnsPlainValue(returnType, plan)) {
     plan |= PlanPlain;
